@@ -1,0 +1,80 @@
+#pragma once
+
+#include "db/recordset.h"
+#include "db/sqlvalue.h"
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+// One ODBC connection (unixODBC). Statements run with a 30-second time-out;
+// result sets are fetched whole. Every failure throws VelmaroError with the
+// server's native error number (or the driver's, or -1 when there is none)
+// and its text.
+class OdbcConnection {
+public:
+    OdbcConnection();
+    ~OdbcConnection();
+    OdbcConnection(const OdbcConnection&) = delete;
+    OdbcConnection& operator=(const OdbcConnection&) = delete;
+
+    // connectionString: an ODBC connection string ("DSN=VELMAROMYSQL;...").
+    void open(const QString& connectionString, const QString& user = QString(),
+              const QString& password = QString());
+    void close();
+    bool isOpen() const;
+
+    // Runs a statement text. A statement that yields rows gives its result
+    // set; any other gives nothing.
+    std::optional<RecordSet> execute(const QString& sql);
+    // Runs a statement with "?" markers, each bound to a plain value in order.
+    std::optional<RecordSet> execute(const QString& sql, const QVector<SqlValue>& params);
+    // Like execute, for statements the caller expects rows from: an empty set
+    // when the statement gave none.
+    RecordSet query(const QString& sql, const QVector<SqlValue>& params = {});
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    int queryTimeout() const { return m_timeout; }
+    void setQueryTimeout(int seconds) { m_timeout = seconds; }
+
+private:
+    std::optional<RecordSet> run(const QString& sql, const QVector<SqlValue>* params);
+    void setAutoCommit(bool on);
+
+    void* m_env = nullptr;
+    void* m_dbc = nullptr;
+    bool m_open = false;
+    bool m_inTransaction = false;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+    int m_timeout = 30;
+};
+
+// Commits on commit(), rolls back if left without it: one save's database
+// steps either all land or none do.
+class Transaction {
+public:
+    explicit Transaction(OdbcConnection& conn) : m_conn(conn) { m_conn.beginTransaction(); }
+    ~Transaction() {
+        if (!m_done) {
+            try {
+                m_conn.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit() {
+        m_conn.commit();
+        m_done = true;
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    OdbcConnection& m_conn;
+    bool m_done = false;
+};

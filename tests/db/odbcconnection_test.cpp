@@ -1,0 +1,172 @@
+#include "common/error.h"
+#include "support/testdatabase.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+class OdbcConnectionTest : public DatabaseTest<> {
+protected:
+    static void SetUpTestSuite() {
+        DatabaseTest<>::SetUpTestSuite();
+        conn().execute(QStringLiteral("CREATE TABLE probe (id INT PRIMARY KEY, testo LONGTEXT NULL, "
+                                      "importo DECIMAL(15,2) NULL, giorno DATE NULL, momento DATETIME NULL)"));
+    }
+    void SetUp() override { conn().execute(QStringLiteral("DELETE FROM probe")); }
+};
+
+TEST_F(OdbcConnectionTest, TextRoundTripsUnchangedThroughBoundValues) {
+    const QStringList texts{
+        QStringLiteral("D'Angelo \"quoted\""),
+        QStringLiteral("C:\\Programmi\\Velmaro\\ and a trailing \\"),
+        QStringLiteral("città perché àèéìòù €"),
+        QStringLiteral("first line\r\nsecond line\nthird\ttabbed"),
+        QString(),
+        QString(20000, QLatin1Char('x')) + QStringLiteral("end"), // longer than one fetch chunk
+    };
+    int id = 0;
+    for (const QString& t : texts) {
+        conn().execute(QStringLiteral("INSERT INTO probe (id, testo) VALUES (?, ?)"),
+                       {SqlValue::integer(++id), SqlValue::text(t)});
+        RecordSet rs = conn().query(QStringLiteral("SELECT testo FROM probe WHERE id = ?"), {SqlValue::integer(id)});
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_FALSE(rs.field(QStringLiteral("TESTO")).isNull());
+        EXPECT_EQ(rs.field(QStringLiteral("testo")).toString(), t) << "case " << id;
+    }
+}
+
+TEST_F(OdbcConnectionTest, DecimalAndDatesRoundTripExactly) {
+    conn().execute(QStringLiteral("INSERT INTO probe (id, importo, giorno, momento) VALUES (?, ?, ?, ?)"),
+                   {SqlValue::integer(1), SqlValue::decimal(QStringLiteral("1234567890123.45")),
+                    SqlValue::date(QDate(2024, 2, 29)), SqlValue::dateTime(QDateTime(QDate(2026, 12, 14), QTime(8, 5, 9)))});
+    conn().execute(QStringLiteral("INSERT INTO probe (id, importo) VALUES (2, 0.10)"));
+    RecordSet rs = conn().query(QStringLiteral("SELECT * FROM probe ORDER BY id"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.field(QStringLiteral("importo")).toString(), QStringLiteral("1234567890123.45"));
+    EXPECT_EQ(rs.field(QStringLiteral("importo")).type(), FieldType::Decimal);
+    EXPECT_EQ(rs.field(QStringLiteral("giorno")).toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(rs.field(QStringLiteral("momento")).toDateTime(), QDateTime(QDate(2026, 12, 14), QTime(8, 5, 9)));
+    rs.moveNext();
+    EXPECT_EQ(rs.field(QStringLiteral("importo")).toString(), QStringLiteral("0.10"));
+    EXPECT_DOUBLE_EQ(rs.field(QStringLiteral("importo")).toDouble(), 0.1);
+}
+
+TEST_F(OdbcConnectionTest, NullReadsAsNullAndNullBinds) {
+    conn().execute(QStringLiteral("INSERT INTO probe (id, testo, importo) VALUES (?, ?, ?)"),
+                   {SqlValue::integer(7), SqlValue::null(), SqlValue::null()});
+    RecordSet rs = conn().query(QStringLiteral("SELECT testo, importo, giorno FROM probe"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    for (const char* name : {"testo", "importo", "giorno"}) {
+        EXPECT_TRUE(rs.field(QString::fromLatin1(name)).isNull()) << name;
+        EXPECT_EQ(rs.field(QString::fromLatin1(name)).toString(), QString()) << name;
+        EXPECT_FALSE(rs.field(QString::fromLatin1(name)).value().isValid()) << name;
+    }
+}
+
+TEST_F(OdbcConnectionTest, CursorMovesAndKnowsItsCountOnOpening) {
+    for (int i = 1; i <= 3; ++i)
+        conn().execute(QStringLiteral("INSERT INTO probe (id) VALUES (%1)").arg(i));
+    RecordSet rs = conn().query(QStringLiteral("SELECT id FROM probe ORDER BY id"));
+    EXPECT_EQ(rs.recordCount(), 3);
+    QList<int> seen;
+    for (; !rs.eof(); rs.moveNext())
+        seen << rs.field(QStringLiteral("ID")).toInt();
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3}));
+    rs.moveFirst();
+    EXPECT_EQ(rs.field(0).toInt(), 1);
+    EXPECT_THROW(rs.field(QStringLiteral("nope")), VelmaroError);
+
+    RecordSet empty = conn().query(QStringLiteral("SELECT id FROM probe WHERE id > 100"));
+    EXPECT_EQ(empty.recordCount(), 0);
+    EXPECT_TRUE(empty.eof());
+    EXPECT_THROW(empty.field(QStringLiteral("id")), VelmaroError);
+
+    // A statement without rows gives nothing, even when it changes none.
+    EXPECT_FALSE(conn().execute(QStringLiteral("UPDATE probe SET testo = 'x' WHERE id = 99")).has_value());
+}
+
+TEST_F(OdbcConnectionTest, RejectedStatementsCarryTheNativeNumberAndText) {
+    struct Case {
+        const char* sql;
+        long number;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"SELECT nonexistent FROM probe", 1054, "Unknown column"},
+        {"SELECT * FROM missing_table", 1146, "doesn't exist"},
+        {"SELEC 1", 1064, "SQL syntax"},
+        {"INSERT INTO probe (id, importo) VALUES (1, 'abc')", 1366, "Incorrect decimal value"},
+    };
+    for (const Case& c : cases) {
+        try {
+            conn().execute(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << c.sql << " did not fail";
+        } catch (const VelmaroError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.sql;
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.fragment))) << e.description().toStdString();
+        }
+    }
+}
+
+TEST_F(OdbcConnectionTest, TransactionRollbackLeavesTheTableAsItWas) {
+    conn().execute(QStringLiteral("INSERT INTO probe (id) VALUES (1)"));
+    {
+        Transaction t(conn());
+        conn().execute(QStringLiteral("INSERT INTO probe (id) VALUES (2)"));
+        EXPECT_THROW(conn().execute(QStringLiteral("INSERT INTO probe (id) VALUES (1)")), VelmaroError);
+        // leaving without commit rolls back
+    }
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT id FROM probe")).recordCount(), 1);
+    {
+        Transaction t(conn());
+        conn().execute(QStringLiteral("INSERT INTO probe (id) VALUES (3)"));
+        t.commit();
+    }
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT id FROM probe")).recordCount(), 2);
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+TEST_F(OdbcConnectionTest, ClosedConnectionIsAnErrorNotACrash) {
+    OdbcConnection other;
+    EXPECT_THROW(other.execute(QStringLiteral("SELECT 1")), VelmaroError);
+    other.open(TestDatabase::connectionString(databaseName()));
+    EXPECT_EQ(other.query(QStringLiteral("SELECT 1 AS one")).field(QStringLiteral("one")).toInt(), 1);
+    other.close();
+    EXPECT_FALSE(other.isOpen());
+    EXPECT_THROW(other.execute(QStringLiteral("SELECT 1")), VelmaroError);
+}
+
+TEST_F(OdbcConnectionTest, DroppedConnectionIsAnErrorNotACrash) {
+    OdbcConnection victim;
+    victim.open(TestDatabase::connectionString(databaseName()));
+    const int id = victim.query(QStringLiteral("SELECT CONNECTION_ID() AS id")).field(QStringLiteral("id")).toInt();
+    conn().execute(QStringLiteral("KILL %1").arg(id));
+    try {
+        victim.execute(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "a killed connection answered";
+    } catch (const VelmaroError& e) {
+        EXPECT_TRUE(e.number() == 2006 || e.number() == 2013 || e.number() == 1927) << e.number();
+    }
+}
+
+TEST(OdbcConnectionOpen, UnreachableDataSourceFailsWithAMessage) {
+    TestDatabase::ensureServer();
+    OdbcConnection c;
+    try {
+        c.open(QStringLiteral("DSN=NO_SUCH_SOURCE"));
+        FAIL() << "opened a missing data source";
+    } catch (const VelmaroError& e) {
+        EXPECT_FALSE(e.description().isEmpty());
+    }
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST(DtVelmaroEnvConnectionString, OleDbKeysBecomeOdbcOnes) {
+    EXPECT_EQ(DtVelmaroEnv::toOdbcConnectionString(QStringLiteral(
+                  "Provider=MSDASQL.1;Persist Security Info=True;Mode=Read|Write;Connect Timeout=30;"
+                  "Data Source=VELMAROMYSQL;OPTION=16696")),
+              QStringLiteral("DSN=VELMAROMYSQL;OPTION=16696"));
+}
+
+} // namespace

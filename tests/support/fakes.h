@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/busycursor.h"
+#include "platform/hostinfo.h"
+#include "platform/messagebox.h"
+#include "platform/shell.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+// Records every message box and answers from a script; with the script empty
+// it answers the box's default. Installed for its lifetime.
+class RecordingMessageBox final : public MessageBoxService {
+public:
+    struct Shown {
+        QString text;
+        QString title;
+        MsgIcon icon;
+        MsgButtons buttons;
+    };
+
+    RecordingMessageBox() { setMessageBoxService(this); }
+    ~RecordingMessageBox() override { setMessageBoxService(nullptr); }
+
+    MsgAnswer show(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons,
+                   MsgAnswer defaultAnswer) override {
+        shown.append({text, title, icon, buttons});
+        return answers.isEmpty() ? defaultAnswer : answers.dequeue();
+    }
+
+    QStringList texts() const {
+        QStringList out;
+        for (const auto& s : shown)
+            out << s.text;
+        return out;
+    }
+    const Shown& last() const { return shown.last(); }
+
+    QList<Shown> shown;
+    QQueue<MsgAnswer> answers;
+};
+
+// Host info with every value pinned; starts from an Italian workstation.
+class FakeHostInfo final : public HostInfo {
+public:
+    FakeHostInfo() { setHostInfo(this); }
+    ~FakeHostInfo() override { setHostInfo(nullptr); }
+
+    QString computerName() const override { return name; }
+    QString shortDatePattern() const override { return datePattern; }
+    QString decimalSeparator() const override { return decimal; }
+    QString tempPath() const override { return temp; }
+    QString programFolder() const override { return folder; }
+    QSize screenSize() const override { return screen; }
+    QDateTime now() const override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
+
+    QString name = QStringLiteral("PC07");
+    QString datePattern = QStringLiteral("dd/MM/yyyy");
+    QString decimal = QStringLiteral(",");
+    QString temp = QStringLiteral("/tmp");
+    QString folder = QStringLiteral("/tmp");
+    QSize screen{1024, 768};
+    QDateTime clock;
+};
+
+// Counts the hourglass switches and tells whether it is on.
+class RecordingBusyCursor final : public BusyCursorService {
+public:
+    RecordingBusyCursor() { setBusyCursorService(this); }
+    ~RecordingBusyCursor() override { setBusyCursorService(nullptr); }
+    void setBusy(bool b) override {
+        busy = b;
+        (b ? shownCount : clearedCount)++;
+    }
+    bool busy = false;
+    int shownCount = 0;
+    int clearedCount = 0;
+};
+
+// Records what would have been opened or started; answers as scripted.
+class RecordingShell final : public ShellService {
+public:
+    RecordingShell() { setShellService(this); }
+    ~RecordingShell() override { setShellService(nullptr); }
+    bool open(const QString& pathOrUrl) override {
+        opened << pathOrUrl;
+        return openResult;
+    }
+    bool launch(const QString& program, const QStringList& arguments) override {
+        launched << (QStringList{program} + arguments);
+        return launchResult;
+    }
+    QStringList opened;
+    QList<QStringList> launched;
+    bool openResult = true;
+    bool launchResult = true;
+};

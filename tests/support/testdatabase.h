@@ -1,0 +1,44 @@
+#pragma once
+
+#include "db/dtvelmaroenv.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+// Fresh databases on the private MariaDB (scripts/db), made from
+// sql/schema.sql and, where asked, sql/demo-data.sql.
+class TestDatabase {
+public:
+    // Makes sure the private server runs and its data source is defined
+    // (ODBCINI and friends are set for this process).
+    static void ensureServer();
+    // Creates a new database and returns its name.
+    static QString create(bool withDemoData);
+    static void drop(const QString& name);
+    // Runs the SQL files into an existing database through the command-line client.
+    static void loadFiles(const QString& name, const QStringList& files);
+    // Opens DtVelmaroEnv's LumoConn on the database.
+    static void connect(const QString& name);
+    // An ODBC connection string for the database (data source VELMAROMYSQL).
+    static QString connectionString(const QString& name);
+    static QString sourceFile(const QString& relative);
+};
+
+// Base of a test suite that owns one fresh database for all its tests, with
+// LumoConn open on it.
+template <bool WithDemoData = false> class DatabaseTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_database = TestDatabase::create(WithDemoData);
+        TestDatabase::connect(s_database);
+    }
+    static void TearDownTestSuite() {
+        DtVelmaroEnv::instance().LumoConn.close();
+        DtVelmaroEnv::instance().connectionOverrides.clear();
+        TestDatabase::drop(s_database);
+    }
+    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
+    static const QString& databaseName() { return s_database; }
+
+    inline static QString s_database;
+};
