@@ -1,0 +1,61 @@
+#include "db/documentazione.h"
+
+#include "db/dtvelmaroenv.h"
+#include "db/sqlquote.h"
+#include "platform/messagebox.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Quotes doubled as the statement has always written them; backslashes
+// doubled too, or the server would take them as escapes.
+QString documentationLiteral(const QString& testo) {
+    QString t = testo;
+    t.replace(u"\\"_s, u"\\\\"_s);
+    t.replace(u"'"_s, u"''"_s);
+    return u"'"_s + t + u"'"_s;
+}
+
+} // namespace
+
+void salvaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, const QString& testo) {
+    if (testo.trimmed().isEmpty())
+        return;
+    OdbcConnection& conn = DtVelmaroEnv::instance().LumoConn;
+    try {
+        // Ids go into the statements bare: anything but a number is refused.
+        requireSqlInteger(idProgetto, u"idprogetto"_s);
+        requireSqlInteger(idLumo03, u"idlumo03"_s);
+        RecordSet rs = conn.query(u"SELECT * FROM documentazionelumo03 "_s + u" where idprogetto = "_s +
+                                  idProgetto + u" and "_s + u" idLumo03 = "_s + idLumo03);
+        if (rs.recordCount() == 0)
+            conn.execute(u"INSERT INTO documentazionelumo03 (idprogetto,idlumo03) VALUES ("_s + idProgetto +
+                         u" , "_s + idLumo03 + u")"_s);
+        conn.execute(u"UPDATE documentazionelumo03 set documentazione = "_s + documentationLiteral(testo) +
+                     u" where idprogetto = "_s + idProgetto + u" and idlumo03 = "_s + idLumo03);
+        rs.close();
+    } catch (...) {
+        showMessage(u"Errore nell'aggiornamento della documentazione dell'Ordine "_s + idLumo03, u"ERRORE"_s,
+                    MsgIcon::Information);
+    }
+}
+
+QString getDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03) {
+    if (!isSqlInteger(idProgetto) || !isSqlInteger(idLumo03))
+        return QString();
+    QString testo;
+    try {
+        RecordSet rs = DtVelmaroEnv::instance().LumoConn.query(
+            u"SELECT documentazione FROM documentazionelumo03 where "_s + u"idprogetto = "_s + idProgetto +
+            u" and idlumo03 = "_s + idLumo03);
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+            testo = rs.field(u"documentazione"_s).toString();
+        }
+        rs.close();
+    } catch (...) {
+    }
+    testo.replace(u"\n"_s, u"\r\n"_s);
+    return testo;
+}

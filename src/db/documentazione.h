@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The documentation text of a work order, kept in documentazionelumo03.
+
+// Stores the text (LF line ends, as received) for the order, creating its row
+// on the first save. A text of blanks only changes nothing. Ids must be whole
+// numbers. A failure shows "Errore nell'aggiornamento della documentazione
+// dell'Ordine <id>" (information icon, title "ERRORE") and is not passed on.
+void salvaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, const QString& testo);
+
+// The stored text with CR LF line ends for the editor; "" when there is none
+// or anything fails.
+QString getDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03);
