@@ -1,0 +1,224 @@
+#include "app/frmmain.h"
+
+#include "app/commandlabel.h"
+#include "common/session.h"
+#include "db/masterlists.h"
+#include "platform/hostinfo.h"
+#include "platform/messagebox.h"
+#include "platform/shell.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+// Window measures are kept in twips, as the layout was drawn: 15 to a pixel.
+int tw(int twips) {
+    return (twips + 7) / 15;
+}
+
+QRect twRect(int left, int top, int width, int height) {
+    return QRect(tw(left), tw(top), tw(width), tw(height));
+}
+
+const QColor kPanelBackground(0xED, 0xEF, 0xF3);
+const QColor kCaptionText(0x1A, 0x39, 0x73);
+const QString kTitle = QStringLiteral("VELMARO");
+
+QFont verdana(qreal points) {
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(points);
+    f.setBold(true);
+    return f;
+}
+
+QFrame* makePanel(QWidget* parent, const QString& name, const QRect& geometry) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setGeometry(geometry);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, kPanelBackground);
+    panel->setPalette(p);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+CommandLabel* makeImage(QWidget* parent, const QString& name, const QRect& geometry, const QPixmap& icon) {
+    auto* img = new CommandLabel(parent);
+    img->setObjectName(name);
+    img->setGeometry(geometry);
+    img->setPixmap(icon);
+    img->setAlignment(Qt::AlignCenter);
+    img->setCursor(Qt::PointingHandCursor);
+    return img;
+}
+
+CommandLabel* makeCaption(QWidget* parent, const QString& name, const QRect& geometry, const QString& text) {
+    auto* lbl = new CommandLabel(parent);
+    lbl->setObjectName(name);
+    lbl->setGeometry(geometry);
+    lbl->setText(text);
+    lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A disabled caption keeps the system's greyed text.
+    QPalette p = lbl->palette();
+    p.setColor(QPalette::Active, QPalette::WindowText, kCaptionText);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, kCaptionText);
+    lbl->setPalette(p);
+    lbl->setAutoFillBackground(false); // transparent over the panel
+    return lbl;
+}
+
+} // namespace
+
+const QString frmMain::kConnectionString =
+    QStringLiteral("Provider=MSDASQL.1;Persist Security Info=True;Mode=Read|Write;Connect Timeout=30;"
+                   "Data Source=VELMAROMYSQL;OPTION=16696");
+const QString frmMain::kDesignCaption = QStringLiteral(" VELMARO");
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    // Fixed dialog border, no control box, no minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(kDesignCaption);
+    setFixedSize(tw(4800), tw(5040));
+    setFont(verdana(9.75));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
+    setPalette(p);
+    setAutoFillBackground(true);
+    buildPanels();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildPanels() {
+    const QPixmap command = style()->standardIcon(QStyle::SP_CommandLink).pixmap(tw(390), tw(390));
+    const QPixmap exit = style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(tw(390), tw(390));
+
+    picNewLinks = makePanel(this, QStringLiteral("picNewLinks"), twRect(0, 120, 3615, 4875));
+    const struct {
+        int imageTop;
+        int captionTop;
+        const char* caption;
+    } entries[] = {{240, 315, "Report"},
+                   {900, 960, "Offerte"},
+                   {1440, 1500, "Nuovo Progetto"},
+                   {2040, 2100, "Modifica Progetto"}};
+    for (int i = 0; i < 4; ++i) {
+        auto* img = makeImage(picNewLinks, QStringLiteral("imgCommand(%1)").arg(i),
+                              twRect(240, entries[i].imageTop, 390, 390), command);
+        auto* lbl =
+            makeCaption(picNewLinks, QStringLiteral("lblCommand(%1)").arg(i),
+                        twRect(720, entries[i].captionTop, 2895, 360), QString::fromUtf8(entries[i].caption));
+        connect(img, &CommandLabel::clicked, this, [this, i] { imgCommand_Click(i); });
+        connect(lbl, &CommandLabel::clicked, this, [this, i] { lblCommand_Click(i); });
+        imgCommand.append(img);
+        lblCommand.append(lbl);
+    }
+    // The project entries stay greyed out for the whole run.
+    for (int i : {2, 3}) {
+        imgCommand[i]->setEnabled(false);
+        lblCommand[i]->setEnabled(false);
+    }
+
+    picBottons = makePanel(this, QStringLiteral("picBottons"), twRect(3720, 120, 975, 4875));
+    imgEsci = makeImage(picBottons, QStringLiteral("imgEsci"), twRect(240, 120, 390, 390), exit);
+    connect(imgEsci, &CommandLabel::clicked, this, &frmMain::imgEsci_Click);
+    lblBtnEsci = new QLabel(picBottons);
+    lblBtnEsci->setObjectName(QStringLiteral("lblBtnEsci"));
+    lblBtnEsci->setText(QStringLiteral("Esci"));
+    lblBtnEsci->setFont(verdana(6.75));
+    lblBtnEsci->setAlignment(Qt::AlignCenter);
+    lblBtnEsci->move(tw(240), tw(480));
+    lblBtnEsci->adjustSize();
+    {
+        QPalette lp = lblBtnEsci->palette();
+        lp.setColor(QPalette::WindowText, kCaptionText);
+        lblBtnEsci->setPalette(lp);
+    }
+
+    picLinks = makePanel(this, QStringLiteral("picLinks"), twRect(6240, 120, 3615, 4875));
+    const auto entry = [&](CommandLabel*& img, CommandLabel*& lbl, const char* imgName, const char* lblName,
+                           int imageTop, QRect captionRect, const char* caption) {
+        img = makeImage(picLinks, QString::fromLatin1(imgName), twRect(240, imageTop, 390, 390), command);
+        lbl = makeCaption(picLinks, QString::fromLatin1(lblName), captionRect, QString::fromUtf8(caption));
+    };
+    entry(imgAttivitaLumoXL, lblAttivitaLumoXL, "imgAttivitaLumoXL", "lblAttivitaLumoXL", 120,
+          twRect(720, 180, 1935, 255), "Attività");
+    entry(imgMandatoTecnico, lblMandatoTecnico, "imgMandatoTecnico", "lblMandatoTecnico", 840,
+          twRect(720, 900, 1935, 255), "Rapporto tecnico");
+    entry(imgMandatoAttivita, lblMandatoAttivita, "imgMandatoAttivita", "lblMandatoAttivita", 1560,
+          twRect(720, 1620, 2250, 240), "Rapporto consulente");
+    entry(imgMandatoProgrammazione, lblMandatoProgrammazione, "imgMandatoProgrammazione",
+          "lblMandatoProgrammazione", 2280, twRect(720, 2355, 2895, 360), "Rapporto programmatore");
+    entry(imgReport, lblReport, "imgReport", "lblReport", 3000, twRect(720, 3075, 2895, 360), "Report");
+    entry(imgOfferte, lblOfferte, "imgOfferte", "lblOfferte", 3660, twRect(720, 3720, 2895, 360), "Offerte");
+    entry(imgDefinizionePriorita, lblDefinizionePriorita, "imgDefinizionePriorita", "lblDefinizionePriorita",
+          4320, twRect(720, 4380, 2895, 360), "Definizione priorità");
+    connect(imgReport, &CommandLabel::clicked, this, &frmMain::executeReportBrio);
+    connect(lblReport, &CommandLabel::clicked, this, &frmMain::executeReportBrio);
+}
+
+void frmMain::imgCommand_Click(int index) {
+    dispatchCommand(index);
+}
+
+void frmMain::lblCommand_Click(int index) {
+    dispatchCommand(index);
+}
+
+void frmMain::dispatchCommand(int index) {
+    if (index < 0 || index >= lblCommand.size())
+        return;
+    const QString caption = lblCommand.at(index)->text().toUpper();
+    if (caption == QLatin1String("REPORT"))
+        executeReportBrio();
+}
+
+void frmMain::imgEsci_Click() {
+    close();
+}
+
+void frmMain::executeReportBrio() {
+    // Failures inside the launcher are not the user's concern: each step
+    // goes on without the one before.
+    try {
+        gLog.AddToLog(QStringLiteral("IN -> ReportBrio (") + lblReport->text() + QLatin1Char(')'),
+                      {gIdPc, QStringLiteral("DA Main")});
+    } catch (...) {
+    }
+    QString nome;
+    try {
+        nome = getNomeReportBrio(gIdPc.trimmed());
+    } catch (...) {
+    }
+    if (nome.trimmed().isEmpty()) {
+        showMessage(QStringLiteral("Nessun report associato"), kTitle, MsgIcon::Critical);
+        return;
+    }
+    // The launcher sits in the folder above the program folder.
+    const QString launcher = QDir::cleanPath(hostInfo().programFolder() + QStringLiteral("/../run"));
+    bool started = false;
+    try {
+        started = shellService().launch(launcher, {nome.trimmed()});
+    } catch (...) {
+    }
+    if (!started)
+        showMessage(QStringLiteral("Nessuna applicazione è associata al file ") + nome, kTitle,
+                    MsgIcon::Critical);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    Form_QueryUnload();
+    event->accept();
+}

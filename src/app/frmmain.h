@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+class CommandLabel;
+class QLabel;
+
+// The main window: its load step builds the session, its commands open the
+// other windows, leaving it ends the session.
+//
+// Controls carry their member names as object names; the entries of the
+// visible command panel are "imgCommand(0)" ... "imgCommand(3)" and
+// "lblCommand(0)" ... "lblCommand(3)".
+class frmMain : public QWidget {
+    Q_OBJECT
+  public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The connection string start-up opens the data source with.
+    static const QString kConnectionString;
+    // The design caption, before start-up adds version and workstation.
+    static const QString kDesignCaption;
+
+    // Builds the session. True when it is complete and the window may be
+    // shown; false when start-up has refused (after showing why) and the
+    // program is to end.
+    bool Form_Load();
+    // Ends the session: closes the connection, releases the master lists,
+    // writes the closing log line. Runs once, whatever closes the window.
+    void Form_QueryUnload();
+
+    // The commands.
+    void imgCommand_Click(int index);
+    void lblCommand_Click(int index);
+    void imgEsci_Click();
+    void executeReportBrio();
+
+    // Visible command panel.
+    QFrame* picNewLinks = nullptr;
+    QVector<CommandLabel*> imgCommand;
+    QVector<CommandLabel*> lblCommand;
+    // Exit panel.
+    QFrame* picBottons = nullptr;
+    CommandLabel* imgEsci = nullptr;
+    QLabel* lblBtnEsci = nullptr;
+    // Full command panel, kept out of view.
+    QFrame* picLinks = nullptr;
+    CommandLabel* imgAttivitaLumoXL = nullptr;
+    CommandLabel* lblAttivitaLumoXL = nullptr;
+    CommandLabel* imgMandatoTecnico = nullptr;
+    CommandLabel* lblMandatoTecnico = nullptr;
+    CommandLabel* imgMandatoAttivita = nullptr;
+    CommandLabel* lblMandatoAttivita = nullptr;
+    CommandLabel* imgMandatoProgrammazione = nullptr;
+    CommandLabel* lblMandatoProgrammazione = nullptr;
+    CommandLabel* imgReport = nullptr;
+    CommandLabel* lblReport = nullptr;
+    CommandLabel* imgOfferte = nullptr;
+    CommandLabel* lblOfferte = nullptr;
+    CommandLabel* imgDefinizionePriorita = nullptr;
+    CommandLabel* lblDefinizionePriorita = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildPanels();
+    void dispatchCommand(int index);
+    bool m_unloaded = false;
+};
+
+// The connection string with any password removed, for the log.
+QString withoutPassword(const QString& connectionString);

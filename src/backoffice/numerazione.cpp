@@ -1,0 +1,82 @@
+#include "backoffice/numerazione.h"
+
+#include "backoffice/callframe.h"
+#include "common/numbers.h"
+
+namespace {
+
+struct Member {
+    const char* program;
+    QString parameters;
+    QString logText;
+    const char* prefix;
+    int startChar; // 1-based position where the number starts
+    qint32 replyFailure;
+    bool parametersChecked = true;
+};
+
+// The inline call shared by the five members.
+qint32 ultimoNumero(const Member& m) {
+    const QString program = QString::fromLatin1(m.program);
+    const QString prefix = QString::fromLatin1(m.prefix);
+    InlineCall call;
+    call.program = program;
+    call.function = QStringLiteral("ULT");
+    call.parameters = m.parameters;
+    call.logText = m.logText;
+    call.parametersChecked = m.parametersChecked;
+
+    const InlineReply reply = runInlineCall(call);
+    switch (reply.outcome) {
+    case InlineReply::Outcome::ConnectFailed:
+        return m.replyFailure;
+    case InlineReply::Outcome::RunFailed:
+        return -1;
+    case InlineReply::Outcome::Replied:
+        break;
+    }
+    if (reply.lines.isEmpty()) {
+        showBackofficeError(QStringLiteral("ERRORE COBOL"));
+        return m.replyFailure;
+    }
+    const QString& line = reply.lines.first();
+    if (!line.startsWith(prefix, Qt::CaseSensitive)) {
+        showBackofficeError(QStringLiteral("ERRORE COBOL ") + line);
+        return m.replyFailure;
+    }
+    // A number too large for the result leaves the starting value.
+    return roundToInt32(readNumber(line.mid(m.startChar - 1))).value_or(-1);
+}
+
+QString logText(const char* program, const QString& parameter = QString()) {
+    return QStringLiteral("Scedulo Programma=") + QString::fromLatin1(program) +
+           QStringLiteral(" Funzione=ULT      Parametri=") + parameter;
+}
+
+} // namespace
+
+qint32 getUltimoNumeroProgetto() {
+    return ultimoNumero(
+        {"TRB371.int", QStringLiteral("ULT,"), logText("TRB371.int"), "Numero Progetto", 16, -1});
+}
+
+qint32 getUltimoNumeroMandatoNA() {
+    return ultimoNumero({"TRBKNS.int", QStringLiteral("ULT,"), logText("TRBKNS.int"), "@MANDATO NA ", 13, 0});
+}
+
+qint32 getUltimoNumeroLumoXL(const QString& ditta) {
+    // The company code goes bare on the command line.
+    const bool ok = isCode(ditta, 10);
+    return ultimoNumero({"TRB301.int", QStringLiteral("ULT,") + ditta + QLatin1Char(','),
+                         logText("TRB301.int", ditta), "Numero LumoXL", 15, -1, ok});
+}
+
+qint32 getUltimoNumeroAttivita(const QString& progetto) {
+    const bool ok = isWholeNumber(progetto);
+    return ultimoNumero({"TRB372.int", QStringLiteral("ULT,") + progetto, logText("TRB372.int", progetto),
+                         "Numero Attivita", 16, -1, ok});
+}
+
+qint32 getUltimoNumeroOdl() {
+    return ultimoNumero({"TRBPGM.int", QStringLiteral("ULT,"), logText("TRBPGM.int"), "Numero Odl", 12, -1});
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// New numbers from the back office, each the "ULT" function of the program
+// that keeps the record. Connect failures are silent; the other failures show
+// their message (title "ERRORE"). Every member answers -1 for a failed run.
+
+// A new project number; -1 on any failure.
+qint32 getUltimoNumeroProgetto();
+// A new consultant time-sheet number; 0 when the server is unreachable or the
+// reply is missing or wrong (the time sheet then says no number is available).
+qint32 getUltimoNumeroMandatoNA();
+// A new request number; ditta is the customer's company code. -1 on failure.
+qint32 getUltimoNumeroLumoXL(const QString& ditta);
+// A new activity number of the project, given with at least four digits
+// ("0000"). -1 on failure.
+qint32 getUltimoNumeroAttivita(const QString& progetto);
+// A new work-order number; -1 on failure.
+qint32 getUltimoNumeroOdl();

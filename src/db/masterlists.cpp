@@ -1,0 +1,226 @@
+#include "db/masterlists.h"
+
+#include "db/dtvelmaroenv.h"
+#include "db/sqlquote.h"
+
+namespace {
+
+OdbcConnection& conn() {
+    return DtVelmaroEnv::instance().LumoConn;
+}
+
+// A value a record needs: nothing when the column is null.
+std::optional<QString> needed(const RecordSet& rs, const QString& column) {
+    const Field f = rs.field(column);
+    if (f.isNull())
+        return std::nullopt;
+    return f.toString().trimmed();
+}
+
+QString companyCondition(const QString& societa) {
+    static const QStringList known{QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("A"),
+                                   QStringLiteral("P")};
+    if (known.contains(societa))
+        return QStringLiteral(" AND SOCIETA='") + societa + QLatin1Char('\'');
+    return QString();
+}
+
+QString roleCondition(const QString& ruolo) {
+    static const QList<QPair<QString, QString>> roles{
+        {QStringLiteral("RC"), QStringLiteral(" AND responsabileLumoxl='X'")},
+        {QStringLiteral("CP"), QStringLiteral(" AND commercialeProgetti='X'")},
+        {QStringLiteral("PM"), QStringLiteral(" AND responsabileProgetti='X'")},
+        {QStringLiteral("OA"), QStringLiteral(" AND operatoreAttivita='X'")},
+        {QStringLiteral("RO"), QStringLiteral(" AND richiedenteOdl='X'")},
+        {QStringLiteral("ST"), QStringLiteral(" AND operatoreStorno='X'")},
+        {QStringLiteral("XP"), QStringLiteral(" AND cmbprogrammatori='X'")},
+        {QStringLiteral("OT"), QStringLiteral(" AND operatoreTest='X'")},
+    };
+    for (const auto& [code, condition] : roles) {
+        if (ruolo == code)
+            return condition;
+    }
+    return QString();
+}
+
+// Loads code/description pairs; stops at the first row that cannot be read.
+KeyedList<CDitta> loadPairs(const QString& sql, const QString& codeColumn, const QString& nameColumn) {
+    KeyedList<CDitta> list;
+    RecordSet rs = conn().query(sql);
+    try {
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const auto code = needed(rs, codeColumn);
+            const auto name = needed(rs, nameColumn);
+            if (!code || !name)
+                break;
+            list.add(CDitta{*code, *name}, *code);
+        }
+    } catch (const VelmaroError&) {
+        // a code already listed ends the loading
+    }
+    rs.close();
+    return list;
+}
+
+} // namespace
+
+KeyedList<COperatore> loadOperatori(const QString& societa, const QString& ruolo) {
+    KeyedList<COperatore> list;
+    const QString sql = QStringLiteral("SELECT * from nomiutenti") +
+                        QStringLiteral(" WHERE utenteNonAttivo is null") + companyCondition(societa) +
+                        roleCondition(ruolo) + QStringLiteral(" ORDER BY UTENTE");
+    if (ruolo == QLatin1String("OT")) {
+        list.add(COperatore{QStringLiteral("FAKE_SI"), QStringLiteral("SI"), QString(), QString()},
+                 QStringLiteral("FAKE_SI"));
+        list.add(COperatore{QStringLiteral("FAKE_NO"), QStringLiteral("NO"), QString(), QString()},
+                 QStringLiteral("FAKE_NO"));
+    }
+    RecordSet rs = conn().query(sql);
+    try {
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const auto codice = needed(rs, QStringLiteral("codice_utente"));
+            const auto nome = needed(rs, QStringLiteral("utente"));
+            const auto tipo = needed(rs, QStringLiteral("societa"));
+            if (!codice || !nome || !tipo)
+                break;
+            const QString idPc = rs.field(QStringLiteral("idPc")).toString().trimmed();
+            list.add(COperatore{*codice, *nome, *tipo, idPc}, *codice);
+        }
+    } catch (const VelmaroError&) {
+        // a code already listed ends the loading
+    }
+    rs.close();
+    return list;
+}
+
+KeyedList<CDitta> loadDitte() {
+    return loadPairs(QStringLiteral("SELECT * from nomiditte order BY codice_ditta"),
+                     QStringLiteral("codice_ditta"), QStringLiteral("ditta"));
+}
+
+KeyedList<CDitta> loadTipologieProgetto() {
+    return loadPairs(QStringLiteral("SELECT * from tipologiaprogetto "), QStringLiteral("tipologiaProgetto"),
+                     QStringLiteral("descrizioneTipologiaProgetto"));
+}
+
+KeyedList<CDitta> loadAvanzamentiLumo03() {
+    return loadPairs(QStringLiteral("SELECT * FROM avanzamentolumo03 ORDER BY sequenza"),
+                     QStringLiteral("avanzamentoLumo03"), QStringLiteral("descrizioneAvanzamentoLumo03"));
+}
+
+KeyedList<CDocumentazione> loadTipiDocumentazione() {
+    KeyedList<CDocumentazione> list;
+    RecordSet rs = conn().query(
+        QStringLiteral("SELECT * FROM tipodocumentazione where nonAttivo is null ORDER BY sequenza"));
+    try {
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const auto codice = needed(rs, QStringLiteral("codice"));
+            const auto descrizione = needed(rs, QStringLiteral("descrizione"));
+            if (!codice || !descrizione)
+                break;
+            CDocumentazione doc;
+            doc.setCodice(*codice);
+            doc.setDescrizione(*descrizione);
+            list.add(doc, *codice);
+        }
+    } catch (const VelmaroError&) {
+        // a code already listed ends the loading
+    }
+    rs.close();
+    return list;
+}
+
+bool verificaAbilitazionePc(const QString& idPc, const QString& modalita) {
+    try {
+        RecordSet rs = conn().query(QStringLiteral("SELECT * FROM nomiutenti WHERE ") +
+                                    QStringLiteral("IDPC='") + sqlEscapeString(idPc) + QStringLiteral("' "));
+        bool result = false;
+        if (rs.recordCount() == 1) {
+            rs.moveFirst();
+            if (modalita == QLatin1String("APERTURAPROGETTI")) {
+                const Field f = rs.field(QStringLiteral("APERTURAPROGETTI"));
+                result = !f.isNull() && f.toString() == QLatin1String("X");
+            } else if (modalita == QLatin1String("VERIFICA")) {
+                result = true;
+            }
+        }
+        rs.close();
+        return result;
+    } catch (const VelmaroError&) {
+        return false;
+    }
+}
+
+QString getNomeReportBrio(const QString& idPc) {
+    try {
+        RecordSet rs =
+            conn().query(QStringLiteral("SELECT * FROM nomiutenti WHERE ") + QStringLiteral("IDPC='") +
+                         sqlEscapeString(idPc) + QStringLiteral("' AND UTENTIREPORTBRIO='X'"));
+        QString name;
+        if (rs.recordCount() == 1) {
+            rs.moveFirst();
+            name = rs.field(QStringLiteral("NOMEREPORT")).toString();
+        }
+        rs.close();
+        return name;
+    } catch (const VelmaroError&) {
+        return QString();
+    }
+}
+
+QString getNomeUtente(const QString& codice) {
+    try {
+        RecordSet rs = conn().query(QStringLiteral("SELECT * from nomiutenti WHERE codice_utente='") +
+                                    sqlEscapeString(codice.trimmed()) + QLatin1Char('\''));
+        QString name;
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+            name = rs.field(QStringLiteral("utente")).toString().trimmed();
+        }
+        rs.close();
+        return name;
+    } catch (const VelmaroError&) {
+        return QString();
+    }
+}
+
+RecordSet selectUtente(const QString& codice) {
+    return conn().query(QStringLiteral("SELECT * FROM nomiutenti WHERE codice_utente='") +
+                        sqlEscapeString(codice) + QStringLiteral("' "));
+}
+
+std::optional<COperatore> getOperatoreByCodice(const QString& codice) {
+    RecordSet rs = conn().query(QStringLiteral("SELECT * FROM nomiutenti WHERE codice_utente = '") +
+                                sqlEscapeString(codice) + QLatin1Char('\''));
+    if (rs.recordCount() == 0) {
+        rs.close();
+        return std::nullopt;
+    }
+    rs.moveFirst();
+    COperatore op{rs.field(QStringLiteral("codice_utente")).toString(),
+                  rs.field(QStringLiteral("utente")).toString(), QStringLiteral("ND"),
+                  rs.field(QStringLiteral("idPC")).toString()};
+    rs.close();
+    return op;
+}
+
+bool isProgettoDitta600(const QString& idProgetto) {
+    const QString number = idProgetto.trimmed();
+    // The number goes bare into the statement: only a whole number does.
+    if (number.isEmpty() || !isSqlInteger(number))
+        return false;
+    try {
+        RecordSet rs = conn().query(QStringLiteral("SELECT ditta FROM progetti WHERE idProgetto = ") +
+                                    QString::number(number.toLongLong()));
+        bool result = false;
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+            const Field f = rs.field(QStringLiteral("ditta"));
+            result = !f.isNull() && f.toString() == QLatin1String("600");
+        }
+        rs.close();
+        return result;
+    } catch (const VelmaroError&) {
+        return false;
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/keyedlist.h"
+#include "common/masterrecords.h"
+#include "db/recordset.h"
+
+#include <QString>
+#include <optional>
+
+// Loaders of the master lists and the user lookups. Every statement runs on
+// DtVelmaroEnv's LumoConn.
+//
+// Loaders: a row missing a value its record needs, or repeating a code, ends
+// the loading and the list read so far is returned. A statement that cannot
+// be run throws VelmaroError to the caller.
+
+// Active users, filtered by company type ("C", "T", "A", "P"; anything else
+// means all) and role ("RC", "CP", "PM", "OA", "RO", "ST", "XP", "OT";
+// anything else means none), by name. The testers' list ("OT") starts with
+// the pseudo users FAKE_SI and FAKE_NO.
+KeyedList<COperatore> loadOperatori(const QString& societa, const QString& ruolo);
+// Companies, by code.
+KeyedList<CDitta> loadDitte();
+// Project types, in the database's order.
+KeyedList<CDitta> loadTipologieProgetto();
+// Work-order progress states, by sequence.
+KeyedList<CDitta> loadAvanzamentiLumo03();
+// Documentation kinds still offered, by sequence.
+KeyedList<CDocumentazione> loadTipiDocumentazione();
+
+// Mode "VERIFICA": the workstation belongs to exactly one user. Mode
+// "APERTURAPROGETTI": that user may also open projects. Any other mode, or a
+// failure, gives false.
+bool verificaAbilitazionePc(const QString& idPc, const QString& modalita);
+// The report name of the workstation's user, as stored (blanks included);
+// "" when there is none or it cannot be read.
+QString getNomeReportBrio(const QString& idPc);
+// The trimmed name of the user; "" when unknown or on any failure.
+QString getNomeUtente(const QString& codice);
+// The user's row; throws when the statement cannot be run.
+RecordSet selectUtente(const QString& codice);
+// The user as stored, with Tipo "ND"; nothing when no user has that code.
+// Throws when the statement cannot be run or the row cannot be read.
+std::optional<COperatore> getOperatoreByCodice(const QString& codice);
+
+// True when the project belongs to the company "600"; false for an empty or
+// non-numeric number, an unknown project and any database failure.
+bool isProgettoDitta600(const QString& idProgetto);

@@ -1,0 +1,193 @@
+#include "app/commandlabel.h"
+#include "app/frmmain.h"
+#include "common/session.h"
+#include "support/fakes.h"
+#include "support/testdatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void click(QWidget* w) {
+    const QPointF p(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+// The window on the demo data, with the session a fixture sets up.
+class FrmMainTest : public DatabaseTest<true> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        home = dir.filePath(QStringLiteral("Velmaro"));
+        ASSERT_TRUE(QDir().mkpath(home));
+        host.folder = home;
+        host.clock = QDateTime(QDate(2026, 12, 13), QTime(9, 15, 2));
+        gLog.fileName = QDir(home).filePath(QStringLiteral("Velmaro.log"));
+        gLog.MaxFileSize = 2000000;
+        gIdPc = QStringLiteral("PC07");
+    }
+    void TearDown() override {
+        gLog = Clog();
+        gIdPc.clear();
+    }
+    QStringList logLines() const {
+        QFile f(QDir(home).filePath(QStringLiteral("Velmaro.log")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        lines.removeAll(QString());
+        for (QString& l : lines)
+            l = l.mid(24);
+        return lines;
+    }
+    QString launcher() const { return QDir::cleanPath(dir.filePath(QStringLiteral("run"))); }
+
+    QTemporaryDir dir;
+    QString home;
+    FakeHostInfo host;
+    RecordingMessageBox boxes;
+    RecordingShell shell;
+};
+
+TEST_F(FrmMainTest, LayoutInPixelsOfFifteenTwips) {
+    frmMain w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral(" VELMARO"));
+    EXPECT_EQ(w.size(), QSize(320, 336));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize()); // fixed border
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w.font().family(), QStringLiteral("Verdana"));
+    EXPECT_DOUBLE_EQ(w.font().pointSizeF(), 9.75);
+    EXPECT_TRUE(w.font().bold());
+
+    const auto at = [](QWidget* c) { return c->geometry(); };
+    EXPECT_EQ(at(w.picNewLinks), QRect(0, 8, 241, 325));
+    EXPECT_EQ(at(w.picBottons), QRect(248, 8, 65, 325));
+    EXPECT_EQ(at(w.picLinks), QRect(416, 8, 241, 325));
+    const int imageTops[] = {16, 60, 96, 136};
+    const int captionTops[] = {21, 64, 100, 140};
+    const char* captions[] = {"Report", "Offerte", "Nuovo Progetto", "Modifica Progetto"};
+    ASSERT_EQ(w.imgCommand.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w.imgCommand[i]->objectName(), QStringLiteral("imgCommand(%1)").arg(i));
+        EXPECT_EQ(at(w.imgCommand[i]), QRect(16, imageTops[i], 26, 26));
+        EXPECT_EQ(at(w.lblCommand[i]), QRect(48, captionTops[i], 193, 24));
+        EXPECT_EQ(w.lblCommand[i]->text(), QString::fromUtf8(captions[i]));
+        EXPECT_EQ(w.imgCommand[i]->isEnabled(), i < 2);
+        EXPECT_EQ(w.lblCommand[i]->isEnabled(), i < 2);
+        EXPECT_EQ(w.imgCommand[i]->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(w.lblCommand[i]->palette().color(QPalette::Active, QPalette::WindowText),
+                  QColor(0x1A, 0x39, 0x73));
+        // Greyed out when disabled.
+        EXPECT_NE(w.lblCommand[i]->palette().color(QPalette::Disabled, QPalette::WindowText),
+                  QColor(0x1A, 0x39, 0x73));
+        EXPECT_FALSE(w.lblCommand[i]->autoFillBackground());
+    }
+    EXPECT_EQ(at(w.imgEsci), QRect(16, 8, 26, 26));
+    EXPECT_EQ(w.lblBtnEsci->pos(), QPoint(16, 32));
+    EXPECT_EQ(w.lblBtnEsci->text(), QStringLiteral("Esci"));
+    EXPECT_DOUBLE_EQ(w.lblBtnEsci->font().pointSizeF(), 6.75);
+    EXPECT_EQ(w.lblBtnEsci->alignment(), Qt::AlignCenter);
+    for (QWidget* panel : {static_cast<QWidget*>(w.picNewLinks), static_cast<QWidget*>(w.picBottons),
+                           static_cast<QWidget*>(w.picLinks)}) {
+        EXPECT_TRUE(panel->autoFillBackground());
+        EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xED, 0xEF, 0xF3));
+    }
+
+    // The full panel's entries.
+    EXPECT_EQ(at(w.imgAttivitaLumoXL), QRect(16, 8, 26, 26));
+    EXPECT_EQ(w.lblAttivitaLumoXL->text(), QStringLiteral("Attività"));
+    EXPECT_EQ(at(w.lblAttivitaLumoXL), QRect(48, 12, 129, 17));
+    EXPECT_EQ(at(w.lblMandatoAttivita), QRect(48, 108, 150, 16));
+    EXPECT_EQ(w.lblMandatoProgrammazione->text(), QStringLiteral("Rapporto programmatore"));
+    EXPECT_EQ(at(w.imgReport), QRect(16, 200, 26, 26));
+    EXPECT_EQ(w.lblDefinizionePriorita->text(), QStringLiteral("Definizione priorità"));
+    EXPECT_EQ(at(w.imgDefinizionePriorita), QRect(16, 288, 26, 26));
+}
+
+TEST_F(FrmMainTest, ReportStartsTheLauncherWithTheUsersReportName) {
+    frmMain w;
+    click(w.imgCommand[0]);
+    ASSERT_EQ(shell.launched.size(), 1);
+    EXPECT_EQ(shell.launched.at(0), (QStringList{launcher(), QStringLiteral("riepilogo_progetti")}));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("PC07 - DA Main - IN -> ReportBrio (Report)")});
+
+    // The caption and the full panel's entry do the same.
+    click(w.lblCommand[0]);
+    click(w.lblReport);
+    ASSERT_EQ(shell.launched.size(), 3);
+    EXPECT_EQ(shell.launched.at(1), shell.launched.at(0));
+    EXPECT_EQ(shell.launched.at(2), shell.launched.at(0));
+    EXPECT_EQ(logLines().size(), 3);
+}
+
+TEST_F(FrmMainTest, ReportNameIsTrimmedForTheLauncherAndShownAsReadWhenItFails) {
+    gIdPc = QStringLiteral("PC05"); // report name "  vendite_trimestre  "
+    frmMain w;
+    w.executeReportBrio();
+    ASSERT_EQ(shell.launched.size(), 1);
+    EXPECT_EQ(shell.launched.at(0).at(1), QStringLiteral("vendite_trimestre"));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    shell.launchResult = false; // no launcher program
+    w.executeReportBrio();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("Nessuna applicazione è associata al file   vendite_trimestre  "));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+}
+
+TEST_F(FrmMainTest, WithoutAReportNameNothingStarts) {
+    for (const char* pc : {"PC03", "PC42", "PC99"}) {
+        SCOPED_TRACE(pc);
+        gIdPc = QString::fromLatin1(pc);
+        boxes.shown.clear();
+        frmMain w;
+        click(w.lblCommand[0]);
+        EXPECT_TRUE(shell.launched.isEmpty());
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.last().text, QStringLiteral("Nessun report associato"));
+        EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+        EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    }
+}
+
+TEST_F(FrmMainTest, DisabledEntriesAndTheExitCaptionDoNothing) {
+    frmMain w;
+    for (QWidget* c : {static_cast<QWidget*>(w.imgCommand[2]), static_cast<QWidget*>(w.lblCommand[2]),
+                       static_cast<QWidget*>(w.imgCommand[3]), static_cast<QWidget*>(w.lblCommand[3]),
+                       static_cast<QWidget*>(w.lblBtnEsci)})
+        click(c);
+    w.imgCommand_Click(2);
+    w.lblCommand_Click(3);
+    EXPECT_TRUE(shell.launched.isEmpty());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(logLines().isEmpty());
+    EXPECT_TRUE(conn().isOpen());
+}
+
+TEST_F(FrmMainTest, ExitEndsTheSession) {
+    frmMain w;
+    w.show();
+    click(w.imgEsci);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(conn().isOpen());
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("PC07 - Fine Sessione Velmaro")});
+    TestDatabase::connect(databaseName());
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "backoffice-sim/simulator.h"
+#include "backoffice/backofficesettings.h"
+#include "common/cp1252.h"
+#include "common/session.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A program folder with its transfer folder, the simulator on a free port of
+// 127.0.0.1 (its own thread), the channel pointed at it with short time-outs,
+// the log in the program folder, and recorded message boxes and hourglass.
+class BackofficeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_home.isValid());
+        host.folder = m_home.path();
+        host.name = QStringLiteral("PC07");
+        ASSERT_TRUE(QDir(m_home.path()).mkpath(QStringLiteral("trasferimento")));
+        ASSERT_TRUE(sim.start(0));
+        m_savedSettings = gBackofficeSettings;
+        gBackofficeSettings.host = QStringLiteral("127.0.0.1");
+        gBackofficeSettings.port = sim.port();
+        gBackofficeSettings.connectTimeoutMs = 2000;
+        gBackofficeSettings.readTimeoutMs = 1500;
+        m_savedIdPc = gIdPc;
+        gIdPc = QStringLiteral("PC07");
+        gLog.fileName = m_home.filePath(QStringLiteral("Velmaro.log"));
+        gLog.MaxFileSize = 0;
+    }
+
+    void TearDown() override {
+        sim.stop();
+        gBackofficeSettings = m_savedSettings;
+        gIdPc = m_savedIdPc;
+        gLog.fileName.clear();
+    }
+
+    // The log's lines without their "[date time] : " head.
+    QStringList logLines() const {
+        QFile f(gLog.fileName);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList out;
+        for (const QString& line : fromCp1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            out << line.section(QStringLiteral("] : "), 1);
+        return out;
+    }
+
+    QString programFolder() const { return m_home.path(); }
+    QString transferFolderPath() const { return m_home.filePath(QStringLiteral("trasferimento")); }
+    QStringList transferFiles() const { return QDir(transferFolderPath()).entryList(QDir::Files); }
+
+    // A port where nothing listens: the simulator, stopped.
+    void takeServerDown() { sim.stop(); }
+
+    QTemporaryDir m_home;
+    FakeHostInfo host;
+    RecordingMessageBox boxes;
+    RecordingBusyCursor cursor;
+    bosim::BackofficeSimulator sim;
+
+  private:
+    BackofficeSettings m_savedSettings;
+    QString m_savedIdPc;
+};

@@ -1,0 +1,344 @@
+#include "backofficefixture.h"
+
+#include "backoffice/callframe.h"
+#include "backoffice/linechannel.h"
+
+using bosim::JournalEntry;
+
+namespace {
+
+class CallFrameTest : public BackofficeTest {
+  protected:
+    // A project record the way the project update sends it.
+    TransferFileCall projectCall() {
+        TransferFileCall call;
+        call.program = QStringLiteral("TRB371.int");
+        call.fileName = QStringLiteral("progetto1234.txt");
+        call.line1 = QStringLiteral("1234|Attività\r\nnuova| |");
+        call.line2 = QStringLiteral("funz|progetto|descrizione");
+        call.parameters = QStringLiteral("VAR,/usr/tmp/progetto1234.txt");
+        call.logText = QStringLiteral(
+            "Scedulo Programma=TRB371.int Funzione=VAR FileParametri=/usr/tmp/progetto1234.txt");
+        call.notUpdatedMessage = QStringLiteral("PROGETTO NON AGGIORNATO");
+        return call;
+    }
+
+    void acceptProjectUpdates() {
+        sim.addHandler(QStringLiteral("TRB371.int"), QStringLiteral("VAR"),
+                       [](bosim::RunContext&) { return QStringList{}; });
+    }
+
+    FilelessCommand deletion() {
+        FilelessCommand cmd;
+        cmd.program = QStringLiteral("TRB301.int");
+        cmd.parameters = QStringLiteral("DEL,00567");
+        cmd.logText = QStringLiteral("Scedulo Programma=TRB301.int Funzione=DEL Parametri=00567");
+        cmd.confirmation = QStringLiteral("DEL OK");
+        cmd.notDeletedMessage = QStringLiteral("LUMOXL NON CANCELLATO");
+        return cmd;
+    }
+
+    void expectErrorBoxes(const QStringList& texts) {
+        EXPECT_EQ(boxes.texts(), texts);
+        for (const auto& shown : boxes.shown) {
+            EXPECT_EQ(shown.title, QStringLiteral("ERRORE"));
+            EXPECT_EQ(shown.icon, MsgIcon::Critical);
+        }
+    }
+
+    void expectHourglassRestored() {
+        EXPECT_GE(cursor.shownCount, 1);
+        EXPECT_FALSE(cursor.busy);
+    }
+};
+
+// --- Transfer-file call ---
+
+TEST_F(CallFrameTest, TransferFileAcceptedUploadsRunsAndDeletesTheFile) {
+    acceptProjectUpdates();
+    EXPECT_TRUE(runTransferFileCall(projectCall()));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    expectHourglassRestored();
+    EXPECT_TRUE(transferFiles().isEmpty());
+    EXPECT_EQ(
+        logLines(),
+        QStringList{
+            "PC07 - Scedulo Programma=TRB371.int Funzione=VAR FileParametri=/usr/tmp/progetto1234.txt"});
+
+    const bosim::Journal j = sim.journal();
+    EXPECT_EQ(j.commands(),
+              (QStringList{"echo $$", "cobrun /usr/menu/TRB371.int VAR,/usr/tmp/progetto1234.txt"}));
+    const QList<JournalEntry> up = j.uploads();
+    ASSERT_EQ(up.size(), 1);
+    EXPECT_EQ(up[0].text, QStringLiteral("/usr/tmp/progetto1234.txt"));
+    EXPECT_TRUE(up[0].conversion);
+    // CR LF inside a value: two blanks; Windows-1252; line ends as LF on the server.
+    EXPECT_EQ(up[0].data, QByteArray("1234|Attivit\xE0  nuova| |\nfunz|progetto|descrizione\n"));
+    // The upload comes before the run, on the same connection.
+    EXPECT_EQ(
+        j.transcript(j.lastSession()).mid(6, 4),
+        (QStringList{QStringLiteral("C: @put 1 %1 /usr/tmp/progetto1234.txt").arg(up[0].data.size()),
+                     "S: @ok", "C: cobrun /usr/menu/TRB371.int VAR,/usr/tmp/progetto1234.txt", "S: @ack"}));
+}
+
+TEST_F(CallFrameTest, TransferFileFailures) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QStringList messages;
+        bool ran;
+    };
+    const std::vector<Case> cases = {
+        {"upload refused",
+         [&] { sim.failNextUpload(); },
+         {"Trasferimento in Errore", "PROGETTO NON AGGIORNATO"},
+         false},
+        {"run fails", [&] { sim.failNextRun(); }, {"Errore Cobol", "PROGETTO NON AGGIORNATO"}, true},
+        {"connection dropped mid-run",
+         [&] { sim.failNextRun({QStringLiteral("parziale")}); },
+         {"Errore Cobol", "PROGETTO NON AGGIORNATO"},
+         true},
+        {"reply that never ends",
+         [&] { sim.stallNextRun(); },
+         {"Errore Cobol", "PROGETTO NON AGGIORNATO"},
+         true},
+        {"reply lines",
+         [&] {
+             sim.scriptReply({QStringLiteral("ERR 12 record"), QStringLiteral("altro")});
+         },
+         {"Errore Cobol ERR 12 record", "PROGETTO NON AGGIORNATO"},
+         true},
+    };
+    acceptProjectUpdates();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        sim.clearJournal();
+        c.arrange();
+        EXPECT_FALSE(runTransferFileCall(projectCall()));
+        expectErrorBoxes(c.messages);
+        EXPECT_TRUE(transferFiles().isEmpty());
+        EXPECT_EQ(sim.journal().commands().size(), c.ran ? 2 : 1);
+        expectHourglassRestored();
+    }
+}
+
+TEST_F(CallFrameTest, TransferFileWithTheServerDownIsSilentAndStillDeletesTheFile) {
+    takeServerDown();
+    EXPECT_FALSE(runTransferFileCall(projectCall()));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(transferFiles().isEmpty());
+    EXPECT_EQ(logLines().size(), 1);
+
+    TransferFileCall loud = projectCall();
+    loud.reportConnectFailure = true;
+    loud.notUpdatedMessage = QStringLiteral("LUMOXL NON AGGIORNATO");
+    EXPECT_FALSE(runTransferFileCall(loud));
+    expectErrorBoxes({"Errore Connessione SOCKET", "LUMOXL NON AGGIORNATO"});
+}
+
+TEST_F(CallFrameTest, TransferFileJudgeAndLogAfterUpload) {
+    sim.scriptReply({QStringLiteral("riga"), QStringLiteral(" @ok ")});
+    TransferFileCall call = projectCall();
+    QStringList seen;
+    call.judgeReply = [&](const QStringList& lines) {
+        seen = lines;
+        return lines.last().trimmed().toUpper().startsWith(QStringLiteral("@OK"));
+    };
+    call.logAt = TransferFileCall::LogAt::AfterUpload;
+    EXPECT_TRUE(runTransferFileCall(call));
+    EXPECT_EQ(seen, (QStringList{"riga", " @ok "}));
+    EXPECT_EQ(logLines().size(), 1);
+
+    // A refused upload leaves no log line when the line comes after the upload.
+    sim.failNextUpload();
+    EXPECT_FALSE(runTransferFileCall(call));
+    EXPECT_EQ(logLines().size(), 1);
+}
+
+TEST_F(CallFrameTest, TransferFileUnexpectedErrorsTakeTheErrorPath) {
+    TransferFileCall tooLong = projectCall();
+    tooLong.line1 = QString(32768, QLatin1Char('x'));
+    EXPECT_FALSE(runTransferFileCall(tooLong));
+    expectErrorBoxes({"6 - Overflow"});
+
+    boxes.shown.clear();
+    TransferFileCall throwing = projectCall();
+    throwing.judgeReply = [](const QStringList&) -> bool { throw VelmaroError(9, QStringLiteral("Indice")); };
+    sim.scriptReply(QStringList{});
+    EXPECT_FALSE(runTransferFileCall(throwing));
+    expectErrorBoxes({"9 - Indice"});
+    EXPECT_TRUE(transferFiles().isEmpty());
+
+    boxes.shown.clear();
+    sim.clearJournal();
+    ASSERT_TRUE(QDir(transferFolderPath()).removeRecursively());
+    EXPECT_FALSE(runTransferFileCall(projectCall()));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("75 - ")));
+    EXPECT_TRUE(sim.journal().sessions().isEmpty());
+    expectHourglassRestored();
+}
+
+TEST_F(CallFrameTest, TransferFileRefusesUncheckedParametersWithoutConnecting) {
+    TransferFileCall call = projectCall();
+    call.parametersChecked = false;
+    EXPECT_FALSE(runTransferFileCall(call));
+    expectErrorBoxes({"Errore Cobol", "PROGETTO NON AGGIORNATO"});
+
+    boxes.shown.clear();
+    call = projectCall();
+    call.fileName = QStringLiteral("../progetto.txt");
+    EXPECT_FALSE(runTransferFileCall(call));
+    expectErrorBoxes({"Errore Cobol", "PROGETTO NON AGGIORNATO"});
+    EXPECT_TRUE(sim.journal().sessions().isEmpty());
+    EXPECT_FALSE(logLines().join(QLatin1Char('\n')).contains(QStringLiteral("Scedulo")));
+}
+
+TEST_F(CallFrameTest, TransferFileWithoutNameLineAndWithoutReplacement) {
+    acceptProjectUpdates();
+    sim.addHandler(QStringLiteral("TRB371.int"), QStringLiteral("MODMOD"),
+                   [](bosim::RunContext&) { return QStringList{}; });
+    TransferFileCall call = projectCall();
+    call.fileName = QStringLiteral("moduli000001234.txt");
+    call.line1 = QStringLiteral("000001234|AB|CD");
+    call.line2.reset();
+    call.replaceLineBreaks = false;
+    call.parameters = QStringLiteral("MODMOD,/usr/tmp/moduli000001234.txt");
+    EXPECT_TRUE(runTransferFileCall(call));
+    EXPECT_EQ(sim.serverFile(QStringLiteral("/usr/tmp/moduli000001234.txt")),
+              QByteArray("000001234|AB|CD\n"));
+}
+
+// --- File-less command ---
+
+TEST_F(CallFrameTest, FilelessCommandReplies) {
+    struct Case {
+        QStringList reply;
+        bool result;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {{"DEL OK"}, true, {}},
+        {{"  DEL OK  "}, true, {}},
+        {{"del ok"}, false, {"Errore Cobol del ok", "LUMOXL NON CANCELLATO"}},
+        {{"DEL KO 12"}, false, {"Errore Cobol DEL KO 12", "LUMOXL NON CANCELLATO"}},
+        {{}, false, {"Errore Cobol: non specificato. ", "LUMOXL NON CANCELLATO"}},
+        {{"DEL OK", "DEL OK"}, false, {"Errore Cobol: non specificato. ", "LUMOXL NON CANCELLATO"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.join(QLatin1Char('/')).toStdString());
+        boxes.shown.clear();
+        sim.clearJournal();
+        sim.scriptReply(c.reply);
+        EXPECT_EQ(runFilelessCommand(deletion()), c.result);
+        expectErrorBoxes(c.messages);
+        EXPECT_EQ(sim.journal().commands(),
+                  (QStringList{"echo $$", "cobrun /usr/menu/TRB301.int DEL,00567"}));
+        expectHourglassRestored();
+    }
+    EXPECT_EQ(logLines().first(),
+              QStringLiteral("PC07 - Scedulo Programma=TRB301.int Funzione=DEL Parametri=00567"));
+}
+
+TEST_F(CallFrameTest, FilelessCommandFailures) {
+    sim.failNextRun();
+    EXPECT_FALSE(runFilelessCommand(deletion()));
+    expectErrorBoxes({"Errore Cobol", "LUMOXL NON CANCELLATO"});
+
+    boxes.shown.clear();
+    FilelessCommand unchecked = deletion();
+    unchecked.parametersChecked = false;
+    EXPECT_FALSE(runFilelessCommand(unchecked));
+    expectErrorBoxes({"Errore Cobol", "LUMOXL NON CANCELLATO"});
+
+    boxes.shown.clear();
+    takeServerDown();
+    FilelessCommand afterConnect = deletion();
+    afterConnect.logAt = FilelessCommand::LogAt::AfterConnect;
+    const qsizetype logged = logLines().size();
+    EXPECT_FALSE(runFilelessCommand(afterConnect));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(logLines().size(), logged); // no connection, no log line
+}
+
+// --- Inline call ---
+
+TEST_F(CallFrameTest, InlineCallOutcomes) {
+    InlineCall call;
+    call.program = QStringLiteral("TRB371.int");
+    call.function = QStringLiteral("KORVEN");
+    call.parameters = QStringLiteral("KORVEN,0012");
+    call.logText = QStringLiteral("Scedulo Programma=TRB371.int Funzione=KORVEN Parametri=0012");
+
+    sim.scriptReply({QStringLiteral("@OK"), QStringLiteral("0|12|AB")});
+    InlineReply reply = runInlineCall(call);
+    EXPECT_EQ(reply.outcome, InlineReply::Outcome::Replied);
+    EXPECT_EQ(reply.lines, (QStringList{"@OK", "0|12|AB"}));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(sim.journal().commands().last(), QStringLiteral("cobrun /usr/menu/TRB371.int KORVEN,0012"));
+
+    sim.failNextRun();
+    reply = runInlineCall(call);
+    EXPECT_EQ(reply.outcome, InlineReply::Outcome::RunFailed);
+    expectErrorBoxes({"ERRORE PROGRAMMA COBOL FUNZIONE 'KORVEN'"});
+
+    boxes.shown.clear();
+    call.parametersChecked = false;
+    reply = runInlineCall(call);
+    EXPECT_EQ(reply.outcome, InlineReply::Outcome::RunFailed);
+    expectErrorBoxes({"ERRORE PROGRAMMA COBOL FUNZIONE 'KORVEN'"});
+
+    boxes.shown.clear();
+    call.parametersChecked = true;
+    takeServerDown();
+    reply = runInlineCall(call);
+    EXPECT_EQ(reply.outcome, InlineReply::Outcome::ConnectFailed);
+    EXPECT_EQ(reply.errSocket, kSockConnectFailed);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    expectHourglassRestored();
+    EXPECT_EQ(cursor.shownCount, cursor.clearedCount);
+}
+
+// --- Field helpers ---
+
+TEST_F(CallFrameTest, FormattaDecimaleVirgola) {
+    const std::vector<std::tuple<QString, QString, QString>> cases = {
+        {"", "000000000.00", "000000000,00"},
+        {"   ", "000000000.00", "000000000,00"},
+        {"", "00.00", "00,00"},
+        {"12,5", "000000000.00", "000000012,50"},
+        {" 12,5 ", "000000000.00", "000000012,50"},
+        {"8,25", "00.00", "08,25"},
+        {"8", "00.00", "08,00"},
+        {"0,125", "00.00", "00,13"},
+        {"12,345", "000000000.00", "000000012,35"},
+        {"1.234,5", "000000000.00", "000001234,50"},
+        {"-12,5", "000000000.00", "-000000012,50"},
+        {"1234567890", "000000000.00", "1234567890,00"},
+        {"abc", "000000000.00", "abc"},
+    };
+    for (const auto& [value, mask, expected] : cases) {
+        SCOPED_TRACE((value + QLatin1Char(' ') + mask).toStdString());
+        EXPECT_EQ(formattaDecimaleVirgola(value, mask), expected);
+    }
+    host.decimal = QStringLiteral(".");
+    EXPECT_EQ(formattaDecimaleVirgola(QStringLiteral("12.5"), QStringLiteral("000000000.00")),
+              QStringLiteral("000000012,50"));
+}
+
+TEST_F(CallFrameTest, ValoreSeVuoto) {
+    EXPECT_EQ(valoreSeVuoto(QString(), QStringLiteral(" ")), QStringLiteral(" "));
+    EXPECT_EQ(valoreSeVuoto(QStringLiteral("   "), QStringLiteral(" ")), QStringLiteral(" "));
+    EXPECT_EQ(valoreSeVuoto(QStringLiteral(" a "), QStringLiteral(" ")), QStringLiteral(" a "));
+}
+
+TEST_F(CallFrameTest, RoundingToInt32HalvesToEven) {
+    EXPECT_EQ(roundToInt32(2.5), 2);
+    EXPECT_EQ(roundToInt32(3.5), 4);
+    EXPECT_EQ(roundToInt32(-2.5), -2);
+    EXPECT_EQ(roundToInt32(2147483647.0), 2147483647);
+    EXPECT_FALSE(roundToInt32(2147483648.0).has_value());
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "backofficefixture.h"
+
+#include "backoffice-sim/dispatcher.h"
+#include "backoffice/csocket.h"
+#include "backoffice/numerazione.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+TEST(SimulatorParser, TakesOnlyWellFormedCobrunLines) {
+    const auto run = bosim::parseCobrun(QStringLiteral("cobrun /usr/menu/TRB301.int ULT,012,"));
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->program, QStringLiteral("TRB301.int"));
+    EXPECT_EQ(run->function, QStringLiteral("ULT"));
+    EXPECT_EQ(run->arguments, (QStringList{"012", ""}));
+    const auto bare = bosim::parseCobrun(QStringLiteral("cobrun /usr/menu/TRB371.int MODULI"));
+    ASSERT_TRUE(bare.has_value());
+    EXPECT_EQ(bare->function, QStringLiteral("MODULI"));
+    EXPECT_TRUE(bare->arguments.isEmpty());
+    const auto blank = bosim::parseCobrun(QStringLiteral("cobrun /usr/menu/TRBPGM.int ORE, ,/usr/tmp/x.txt"));
+    ASSERT_TRUE(blank.has_value());
+    EXPECT_EQ(blank->arguments, (QStringList{" ", "/usr/tmp/x.txt"}));
+
+    for (const char* bad : {"cobrun /usr/menu/TRB371.int", "cobrun /usr/menu/TRB371.int  ULT,",
+                            "cobrun  /usr/menu/TRB371.int ULT,", "cobrun /usr/prova/TRB371.int ULT,",
+                            "cobrun /usr/menu/../bin/sh ULT,", "cobrun /usr/menu/TRB371 ULT,",
+                            "cobrun /usr/menu/TRB371.int ULT,;id", "cobrun /usr/menu/TRB371.int ULT,$(id)",
+                            "COBRUN /usr/menu/TRB371.int ULT,", " cobrun /usr/menu/TRB371.int ULT,"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(bosim::parseCobrun(QString::fromLatin1(bad)).has_value());
+    }
+}
+
+class SimulatorTest : public BackofficeTest {};
+
+TEST_F(SimulatorTest, UnknownProgramsFunctionsAndCommandsAreAnsweredNotRun) {
+    const QString marker = programFolder() + QStringLiteral("/executed");
+    CSOCKET sock;
+    sock.Connect(gBackofficeSettings.host, gBackofficeSettings.port);
+    ASSERT_TRUE(
+        sock.SENDCMD({QStringLiteral("touch ") + marker, QStringLiteral("cobrun /usr/menu/XYZ.int ULT,"),
+                      QStringLiteral("cobrun /usr/menu/TRB371.int NOPE,"),
+                      QStringLiteral("cobrun /usr/menu/TRB371.int ULT,;touch ") + marker}));
+    ASSERT_EQ(sock.RetCount(), 4);
+    EXPECT_EQ(sock.retValues(1), QStringLiteral("sh: comando non disponibile"));
+    EXPECT_EQ(sock.retValues(2), QStringLiteral("cobrun: /usr/menu/XYZ.int: programma non trovato"));
+    EXPECT_EQ(sock.retValues(3), QStringLiteral("FUNZIONE NON PREVISTA NOPE"));
+    EXPECT_EQ(sock.retValues(4), QStringLiteral("sh: riga rifiutata"));
+    EXPECT_FALSE(QFileInfo::exists(marker));
+    EXPECT_EQ(sim.journal().rejections().size(), 2);
+}
+
+TEST_F(SimulatorTest, NumberingHandlersCheckTheirParameters) {
+    CSOCKET sock;
+    sock.Connect(gBackofficeSettings.host, gBackofficeSettings.port);
+    for (const char* parameters : {"ULT,1", "ULT", "ULT,,"}) {
+        SCOPED_TRACE(parameters);
+        ASSERT_TRUE(sock.SENDCOBRUN(QStringLiteral("TRB371.int"), QString::fromLatin1(parameters)));
+        ASSERT_EQ(sock.RetCount(), 1);
+        EXPECT_TRUE(sock.retValues(1).startsWith(QStringLiteral("ERRORE PARAMETRI")));
+    }
+    ASSERT_TRUE(sock.SENDCOBRUN(QStringLiteral("TRB372.int"), QStringLiteral("ULT,12")));
+    EXPECT_TRUE(sock.retValues(1).startsWith(QStringLiteral("ERRORE PARAMETRI")));
+    ASSERT_TRUE(sock.SENDCOBRUN(QStringLiteral("TRB301.int"), QStringLiteral("ULT,012")));
+    EXPECT_TRUE(sock.retValues(1).startsWith(QStringLiteral("ERRORE PARAMETRI")));
+}
+
+TEST_F(SimulatorTest, UploadsLandInsideTheSandbox) {
+    QTemporaryDir sandbox;
+    bosim::BackofficeSimulator boxed;
+    boxed.setSandbox(sandbox.path());
+    ASSERT_TRUE(boxed.start(0));
+    gBackofficeSettings.port = boxed.port();
+
+    const QString local = programFolder() + QStringLiteral("/d.txt");
+    QFile f(local);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("doc\r\n");
+    f.close();
+    CSOCKET sock;
+    sock.Connect(gBackofficeSettings.host, gBackofficeSettings.port);
+    ASSERT_TRUE(sock.SNDFILE(local, QStringLiteral("/usr/doc/10001")));
+    ASSERT_TRUE(sock.SNDFILE(local, QStringLiteral("/usr/tmp/d.txt"), true));
+    EXPECT_FALSE(sock.SNDFILE(local, QStringLiteral("/usr/tmp/../../d.txt"), true));
+    QFile doc(sandbox.filePath(QStringLiteral("usr/doc/10001")));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    EXPECT_EQ(doc.readAll(), QByteArray("doc\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(sandbox.filePath(QStringLiteral("usr/tmp/d.txt"))));
+    EXPECT_EQ(boxed.serverFile(QStringLiteral("/usr/tmp/d.txt")), QByteArray("doc\n"));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(sandbox.path()).dir().filePath(QStringLiteral("d.txt"))));
+}
+
+TEST_F(SimulatorTest, StateFileCarriesTheCountersAcrossRuns) {
+    QTemporaryDir dir;
+    const QString stateFile = dir.filePath(QStringLiteral("state.json"));
+    {
+        QFile seed(stateFile);
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        seed.write(R"({"contatori": {"odl": 12344}})");
+    }
+    for (const qint32 expected : {12345, 12346}) {
+        bosim::BackofficeSimulator run;
+        ASSERT_TRUE(run.useStateFile(stateFile));
+        ASSERT_TRUE(run.start(0));
+        gBackofficeSettings.port = run.port();
+        EXPECT_EQ(getUltimoNumeroOdl(), expected);
+    }
+    QFile saved(stateFile);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(saved.readAll())["contatori"]["odl"].toInt(), 12346);
+}
+
+TEST_F(SimulatorTest, TheBinaryServesTheChannel) {
+    const QString binary =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../velmaro-backoffice-sim");
+    if (!QFileInfo::exists(binary))
+        GTEST_SKIP() << "velmaro-backoffice-sim not built";
+    QTemporaryDir sandbox;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(
+        binary, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--sandbox"), sandbox.path()});
+    ASSERT_TRUE(process.waitForStarted());
+    QString said;
+    while (!said.contains(QLatin1Char('\n')) && process.waitForReadyRead(5000))
+        said += QString::fromLocal8Bit(process.readAll());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(said);
+    ASSERT_TRUE(m.hasMatch()) << said.toStdString();
+    gBackofficeSettings.port = m.captured(1).toInt();
+    EXPECT_EQ(getUltimoNumeroOdl(), 10000);
+    EXPECT_EQ(getUltimoNumeroOdl(), 10001);
+    process.kill();
+    process.waitForFinished();
+    QFile state(sandbox.filePath(QStringLiteral("state.json")));
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(state.readAll())["contatori"]["odl"].toInt(), 10001);
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+// Dates, hours and kilometres as the data-entry windows check and convert them.
+#include "common/modfields.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TextCase {
+    const char* input;
+    const char* expected;
+};
+
+struct TruthCase {
+    const char* input;
+    bool expected;
+};
+
+} // namespace
+
+TEST(Conversions, ReadNumberTakesTheLeadingNumber) {
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("")), 0);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("  12")), 12);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("7.25")), 7.25);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("7,3")), 7);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("8:30")), 8);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("1 2 3")), 123);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("1.2.3")), 1.2);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("-5km")), -5);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("ab")), 0);
+}
+
+TEST(Conversions, ConvertiDataGGMMAA) {
+    const TextCase cases[] = {
+        {"150307", "15/03/2007"}, {"010190", "01/01/1990"},
+        {"311289", "31/12/2089"}, {"150389", "15/03/2089"},
+        {"150390", "15/03/1990"}, {"290200", "29/02/2000"},
+        {"010199", "01/01/1999"}, {"15032", ""},
+        {"1503077", ""},          {"", ""},
+        {"ab0307", "ab/03/2007"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(convertiDataGGMMAA(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected))
+            << c.input;
+}
+
+TEST(Conversions, VerificaData) {
+    const TruthCase cases[] = {
+        {"150307", true},  {"290208", true},  {"290200", true},   {"290296", true}, {"290207", false},
+        {"290290", false}, {"310207", false}, {"310299", false},  {"311207", true}, {"310407", false},
+        {"000107", false}, {"011307", false}, {"1502007", false}, {"15027", false}, {"", false},
+        {"ab0307", false}, {"15/307", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(verificaData(QString::fromLatin1(c.input)), c.expected) << c.input;
+}
+
+TEST(Conversions, VerificaQuartiOra) {
+    const TruthCase cases[] = {
+        {"7.5", true},  {"7.25", true},   {"7.75", true}, {"7", true},     {"8:30", true},   {"7.00", true},
+        {"0", true},    {"0.3", false},   {"", true},     {"7,3", true},   {"7,30", true},   {"7.05", false},
+        {"7.3", false}, {"7.250", false}, {"7.1", false}, {"12.50", true}, {"12.49", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(verificaQuartiOra(QString::fromLatin1(c.input)), c.expected) << c.input;
+}
+
+TEST(Conversions, VerificaOraHHMM) {
+    const TruthCase cases[] = {
+        {"", true},       {"08:30", true},  {"99:59", true}, {"00:00", true},   {"8:30", false},
+        {"08.30", false}, {"08:60", false}, {"0830", false}, {"08:300", false}, {"0:8:3", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(verificaOraHHMM(QString::fromLatin1(c.input)), c.expected) << c.input;
+}
+
+TEST(Conversions, FormattaOreDecimali) {
+    const TextCase cases[] = {
+        {"8", "08.00"},    {"0", "00.00"},     {"8,5", "08.50"},   {"8.5", "08.50"},    {"7.25", "07.25"},
+        {"7,25", "07.25"}, {"10.05", "10.05"}, {"10,05", "10.05"}, {"123.4", "123.40"}, {"8.", "08.0"},
+        {"8,0", "08.00"},  {"12", "12.00"},    {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formattaOreDecimali(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected))
+            << c.input;
+}
+
+TEST(Conversions, ConvertiOraInCentesimi) {
+    const TextCase cases[] = {
+        {"08:15", "08.25"},
+        {"8:30", "8.50"},
+        {"00:00:20", "00.02"},
+        {"00:44:31", "00.75"},
+        {"01:59:45", "02.00"},
+        {"00:00:00", "00.00"},
+        {"00:44:30", "00.73"},
+        {"01:00:01", "01.02"},
+        {"02:59", "02.98"},
+        {"0800", ""},
+        {"", ""},
+        {"10:00:31", "10.02"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(convertiOraInCentesimi(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected))
+            << c.input;
+}
+
+TEST(Conversions, ArrotondaOraAlMinuto) {
+    const TextCase cases[] = {
+        {"01:14:31", "01:15"}, {"00:00:10", "00:01"}, {"02:59:40", "03:00"}, {"01:14:30", "01:14"},
+        {"00:00:00", "00:00"}, {"01:00:01", "01:01"}, {"09:59:31", "10:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(arrotondaOraAlMinuto(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected))
+            << c.input;
+}
+
+TEST(Conversions, ValidaMezzo) {
+    EXPECT_EQ(validaMezzo(QStringLiteral("  FIAT PUNTO ")), QStringLiteral("FIAT PUNTO"));
+    EXPECT_EQ(validaMezzo(QStringLiteral("   ")), QStringLiteral("PROPRIO"));
+    EXPECT_EQ(validaMezzo(QString()), QStringLiteral("PROPRIO"));
+}
+
+namespace {
+
+const QString kKmWrong =
+    QStringLiteral("Chilometraggio specificato in modo errato (Finale minore o uguale di iniziale).");
+const QString kKmAsk = QStringLiteral("Chilometraggio specificato maggiore di 50 Km.\r\nConfermi?.");
+
+} // namespace
+
+TEST(Kilometres, QuietCasesAskNothing) {
+    RecordingMessageBox box;
+    EXPECT_TRUE(verificaChilometraggio(QStringLiteral("100"), QStringLiteral("149")));
+    EXPECT_TRUE(verificaChilometraggio(QStringLiteral("0"), QStringLiteral("0")));
+    EXPECT_TRUE(verificaChilometraggio(QString(), QString()));
+    EXPECT_TRUE(verificaChilometraggio(QStringLiteral(" 0 "), QStringLiteral("0")));
+    EXPECT_TRUE(verificaChilometraggio(QStringLiteral("100.4"), QStringLiteral("149.4")));
+    EXPECT_TRUE(box.shown.isEmpty());
+}
+
+TEST(Kilometres, EndNotAboveStartIsRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"100", "100"}, {"150", "100"}, {"0", ""}, {"", "0"}, {"100.5", "100.4"}, {"100.5", "99.5"},
+    };
+    for (const auto& [start, end] : cases) {
+        RecordingMessageBox box;
+        EXPECT_FALSE(verificaChilometraggio(QString::fromLatin1(start), QString::fromLatin1(end)))
+            << start << " " << end;
+        ASSERT_EQ(box.shown.size(), 1);
+        EXPECT_EQ(box.last().text, kKmWrong);
+        EXPECT_EQ(box.last().title, QStringLiteral("ATTENZIONE"));
+        EXPECT_EQ(box.last().icon, MsgIcon::Information);
+        EXPECT_EQ(box.last().buttons, MsgButtons::Ok);
+    }
+}
+
+TEST(Kilometres, FiftyOrMoreAsks) {
+    for (const auto answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        for (const char* end : {"150", "400"}) {
+            RecordingMessageBox box;
+            box.answers.enqueue(answer);
+            EXPECT_EQ(verificaChilometraggio(QStringLiteral("100"), QString::fromLatin1(end)),
+                      answer == MsgAnswer::Yes);
+            ASSERT_EQ(box.shown.size(), 1);
+            EXPECT_EQ(box.last().text, kKmAsk);
+            EXPECT_EQ(box.last().title, QStringLiteral("ATTENZIONE"));
+            EXPECT_EQ(box.last().icon, MsgIcon::Information);
+            EXPECT_EQ(box.last().buttons, MsgButtons::YesNo);
+        }
+    }
+}
+
+TEST(Kilometres, HalvesRoundToEven) {
+    // 100.5 reads as 100 and 150.5 as 150: a difference of 50 asks.
+    RecordingMessageBox box;
+    box.answers.enqueue(MsgAnswer::No);
+    EXPECT_FALSE(verificaChilometraggio(QStringLiteral("100.5"), QStringLiteral("150.5")));
+    EXPECT_EQ(box.texts(), QStringList{kKmAsk});
+    // 101.5 reads as 102 and 151.4 as 151: 49, no question.
+    RecordingMessageBox quiet;
+    EXPECT_TRUE(verificaChilometraggio(QStringLiteral("101.5"), QStringLiteral("151.4")));
+    EXPECT_TRUE(quiet.shown.isEmpty());
+}

@@ -1,0 +1,41 @@
+// The login prompt, driven offscreen through its controls.
+#include "common/frmlogin.h"
+#include "fields/modal.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+TEST(LoginPrompt, GivesBackBothTextsAsTyped) {
+    frmLogin prompt;
+    EXPECT_EQ(prompt.windowTitle(), QStringLiteral("Login"));
+    EXPECT_EQ(prompt.size(), QSize(291, 149));
+    EXPECT_EQ(child<QLabel>(&prompt, "lblLogin(0)")->text(), QStringLiteral("Utente"));
+    EXPECT_EQ(child<QLabel>(&prompt, "lblLogin(1)")->text(), QStringLiteral("Password"));
+    EXPECT_EQ(child<QLineEdit>(&prompt, "txtPassword")->echoMode(), QLineEdit::Password);
+
+    whenModal([](QWidget* w) {
+        child<QLineEdit>(w, "txtUser")->setText(QStringLiteral(" tecnico1 "));
+        child<QLineEdit>(w, "txtPassword")->setText(QStringLiteral("pa ss "));
+        // Neither Escape nor the window manager closes it.
+        w->close();
+        EXPECT_TRUE(w->isVisible());
+        child<QPushButton>(w, "cmdOK")->click();
+    });
+    QString user = QStringLiteral("x");
+    QString password = QStringLiteral("y");
+    prompt.getLogin(user, password);
+    EXPECT_EQ(user, QStringLiteral(" tecnico1 "));
+    EXPECT_EQ(password, QStringLiteral("pa ss "));
+}
+
+TEST(LoginPrompt, EmptyBoxesGiveEmptyTexts) {
+    frmLogin prompt;
+    whenModal([](QWidget* w) { child<QPushButton>(w, "cmdOK")->click(); });
+    QString user = QStringLiteral("x");
+    QString password = QStringLiteral("y");
+    prompt.getLogin(user, password);
+    EXPECT_EQ(user, QString());
+    EXPECT_EQ(password, QString());
+}

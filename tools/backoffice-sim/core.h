@@ -1,0 +1,54 @@
+#pragma once
+
+#include "backoffice-sim/dispatcher.h"
+#include "backoffice-sim/journal.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QQueue>
+#include <QRecursiveMutex>
+#include <optional>
+
+namespace bosim {
+
+// How the next run is answered in place of its handler.
+struct ScriptedReply {
+    QStringList lines;
+    enum class End {
+        Normal, // the lines, then "@ec"
+        Drop,   // the lines, then the connection is closed (a failed run)
+        Stall,  // the lines, then nothing more (the client runs out of time)
+    } end = End::Normal;
+};
+
+// Everything the simulator keeps, shared by the sessions and the owner's
+// thread; every access holds the lock.
+class SimCore {
+  public:
+    mutable QRecursiveMutex mutex;
+
+    Dispatcher dispatcher;
+    QJsonObject state;
+    QString stateFile; // empty: the state lives in memory only
+    QString sandbox;   // empty: files live in memory only
+    QHash<QString, QByteArray> memoryFiles;
+    QList<JournalEntry> journal;
+    QQueue<ScriptedReply> scripted;
+    int uploadsToFail = 0;
+    int nextSession = 1;
+    qint64 nextPid = 4001;
+
+    void record(int session, JournalEntry::Kind kind, const QString& text);
+    void record(JournalEntry entry);
+
+    // "/usr/tmp/<name>" or "/usr/doc/<name>" with a plain name: the file's
+    // place under the sandbox (or its key in memory); none for any other path.
+    std::optional<QString> placeOf(const QString& serverPath) const;
+    bool storeFile(const QString& serverPath, const QByteArray& data, QString* why);
+    std::optional<QByteArray> loadFile(const QString& serverPath) const;
+
+    bool loadStateFile(QString* why);
+    void saveStateFile() const;
+};
+
+} // namespace bosim

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "backoffice-sim/dispatcher.h"
+
+namespace bosim {
+
+// One registration function per group of back-office functions, each in its
+// own file; registerStandardHandlers (handlers.cpp) calls them all. A handler
+// checks the shape of its arguments (answering parameterError otherwise),
+// reads an uploaded transfer file with context.fileLines(path), keeps what it
+// received in context.state() and returns its output lines:
+//
+//   d.add("TRB371.int", "VAR", [](RunContext& c) -> QStringList {
+//       const auto lines = c.fileLines(c.arguments().value(0));
+//       if (!lines)
+//           return {"ERRORE FILE"};
+//       QJsonObject records = c.state().value("progetti").toObject();
+//       records.insert(<key>, <record>);
+//       c.state().insert("progetti", records);
+//       return {};
+//   });
+void registerNumberingHandlers(Dispatcher& dispatcher);
+
+// Shapes of values that handlers check before they act.
+bool isDigits(const QString& text);
+bool isAlnumCode(const QString& text, int maxLength);
+// The line a program writes when its parameters do not fit.
+QStringList parameterError(const CobolRun& run);
+
+} // namespace bosim

@@ -1,0 +1,153 @@
+#include "backoffice-sim/simulator.h"
+
+#include "backoffice-sim/server.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+namespace bosim {
+
+BackofficeSimulator::BackofficeSimulator() {
+    registerStandardHandlers(m_core.dispatcher);
+}
+
+BackofficeSimulator::~BackofficeSimulator() {
+    stop();
+}
+
+void BackofficeSimulator::setSandbox(const QString& dir) {
+    QMutexLocker lock(&m_core.mutex);
+    m_core.sandbox = dir;
+}
+
+bool BackofficeSimulator::useStateFile(const QString& file, QString* why) {
+    QMutexLocker lock(&m_core.mutex);
+    m_core.stateFile = file;
+    return m_core.loadStateFile(why);
+}
+
+bool BackofficeSimulator::start(quint16 port) {
+    if (m_thread)
+        return true;
+    m_thread = std::make_unique<QThread>();
+    m_thread->setObjectName(QStringLiteral("backoffice-sim"));
+    // Work is handed to the thread through an object that lives in it.
+    m_context = new QObject;
+    m_context->moveToThread(m_thread.get());
+    QObject::connect(m_thread.get(), &QThread::finished, m_context, &QObject::deleteLater);
+    m_thread->start();
+    bool ok = false;
+    QMetaObject::invokeMethod(
+        m_context,
+        [&] {
+            m_server = new SimServer(m_core);
+            ok = m_server->listen(port);
+            m_port = m_server->port();
+        },
+        Qt::BlockingQueuedConnection);
+    if (!ok) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void BackofficeSimulator::stop() {
+    if (!m_thread)
+        return;
+    if (m_server) {
+        QMetaObject::invokeMethod(
+            m_context,
+            [this] {
+                m_server->shutdown();
+                delete m_server;
+                m_server = nullptr;
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    m_thread->quit();
+    m_thread->wait();
+    m_thread.reset();
+    m_context = nullptr;
+}
+
+bool BackofficeSimulator::isRunning() const {
+    return m_thread && m_server;
+}
+
+quint16 BackofficeSimulator::port() const {
+    return m_port;
+}
+
+Journal BackofficeSimulator::journal() const {
+    QMutexLocker lock(&m_core.mutex);
+    Journal j;
+    j.entries = m_core.journal;
+    return j;
+}
+
+void BackofficeSimulator::clearJournal() {
+    QMutexLocker lock(&m_core.mutex);
+    m_core.journal.clear();
+}
+
+QJsonObject BackofficeSimulator::state() const {
+    QMutexLocker lock(&m_core.mutex);
+    return m_core.state;
+}
+
+void BackofficeSimulator::setState(const QJsonObject& state) {
+    QMutexLocker lock(&m_core.mutex);
+    m_core.state = state;
+    m_core.saveStateFile();
+}
+
+void BackofficeSimulator::updateState(const std::function<void(QJsonObject&)>& change) {
+    QMutexLocker lock(&m_core.mutex);
+    change(m_core.state);
+    m_core.saveStateFile();
+}
+
+void BackofficeSimulator::addHandler(const QString& program, const QString& function, RunHandler handler) {
+    QMutexLocker lock(&m_core.mutex);
+    m_core.dispatcher.add(program, function, std::move(handler));
+}
+
+std::optional<QByteArray> BackofficeSimulator::serverFile(const QString& serverPath) const {
+    return m_core.loadFile(serverPath);
+}
+
+bool BackofficeSimulator::putServerFile(const QString& serverPath, const QByteArray& data) {
+    return m_core.storeFile(serverPath, data, nullptr);
+}
+
+void BackofficeSimulator::setRefuseConnections(bool refuse) {
+    if (!m_thread || !m_server)
+        return;
+    QMetaObject::invokeMethod(
+        m_context, [this, refuse] { m_server->setRefusing(refuse); }, Qt::BlockingQueuedConnection);
+}
+
+void BackofficeSimulator::scriptReply(const QStringList& lines) {
+    scriptReply(ScriptedReply{lines});
+}
+
+void BackofficeSimulator::scriptReply(const ScriptedReply& reply) {
+    QMutexLocker lock(&m_core.mutex);
+    m_core.scripted.enqueue(reply);
+}
+
+void BackofficeSimulator::failNextRun(const QStringList& linesBeforeDrop) {
+    scriptReply(ScriptedReply{linesBeforeDrop, ScriptedReply::End::Drop});
+}
+
+void BackofficeSimulator::stallNextRun(const QStringList& linesBefore) {
+    scriptReply(ScriptedReply{linesBefore, ScriptedReply::End::Stall});
+}
+
+void BackofficeSimulator::failNextUpload() {
+    QMutexLocker lock(&m_core.mutex);
+    ++m_core.uploadsToFail;
+}
+
+} // namespace bosim
