@@ -1,6 +1,9 @@
 #include "app/frmmain.h"
 
 #include "app/commandlabel.h"
+#include "backoffice/valoriconferme.h"
+#include "common/frmdata.h"
+#include "common/frmdisplay.h"
 #include "common/session.h"
 #include "db/masterlists.h"
 #include "platform/hostinfo.h"
@@ -221,4 +224,20 @@ void frmMain::executeReportBrio() {
 void frmMain::closeEvent(QCloseEvent* event) {
     Form_QueryUnload();
     event->accept();
+}
+
+void frmMain::executeAggiornaValoriConferme() {
+    frmDisplay busy;
+    const bool asked = eseguiAggiornaValoriConferme(
+        QCoreApplication::arguments().mid(1),
+        [] {
+            frmData dateWindow;
+            return dateWindow.getData();
+        },
+        FinestraAttesa{[&] { busy.display(QString(), this); }, [&] { busy.unload(); }});
+    if (!asked)
+        return;
+    Form_QueryUnload();
+    hide();
+    QCoreApplication::exit(0);
 }

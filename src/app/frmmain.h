@@ -38,6 +38,9 @@ class frmMain : public QWidget {
     void lblCommand_Click(int index);
     void imgEsci_Click();
     void executeReportBrio();
+    // The batch refresh of confirmation values, run when the command line
+    // holds "-VALCONF"; it then ends the program. Nothing in the window calls it.
+    void executeAggiornaValoriConferme();
 
     // Visible command panel.
     QFrame* picNewLinks = nullptr;

@@ -7,6 +7,14 @@ namespace bosim {
 void registerStandardHandlers(Dispatcher& dispatcher) {
     // Each group of functions registers itself here.
     registerNumberingHandlers(dispatcher);
+    registerOrdiniHandlers(dispatcher);
+    registerValoriConfermeHandlers(dispatcher);
+    registerAttivitaHandlers(dispatcher);
+    registerRichiesteHandlers(dispatcher);
+    registerMandatiConsulentiHandlers(dispatcher);
+    registerMandatiTecniciHandlers(dispatcher);
+    registerProgettiModuliHandlers(dispatcher);
+    registerConfermeHandlers(dispatcher);
 }
 
 bool isDigits(const QString& text) {

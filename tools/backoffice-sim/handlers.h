@@ -20,6 +20,22 @@ namespace bosim {
 //       return {};
 //   });
 void registerNumberingHandlers(Dispatcher& dispatcher);
+// TRB372.int activities (attivita.cpp).
+void registerAttivitaHandlers(Dispatcher& dispatcher);
+// TRB301.int requests: VAR, STP, FAT, COF, DEL (richieste.cpp).
+void registerRichiesteHandlers(Dispatcher& dispatcher);
+// TRBKNS time sheets (mandaticonsulenti.cpp).
+void registerMandatiConsulentiHandlers(Dispatcher& dispatcher);
+// TRB301 interventions and TRBPGM hours (mandatitecnici.cpp).
+void registerMandatiTecniciHandlers(Dispatcher& dispatcher);
+// TRB371.int VAR, MODMOD, KORVEN, MODULI (progettimoduli.cpp).
+void registerProgettiModuliHandlers(Dispatcher& dispatcher);
+// TRB301.int CNF, TRB371.int CONF (conferme.cpp).
+void registerConfermeHandlers(Dispatcher& dispatcher);
+// TRBPGM.int VAR, FORF, KORVEN, DEL, ORELAV, VARAV (ordini.cpp).
+void registerOrdiniHandlers(Dispatcher& dispatcher);
+// TRB301.int and TRB371.int VALCONF (valoriconferme.cpp).
+void registerValoriConfermeHandlers(Dispatcher& dispatcher);
 
 // Shapes of values that handlers check before they act.
 bool isDigits(const QString& text);

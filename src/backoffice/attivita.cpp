@@ -1,0 +1,196 @@
+#include "backoffice/attivita.h"
+
+#include "backoffice/callframe.h"
+#include "backoffice/transferfields.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/session.h"
+#include "db/dtvelmaroenv.h"
+#include "db/sqlquote.h"
+#include "platform/busycursor.h"
+#include "platform/hostinfo.h"
+#include "platform/messagebox.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kProgram = QStringLiteral("TRB372.int");
+const QString kNonAggiornata = QStringLiteral("ATTIVITA NON AGGIORNATA");
+
+QString logText(const QString& funzione, const QString& fileName) {
+    return QStringLiteral("Scedulo Programma=TRB372.int Funzione=") + funzione +
+           QStringLiteral(" FileParametri=/usr/tmp/") + fileName;
+}
+
+// A transfer-file call of TRB372.int whose reply must be empty.
+bool sendFile(const QString& funzione, const QString& fileName, const QString& line1, const QString& line2,
+              const QString& notUpdated, bool checked) {
+    TransferFileCall call;
+    call.program = kProgram;
+    call.fileName = fileName;
+    call.line1 = line1;
+    call.line2 = line2;
+    call.parameters = funzione + QStringLiteral(",/usr/tmp/") + fileName;
+    call.logText = logText(funzione, fileName);
+    call.parametersChecked = checked;
+    call.notUpdatedMessage = notUpdated;
+    return runTransferFileCall(call);
+}
+
+// A database sum as the workstation writes a number: its own decimal
+// separator, no thousands separator, no trailing zeros; "0" when empty.
+QString sumText(const Field& field) {
+    QString text = field.isNull() ? QString() : field.toString().trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("0");
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text.isEmpty() || text == QLatin1String("-"))
+        return QStringLiteral("0");
+    return text.replace(QLatin1Char('.'), hostInfo().decimalSeparator());
+}
+
+// "dd/mm/yyyy" as the statement wants it.
+QString sqlDate(const QString& date) {
+    QDate d = QDate::fromString(date.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        d = QDate::fromString(date.trimmed(), QStringLiteral("d/M/yyyy"));
+    if (!d.isValid())
+        throw VelmaroError(kErrTypeMismatch, QStringLiteral("Tipo non corrispondente: data ") + date);
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+bool inviaAttivita(const AttivitaTrasferimento& a, const QString& funzione) {
+    const QString fileName =
+        QStringLiteral("attivita_") + a.progetto + QLatin1Char('_') + a.attivita + QStringLiteral(".txt");
+    const QString blank = QStringLiteral(" ");
+    const QString line1 = transferRecord({a.progetto, a.attivita, a.operatore, a.responsabile,
+                                          valoreSeVuoto(a.tipoAttivita, blank), a.dataConsegna, a.descrizione,
+                                          a.stato, a.dataStato, valoreSeVuoto(a.extraFatturazione, blank),
+                                          valoreSeVuoto(a.tipo, blank)});
+    // The numbers name the file and the function goes on the command line.
+    const bool checked = isWholeNumber(a.progetto) && isWholeNumber(a.attivita) &&
+                         (funzione == QLatin1String("VAR") || funzione == QLatin1String("DEL"));
+    return sendFile(funzione, fileName, line1,
+                    QStringLiteral("progetto|attivita|operatore|responsabile|tipoattivita|dataconsegna|"
+                                   "descrizione|stato|datastato|extraFatturazione|"),
+                    kNonAggiornata, checked);
+}
+
+bool inviaAttivita(const QString& progetto, const QString& attivita, const QString& descrizione,
+                   const QString& operatore, const QString& responsabile, const QString& tipoAttivita,
+                   const QString& dataConsegna, const QString& stato, const QString& dataStato,
+                   const QString& extraFatturazione, const QString& tipo, const QString& funzione) {
+    return inviaAttivita({progetto, attivita, descrizione, operatore, responsabile, tipoAttivita,
+                          dataConsegna, stato, dataStato, extraFatturazione, tipo},
+                         funzione);
+}
+
+bool inviaForfaitAttivita(const QString& progetto) {
+    const QString fileName = QStringLiteral("attivita_forf_") + progetto + QStringLiteral(".txt");
+    const QString line2 = QStringLiteral("progetto|forfait|ore|");
+    const QString notUpdated = QStringLiteral("FORFAIT ATTIVITA NON AGGIORNATO");
+    // The project number goes bare into the statement and names the file.
+    if (!isWholeNumber(progetto))
+        return sendFile(QStringLiteral("FORF"), fileName, QString(), line2, notUpdated, false);
+
+    QString forfait = QStringLiteral("0");
+    QString ore = QStringLiteral("0");
+    try {
+        BusyCursor busy;
+        RecordSet rs = DtVelmaroEnv::instance().LumoConn.query(
+            QStringLiteral("SELECT Sum(attivita.forfaitPrevisto) AS SumOfforfaitPrevisto, "
+                           "Sum(attivita.orePreviste) AS SumOforePreviste ") +
+            QStringLiteral("From attivita WHERE (((attivita.idProgetto)=") + progetto +
+            QStringLiteral("));"));
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+            forfait = sumText(rs.field(QStringLiteral("SumOfforfaitPrevisto")));
+            ore = sumText(rs.field(QStringLiteral("SumOforePreviste")));
+        }
+        rs.close();
+    } catch (const VelmaroError& e) {
+        showUnexpectedError(e);
+        return false;
+    }
+    // No "|" after the last total.
+    const QString line1 = transferField(progetto) + QLatin1Char('|') + transferField(forfait) +
+                          QLatin1Char('|') + transferField(ore);
+    return sendFile(QStringLiteral("FORF"), fileName, line1, line2, notUpdated, true);
+}
+
+bool inviaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,
+                        const QString& stato, const QString& dataStato) {
+    const QString fileName =
+        QStringLiteral("stattivita_") + progetto + QLatin1Char('_') + attivita + QStringLiteral(".txt");
+    const bool checked = isWholeNumber(progetto) && isWholeNumber(attivita);
+    return sendFile(QStringLiteral("VARS"), fileName,
+                    transferRecord({progetto, attivita, operatore, stato, dataStato}),
+                    QStringLiteral("progetto|attivita|operatore|stato|datastato|"), kNonAggiornata, checked);
+}
+
+bool aggiornaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,
+                           const QString& stato, const QString& dataStato) {
+    if (readNumber(attivita) == 0 || readNumber(progetto) == 0 || stato.isEmpty())
+        return false;
+    try {
+        if (!inviaStatoAttivita(progetto, attivita, operatore, stato, dataStato))
+            return false;
+        gLog.AddToLog(QStringLiteral("Aggiorna stato attivita ") + attivita + QStringLiteral(" Stato=") +
+                          stato,
+                      {gIdPc});
+        // The texts are escaped and the numbers checked: they reach a statement text.
+        QString sql = QStringLiteral("UPDATE attivita set ");
+        sql += operatore.trimmed().isEmpty()
+                   ? QStringLiteral("operatore=Null,")
+                   : QStringLiteral("operatore=") + sqlQuoteString(operatore) + QLatin1Char(',');
+        sql += QStringLiteral("stato=") + sqlQuoteString(stato) + QLatin1Char(',');
+        sql += dataStato.trimmed().isEmpty()
+                   ? QStringLiteral("datastato=null ")
+                   : QStringLiteral("datastato='") + sqlDate(dataStato) + QStringLiteral("' ");
+        sql += QStringLiteral("WHERE ") + QStringLiteral("idProgetto=") +
+               requireSqlInteger(progetto, QStringLiteral("idProgetto")) + QStringLiteral(" AND ") +
+               QStringLiteral("idAttivita=") + requireSqlInteger(attivita, QStringLiteral("idAttivita"));
+        DtVelmaroEnv::instance().LumoConn.execute(sql);
+        return true;
+    } catch (const VelmaroError& e) {
+        showMessage(QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
+                    QStringLiteral("VELMARO"), MsgIcon::Critical);
+        return false;
+    }
+}
+
+QStringList leggiAttivitaGestionale(const QString& progetto) {
+    InlineCall call;
+    call.program = kProgram;
+    call.function = QStringLiteral("KORVEN");
+    call.parameters = QStringLiteral("KORVEN,") + progetto;
+    call.logText = QStringLiteral("Scedulo Programma=TRB372.int Funzione=KORVEN Parametri=") + progetto;
+    call.parametersChecked = isWholeNumber(progetto);
+
+    const InlineReply reply = runInlineCall(call);
+    if (reply.outcome != InlineReply::Outcome::Replied)
+        return {};
+    if (reply.lines.isEmpty()) {
+        showBackofficeError(QStringLiteral("ERRORE COBOL"));
+        return {};
+    }
+    const QString marker = QStringLiteral("@ATTIVITA|");
+    QStringList records;
+    for (const QString& line : reply.lines) {
+        if (!line.startsWith(marker, Qt::CaseSensitive)) {
+            // The whole of line 1 is shown, whichever line failed.
+            showBackofficeError(QStringLiteral("ERRORE COBOL ") + reply.lines.first());
+            return {};
+        }
+        records << line.mid(marker.size());
+    }
+    return records;
+}

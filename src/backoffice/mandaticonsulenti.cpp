@@ -1,0 +1,242 @@
+#include "backoffice/mandaticonsulenti.h"
+
+#include "backoffice/callframe.h"
+#include "backoffice/transferfields.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/session.h"
+#include "db/masterlists.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kProgramma = QStringLiteral("TRBKNS.int");
+const QString kNonAggiornato = QStringLiteral("MANDATO NON AGGIORNATO");
+
+// Line 2 of the record: the back office's own labels, one position off from
+// the fields of line 1 (the number travels on the command line).
+const QString kNomiCampi = QStringLiteral("m-num|m-op|m-data|m-prog|m-att|m-caus|m-ore-contr|m-ore-extra|"
+                                          "m-ore-perse|m-des|m-dir-chia|m-trasf|");
+
+// The numeric value of a text of digits; none when it cannot be one of the
+// special ranges (too many digits to matter).
+std::optional<qint64> valoreNumero(const QString& cifre) {
+    QString t = cifre;
+    while (t.size() > 1 && t.startsWith(QLatin1Char('0')))
+        t.remove(0, 1);
+    if (t.size() > 9)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+bool nelIntervallo(const QString& cifre, qint64 escluso, qint64 incluso) {
+    const std::optional<qint64> n = valoreNumero(cifre);
+    return n && *n > escluso && *n <= incluso;
+}
+
+// The twelve fields of the record, each one blank when empty.
+QString rigaMandato(const QStringList& campi) {
+    QStringList riga;
+    for (const QString& c : campi)
+        riga << valoreSeVuoto(c, QStringLiteral(" "));
+    return transferRecord(riga);
+}
+
+} // namespace
+
+std::optional<qint32> leggiNumeroAssegnato(const QString& testo) {
+    const QString t = testo.trimmed();
+    if (t.isEmpty() || t.at(0) < QLatin1Char('0') || t.at(0) > QLatin1Char('9'))
+        return std::nullopt;
+    const double v = readNumber(t);
+    if (v <= 0 || v != std::floor(v))
+        return std::nullopt;
+    return roundToInt32(v);
+}
+
+QString formattaNumero(const QString& cifre, int minimoCifre) {
+    QString t = cifre;
+    while (!t.isEmpty() && t.startsWith(QLatin1Char('0')))
+        t.remove(0, 1);
+    return t.rightJustified(minimoCifre, QLatin1Char('0'));
+}
+
+FunzioneMandato funzioneMandato(const QString& mandato, bool cancellazione) {
+    QString numero = mandato;
+    QString suffisso;
+    if (nelIntervallo(numero, 999999, 1999999)) {
+        suffisso = QStringLiteral("HL");
+        numero = numero.mid(1);
+    }
+    // Tested on what the first range left: a shortened hot-line number is
+    // at most 999999 and stays a hot-line number.
+    if (nelIntervallo(numero, 4999999, 5999999)) {
+        suffisso = QStringLiteral("NA");
+        numero = numero.mid(1);
+    }
+    const QString base = cancellazione ? QStringLiteral("DEL") : QStringLiteral("GES");
+    return {base + suffisso, formattaNumero(numero, 6)};
+}
+
+QString verificaNumeroMandato(const QString& mandato) {
+    const QString numero = mandato.trimmed();
+    const QString p = formattaNumero(numero, 6);
+    InlineCall call;
+    call.program = kProgramma;
+    call.function = QStringLiteral("CNT");
+    call.parameters = QStringLiteral("CNT,") + p;
+    call.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=CNT     Parametri=") + p;
+    call.parametersChecked = isWholeNumber(numero);
+
+    const InlineReply reply = runInlineCall(call);
+    if (reply.outcome != InlineReply::Outcome::Replied)
+        return QStringLiteral("N");
+    if (reply.lines.isEmpty()) {
+        showBackofficeError(QStringLiteral("ERRORE COBOL"));
+        return QStringLiteral("N");
+    }
+    const QString& riga = reply.lines.first();
+    if (riga.toUpper().startsWith(QLatin1String("CNT NUMERO OK")))
+        return QStringLiteral("S");
+    showBackofficeError(QStringLiteral("ERRORE COBOL ") + riga);
+    return QStringLiteral("N");
+}
+
+QString getInfoTipiOreMandato(const QString& idProgetto, const QString& idAttivita) {
+    const QString progetto = idProgetto.trimmed();
+    const QString attivita = idAttivita.trimmed();
+    const QString p = formattaNumero(progetto, 9);
+    const QString a = formattaNumero(attivita, 4);
+    InlineCall call;
+    call.program = kProgramma;
+    call.function = QStringLiteral("INFO");
+    // Project and activity run together, without a comma.
+    call.parameters = QStringLiteral("INFO,") + p + a;
+    call.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=INFO     Parametri=") + p + a;
+    call.parametersChecked = isWholeNumber(progetto) && isWholeNumber(attivita);
+
+    const InlineReply reply = runInlineCall(call);
+    if (reply.outcome != InlineReply::Outcome::Replied)
+        return QString();
+    if (reply.lines.size() != 4) {
+        showBackofficeError(QStringLiteral("ERRORE COBOL"));
+        return QString();
+    }
+    auto flag = [&](int i, const char* testo) {
+        return reply.lines.at(i).trimmed() == QLatin1String(testo) ? QStringLiteral("Y")
+                                                                   : QStringLiteral("N");
+    };
+    const QString trasferta = flag(0, "TRASFERTA SI");
+    QString contratto = flag(1, "ORE CONTRATTO SI");
+    // Company 600 books no contract hours, whatever the activity says.
+    if (isProgettoDitta600(idProgetto))
+        contratto = QStringLiteral("N");
+    return trasferta + QLatin1Char('|') + contratto + QLatin1Char('|') + flag(2, "ORE EXTRA CONTRATTO SI") +
+           QLatin1Char('|') + flag(3, "ORE PERSE SI");
+}
+
+QString getDataFatturazione() {
+    InlineCall call;
+    call.program = kProgramma;
+    call.function = QStringLiteral("DTFT");
+    call.parameters = QStringLiteral("DTFT,,");
+    call.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=DTFT FileParametri=");
+
+    const InlineReply reply = runInlineCall(call);
+    if (reply.outcome != InlineReply::Outcome::Replied)
+        return QString();
+    if (reply.lines.size() != 1) {
+        showBackofficeError(QStringLiteral("ERRORE COBOL"));
+        return QString();
+    }
+    const QString riga = reply.lines.first().trimmed();
+    if (riga.startsWith(QLatin1String("@DATA FATTURA")))
+        return riga.mid(13).trimmed();
+    showBackofficeError(QStringLiteral("ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'"));
+    return QString();
+}
+
+bool trasferisciMandatoAttivita(const QString& mandato, const QString& operatore, const QString& data,
+                                const QString& idProgetto, const QString& idAttivita, const QString& causale,
+                                const QString& oreContratto, const QString& oreExtraContratto,
+                                const QString& orePerse, const QString& descrizione,
+                                const QString& flagDirittoChiamata, const QString& flagTrasferta,
+                                const QString& idLumo03) {
+    // The number names the file and goes on the command line: digits only.
+    const QString numero = mandato.trimmed();
+    const FunzioneMandato f = funzioneMandato(numero, false);
+    const QString fileName = QStringLiteral("mand_att_") + numero + QStringLiteral(".txt");
+
+    TransferFileCall call;
+    call.program = kProgramma;
+    call.fileName = fileName;
+    call.line1 =
+        rigaMandato({operatore, data, idProgetto, idAttivita, causale, oreContratto, oreExtraContratto,
+                     orePerse, descrizione, flagDirittoChiamata, flagTrasferta, idLumo03});
+    call.line2 = kNomiCampi;
+    call.parameters = f.funzione + QLatin1Char(',') + f.numero + QStringLiteral(",/usr/tmp/") + fileName;
+    call.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=") + f.funzione +
+                   QStringLiteral(" Parametri= ") + f.numero + QStringLiteral(" FileParametri=/usr/tmp/") +
+                   fileName;
+    // Logged only once the file is on the server.
+    call.logAt = TransferFileCall::LogAt::AfterUpload;
+    call.parametersChecked = isWholeNumber(numero);
+    call.notUpdatedMessage = kNonAggiornato;
+    return runTransferFileCall(call);
+}
+
+bool trasferisciNuovoMandatoHL(QString& numero, const QString& operatore, const QString& data,
+                               const QString& idProgetto, const QString& idAttivita, const QString& causale,
+                               const QString& oreContratto, const QString& oreExtraContratto,
+                               const QString& orePerse, const QString& descrizione,
+                               const QString& flagDirittoChiamata, const QString& flagTrasferta,
+                               const QString& idLumo03) {
+    const QString fileName = QStringLiteral("mand_att_") + gIdPc.trimmed() + QStringLiteral(".txt");
+
+    TransferFileCall call;
+    call.program = kProgramma;
+    call.fileName = fileName;
+    call.line1 =
+        rigaMandato({operatore, data, idProgetto, idAttivita, causale, oreContratto, oreExtraContratto,
+                     orePerse, descrizione, flagDirittoChiamata, flagTrasferta, idLumo03});
+    call.line2 = kNomiCampi;
+    // The number position stays empty: the back office hands one out.
+    call.parameters = QStringLiteral("GESHL,,/usr/tmp/") + fileName;
+    call.logText =
+        QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=GESHL FileParametri=/usr/tmp/") + fileName;
+    call.notUpdatedMessage = kNonAggiornato;
+    call.judgeReply = [&numero](const QStringList& righe) -> bool {
+        if (righe.isEmpty())
+            throw VelmaroError(9, QStringLiteral("Nessun numero di mandato HL ricevuto da TRBKNS.int"));
+        const QString& riga = righe.first();
+        if (righe.size() == 1 && riga.left(11) == QLatin1String("@MANDATO HL")) {
+            // Only a whole number above 0 is a number the time sheet may use.
+            const std::optional<qint32> n = leggiNumeroAssegnato(riga.mid(11));
+            numero = QString::number(n.value_or(0));
+            if (n)
+                return true;
+        }
+        showBackofficeError(QStringLiteral("Errore Cobol ") + riga);
+        showBackofficeError(kNonAggiornato);
+        return false;
+    };
+    return runTransferFileCall(call);
+}
+
+bool cancellaMandatoAttivita(const QString& mandato) {
+    const QString numero = mandato.trimmed();
+    const FunzioneMandato f = funzioneMandato(numero, true);
+    FilelessCommand command;
+    command.program = kProgramma;
+    command.parameters = f.funzione + QLatin1Char(',') + f.numero;
+    command.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=") + f.funzione +
+                      QStringLiteral(" Parametri=") + f.numero;
+    command.logAt = FilelessCommand::LogAt::AfterConnect;
+    command.parametersChecked = isWholeNumber(numero);
+    command.confirmation = QStringLiteral("DEL OK");
+    command.notDeletedMessage = QStringLiteral("MANDATO NON CANCELLATO");
+    return runFilelessCommand(command);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Consultant and hot-line time sheets, kept by the back-office program
+// TRBKNS.int. Every failure message has the critical icon and the title
+// "ERRORE"; an unreachable server is silent.
+
+// The function and the number a booking or a deletion sends for an entry
+// number (digits): hot-line entries (999999 < n <= 1999999) go to GESHL/DELHL
+// and the range 4999999 < n <= 5999999 to GESNA/DELNA, both without the
+// number's first character; every other number to GES/DEL unchanged. The
+// number is then written with at least six digits.
+struct FunzioneMandato {
+    QString funzione; // "GES", "GESHL", "GESNA" or "DEL", "DELHL", "DELNA"
+    QString numero;   // e.g. "000123"
+};
+FunzioneMandato funzioneMandato(const QString& mandato, bool cancellazione);
+
+// The number a booking reply hands out, read from the text after its label:
+// only a whole number greater than 0 that begins right there (blanks aside)
+// counts; no digits, a sign, a fraction or 0 give none.
+std::optional<qint32> leggiNumeroAssegnato(const QString& testo);
+
+// The digits of a whole number with at least the given number of digits,
+// leading zeros added (the "000000" masks); more digits are all kept.
+QString formattaNumero(const QString& cifre, int minimoCifre);
+
+// "CNT": "S" when the back office accepts the typed entry number (passed
+// with six digits), otherwise "N".
+QString verificaNumeroMandato(const QString& mandato);
+
+// "INFO": the kinds of time the entries of the activity may carry, as four
+// flags "Y"/"N" joined by "|": travel, contract hours, extra-contract hours,
+// lost hours (contract hours never for a project of company "600");
+// "" when the question failed.
+QString getInfoTipiOreMandato(const QString& idProgetto, const QString& idAttivita);
+
+// "DTFT": the last invoicing date as the back office writes it (dd/mm/yyyy),
+// "" when the question failed.
+QString getDataFatturazione();
+
+// Books a new or changed entry whose number is known, with the function its
+// number range chooses. The twelve fields are those of the record, in order.
+bool trasferisciMandatoAttivita(const QString& mandato, const QString& operatore, const QString& data,
+                                const QString& idProgetto, const QString& idAttivita, const QString& causale,
+                                const QString& oreContratto, const QString& oreExtraContratto,
+                                const QString& orePerse, const QString& descrizione,
+                                const QString& flagDirittoChiamata, const QString& flagTrasferta,
+                                const QString& idLumo03);
+
+// Books a new hot-line entry ("GESHL" without a number); on success numero
+// receives the number the back office gave it (decimal digits, never 0).
+bool trasferisciNuovoMandatoHL(QString& numero, const QString& operatore, const QString& data,
+                               const QString& idProgetto, const QString& idAttivita, const QString& causale,
+                               const QString& oreContratto, const QString& oreExtraContratto,
+                               const QString& orePerse, const QString& descrizione,
+                               const QString& flagDirittoChiamata, const QString& flagTrasferta,
+                               const QString& idLumo03);
+
+// Deletes an entry with the function its number range chooses; true when the
+// back office answered "DEL OK".
+bool cancellaMandatoAttivita(const QString& mandato);

@@ -1,0 +1,122 @@
+#include "backoffice/mandatitecnici.h"
+
+#include "backoffice/callframe.h"
+#include "backoffice/mandaticonsulenti.h"
+#include "backoffice/transferfields.h"
+
+namespace {
+
+const QString kNonAggiornato = QStringLiteral("MANDATO NON AGGIORNATO");
+const QString kNonCancellato = QStringLiteral("MANDATO NON CANCELLATO");
+const QString kLumo03NonAggiornato = QStringLiteral("MANDATO LUMO03 NON AGGIORNATO");
+
+QString seVuoto(const QString& valore) {
+    return valoreSeVuoto(valore, QStringLiteral(" "));
+}
+
+} // namespace
+
+bool trasferisciMandatoLumoXL(const QString& idLumoXL, const QString& progressivo, const QString& data,
+                              const QString& operatore, const QString& stato, const QString& tipoTariffa,
+                              const QString& ore, const QString& descrizione,
+                              const QString& flagDirittoChiamata, const QString& idReparto,
+                              const QString& importoDaFatturare, const QString& totaleCostoEsterno,
+                              const QString& totaleMateriale, const QString& totaleSostituzioni,
+                              const QString& totaleOre, const QString& modo, const QString& dataChiusura) {
+    const bool silenzioso = modo == QLatin1String("SILENT");
+    const QString funzione = silenzioso ? QStringLiteral("MANDATOS") : QStringLiteral("MANDATO");
+    // A silent save that closes the request books it on the closing date.
+    const QString dataMandato = silenzioso && !dataChiusura.trimmed().isEmpty() ? dataChiusura : data;
+    const QString fileName =
+        QStringLiteral("mandato_") + idLumoXL + QLatin1Char('_') + progressivo + QStringLiteral(".txt");
+
+    TransferFileCall call;
+    call.program = QStringLiteral("TRB301.int");
+    call.fileName = fileName;
+    // The two numbers go as they are: they are the record's key.
+    call.line1 = transferRecord({idLumoXL, seVuoto(dataMandato), seVuoto(operatore), seVuoto(stato),
+                                 seVuoto(tipoTariffa), progressivo, seVuoto(ore), seVuoto(descrizione),
+                                 seVuoto(flagDirittoChiamata), seVuoto(idReparto),
+                                 seVuoto(importoDaFatturare), seVuoto(totaleCostoEsterno),
+                                 seVuoto(totaleMateriale), seVuoto(totaleSostituzioni), seVuoto(totaleOre)});
+    call.line2 =
+        QStringLiteral("c-num|c-data-c|c-op|c-stato|c-tipo-tar|c-prog|c-ore|c-des|c-dir-chia|c-caus-c|"
+                       "c-prezzo-odl|c-costo-est|c-mat-cons|c-sost|c-ore-tot|");
+    call.parameters = funzione + QStringLiteral(",,/usr/tmp/") + fileName;
+    call.logText = QStringLiteral("Scedulo Programma=TRB301.int Funzione=") + funzione +
+                   QStringLiteral(" FileParametri=/usr/tmp/") + fileName;
+    // Both numbers name the file on the server.
+    call.parametersChecked = isWholeNumber(idLumoXL) && isWholeNumber(progressivo);
+    call.notUpdatedMessage = kNonAggiornato;
+    return runTransferFileCall(call);
+}
+
+bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo) {
+    // The two numbers run together; the back office takes the last five
+    // digits as the intervention.
+    FilelessCommand command;
+    command.program = QStringLiteral("TRB301.int");
+    command.parameters = QStringLiteral("DELMAN,") + idLumoXL + progressivo;
+    command.logText =
+        QStringLiteral("Scedulo Programma=TRB301.int Funzione=DELMAN Parametri=") + idLumoXL + progressivo;
+    command.parametersChecked = isWholeNumber(idLumoXL) && isWholeNumber(progressivo);
+    command.confirmation = QStringLiteral("DELMAN OK");
+    command.notDeletedMessage = kNonCancellato;
+    return runFilelessCommand(command);
+}
+
+QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, const QString& idLumo03,
+                           const QString& ore, const QString& descrizione, const QString& data,
+                           const QString& funzione) {
+    QString risultato = QStringLiteral("0");
+    const QString ordine = idLumo03.trimmed();
+    const QString fileName = QStringLiteral("mand_lumo03__") + ordine + QStringLiteral(".txt");
+    // A new entry has no number yet: its blank goes as it is.
+    const bool nuovo = mandato.trimmed().isEmpty();
+    const QString p = nuovo ? mandato : formattaNumero(mandato.trimmed(), 6);
+
+    TransferFileCall call;
+    call.program = QStringLiteral("TRBPGM.int");
+    call.fileName = fileName;
+    call.line1 =
+        transferRecord({ordine, operatore, seVuoto(ore), seVuoto(descrizione.left(60)), seVuoto(data)});
+    call.line2 = QStringLiteral("o-num|o-prg|o-ore|o-des|o-data-man|");
+    call.parameters = funzione + QLatin1Char(',') + p + QStringLiteral(",/usr/tmp/") + fileName;
+    call.logText = QStringLiteral("Scedulo Programma=TRBPGM.int Funzione=") + funzione +
+                   QStringLiteral(" Parametri=") + p + QStringLiteral(" FileParametri=/usr/tmp/") + fileName;
+    call.parametersChecked =
+        isWholeNumber(ordine) && (nuovo || isWholeNumber(mandato.trimmed())) && isCode(funzione, 8);
+    call.notUpdatedMessage = kLumo03NonAggiornato;
+    call.judgeReply = [&risultato](const QStringList& righe) -> bool {
+        if (righe.isEmpty()) {
+            showBackofficeError(kLumo03NonAggiornato);
+            return false;
+        }
+        if (righe.size() == 1) {
+            // The label is looked for on the trimmed line, so the number is
+            // read from that same line: leading blanks do not move it.
+            const QString riga = righe.first().trimmed();
+            if (riga.startsWith(QLatin1String("Numero Mandato"))) {
+                if (const std::optional<qint32> n = leggiNumeroAssegnato(riga.mid(14))) {
+                    risultato = QString::number(*n);
+                    return true;
+                }
+            }
+        }
+        showBackofficeError(QStringLiteral("Errore Cobol ") + righe.first());
+        return false;
+    };
+    runTransferFileCall(call);
+    return risultato;
+}
+
+bool cancellaMandatoLumo03(const QString& mandato) {
+    FilelessCommand command;
+    command.program = QStringLiteral("TRBPGM.int");
+    command.parameters = QStringLiteral("ORED,") + mandato;
+    command.logText = QStringLiteral("Scedulo Programma=TRBPGM.int Funzione=ORED Parametri=") + mandato;
+    command.parametersChecked = isWholeNumber(mandato);
+    command.confirmation = QStringLiteral("DEL OK");
+    command.notDeletedMessage = kNonCancellato;
+    return runFilelessCommand(command);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// Technician time sheets (interventions on a request, program TRB301.int)
+// and programmer time sheets (hours on a work order, program TRBPGM.int).
+// Every failure message has the critical icon and the title "ERRORE"; an
+// unreachable server is silent.
+
+// Books an intervention with "MANDATO", or "MANDATOS" when modo is exactly
+// "SILENT"; a silent save with a closing date sends that date in place of the
+// intervention's. Arguments in the order of the record: request number,
+// intervention number (five digits), date, technician, state, tariff, hours,
+// description, call fee, department, amount to invoice, total external cost,
+// total material cost, total replacement value, total hours, mode, closing
+// date. True when the back office booked it.
+bool trasferisciMandatoLumoXL(const QString& idLumoXL, const QString& progressivo, const QString& data,
+                              const QString& operatore, const QString& stato, const QString& tipoTariffa,
+                              const QString& ore, const QString& descrizione,
+                              const QString& flagDirittoChiamata, const QString& idReparto,
+                              const QString& importoDaFatturare, const QString& totaleCostoEsterno,
+                              const QString& totaleMateriale, const QString& totaleSostituzioni,
+                              const QString& totaleOre, const QString& modo, const QString& dataChiusura);
+
+// Deletes an intervention ("DELMAN"); both numbers come with five digits.
+// True when the back office answered "DELMAN OK".
+bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo);
+
+// Books a programmer entry with the function (the window passes "ORE");
+// mandato is the entry number, or one blank for a new entry. Returns the
+// entry's number given by the back office as decimal digits, "0" when the
+// booking failed.
+QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, const QString& idLumo03,
+                           const QString& ore, const QString& descrizione, const QString& data,
+                           const QString& funzione);
+
+// Deletes a programmer entry ("ORED"), number with six digits. True when the
+// back office answered "DEL OK".
+bool cancellaMandatoLumo03(const QString& mandato);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Exchanges of the programming work orders (LUMO03, "ODL") with the
+// back-office program TRBPGM: save, project totals, the order proposed by the
+// back office, annulment, hours worked, progress, and the documentation text
+// sent to /usr/doc/ on the server. Failures show their own messages (title
+// "ERRORE") and give the result stated by each function.
+
+// The work-order record as the order panel passes it, in the formats it
+// holds them.
+struct TracciatoLumo03 {
+    QString idProgetto;                // project id, digits
+    QString idLumo03;                  // order number, digits
+    QString ditta;                     // customer's company code of the project, as stored
+    QString formale;                   // always passed empty
+    QString oreProgrammazionePreviste; // four digits, whole hours ("0012")
+    QString oreDaFatturare;            // four digits, whole hours
+    QString importo;                   // "000000000,00" form
+    QString codiceDestinazione;
+    QString modulo;
+    QString descrizione; // the trimmed description; only its first 360 characters are sent
+    QString richiedente;
+    QString programmatore;
+    QString codiceReparto;
+    QString codiceStatoLumo03;
+    QString clienteRichiedente; // as the panel shows it ("name/operator" for the hot-line requester)
+    QString release;            // always passed empty
+    QString priorita;           // always passed empty
+    QString codiceDocumentazione;
+    QString dataApertura; // dd/mm/yyyy or empty
+    QString dataChiusura; // dd/mm/yyyy or empty
+};
+
+// The name line of the work-order transfer file.
+inline const QString kEtichetteLumo03 = QStringLiteral(
+    "o-num|o-formal|o-prev-prog|o-prev-fatt|o-imp-fatt|o-dest|o-modulo|o-des1|o-des2|o-des3|o-des4|o-des5|"
+    "o-des6|o-ril|o-progr|o-causale|o-avanz|o-attenzione|o-release|o-progetto|o-priorita|o-documentazione|"
+    "o-dataApertura|o-dataChiusura|");
+
+// Sends the whole record ("VAR" by default) to TRBPGM. True when accepted,
+// also when the back office reports that the print was not made (after
+// saying so).
+bool inviaLumo03(const TracciatoLumo03& ordine, const QString& funzione = QStringLiteral("VAR"));
+
+// Sends the project's totals of planned hours, hours to invoice and amount
+// over all its work orders, read from the database ("FORF,600,..."). True
+// when accepted.
+bool inviaForfaitLumo03(const QString& idProgetto);
+
+// The record of a work order the back office knows ("KORVEN"): reply line 2
+// as received, "" on every failure. numero: the order number as typed.
+QString leggiLumo03Gestionale(const QString& numero);
+
+// How many fields the record of leggiLumo03Gestionale holds.
+inline constexpr int kCampiLumo03Gestionale = 25;
+// The fields of that record (numbered from 0), or an empty list when the line
+// does not split into exactly kCampiLumo03Gestionale fields: such a record is
+// not taken.
+QStringList campiLumo03Gestionale(const QString& record);
+
+// Annuls the order in the back office ("DEL"); numero formatted "00000" by
+// the caller. True when the back office confirmed.
+bool inviaAnnullamentoLumo03(const QString& numero);
+
+// The hours worked on the order ("ORELAV"), as the back office writes them;
+// "" on every failure.
+QString getOreLavorateOdl(const QString& numero);
+
+// Sends the documentation text of the order to /usr/doc/<order number> on the
+// server. Every CR is removed from testo, which the caller then stores as it
+// is. A blank text sends nothing.
+void inviaDocumentazioneODL(const QString& idProgetto, const QString& idLumo03, QString& testo);
+
+// Sets the progress state of the order ("VARAV"). False without doing
+// anything when the order number or the company code is empty.
+bool inviaAvanzamentoODL(const QString& idLumo03, const QString& ditta, const QString& stato);
