@@ -29,11 +29,10 @@ CommandParameter date(const QString& name) {
 }
 
 // A 32-bit whole number from a text that is wholly one (blanks around it
-// allowed, as the windows pass the ids they hold).
+// allowed, as the windows pass the ids they hold). An empty text is no number:
+// as Null it would match no row and the write would be lost without a word.
 SqlValue integerFromText(const QString& command, const QString& parameter, const QString& value) {
     const QString t = value.trimmed();
-    if (t.isEmpty())
-        return SqlValue::null();
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok);
     if (!isSqlInteger(t) || !ok)
@@ -314,7 +313,8 @@ QString DtVelmaroEnv::nullTextStatement(const QString& commandName, const QVaria
         const CommandParameter& p = cmd.parameters()[i + 1];
         const QString value = keys[i].toString();
         if (p.type == ParamType::Integer) {
-            if (value.isEmpty())
+            // Only a time sheet's year may be missing; an empty id is refused below.
+            if (value.isEmpty() && keyNames[i].compare(QLatin1String("anno"), Qt::CaseInsensitive) == 0)
                 conditions << keyNames[i] + QStringLiteral(" is NULL");
             else
                 conditions << keyNames[i] + QLatin1Char('=') + requireSqlInteger(value, keyNames[i]);

@@ -43,8 +43,8 @@ class NamedCommand {
     // Gives a parameter its value, by position from 0 or by name. Texts take
     // a text; integers take a 32-bit number or its decimal text; dates take a
     // QDate/QDateTime. An invalid QVariant gives Null. Throws VelmaroError for
-    // an unknown parameter or a value of the wrong kind (a non-number for an
-    // integer).
+    // an unknown parameter or a value of the wrong kind (a non-number, the
+    // empty text included, for an integer).
     void setParameter(int position, const QVariant& value);
     void setParameter(const QString& name, const QVariant& value);
 
@@ -107,7 +107,7 @@ class DtVelmaroEnv {
 
     // "UPDATE <table> SET <column> = Null WHERE k1=v1 AND k2='v2' ..." for
     // one of the UPDATE commands: numbers bare (checked to be whole numbers),
-    // codes between quotes (escaped), an empty number key as "k is NULL".
+    // codes between quotes (escaped), an empty year as "anno is NULL".
     QString nullTextStatement(const QString& commandName, const QVariantList& keys);
 
     static constexpr long kErrCommandNotFound = 3265;

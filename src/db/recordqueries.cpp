@@ -21,11 +21,12 @@ QString quoted(const QString& code) {
     return u"'"_s + sqlEscapeString(code) + u"'"_s;
 }
 
-// The whole number a text begins with (blanks skipped); 0 when it begins with none.
+// The whole number a text begins with (blanks, tabs and line feeds skipped);
+// 0 when it begins with none.
 double leadingNumber(const QString& text) {
     QString digits;
     for (const QChar c : text) {
-        if (c == QLatin1Char(' '))
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
             continue;
         if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && digits.isEmpty())
             digits += c;

@@ -49,7 +49,8 @@ TEST(NamedCommandCatalogue, UnknownNamesAndBadValuesAreRefused) {
     NamedCommand& cmd = env().command("UPDATENOTEATTIVITA");
     EXPECT_THROW(cmd.setParameter("NONESISTE", "1"), VelmaroError);
     EXPECT_THROW(cmd.setParameter(3, "1"), VelmaroError);
-    for (const char* bad : {"1 OR 1=1", "12abc", "1.5"}) {
+    // An empty id is no number either: bound as Null it would update nothing.
+    for (const char* bad : {"1 OR 1=1", "12abc", "1.5", "", "  "}) {
         try {
             cmd.setParameter(1, QString::fromLatin1(bad));
             ADD_FAILURE() << bad;
@@ -76,6 +77,16 @@ TEST(EmptyTextRule, NullStatements) {
     EXPECT_EQ(env().nullTextStatement("UPDATENOTELUMO03", {1, 2}),
               "UPDATE lumo03 SET note = Null WHERE idProgetto=1 AND idLUMO03=2");
     EXPECT_THROW(env().nullTextStatement("UPDATENOTEATTIVITA", {"1 OR 1=1", "3"}), VelmaroError);
+    // Only the year may be missing; an empty id is refused, not turned into "is NULL".
+    for (const QVariantList& keys : {QVariantList{"", "3"}, QVariantList{"12", ""}}) {
+        try {
+            env().nullTextStatement("UPDATENOTEATTIVITA", keys);
+            ADD_FAILURE() << keys[0].toString().toStdString() << "/" << keys[1].toString().toStdString();
+        } catch (const VelmaroError& e) {
+            EXPECT_EQ(e.number(), kErrTypeMismatch);
+        }
+    }
+    EXPECT_THROW(env().nullTextStatement("UPDATENOTEMANDATOATTIVITA", {"CON", "0", ""}), VelmaroError);
     EXPECT_THROW(env().nullTextStatement("GETSUMSMANDATI", {"1"}), VelmaroError);
     EXPECT_THROW(env().nullTextStatement("UPDATENOTEATTIVITA", {"1"}), VelmaroError);
 }

@@ -105,6 +105,9 @@ TEST_F(RecordQueriesDb, GuardedReads) {
     EXPECT_EQ(getTipologiaProgetto("1"), "D");
     EXPECT_EQ(getTipologiaProgetto("3"), "");
     EXPECT_EQ(getTipologiaProgetto("99"), "");
+    // Blanks, tabs and line feeds around the number do not hide it.
+    EXPECT_EQ(getTipologiaProgetto("\t1\n"), "D");
+    EXPECT_EQ(getStatoAttivita(" 1", "\t2"), "A");
     // Project 0 exists with a type: the guard stops the read before any statement.
     for (const char* id : {"", "0", "abc", "-1", " "})
         EXPECT_EQ(getTipologiaProgetto(QString::fromLatin1(id)), "") << id;

@@ -1,4 +1,5 @@
 // Every built statement runs against the real schema and does what it says.
+#include "builderfields.h"
 #include "common/error.h"
 #include "db/dtvelmaroenv.h"
 #include "db/sqlbuilders.h"
@@ -40,24 +41,10 @@ class SqlBuildersDb : public DatabaseTest<> {
 };
 
 TEST_F(SqlBuildersDb, Progetto) {
-    conn().execute(sqlUpdateProgetto({.idProgetto = "5",
-                                      .TipologiaProgetto = "T",
-                                      .gestore = "GES",
-                                      .commerciale = "COM",
-                                      .ditta = "001",
-                                      .referente = "D'Angelo",
-                                      .dataRichiesta = "02/01/2024",
-                                      .dataConsegna = "03/02/2024",
-                                      .dataAccettazione = "04/03/2024",
-                                      .stato = "A",
-                                      .dataStato = "31/01/2024",
-                                      .priorita = "1",
-                                      .budget = "000001500,50",
-                                      .confermaSerie = "A",
-                                      .confermaAnno = "09",
-                                      .confermaNumero = "123",
-                                      .confermaDettaglio = "1",
-                                      .confermaRiga = "2"}));
+    ProgettoFields p = progettoPieno();
+    p.referente = "D'Angelo";
+    p.budget = "000001500,50";
+    conn().execute(sqlUpdateProgetto(p));
     RecordSet rs = row("SELECT * FROM progetti WHERE idProgetto=5");
     EXPECT_EQ(rs.field("referente").toString(), "D'Angelo");
     EXPECT_EQ(rs.field("budget").toString(), "1500.50");
@@ -92,19 +79,7 @@ TEST_F(SqlBuildersDb, TextThatLooksLikeSqlStaysText) {
 }
 
 TEST_F(SqlBuildersDb, Attivita) {
-    conn().execute(sqlUpdateAttivita({.idProgetto = "5",
-                                      .idAttivita = "7",
-                                      .operatore = "OP1",
-                                      .responsabile = "RES",
-                                      .tipoAttivita = "C",
-                                      .dataConsegna = "06/05/2024",
-                                      .stato = "A",
-                                      .dataStato = "31/01/2024",
-                                      .extraFatturazione = "F",
-                                      .dataAssegnata = "01/02/2024",
-                                      .fasciaAssegnata = "M",
-                                      .orePreviste = "8,50",
-                                      .forfaitPrevisto = "000001200,00"}));
+    conn().execute(sqlUpdateAttivita(attivitaPiena()));
     RecordSet rs = row("SELECT * FROM attivita WHERE idAttivita=7");
     EXPECT_EQ(rs.field("operatore").toString(), "OP1");
     EXPECT_EQ(rs.field("dataApertura").toDate(), QDate(2024, 1, 31));
@@ -119,37 +94,9 @@ TEST_F(SqlBuildersDb, Attivita) {
 }
 
 TEST_F(SqlBuildersDb, LumoXL) {
-    conn().execute(sqlUpdateLumoXL({.idProgetto = "5",
-                                    .idLumoXL = "9",
-                                    .dataApertura = "01/03/2024",
-                                    .dataAssegnata = "02/03/2024",
-                                    .dataChiusura = "03/03/2024",
-                                    .richiedente = "RIC",
-                                    .tecnico = "TEC",
-                                    .clienteRichiedente = "Sig.ra D'Amico",
-                                    .riferimentoChiamataCliente = "REF-1",
-                                    .causale = "A1",
-                                    .causaleChiusura = "B2",
-                                    .tipoTariffa = "N",
-                                    .importoFattura = "100,00",
-                                    .fasciaAssegnata = "P",
-                                    .stato = "C",
-                                    .costoEsterno = "10,00",
-                                    .costoInterno = "11,00",
-                                    .costoMateriale = "20,00",
-                                    .valoreMateriale = "30,00",
-                                    .flagSospeso = "N",
-                                    .ore = "2,50",
-                                    .ConfermaSerie = "A",
-                                    .ConfermaAnno = "09",
-                                    .ConfermaNumero = "123",
-                                    .ConfermaDettaglio = "1",
-                                    .ConfermaRiga = "2",
-                                    .importoAlternativo = "50,00",
-                                    .orePreviste = "4,00",
-                                    .forfaitPrevisto = "300,00",
-                                    .descrizioneSezioneContratto = "Server",
-                                    .flagContratto = "S"}));
+    LumoXLFields x = lumoXLPieno();
+    x.clienteRichiedente = "Sig.ra D'Amico";
+    conn().execute(sqlUpdateLumoXL(x));
     RecordSet rs = row("SELECT * FROM lumoxl WHERE idLumoXL=9");
     EXPECT_EQ(rs.field("clienteRichiedente").toString(), "Sig.ra D'Amico");
     EXPECT_EQ(rs.field("ore").toString(), "2.50");
@@ -163,42 +110,13 @@ TEST_F(SqlBuildersDb, LumoXL) {
 }
 
 TEST_F(SqlBuildersDb, Lumo03QueueAndTesters) {
-    Lumo03Fields f{.idProgetto = "6",
-                   .idLumo03 = "11",
-                   .dataApertura = "01/03/2024",
-                   .richiedente = "RIC",
-                   .clienteRichiedente = "Cliente",
-                   .destinazione = "C",
-                   .priorita = "2",
-                   .oreProgrammazionePreviste = "10,00",
-                   .oreDaFatturare = "8,00",
-                   .importo = "400,00",
-                   .reparto = "P",
-                   .documentazione = "D",
-                   .modulo = "MOD1",
-                   .programmatore = "PRG",
-                   .dataAssegnata = "02/03/2024",
-                   .fasciaAssegnata = "M",
-                   .stato = "10",
-                   .dataStato = "03/03/2024",
-                   .dataAccettazione = "04/03/2024",
-                   .dataOfferta = "05/03/2024",
-                   .dataConsegna = "06/03/2024",
-                   .ConfermaSerie = "A",
-                   .ConfermaAnno = "09",
-                   .ConfermaNumero = "123",
-                   .ConfermaDettaglio = "1",
-                   .ConfermaRiga = "2",
-                   .dataFineProgrammazione = "07/03/2024",
-                   .test = "SI Tester",
-                   .prioritaOperatore = 0,
-                   .Prerequisiti = "l'ordine 10",
-                   .ProgrammiInteressati = "PGM1",
-                   .TipoSpedizione = "",
-                   .DataSpedizione = "15/03/2024",
-                   .DataConcordata = "16/03/2024",
-                   .ChiAvvisaIlCliente = "",
-                   .operatoreTest = "FAKE_NO"};
+    Lumo03Fields f = lumo03Pieno();
+    f.idProgetto = "6";
+    f.prioritaOperatore = 0;
+    f.Prerequisiti = "l'ordine 10";
+    f.TipoSpedizione = "";
+    f.ChiAvvisaIlCliente = "";
+    f.operatoreTest = "FAKE_NO";
     conn().execute(sqlUpdateLumo03(f));
     RecordSet rs = row("SELECT * FROM lumo03 WHERE idLumo03=11");
     EXPECT_EQ(rs.field("idProgetto").toInt(), 6);

@@ -1,4 +1,5 @@
 // The statement texts of the builders, piece by piece.
+#include "builderfields.h"
 #include "common/error.h"
 #include "db/sqlbuilders.h"
 #include "db/sqlquote.h"
@@ -7,27 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-ProgettoFields progettoPieno() {
-    return {.idProgetto = "5",
-            .TipologiaProgetto = "T",
-            .gestore = "GES",
-            .commerciale = "COM",
-            .ditta = "001",
-            .referente = "Mario Rossi",
-            .dataRichiesta = "02/01/2024",
-            .dataConsegna = "03/02/2024",
-            .dataAccettazione = "04/03/2024",
-            .stato = "A",
-            .dataStato = "31/01/2024",
-            .priorita = "1",
-            .budget = "1500,50",
-            .confermaSerie = "A",
-            .confermaAnno = "09",
-            .confermaNumero = "123",
-            .confermaDettaglio = "1",
-            .confermaRiga = "2"};
-}
 
 TEST(SqlUpdateProgetto, EveryFieldGiven) {
     EXPECT_EQ(sqlUpdateProgetto(progettoPieno()),
@@ -75,22 +55,6 @@ TEST(SqlUpdateProgetto, OpeningDateOnlyForStateA) {
     }
 }
 
-AttivitaFields attivitaPiena() {
-    return {.idProgetto = "5",
-            .idAttivita = "7",
-            .operatore = "OP1",
-            .responsabile = "RES",
-            .tipoAttivita = "C",
-            .dataConsegna = "06/05/2024",
-            .stato = "A",
-            .dataStato = "31/01/2024",
-            .extraFatturazione = "F",
-            .dataAssegnata = "01/02/2024",
-            .fasciaAssegnata = "M",
-            .orePreviste = "8,50",
-            .forfaitPrevisto = "000001200,00"};
-}
-
 TEST(SqlUpdateAttivita, GivenAndEmpty) {
     EXPECT_EQ(
         sqlUpdateAttivita(attivitaPiena()),
@@ -111,37 +75,7 @@ TEST(SqlUpdateAttivita, GivenAndEmpty) {
 }
 
 TEST(SqlUpdateLumoXL, GivenAndEmpty) {
-    const LumoXLFields f{.idProgetto = "5",
-                         .idLumoXL = "9",
-                         .dataApertura = "01/03/2024",
-                         .dataAssegnata = "02/03/2024",
-                         .dataChiusura = "03/03/2024",
-                         .richiedente = "RIC",
-                         .tecnico = "TEC",
-                         .clienteRichiedente = "Sig. Bianchi",
-                         .riferimentoChiamataCliente = "REF-1",
-                         .causale = "A1",
-                         .causaleChiusura = "B2",
-                         .tipoTariffa = "N",
-                         .importoFattura = "100,00",
-                         .fasciaAssegnata = "P",
-                         .stato = "C",
-                         .costoEsterno = "10,00",
-                         .costoInterno = "11,00",
-                         .costoMateriale = "20,00",
-                         .valoreMateriale = "30,00",
-                         .flagSospeso = "N",
-                         .ore = "2,50",
-                         .ConfermaSerie = "A",
-                         .ConfermaAnno = "09",
-                         .ConfermaNumero = "123",
-                         .ConfermaDettaglio = "1",
-                         .ConfermaRiga = "2",
-                         .importoAlternativo = "50,00",
-                         .orePreviste = "4,00",
-                         .forfaitPrevisto = "300,00",
-                         .descrizioneSezioneContratto = "Server",
-                         .flagContratto = "S"};
+    const LumoXLFields f = lumoXLPieno();
     EXPECT_EQ(
         sqlUpdateLumoXL(f),
         "UPDATE lumoxl SET dataApertura='2024-03-01',dataAssegnata='2024-03-02',dataChiusura='2024-03-03',"
@@ -161,45 +95,6 @@ TEST(SqlUpdateLumoXL, GivenAndEmpty) {
               "flagContratto=Null,flagFatturato=Null,flagSospeso=Null,ore=Null,ConfermaSerie=Null,"
               "ConfermaAnno=Null,ConfermaNumero=Null,ConfermaDettaglio=Null,ConfermaRiga=Null "
               "WHERE idProgetto=5 AND idLumoXL=9");
-}
-
-Lumo03Fields lumo03Pieno() {
-    return {.idProgetto = "5",
-            .idLumo03 = "11",
-            .dataApertura = "01/03/2024",
-            .richiedente = "RIC",
-            .clienteRichiedente = "Cliente",
-            .destinazione = "C",
-            .priorita = "2",
-            .oreProgrammazionePreviste = "10,00",
-            .oreDaFatturare = "8,00",
-            .importo = "400,00",
-            .reparto = "P",
-            .documentazione = "D",
-            .modulo = "MOD1",
-            .programmatore = "PRG",
-            .dataAssegnata = "02/03/2024",
-            .fasciaAssegnata = "M",
-            .stato = "10",
-            .dataStato = "03/03/2024",
-            .dataAccettazione = "04/03/2024",
-            .dataOfferta = "05/03/2024",
-            .dataConsegna = "06/03/2024",
-            .ConfermaSerie = "A",
-            .ConfermaAnno = "09",
-            .ConfermaNumero = "123",
-            .ConfermaDettaglio = "1",
-            .ConfermaRiga = "2",
-            .dataFineProgrammazione = "07/03/2024",
-            .test = "SI Tester",
-            .prioritaOperatore = 3,
-            .Prerequisiti = "pre",
-            .ProgrammiInteressati = "PGM1",
-            .TipoSpedizione = "CONCORDATA",
-            .DataSpedizione = "15/03/2024",
-            .DataConcordata = "16/03/2024",
-            .ChiAvvisaIlCliente = "noi",
-            .operatoreTest = "TST"};
 }
 
 TEST(SqlUpdateLumo03, GivenAndEmpty) {
