@@ -98,13 +98,11 @@ bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
-QString leggiValoreIni(const QString& filePath, const QString& section, const QString& key) {
-    const QList<Line> lines = readLines(filePath);
+// The key lines of every section of that name, in file order.
+QList<Entry> sectionEntries(const QString& filePath, const QString& section) {
+    QList<Entry> entries;
     bool inSection = false;
-    QString value = kKeyNotDefined;
-    for (const Line& l : lines) {
+    for (const Line& l : readLines(filePath)) {
         const QString text = fromCp1252(l.text);
         const QString s = sectionOf(text);
         if (!s.isNull()) {
@@ -112,7 +110,18 @@ QString leggiValoreIni(const QString& filePath, const QString& section, const QS
             continue;
         }
         Entry e;
-        if (inSection && entryOf(text, e) && sameName(e.key, trimBlanks(key))) {
+        if (inSection && entryOf(text, e))
+            entries.append(e);
+    }
+    return entries;
+}
+
+} // namespace
+
+QString leggiValoreIni(const QString& filePath, const QString& section, const QString& key) {
+    QString value = kKeyNotDefined;
+    for (const Entry& e : sectionEntries(filePath, section)) {
+        if (sameName(e.key, trimBlanks(key))) {
             value = e.value;
             break;
         }
@@ -126,18 +135,8 @@ QStringList leggiChiaviSezioneIni(const QString& filePath, const QString& sectio
     // by NUL; when they do not fit, the last one is cut and the count is the
     // buffer size less two.
     QString buffer;
-    bool inSection = false;
-    for (const Line& l : readLines(filePath)) {
-        const QString text = fromCp1252(l.text);
-        const QString s = sectionOf(text);
-        if (!s.isNull()) {
-            inSection = sameName(s, trimBlanks(section));
-            continue;
-        }
-        Entry e;
-        if (inSection && entryOf(text, e))
-            buffer += e.key + QChar(0);
-    }
+    for (const Entry& e : sectionEntries(filePath, section))
+        buffer += e.key + QChar(0);
     qsizetype n = buffer.size();
     if (n > kKeysBuffer - 2)
         n = kKeysBuffer - 2;

@@ -1,5 +1,6 @@
 #include "db/masterlists.h"
 
+#include "common/error.h"
 #include "db/dtvelmaroenv.h"
 #include "db/sqlquote.h"
 
@@ -197,8 +198,13 @@ std::optional<COperatore> getOperatoreByCodice(const QString& codice) {
         return std::nullopt;
     }
     rs.moveFirst();
-    COperatore op{rs.field(QStringLiteral("codice_utente")).toString(),
-                  rs.field(QStringLiteral("utente")).toString(), QStringLiteral("ND"),
+    // Only the workstation may be missing; a user without code or name is a
+    // row we cannot make a record of.
+    const Field codiceUtente = rs.field(QStringLiteral("codice_utente"));
+    const Field utente = rs.field(QStringLiteral("utente"));
+    if (codiceUtente.isNull() || utente.isNull())
+        throw VelmaroError(94, QStringLiteral("Invalid use of Null"));
+    COperatore op{codiceUtente.toString(), utente.toString(), QStringLiteral("ND"),
                   rs.field(QStringLiteral("idPC")).toString()};
     rs.close();
     return op;

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The bytes the registry read has room for.
+constexpr qsizetype kRegReadBuffer = 2048;
+
 quint32 dwordOf(const QByteArray& bytes) {
     quint32 n = 0;
     for (int i = 3; i >= 0; --i)
@@ -103,7 +106,9 @@ long odbcQuery(const QString& dsn, const QString& name, RegValue& out) {
     }
     if (!present)
         return kRegNotFound;
-    char buf[2048] = {};
+    // Larger than the reader's own buffer, so that a value too long for it is
+    // seen whole and refused there rather than cut here.
+    char buf[4 * kRegReadBuffer] = {};
     const QByteArray entry = name.toLocal8Bit();
     SQLGetPrivateProfileString(section.constData(), entry.constData(), "", buf, sizeof buf, kOdbcIni);
     out.type = RegType::String;
@@ -365,6 +370,11 @@ void setRegistryService(RegistryService* service) {
 QString leggiValoreRegistro(RegRoot root, const QString& subKey, const QString& valueName) {
     RegValue v;
     if (registryService().queryValue(root, subKey, valueName, v) != kRegOk)
+        return QString();
+    // A value that does not fit the reader's buffer is not read at all
+    // (a string with its terminating NUL, single-byte characters).
+    const qsizetype size = v.type == RegType::String ? v.text.size() + 1 : v.bytes.size();
+    if (size > kRegReadBuffer)
         return QString();
     switch (v.type) {
     case RegType::DWord: {

@@ -1,6 +1,7 @@
 #include "app/commandlabel.h"
 #include "app/frmmain.h"
 #include "common/session.h"
+#include "logfile.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
 
@@ -41,11 +42,7 @@ class FrmMainTest : public DatabaseTest<true> {
         gIdPc.clear();
     }
     QStringList logLines() const {
-        QFile f(QDir(home).filePath(QStringLiteral("Velmaro.log")));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-        lines.removeAll(QString());
+        QStringList lines = readLogLines(QDir(home).filePath(QStringLiteral("Velmaro.log")));
         for (QString& l : lines)
             l = l.mid(24);
         return lines;

@@ -167,6 +167,10 @@ TEST_F(MasterListsTest, UserLookups) {
     ASSERT_TRUE(u2.has_value());
     EXPECT_EQ(u2->idPc, QString());
     EXPECT_FALSE(getOperatoreByCodice(QStringLiteral("NONE")).has_value());
+
+    // A user without a name cannot be made a record of: the caller hears of it.
+    user(QStringLiteral("U3"), QString(), QStringLiteral("C"), QStringLiteral("PC03"));
+    EXPECT_THROW(getOperatoreByCodice(QStringLiteral("U3")), VelmaroError);
 }
 
 TEST_F(MasterListsTest, ProjectOfCompany600) {

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/ini.h"
 #include "common/session.h"
+#include "logfile.h"
 #include "platform/scanner.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
@@ -100,11 +101,7 @@ class StartupTest : public DatabaseTest<true> {
 
     // The log's lines without their time stamp.
     QStringList logLines() const {
-        QFile f(QDir(home).filePath(QStringLiteral("Velmaro.log")));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-        lines.removeAll(QString());
+        QStringList lines = readLogLines(QDir(home).filePath(QStringLiteral("Velmaro.log")));
         for (QString& l : lines) {
             // The date follows the workstation's pattern, blanks included.
             EXPECT_TRUE(l.startsWith(QLatin1Char('[')) && l.contains(QStringLiteral(" 09:15:02] : ")))

@@ -1,22 +1,12 @@
 #include "platform/registry.h"
 #include "support/fakes.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 const QString kMail = QStringLiteral("Software\\Clients\\Mail");
 
@@ -52,6 +42,19 @@ TEST_F(RegistryStoreTest, ReadsValuesAsText) {
     EXPECT_EQ(leggiValoreRegistro(RegRoot::CurrentUser, kMail, QString()), QString());
     EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, QStringLiteral("Software\\None"), QString()),
               QString());
+
+    // The reader's buffer holds 2048 bytes: a string and its NUL must fit.
+    const QString key = QStringLiteral("Software\\Empty");
+    const QString fits(2047, QLatin1Char('x'));
+    const QString tooLong(2048, QLatin1Char('x'));
+    ASSERT_EQ(
+        scriviValoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("Fits"), QStringLiteral("S"), fits),
+        0);
+    ASSERT_EQ(scriviValoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("Long"), QStringLiteral("S"),
+                                   tooLong),
+              0);
+    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("Fits")), fits);
+    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("Long")), QString());
 }
 
 TEST_F(RegistryStoreTest, WritesTheThreeKinds) {
