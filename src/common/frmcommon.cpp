@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTreeWidget>
@@ -67,6 +68,15 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent, int
     label->adjustSize();
     label->move(twips(x), twips(y));
     return label;
+}
+
+QPlainTextEdit* makeMultiLineBox(const QString& name, QWidget* parent, const QRect& geometry) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    box->setFont(textBoxFont());
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return box;
 }
 
 CommandImage* makeCommandImage(const QString& name, QWidget* parent, int x, int y, const QIcon& icon) {

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QToolButton>
 
+class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -51,6 +52,8 @@ class CommandImage : public QToolButton {
 QFrame* makePane(const QString& name, QWidget* parent, const QRect& geometry);
 // A label in the house colour, placed at x, y (twips) and sized to its text.
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent, int x, int y, const QFont& font);
+// A multi-line text box with a vertical scroll bar, placed in twips.
+QPlainTextEdit* makeMultiLineBox(const QString& name, QWidget* parent, const QRect& geometry);
 // A command image at x, y (twips), 390 x 390 twips.
 CommandImage* makeCommandImage(const QString& name, QWidget* parent, int x, int y, const QIcon& icon);
 

@@ -4,26 +4,33 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+// A bold caption at x, y (twips) over its one-line box.
+QLineEdit* addCaptionedBox(QWidget* parent, const QString& labelName, const QString& caption,
+                           const QString& boxName, int x, int labelY, int boxY) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(labelName);
+    label->setFont(smallBoldLabelFont());
+    label->adjustSize();
+    label->move(twips(x), twips(labelY));
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(boxName);
+    box->setGeometry(twipsRect(x, boxY, 3855, 285));
+    return box;
+}
+
+} // namespace
+
 frmLogin::frmLogin(QWidget* parent)
     : FixedDialog(QStringLiteral("frmLogin"), QStringLiteral("Login"), {4365, 2235}, parent) {
-    lblLogin0 = new QLabel(QStringLiteral("Utente"), this);
-    lblLogin0->setObjectName(QStringLiteral("lblLogin(0)"));
-    lblLogin0->setFont(smallBoldLabelFont());
-    lblLogin0->adjustSize();
-    lblLogin0->move(twips(240), twips(120));
-    txtUser = new QLineEdit(this);
-    txtUser->setObjectName(QStringLiteral("txtUser"));
-    txtUser->setGeometry(twipsRect(240, 360, 3855, 285));
-
-    lblLogin1 = new QLabel(QStringLiteral("Password"), this);
-    lblLogin1->setObjectName(QStringLiteral("lblLogin(1)"));
-    lblLogin1->setFont(smallBoldLabelFont());
-    lblLogin1->adjustSize();
-    lblLogin1->move(twips(240), twips(840));
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setGeometry(twipsRect(240, 1080, 3855, 285));
+    txtUser = addCaptionedBox(this, QStringLiteral("lblLogin(0)"), QStringLiteral("Utente"),
+                              QStringLiteral("txtUser"), 240, 120, 360);
+    txtPassword = addCaptionedBox(this, QStringLiteral("lblLogin(1)"), QStringLiteral("Password"),
+                                  QStringLiteral("txtPassword"), 240, 840, 1080);
     txtPassword->setEchoMode(QLineEdit::Password);
+    // A star for each character, whatever the style would draw.
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -34,6 +41,9 @@ frmLogin::frmLogin(QWidget* parent)
 void frmLogin::getLogin(QString& parUtente, QString& parPassword) {
     m_utente.clear();
     m_password.clear();
+    // Every prompt starts with empty boxes.
+    txtUser->clear();
+    txtPassword->clear();
     exec();
     parUtente = m_utente;
     parPassword = m_password;

@@ -2,7 +2,6 @@
 
 #include "common/frmcommon.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -18,9 +17,7 @@ class frmLogin : public FixedDialog {
   private:
     void cmdOK_Click();
 
-    QLabel* lblLogin0;
     QLineEdit* txtUser;
-    QLabel* lblLogin1;
     QLineEdit* txtPassword;
     QPushButton* cmdOK;
 

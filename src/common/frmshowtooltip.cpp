@@ -13,11 +13,8 @@ frmShowToolTip::frmShowToolTip(QWidget* parent)
     setModal(true);
     setFixedSize(twips(11460), twips(2205));
     picBackground = makePane(QStringLiteral("picBackground"), this, twipsRect(0, 15, 11415, 2175));
-    txtDisplayToolTip = new QPlainTextEdit(picBackground);
-    txtDisplayToolTip->setObjectName(QStringLiteral("txtDisplayToolTip"));
-    txtDisplayToolTip->setGeometry(twipsRect(15, 15, 11400, 2150));
-    txtDisplayToolTip->setFont(textBoxFont());
-    txtDisplayToolTip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDisplayToolTip =
+        makeMultiLineBox(QStringLiteral("txtDisplayToolTip"), picBackground, twipsRect(15, 15, 11400, 2150));
     // Typed characters never reach the text; it can still be selected and copied.
     txtDisplayToolTip->setReadOnly(true);
     txtDisplayToolTip->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -27,11 +27,7 @@ QString trimBlanks(const QString& text) {
 frmText::frmText(QWidget* parent)
     : FixedDialog(QStringLiteral("frmText"), QStringLiteral("VELMARO"), {11220, 8160}, parent) {
     picText = makePane(QStringLiteral("picText"), this, twipsRect(0, 120, 10215, 7935));
-    txtText = new QPlainTextEdit(picText);
-    txtText->setObjectName(QStringLiteral("txtText"));
-    txtText->setGeometry(twipsRect(120, 0, 9975, 7815));
-    txtText->setFont(textBoxFont());
-    txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtText = makeMultiLineBox(QStringLiteral("txtText"), picText, twipsRect(120, 0, 9975, 7815));
     txtText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtText->setTabChangesFocus(true);
     installKeyFilter(txtText, KeyRule::Pipe);

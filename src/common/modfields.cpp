@@ -428,24 +428,12 @@ QString validaMezzo(const QLineEdit* box) {
     return validaMezzo(box->text());
 }
 
-namespace {
-
-// A pair of the typed date under the "00" mask: numbers keep two digits,
-// anything else stays as typed.
-QString maskPair(const QString& pair) {
-    bool ok = false;
-    const double value = pair.trimmed().toDouble(&ok);
-    return ok ? formatTwoDigits(value) : pair;
-}
-
-} // namespace
-
 QString convertiDataGGMMAA(const QString& text) {
     if (text.size() != 6)
         return QString();
-    const QString dd = maskPair(text.mid(0, 2));
-    const QString mm = maskPair(text.mid(2, 2));
-    const QString yy = maskPair(text.mid(4, 2));
+    const QString dd = maskTwoDigits(text.mid(0, 2));
+    const QString mm = maskTwoDigits(text.mid(2, 2));
+    const QString yy = maskTwoDigits(text.mid(4, 2));
     const QString century = readNumber(yy) < 90 ? QStringLiteral("20") : QStringLiteral("19");
     return dd + QLatin1Char('/') + mm + QLatin1Char('/') + century + yy;
 }
@@ -564,25 +552,28 @@ void roundToMinute(QString& h, QString& m, const QString& s) {
     }
 }
 
-// The parts of a clock or stopwatch time, a missing seconds part read as 00.
-QStringList timeParts(const QString& time) {
+// Hours and minutes of a clock or stopwatch time, its seconds rounding the
+// minutes (a missing seconds part reads as 00); false when the text holds no
+// ":".
+bool hoursAndMinutes(const QString& time, QString& h, QString& m) {
+    if (!time.contains(QLatin1Char(':')))
+        return false;
     QStringList parts = time.split(QLatin1Char(':'));
     if (parts.size() < 3)
         parts = (time + QStringLiteral(":00")).split(QLatin1Char(':'));
-    while (parts.size() < 3)
-        parts << QStringLiteral("00");
-    return parts;
+    h = parts.at(0);
+    m = parts.at(1);
+    roundToMinute(h, m, parts.at(2));
+    return true;
 }
 
 } // namespace
 
 QString convertiOraInCentesimi(const QString& ora) {
-    if (!ora.contains(QLatin1Char(':')))
+    QString h;
+    QString m;
+    if (!hoursAndMinutes(ora, h, m))
         return QString();
-    const QStringList parts = timeParts(ora);
-    QString h = parts.at(0);
-    QString m = parts.at(1);
-    roundToMinute(h, m, parts.at(2));
     const QString hundredths = formatTwoDigits(std::round(readNumber(m) * 100.0 / 60.0));
     return h + QLatin1Char('.') + hundredths;
 }
@@ -590,12 +581,10 @@ QString convertiOraInCentesimi(const QString& ora) {
 QString arrotondaOraAlMinuto(const QString& ora) {
     // Only stopwatch texts hh:mm:ss come here; a shorter time is read with
     // its missing seconds as 00, and a text without ":" gives "".
-    if (!ora.contains(QLatin1Char(':')))
+    QString h;
+    QString m;
+    if (!hoursAndMinutes(ora, h, m))
         return QString();
-    const QStringList parts = timeParts(ora);
-    QString h = parts.at(0);
-    QString m = parts.at(1);
-    roundToMinute(h, m, parts.at(2));
     return h + QLatin1Char(':') + m;
 }
 

@@ -1,57 +1,11 @@
 #include "common/valuerecords.h"
 
 #include "common/error.h"
+#include "common/numbers.h"
 
 #include <QStringList>
-#include <cmath>
 
 namespace {
-
-// A field read as a number from its leading characters (blanks ignored,
-// stopping at the first character that cannot continue the number, no digits
-// giving 0) and written back without leading zeros.
-QString numberWrittenBack(const QString& text) {
-    QString digits;
-    bool point = false;
-    bool any = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-            c == QLatin1Char('\r'))
-            continue;
-        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && !any && digits.isEmpty()) {
-            digits += c;
-            continue;
-        }
-        if (c.isDigit() && c.unicode() < 128) {
-            digits += c;
-            any = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            digits += c;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!any)
-        return QStringLiteral("0");
-    const double v = digits.toDouble();
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(static_cast<qlonglong>(v));
-    return QString::number(v, 'g', 15);
-}
-
-// The year with the mask "00": a numeric year gets at least two digits, any
-// other text stays as it is.
-QString yearTwoDigits(const QString& anno) {
-    bool ok = false;
-    const double v = anno.trimmed().toDouble(&ok);
-    if (!ok)
-        return anno;
-    const qlonglong r = std::llround(v);
-    const QString s = QString::number(r < 0 ? -r : r).rightJustified(2, QLatin1Char('0'));
-    return r < 0 ? QLatin1Char('-') + s : s;
-}
 
 QString paddedNumber(const QString& numero) {
     QString n = numberWrittenBack(numero);
@@ -84,13 +38,13 @@ QString CConferma::getDisplay() const {
     if (getTag().isEmpty())
         return QString();
     return serie + paddedNumber(Numero) + QLatin1Char('/') + numberWrittenBack(riga) + QLatin1Char(' ') +
-           yearTwoDigits(anno);
+           maskTwoDigits(anno);
 }
 
 QString CConferma::getDisplayTestata() const {
     if (getTag().isEmpty())
         return QString();
-    return serie + paddedNumber(Numero) + QLatin1Char(' ') + yearTwoDigits(anno);
+    return serie + paddedNumber(Numero) + QLatin1Char(' ') + maskTwoDigits(anno);
 }
 
 void CCausale::parse(const QString& causale) {

@@ -4,6 +4,8 @@
 #include "db/sqlquote.h"
 #include "platform/messagebox.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -20,7 +22,8 @@ QString documentationLiteral(const QString& testo) {
 } // namespace
 
 void salvaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, const QString& testo) {
-    if (testo.trimmed().isEmpty())
+    // Only blanks count as nothing to store: a text of empty lines is stored.
+    if (std::all_of(testo.cbegin(), testo.cend(), [](QChar c) { return c == QLatin1Char(' '); }))
         return;
     OdbcConnection& conn = DtVelmaroEnv::instance().LumoConn;
     try {

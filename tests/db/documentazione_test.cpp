@@ -47,6 +47,9 @@ TEST_F(DocumentazioneDb, BlankTextChangesNothing) {
     salvaDocumentazioneLumo03("5", "11", "  ");
     salvaDocumentazioneLumo03("5", "11", "");
     EXPECT_EQ(stored(5, 11), "testo");
+    // Only blanks are nothing: empty lines are a text and are stored.
+    salvaDocumentazioneLumo03("5", "11", "\n\t\n");
+    EXPECT_EQ(stored(5, 11), "\n\t\n");
 }
 
 TEST_F(DocumentazioneDb, ReadingTurnsLfIntoCrLf) {

@@ -16,6 +16,16 @@ struct TruthCase {
     bool expected;
 };
 
+template <std::size_t N> void expectTexts(QString (*convert)(const QString&), const TextCase (&cases)[N]) {
+    for (const auto& c : cases)
+        EXPECT_EQ(convert(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected)) << c.input;
+}
+
+template <std::size_t N> void expectTruths(bool (*check)(const QString&), const TruthCase (&cases)[N]) {
+    for (const auto& c : cases)
+        EXPECT_EQ(check(QString::fromLatin1(c.input)), c.expected) << c.input;
+}
+
 } // namespace
 
 TEST(Conversions, ReadNumberTakesTheLeadingNumber) {
@@ -30,6 +40,21 @@ TEST(Conversions, ReadNumberTakesTheLeadingNumber) {
     EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("ab")), 0);
 }
 
+TEST(Conversions, NumberWrittenBack) {
+    const TextCase cases[] = {
+        {"00123", "123"}, {"", "0"}, {" 1 2", "12"}, {"12x", "12"}, {"1.50", "1.5"}, {"-007", "-7"},
+    };
+    expectTexts(numberWrittenBack, cases);
+}
+
+TEST(Conversions, MaskTwoDigits) {
+    const TextCase cases[] = {
+        {"9", "09"},   {" 9", "09"}, {"09", "09"}, {"2009", "2009"},
+        {"9.6", "10"}, {"AB", "AB"}, {"", ""},     {"inf", "inf"},
+    };
+    expectTexts(maskTwoDigits, cases);
+}
+
 TEST(Conversions, ConvertiDataGGMMAA) {
     const TextCase cases[] = {
         {"150307", "15/03/2007"}, {"010190", "01/01/1990"},
@@ -39,9 +64,7 @@ TEST(Conversions, ConvertiDataGGMMAA) {
         {"1503077", ""},          {"", ""},
         {"ab0307", "ab/03/2007"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(convertiDataGGMMAA(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected))
-            << c.input;
+    expectTexts(convertiDataGGMMAA, cases);
 }
 
 TEST(Conversions, VerificaData) {
@@ -51,8 +74,7 @@ TEST(Conversions, VerificaData) {
         {"000107", false}, {"011307", false}, {"1502007", false}, {"15027", false}, {"", false},
         {"ab0307", false}, {"15/307", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(verificaData(QString::fromLatin1(c.input)), c.expected) << c.input;
+    expectTruths(verificaData, cases);
 }
 
 TEST(Conversions, VerificaQuartiOra) {
@@ -61,8 +83,7 @@ TEST(Conversions, VerificaQuartiOra) {
         {"0", true},    {"0.3", false},   {"", true},     {"7,3", true},   {"7,30", true},   {"7.05", false},
         {"7.3", false}, {"7.250", false}, {"7.1", false}, {"12.50", true}, {"12.49", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(verificaQuartiOra(QString::fromLatin1(c.input)), c.expected) << c.input;
+    expectTruths(verificaQuartiOra, cases);
 }
 
 TEST(Conversions, VerificaOraHHMM) {
@@ -70,8 +91,7 @@ TEST(Conversions, VerificaOraHHMM) {
         {"", true},       {"08:30", true},  {"99:59", true}, {"00:00", true},   {"8:30", false},
         {"08.30", false}, {"08:60", false}, {"0830", false}, {"08:300", false}, {"0:8:3", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(verificaOraHHMM(QString::fromLatin1(c.input)), c.expected) << c.input;
+    expectTruths(verificaOraHHMM, cases);
 }
 
 TEST(Conversions, FormattaOreDecimali) {
@@ -80,9 +100,7 @@ TEST(Conversions, FormattaOreDecimali) {
         {"7,25", "07.25"}, {"10.05", "10.05"}, {"10,05", "10.05"}, {"123.4", "123.40"}, {"8.", "08.0"},
         {"8,0", "08.00"},  {"12", "12.00"},    {"", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(formattaOreDecimali(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected))
-            << c.input;
+    expectTexts(formattaOreDecimali, cases);
 }
 
 TEST(Conversions, ConvertiOraInCentesimi) {
@@ -100,9 +118,7 @@ TEST(Conversions, ConvertiOraInCentesimi) {
         {"", ""},
         {"10:00:31", "10.02"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(convertiOraInCentesimi(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected))
-            << c.input;
+    expectTexts(convertiOraInCentesimi, cases);
 }
 
 TEST(Conversions, ArrotondaOraAlMinuto) {
@@ -110,9 +126,7 @@ TEST(Conversions, ArrotondaOraAlMinuto) {
         {"01:14:31", "01:15"}, {"00:00:10", "00:01"}, {"02:59:40", "03:00"}, {"01:14:30", "01:14"},
         {"00:00:00", "00:00"}, {"01:00:01", "01:01"}, {"09:59:31", "10:00"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(arrotondaOraAlMinuto(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected))
-            << c.input;
+    expectTexts(arrotondaOraAlMinuto, cases);
 }
 
 TEST(Conversions, ValidaMezzo) {
@@ -126,6 +140,15 @@ namespace {
 const QString kKmWrong =
     QStringLiteral("Chilometraggio specificato in modo errato (Finale minore o uguale di iniziale).");
 const QString kKmAsk = QStringLiteral("Chilometraggio specificato maggiore di 50 Km.\r\nConfermi?.");
+
+// One kilometre message, titled ATTENZIONE with the information icon.
+void expectOneKmMessage(const RecordingMessageBox& box, const QString& text, MsgButtons buttons) {
+    ASSERT_EQ(box.shown.size(), 1);
+    EXPECT_EQ(box.last().text, text);
+    EXPECT_EQ(box.last().title, QStringLiteral("ATTENZIONE"));
+    EXPECT_EQ(box.last().icon, MsgIcon::Information);
+    EXPECT_EQ(box.last().buttons, buttons);
+}
 
 } // namespace
 
@@ -147,11 +170,7 @@ TEST(Kilometres, EndNotAboveStartIsRefused) {
         RecordingMessageBox box;
         EXPECT_FALSE(verificaChilometraggio(QString::fromLatin1(start), QString::fromLatin1(end)))
             << start << " " << end;
-        ASSERT_EQ(box.shown.size(), 1);
-        EXPECT_EQ(box.last().text, kKmWrong);
-        EXPECT_EQ(box.last().title, QStringLiteral("ATTENZIONE"));
-        EXPECT_EQ(box.last().icon, MsgIcon::Information);
-        EXPECT_EQ(box.last().buttons, MsgButtons::Ok);
+        expectOneKmMessage(box, kKmWrong, MsgButtons::Ok);
     }
 }
 
@@ -162,11 +181,7 @@ TEST(Kilometres, FiftyOrMoreAsks) {
             box.answers.enqueue(answer);
             EXPECT_EQ(verificaChilometraggio(QStringLiteral("100"), QString::fromLatin1(end)),
                       answer == MsgAnswer::Yes);
-            ASSERT_EQ(box.shown.size(), 1);
-            EXPECT_EQ(box.last().text, kKmAsk);
-            EXPECT_EQ(box.last().title, QStringLiteral("ATTENZIONE"));
-            EXPECT_EQ(box.last().icon, MsgIcon::Information);
-            EXPECT_EQ(box.last().buttons, MsgButtons::YesNo);
+            expectOneKmMessage(box, kKmAsk, MsgButtons::YesNo);
         }
     }
 }

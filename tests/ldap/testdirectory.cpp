@@ -19,75 +19,36 @@ objectclass ( 1.3.6.1.4.1.4203.666.11.900.3 NAME 'velmaroAccount' SUP top AUXILI
   MAY ( userLogin $ wsRouterURL ) )
 )";
 
-const char kEntries[] = R"(dn: o=internet
-objectClass: organization
-o: internet
+const char kPeople[] = "ou=people,dc=velmaro,dc=it,o=internet";
 
-dn: dc=it,o=internet
-objectClass: domain
-dc: it
+// One LDIF entry of a domain component dc under parent; extra lines follow.
+QByteArray domainEntry(const char* dc, const char* parent, const char* extra = "") {
+    return QByteArray("dn: dc=") + dc + "," + parent + "\nobjectClass: domain\ndc: " + dc + "\n" + extra +
+           "\n";
+}
 
-dn: dc=velmaro,dc=it,o=internet
-objectClass: domain
-dc: velmaro
+// One LDIF entry of a person under ou=people; extra lines follow.
+QByteArray personEntry(const char* cn, const char* sn, const char* uid, const char* extra = "") {
+    return QByteArray("dn: cn=") + cn + "," + kPeople + "\nobjectClass: inetOrgPerson\ncn: " + cn +
+           "\nsn: " + sn + "\nuid: " + uid + "\n" + extra + "\n";
+}
 
-dn: ou=people,dc=velmaro,dc=it,o=internet
-objectClass: organizationalUnit
-ou: people
-
-dn: cn=Tecnico Uno,ou=people,dc=velmaro,dc=it,o=internet
-objectClass: inetOrgPerson
-objectClass: velmaroAccount
-cn: Tecnico Uno
-sn: Uno
-uid: tecnico1
-userLogin: tecnico1@velmaro.it
-mail: tecnico1@velmaro.it
-
-dn: cn=Mario Rossi,ou=people,dc=velmaro,dc=it,o=internet
-objectClass: inetOrgPerson
-cn: Mario Rossi
-sn: Rossi
-uid: mario@casa
-
-dn: cn=Strano,ou=people,dc=velmaro,dc=it,o=internet
-objectClass: inetOrgPerson
-cn: Strano
-sn: Strano
-uid: strano@x@y
-
-dn: cn=Parentesi,ou=people,dc=velmaro,dc=it,o=internet
-objectClass: inetOrgPerson
-cn: Parentesi
-sn: Parentesi
-uid: a(b)*c
-
-dn: cn=Doppio Uno,ou=people,dc=velmaro,dc=it,o=internet
-objectClass: inetOrgPerson
-cn: Doppio Uno
-sn: Uno
-uid: doppio
-
-dn: cn=Doppio Due,ou=people,dc=velmaro,dc=it,o=internet
-objectClass: inetOrgPerson
-cn: Doppio Due
-sn: Due
-uid: doppio
-
-dn: dc=filiali,o=internet
-objectClass: domain
-dc: filiali
-
-dn: dc=milano,dc=filiali,o=internet
-objectClass: domain
-objectClass: velmaroAccount
-dc: milano
-wsRouterURL:   http://router.milano/ws
-
-dn: dc=roma,dc=filiali,o=internet
-objectClass: domain
-dc: roma
-)";
+// The suffix o=internet, the company branch with its people, and the branch
+// of the other sites.
+QByteArray entries() {
+    return QByteArray("dn: o=internet\nobjectClass: organization\no: internet\n\n") +
+           domainEntry("it", "o=internet") + domainEntry("velmaro", "dc=it,o=internet") + "dn: " + kPeople +
+           "\nobjectClass: organizationalUnit\nou: people\n\n" +
+           personEntry(
+               "Tecnico Uno", "Uno", "tecnico1",
+               "objectClass: velmaroAccount\nuserLogin: tecnico1@velmaro.it\nmail: tecnico1@velmaro.it\n") +
+           personEntry("Mario Rossi", "Rossi", "mario@casa") + personEntry("Strano", "Strano", "strano@x@y") +
+           personEntry("Parentesi", "Parentesi", "a(b)*c") + personEntry("Doppio Uno", "Uno", "doppio") +
+           personEntry("Doppio Due", "Due", "doppio") + domainEntry("filiali", "o=internet") +
+           domainEntry("milano", "dc=filiali,o=internet",
+                       "objectClass: velmaroAccount\nwsRouterURL:   http://router.milano/ws\n") +
+           domainEntry("roma", "dc=filiali,o=internet");
+}
 
 void writeFile(const QString& path, const QByteArray& content) {
     QFile f(path);
@@ -135,7 +96,7 @@ TestDirectory::~TestDirectory() {
 void TestDirectory::writeFiles() {
     const QString dir = m_dir.path();
     writeFile(dir + QStringLiteral("/velmaro.schema"), kSchema);
-    writeFile(dir + QStringLiteral("/entries.ldif"), kEntries);
+    writeFile(dir + QStringLiteral("/entries.ldif"), entries());
     QDir().mkpath(dir + QStringLiteral("/db"));
     const QString conf = QStringLiteral("include /etc/ldap/schema/core.schema\n"
                                         "include /etc/ldap/schema/cosine.schema\n"
