@@ -175,19 +175,15 @@ QStringList leggiAttivitaGestionale(const QString& progetto) {
     call.logText = QStringLiteral("Scedulo Programma=TRB372.int Funzione=KORVEN Parametri=") + progetto;
     call.parametersChecked = isWholeNumber(progetto);
 
-    const InlineReply reply = runInlineCall(call);
-    if (reply.outcome != InlineReply::Outcome::Replied)
+    const std::optional<QStringList> lines = runInquiry(call);
+    if (!lines)
         return {};
-    if (reply.lines.isEmpty()) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL"));
-        return {};
-    }
     const QString marker = QStringLiteral("@ATTIVITA|");
     QStringList records;
-    for (const QString& line : reply.lines) {
+    for (const QString& line : *lines) {
         if (!line.startsWith(marker, Qt::CaseSensitive)) {
             // The whole of line 1 is shown, whichever line failed.
-            showBackofficeError(QStringLiteral("ERRORE COBOL ") + reply.lines.first());
+            showBackofficeError(QStringLiteral("ERRORE COBOL ") + lines->first());
             return {};
         }
         records << line.mid(marker.size());

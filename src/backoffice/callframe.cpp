@@ -149,6 +149,17 @@ InlineReply runInlineCall(const InlineCall& call) {
     return reply;
 }
 
+std::optional<QStringList> runInquiry(const InlineCall& call, qsizetype minLines, qsizetype maxLines) {
+    const InlineReply reply = runInlineCall(call);
+    if (reply.outcome != InlineReply::Outcome::Replied)
+        return std::nullopt;
+    if (reply.lines.size() < minLines || reply.lines.size() > maxLines) {
+        showBackofficeError(QStringLiteral("ERRORE COBOL"));
+        return std::nullopt;
+    }
+    return reply.lines;
+}
+
 bool runTransferFileCall(const TransferFileCall& call) {
     bool result = false;
     BusyCursor busy;
@@ -293,7 +304,13 @@ QString formattaDecimaleVirgola(const QString& valore, const QString& maschera) 
 }
 
 QString valoreSeVuoto(const QString& valore, const QString& predefinito) {
-    return valore.trimmed().isEmpty() ? predefinito : valore;
+    // Only blanks make a value empty: a line break in it stays, to become a
+    // blank of its own in the record line like any other.
+    for (const QChar c : valore) {
+        if (c != QLatin1Char(' '))
+            return valore;
+    }
+    return predefinito;
 }
 
 bool isWholeNumber(const QString& text) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <optional>
 
 // The three ways the program calls a back-office program, each on a fresh
@@ -57,6 +58,12 @@ struct InlineReply {
 // messages: "ERRORE COBOL" for no line, "ERRORE COBOL " + line 1 for a line of
 // the wrong shape).
 InlineReply runInlineCall(const InlineCall& call);
+
+// runInlineCall for an inquiry that needs minLines to maxLines reply lines:
+// the lines; none after a failed connect or run, or after the message
+// "ERRORE COBOL" for a reply with another count of lines.
+std::optional<QStringList> runInquiry(const InlineCall& call, qsizetype minLines = 1,
+                                      qsizetype maxLines = std::numeric_limits<qsizetype>::max());
 
 // --- Transfer-file call ---
 
@@ -121,7 +128,7 @@ void writeTransferFile(const QString& path, const QString& line1, const std::opt
 // ("12,5", "000000000.00") gives "000000012,50"; an empty value gives the mask
 // itself with a comma.
 QString formattaDecimaleVirgola(const QString& valore, const QString& maschera);
-// The value unchanged unless it is empty or blank, then the default.
+// The value unchanged unless it is empty or all blanks (" "), then the default.
 QString valoreSeVuoto(const QString& valore, const QString& predefinito);
 
 // --- Checks and reading of replies (numbers are read with readNumber, common/numbers.h) ---

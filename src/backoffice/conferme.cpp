@@ -41,14 +41,15 @@ QLocale localeRegionale() {
 }
 
 // A quantity or price read by the workstation's rules and written back as the
-// shortest text of that number; empty when it is not a number.
+// shortest text of that number, in plain digits (300000, never 3E+05); empty
+// when it is not a number.
 QString numeroRegionale(const QString& campo) {
     const QLocale locale = localeRegionale();
     bool ok = false;
     const double v = locale.toDouble(campo.trimmed(), &ok);
     if (!ok)
         return QString();
-    return locale.toString(v, 'g', QLocale::FloatingPointShortest);
+    return locale.toString(v, 'f', QLocale::FloatingPointShortest);
 }
 
 CConferma confermaDaCampi(const QStringList& campi, Funzione funzione) {
@@ -95,14 +96,10 @@ KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione) {
     // The code goes bare on the server's command line.
     call.parametersChecked = isCode(ditta, 3);
 
-    const InlineReply reply = runInlineCall(call);
-    if (reply.outcome != InlineReply::Outcome::Replied)
+    const std::optional<QStringList> lines = runInquiry(call);
+    if (!lines)
         return conferme;
-    if (reply.lines.isEmpty()) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL"));
-        return conferme;
-    }
-    for (const QString& line : reply.lines) {
+    for (const QString& line : *lines) {
         if (!line.startsWith(QLatin1String("@CNF"), Qt::CaseSensitive)) {
             showBackofficeError(QStringLiteral("ERRORE COBOL ") + line);
             break;

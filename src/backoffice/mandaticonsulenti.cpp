@@ -37,12 +37,19 @@ bool nelIntervallo(const QString& cifre, qint64 escluso, qint64 incluso) {
     return n && *n > escluso && *n <= incluso;
 }
 
-// The twelve fields of the record, each one blank when empty.
-QString rigaMandato(const QStringList& campi) {
+// The booking of an entry: the twelve fields of the record, each one blank
+// when empty, and the name line.
+TransferFileCall chiamataMandato(const QString& fileName, const QStringList& campi) {
     QStringList riga;
     for (const QString& c : campi)
         riga << valoreSeVuoto(c, QStringLiteral(" "));
-    return transferRecord(riga);
+    TransferFileCall call;
+    call.program = kProgramma;
+    call.fileName = fileName;
+    call.line1 = transferRecord(riga);
+    call.line2 = kNomiCampi;
+    call.notUpdatedMessage = kNonAggiornato;
+    return call;
 }
 
 } // namespace
@@ -170,13 +177,9 @@ bool trasferisciMandatoAttivita(const QString& mandato, const QString& operatore
     const FunzioneMandato f = funzioneMandato(numero, false);
     const QString fileName = QStringLiteral("mand_att_") + numero + QStringLiteral(".txt");
 
-    TransferFileCall call;
-    call.program = kProgramma;
-    call.fileName = fileName;
-    call.line1 =
-        rigaMandato({operatore, data, idProgetto, idAttivita, causale, oreContratto, oreExtraContratto,
-                     orePerse, descrizione, flagDirittoChiamata, flagTrasferta, idLumo03});
-    call.line2 = kNomiCampi;
+    TransferFileCall call = chiamataMandato(fileName, {operatore, data, idProgetto, idAttivita, causale,
+                                                       oreContratto, oreExtraContratto, orePerse, descrizione,
+                                                       flagDirittoChiamata, flagTrasferta, idLumo03});
     call.parameters = f.funzione + QLatin1Char(',') + f.numero + QStringLiteral(",/usr/tmp/") + fileName;
     call.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=") + f.funzione +
                    QStringLiteral(" Parametri= ") + f.numero + QStringLiteral(" FileParametri=/usr/tmp/") +
@@ -184,7 +187,6 @@ bool trasferisciMandatoAttivita(const QString& mandato, const QString& operatore
     // Logged only once the file is on the server.
     call.logAt = TransferFileCall::LogAt::AfterUpload;
     call.parametersChecked = isWholeNumber(numero);
-    call.notUpdatedMessage = kNonAggiornato;
     return runTransferFileCall(call);
 }
 
@@ -196,18 +198,13 @@ bool trasferisciNuovoMandatoHL(QString& numero, const QString& operatore, const 
                                const QString& idLumo03) {
     const QString fileName = QStringLiteral("mand_att_") + gIdPc.trimmed() + QStringLiteral(".txt");
 
-    TransferFileCall call;
-    call.program = kProgramma;
-    call.fileName = fileName;
-    call.line1 =
-        rigaMandato({operatore, data, idProgetto, idAttivita, causale, oreContratto, oreExtraContratto,
-                     orePerse, descrizione, flagDirittoChiamata, flagTrasferta, idLumo03});
-    call.line2 = kNomiCampi;
+    TransferFileCall call = chiamataMandato(fileName, {operatore, data, idProgetto, idAttivita, causale,
+                                                       oreContratto, oreExtraContratto, orePerse, descrizione,
+                                                       flagDirittoChiamata, flagTrasferta, idLumo03});
     // The number position stays empty: the back office hands one out.
     call.parameters = QStringLiteral("GESHL,,/usr/tmp/") + fileName;
     call.logText =
         QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=GESHL FileParametri=/usr/tmp/") + fileName;
-    call.notUpdatedMessage = kNonAggiornato;
     call.judgeReply = [&numero](const QStringList& righe) -> bool {
         if (righe.isEmpty())
             throw VelmaroError(9, QStringLiteral("Nessun numero di mandato HL ricevuto da TRBKNS.int"));

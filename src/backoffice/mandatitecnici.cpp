@@ -3,6 +3,7 @@
 #include "backoffice/callframe.h"
 #include "backoffice/mandaticonsulenti.h"
 #include "backoffice/transferfields.h"
+#include "common/numbers.h"
 
 namespace {
 
@@ -12,6 +13,13 @@ const QString kLumo03NonAggiornato = QStringLiteral("MANDATO LUMO03 NON AGGIORNA
 
 QString seVuoto(const QString& valore) {
     return valoreSeVuoto(valore, QStringLiteral(" "));
+}
+
+// A number written by the back office (digits right after the blanks) that
+// reads as 0.
+bool eNumeroZero(const QString& testo) {
+    const QString t = testo.trimmed();
+    return !t.isEmpty() && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9') && readNumber(t) == 0;
 }
 
 } // namespace
@@ -97,10 +105,15 @@ QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, con
             // read from that same line: leading blanks do not move it.
             const QString riga = righe.first().trimmed();
             if (riga.startsWith(QLatin1String("Numero Mandato"))) {
-                if (const std::optional<qint32> n = leggiNumeroAssegnato(riga.mid(14))) {
+                const QString numero = riga.mid(14);
+                if (const std::optional<qint32> n = leggiNumeroAssegnato(numero)) {
                     risultato = QString::number(*n);
                     return true;
                 }
+                // A number 0 is the back office's own way of refusing the
+                // entry: the result stays "0", without a message.
+                if (eNumeroZero(numero))
+                    return false;
             }
         }
         showBackofficeError(QStringLiteral("Errore Cobol ") + righe.first());

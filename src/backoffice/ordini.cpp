@@ -53,6 +53,18 @@ QString totale(const RecordSet& rs, const QString& campo) {
     return testo;
 }
 
+// An inquiry of TRBPGM about one order: "<function>,<order number>". An
+// empty log text writes no log line.
+InlineReply chiediOrdine(const QString& funzione, const QString& numero, const QString& logText) {
+    InlineCall call;
+    call.program = kProgramma;
+    call.function = funzione;
+    call.parameters = funzione + QLatin1Char(',') + numero;
+    call.logText = logText;
+    call.parametersChecked = isWholeNumber(numero);
+    return runInlineCall(call);
+}
+
 } // namespace
 
 bool inviaLumo03(const TracciatoLumo03& o, const QString& funzione) {
@@ -145,14 +157,9 @@ bool inviaForfaitLumo03(const QString& idProgetto) {
 }
 
 QString leggiLumo03Gestionale(const QString& numero) {
-    InlineCall call;
-    call.program = kProgramma;
-    call.function = QStringLiteral("KORVEN");
-    call.parameters = QStringLiteral("KORVEN,") + numero;
-    call.logText = QStringLiteral("Scedulo Programma=TRBPGM.int Funzione=KORVEN Parametri=") + numero;
-    call.parametersChecked = isWholeNumber(numero);
-
-    const InlineReply reply = runInlineCall(call);
+    const InlineReply reply =
+        chiediOrdine(QStringLiteral("KORVEN"), numero,
+                     QStringLiteral("Scedulo Programma=TRBPGM.int Funzione=KORVEN Parametri=") + numero);
     if (reply.outcome != InlineReply::Outcome::Replied)
         return QString();
     const QStringList& righe = reply.lines;
@@ -187,14 +194,8 @@ bool inviaAnnullamentoLumo03(const QString& numero) {
 }
 
 QString getOreLavorateOdl(const QString& numero) {
-    InlineCall call;
-    call.program = kProgramma;
-    call.function = QStringLiteral("ORELAV");
-    call.parameters = QStringLiteral("ORELAV,") + numero;
     // This inquiry writes no log line.
-    call.parametersChecked = isWholeNumber(numero);
-
-    const InlineReply reply = runInlineCall(call);
+    const InlineReply reply = chiediOrdine(QStringLiteral("ORELAV"), numero, QString());
     if (reply.outcome != InlineReply::Outcome::Replied)
         return QString();
     if (reply.lines.isEmpty()) {

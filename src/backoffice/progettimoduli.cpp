@@ -17,6 +17,19 @@ const QString kNomiCampiProgetto =
 
 constexpr qsizetype kCampiProgettoGestionale = 19;
 
+// A transfer-file call of TRB371.int: the function, then the file on the
+// server, as parameters; the project number names the file and must be digits.
+TransferFileCall chiamataConFile(const QString& funzione, const QString& progetto, const QString& fileName) {
+    TransferFileCall call;
+    call.program = kProgram;
+    call.fileName = fileName;
+    call.parameters = funzione + QStringLiteral(",/usr/tmp/") + fileName;
+    call.logText = QStringLiteral("Scedulo Programma=TRB371.int Funzione=") + funzione +
+                   QStringLiteral(" FileParametri=/usr/tmp/") + fileName;
+    call.parametersChecked = isWholeNumber(progetto);
+    return call;
+}
+
 } // namespace
 
 bool inviaVariazioneProgetto(const QString& progetto, const QString& descrizione, const QString& gestore,
@@ -46,19 +59,10 @@ bool inviaVariazioneProgetto(const QString& progetto, const QString& descrizione
         valoreSeVuoto(confRiga, QStringLiteral(" ")),
         budget,
     };
-    const QString line1 = transferRecord(campi);
-
-    const QString fileName = QStringLiteral("progetto") + progetto + QStringLiteral(".txt");
-    TransferFileCall call;
-    call.program = kProgram;
-    call.fileName = fileName;
-    call.line1 = line1;
+    TransferFileCall call = chiamataConFile(QStringLiteral("VAR"), progetto,
+                                            QStringLiteral("progetto") + progetto + QStringLiteral(".txt"));
+    call.line1 = transferRecord(campi);
     call.line2 = kNomiCampiProgetto;
-    call.parameters = QStringLiteral("VAR,/usr/tmp/") + fileName;
-    call.logText =
-        QStringLiteral("Scedulo Programma=TRB371.int Funzione=VAR FileParametri=/usr/tmp/") + fileName;
-    // The number names the file on the server's command line.
-    call.parametersChecked = isWholeNumber(progetto);
     call.notUpdatedMessage = QStringLiteral("PROGETTO NON AGGIORNATO");
     return runTransferFileCall(call);
 }
@@ -70,17 +74,11 @@ bool inviaModuliProgetto(const QString& progetto, const QStringList& moduli) {
         line += transferField(modulo.trimmed()) + QLatin1Char('|');
     line.chop(1);
 
-    const QString fileName = QStringLiteral("moduli") + progetto + QStringLiteral(".txt");
-    TransferFileCall call;
-    call.program = kProgram;
-    call.fileName = fileName;
+    TransferFileCall call = chiamataConFile(QStringLiteral("MODMOD"), progetto,
+                                            QStringLiteral("moduli") + progetto + QStringLiteral(".txt"));
     call.line1 = line;
     call.line2 = std::nullopt;
     call.replaceLineBreaks = false;
-    call.parameters = QStringLiteral("MODMOD,/usr/tmp/") + fileName;
-    call.logText =
-        QStringLiteral("Scedulo Programma=TRB371.int Funzione=MODMOD FileParametri=/usr/tmp/") + fileName;
-    call.parametersChecked = isWholeNumber(progetto);
     call.runFailureMessage = QStringLiteral("Errore Cobol TRB371.int funz MODMOD");
     call.notUpdatedMessage = QStringLiteral("MODULI NON AGGIORNATI");
     return runTransferFileCall(call);
@@ -94,19 +92,15 @@ QString leggiProgettoGestionale(const QString& codiceProgetto) {
     call.logText = QStringLiteral("Scedulo Programma=TRB371.int Funzione=KORVEN Parametri=") + codiceProgetto;
     call.parametersChecked = isWholeNumber(codiceProgetto);
 
-    const InlineReply reply = runInlineCall(call);
-    if (reply.outcome != InlineReply::Outcome::Replied)
+    // One line ("@OK" alone) or two (the record after it).
+    const std::optional<QStringList> lines = runInquiry(call, 1, 2);
+    if (!lines)
         return QString();
-    const QStringList& lines = reply.lines;
-    if (lines.isEmpty() || lines.size() > 2) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL"));
-        return QString();
-    }
-    if (lines.first().trimmed() != QLatin1String("@OK")) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL ") + lines.first().mid(3));
+    if (lines->first().trimmed() != QLatin1String("@OK")) {
+        showBackofficeError(QStringLiteral("ERRORE COBOL ") + lines->first().mid(3));
         return QString();
     }
-    return lines.value(1);
+    return lines->value(1);
 }
 
 std::optional<QStringList> campiProgettoGestionale(const QString& record) {
@@ -126,19 +120,15 @@ KeyedList<CDitta> leggiListaModuli() {
     call.parameters = QStringLiteral("MODULI");
     call.logText = QStringLiteral("Scedulo Programma=TRB371.int Funzione=MODULI Parametri=");
 
-    const InlineReply reply = runInlineCall(call);
-    if (reply.outcome != InlineReply::Outcome::Replied)
+    const std::optional<QStringList> lines = runInquiry(call);
+    if (!lines)
         return moduli;
-    if (reply.lines.isEmpty()) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL"));
-        return moduli;
-    }
     const QString marker = QStringLiteral("@MODULO");
-    for (const QString& line : reply.lines) {
+    for (const QString& line : *lines) {
         if (!line.startsWith(marker, Qt::CaseSensitive)) {
             // One wrong line spoils the whole list; the message shows line 1.
             moduli.clear();
-            showBackofficeError(QStringLiteral("ERRORE COBOL ") + reply.lines.first().mid(3));
+            showBackofficeError(QStringLiteral("ERRORE COBOL ") + lines->first().mid(3));
             return moduli;
         }
         const QStringList parti = line.mid(marker.size()).trimmed().split(QLatin1Char('|'));

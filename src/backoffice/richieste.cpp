@@ -151,14 +151,10 @@ QString verificaFatturazioneLumoXL(const QString& numero, QString& prezzoStandar
     call.logText = QStringLiteral("Scedulo Programma=TRB301.int Funzione=FAT      Parametri=") + number;
     call.parametersChecked = checked;
 
-    const InlineReply reply = runInlineCall(call);
-    if (reply.outcome != InlineReply::Outcome::Replied)
+    const std::optional<QStringList> reply = runInquiry(call);
+    if (!reply)
         return result;
-    const QStringList& lines = reply.lines;
-    if (lines.isEmpty()) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL"));
-        return result;
-    }
+    const QStringList& lines = *reply;
     const QString first = lines.first().toUpper();
     if (first.left(12) == QLatin1String("MODIFICABILE")) {
         result = first.mid(13, 1);
@@ -185,14 +181,10 @@ QString getCofDitta(const QString& ditta) {
     call.parameters = QStringLiteral("COF,") + ditta + QLatin1Char(',');
     call.logText = QStringLiteral("Scedulo Programma=TRB301.int Funzione=COF FileParametri=") + ditta;
 
-    const InlineReply reply = runInlineCall(call);
-    if (reply.outcome != InlineReply::Outcome::Replied)
+    const std::optional<QStringList> lines = runInquiry(call, 1, 1);
+    if (!lines)
         return QString();
-    if (reply.lines.size() != 1) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL"));
-        return QString();
-    }
-    const QString& line = reply.lines.first();
+    const QString& line = lines->first();
     if (!line.startsWith(QLatin1String("@COF"), Qt::CaseSensitive)) {
         showBackofficeError(QStringLiteral("ERRORE COBOL ") + line);
         return QString();

@@ -1,10 +1,8 @@
-#include "backofficefixture.h"
+#include "exchangetest.h"
 
 #include "backoffice/attivita.h"
-#include "support/testdatabase.h"
 
 #include <QJsonObject>
-#include <memory>
 
 namespace {
 
@@ -28,61 +26,18 @@ AttivitaTrasferimento consulenza() {
     return a;
 }
 
-class AttivitaTest : public BackofficeTest {
+const QString kProgram = QStringLiteral("TRB372.int");
+
+class AttivitaTest : public ExchangeTest {
   protected:
-    void SetUp() override {
-        BackofficeTest::SetUp();
-        bosim::registerStandardHandlers(m_standard);
-    }
-
-    // Answers TRB372.int <function> with the simulator's own handler, keeping
-    // the record file as it lies in the transfer folder during the run (the
-    // server copy has LF line ends).
-    void catchLocalFile(const QString& function) {
-        const bosim::RunHandler standard = *m_standard.find(QStringLiteral("TRB372.int"), function);
-        const QString folder = transferFolderPath();
-        auto caught = m_localFile;
-        sim.addHandler(
-            QStringLiteral("TRB372.int"), function, [standard, folder, caught](bosim::RunContext& c) {
-                QFile f(folder + QLatin1Char('/') + c.arguments().value(0).section(QLatin1Char('/'), -1));
-                if (f.open(QIODevice::ReadOnly))
-                    *caught = f.readAll();
-                return standard(c);
-            });
-    }
-    QByteArray localFile() const { return *m_localFile; }
-
-    void expectErrorBoxes(const QStringList& texts, const QString& title = QStringLiteral("ERRORE")) {
-        EXPECT_EQ(boxes.texts(), texts);
-        for (const auto& shown : boxes.shown) {
-            EXPECT_EQ(shown.title, title);
-            EXPECT_EQ(shown.icon, MsgIcon::Critical);
-        }
-    }
-
     QJsonObject activity(const QString& key) const {
         return sim.state().value("attivita").toObject().value(key).toObject();
     }
-
-  private:
-    bosim::Dispatcher m_standard;
-    std::shared_ptr<QByteArray> m_localFile = std::make_shared<QByteArray>();
 };
 
 // The same with a fresh database for the procedures that read or write table attivita.
-class AttivitaDbTest : public AttivitaTest {
+class AttivitaDbTest : public WithOwnDatabase<AttivitaTest> {
   protected:
-    static void SetUpTestSuite() {
-        s_database = TestDatabase::create(false);
-        TestDatabase::connect(s_database);
-    }
-    static void TearDownTestSuite() {
-        DtVelmaroEnv::instance().LumoConn.close();
-        DtVelmaroEnv::instance().connectionOverrides.clear();
-        TestDatabase::drop(s_database);
-    }
-    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
-
     static void insertActivity(int progetto, int attivita, const QString& forfait, const QString& ore) {
         conn().execute(QStringLiteral("INSERT INTO attivita (idProgetto, idAttivita, stato, operatore, "
                                       "forfaitPrevisto, orePreviste) VALUES (%1, %2, 'A', 'XY', %3, %4)")
@@ -107,14 +62,12 @@ class AttivitaDbTest : public AttivitaTest {
         }
         return out;
     }
-
-    inline static QString s_database;
 };
 
 // --- inviaAttivita ---
 
 TEST_F(AttivitaTest, ConsultingActivityIsSentAndKept) {
-    catchLocalFile(QStringLiteral("VAR"));
+    catchLocalFile(kProgram, QStringLiteral("VAR"));
     EXPECT_TRUE(inviaAttivita(consulenza(), QStringLiteral("VAR")));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(localFile(), "1234|5|AB|CD|A||Analisi magazzino|A|01/03/2007|N|C|\r\n" + kNames + "\r\n");
@@ -132,7 +85,7 @@ TEST_F(AttivitaTest, ConsultingActivityIsSentAndKept) {
 }
 
 TEST_F(AttivitaTest, EmptyFieldsAndTheTwelveArgumentForm) {
-    catchLocalFile(QStringLiteral("VAR"));
+    catchLocalFile(kProgram, QStringLiteral("VAR"));
     // A new hot-line activity without type, billing flag, people or dates.
     EXPECT_TRUE(inviaAttivita(QStringLiteral("1234"), QStringLiteral("6"), QStringLiteral("Blocco stampante"),
                               QString(), QString(), QString(), QString(), QStringLiteral("A"), QString(),
@@ -142,7 +95,7 @@ TEST_F(AttivitaTest, EmptyFieldsAndTheTwelveArgumentForm) {
 }
 
 TEST_F(AttivitaTest, BarsAndLineBreaksInValuesKeepTheFields) {
-    catchLocalFile(QStringLiteral("VAR"));
+    catchLocalFile(kProgram, QStringLiteral("VAR"));
     AttivitaTrasferimento a = consulenza();
     a.descrizione = QStringLiteral("Stampe|etichette\r\nnuove è");
     a.operatore = QStringLiteral("A|B");
@@ -156,7 +109,7 @@ TEST_F(AttivitaTest, BarsAndLineBreaksInValuesKeepTheFields) {
 
 TEST_F(AttivitaTest, DeletionSendsTheSameFileWithDel) {
     EXPECT_TRUE(inviaAttivita(consulenza(), QStringLiteral("VAR")));
-    catchLocalFile(QStringLiteral("DEL"));
+    catchLocalFile(kProgram, QStringLiteral("DEL"));
     sim.clearJournal();
     EXPECT_TRUE(inviaAttivita(consulenza(), QStringLiteral("DEL")));
     EXPECT_EQ(localFile(), "1234|5|AB|CD|A||Analisi magazzino|A|01/03/2007|N|C|\r\n" + kNames + "\r\n");
@@ -250,7 +203,7 @@ TEST_F(AttivitaTest, UncheckedValuesNeverReachTheServer) {
 // --- inviaStatoAttivita ---
 
 TEST_F(AttivitaTest, StateFileAsPassed) {
-    catchLocalFile(QStringLiteral("VARS"));
+    catchLocalFile(kProgram, QStringLiteral("VARS"));
     EXPECT_TRUE(inviaStatoAttivita(QStringLiteral("1234"), QStringLiteral("5"), QString(),
                                    QStringLiteral("C"), QString()));
     EXPECT_EQ(localFile(), QByteArray("1234|5||C||\r\nprogetto|attivita|operatore|stato|datastato|\r\n"));
@@ -349,7 +302,7 @@ TEST_F(AttivitaDbTest, ForfaitTotalsOfAllActivitiesOfTheProject) {
     insertActivity(1234, 1, "1500.50", "10.25");
     insertActivity(1234, 2, "200", "NULL");
     insertActivity(1235, 1, "99", "1");
-    catchLocalFile(QStringLiteral("FORF"));
+    catchLocalFile(kProgram, QStringLiteral("FORF"));
     EXPECT_TRUE(inviaForfaitAttivita(QStringLiteral("1234")));
     // The workstation's separator, no thousands separator, no trailing zeros, no "|" at the end.
     EXPECT_EQ(localFile(), QByteArray("1234|1700,5|10,25\r\nprogetto|forfait|ore|\r\n"));
@@ -368,7 +321,7 @@ TEST_F(AttivitaDbTest, ForfaitTotalsOfAllActivitiesOfTheProject) {
 
 TEST_F(AttivitaDbTest, ProjectWithoutActivitiesOrValuesSendsZeros) {
     insertActivity(4321, 1, "NULL", "NULL");
-    catchLocalFile(QStringLiteral("FORF"));
+    catchLocalFile(kProgram, QStringLiteral("FORF"));
     EXPECT_TRUE(inviaForfaitAttivita(QStringLiteral("1234")));
     EXPECT_EQ(localFile(), QByteArray("1234|0|0\r\nprogetto|forfait|ore|\r\n"));
     EXPECT_TRUE(inviaForfaitAttivita(QStringLiteral("4321")));
@@ -422,7 +375,7 @@ TEST_F(AttivitaDbTest, FailingSumStatementTakesTheErrorPath) {
 
 TEST_F(AttivitaDbTest, ClosingAnActivityUpdatesBackOfficeThenDatabase) {
     insertActivity(1234, 5, "0", "0");
-    catchLocalFile(QStringLiteral("VARS"));
+    catchLocalFile(kProgram, QStringLiteral("VARS"));
     EXPECT_TRUE(aggiornaStatoAttivita(QStringLiteral("1234"), QStringLiteral("5"), QStringLiteral("AB"),
                                       QStringLiteral("C"), QStringLiteral("15/03/2007")));
     EXPECT_EQ(localFile(),

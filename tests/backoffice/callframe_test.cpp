@@ -1,4 +1,4 @@
-#include "backofficefixture.h"
+#include "exchangetest.h"
 
 #include "backoffice/callframe.h"
 #include "backoffice/linechannel.h"
@@ -7,7 +7,7 @@ using bosim::JournalEntry;
 
 namespace {
 
-class CallFrameTest : public BackofficeTest {
+class CallFrameTest : public ExchangeTest {
   protected:
     // A project record the way the project update sends it.
     TransferFileCall projectCall() {
@@ -36,14 +36,6 @@ class CallFrameTest : public BackofficeTest {
         cmd.confirmation = QStringLiteral("DEL OK");
         cmd.notDeletedMessage = QStringLiteral("LUMOXL NON CANCELLATO");
         return cmd;
-    }
-
-    void expectErrorBoxes(const QStringList& texts) {
-        EXPECT_EQ(boxes.texts(), texts);
-        for (const auto& shown : boxes.shown) {
-            EXPECT_EQ(shown.title, QStringLiteral("ERRORE"));
-            EXPECT_EQ(shown.icon, MsgIcon::Critical);
-        }
     }
 
     void expectHourglassRestored() {
@@ -331,6 +323,9 @@ TEST_F(CallFrameTest, ValoreSeVuoto) {
     EXPECT_EQ(valoreSeVuoto(QString(), QStringLiteral(" ")), QStringLiteral(" "));
     EXPECT_EQ(valoreSeVuoto(QStringLiteral("   "), QStringLiteral(" ")), QStringLiteral(" "));
     EXPECT_EQ(valoreSeVuoto(QStringLiteral(" a "), QStringLiteral(" ")), QStringLiteral(" a "));
+    // Only blanks count as empty: a line break or a tab is a value of its own.
+    EXPECT_EQ(valoreSeVuoto(QStringLiteral("\r\n"), QStringLiteral(" ")), QStringLiteral("\r\n"));
+    EXPECT_EQ(valoreSeVuoto(QStringLiteral(" \t "), QStringLiteral(" ")), QStringLiteral(" \t "));
 }
 
 TEST_F(CallFrameTest, RoundingToInt32HalvesToEven) {

@@ -1,4 +1,4 @@
-#include "backofficefixture.h"
+#include "exchangetest.h"
 
 #include "backoffice/conferme.h"
 
@@ -35,7 +35,7 @@ const Funzione kCnf{"CNF", [](const QString& d) { return getConfermeDitta(d); },
 const Funzione kConf{"CONF", [](const QString& d) { return getConfermeDittaConSaldo(d); }, "TRB371.int",
                      "CONF"};
 
-class ConfermeTest : public BackofficeTest {
+class ConfermeTest : public ExchangeTest {
   protected:
     void seed() {
         sim.updateState([](QJsonObject& s) {
@@ -48,19 +48,17 @@ class ConfermeTest : public BackofficeTest {
         });
     }
 
-    void expectErrorBoxes(const QStringList& texts) {
-        EXPECT_EQ(boxes.texts(), texts);
-        for (const auto& shown : boxes.shown) {
-            EXPECT_EQ(shown.title, QStringLiteral("ERRORE"));
-            EXPECT_EQ(shown.icon, MsgIcon::Critical);
-        }
-    }
-
     static QStringList keys(const KeyedList<CConferma>& list) {
         QStringList out;
         for (int i = 1; i <= list.count(); ++i)
             out << list.keyAt(i);
         return out;
+    }
+
+    // Every field of a line, in the order of the reply's body.
+    static QStringList fields(const CConferma& c) {
+        return {c.serie,    c.anno,        c.Numero,   c.dettaglio, c.riga,      c.Data,
+                c.articolo, c.Descrizione, c.quantita, c.prezzo,    c.Tipologia, c.saldo};
     }
 };
 
@@ -80,24 +78,13 @@ TEST_F(ConfermeTest, LinesOfACompanyFromBothFunctions) {
         EXPECT_FALSE(cursor.busy);
 
         ASSERT_EQ(keys(list), (QStringList{"A-26-123-1-1", "A-26-123-1-2"}));
-        const CConferma& c = list.item(QStringLiteral("A-26-123-1-2"));
-        EXPECT_EQ(c.serie, QStringLiteral("A"));
-        EXPECT_EQ(c.Data, QStringLiteral("15/01/2026"));
-        EXPECT_EQ(c.articolo, QStringLiteral("ORE-PGM"));
-        EXPECT_EQ(c.Descrizione, QStringLiteral("Riga 00002"));
-        EXPECT_EQ(c.quantita, QStringLiteral("7,5"));
-        EXPECT_EQ(c.prezzo, QStringLiteral("1234,5"));
-        EXPECT_EQ(list.item(1).prezzo, QStringLiteral("55"));
-        if (f.function == "CNF") {
-            EXPECT_EQ(c.Tipologia, QString());
-            EXPECT_EQ(c.saldo, QStringLiteral("0"));
-            EXPECT_EQ(list.item(1).saldo, QStringLiteral("0"));
-        } else {
-            EXPECT_EQ(c.Tipologia, QStringLiteral("C"));
-            EXPECT_EQ(c.saldo, QStringLiteral("0"));
-            EXPECT_EQ(list.item(1).Tipologia, QStringLiteral("F"));
-            EXPECT_EQ(list.item(1).saldo, QStringLiteral("1"));
-        }
+        const bool cnf = f.function == "CNF";
+        EXPECT_EQ(fields(list.item(1)),
+                  (QStringList{"A", "26", "123", "1", "1", "15/01/2026", "ORE-CONS", "Riga 00001", "10", "55",
+                               cnf ? "" : "F", cnf ? "0" : "1"}));
+        EXPECT_EQ(fields(list.item(QStringLiteral("A-26-123-1-2"))),
+                  (QStringList{"A", "26", "123", "1", "2", "15/01/2026", "ORE-PGM", "Riga 00002", "7,5",
+                               "1234,5", cnf ? "" : "C", "0"}));
     }
 }
 
@@ -113,18 +100,25 @@ TEST_F(ConfermeTest, FieldsAreConvertedAsTheHeaderIsKeyed) {
                                 "@CNF FINE CONFERME"});
     const KeyedList<CConferma> list = getConfermeDitta(QStringLiteral("123"));
     ASSERT_EQ(keys(list), QStringList{"A-05-123-1-2"});
-    const CConferma& c = list.item(1);
-    EXPECT_EQ(c.anno, QStringLiteral("05"));
-    EXPECT_EQ(c.Numero, QStringLiteral("123"));
-    EXPECT_EQ(c.dettaglio, QStringLiteral("1"));
-    EXPECT_EQ(c.riga, QStringLiteral("2"));
-    EXPECT_EQ(c.Data, QStringLiteral("01/02/2026"));
-    EXPECT_EQ(c.articolo, QStringLiteral("ART1"));
-    EXPECT_EQ(c.Descrizione, QStringLiteral("Ore consulenza"));
-    EXPECT_EQ(c.quantita, QStringLiteral("10,5"));
-    EXPECT_EQ(c.prezzo, QStringLiteral("12,5"));
-    EXPECT_EQ(c.Tipologia, QString());
-    EXPECT_EQ(c.saldo, QStringLiteral("0"));
+    EXPECT_EQ(fields(list.item(1)), (QStringList{"A", "05", "123", "1", "2", "01/02/2026", "ART1",
+                                                 "Ore consulenza", "10,5", "12,5", "", "0"}));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(ConfermeTest, LargeQuantitiesAndPricesAreWrittenInPlainDigits) {
+    sim.scriptReply(
+        QStringList{"@CNF A|26|1|1|1|d|a|x|100000|300000,00", "@CNF A|26|1|1|2|d|a|x|1.000.000|-2000000"});
+    KeyedList<CConferma> list = getConfermeDitta(QStringLiteral("123"));
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ((QStringList{list.item(1).quantita, list.item(1).prezzo}), (QStringList{"100000", "300000"}));
+    EXPECT_EQ((QStringList{list.item(2).quantita, list.item(2).prezzo}),
+              (QStringList{"1000000", "-2000000"}));
+
+    host.decimal = QStringLiteral(".");
+    sim.scriptReply(QStringList{"@CNF A|26|1|1|1|d|a|x|100000|300000.5"});
+    list = getConfermeDittaConSaldo(QStringLiteral("123"));
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ((QStringList{list.item(1).quantita, list.item(1).prezzo}), (QStringList{"100000", "300000.5"}));
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 

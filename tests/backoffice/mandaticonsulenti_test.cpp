@@ -1,7 +1,6 @@
-#include "backofficefixture.h"
+#include "timesheettest.h"
 
 #include "backoffice/mandaticonsulenti.h"
-#include "support/testdatabase.h"
 
 #include <QJsonObject>
 
@@ -40,25 +39,10 @@ bool prenotaHL(QString& numero, const Campi& c = {}) {
                                      c.dirittoChiamata, c.trasferta, c.idLumo03);
 }
 
-class MandatiConsulentiTest : public BackofficeTest {
+class MandatiConsulentiTest : public TimesheetTest {
   protected:
-    void expectMessages(const QStringList& texts) {
-        EXPECT_EQ(boxes.texts(), texts);
-        for (const auto& s : boxes.shown) {
-            EXPECT_EQ(s.title, QStringLiteral("ERRORE"));
-            EXPECT_EQ(s.icon, MsgIcon::Critical);
-        }
-        EXPECT_FALSE(cursor.busy);
-    }
     QJsonObject archivio(const QString& nome) const {
         return sim.state().value("mandatiAttivita").toObject().value(nome).toObject();
-    }
-    QStringList runs() const {
-        QStringList out;
-        for (const QString& c : sim.journal().commands())
-            if (c.startsWith(QLatin1String("cobrun")))
-                out << c;
-        return out;
     }
 };
 
@@ -328,14 +312,8 @@ TEST_F(MandatiConsulentiTest, NewHotLineFailures) {
 // --- Deletion ---
 
 TEST_F(MandatiConsulentiTest, DeletionReplies) {
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-        bool result;
-        QStringList messages;
-    };
     const QString nd = QStringLiteral("MANDATO NON CANCELLATO");
-    const std::vector<Case> cases = {
+    const std::vector<ReplyCase<bool>> cases = {
         {"between blanks", [&] { sim.scriptReply({QStringLiteral(" DEL OK ")}); }, true, {}},
         {"plus a line",
          [&] {
@@ -347,13 +325,7 @@ TEST_F(MandatiConsulentiTest, DeletionReplies) {
         {"unknown entry", [] {}, false, {"Errore Cobol MANDATO INESISTENTE 000042", nd}},
         {"run fails", [&] { sim.failNextRun(); }, false, {"Errore Cobol", nd}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        boxes.shown.clear();
-        c.arrange();
-        EXPECT_EQ(cancellaMandatoAttivita(QStringLiteral("42")), c.result);
-        expectMessages(c.messages);
-    }
+    checkReplies(cases, [] { return cancellaMandatoAttivita(QStringLiteral("42")); });
     // Unreachable: silent, and no log line (it comes after connecting).
     boxes.shown.clear();
     takeServerDown();
@@ -375,13 +347,7 @@ TEST_F(MandatiConsulentiTest, NumberCheck) {
     EXPECT_EQ(verificaNumeroMandato(QStringLiteral("42")), QStringLiteral("N"));
     expectMessages({"ERRORE COBOL CNT NUMERO GIA' UTILIZZATO 000042"});
 
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-        const char* result;
-        QStringList messages;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ReplyCase<QString>> cases = {
         {"small letters", [&] { sim.scriptReply({QStringLiteral("cnt numero ok")}); }, "S", {}},
         {"with the number",
          [&] {
@@ -397,13 +363,7 @@ TEST_F(MandatiConsulentiTest, NumberCheck) {
         {"run fails", [&] { sim.failNextRun(); }, "N", {"ERRORE PROGRAMMA COBOL FUNZIONE 'CNT'"}},
         {"server down", [&] { takeServerDown(); }, "N", {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        boxes.shown.clear();
-        c.arrange();
-        EXPECT_EQ(verificaNumeroMandato(QStringLiteral("000043")), QString::fromLatin1(c.result));
-        expectMessages(c.messages);
-    }
+    checkReplies(cases, [] { return verificaNumeroMandato(QStringLiteral("000043")); });
 }
 
 // --- DTFT ---
@@ -416,13 +376,7 @@ TEST_F(MandatiConsulentiTest, InvoicingDate) {
     expectMessages({});
 
     const QString dtft = QStringLiteral("ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'");
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-        const char* result;
-        QStringList messages;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ReplyCase<QString>> cases = {
         {"blanks around",
          [&] { sim.scriptReply({QStringLiteral("  @DATA FATTURA  12/12/2004  ")}); },
          "12/12/2004",
@@ -438,31 +392,18 @@ TEST_F(MandatiConsulentiTest, InvoicingDate) {
         {"run fails", [&] { sim.failNextRun(); }, "", {dtft}},
         {"server down", [&] { takeServerDown(); }, "", {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        boxes.shown.clear();
-        c.arrange();
-        EXPECT_EQ(getDataFatturazione(), QString::fromLatin1(c.result));
-        expectMessages(c.messages);
-    }
+    checkReplies(cases, [] { return getDataFatturazione(); });
 }
 
 // --- INFO (asks the database whether the project is of company 600) ---
 
-class InfoTipiOreTest : public MandatiConsulentiTest {
+class InfoTipiOreTest : public WithSuiteDatabase<MandatiConsulentiTest> {
   protected:
     static void SetUpTestSuite() {
-        s_database = TestDatabase::create(false);
-        TestDatabase::connect(s_database);
-        DtVelmaroEnv::instance().LumoConn.execute(
+        WithSuiteDatabase::SetUpTestSuite();
+        conn().execute(
             QStringLiteral("INSERT INTO progetti (idProgetto, ditta) VALUES (1796, '012'), (1800, '600')"));
     }
-    static void TearDownTestSuite() {
-        DtVelmaroEnv::instance().LumoConn.close();
-        DtVelmaroEnv::instance().connectionOverrides.clear();
-        TestDatabase::drop(s_database);
-    }
-    inline static QString s_database;
 };
 
 TEST_F(InfoTipiOreTest, FlagsFromTheBackOffice) {
@@ -485,13 +426,7 @@ TEST_F(InfoTipiOreTest, FlagsFromTheBackOffice) {
 
 TEST_F(InfoTipiOreTest, RepliesNotAsExpected) {
     const QStringList four = {"TRASFERTA SI", "ORE CONTRATTO SI", "ORE EXTRA CONTRATTO SI", "ORE PERSE SI"};
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-        const char* result;
-        QStringList messages;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ReplyCase<QString>> cases = {
         {"blanks around",
          [&] {
              sim.scriptReply({"  TRASFERTA SI ", " ORE CONTRATTO SI", four[2], four[3]});
@@ -510,14 +445,7 @@ TEST_F(InfoTipiOreTest, RepliesNotAsExpected) {
         {"run fails", [&] { sim.failNextRun(); }, "", {"ERRORE PROGRAMMA COBOL FUNZIONE 'INFO'"}},
         {"server down", [&] { takeServerDown(); }, "", {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        boxes.shown.clear();
-        c.arrange();
-        EXPECT_EQ(getInfoTipiOreMandato(QStringLiteral("1796"), QStringLiteral("3")),
-                  QString::fromLatin1(c.result));
-        expectMessages(c.messages);
-    }
+    checkReplies(cases, [] { return getInfoTipiOreMandato(QStringLiteral("1796"), QStringLiteral("3")); });
 }
 
 } // namespace

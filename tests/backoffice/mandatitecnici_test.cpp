@@ -1,4 +1,4 @@
-#include "backofficefixture.h"
+#include "timesheettest.h"
 
 #include "backoffice/mandatitecnici.h"
 
@@ -46,23 +46,8 @@ QString invia(const QString& mandato, const QString& descrizione = QStringLitera
                               QStringLiteral("14/02/2005"), QStringLiteral("ORE"));
 }
 
-class MandatiTecniciTest : public BackofficeTest {
+class MandatiTecniciTest : public TimesheetTest {
   protected:
-    void expectMessages(const QStringList& texts) {
-        EXPECT_EQ(boxes.texts(), texts);
-        for (const auto& s : boxes.shown) {
-            EXPECT_EQ(s.title, QStringLiteral("ERRORE"));
-            EXPECT_EQ(s.icon, MsgIcon::Critical);
-        }
-        EXPECT_FALSE(cursor.busy);
-    }
-    QStringList runs() const {
-        QStringList out;
-        for (const QString& c : sim.journal().commands())
-            if (c.startsWith(QLatin1String("cobrun")))
-                out << c;
-        return out;
-    }
     QJsonObject stato(const char* name) const { return sim.state().value(QLatin1String(name)).toObject(); }
 };
 
@@ -188,13 +173,7 @@ TEST_F(MandatiTecniciTest, InterventionDeletion) {
     EXPECT_EQ(runs(), QStringList{"cobrun /usr/menu/TRB301.int DELMAN,12345600002"});
 
     const QString nd = QStringLiteral("MANDATO NON CANCELLATO");
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-        bool result;
-        QStringList messages;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ReplyCase<bool>> cases = {
         {"between blanks", [&] { sim.scriptReply({QStringLiteral(" DELMAN OK ")}); }, true, {}},
         {"another confirmation",
          [&] { sim.scriptReply({QStringLiteral("DEL OK")}); },
@@ -210,13 +189,8 @@ TEST_F(MandatiTecniciTest, InterventionDeletion) {
         {"no line", [&] { sim.scriptReply(QStringList{}); }, false, {"Errore Cobol: non specificato. ", nd}},
         {"run fails", [&] { sim.failNextRun(); }, false, {"Errore Cobol", nd}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        boxes.shown.clear();
-        c.arrange();
-        EXPECT_EQ(cancellaMandatoLumoXL(QStringLiteral("00123"), QStringLiteral("00009")), c.result);
-        expectMessages(c.messages);
-    }
+    checkReplies(cases,
+                 [] { return cancellaMandatoLumoXL(QStringLiteral("00123"), QStringLiteral("00009")); });
 
     boxes.shown.clear();
     sim.clearJournal();
@@ -291,6 +265,9 @@ TEST_F(MandatiTecniciTest, ProgrammerEntryReplies) {
          [&] { sim.scriptReply({QStringLiteral("Numero Mandato xyz")}); },
          "0",
          {"Errore Cobol Numero Mandato xyz"}},
+        // The back office's own refusal: nothing to add to it.
+        {"number 0", [&] { sim.scriptReply({QStringLiteral("Numero Mandato 0")}); }, "0", {}},
+        {"zeros", [&] { sim.scriptReply({QStringLiteral("Numero Mandato 000000")}); }, "0", {}},
         {"negative",
          [&] { sim.scriptReply({QStringLiteral("Numero Mandato -7")}); },
          "0",
@@ -348,29 +325,18 @@ TEST_F(MandatiTecniciTest, ProgrammerEntryDeletion) {
     EXPECT_FALSE(stato("mandatiLumo03").contains("1"));
 
     const QString nd = QStringLiteral("MANDATO NON CANCELLATO");
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-        bool result;
-        QStringList messages;
-    };
-    const std::vector<Case> cases = {
+    boxes.shown.clear();
+    EXPECT_FALSE(cancellaMandatoLumo03(QStringLiteral("42 x")));
+    expectMessages({"Errore Cobol", nd});
+
+    const std::vector<ReplyCase<bool>> cases = {
         {"between blanks", [&] { sim.scriptReply({QStringLiteral("  DEL OK ")}); }, true, {}},
         {"unknown entry", [] {}, false, {"Errore Cobol MANDATO INESISTENTE 000042", nd}},
         {"no line", [&] { sim.scriptReply(QStringList{}); }, false, {"Errore Cobol: non specificato. ", nd}},
         {"run fails", [&] { sim.failNextRun(); }, false, {"Errore Cobol", nd}},
-        {"not a number", [] {}, false, {"Errore Cobol", nd}},
         {"server down", [&] { takeServerDown(); }, false, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        boxes.shown.clear();
-        c.arrange();
-        const QString numero =
-            std::string(c.name) == "not a number" ? QStringLiteral("42 x") : QStringLiteral("000042");
-        EXPECT_EQ(cancellaMandatoLumo03(numero), c.result);
-        expectMessages(c.messages);
-    }
+    checkReplies(cases, [] { return cancellaMandatoLumo03(QStringLiteral("000042")); });
 }
 
 } // namespace

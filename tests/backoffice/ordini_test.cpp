@@ -1,7 +1,6 @@
-#include "backofficefixture.h"
+#include "timesheettest.h"
 
 #include "backoffice/ordini.h"
-#include "support/testdatabase.h"
 
 #include <QJsonObject>
 #include <memory>
@@ -63,6 +62,27 @@ class OrdiniTest : public BackofficeTest {
         });
     }
     QByteArray localFile() const { return *m_localFile; }
+
+    // A row of a table of failures: the number the call is given, how the
+    // simulator is set up, the messages shown.
+    struct NumberCase {
+        const char* name;
+        QString number;
+        std::function<void()> arrange;
+        QStringList messages;
+    };
+    // Runs each row through call (which checks the result) and checks the
+    // messages and the hourglass.
+    template <class Call> void checkNumberCases(const std::vector<NumberCase>& cases, Call call) {
+        for (const NumberCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            boxes.shown.clear();
+            c.arrange();
+            call(c.number);
+            expectErrorBoxes(c.messages);
+            EXPECT_FALSE(cursor.busy);
+        }
+    }
 
   private:
     std::shared_ptr<QByteArray> m_localFile = std::make_shared<QByteArray>();
@@ -221,13 +241,7 @@ TEST_F(OrdiniTest, KorvenAnswersASeededRecordUnchanged) {
 
 TEST_F(OrdiniTest, KorvenFailures) {
     const QString runFailed = QStringLiteral("ERRORE PROGRAMMA COBOL FUNZIONE 'KORVEN'");
-    struct Case {
-        const char* name;
-        QString number;
-        std::function<void()> arrange;
-        QStringList messages;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<NumberCase> cases = {
         {"unknown order", "4321", [] {}, {"ERRORE COBOL ODL 4321 NON PRESENTE"}},
         {"error code dropped", "4321", [&] { sim.scriptReply({"ERR12"}); }, {"ERRORE COBOL 12"}},
         {"three lines",
@@ -248,14 +262,8 @@ TEST_F(OrdiniTest, KorvenFailures) {
         {"typed text not a number", "12;rm", [] {}, {runFailed}},
         {"no server", "4321", [&] { takeServerDown(); }, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        boxes.shown.clear();
-        c.arrange();
-        EXPECT_EQ(leggiLumo03Gestionale(c.number), QString());
-        expectErrorBoxes(c.messages);
-        EXPECT_FALSE(cursor.busy);
-    }
+    checkNumberCases(cases,
+                     [](const QString& number) { EXPECT_EQ(leggiLumo03Gestionale(number), QString()); });
     EXPECT_FALSE(sim.journal().commands().contains("cobrun /usr/menu/TRBPGM.int KORVEN,12;rm"));
 }
 
@@ -281,13 +289,7 @@ TEST_F(OrdiniTest, AnnullamentoConfirmedByTheBackOffice) {
 
 TEST_F(OrdiniTest, AnnullamentoFailures) {
     const QString notDone = QStringLiteral("LUMO03 NON ANNULLATO");
-    struct Case {
-        const char* name;
-        QString number;
-        std::function<void()> arrange;
-        QStringList messages;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<NumberCase> cases = {
         {"unknown order", "09999", [] {}, {"Errore Cobol ERRODL 09999 NON PRESENTE", notDone}},
         {"two lines",
          "05678",
@@ -303,13 +305,7 @@ TEST_F(OrdiniTest, AnnullamentoFailures) {
         {"not a number", "5678 x", [] {}, {"Errore Cobol", notDone}},
         {"no server", "05678", [&] { takeServerDown(); }, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        boxes.shown.clear();
-        c.arrange();
-        EXPECT_FALSE(inviaAnnullamentoLumo03(c.number));
-        expectErrorBoxes(c.messages);
-    }
+    checkNumberCases(cases, [](const QString& number) { EXPECT_FALSE(inviaAnnullamentoLumo03(number)); });
 }
 
 // --- getOreLavorateOdl ---
@@ -555,20 +551,11 @@ TEST_F(DocumentazioneTest, UnexpectedErrorsTakeTheErrorPath) {
 
 // --- inviaForfaitLumo03 ---
 
-class ForfaitTest : public OrdiniTest {
+class ForfaitTest : public WithSuiteDatabase<OrdiniTest> {
   protected:
-    static void SetUpTestSuite() {
-        s_database = TestDatabase::create(false);
-        TestDatabase::connect(s_database);
-    }
-    static void TearDownTestSuite() {
-        DtVelmaroEnv::instance().LumoConn.close();
-        DtVelmaroEnv::instance().connectionOverrides.clear();
-        TestDatabase::drop(s_database);
-    }
     static void insertOrder(int progetto, int ordine, const QString& ore, const QString& fatt,
                             const QString& imp) {
-        DtVelmaroEnv::instance().LumoConn.execute(
+        conn().execute(
             QStringLiteral(
                 "INSERT INTO lumo03 (idProgetto, idLumo03, oreProgrammazionePreviste, oreDaFatturare, "
                 "importo) VALUES (%1, %2, %3, %4, %5)")
@@ -576,7 +563,6 @@ class ForfaitTest : public OrdiniTest {
                 .arg(ordine)
                 .arg(ore, fatt, imp));
     }
-    inline static QString s_database;
 };
 
 TEST_F(ForfaitTest, SendsTheProjectTotalsInTheWorkstationFormat) {
@@ -606,26 +592,16 @@ TEST_F(ForfaitTest, ProjectWithoutOrdersSendsZeros) {
 
 TEST_F(ForfaitTest, Failures) {
     const QString notUpdated = QStringLiteral("FORFAIT LUMO03 NON AGGIORNATO");
-    struct Case {
-        const char* name;
-        QString project;
-        std::function<void()> arrange;
-        QStringList messages;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<NumberCase> cases = {
         {"reply line", "77", [&] { sim.scriptReply({"ERR 3"}); }, {"Errore Cobol ERR 3", notUpdated}},
         {"upload refused", "77", [&] { sim.failNextUpload(); }, {"Trasferimento in Errore", notUpdated}},
         {"run fails", "77", [&] { sim.failNextRun(); }, {"Errore Cobol", notUpdated}},
         {"no server", "77", [&] { takeServerDown(); }, {"Errore Connessione SOCKET", notUpdated}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        boxes.shown.clear();
-        c.arrange();
-        EXPECT_FALSE(inviaForfaitLumo03(c.project));
-        expectErrorBoxes(c.messages);
+    checkNumberCases(cases, [this](const QString& project) {
+        EXPECT_FALSE(inviaForfaitLumo03(project));
         EXPECT_TRUE(transferFiles().isEmpty());
-    }
+    });
 }
 
 TEST_F(ForfaitTest, ProjectIdThatIsNotANumberStopsBeforeTheQuery) {

@@ -1,4 +1,4 @@
-#include "backofficefixture.h"
+#include "exchangetest.h"
 
 #include "backoffice/progettimoduli.h"
 #include "common/modulelistviews.h"
@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTreeWidget>
-#include <memory>
 
 namespace {
 
@@ -37,50 +36,17 @@ struct Progetto {
     }
 };
 
-class ProgettiModuliTest : public BackofficeTest {
+const QString kProgram = QStringLiteral("TRB371.int");
+
+class ProgettiModuliTest : public ExchangeTest {
   protected:
-    void SetUp() override {
-        BackofficeTest::SetUp();
-        bosim::registerStandardHandlers(m_standard);
-    }
-
-    // Answers the function with the simulator's own handler, keeping the
-    // record file as it lies in the transfer folder while the run is answered
-    // (the server copy has LF line ends).
-    void catchLocalFile(const QString& function) {
-        const QString program = QStringLiteral("TRB371.int");
-        const bosim::RunHandler standard = *m_standard.find(program, function);
-        const QString folder = transferFolderPath();
-        auto caught = m_localFile;
-        sim.addHandler(program, function, [standard, folder, caught](bosim::RunContext& c) {
-            QFile f(folder + QLatin1Char('/') + c.arguments().value(0).section(QLatin1Char('/'), -1));
-            if (f.open(QIODevice::ReadOnly))
-                *caught = f.readAll();
-            return standard(c);
-        });
-    }
-
-    QByteArray localFile() const { return *m_localFile; }
-
-    void expectErrorBoxes(const QStringList& texts) {
-        EXPECT_EQ(boxes.texts(), texts);
-        for (const auto& shown : boxes.shown) {
-            EXPECT_EQ(shown.title, QStringLiteral("ERRORE"));
-            EXPECT_EQ(shown.icon, MsgIcon::Critical);
-        }
-    }
-
     QJsonObject stateObject(const QString& name) const { return sim.state().value(name).toObject(); }
-
-  private:
-    bosim::Dispatcher m_standard;
-    std::shared_ptr<QByteArray> m_localFile = std::make_shared<QByteArray>();
 };
 
 // --- inviaVariazioneProgetto ---
 
 TEST_F(ProgettiModuliTest, ProjectWithoutPriorityOrConfirmationIsSentAndKept) {
-    catchLocalFile(QStringLiteral("VAR"));
+    catchLocalFile(kProgram, QStringLiteral("VAR"));
     EXPECT_TRUE(Progetto{}.invia());
 
     EXPECT_TRUE(boxes.shown.isEmpty());
@@ -109,7 +75,7 @@ TEST_F(ProgettiModuliTest, ProjectWithoutPriorityOrConfirmationIsSentAndKept) {
 }
 
 TEST_F(ProgettiModuliTest, ConfirmationPriorityAndSeparatorsInTypedValues) {
-    catchLocalFile(QStringLiteral("VAR"));
+    catchLocalFile(kProgram, QStringLiteral("VAR"));
     Progetto p;
     p.descrizione = QStringLiteral("Migrazione|fase 2\r\nserver è nuovo");
     p.referente = QStringLiteral("Rossi | Bianchi");
@@ -137,7 +103,7 @@ TEST_F(ProgettiModuliTest, ConfirmationPriorityAndSeparatorsInTypedValues) {
 }
 
 TEST_F(ProgettiModuliTest, BlankPriorityIsSentAsTypedOnlyAnEmptyOneBecomesABlank) {
-    catchLocalFile(QStringLiteral("VAR"));
+    catchLocalFile(kProgram, QStringLiteral("VAR"));
     Progetto p;
     p.priorita = QStringLiteral("  ");
     p.serie = QStringLiteral("   ");
@@ -201,7 +167,7 @@ TEST_F(ProgettiModuliTest, AProjectNumberThatIsNotANumberIsRefusedBeforeConnecti
 // --- inviaModuliProgetto ---
 
 TEST_F(ProgettiModuliTest, ModulesAreSentAsOneLineWithoutNames) {
-    catchLocalFile(QStringLiteral("MODMOD"));
+    catchLocalFile(kProgram, QStringLiteral("MODMOD"));
     EXPECT_TRUE(
         inviaModuliProgetto(QStringLiteral("000001234"), {QStringLiteral("AB"), QStringLiteral(" CD ")}));
     EXPECT_TRUE(boxes.shown.isEmpty());
@@ -222,7 +188,7 @@ TEST_F(ProgettiModuliTest, ModulesAreSentAsOneLineWithoutNames) {
 }
 
 TEST_F(ProgettiModuliTest, ASeparatorInAModuleCodeDoesNotAddAModule) {
-    catchLocalFile(QStringLiteral("MODMOD"));
+    catchLocalFile(kProgram, QStringLiteral("MODMOD"));
     EXPECT_TRUE(
         inviaModuliProgetto(QStringLiteral("000001234"), {QStringLiteral("A|B"), QStringLiteral("C\r\nD")}));
     EXPECT_EQ(localFile(), QByteArray("000001234|A B|C  D\r\n"));

@@ -1,10 +1,9 @@
-#include "backofficefixture.h"
+#include "exchangetest.h"
 
 #include "backoffice/richieste.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <memory>
 
 namespace {
 
@@ -53,51 +52,19 @@ const QByteArray kLine1 = "567|A|01/03/2007| |Sig. Neri|TK-99|5S|5S|Stampante bl
                           "000000125,50|000000000,00|000000010,00|RSP|TEC|1234|TEC|Laser 4000|02/03/2007|M|S|"
                           "A1| | | |A1|";
 
-class RichiesteTest : public BackofficeTest {
+const QString kProgram = QStringLiteral("TRB301.int");
+
+class RichiesteTest : public ExchangeTest {
   protected:
-    void SetUp() override {
-        BackofficeTest::SetUp();
-        bosim::registerStandardHandlers(m_standard);
-    }
-
-    // Answers TRB301.int <function> with the simulator's own handler, keeping
-    // the record file as it lies in the transfer folder during the run (the
-    // server copy has LF line ends).
-    void catchLocalFile(const QString& function) {
-        const bosim::RunHandler standard = *m_standard.find(QStringLiteral("TRB301.int"), function);
-        const QString folder = transferFolderPath();
-        auto caught = m_localFile;
-        sim.addHandler(
-            QStringLiteral("TRB301.int"), function, [standard, folder, caught](bosim::RunContext& c) {
-                QFile f(folder + QLatin1Char('/') + c.arguments().value(1).section(QLatin1Char('/'), -1));
-                if (f.open(QIODevice::ReadOnly))
-                    *caught = f.readAll();
-                return standard(c);
-            });
-    }
-    QByteArray localFile() const { return *m_localFile; }
-
-    void expectErrorBoxes(const QStringList& texts) {
-        EXPECT_EQ(boxes.texts(), texts);
-        for (const auto& shown : boxes.shown) {
-            EXPECT_EQ(shown.title, QStringLiteral("ERRORE"));
-            EXPECT_EQ(shown.icon, MsgIcon::Critical);
-        }
-    }
-
     QJsonObject request(const QString& number) const {
         return sim.state().value("lumoxl").toObject().value(number).toObject();
     }
-
-  private:
-    bosim::Dispatcher m_standard;
-    std::shared_ptr<QByteArray> m_localFile = std::make_shared<QByteArray>();
 };
 
 // --- inviaLumoXL ---
 
 TEST_F(RichiesteTest, RequestIsSentAndKept) {
-    catchLocalFile(QStringLiteral("VAR"));
+    catchLocalFile(kProgram, QStringLiteral("VAR"));
     EXPECT_TRUE(inviaLumoXL(QStringLiteral("VAR"), QStringLiteral("012"), richiesta()));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(localFile(), kLine1 + "\r\n" + kNames + "\r\n");
@@ -116,14 +83,16 @@ TEST_F(RichiesteTest, RequestIsSentAndKept) {
 }
 
 TEST_F(RichiesteTest, EmptyValuesAndLineBreaks) {
-    catchLocalFile(QStringLiteral("VAR"));
+    catchLocalFile(kProgram, QStringLiteral("VAR"));
     LumoXLTrasferimento r = richiesta();
     r.descrizione = QStringLiteral("Carta\r\ninceppata|vassoio 2");
     r.clienteRichiedente = QStringLiteral("   ");
+    r.riferimentoChiamataCliente = QStringLiteral("\r\n");
     r.dataAssegnata.clear();
     EXPECT_TRUE(inviaLumoXL(QStringLiteral("VAR"), QStringLiteral("012"), r));
     QByteArray line1 = kLine1;
-    line1.replace("|Sig. Neri|", "| |")
+    // Blanks alone make one blank; a line break alone is a value, two blanks.
+    line1.replace("|Sig. Neri|TK-99|", "| |  |")
         .replace("Stampante bloccata", "Carta  inceppata vassoio 2")
         .replace("|02/03/2007|", "| |");
     EXPECT_EQ(localFile(), line1 + "\r\n" + kNames + "\r\n");

@@ -1,27 +1,15 @@
-#include "backofficefixture.h"
+#include "timesheettest.h"
 
 #include "backoffice/valoriconferme.h"
 #include "common/error.h"
-#include "support/testdatabase.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
 
-class ValoriConfermeTest : public BackofficeTest {
+class ValoriConfermeTest : public WithSuiteDatabase<BackofficeTest> {
   protected:
-    static void SetUpTestSuite() {
-        s_database = TestDatabase::create(false);
-        TestDatabase::connect(s_database);
-    }
-    static void TearDownTestSuite() {
-        DtVelmaroEnv::instance().LumoConn.close();
-        DtVelmaroEnv::instance().connectionOverrides.clear();
-        TestDatabase::drop(s_database);
-    }
-    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
-
     void SetUp() override {
         BackofficeTest::SetUp();
         conn().execute(QStringLiteral("DELETE FROM lumoxl"));
@@ -76,8 +64,6 @@ class ValoriConfermeTest : public BackofficeTest {
             EXPECT_EQ(shown.icon, MsgIcon::Critical);
         }
     }
-
-    inline static QString s_database;
 };
 
 const QStringList kSixPairs = {"1", "001500", "2", "000200", "3", "12,50",

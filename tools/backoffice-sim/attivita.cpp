@@ -73,6 +73,33 @@ std::optional<QStringList> readRecord(const RunContext& c, int count, bool lastB
     return fields;
 }
 
+// One activity's file of a function: its fields and the activity's key, whose
+// project and activity numbers (fields 0 and 1) must be those of the file
+// name "<prefix><project>_<activity>.txt"; none after an error, *reply then
+// holding the answer.
+struct ActivityFile {
+    QStringList fields;
+    QString key;
+};
+std::optional<ActivityFile> readActivityFile(const RunContext& c, const QString& prefix, int count,
+                                             const QString& names, QStringList* reply) {
+    const auto name = fileArgument(c, prefix + QStringLiteral("([0-9]+)_([0-9]+)"));
+    if (!name) {
+        *reply = parameterError(c.run());
+        return std::nullopt;
+    }
+    const auto fields = readRecord(c, count, true, names, reply);
+    if (!fields)
+        return std::nullopt;
+    const QString key = activityKey(fields->at(0), fields->at(1));
+    if (!isDigits(fields->at(0)) || !isDigits(fields->at(1)) ||
+        key != activityKey(name->at(0), name->at(1))) {
+        *reply = {QStringLiteral("ERRORE TRACCIATO ") + c.arguments().first()};
+        return std::nullopt;
+    }
+    return ActivityFile{*fields, key};
+}
+
 QJsonObject activityObject(const QStringList& fields) {
     QJsonObject o;
     for (int i = 0; i < kActivityFields.size(); ++i)
@@ -95,22 +122,15 @@ void registerAttivitaHandlers(Dispatcher& d) {
     // "VAR,/usr/tmp/attivita_<project>_<activity>.txt" stores the activity,
     // "DEL,..." with the same file drops it.
     const auto storeOrDelete = [](RunContext& c) -> QStringList {
-        const auto name = fileArgument(c, QStringLiteral("attivita_([0-9]+)_([0-9]+)"));
-        if (!name)
-            return parameterError(c.run());
-        QStringList error;
-        const auto fields = readRecord(c, 11, true, kActivityNames, &error);
-        if (!fields)
-            return error;
-        if (!isDigits(fields->at(0)) || !isDigits(fields->at(1)) ||
-            activityKey(fields->at(0), fields->at(1)) != activityKey(name->at(0), name->at(1)))
-            return {QStringLiteral("ERRORE TRACCIATO ") + c.arguments().first()};
+        QStringList reply;
+        const auto file = readActivityFile(c, QStringLiteral("attivita_"), 11, kActivityNames, &reply);
+        if (!file)
+            return reply;
         QJsonObject records = c.state().value(QStringLiteral("attivita")).toObject();
-        const QString key = activityKey(fields->at(0), fields->at(1));
         if (c.function() == QLatin1String("DEL"))
-            records.remove(key);
+            records.remove(file->key);
         else
-            records.insert(key, activityObject(*fields));
+            records.insert(file->key, activityObject(file->fields));
         c.state().insert(QStringLiteral("attivita"), records);
         return {};
     };
@@ -137,25 +157,20 @@ void registerAttivitaHandlers(Dispatcher& d) {
 
     // "VARS,/usr/tmp/stattivita_<project>_<activity>.txt": operator, state and date.
     d.add(program, QStringLiteral("VARS"), [](RunContext& c) -> QStringList {
-        const auto name = fileArgument(c, QStringLiteral("stattivita_([0-9]+)_([0-9]+)"));
-        if (!name)
-            return parameterError(c.run());
-        QStringList error;
-        const auto fields =
-            readRecord(c, 5, true, QStringLiteral("progetto|attivita|operatore|stato|datastato|"), &error);
-        if (!fields)
-            return error;
-        if (!isDigits(fields->at(0)) || !isDigits(fields->at(1)) ||
-            activityKey(fields->at(0), fields->at(1)) != activityKey(name->at(0), name->at(1)))
-            return {QStringLiteral("ERRORE TRACCIATO ") + c.arguments().first()};
+        QStringList reply;
+        const auto file =
+            readActivityFile(c, QStringLiteral("stattivita_"), 5,
+                             QStringLiteral("progetto|attivita|operatore|stato|datastato|"), &reply);
+        if (!file)
+            return reply;
+        const QStringList& fields = file->fields;
         QJsonObject records = c.state().value(QStringLiteral("attivita")).toObject();
-        const QString key = activityKey(fields->at(0), fields->at(1));
-        QJsonObject record = records.contains(key) ? records.value(key).toObject()
-                                                   : activityObject({fields->at(0), fields->at(1)});
-        record.insert(QStringLiteral("operatore"), fields->at(2));
-        record.insert(QStringLiteral("stato"), fields->at(3));
-        record.insert(QStringLiteral("datastato"), fields->at(4));
-        records.insert(key, record);
+        QJsonObject record = records.contains(file->key) ? records.value(file->key).toObject()
+                                                         : activityObject({fields.at(0), fields.at(1)});
+        record.insert(QStringLiteral("operatore"), fields.at(2));
+        record.insert(QStringLiteral("stato"), fields.at(3));
+        record.insert(QStringLiteral("datastato"), fields.at(4));
+        records.insert(file->key, record);
         c.state().insert(QStringLiteral("attivita"), records);
         return {};
     });
