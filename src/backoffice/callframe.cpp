@@ -92,17 +92,6 @@ QString applyMask(double value, const QString& mask) {
     return text;
 }
 
-// The value read in the workstation's number format.
-std::optional<double> readRegional(const QString& text) {
-    const bool comma = hostInfo().decimalSeparator() == QLatin1String(",");
-    const QLocale locale = comma ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c();
-    bool ok = false;
-    const double v = locale.toDouble(text, &ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
-
 } // namespace
 
 void showBackofficeError(const QString& text) {
@@ -288,6 +277,16 @@ void writeTransferFile(const QString& path, const QString& line1, const std::opt
     if (file.write(bytes) != bytes.size())
         throw VelmaroError(57, QStringLiteral("Errore di I/O sul dispositivo: ") + path);
     file.close();
+}
+
+std::optional<double> readRegional(const QString& text) {
+    const bool comma = hostInfo().decimalSeparator() == QLatin1String(",");
+    const QLocale locale = comma ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c();
+    bool ok = false;
+    const double v = locale.toDouble(text.trimmed(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
 }
 
 QString formattaDecimaleVirgola(const QString& valore, const QString& maschera) {

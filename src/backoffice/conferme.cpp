@@ -7,20 +7,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
-#include <cmath>
 
 namespace {
 
 enum class Funzione { CNF, CONF };
-
-// A number read from its leading characters, written without leading zeros:
-// "00123" gives "123", "" gives "0".
-QString numeroSenzaZeri(const QString& campo) {
-    const double v = readNumber(campo);
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(static_cast<qlonglong>(v));
-    return QString::number(v, 'g', 15);
-}
 
 // A numeric year gets at least two digits ("5" gives "05"); any other text
 // stays as received.
@@ -56,9 +46,9 @@ CConferma confermaDaCampi(const QStringList& campi, Funzione funzione) {
     CConferma c;
     c.serie = campi.value(0);
     c.anno = annoDueCifre(campi.value(1));
-    c.Numero = numeroSenzaZeri(campi.value(2));
-    c.dettaglio = numeroSenzaZeri(campi.value(3));
-    c.riga = numeroSenzaZeri(campi.value(4));
+    c.Numero = numberWrittenBack(campi.value(2));
+    c.dettaglio = numberWrittenBack(campi.value(3));
+    c.riga = numberWrittenBack(campi.value(4));
     c.Data = campi.value(5);
     c.articolo = campi.value(6).trimmed();
     c.Descrizione = campi.value(7).trimmed();

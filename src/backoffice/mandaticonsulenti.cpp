@@ -98,14 +98,10 @@ QString verificaNumeroMandato(const QString& mandato) {
     call.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=CNT     Parametri=") + p;
     call.parametersChecked = isWholeNumber(numero);
 
-    const InlineReply reply = runInlineCall(call);
-    if (reply.outcome != InlineReply::Outcome::Replied)
+    const std::optional<QStringList> righe = runInquiry(call);
+    if (!righe)
         return QStringLiteral("N");
-    if (reply.lines.isEmpty()) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL"));
-        return QStringLiteral("N");
-    }
-    const QString& riga = reply.lines.first();
+    const QString& riga = righe->first();
     if (riga.toUpper().startsWith(QLatin1String("CNT NUMERO OK")))
         return QStringLiteral("S");
     showBackofficeError(QStringLiteral("ERRORE COBOL ") + riga);
@@ -125,16 +121,11 @@ QString getInfoTipiOreMandato(const QString& idProgetto, const QString& idAttivi
     call.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=INFO     Parametri=") + p + a;
     call.parametersChecked = isWholeNumber(progetto) && isWholeNumber(attivita);
 
-    const InlineReply reply = runInlineCall(call);
-    if (reply.outcome != InlineReply::Outcome::Replied)
+    const std::optional<QStringList> righe = runInquiry(call, 4, 4);
+    if (!righe)
         return QString();
-    if (reply.lines.size() != 4) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL"));
-        return QString();
-    }
     auto flag = [&](int i, const char* testo) {
-        return reply.lines.at(i).trimmed() == QLatin1String(testo) ? QStringLiteral("Y")
-                                                                   : QStringLiteral("N");
+        return righe->at(i).trimmed() == QLatin1String(testo) ? QStringLiteral("Y") : QStringLiteral("N");
     };
     const QString trasferta = flag(0, "TRASFERTA SI");
     QString contratto = flag(1, "ORE CONTRATTO SI");
@@ -152,14 +143,10 @@ QString getDataFatturazione() {
     call.parameters = QStringLiteral("DTFT,,");
     call.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=DTFT FileParametri=");
 
-    const InlineReply reply = runInlineCall(call);
-    if (reply.outcome != InlineReply::Outcome::Replied)
+    const std::optional<QStringList> righe = runInquiry(call, 1, 1);
+    if (!righe)
         return QString();
-    if (reply.lines.size() != 1) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL"));
-        return QString();
-    }
-    const QString riga = reply.lines.first().trimmed();
+    const QString riga = righe->first().trimmed();
     if (riga.startsWith(QLatin1String("@DATA FATTURA")))
         return riga.mid(13).trimmed();
     showBackofficeError(QStringLiteral("ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'"));

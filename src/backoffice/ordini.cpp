@@ -14,6 +14,7 @@
 #include "platform/messagebox.h"
 
 #include <QFile>
+#include <limits>
 
 namespace {
 
@@ -53,16 +54,19 @@ QString totale(const RecordSet& rs, const QString& campo) {
     return testo;
 }
 
-// An inquiry of TRBPGM about one order: "<function>,<order number>". An
-// empty log text writes no log line.
-InlineReply chiediOrdine(const QString& funzione, const QString& numero, const QString& logText) {
+// An inquiry of TRBPGM about one order: "<function>,<order number>", with
+// minRighe to maxRighe reply lines (runInquiry). An empty log text writes no
+// log line.
+std::optional<QStringList> chiediOrdine(const QString& funzione, const QString& numero,
+                                        const QString& logText, qsizetype minRighe = 1,
+                                        qsizetype maxRighe = std::numeric_limits<qsizetype>::max()) {
     InlineCall call;
     call.program = kProgramma;
     call.function = funzione;
     call.parameters = funzione + QLatin1Char(',') + numero;
     call.logText = logText;
     call.parametersChecked = isWholeNumber(numero);
-    return runInlineCall(call);
+    return runInquiry(call, minRighe, maxRighe);
 }
 
 } // namespace
@@ -157,16 +161,12 @@ bool inviaForfaitLumo03(const QString& idProgetto) {
 }
 
 QString leggiLumo03Gestionale(const QString& numero) {
-    const InlineReply reply =
-        chiediOrdine(QStringLiteral("KORVEN"), numero,
-                     QStringLiteral("Scedulo Programma=TRBPGM.int Funzione=KORVEN Parametri=") + numero);
-    if (reply.outcome != InlineReply::Outcome::Replied)
+    const std::optional<QStringList> risposta = chiediOrdine(
+        QStringLiteral("KORVEN"), numero,
+        QStringLiteral("Scedulo Programma=TRBPGM.int Funzione=KORVEN Parametri=") + numero, 1, 2);
+    if (!risposta)
         return QString();
-    const QStringList& righe = reply.lines;
-    if (righe.size() != 1 && righe.size() != 2) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL"));
-        return QString();
-    }
+    const QStringList& righe = *risposta;
     if (righe.first().trimmed() != QLatin1String("@OK")) {
         // The back office puts a three-character code before its text.
         showBackofficeError(QStringLiteral("ERRORE COBOL ") + righe.first().mid(3));
@@ -195,14 +195,10 @@ bool inviaAnnullamentoLumo03(const QString& numero) {
 
 QString getOreLavorateOdl(const QString& numero) {
     // This inquiry writes no log line.
-    const InlineReply reply = chiediOrdine(QStringLiteral("ORELAV"), numero, QString());
-    if (reply.outcome != InlineReply::Outcome::Replied)
+    const std::optional<QStringList> righe = chiediOrdine(QStringLiteral("ORELAV"), numero, QString());
+    if (!righe)
         return QString();
-    if (reply.lines.isEmpty()) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL"));
-        return QString();
-    }
-    const QString& riga = reply.lines.first();
+    const QString& riga = righe->first();
     if (riga.left(8) != QLatin1String("@ORE LAV")) {
         showBackofficeError(QStringLiteral("ERRORE COBOL ") + riga);
         return QString();

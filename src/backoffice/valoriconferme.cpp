@@ -8,11 +8,9 @@
 #include "db/dtvelmaroenv.h"
 #include "db/sqlquote.h"
 #include "platform/busycursor.h"
-#include "platform/hostinfo.h"
 #include "platform/messagebox.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <optional>
 
 namespace {
@@ -21,26 +19,14 @@ const QString kEtichetta = QStringLiteral("PREZZO CNF");
 // How many characters of a value field the back office fills.
 constexpr int kLarghezzaValore = 6;
 
-// The text read as a number in the workstation's format; none when it is
-// not wholly a number.
-std::optional<double> leggiRegionale(const QString& testo) {
-    const bool virgola = hostInfo().decimalSeparator() == QLatin1String(",");
-    const QLocale locale = virgola ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c();
-    bool ok = false;
-    const double v = locale.toDouble(testo.trimmed(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
-
 // A value field. The back office fills six characters of it; a value that
 // needs more (a larger amount, or cents) must not lose its tail, so the whole
 // field counts when it reads as a number, and the first six characters only
 // when it does not (something trails the value).
 std::optional<double> leggiValore(const QString& campo) {
-    if (const auto intero = leggiRegionale(campo))
+    if (const auto intero = readRegional(campo))
         return intero;
-    return leggiRegionale(campo.left(kLarghezzaValore));
+    return readRegional(campo.left(kLarghezzaValore));
 }
 
 // The number as the statement takes it: fixed notation, a point, no
@@ -68,7 +54,7 @@ std::optional<QStringList> campiRiga(const QString& riga, int quanti) {
 }
 
 std::optional<QString> numeroRecord(const QString& campo) {
-    const auto n = leggiRegionale(campo);
+    const auto n = readRegional(campo);
     if (!n)
         return std::nullopt;
     const auto intero = roundToInt32(*n);

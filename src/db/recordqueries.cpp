@@ -17,10 +17,6 @@ QString n(qint32 v) {
     return QString::number(v);
 }
 
-QString quoted(const QString& code) {
-    return u"'"_s + sqlEscapeString(code) + u"'"_s;
-}
-
 // The whole number a text begins with (blanks, tabs and line feeds skipped);
 // 0 when it begins with none.
 double leadingNumber(const QString& text) {
@@ -125,8 +121,9 @@ RecordSet selectMandatoLumoXL(qint32 idLumoXL, qint32 progressivo) {
 }
 
 RecordSet selectMandatoLumo03(const QString& operatore, qint32 anno, qint32 mandato) {
-    return conn().query(u"SELECT * FROM mandato_lumo03 WHERE "_s + u"operatore="_s + quoted(operatore) +
-                        u" AND "_s + u"anno="_s + n(anno) + u" AND "_s + u"mandato="_s + n(mandato));
+    return conn().query(u"SELECT * FROM mandato_lumo03 WHERE "_s + u"operatore="_s +
+                        sqlQuoteString(operatore) + u" AND "_s + u"anno="_s + n(anno) + u" AND "_s +
+                        u"mandato="_s + n(mandato));
 }
 
 RecordSet findAttivitaByDescrizione(qint32 idProgetto, const QString& descrizione) {
@@ -139,8 +136,8 @@ RecordSet findAttivitaByDescrizione(qint32 idProgetto, const QString& descrizion
 qint16 getMaxPrioritaOperatore(const QString& programmatore, const QString& stato) {
     qint16 priorita = 9999;
     const QString sql = u"SELECT MAX(prioritaOperatore) as priorita FROM lumo03 "_s +
-                        u"WHERE lumo03.programmatore = "_s + quoted(programmatore.trimmed()) + u" AND "_s +
-                        u"lumo03.stato = "_s + quoted(stato) + u" "_s;
+                        u"WHERE lumo03.programmatore = "_s + sqlQuoteString(programmatore.trimmed()) +
+                        u" AND "_s + u"lumo03.stato = "_s + sqlQuoteString(stato) + u" "_s;
     gLog.AddToLog(u"Eseguo :"_s + sql, {gIdPc});
     try {
         RecordSet rs = conn().query(sql);
@@ -203,8 +200,8 @@ QString getDataStatoAttivita(const QString& idProgetto, const QString& idAttivit
 }
 
 bool esisteProgettoDittaTipoD(const QString& ditta) {
-    RecordSet rs = conn().query(u"SELECT * "_s + u"FROM progetti "_s + u"WHERE DITTA="_s + quoted(ditta) +
-                                u" "_s + u"AND TIPOLOGIAPROGETTO='D'"_s);
+    RecordSet rs = conn().query(u"SELECT * "_s + u"FROM progetti "_s + u"WHERE DITTA="_s +
+                                sqlQuoteString(ditta) + u" "_s + u"AND TIPOLOGIAPROGETTO='D'"_s);
     const bool exists = rs.recordCount() > 0;
     rs.close();
     return exists;

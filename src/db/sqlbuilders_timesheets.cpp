@@ -13,9 +13,6 @@ namespace {
 QString bare(const QString& value, const QString& what) {
     return requireSqlInteger(value, what);
 }
-QString quoted(const QString& value) {
-    return u"'"_s + sqlEscapeString(value) + u"'"_s;
-}
 } // namespace
 
 QString sqlDeleteProgetto(const QString& idProgetto) {
@@ -39,12 +36,13 @@ QString sqlDeleteMandatoLumoXL(const QString& idLumoXL, const QString& progressi
 }
 
 QString sqlDeleteMandatoAttivita(const QString& operatore, const QString& anno, const QString& mandato) {
-    return u"DELETE FROM mandato_attivita WHERE "_s + u"Operatore="_s + quoted(operatore) + u" AND "_s +
-           u"Anno="_s + bare(anno, u"Anno"_s) + u" AND "_s + u"mandato="_s + bare(mandato, u"mandato"_s);
+    return u"DELETE FROM mandato_attivita WHERE "_s + u"Operatore="_s + sqlQuoteString(operatore) +
+           u" AND "_s + u"Anno="_s + bare(anno, u"Anno"_s) + u" AND "_s + u"mandato="_s +
+           bare(mandato, u"mandato"_s);
 }
 
 QString sqlDeleteMandatoLumo03(const QString& operatore, const QString& anno, const QString& mandato) {
-    return u"DELETE FROM mandato_lumo03 WHERE "_s + u"Operatore="_s + quoted(operatore) + u" AND "_s +
+    return u"DELETE FROM mandato_lumo03 WHERE "_s + u"Operatore="_s + sqlQuoteString(operatore) + u" AND "_s +
            u"Anno="_s + bare(anno, u"Anno"_s) + u" AND "_s + u"mandato="_s + bare(mandato, u"mandato"_s);
 }
 
@@ -79,7 +77,7 @@ QString sqlUpdateMandatoLumoXL(const MandatoLumoXLFields& f) {
 
 QString sqlUpdateMandatoAttivita(const MandatoAttivitaFields& f) {
     QString s = u"UPDATE mandato_attivita SET "_s;
-    s += u"Operatore="_s + quoted(f.operatore) + u","_s;
+    s += u"Operatore="_s + sqlQuoteString(f.operatore) + u","_s;
     s += date(u"data"_s, f.data, u","_s, u"data=Null,"_s);
     s += recordNumber(u"idProgetto"_s, f.idProgetto, u","_s, u"idProgetto=Null,"_s);
     s += recordNumber(u"idAttivita"_s, f.idAttivita, u","_s, u"idAttivita=Null,"_s);
@@ -109,7 +107,7 @@ QString sqlUpdateMandatoLumo03(const MandatoLumo03Fields& f) {
     s += text(u"mezzo"_s, f.mezzo, u","_s, u"mezzo=Null,"_s);
     s += number(u"kmIniziali"_s, f.kmIniziali, u","_s, u"kmIniziali=Null,"_s);
     s += number(u"kmFinali"_s, f.kmFinali, u" "_s, u"kmFinali=Null "_s);
-    s += u"WHERE operatore="_s + quoted(f.operatore) + u" AND "_s;
+    s += u"WHERE operatore="_s + sqlQuoteString(f.operatore) + u" AND "_s;
     s += f.anno.isEmpty() ? u"anno is NULL AND "_s : u"anno="_s + bare(f.anno, u"anno"_s) + u" AND "_s;
     s += u"mandato="_s + bare(f.mandato, u"mandato"_s);
     return s;

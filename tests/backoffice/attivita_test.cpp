@@ -36,7 +36,7 @@ class AttivitaTest : public ExchangeTest {
 };
 
 // The same with a fresh database for the procedures that read or write table attivita.
-class AttivitaDbTest : public WithOwnDatabase<AttivitaTest> {
+class AttivitaDbTest : public WithSuiteDatabase<AttivitaTest> {
   protected:
     static void insertActivity(int progetto, int attivita, const QString& forfait, const QString& ore) {
         conn().execute(QStringLiteral("INSERT INTO attivita (idProgetto, idAttivita, stato, operatore, "

@@ -49,20 +49,3 @@ class ExchangeTest : public BackofficeTest {
     bosim::Dispatcher m_standard;
     std::shared_ptr<QByteArray> m_localFile = std::make_shared<QByteArray>();
 };
-
-// A back-office fixture whose suite owns one fresh database (the one of
-// DatabaseTest), with LumoConn open on it, for the exchanges that read or
-// write tables as well.
-template <class Base> class WithOwnDatabase : public Base {
-  protected:
-    static void SetUpTestSuite() { Suite::SetUpTestSuite(); }
-    static void TearDownTestSuite() { Suite::TearDownTestSuite(); }
-    static OdbcConnection& conn() { return Suite::conn(); }
-
-  private:
-    struct Suite : DatabaseTest<false> {
-        using DatabaseTest<false>::SetUpTestSuite;
-        using DatabaseTest<false>::TearDownTestSuite;
-        using DatabaseTest<false>::conn;
-    };
-};

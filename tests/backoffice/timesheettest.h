@@ -55,20 +55,3 @@ class TimesheetTest : public BackofficeTest {
         }
     }
 };
-
-// The suite database of DatabaseTest, reached from fixtures that derive from
-// the back-office one.
-struct SuiteDatabase : DatabaseTest<> {
-    using DatabaseTest::conn;
-    using DatabaseTest::SetUpTestSuite;
-    using DatabaseTest::TearDownTestSuite;
-};
-
-// A back-office fixture whose suite owns one fresh database, with LumoConn
-// open on it, for the exchanges that read or write the database as well.
-template <class Base> class WithSuiteDatabase : public Base {
-  protected:
-    static void SetUpTestSuite() { SuiteDatabase::SetUpTestSuite(); }
-    static void TearDownTestSuite() { SuiteDatabase::TearDownTestSuite(); }
-    static OdbcConnection& conn() { return SuiteDatabase::conn(); }
-};

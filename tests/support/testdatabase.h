@@ -8,7 +8,7 @@
 // Fresh databases on the private MariaDB (scripts/db), made from
 // sql/schema.sql and, where asked, sql/demo-data.sql.
 class TestDatabase {
-public:
+  public:
     // Makes sure the private server runs and its data source is defined
     // (ODBCINI and friends are set for this process).
     static void ensureServer();
@@ -27,7 +27,7 @@ public:
 // Base of a test suite that owns one fresh database for all its tests, with
 // LumoConn open on it.
 template <bool WithDemoData = false> class DatabaseTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         s_database = TestDatabase::create(WithDemoData);
         TestDatabase::connect(s_database);
@@ -41,4 +41,21 @@ protected:
     static const QString& databaseName() { return s_database; }
 
     inline static QString s_database;
+};
+
+// Another fixture (Base) whose suite owns the one fresh database of
+// DatabaseTest, with LumoConn open on it, for tests that need that fixture and
+// the database as well.
+template <class Base> class WithSuiteDatabase : public Base {
+  protected:
+    static void SetUpTestSuite() { Suite::SetUpTestSuite(); }
+    static void TearDownTestSuite() { Suite::TearDownTestSuite(); }
+    static OdbcConnection& conn() { return Suite::conn(); }
+
+  private:
+    struct Suite : DatabaseTest<false> {
+        using DatabaseTest<false>::SetUpTestSuite;
+        using DatabaseTest<false>::TearDownTestSuite;
+        using DatabaseTest<false>::conn;
+    };
 };

@@ -42,5 +42,10 @@ bool isDigits(const QString& text);
 bool isAlnumCode(const QString& text, int maxLength);
 // The line a program writes when its parameters do not fit.
 QStringList parameterError(const CobolRun& run);
+// Line 1 of an uploaded record file at path ("/usr/tmp/<name>"): the fields,
+// each followed by "|", keyed by names. None when the path, the file or its
+// shape is wrong, with why set to the line the program writes.
+std::optional<QJsonObject> readUploadedRecord(RunContext& c, const QString& path, const QStringList& names,
+                                              QString* why);
 
 } // namespace bosim

@@ -40,30 +40,6 @@ void putArchive(RunContext& c, const QString& name, const QJsonObject& records) 
     c.state().insert(QStringLiteral("mandatiAttivita"), all);
 }
 
-// The twelve fields of line 1, each followed by "|"; none when the file is
-// missing or has another shape.
-std::optional<QJsonObject> readRecord(RunContext& c, const QString& path, QString* why) {
-    if (!path.startsWith(QLatin1String("/usr/tmp/"))) {
-        *why = QStringLiteral("ERRORE PARAMETRI ") + c.run().parameters;
-        return std::nullopt;
-    }
-    const std::optional<QStringList> lines = c.fileLines(path);
-    if (!lines || lines->isEmpty()) {
-        *why = QStringLiteral("ERRORE FILE ") + path;
-        return std::nullopt;
-    }
-    QStringList fields = lines->first().split(QLatin1Char('|'));
-    if (fields.size() != kFieldNames.size() + 1 || !fields.last().isEmpty()) {
-        *why = QStringLiteral("ERRORE TRACCIATO ") + QString::number(fields.size() - 1) +
-               QStringLiteral(" CAMPI");
-        return std::nullopt;
-    }
-    QJsonObject record;
-    for (int i = 0; i < kFieldNames.size(); ++i)
-        record.insert(kFieldNames[i], fields[i]);
-    return record;
-}
-
 bool isEntryNumber(const QString& text) {
     return isDigits(text) && text.size() >= 6 && text.size() <= 9;
 }
@@ -117,7 +93,7 @@ void registerMandatiConsulentiHandlers(Dispatcher& d) {
             if (a.size() != 2 || (!nuovoHL && !isEntryNumber(a[0])))
                 return parameterError(c.run());
             QString why;
-            const std::optional<QJsonObject> record = readRecord(c, a[1], &why);
+            const std::optional<QJsonObject> record = readUploadedRecord(c, a[1], kFieldNames, &why);
             if (!record)
                 return {why};
             const QString name = archiveOf(function, QStringLiteral("GES"));

@@ -24,30 +24,6 @@ const QStringList kLumo03Fields = {QStringLiteral("odl"), QStringLiteral("progra
                                    QStringLiteral("ore"), QStringLiteral("descrizione"),
                                    QStringLiteral("data")};
 
-// Line 1 of an uploaded record: the fields, each followed by "|".
-std::optional<QJsonObject> readRecord(RunContext& c, const QString& path, const QStringList& names,
-                                      QString* why) {
-    if (!path.startsWith(QLatin1String("/usr/tmp/"))) {
-        *why = QStringLiteral("ERRORE PARAMETRI ") + c.run().parameters;
-        return std::nullopt;
-    }
-    const std::optional<QStringList> lines = c.fileLines(path);
-    if (!lines || lines->isEmpty()) {
-        *why = QStringLiteral("ERRORE FILE ") + path;
-        return std::nullopt;
-    }
-    const QStringList fields = lines->first().split(QLatin1Char('|'));
-    if (fields.size() != names.size() + 1 || !fields.last().isEmpty()) {
-        *why = QStringLiteral("ERRORE TRACCIATO ") + QString::number(fields.size() - 1) +
-               QStringLiteral(" CAMPI");
-        return std::nullopt;
-    }
-    QJsonObject record;
-    for (int i = 0; i < names.size(); ++i)
-        record.insert(names[i], fields[i]);
-    return record;
-}
-
 QString plainNumber(const QString& digits) {
     return QString::number(digits.toLongLong());
 }
@@ -63,7 +39,7 @@ void registerMandatiTecniciHandlers(Dispatcher& d) {
             if (a.size() != 2 || !a[0].isEmpty())
                 return parameterError(c.run());
             QString why;
-            std::optional<QJsonObject> record = readRecord(c, a[1], kLumoXLFields, &why);
+            std::optional<QJsonObject> record = readUploadedRecord(c, a[1], kLumoXLFields, &why);
             if (!record)
                 return {why};
             const QString richiesta = record->value(QStringLiteral("richiesta")).toString();
@@ -102,7 +78,7 @@ void registerMandatiTecniciHandlers(Dispatcher& d) {
         if (a.size() != 2 || (!nuovo && (!isDigits(a[0]) || a[0].size() < 6 || a[0].size() > 9)))
             return parameterError(c.run());
         QString why;
-        const std::optional<QJsonObject> record = readRecord(c, a[1], kLumo03Fields, &why);
+        const std::optional<QJsonObject> record = readUploadedRecord(c, a[1], kLumo03Fields, &why);
         if (!record)
             return {why};
         const qint64 n =
