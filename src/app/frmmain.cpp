@@ -1,11 +1,12 @@
 #include "app/frmmain.h"
 
-#include "app/commandlabel.h"
 #include "backoffice/valoriconferme.h"
-#include "common/frmdata.h"
-#include "common/frmdisplay.h"
 #include "common/session.h"
 #include "db/masterlists.h"
+#include "forms/commandimage.h"
+#include "forms/frmcommon.h"
+#include "forms/frmdisplay.h"
+#include "forms/windowlauncher.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
@@ -19,17 +20,17 @@
 
 namespace {
 
-// Window measures are kept in twips, as the layout was drawn: 15 to a pixel.
-int tw(int twips) {
-    return (twips + 7) / 15;
+// Window measures are kept in twips, as the layout was drawn.
+int tw(int value) {
+    return twips(value);
 }
 
 QRect twRect(int left, int top, int width, int height) {
-    return QRect(tw(left), tw(top), tw(width), tw(height));
+    return twipsRect(left, top, width, height);
 }
 
-const QColor kPanelBackground(0xED, 0xEF, 0xF3);
-const QColor kCaptionText(0x1A, 0x39, 0x73);
+const QColor& kPanelBackground = kPaneColour;
+const QColor& kCaptionText = kLabelColour;
 const QString kTitle = QStringLiteral("VELMARO");
 
 QFont verdana(qreal points) {
@@ -168,8 +169,18 @@ void frmMain::buildPanels() {
     entry(imgOfferte, lblOfferte, "imgOfferte", "lblOfferte", 3660, twRect(720, 3720, 2895, 360), "Offerte");
     entry(imgDefinizionePriorita, lblDefinizionePriorita, "imgDefinizionePriorita", "lblDefinizionePriorita",
           4320, twRect(720, 4380, 2895, 360), "Definizione priorità");
-    connect(imgReport, &CommandLabel::clicked, this, &frmMain::executeReportBrio);
-    connect(lblReport, &CommandLabel::clicked, this, &frmMain::executeReportBrio);
+    const auto both = [this](CommandLabel* img, CommandLabel* lbl, void (frmMain::*procedure)()) {
+        connect(img, &CommandLabel::clicked, this, procedure);
+        connect(lbl, &CommandLabel::clicked, this, procedure);
+    };
+    both(imgAttivitaLumoXL, lblAttivitaLumoXL, &frmMain::executeAttivita);
+    both(imgMandatoTecnico, lblMandatoTecnico, &frmMain::executeMandatoTecnico);
+    both(imgMandatoAttivita, lblMandatoAttivita, &frmMain::executeMandatoAttivita);
+    both(imgMandatoProgrammazione, lblMandatoProgrammazione, &frmMain::executeMandatoProgrammazione);
+    both(imgReport, lblReport, &frmMain::executeReportBrio);
+    both(imgOfferte, lblOfferte, &frmMain::executeOfferte);
+    // Only the image of the priority planner reacts.
+    connect(imgDefinizionePriorita, &CommandLabel::clicked, this, &frmMain::executeDefinizionePriorita);
 }
 
 void frmMain::imgCommand_Click(int index) {
@@ -184,8 +195,60 @@ void frmMain::dispatchCommand(int index) {
     if (index < 0 || index >= lblCommand.size())
         return;
     const QString caption = lblCommand.at(index)->text().toUpper();
-    if (caption == QLatin1String("REPORT"))
+    if (caption == QLatin1String("REPORT")) {
         executeReportBrio();
+    } else if (caption == QLatin1String("OFFERTE")) {
+        executeOfferte();
+    } else if (caption == QLatin1String("NUOVO PROGETTO")) {
+        openWindow(QStringLiteral("frmProgetti.execute"), {QString()});
+    } else if (caption == QLatin1String("MODIFICA PROGETTO")) {
+        const WindowResult picked = openWindow(QStringLiteral("frmCercaProgetti.getProgettoSelezionato"));
+        const QString numero = picked.value.toString();
+        if (picked.chosen && numero.trimmed().toLongLong() > 0)
+            openWindow(QStringLiteral("frmProgetti.execute"), {numero});
+    }
+}
+
+void frmMain::openEntry(const QString& logText, const QString& entry, const QVariantList& arguments) {
+    if (!logText.isEmpty()) {
+        try {
+            gLog.AddToLog(logText, {gIdPc, QStringLiteral("DA Main")});
+        } catch (...) {
+        }
+    }
+    try {
+        openWindow(entry, arguments);
+    } catch (const std::exception&) {
+        // A window reports its own failures; nothing may leave a click.
+    }
+}
+
+void frmMain::executeAttivita() {
+    openEntry(QStringLiteral("IN -> Attività (") + lblAttivitaLumoXL->text() + QLatin1Char(')'),
+              QStringLiteral("frmAttivita.execute"), {QString(), QString(), QString()});
+}
+
+void frmMain::executeMandatoTecnico() {
+    openEntry(QStringLiteral("IN -> MandatoLumoXL (") + lblMandatoTecnico->text() + QLatin1Char(')'),
+              QStringLiteral("frmMandatoLumoXL.execute"), {});
+}
+
+void frmMain::executeMandatoAttivita() {
+    openEntry(QStringLiteral("IN -> MandatoAttività (") + lblMandatoAttivita->text() + QLatin1Char(')'),
+              QStringLiteral("frmMandatoAttivita.execute"), {QString(), QString()});
+}
+
+void frmMain::executeMandatoProgrammazione() {
+    openEntry(QStringLiteral("IN -> MandatoLumo03 (") + lblMandatoProgrammazione->text() + QLatin1Char(')'),
+              QStringLiteral("frmMandatoLumo03.execute"), {});
+}
+
+void frmMain::executeOfferte() {
+    openEntry(QString(), QStringLiteral("frmCercaOfferte.gestioneOfferte"), {});
+}
+
+void frmMain::executeDefinizionePriorita() {
+    openEntry(QString(), QStringLiteral("frmPriorita.show"), {});
 }
 
 void frmMain::imgEsci_Click() {
@@ -230,10 +293,7 @@ void frmMain::executeAggiornaValoriConferme() {
     frmDisplay busy;
     const bool asked = eseguiAggiornaValoriConferme(
         QCoreApplication::arguments().mid(1),
-        [] {
-            frmData dateWindow;
-            return dateWindow.getData();
-        },
+        [] { return openWindow(QStringLiteral("frmData.getData")).value.toString(); },
         FinestraAttesa{[&] { busy.display(QString(), this); }, [&] { busy.unload(); }});
     if (!asked)
         return;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "forms/commandimage.h"
+
 #include <QFrame>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 #include <QWidget>
 
-class CommandLabel;
 class QLabel;
 
 // The main window: its load step builds the session, its commands open the
@@ -37,7 +39,15 @@ class frmMain : public QWidget {
     void imgCommand_Click(int index);
     void lblCommand_Click(int index);
     void imgEsci_Click();
+    // The entries: each logs its line and opens its window through the
+    // window launcher.
+    void executeAttivita();
+    void executeMandatoTecnico();
+    void executeMandatoAttivita();
+    void executeMandatoProgrammazione();
     void executeReportBrio();
+    void executeOfferte();
+    void executeDefinizionePriorita();
     // The batch refresh of confirmation values, run when the command line
     // holds "-VALCONF"; it then ends the program. Nothing in the window calls it.
     void executeAggiornaValoriConferme();
@@ -73,6 +83,7 @@ class frmMain : public QWidget {
   private:
     void buildPanels();
     void dispatchCommand(int index);
+    void openEntry(const QString& logText, const QString& entry, const QVariantList& arguments);
     bool m_unloaded = false;
 };
 

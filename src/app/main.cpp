@@ -1,10 +1,14 @@
 #include "app/frmmain.h"
+#include "app/windows.h"
+#include "forms/messageboxdialog.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmaro"));
+    installMessageBoxDialogs();
+    registerWindows();
     frmMain window;
     // A start-up that refuses has already told the user why.
     if (!window.Form_Load())

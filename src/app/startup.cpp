@@ -238,16 +238,10 @@ void frmMain::Form_QueryUnload() {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    OdbcConnection& conn = DtVelmaroEnv::instance().LumoConn;
     try {
-        conn.close();
+        DtVelmaroEnv::instance().close();
     } catch (const VelmaroError& e) {
         showMessage(e.description());
-    } catch (...) {
-    }
-    try {
-        if (conn.isOpen())
-            conn.close();
     } catch (...) {
     }
     releaseMasterLists();

@@ -5,8 +5,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/session.h"
-#include "db/dtvelmaroenv.h"
-#include "db/sqlquote.h"
+#include "db/backofficequeries.h"
 #include "platform/busycursor.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
@@ -55,16 +54,6 @@ QString sumText(const Field& field) {
     return text.replace(QLatin1Char('.'), hostInfo().decimalSeparator());
 }
 
-// "dd/mm/yyyy" as the statement wants it.
-QString sqlDate(const QString& date) {
-    QDate d = QDate::fromString(date.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        d = QDate::fromString(date.trimmed(), QStringLiteral("d/M/yyyy"));
-    if (!d.isValid())
-        throw VelmaroError(kErrTypeMismatch, QStringLiteral("Tipo non corrispondente: data ") + date);
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 } // namespace
 
 bool inviaAttivita(const AttivitaTrasferimento& a, const QString& funzione) {
@@ -105,11 +94,7 @@ bool inviaForfaitAttivita(const QString& progetto) {
     QString ore = QStringLiteral("0");
     try {
         BusyCursor busy;
-        RecordSet rs = DtVelmaroEnv::instance().LumoConn.query(
-            QStringLiteral("SELECT Sum(attivita.forfaitPrevisto) AS SumOfforfaitPrevisto, "
-                           "Sum(attivita.orePreviste) AS SumOforePreviste ") +
-            QStringLiteral("From attivita WHERE (((attivita.idProgetto)=") + progetto +
-            QStringLiteral("));"));
+        RecordSet rs = sommeForfaitAttivita(progetto);
         if (rs.recordCount() > 0) {
             rs.moveFirst();
             forfait = sumText(rs.field(QStringLiteral("SumOfforfaitPrevisto")));
@@ -146,19 +131,7 @@ bool aggiornaStatoAttivita(const QString& progetto, const QString& attivita, con
         gLog.AddToLog(QStringLiteral("Aggiorna stato attivita ") + attivita + QStringLiteral(" Stato=") +
                           stato,
                       {gIdPc});
-        // The texts are escaped and the numbers checked: they reach a statement text.
-        QString sql = QStringLiteral("UPDATE attivita set ");
-        sql += operatore.trimmed().isEmpty()
-                   ? QStringLiteral("operatore=Null,")
-                   : QStringLiteral("operatore=") + sqlQuoteString(operatore) + QLatin1Char(',');
-        sql += QStringLiteral("stato=") + sqlQuoteString(stato) + QLatin1Char(',');
-        sql += dataStato.trimmed().isEmpty()
-                   ? QStringLiteral("datastato=null ")
-                   : QStringLiteral("datastato='") + sqlDate(dataStato) + QStringLiteral("' ");
-        sql += QStringLiteral("WHERE ") + QStringLiteral("idProgetto=") +
-               requireSqlInteger(progetto, QStringLiteral("idProgetto")) + QStringLiteral(" AND ") +
-               QStringLiteral("idAttivita=") + requireSqlInteger(attivita, QStringLiteral("idAttivita"));
-        DtVelmaroEnv::instance().LumoConn.execute(sql);
+        scriviStatoAttivita(progetto, attivita, operatore, stato, dataStato);
         return true;
     } catch (const VelmaroError& e) {
         showMessage(QString::number(e.number()) + QStringLiteral(" - ") + e.description(),

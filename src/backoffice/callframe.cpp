@@ -312,19 +312,14 @@ QString valoreSeVuoto(const QString& valore, const QString& predefinito) {
     return predefinito;
 }
 
-bool isWholeNumber(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^[0-9]+$"));
-    return re.match(text).hasMatch();
-}
-
 bool isCode(const QString& text, int maxLength) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]+$"));
-    return !text.isEmpty() && text.size() <= maxLength && re.match(text).hasMatch();
+    static const QRegularExpression re = wholePattern(QStringLiteral("[A-Za-z0-9]+"));
+    return !text.isEmpty() && text.size() <= maxLength && matchesWhole(re, text);
 }
 
 bool isPlainFileName(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9_.-]*$"));
-    return re.match(text).hasMatch();
+    static const QRegularExpression re = wholePattern(QStringLiteral("[A-Za-z0-9_-][A-Za-z0-9_.-]*"));
+    return matchesWhole(re, text);
 }
 
 std::optional<qint32> roundToInt32(double value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/error.h"
+#include "common/textchecks.h"
 
 #include <QString>
 #include <QStringList>
@@ -136,8 +137,6 @@ QString valoreSeVuoto(const QString& valore, const QString& predefinito);
 
 // --- Checks and reading of replies (numbers are read with readNumber, common/numbers.h) ---
 
-// Digits only, at least one.
-bool isWholeNumber(const QString& text);
 // Letters and digits only, 1 to maxLength characters.
 bool isCode(const QString& text, int maxLength);
 // A transfer-file name: letters, digits, "_", "-", "." and not starting with ".".

@@ -2,6 +2,7 @@
 
 #include "backoffice/callframe.h"
 #include "common/numbers.h"
+#include "common/textchecks.h"
 #include "platform/hostinfo.h"
 
 #include <QLocale>
@@ -15,8 +16,7 @@ enum class Funzione { CNF, CONF };
 // A numeric year gets at least two digits ("5" gives "05"); any other text
 // stays as received.
 QString annoDueCifre(const QString& campo) {
-    static const QRegularExpression numeric(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
-    if (!numeric.match(campo).hasMatch())
+    if (!isWholeNumber(campo.trimmed(), Sign::Allowed))
         return campo;
     return formatTwoDigits(readNumber(campo));
 }

@@ -2,6 +2,7 @@
 
 #include "backoffice/backofficesettings.h"
 #include "common/error.h"
+#include "common/textchecks.h"
 #include "platform/messagebox.h"
 
 #include <QRegularExpression>
@@ -14,23 +15,23 @@ const QString kLineAck = QStringLiteral("@ok");
 // The command lines reach a Unix shell on the server: values that go bare on
 // them may hold nothing that the shell would read as syntax.
 bool isProgramName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]+(\\.[A-Za-z0-9]+)?$"));
-    return re.match(name).hasMatch();
+    static const QRegularExpression re = wholePattern(QStringLiteral("[A-Za-z0-9_]+(\\.[A-Za-z0-9]+)?"));
+    return matchesWhole(re, name);
 }
 
 bool isProgramPath(const QString& path) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_./-]+$"));
-    return re.match(path).hasMatch();
+    static const QRegularExpression re = wholePattern(QStringLiteral("[A-Za-z0-9_./-]+"));
+    return matchesWhole(re, path);
 }
 
 bool isPlainParameterText(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9 ,./_:-]*$"));
-    return re.match(text).hasMatch();
+    static const QRegularExpression re = wholePattern(QStringLiteral("[A-Za-z0-9 ,./_:-]*"));
+    return matchesWhole(re, text);
 }
 
 bool isAreaName(const QString& area) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]+$"));
-    return re.match(area).hasMatch();
+    static const QRegularExpression re = wholePattern(QStringLiteral("[A-Za-z0-9_]+"));
+    return matchesWhole(re, area);
 }
 
 // Text placed between double quotes: nothing that ends the quotes or expands.
@@ -44,10 +45,6 @@ bool isSafeInDoubleQuotes(const QString& text) {
     return true;
 }
 
-bool isDigits(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^[0-9]+$"));
-    return re.match(text).hasMatch();
-}
 
 } // namespace
 
@@ -259,7 +256,7 @@ QString CSOCKET::SENDCOBRUN_PORTALE(const QString& COBOL, const QStringList& Par
 
 bool CSOCKET::SENDSQL(const QString& AreaXXX, const QString& SqlStmt) {
     const QString area = AreaXXX.trimmed();
-    if (!isAreaName(area) || !isSafeInDoubleQuotes(SqlStmt) || !isDigits(m_pid)) {
+    if (!isAreaName(area) || !isSafeInDoubleQuotes(SqlStmt) || !isWholeNumber(m_pid)) {
         m_reply.clear();
         ERRSOCKET = kSockLineRefused;
         return false;

@@ -7,8 +7,7 @@
 #include "common/cp1252.h"
 #include "common/error.h"
 #include "common/session.h"
-#include "db/dtvelmaroenv.h"
-#include "db/sqlquote.h"
+#include "db/backofficequeries.h"
 #include "platform/busycursor.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
@@ -128,13 +127,7 @@ bool inviaForfaitLumo03(const QString& idProgetto) {
     QString oreFatturare;
     QString importo;
     try {
-        // The id goes bare into the statement.
-        const QString id = requireSqlInteger(idProgetto, QStringLiteral("idProgetto"));
-        RecordSet rs = DtVelmaroEnv::instance().LumoConn.query(
-            QStringLiteral("SELECT Sum(LUMO03.oreProgrammazionePreviste) AS SumOforeProgrammazionePreviste, "
-                           "Sum(LUMO03.oreDaFatturare) AS SumOforeDaFatturare, ") +
-            QStringLiteral("Sum(LUMO03.importo) As SumOfimporto ") +
-            QStringLiteral("From lumo03 WHERE (((LUMO03.idProgetto)=") + id + QStringLiteral("));"));
+        RecordSet rs = sommeForfaitLumo03(idProgetto);
         rs.moveFirst();
         oreProgrammazione = totale(rs, QStringLiteral("SumOforeProgrammazionePreviste"));
         oreFatturare = totale(rs, QStringLiteral("SumOforeDaFatturare"));

@@ -2,7 +2,7 @@
 
 #include "backoffice/callframe.h"
 #include "backoffice/transferfields.h"
-#include "common/modulelistviews.h"
+#include "lists/modulelistviews.h"
 
 namespace {
 
@@ -140,9 +140,4 @@ KeyedList<CDitta> leggiListaModuli() {
             moduli.add(modulo, key);
     }
     return moduli;
-}
-
-void caricaListaModuli(QTreeWidget* lista) {
-    const KeyedList<CDitta> moduli = leggiListaModuli();
-    fillListaModuliDaCollection(lista, nullptr, &moduli);
 }

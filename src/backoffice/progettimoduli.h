@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <optional>
 
-class QTreeWidget;
-
 // A project as a whole in the back office (program TRB371.int): its header
 // data ("VAR"), its installed modules ("MODMOD"), a project record proposed by
 // the back office ("KORVEN") and the catalogue of every module ("MODULI").
@@ -45,7 +43,3 @@ std::optional<QStringList> campiProgettoGestionale(const QString& record);
 // failure, including a wrong line after good ones. A code listed twice keeps
 // its first description.
 KeyedList<CDitta> leggiListaModuli();
-
-// Fills the module check list (code, description; widths 1/8 and 7/8) with
-// leggiListaModuli(); the list is left empty after a failure.
-void caricaListaModuli(QTreeWidget* lista);

@@ -5,8 +5,7 @@
 #include "backoffice/csocket.h"
 #include "common/error.h"
 #include "common/session.h"
-#include "db/dtvelmaroenv.h"
-#include "db/sqlquote.h"
+#include "db/backofficequeries.h"
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
 
@@ -97,7 +96,6 @@ bool esegui(const Aggiornamento& a) {
         return false;
     }
     sock.Disconnect();
-    OdbcConnection& conn = DtVelmaroEnv::instance().LumoConn;
     for (qint32 i = 1; i <= sock.RetCount(); ++i) {
         QCoreApplication::processEvents();
         const QString riga = sock.retValues(i);
@@ -117,7 +115,7 @@ bool esegui(const Aggiornamento& a) {
         }
         // Each line lands on its own; the lines before a failure stay.
         try {
-            conn.execute(*sql);
+            eseguiAggiornamentoValori(*sql);
         } catch (const VelmaroError& e) {
             busy.reset();
             showUnexpectedError(e);
@@ -204,32 +202,4 @@ bool aggiornaValoriFatturatoProgetti() {
         return sqlUpdateValoriFatturatoProgetto(*id, valori);
     };
     return esegui(a);
-}
-
-namespace {
-
-QString valoreSql(QString valore) {
-    valore.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (!isSqlNumber(valore))
-        throw VelmaroError(kErrTypeMismatch, QStringLiteral("Tipo non corrispondente: valore ") + valore);
-    return valore;
-}
-
-} // namespace
-
-QString sqlUpdateValoreConfermaLumoXL(const QString& idLumoXL, const QString& valore) {
-    return QStringLiteral("UPDATE lumoxl SET valoreConferma=") + valoreSql(valore) +
-           QStringLiteral(" WHERE idLumoXL=") + requireSqlInteger(idLumoXL, QStringLiteral("idLumoXL"));
-}
-
-QString sqlUpdateValoriFatturatoProgetto(const QString& idProgetto, const QStringList& valori) {
-    if (valori.size() != 6)
-        throw VelmaroError(kErrTypeMismatch, QStringLiteral("Tipo non corrispondente: valori fatturato"));
-    return QStringLiteral("UPDATE progetti SET valoreFatturato=") + valoreSql(valori.at(0)) +
-           QStringLiteral(", valoreFatturatoCONS=") + valoreSql(valori.at(1)) +
-           QStringLiteral(", valoreFatturatoODL=") + valoreSql(valori.at(2)) +
-           QStringLiteral(", valoreFatturatoATC=") + valoreSql(valori.at(3)) +
-           QStringLiteral(", valoreFatturatoMODL=") + valoreSql(valori.at(4)) +
-           QStringLiteral(", valoreFatturatoALTR=") + valoreSql(valori.at(5)) +
-           QStringLiteral(" WHERE idProgetto=") + requireSqlInteger(idProgetto, QStringLiteral("idProgetto"));
 }

@@ -43,7 +43,3 @@ bool aggiornaValoriConfermaLumoXL(const QString& data);
 // The project refresh; true when every reply line was applied.
 bool aggiornaValoriFatturatoProgetti();
 
-// The statements, values written with a point. Both throw VelmaroError 13
-// when the number or a value is not wholly a number, as they go bare.
-QString sqlUpdateValoreConfermaLumoXL(const QString& idLumoXL, const QString& valore);
-QString sqlUpdateValoriFatturatoProgetto(const QString& idProgetto, const QStringList& valori);

@@ -8,19 +8,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// Quotes doubled as the statement has always written them; backslashes
-// doubled too, or the server would take them as escapes.
-QString documentationLiteral(const QString& testo) {
-    QString t = testo;
-    t.replace(u"\\"_s, u"\\\\"_s);
-    t.replace(u"'"_s, u"''"_s);
-    return u"'"_s + t + u"'"_s;
-}
-
-} // namespace
-
 void salvaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, const QString& testo) {
     // Only blanks count as nothing to store: a text of empty lines is stored.
     if (std::all_of(testo.cbegin(), testo.cend(), [](QChar c) { return c == QLatin1Char(' '); }))
@@ -35,7 +22,7 @@ void salvaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo0
         if (rs.recordCount() == 0)
             conn.execute(u"INSERT INTO documentazionelumo03 (idprogetto,idlumo03) VALUES ("_s + idProgetto +
                          u" , "_s + idLumo03 + u")"_s);
-        conn.execute(u"UPDATE documentazionelumo03 set documentazione = "_s + documentationLiteral(testo) +
+        conn.execute(u"UPDATE documentazionelumo03 set documentazione = "_s + sqlQuoteString(testo) +
                      u" where idprogetto = "_s + idProgetto + u" and idlumo03 = "_s + idLumo03);
         rs.close();
     } catch (...) {

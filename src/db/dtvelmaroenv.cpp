@@ -335,3 +335,16 @@ void DtVelmaroEnv::updateLongText(const QString& commandName, const QString& tex
     values += keys;
     executeCommand(commandName, values);
 }
+
+void DtVelmaroEnv::close() {
+    try {
+        LumoConn.close();
+    } catch (...) {
+        try {
+            if (LumoConn.isOpen())
+                LumoConn.close();
+        } catch (...) {
+        }
+        throw;
+    }
+}

@@ -83,6 +83,10 @@ class DtVelmaroEnv {
     void open(const QString& connectionString, const QString& user = QString(),
               const QString& password = QString());
 
+    // Closes LumoConn; a failure is thrown, and the connection is then
+    // dropped all the same.
+    void close();
+
     OdbcConnection LumoConn;
 
     // The catalogue of named commands, keyed by command name.

@@ -230,3 +230,31 @@ bool isProgettoDitta600(const QString& idProgetto) {
         return false;
     }
 }
+
+QString getDescrizioneMacchina(const QString& codiceUtente) {
+    QString description;
+    try {
+        RecordSet rs = selectUtente(codiceUtente);
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+            try {
+                const Field model = rs.field(QStringLiteral("macchinaModello"));
+                if (!model.isNull()) {
+                    description = model.toString().trimmed() + QStringLiteral(" - ");
+                    if (description == QStringLiteral(" - "))
+                        description.clear();
+                }
+            } catch (...) {
+            }
+            try {
+                const Field plate = rs.field(QStringLiteral("macchinaTarga"));
+                if (!plate.isNull())
+                    description += plate.toString().trimmed();
+            } catch (...) {
+            }
+        }
+        rs.close();
+    } catch (...) {
+    }
+    return description.trimmed();
+}

@@ -39,6 +39,9 @@ QString getNomeReportBrio(const QString& idPc);
 QString getNomeUtente(const QString& codice);
 // The user's row; throws when the statement cannot be run.
 RecordSet selectUtente(const QString& codice);
+// "model - plate" of the user's car from nomiutenti; "" when there is none or
+// the lookup fails.
+QString getDescrizioneMacchina(const QString& codiceUtente);
 // The user as stored, with Tipo "ND"; nothing when no user has that code.
 // Throws when the statement cannot be run or the row cannot be read.
 std::optional<COperatore> getOperatoreByCodice(const QString& codice);

@@ -1,5 +1,7 @@
 #include "db/sqlquote.h"
 
+#include "common/textchecks.h"
+
 #include "common/error.h"
 
 QString sqlEscapeString(const QString& text) {
@@ -42,16 +44,7 @@ QString sqlQuoteString(const QString& text) {
 }
 
 bool isSqlInteger(const QString& text) {
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        ++i;
-    if (i == text.size())
-        return false;
-    for (; i < text.size(); ++i) {
-        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
-            return false;
-    }
-    return true;
+    return isWholeNumber(text, Sign::Allowed);
 }
 
 bool isSqlNumber(const QString& text) {

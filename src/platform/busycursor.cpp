@@ -1,4 +1,5 @@
 #include "platform/busycursor.h"
+#include "platform/seam.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -23,13 +24,12 @@ private:
     bool m_busy = false;
 };
 
-BusyCursorService* g_override = nullptr;
-
 } // namespace
 
 BusyCursorService& busyCursorService() {
-    static QtBusyCursor production;
-    return g_override ? *g_override : production;
+    return Seam<BusyCursorService, QtBusyCursor>::current();
 }
 
-void setBusyCursorService(BusyCursorService* service) { g_override = service; }
+void setBusyCursorService(BusyCursorService* service) {
+    Seam<BusyCursorService, QtBusyCursor>::setOverride(service);
+}

@@ -1,4 +1,5 @@
 #include "platform/hostinfo.h"
+#include "platform/seam.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,13 +41,10 @@ QSize HostInfo::screenSize() const {
 
 QDateTime HostInfo::now() const { return QDateTime::currentDateTime(); }
 
-namespace {
-HostInfo* g_override = nullptr;
-}
-
 HostInfo& hostInfo() {
-    static HostInfo production;
-    return g_override ? *g_override : production;
+    return Seam<HostInfo, HostInfo>::current();
 }
 
-void setHostInfo(HostInfo* info) { g_override = info; }
+void setHostInfo(HostInfo* info) {
+    Seam<HostInfo, HostInfo>::setOverride(info);
+}

@@ -18,10 +18,14 @@ public:
                            MsgAnswer defaultAnswer) = 0;
 };
 
-// The service in use; the production one shows Qt message boxes.
+// The service in use: the installed one (start-up installs Qt message boxes,
+// forms/messageboxdialog.h), else one that writes the text to the error
+// output and takes the default answer.
 MessageBoxService& messageBoxService();
 // Replace the service (tests); nullptr restores the production one.
 void setMessageBoxService(MessageBoxService* service);
+// The production service of the user interface.
+void installMessageBoxService(MessageBoxService* service);
 
 // Shorthand for the common case.
 MsgAnswer showMessage(const QString& text, const QString& title = kDefaultMsgTitle, MsgIcon icon = MsgIcon::None,

@@ -1,4 +1,5 @@
 #include "platform/registry.h"
+#include "platform/seam.h"
 
 #include "platform/hostinfo.h"
 
@@ -308,8 +309,6 @@ class WorkstationRegistry final : public RegistryService {
     }
 };
 
-RegistryService* g_override = nullptr;
-
 // The value as a 16-bit integer the way a conversion to Integer takes it:
 // numbers round, numeric texts are read, anything else does not convert.
 bool toInt16(const QVariant& value, qint16& out) {
@@ -359,12 +358,11 @@ bool toBool(const QVariant& value, bool& out) {
 } // namespace
 
 RegistryService& registryService() {
-    static WorkstationRegistry production;
-    return g_override ? *g_override : production;
+    return Seam<RegistryService, WorkstationRegistry>::current();
 }
 
 void setRegistryService(RegistryService* service) {
-    g_override = service;
+    Seam<RegistryService, WorkstationRegistry>::setOverride(service);
 }
 
 QString leggiValoreRegistro(RegRoot root, const QString& subKey, const QString& valueName) {

@@ -1,4 +1,5 @@
 #include "platform/scanner.h"
+#include "platform/seam.h"
 
 #include <sane/sane.h>
 
@@ -40,15 +41,12 @@ class SaneScanner final : public ScannerService {
     std::unique_ptr<ScannerDevice> createDevice() override { return std::make_unique<SaneDevice>(); }
 };
 
-ScannerService* g_override = nullptr;
-
 } // namespace
 
 ScannerService& scannerService() {
-    static SaneScanner production;
-    return g_override ? *g_override : production;
+    return Seam<ScannerService, SaneScanner>::current();
 }
 
 void setScannerService(ScannerService* service) {
-    g_override = service;
+    Seam<ScannerService, SaneScanner>::setOverride(service);
 }

@@ -1,4 +1,5 @@
 #include "platform/shell.h"
+#include "platform/seam.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -19,13 +20,12 @@ public:
     }
 };
 
-ShellService* g_override = nullptr;
-
 } // namespace
 
 ShellService& shellService() {
-    static DesktopShell production;
-    return g_override ? *g_override : production;
+    return Seam<ShellService, DesktopShell>::current();
 }
 
-void setShellService(ShellService* service) { g_override = service; }
+void setShellService(ShellService* service) {
+    Seam<ShellService, DesktopShell>::setOverride(service);
+}

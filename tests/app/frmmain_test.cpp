@@ -1,8 +1,9 @@
-#include "app/commandlabel.h"
+#include "forms/commandimage.h"
 #include "app/frmmain.h"
 #include "common/session.h"
-#include "logfile.h"
+#include "support/logfile.h"
 #include "support/fakes.h"
+#include "support/recordinglauncher.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
@@ -175,6 +176,46 @@ TEST_F(FrmMainTest, DisabledEntriesAndTheExitCaptionDoNothing) {
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_TRUE(logLines().isEmpty());
     EXPECT_TRUE(conn().isOpen());
+}
+
+TEST_F(FrmMainTest, EntriesOpenTheirWindowsThroughTheLauncher) {
+    RecordingLauncher windows;
+    frmMain w;
+    click(w.imgAttivitaLumoXL);
+    click(w.lblMandatoTecnico);
+    click(w.imgMandatoAttivita);
+    click(w.lblMandatoProgrammazione);
+    click(w.lblOfferte);
+    click(w.lblDefinizionePriorita); // only the image of the planner reacts
+    click(w.imgDefinizionePriorita);
+    EXPECT_EQ(windows.entries(),
+              (QStringList{"frmAttivita.execute", "frmMandatoLumoXL.execute", "frmMandatoAttivita.execute",
+                           "frmMandatoLumo03.execute", "frmCercaOfferte.gestioneOfferte", "frmPriorita.show"}));
+    EXPECT_EQ(windows.opened.at(0).arguments, (QVariantList{QString(), QString(), QString()}));
+    EXPECT_EQ(windows.opened.at(2).arguments, (QVariantList{QString(), QString()}));
+    EXPECT_EQ(logLines(), (QStringList{"PC07 - DA Main - IN -> Attività (Attività)",
+                                       "PC07 - DA Main - IN -> MandatoLumoXL (Rapporto tecnico)",
+                                       "PC07 - DA Main - IN -> MandatoAttività (Rapporto consulente)",
+                                       "PC07 - DA Main - IN -> MandatoLumo03 (Rapporto programmatore)"}));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(FrmMainTest, ProjectEntriesPickThenOpenTheEditor) {
+    RecordingLauncher windows;
+    frmMain w;
+    // Their captions, when enabled, dispatch to the project windows.
+    w.lblCommand[2]->setText(QStringLiteral("Nuovo Progetto"));
+    w.imgCommand_Click(2);
+    w.lblCommand_Click(3);
+    EXPECT_EQ(windows.entries(),
+              (QStringList{"frmProgetti.execute", "frmCercaProgetti.getProgettoSelezionato"}));
+    windows.opened.clear();
+    windows.results.insert(QStringLiteral("frmCercaProgetti.getProgettoSelezionato"),
+                           WindowResult{true, QStringLiteral("2401")});
+    w.lblCommand_Click(3);
+    ASSERT_EQ(windows.entries(),
+              (QStringList{"frmCercaProgetti.getProgettoSelezionato", "frmProgetti.execute"}));
+    EXPECT_EQ(windows.opened.at(1).arguments, QVariantList{QStringLiteral("2401")});
 }
 
 TEST_F(FrmMainTest, ExitEndsTheSession) {

@@ -3,7 +3,7 @@
 #include "common/error.h"
 #include "common/ini.h"
 #include "common/session.h"
-#include "logfile.h"
+#include "support/logfile.h"
 #include "platform/scanner.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"

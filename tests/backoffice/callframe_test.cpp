@@ -1,4 +1,4 @@
-#include "exchangetest.h"
+#include "support/exchangetest.h"
 
 #include "backoffice/callframe.h"
 #include "backoffice/linechannel.h"

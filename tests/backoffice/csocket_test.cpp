@@ -1,4 +1,4 @@
-#include "backofficefixture.h"
+#include "support/backofficefixture.h"
 
 #include "backoffice/csocket.h"
 #include "common/error.h"

@@ -1,4 +1,4 @@
-#include "timesheettest.h"
+#include "support/timesheettest.h"
 
 #include "backoffice/mandaticonsulenti.h"
 

@@ -1,11 +1,9 @@
-#include "exchangetest.h"
+#include "support/exchangetest.h"
 
 #include "backoffice/progettimoduli.h"
-#include "common/modulelistviews.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTreeWidget>
 
 namespace {
 
@@ -320,7 +318,7 @@ TEST_F(ProgettiModuliTest, KorvenFailuresGiveAnEmptyRecord) {
     EXPECT_FALSE(cursor.busy);
 }
 
-// --- leggiListaModuli / caricaListaModuli ---
+// --- leggiListaModuli ---
 
 void seedCatalogue(bosim::BackofficeSimulator& sim) {
     sim.updateState([](QJsonObject& s) {
@@ -341,26 +339,6 @@ TEST_F(ProgettiModuliTest, CatalogueOfModulesFromTheBackOffice) {
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(sim.journal().commands(), (QStringList{"echo $$", "cobrun /usr/menu/TRB371.int MODULI"}));
     EXPECT_EQ(logLines(), QStringList{"PC07 - Scedulo Programma=TRB371.int Funzione=MODULI Parametri="});
-}
-
-TEST_F(ProgettiModuliTest, CatalogueFillsTheListView) {
-    seedCatalogue(sim);
-    QTreeWidget list;
-    list.resize(800, 200);
-    new QTreeWidgetItem(&list, QStringList{"OLD", "old"});
-    caricaListaModuli(&list);
-    ASSERT_EQ(list.topLevelItemCount(), 2);
-    EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("AB"));
-    EXPECT_EQ(list.topLevelItem(0)->text(1), QStringLiteral("Contabilita"));
-    EXPECT_EQ(list.topLevelItem(1)->data(0, kListItemKeyRole).toString(), QStringLiteral("MCD"));
-    EXPECT_EQ(list.columnWidth(0), list.width() / 8);
-    EXPECT_EQ(list.columnWidth(1), list.width() * 7 / 8);
-
-    // A failure leaves the list empty.
-    sim.failNextRun();
-    caricaListaModuli(&list);
-    EXPECT_EQ(list.topLevelItemCount(), 0);
-    expectErrorBoxes({"ERRORE PROGRAMMA COBOL FUNZIONE 'MODULI'"});
 }
 
 struct ModuliCase {
@@ -402,16 +380,6 @@ TEST_F(ProgettiModuliTest, CatalogueRepliesLineByLine) {
         EXPECT_EQ(descriptions, m.descriptions);
         expectErrorBoxes(m.messages);
     }
-}
-
-TEST_F(ProgettiModuliTest, CatalogueWithTheServerDownIsEmptyAndSilent) {
-    takeServerDown();
-    QTreeWidget list;
-    new QTreeWidgetItem(&list, QStringList{"OLD", "old"});
-    caricaListaModuli(&list);
-    EXPECT_EQ(list.topLevelItemCount(), 0);
-    EXPECT_TRUE(boxes.shown.isEmpty());
-    EXPECT_FALSE(cursor.busy);
 }
 
 TEST_F(ProgettiModuliTest, SimulatorHasACatalogueOfItsOwn) {

@@ -1,6 +1,7 @@
-#include "timesheettest.h"
+#include "support/timesheettest.h"
 
 #include "backoffice/valoriconferme.h"
+#include "db/backofficequeries.h"
 #include "common/error.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "common/clog.h"
 #include "support/fakes.h"
-#include "testfiles.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>

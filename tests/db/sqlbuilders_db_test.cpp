@@ -1,5 +1,5 @@
 // Every built statement runs against the real schema and does what it says.
-#include "builderfields.h"
+#include "support/builderfields.h"
 #include "common/error.h"
 #include "db/dtvelmaroenv.h"
 #include "db/sqlbuilders.h"

@@ -1,5 +1,5 @@
 // The statement texts of the builders, piece by piece.
-#include "builderfields.h"
+#include "support/builderfields.h"
 #include "common/error.h"
 #include "db/sqlbuilders.h"
 #include "db/sqlquote.h"

@@ -1,0 +1,18 @@
+#include "common/textchecks.h"
+
+bool isWholeNumber(const QString& text, Sign sign) {
+    qsizetype i = 0;
+    if (sign == Sign::Allowed && i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    if (i == text.size())
+        return false;
+    for (; i < text.size(); ++i) {
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+QRegularExpression wholePattern(const QString& pattern) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+
+// Checks of whole values: each one holds for the entire text, so a trailing
+// line feed, carriage return, tab or NUL never slips through.
+
+// True when the text is wholly a whole number: digits only, or with
+// Sign::Allowed an optional leading "+" or "-" before them. No blanks.
+enum class Sign { NotAllowed, Allowed };
+bool isWholeNumber(const QString& text, Sign sign = Sign::NotAllowed);
+
+// A pattern that must match the entire text (written without anchors: "$"
+// would also accept a final line feed).
+QRegularExpression wholePattern(const QString& pattern);
+// True when the whole-text pattern matches.
+inline bool matchesWhole(const QRegularExpression& whole, const QString& text) {
+    return whole.match(text).hasMatch();
+}

@@ -1,0 +1,490 @@
+#include "forms/fieldwidgets.h"
+
+#include "common/numbers.h"
+
+#include "platform/messagebox.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVariant>
+#include <cmath>
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+QString controlTag(const QObject* control) {
+    return control->property(kTagProperty).toString();
+}
+
+void setControlTag(QObject* control, const QString& tag) {
+    control->setProperty(kTagProperty, tag);
+}
+
+namespace {
+
+bool isDigitCode(int key) {
+    return key >= '0' && key <= '9';
+}
+
+bool isEditingKey(int key) {
+    return key == kKeyBackspace || key == kKeyTab || key == kKeyLineFeed || key == kKeyEnter;
+}
+
+// Digits, ":" and ";" (48-59) and the letters: the keys a list search takes.
+bool isSearchKey(int key) {
+    return (key >= 48 && key <= 59) || (key >= 65 && key <= 90) || (key >= 97 && key <= 122);
+}
+
+// First item whose lower-cased text, from the 1-based position start on,
+// begins with the prefix; -1 when none does.
+int findItem(const QComboBox* list, const QString& prefix, int start) {
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemText(i).toLower().mid(start - 1).startsWith(prefix))
+            return i;
+    }
+    return -1;
+}
+
+// Rounds halves to the even number.
+double roundHalfEven(double value) {
+    const double floorValue = std::floor(value);
+    const double diff = value - floorValue;
+    if (diff > 0.5)
+        return floorValue + 1;
+    if (diff < 0.5)
+        return floorValue;
+    return std::fmod(floorValue, 2.0) == 0 ? floorValue : floorValue + 1;
+}
+
+} // namespace
+
+// --- Type-ahead ---
+
+void cercaVoceComboDaPosizione(QComboBox* list, int& keyCode, int start) {
+    if (!isSearchKey(keyCode)) {
+        setControlTag(list, QString());
+        return;
+    }
+    list->setCurrentIndex(-1);
+    const QString tag = (controlTag(list) + QChar(keyCode)).toLower();
+    setControlTag(list, tag);
+    keyCode = 0;
+    const int found = findItem(list, tag, start);
+    if (found >= 0)
+        list->setCurrentIndex(found);
+}
+
+void cercaVoceCombo(QComboBox* list, int& keyCode) {
+    cercaVoceComboDaPosizione(list, keyCode, 1);
+}
+
+void cercaVoceImageCombo(QComboBox* list, int& keyCode) {
+    if (!list)
+        return;
+    if (keyCode == kKeyBackspace) {
+        QString tag = controlTag(list);
+        tag.chop(1);
+        setControlTag(list, tag);
+        list->setCurrentIndex(-1);
+        keyCode = 0;
+        const int found = findItem(list, tag, 1);
+        if (found >= 0)
+            list->setCurrentIndex(found);
+    } else if (isSearchKey(keyCode)) {
+        list->setCurrentIndex(-1);
+        const QString tag = (controlTag(list) + QChar(keyCode)).toLower();
+        setControlTag(list, tag);
+        keyCode = 0;
+        const int found = findItem(list, tag, 1);
+        if (found >= 0)
+            list->setCurrentIndex(found);
+    } else {
+        setControlTag(list, QString());
+    }
+    list->update();
+}
+
+void svuotaComboSuCanc(QComboBox* list, int keyCode, int /*shift*/) {
+    if (keyCode != kKeyDelete)
+        return;
+    list->setCurrentIndex(-1);
+    setControlTag(list, QString());
+}
+
+// --- Key filters ---
+
+int filtraTastoData(const QString& text, int keyCode) {
+    if (isEditingKey(keyCode))
+        return keyCode;
+    if (isDigitCode(keyCode) && text.size() <= 5)
+        return keyCode;
+    return 0;
+}
+
+int filtraTastoData(const QLineEdit* box, int keyCode) {
+    return filtraTastoData(box->text(), keyCode);
+}
+
+int filtraTastoSoloTab(const QWidget* /*control*/, int keyCode) {
+    return keyCode == kKeyTab ? keyCode : 0;
+}
+
+int svuotaCampoSuCanc(QLineEdit* box, int keyCode, int /*shift*/) {
+    if (keyCode == kKeyDelete) {
+        setControlTag(box, QString());
+        box->setText(QString());
+    }
+    return 0;
+}
+
+int filtraTastoMaiuscolo(const QWidget* /*control*/, int keyCode) {
+    if (isEditingKey(keyCode) || keyCode == ' ' || isDigitCode(keyCode) || (keyCode >= 'A' && keyCode <= 'Z'))
+        return keyCode;
+    if (keyCode >= 'a' && keyCode <= 'z')
+        return keyCode - 32;
+    return 0;
+}
+
+int filtraTastoNumero(const QString& text, bool separatoreAmmesso, int keyCode) {
+    if (isEditingKey(keyCode) || isDigitCode(keyCode))
+        return keyCode;
+    if ((keyCode == '.' || keyCode == ':') && separatoreAmmesso && !text.contains(QLatin1Char('.')) &&
+        !text.contains(QLatin1Char(':')))
+        return keyCode;
+    return 0;
+}
+
+int filtraTastoNumero(const QLineEdit* box, bool separatoreAmmesso, int keyCode) {
+    return filtraTastoNumero(box->text(), separatoreAmmesso, keyCode);
+}
+
+int filtraTastoPipe(const QWidget* /*control*/, int keyCode) {
+    return keyCode == '|' ? 0 : keyCode;
+}
+
+int keyCodeOf(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return kKeyBackspace;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return kKeyTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return (event->modifiers() & Qt::ControlModifier) ? kKeyLineFeed : kKeyEnter;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    return text.isEmpty() ? 0 : text.at(0).unicode();
+}
+
+namespace {
+
+int applyRuleToKey(KeyRule rule, const QString& text, int keyCode) {
+    switch (rule) {
+    case KeyRule::Data:
+        return filtraTastoData(text, keyCode);
+    case KeyRule::SoloTab:
+        return filtraTastoSoloTab(nullptr, keyCode);
+    case KeyRule::Maiuscolo:
+        return filtraTastoMaiuscolo(nullptr, keyCode);
+    case KeyRule::Numero:
+        return filtraTastoNumero(text, false, keyCode);
+    case KeyRule::NumeroConSeparatore:
+        return filtraTastoNumero(text, true, keyCode);
+    case KeyRule::Pipe:
+        return filtraTastoPipe(nullptr, keyCode);
+    }
+    return keyCode;
+}
+
+// Runs the characters of added through the rule as if typed after before;
+// returns what would have arrived.
+QString typeThrough(KeyRule rule, const QString& before, const QString& added) {
+    QString text = before;
+    QString out;
+    for (const QChar c : added) {
+        const int code = c.unicode();
+        // In a one-line box the editing keys move focus or delete; as text they
+        // mean nothing there. Free text keeps its tabs and line breaks.
+        if (code < 32 && rule != KeyRule::Pipe)
+            continue;
+        const int result = applyRuleToKey(rule, text, code);
+        if (result == 0)
+            continue;
+        text += QChar(result);
+        out += QChar(result);
+    }
+    return out;
+}
+
+// Text that reaches a line edit by the user's hand otherwise than by a key
+// (paste, drop, middle click) is held to the rule as if typed, and to the
+// typed length limit. Text the program sets passes as it is.
+class TypedTextGuard final : public QObject {
+  public:
+    TypedTextGuard(QLineEdit* box, std::optional<KeyRule> rule, int maxLength)
+        : QObject(box), m_box(box), m_rule(rule), m_maxLength(maxLength), m_current(box->text()) {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
+            m_previous = m_current;
+            m_current = text;
+        });
+        // Whichever of the two signals comes first, the text before the edit
+        // is the one that differs from the edited text.
+        connect(box, &QLineEdit::textEdited, this,
+                [this](const QString& text) { check(m_current == text ? m_previous : m_current, text); });
+    }
+
+    void setRule(KeyRule rule) { m_rule = rule; }
+    void setMaxLength(int maxLength) { m_maxLength = maxLength; }
+
+  private:
+    void check(const QString& before, const QString& after) {
+        qsizetype prefix = 0;
+        const qsizetype shorter = std::min(before.size(), after.size());
+        while (prefix < shorter && before[prefix] == after[prefix])
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+            ++suffix;
+        const QString added = after.mid(prefix, after.size() - prefix - suffix);
+        if (added.isEmpty())
+            return;
+        const QString kept = after.left(prefix) + after.right(suffix);
+        QString allowed = m_rule ? typeThrough(*m_rule, kept, added) : added;
+        if (m_maxLength > 0)
+            allowed.truncate(std::max<qsizetype>(0, m_maxLength - kept.size()));
+        if (allowed == added)
+            return;
+        m_box->setText(after.left(prefix) + allowed + after.right(suffix));
+        m_box->setCursorPosition(static_cast<int>(prefix + allowed.size()));
+    }
+
+    QLineEdit* m_box;
+    std::optional<KeyRule> m_rule;
+    int m_maxLength;
+    QString m_previous;
+    QString m_current;
+};
+
+TypedTextGuard* typedTextGuard(QLineEdit* box) {
+    for (QObject* child : box->children()) {
+        if (auto* guard = dynamic_cast<TypedTextGuard*>(child))
+            return guard;
+    }
+    return new TypedTextGuard(box, std::nullopt, 0);
+}
+
+// Typed keys: passes, drops or changes each one as the rule says.
+class KeyRuleFilter final : public QObject {
+  public:
+    KeyRuleFilter(KeyRule rule, QWidget* box) : QObject(box), m_rule(rule), m_box(box) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || m_resending)
+            return false;
+        try {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const int code = keyCodeOf(key);
+            // Keys that type nothing, and control shortcuts (copy, paste,
+            // select all), are not filtered: what they bring in is checked
+            // as text.
+            if (code == 0 || code == 127 || (code < 32 && !isEditingKey(code)))
+                return false;
+            const int result = applyRuleToKey(m_rule, currentText(), code);
+            if (result == code)
+                return false;
+            if (result != 0) {
+                QKeyEvent changed(QEvent::KeyPress, key->key(), key->modifiers(), QString(QChar(result)),
+                                  key->isAutoRepeat(), static_cast<ushort>(key->count()));
+                m_resending = true;
+                QCoreApplication::sendEvent(watched, &changed);
+                m_resending = false;
+            }
+            return true;
+        } catch (...) {
+            m_resending = false;
+            return true;
+        }
+    }
+
+  private:
+    QString currentText() const {
+        if (auto* line = qobject_cast<QLineEdit*>(m_box))
+            return line->text();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(m_box))
+            return plain->toPlainText();
+        if (auto* rich = qobject_cast<QTextEdit*>(m_box))
+            return rich->toPlainText();
+        return QString();
+    }
+
+    KeyRule m_rule;
+    QWidget* m_box;
+    bool m_resending = false;
+};
+
+// Text that lands in a multi-line box by paste, drop or the program: each
+// added character is held to the rule as if it had been typed.
+void guardDocument(QTextDocument* doc, KeyRule rule, QObject* owner) {
+    auto busy = std::make_shared<bool>(false);
+    QPointer<QTextDocument> guarded(doc);
+    QObject::connect(doc, &QTextDocument::contentsChange, owner,
+                     [guarded, rule, busy](int position, int /*removed*/, int added) {
+                         // The program's own texts (setPlainText and the like)
+                         // arrive with undo switched off: they pass unchanged.
+                         if (*busy || added <= 0 || !guarded || !guarded->isUndoRedoEnabled())
+                             return;
+                         // A whole new text reports one character more than the
+                         // document holds (its closing paragraph mark).
+                         const int end = qMin(position + added, guarded->characterCount() - 1);
+                         if (end <= position)
+                             return;
+                         QTextCursor cursor(guarded);
+                         cursor.setPosition(position);
+                         cursor.setPosition(end, QTextCursor::KeepAnchor);
+                         // Paragraph breaks come back as U+2029; they are line breaks.
+                         QString addedText = cursor.selectedText();
+                         addedText.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+                         QString before = guarded->toPlainText().left(position);
+                         const QString kept = typeThrough(rule, before, addedText);
+                         if (kept == addedText)
+                             return;
+                         *busy = true;
+                         cursor.insertText(kept);
+                         *busy = false;
+                     });
+}
+
+// Key up of Delete handed to a callback.
+class DeleteKeyUpFilter final : public QObject {
+  public:
+    DeleteKeyUpFilter(QObject* parent, std::function<void(int)> onDelete)
+        : QObject(parent), m_onDelete(std::move(onDelete)) {}
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() != QEvent::KeyRelease)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Delete || key->isAutoRepeat())
+            return false;
+        try {
+            m_onDelete(static_cast<int>(key->modifiers() & Qt::ShiftModifier ? 1 : 0));
+        } catch (...) {
+        }
+        return false;
+    }
+
+  private:
+    std::function<void(int)> m_onDelete;
+};
+
+class TypeAheadFilter final : public QObject {
+  public:
+    TypeAheadFilter(QComboBox* list, TypeAheadSearch search)
+        : QObject(list), m_list(list), m_search(std::move(search)) {}
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        try {
+            if (event->type() == QEvent::KeyPress) {
+                int code = keyCodeOf(static_cast<QKeyEvent*>(event));
+                if (code == 0)
+                    return false;
+                m_search(m_list, code);
+                return code == 0;
+            }
+            if (event->type() == QEvent::KeyRelease) {
+                auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_Delete && !key->isAutoRepeat())
+                    svuotaComboSuCanc(m_list, kKeyDelete, key->modifiers() & Qt::ShiftModifier ? 1 : 0);
+            }
+        } catch (...) {
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    QComboBox* m_list;
+    TypeAheadSearch m_search;
+};
+
+} // namespace
+
+QString applyKeyRule(KeyRule rule, const QString& text) {
+    return typeThrough(rule, QString(), text);
+}
+
+void installKeyFilter(QWidget* box, KeyRule rule) {
+    box->installEventFilter(new KeyRuleFilter(rule, box));
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        if (rule == KeyRule::SoloTab)
+            line->setReadOnly(true);
+        else
+            typedTextGuard(line)->setRule(rule);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
+        if (rule == KeyRule::SoloTab)
+            plain->setReadOnly(true);
+        else
+            guardDocument(plain->document(), rule, plain);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(box)) {
+        if (rule == KeyRule::SoloTab)
+            rich->setReadOnly(true);
+        else
+            guardDocument(rich->document(), rule, rich);
+    }
+}
+
+void setTypedMaxLength(QLineEdit* box, int maxLength) {
+    typedTextGuard(box)->setMaxLength(maxLength);
+}
+
+void installTypeAhead(QComboBox* list, TypeAheadSearch search) {
+    if (!search)
+        search = [](QComboBox* l, int& key) { cercaVoceCombo(l, key); };
+    auto* filter = new TypeAheadFilter(list, std::move(search));
+    list->installEventFilter(filter);
+    if (QLineEdit* edit = list->lineEdit())
+        edit->installEventFilter(filter);
+}
+
+void installClearOnDelete(QLineEdit* box) {
+    QPointer<QLineEdit> guarded(box);
+    box->installEventFilter(new DeleteKeyUpFilter(box, [guarded](int shift) {
+        if (guarded)
+            svuotaCampoSuCanc(guarded, kKeyDelete, shift);
+    }));
+}
+
+// --- Texts of boxes ---
+
+QString validaMezzo(const QLineEdit* box) {
+    return validaMezzo(box->text());
+}
+
+bool verificaChilometraggio(const QString& kmIniziali, const QString& kmFinali) {
+    const QString start = kmIniziali.trimmed();
+    const QString end = kmFinali.trimmed();
+    if ((start == QLatin1String("0") && end == QLatin1String("0")) || (start.isEmpty() && end.isEmpty()))
+        return true;
+    const double first = roundHalfEven(readNumber(start));
+    const double last = roundHalfEven(readNumber(end));
+    if (first >= last) {
+        showMessage(
+            QStringLiteral("Chilometraggio specificato in modo errato (Finale minore o uguale di iniziale)."),
+            QStringLiteral("ATTENZIONE"), MsgIcon::Information, MsgButtons::Ok);
+        return false;
+    }
+    if (last - first < 50)
+        return true;
+    return showMessage(QStringLiteral("Chilometraggio specificato maggiore di 50 Km.\r\nConfermi?."),
+                       QStringLiteral("ATTENZIONE"), MsgIcon::Information, MsgButtons::YesNo,
+                       MsgAnswer::Yes) == MsgAnswer::Yes;
+}

@@ -1,0 +1,117 @@
+#include "forms/frmcommon.h"
+
+#include "platform/hostinfo.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTreeWidget>
+
+namespace {
+
+QFont makeFont(const QString& family, qreal points, bool bold) {
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+} // namespace
+
+QFont textBoxFont() {
+    return makeFont(QStringLiteral("MS Sans Serif"), 9.75, false);
+}
+QFont buttonLabelFont() {
+    return makeFont(QStringLiteral("Verdana"), 6.75, true);
+}
+QFont titleLabelFont() {
+    return makeFont(QStringLiteral("Verdana"), 9.75, true);
+}
+QFont smallBoldLabelFont() {
+    return makeFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+}
+
+bool isScreen800x600() {
+    return hostInfo().screenSize() == QSize(800, 600);
+}
+
+QFrame* makePane(const QString& name, QWidget* parent, const QRect& geometry) {
+    auto* pane = new QFrame(parent);
+    pane->setObjectName(name);
+    pane->setGeometry(geometry);
+    pane->setAutoFillBackground(true);
+    QPalette palette = pane->palette();
+    palette.setColor(QPalette::Window, kPaneColour);
+    pane->setPalette(palette);
+    return pane;
+}
+
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent, int x, int y,
+                  const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kLabelColour);
+    label->setPalette(palette);
+    label->adjustSize();
+    label->move(twips(x), twips(y));
+    return label;
+}
+
+QPlainTextEdit* makeMultiLineBox(const QString& name, QWidget* parent, const QRect& geometry) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    box->setFont(textBoxFont());
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return box;
+}
+
+CommandImage* makeCommandImage(const QString& name, QWidget* parent, int x, int y, const QIcon& icon) {
+    auto* image = new CommandImage(name, parent);
+    image->setGeometry(twipsRect(x, y, 390, 390));
+    image->setPixmap(icon.pixmap(QSize(twips(390) - 4, twips(390) - 4)));
+    return image;
+}
+
+FixedDialog::FixedDialog(const QString& name, const QString& caption, const QSize& size, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    setModal(true);
+    setFixedSize(twips(size.width()), twips(size.height()));
+}
+
+void FixedDialog::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        placeOnScreen();
+    QDialog::showEvent(event);
+}
+
+void FixedDialog::placeOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = frameGeometry().size();
+    move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+}
+
+void getListSubItemAt(QTreeWidget* list, int x, int y, QTreeWidgetItem*& item, int& subItem) {
+    item = nullptr;
+    if (!list)
+        return;
+    const QPoint inList(qRound(double(x) / kTwipsPerPixel), qRound(double(y) / kTwipsPerPixel));
+    const QPoint inViewport = list->viewport()->mapFrom(list, inList);
+    if (!list->viewport()->rect().contains(inViewport))
+        return;
+    item = list->itemAt(inViewport);
+    const int column = list->header()->logicalIndexAt(inViewport.x());
+    if (item && column > 0 && column < list->columnCount())
+        subItem = column;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "forms/commandimage.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QRect>
+
+class QPlainTextEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Shared pieces of the program's windows: twips geometry, the command images
+// of the button column, panes and labels in the house colours, and the
+// dialogs without a control box.
+
+// Window geometry is given in twips; 15 twips make one pixel.
+inline constexpr int kTwipsPerPixel = 15;
+constexpr int twips(int value) {
+    return (value + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+inline QRect twipsRect(int x, int y, int width, int height) {
+    return QRect(twips(x), twips(y), twips(width), twips(height));
+}
+
+// Background of button columns and panes, and the labels' dark blue.
+inline const QColor kPaneColour{237, 239, 243};
+inline const QColor kLabelColour{26, 57, 115};
+
+// Fonts of the windows, matched to the nearest installed family.
+QFont textBoxFont();        // MS Sans Serif 9.75 pt
+QFont buttonLabelFont();    // Verdana 6.75 pt bold
+QFont titleLabelFont();     // Verdana 9.75 pt bold
+QFont smallBoldLabelFont(); // MS Sans Serif 8.25 pt bold
+
+// True on a workstation whose screen is exactly 800 x 600 pixels; some
+// windows lay themselves out for it.
+bool isScreen800x600();
+
+// A pane in the house background colour, placed in twips.
+QFrame* makePane(const QString& name, QWidget* parent, const QRect& geometry);
+// A label in the house colour, placed at x, y (twips) and sized to its text.
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent, int x, int y, const QFont& font);
+// A multi-line text box with a vertical scroll bar, placed in twips.
+QPlainTextEdit* makeMultiLineBox(const QString& name, QWidget* parent, const QRect& geometry);
+// A command image at x, y (twips), 390 x 390 twips.
+CommandImage* makeCommandImage(const QString& name, QWidget* parent, int x, int y, const QIcon& icon);
+
+// A modal window with a fixed border and no control box: it closes only
+// through its own commands (neither Escape nor the window manager closes it).
+class FixedDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // size in twips.
+    FixedDialog(const QString& name, const QString& caption, const QSize& size, QWidget* parent);
+    void reject() override {}
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    // Moves the window to the centre of the screen; called before it shows.
+    virtual void placeOnScreen();
+    // Closes the window through one of its commands.
+    void closeWith(int result) { QDialog::done(result); }
+};
+
+// The list item and the cell under a point of a list view. x and y are in
+// twips in the list view's own coordinates (header included), as its mouse
+// events give them. item receives the row under the point, or nullptr;
+// subItem receives the index of the cell's column (1 for the second column,
+// the first sub-item) and keeps the value it had over the first column or
+// where there is no item.
+void getListSubItemAt(QTreeWidget* list, int x, int y, QTreeWidgetItem*& item, int& subItem);

@@ -1,0 +1,56 @@
+#include "forms/frmdata.h"
+
+#include "forms/fieldwidgets.h"
+#include "platform/messagebox.h"
+
+#include <QLineEdit>
+#include <QStyle>
+
+frmData::frmData(QWidget* parent)
+    : FixedDialog(QStringLiteral("frmData"), QStringLiteral("DATA"), {6975, 1905}, parent) {
+    picDate = makePane(QStringLiteral("picDate"), this, twipsRect(0, 120, 5895, 1695));
+    lblData1 = makeLabel(QStringLiteral("lblData(1)"), QStringLiteral("Data Inizio"), picDate, 360, 480,
+                         titleLabelFont());
+    txtDataInizio = new QLineEdit(picDate);
+    txtDataInizio->setObjectName(QStringLiteral("txtDataInizio"));
+    txtDataInizio->setGeometry(twipsRect(2040, 480, 1095, 405));
+    txtDataInizio->setFont(textBoxFont());
+    setTypedMaxLength(txtDataInizio, 6);
+    installKeyFilter(txtDataInizio, KeyRule::Data);
+
+    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(6000, 120, 975, 1695));
+    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
+                               style()->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
+                           buttonLabelFont());
+    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 960,
+                                   style()->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
+                               1440, buttonLabelFont());
+
+    connect(imgConferma, &CommandImage::clicked, this, &frmData::imgConferma_Click);
+    connect(imgEsci, &CommandImage::clicked, this, &frmData::imgEsci_Click);
+}
+
+QString frmData::getData() {
+    m_result = QStringLiteral("010104");
+    txtDataInizio->setText(QStringLiteral("010104"));
+    exec();
+    return m_result;
+}
+
+void frmData::imgConferma_Click() {
+    const QString typed = txtDataInizio->text();
+    if (verificaData(typed)) {
+        m_result = typed;
+        closeWith(Accepted);
+        return;
+    }
+    showMessage(QStringLiteral("Data inizio non valida."), QStringLiteral("ATTENZIONE"),
+                MsgIcon::Information);
+}
+
+void frmData::imgEsci_Click() {
+    m_result.clear();
+    closeWith(Rejected);
+}

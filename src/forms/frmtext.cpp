@@ -1,0 +1,134 @@
+#include "forms/frmtext.h"
+
+#include "forms/fieldwidgets.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace {
+
+// Blanks only: line breaks and tabs at either end stay.
+QString trimBlanks(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == QLatin1Char(' '))
+        ++start;
+    while (end > start && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+frmText::frmText(QWidget* parent)
+    : FixedDialog(QStringLiteral("frmText"), QStringLiteral("VELMARO"), {11220, 8160}, parent) {
+    picText = makePane(QStringLiteral("picText"), this, twipsRect(0, 120, 10215, 7935));
+    txtText = makeMultiLineBox(QStringLiteral("txtText"), picText, twipsRect(120, 0, 9975, 7815));
+    txtText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtText->setTabChangesFocus(true);
+    installKeyFilter(txtText, KeyRule::Pipe);
+
+    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(10320, 120, 975, 7935));
+    QStyle* st = style();
+    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
+                               st->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
+                           buttonLabelFont());
+    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 1320,
+                                   st->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
+                               1800, buttonLabelFont());
+    imgAllegaDocumenti = makeCommandImage(QStringLiteral("imgAllegaDocumenti"), picBottons, 240, 2400,
+                                          st->standardIcon(QStyle::SP_FileDialogContentsView));
+    lblbtnAllega = makeLabel(QStringLiteral("lblbtnAllega"), QStringLiteral("Incolla"), picBottons, 180, 2880,
+                             buttonLabelFont());
+    lblBtnAllegaDocumenti = makeLabel(QStringLiteral("lblBtnAllegaDocumenti"), QStringLiteral("Appunti"),
+                                      picBottons, 120, 3060, buttonLabelFont());
+    imgAllegaFile = makeCommandImage(QStringLiteral("imgAllegaFile"), picBottons, 240, 3420,
+                                     st->standardIcon(QStyle::SP_FileIcon));
+    lblBtnAllegaFile = makeLabel(QStringLiteral("lblBtnAllegaFile"), QStringLiteral("Allega File"),
+                                 picBottons, 60, 3900, buttonLabelFont());
+
+    picAllegati = makePane(QStringLiteral("picAllegati"), this, twipsRect(0, 4980, 10215, 2805));
+    picAllegato0 = makePane(QStringLiteral("picAllegato(0)"), picAllegati, twipsRect(120, 120, 1815, 2505));
+    picAllegato0->setFrameShape(QFrame::Box);
+    HSBAllegati = new QScrollBar(Qt::Horizontal, this);
+    HSBAllegati->setObjectName(QStringLiteral("HSBAllegati"));
+    HSBAllegati->setGeometry(twipsRect(0, 7800, 10215, 255));
+    // The width-shifting bar for small screens is not offered: it stays hidden.
+    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
+    hScrollShiftForm->setObjectName(QStringLiteral("hScrollShiftForm"));
+    hScrollShiftForm->setGeometry(twipsRect(0, 8160, 11295, 255));
+    hScrollShiftForm->setRange(0, 1);
+    hScrollShiftForm->hide();
+
+    connect(imgConferma, &CommandImage::clicked, this, &frmText::imgConferma_Click);
+    connect(imgEsci, &CommandImage::clicked, this, &frmText::imgEsci_Click);
+}
+
+QString frmText::getText(const QString& iniText) {
+    return run(iniText, false);
+}
+
+QString frmText::getTextWithAttach(const QString& iniText) {
+    return run(iniText, true);
+}
+
+QString frmText::run(const QString& iniText, bool withAttach) {
+    for (QWidget* w : {static_cast<QWidget*>(imgAllegaDocumenti), static_cast<QWidget*>(lblbtnAllega),
+                       static_cast<QWidget*>(lblBtnAllegaDocumenti), static_cast<QWidget*>(imgAllegaFile),
+                       static_cast<QWidget*>(lblBtnAllegaFile)})
+        w->setVisible(withAttach);
+
+    const int innerHeight = height();
+    int paneHeight = innerHeight - twips(150);
+    if (withAttach)
+        paneHeight -= HSBAllegati->height() + picAllegati->height();
+    picText->resize(picText->width(), paneHeight);
+    txtText->resize(txtText->width(), picText->contentsRect().height() - twips(150));
+    if (withAttach) {
+        // The strip and its bar take the room left under the text pane.
+        picAllegati->move(picAllegati->x(), picText->geometry().bottom() + 1);
+        HSBAllegati->move(HSBAllegati->x(), picAllegati->geometry().bottom() + 1);
+    }
+    picAllegati->setVisible(withAttach);
+    HSBAllegati->setVisible(withAttach);
+
+    m_result = iniText;
+    txtText->setPlainText(iniText);
+    exec();
+    return m_result;
+}
+
+void frmText::imgConferma_Click() {
+    m_result = trimBlanks(txtText->toPlainText());
+    hideAttachButtons();
+    closeWith(Accepted);
+}
+
+void frmText::imgEsci_Click() {
+    hideAttachButtons();
+    closeWith(Rejected);
+}
+
+void frmText::hideAttachButtons() {
+    imgAllegaDocumenti->hide();
+    lblbtnAllega->hide();
+    lblBtnAllegaDocumenti->hide();
+    imgAllegaFile->hide();
+    lblBtnAllegaFile->hide();
+}
+
+void frmText::placeOnScreen() {
+    FixedDialog::placeOnScreen();
+    // On an 800 x 600 screen the editor needs all the height it can get.
+    if (isScreen800x600()) {
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            move(x(), screen->availableGeometry().top());
+    }
+}

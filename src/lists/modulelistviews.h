@@ -1,0 +1,26 @@
+#pragma once
+
+#include "common/keyedlist.h"
+#include "common/masterrecords.h"
+
+class QTreeWidget;
+
+// The modules tab's pair of list views: the module list (code, description)
+// and a thin header list above it carrying the bold column titles.
+//
+// Each item of the module list keeps its key ("M" + module code) under
+// kListItemKeyRole of its first column.
+inline constexpr int kListItemKeyRole = Qt::UserRole;
+
+// Fills the lists from the project's rows of moduli. A project id not above 0
+// leaves the module list empty. Failures leave the module concerned out.
+void fillListaModuliProgetto(QTreeWidget* lista, QTreeWidget* listaTitoli, int idProgetto);
+// Fills the lists from a keyed list of modules (codiceDitta = code,
+// nomeDitta = description), values taken as they are.
+void fillListaModuliDaCollection(QTreeWidget* lista, QTreeWidget* listaTitoli,
+                                 const KeyedList<CDitta>* moduli);
+
+// Fills the module check list (code, description; widths 1/8 and 7/8) with
+// the back office's catalogue of modules; the list is left empty after a
+// failure.
+void caricaListaModuli(QTreeWidget* lista);

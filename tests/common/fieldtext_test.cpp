@@ -1,0 +1,136 @@
+// Dates, hours and numbers as the data-entry windows check and convert them.
+#include "common/fieldtext.h"
+#include "common/numbers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TextCase {
+    const char* input;
+    const char* expected;
+};
+
+struct TruthCase {
+    const char* input;
+    bool expected;
+};
+
+template <std::size_t N> void expectTexts(QString (*convert)(const QString&), const TextCase (&cases)[N]) {
+    for (const auto& c : cases)
+        EXPECT_EQ(convert(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected)) << c.input;
+}
+
+template <std::size_t N> void expectTruths(bool (*check)(const QString&), const TruthCase (&cases)[N]) {
+    for (const auto& c : cases)
+        EXPECT_EQ(check(QString::fromLatin1(c.input)), c.expected) << c.input;
+}
+
+} // namespace
+
+TEST(Conversions, ReadNumberTakesTheLeadingNumber) {
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("")), 0);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("  12")), 12);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("7.25")), 7.25);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("7,3")), 7);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("8:30")), 8);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("1 2 3")), 123);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("1.2.3")), 1.2);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("-5km")), -5);
+    EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("ab")), 0);
+}
+
+TEST(Conversions, NumberWrittenBack) {
+    const TextCase cases[] = {
+        {"00123", "123"}, {"", "0"}, {" 1 2", "12"}, {"12x", "12"}, {"1.50", "1.5"}, {"-007", "-7"},
+    };
+    expectTexts(numberWrittenBack, cases);
+}
+
+TEST(Conversions, MaskTwoDigits) {
+    const TextCase cases[] = {
+        {"9", "09"},   {" 9", "09"}, {"09", "09"}, {"2009", "2009"},
+        {"9.6", "10"}, {"AB", "AB"}, {"", ""},     {"inf", "inf"},
+    };
+    expectTexts(maskTwoDigits, cases);
+}
+
+TEST(Conversions, ConvertiDataGGMMAA) {
+    const TextCase cases[] = {
+        {"150307", "15/03/2007"}, {"010190", "01/01/1990"},
+        {"311289", "31/12/2089"}, {"150389", "15/03/2089"},
+        {"150390", "15/03/1990"}, {"290200", "29/02/2000"},
+        {"010199", "01/01/1999"}, {"15032", ""},
+        {"1503077", ""},          {"", ""},
+        {"ab0307", "ab/03/2007"},
+    };
+    expectTexts(convertiDataGGMMAA, cases);
+}
+
+TEST(Conversions, VerificaData) {
+    const TruthCase cases[] = {
+        {"150307", true},  {"290208", true},  {"290200", true},   {"290296", true}, {"290207", false},
+        {"290290", false}, {"310207", false}, {"310299", false},  {"311207", true}, {"310407", false},
+        {"000107", false}, {"011307", false}, {"1502007", false}, {"15027", false}, {"", false},
+        {"ab0307", false}, {"15/307", false},
+    };
+    expectTruths(verificaData, cases);
+}
+
+TEST(Conversions, VerificaQuartiOra) {
+    const TruthCase cases[] = {
+        {"7.5", true},  {"7.25", true},   {"7.75", true}, {"7", true},     {"8:30", true},   {"7.00", true},
+        {"0", true},    {"0.3", false},   {"", true},     {"7,3", true},   {"7,30", true},   {"7.05", false},
+        {"7.3", false}, {"7.250", false}, {"7.1", false}, {"12.50", true}, {"12.49", false},
+    };
+    expectTruths(verificaQuartiOra, cases);
+}
+
+TEST(Conversions, VerificaOraHHMM) {
+    const TruthCase cases[] = {
+        {"", true},       {"08:30", true},  {"99:59", true}, {"00:00", true},   {"8:30", false},
+        {"08.30", false}, {"08:60", false}, {"0830", false}, {"08:300", false}, {"0:8:3", false},
+    };
+    expectTruths(verificaOraHHMM, cases);
+}
+
+TEST(Conversions, FormattaOreDecimali) {
+    const TextCase cases[] = {
+        {"8", "08.00"},    {"0", "00.00"},     {"8,5", "08.50"},   {"8.5", "08.50"},    {"7.25", "07.25"},
+        {"7,25", "07.25"}, {"10.05", "10.05"}, {"10,05", "10.05"}, {"123.4", "123.40"}, {"8.", "08.0"},
+        {"8,0", "08.00"},  {"12", "12.00"},    {"", ""},
+    };
+    expectTexts(formattaOreDecimali, cases);
+}
+
+TEST(Conversions, ConvertiOraInCentesimi) {
+    const TextCase cases[] = {
+        {"08:15", "08.25"},
+        {"8:30", "8.50"},
+        {"00:00:20", "00.02"},
+        {"00:44:31", "00.75"},
+        {"01:59:45", "02.00"},
+        {"00:00:00", "00.00"},
+        {"00:44:30", "00.73"},
+        {"01:00:01", "01.02"},
+        {"02:59", "02.98"},
+        {"0800", ""},
+        {"", ""},
+        {"10:00:31", "10.02"},
+    };
+    expectTexts(convertiOraInCentesimi, cases);
+}
+
+TEST(Conversions, ArrotondaOraAlMinuto) {
+    const TextCase cases[] = {
+        {"01:14:31", "01:15"}, {"00:00:10", "00:01"}, {"02:59:40", "03:00"}, {"01:14:30", "01:14"},
+        {"00:00:00", "00:00"}, {"01:00:01", "01:01"}, {"09:59:31", "10:00"},
+    };
+    expectTexts(arrotondaOraAlMinuto, cases);
+}
+
+TEST(Conversions, ValidaMezzo) {
+    EXPECT_EQ(validaMezzo(QStringLiteral("  FIAT PUNTO ")), QStringLiteral("FIAT PUNTO"));
+    EXPECT_EQ(validaMezzo(QStringLiteral("   ")), QStringLiteral("PROPRIO"));
+    EXPECT_EQ(validaMezzo(QString()), QStringLiteral("PROPRIO"));
+}

@@ -1,0 +1,52 @@
+// The module check list filled from the back office's catalogue.
+#include "support/exchangetest.h"
+
+#include "lists/modulelistviews.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTreeWidget>
+
+namespace {
+
+class ModuleCatalogueListTest : public ExchangeTest {};
+
+void seedCatalogue(bosim::BackofficeSimulator& sim) {
+    sim.updateState([](QJsonObject& s) {
+        s.insert(QStringLiteral("catalogoModuli"),
+                 QJsonArray{QJsonObject{{"codice", "AB"}, {"descrizione", "Contabilita"}},
+                            QJsonObject{{"codice", "CD"}, {"descrizione", "Magazzino"}}});
+    });
+}
+
+TEST_F(ModuleCatalogueListTest, CatalogueFillsTheListView) {
+    seedCatalogue(sim);
+    QTreeWidget list;
+    list.resize(800, 200);
+    new QTreeWidgetItem(&list, QStringList{"OLD", "old"});
+    caricaListaModuli(&list);
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("AB"));
+    EXPECT_EQ(list.topLevelItem(0)->text(1), QStringLiteral("Contabilita"));
+    EXPECT_EQ(list.topLevelItem(1)->data(0, kListItemKeyRole).toString(), QStringLiteral("MCD"));
+    EXPECT_EQ(list.columnWidth(0), list.width() / 8);
+    EXPECT_EQ(list.columnWidth(1), list.width() * 7 / 8);
+
+    // A failure leaves the list empty.
+    sim.failNextRun();
+    caricaListaModuli(&list);
+    EXPECT_EQ(list.topLevelItemCount(), 0);
+    expectErrorBoxes({"ERRORE PROGRAMMA COBOL FUNZIONE 'MODULI'"});
+}
+
+TEST_F(ModuleCatalogueListTest, CatalogueWithTheServerDownIsEmptyAndSilent) {
+    takeServerDown();
+    QTreeWidget list;
+    new QTreeWidgetItem(&list, QStringList{"OLD", "old"});
+    caricaListaModuli(&list);
+    EXPECT_EQ(list.topLevelItemCount(), 0);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_FALSE(cursor.busy);
+}
+
+} // namespace
