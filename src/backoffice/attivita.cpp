@@ -18,8 +18,8 @@ const QString kProgram = QStringLiteral("TRB372.int");
 const QString kNonAggiornata = QStringLiteral("ATTIVITA NON AGGIORNATA");
 
 QString logText(const QString& funzione, const QString& fileName) {
-    return QStringLiteral("Scedulo Programma=TRB372.int Funzione=") + funzione +
-           QStringLiteral(" FileParametri=/usr/tmp/") + fileName;
+    return testoScedulo(QStringLiteral("TRB372.int"), funzione, QStringLiteral(" FileParametri=/usr/tmp/")) +
+           fileName;
 }
 
 // A transfer-file call of TRB372.int whose reply must be empty.
@@ -145,7 +145,9 @@ QStringList leggiAttivitaGestionale(const QString& progetto) {
     call.program = kProgram;
     call.function = QStringLiteral("KORVEN");
     call.parameters = QStringLiteral("KORVEN,") + progetto;
-    call.logText = QStringLiteral("Scedulo Programma=TRB372.int Funzione=KORVEN Parametri=") + progetto;
+    call.logText =
+        testoScedulo(QStringLiteral("TRB372.int"), QStringLiteral("KORVEN"), QStringLiteral(" Parametri=")) +
+        progetto;
     call.parametersChecked = isWholeNumber(progetto);
 
     const std::optional<QStringList> lines = runInquiry(call);

@@ -302,6 +302,10 @@ QString formattaDecimaleVirgola(const QString& valore, const QString& maschera) 
     return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+QString testoScedulo(const QString& program, const QString& function, const QString& tail) {
+    return QStringLiteral("Scedulo Programma=") + program + QStringLiteral(" Funzione=") + function + tail;
+}
+
 QString valoreSeVuoto(const QString& valore, const QString& predefinito) {
     // Only blanks make a value empty: a line break in it stays, to become a
     // blank of its own in the record line like any other.

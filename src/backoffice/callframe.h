@@ -135,6 +135,11 @@ QString formattaDecimaleVirgola(const QString& valore, const QString& maschera);
 // The value unchanged unless it is empty or all blanks (" "), then the default.
 QString valoreSeVuoto(const QString& valore, const QString& predefinito);
 
+// The log text of a back-office call: "Scedulo Programma=<program>
+// Funzione=<function>" followed by the parameters as the exchange logs them
+// (tail, e.g. " Parametri=" + number).
+QString testoScedulo(const QString& program, const QString& function, const QString& tail);
+
 // --- Checks and reading of replies (numbers are read with readNumber, common/numbers.h) ---
 
 // Letters and digits only, 1 to maxLength characters.

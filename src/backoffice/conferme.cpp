@@ -81,8 +81,7 @@ KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione) {
     call.program = program;
     call.function = function;
     call.parameters = function + QLatin1Char(',') + ditta + QLatin1Char(',');
-    call.logText = QStringLiteral("Scedulo Programma=") + program + QStringLiteral(" Funzione=") + function +
-                   QStringLiteral(" FileParametri=") + ditta;
+    call.logText = testoScedulo(program, function, QStringLiteral(" FileParametri=")) + ditta;
     // The code goes bare on the server's command line.
     call.parametersChecked = isCode(ditta, 3);
 

@@ -45,7 +45,6 @@ bool isSafeInDoubleQuotes(const QString& text) {
     return true;
 }
 
-
 } // namespace
 
 CSOCKET::CSOCKET() {

@@ -95,7 +95,9 @@ QString verificaNumeroMandato(const QString& mandato) {
     call.program = kProgramma;
     call.function = QStringLiteral("CNT");
     call.parameters = QStringLiteral("CNT,") + p;
-    call.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=CNT     Parametri=") + p;
+    call.logText =
+        testoScedulo(QStringLiteral("TRBKNS.int"), QStringLiteral("CNT"), QStringLiteral("     Parametri=")) +
+        p;
     call.parametersChecked = isWholeNumber(numero);
 
     const std::optional<QStringList> righe = runInquiry(call);
@@ -118,7 +120,9 @@ QString getInfoTipiOreMandato(const QString& idProgetto, const QString& idAttivi
     call.function = QStringLiteral("INFO");
     // Project and activity run together, without a comma.
     call.parameters = QStringLiteral("INFO,") + p + a;
-    call.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=INFO     Parametri=") + p + a;
+    call.logText = testoScedulo(QStringLiteral("TRBKNS.int"), QStringLiteral("INFO"),
+                                QStringLiteral("     Parametri=")) +
+                   p + a;
     call.parametersChecked = isWholeNumber(progetto) && isWholeNumber(attivita);
 
     const std::optional<QStringList> righe = runInquiry(call, 4, 4);
@@ -141,7 +145,8 @@ QString getDataFatturazione() {
     call.program = kProgramma;
     call.function = QStringLiteral("DTFT");
     call.parameters = QStringLiteral("DTFT,,");
-    call.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=DTFT FileParametri=");
+    call.logText =
+        testoScedulo(QStringLiteral("TRBKNS.int"), QStringLiteral("DTFT"), QStringLiteral(" FileParametri="));
 
     const std::optional<QStringList> righe = runInquiry(call, 1, 1);
     if (!righe)
@@ -168,9 +173,8 @@ bool trasferisciMandatoAttivita(const QString& mandato, const QString& operatore
                                                        oreContratto, oreExtraContratto, orePerse, descrizione,
                                                        flagDirittoChiamata, flagTrasferta, idLumo03});
     call.parameters = f.funzione + QLatin1Char(',') + f.numero + QStringLiteral(",/usr/tmp/") + fileName;
-    call.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=") + f.funzione +
-                   QStringLiteral(" Parametri= ") + f.numero + QStringLiteral(" FileParametri=/usr/tmp/") +
-                   fileName;
+    call.logText = testoScedulo(QStringLiteral("TRBKNS.int"), f.funzione, QStringLiteral(" Parametri= ")) +
+                   f.numero + QStringLiteral(" FileParametri=/usr/tmp/") + fileName;
     // Logged only once the file is on the server.
     call.logAt = TransferFileCall::LogAt::AfterUpload;
     call.parametersChecked = isWholeNumber(numero);
@@ -190,8 +194,9 @@ bool trasferisciNuovoMandatoHL(QString& numero, const QString& operatore, const 
                                                        flagDirittoChiamata, flagTrasferta, idLumo03});
     // The number position stays empty: the back office hands one out.
     call.parameters = QStringLiteral("GESHL,,/usr/tmp/") + fileName;
-    call.logText =
-        QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=GESHL FileParametri=/usr/tmp/") + fileName;
+    call.logText = testoScedulo(QStringLiteral("TRBKNS.int"), QStringLiteral("GESHL"),
+                                QStringLiteral(" FileParametri=/usr/tmp/")) +
+                   fileName;
     call.judgeReply = [&numero](const QStringList& righe) -> bool {
         if (righe.isEmpty())
             throw VelmaroError(9, QStringLiteral("Nessun numero di mandato HL ricevuto da TRBKNS.int"));
@@ -216,8 +221,8 @@ bool cancellaMandatoAttivita(const QString& mandato) {
     FilelessCommand command;
     command.program = kProgramma;
     command.parameters = f.funzione + QLatin1Char(',') + f.numero;
-    command.logText = QStringLiteral("Scedulo Programma=TRBKNS.int Funzione=") + f.funzione +
-                      QStringLiteral(" Parametri=") + f.numero;
+    command.logText =
+        testoScedulo(QStringLiteral("TRBKNS.int"), f.funzione, QStringLiteral(" Parametri=")) + f.numero;
     command.logAt = FilelessCommand::LogAt::AfterConnect;
     command.parametersChecked = isWholeNumber(numero);
     command.confirmation = QStringLiteral("DEL OK");

@@ -51,8 +51,9 @@ bool trasferisciMandatoLumoXL(const QString& idLumoXL, const QString& progressiv
         QStringLiteral("c-num|c-data-c|c-op|c-stato|c-tipo-tar|c-prog|c-ore|c-des|c-dir-chia|c-caus-c|"
                        "c-prezzo-odl|c-costo-est|c-mat-cons|c-sost|c-ore-tot|");
     call.parameters = funzione + QStringLiteral(",,/usr/tmp/") + fileName;
-    call.logText = QStringLiteral("Scedulo Programma=TRB301.int Funzione=") + funzione +
-                   QStringLiteral(" FileParametri=/usr/tmp/") + fileName;
+    call.logText =
+        testoScedulo(QStringLiteral("TRB301.int"), funzione, QStringLiteral(" FileParametri=/usr/tmp/")) +
+        fileName;
     // Both numbers name the file on the server.
     call.parametersChecked = isWholeNumber(idLumoXL) && isWholeNumber(progressivo);
     call.notUpdatedMessage = kNonAggiornato;
@@ -66,7 +67,8 @@ bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo) 
     command.program = QStringLiteral("TRB301.int");
     command.parameters = QStringLiteral("DELMAN,") + idLumoXL + progressivo;
     command.logText =
-        QStringLiteral("Scedulo Programma=TRB301.int Funzione=DELMAN Parametri=") + idLumoXL + progressivo;
+        testoScedulo(QStringLiteral("TRB301.int"), QStringLiteral("DELMAN"), QStringLiteral(" Parametri=")) +
+        idLumoXL + progressivo;
     command.parametersChecked = isWholeNumber(idLumoXL) && isWholeNumber(progressivo);
     command.confirmation = QStringLiteral("DELMAN OK");
     command.notDeletedMessage = kNonCancellato;
@@ -90,8 +92,8 @@ QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, con
         transferRecord({ordine, operatore, seVuoto(ore), seVuoto(descrizione.left(60)), seVuoto(data)});
     call.line2 = QStringLiteral("o-num|o-prg|o-ore|o-des|o-data-man|");
     call.parameters = funzione + QLatin1Char(',') + p + QStringLiteral(",/usr/tmp/") + fileName;
-    call.logText = QStringLiteral("Scedulo Programma=TRBPGM.int Funzione=") + funzione +
-                   QStringLiteral(" Parametri=") + p + QStringLiteral(" FileParametri=/usr/tmp/") + fileName;
+    call.logText = testoScedulo(QStringLiteral("TRBPGM.int"), funzione, QStringLiteral(" Parametri=")) + p +
+                   QStringLiteral(" FileParametri=/usr/tmp/") + fileName;
     call.parametersChecked =
         isWholeNumber(ordine) && (nuovo || isWholeNumber(mandato.trimmed())) && isCode(funzione, 8);
     call.notUpdatedMessage = kLumo03NonAggiornato;
@@ -127,7 +129,9 @@ bool cancellaMandatoLumo03(const QString& mandato) {
     FilelessCommand command;
     command.program = QStringLiteral("TRBPGM.int");
     command.parameters = QStringLiteral("ORED,") + mandato;
-    command.logText = QStringLiteral("Scedulo Programma=TRBPGM.int Funzione=ORED Parametri=") + mandato;
+    command.logText =
+        testoScedulo(QStringLiteral("TRBPGM.int"), QStringLiteral("ORED"), QStringLiteral(" Parametri=")) +
+        mandato;
     command.parametersChecked = isWholeNumber(mandato);
     command.confirmation = QStringLiteral("DEL OK");
     command.notDeletedMessage = kNonCancellato;

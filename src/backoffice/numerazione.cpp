@@ -49,8 +49,9 @@ qint32 ultimoNumero(const Member& m) {
 }
 
 QString logText(const char* program, const QString& parameter = QString()) {
-    return QStringLiteral("Scedulo Programma=") + QString::fromLatin1(program) +
-           QStringLiteral(" Funzione=ULT      Parametri=") + parameter;
+    return testoScedulo(QString::fromLatin1(program), QStringLiteral("ULT"),
+                        QStringLiteral("      Parametri=")) +
+           parameter;
 }
 
 } // namespace

@@ -97,9 +97,8 @@ bool inviaLumo03(const TracciatoLumo03& o, const QString& funzione) {
     call.line1 = rigaRecord(campi, true);
     call.line2 = kEtichetteLumo03;
     call.parameters = funzione + QLatin1Char(',') + o.ditta + QStringLiteral(",/usr/tmp/") + nomeFile;
-    call.logText = QStringLiteral("Scedulo Programma=TRBPGM.int Funzione=") + funzione +
-                   QStringLiteral(" Parametri=") + o.ditta + QStringLiteral(" FileParametri=/usr/tmp/") +
-                   nomeFile;
+    call.logText = testoScedulo(QStringLiteral("TRBPGM.int"), funzione, QStringLiteral(" Parametri=")) +
+                   o.ditta + QStringLiteral(" FileParametri=/usr/tmp/") + nomeFile;
     call.parametersChecked = isCode(funzione, kMaxCodice) && isCode(o.ditta, kMaxCodice) &&
                              isWholeNumber(o.idProgetto) && isWholeNumber(o.idLumo03);
     call.reportConnectFailure = true;
@@ -145,9 +144,9 @@ bool inviaForfaitLumo03(const QString& idProgetto) {
     call.line1 = rigaRecord({idProgetto, oreProgrammazione, oreFatturare, importo}, false);
     call.line2 = QStringLiteral("progetto|oreprogr|orefatt|importo");
     call.parameters = QStringLiteral("FORF,600,/usr/tmp/") + nomeFile;
-    call.logText =
-        QStringLiteral("Scedulo Programma=TRBPGM.int Funzione=FORF Parametri=600 FileParametri=/usr/tmp/") +
-        nomeFile;
+    call.logText = testoScedulo(QStringLiteral("TRBPGM.int"), QStringLiteral("FORF"),
+                                QStringLiteral(" Parametri=600 FileParametri=/usr/tmp/")) +
+                   nomeFile;
     call.reportConnectFailure = true;
     call.notUpdatedMessage = kForfaitNonAggiornato;
     return runTransferFileCall(call);
@@ -156,7 +155,9 @@ bool inviaForfaitLumo03(const QString& idProgetto) {
 QString leggiLumo03Gestionale(const QString& numero) {
     const std::optional<QStringList> risposta = chiediOrdine(
         QStringLiteral("KORVEN"), numero,
-        QStringLiteral("Scedulo Programma=TRBPGM.int Funzione=KORVEN Parametri=") + numero, 1, 2);
+        testoScedulo(QStringLiteral("TRBPGM.int"), QStringLiteral("KORVEN"), QStringLiteral(" Parametri=")) +
+            numero,
+        1, 2);
     if (!risposta)
         return QString();
     const QStringList& righe = *risposta;
@@ -179,7 +180,9 @@ bool inviaAnnullamentoLumo03(const QString& numero) {
     FilelessCommand cmd;
     cmd.program = kProgramma;
     cmd.parameters = QStringLiteral("DEL,") + numero;
-    cmd.logText = QStringLiteral("Scedulo Programma=TRBPGM.int Funzione=DEL Parametri=") + numero;
+    cmd.logText =
+        testoScedulo(QStringLiteral("TRBPGM.int"), QStringLiteral("DEL"), QStringLiteral(" Parametri=")) +
+        numero;
     cmd.parametersChecked = isWholeNumber(numero);
     cmd.confirmation = QStringLiteral("DEL OK");
     cmd.notDeletedMessage = QStringLiteral("LUMO03 NON ANNULLATO");

@@ -24,8 +24,9 @@ TransferFileCall chiamataConFile(const QString& funzione, const QString& progett
     call.program = kProgram;
     call.fileName = fileName;
     call.parameters = funzione + QStringLiteral(",/usr/tmp/") + fileName;
-    call.logText = QStringLiteral("Scedulo Programma=TRB371.int Funzione=") + funzione +
-                   QStringLiteral(" FileParametri=/usr/tmp/") + fileName;
+    call.logText =
+        testoScedulo(QStringLiteral("TRB371.int"), funzione, QStringLiteral(" FileParametri=/usr/tmp/")) +
+        fileName;
     call.parametersChecked = isWholeNumber(progetto);
     return call;
 }
@@ -89,7 +90,9 @@ QString leggiProgettoGestionale(const QString& codiceProgetto) {
     call.program = kProgram;
     call.function = QStringLiteral("KORVEN");
     call.parameters = QStringLiteral("KORVEN,") + codiceProgetto;
-    call.logText = QStringLiteral("Scedulo Programma=TRB371.int Funzione=KORVEN Parametri=") + codiceProgetto;
+    call.logText =
+        testoScedulo(QStringLiteral("TRB371.int"), QStringLiteral("KORVEN"), QStringLiteral(" Parametri=")) +
+        codiceProgetto;
     call.parametersChecked = isWholeNumber(codiceProgetto);
 
     // One line ("@OK" alone) or two (the record after it).
@@ -118,7 +121,8 @@ KeyedList<CDitta> leggiListaModuli() {
     call.program = kProgram;
     call.function = QStringLiteral("MODULI");
     call.parameters = QStringLiteral("MODULI");
-    call.logText = QStringLiteral("Scedulo Programma=TRB371.int Funzione=MODULI Parametri=");
+    call.logText =
+        testoScedulo(QStringLiteral("TRB371.int"), QStringLiteral("MODULI"), QStringLiteral(" Parametri="));
 
     const std::optional<QStringList> lines = runInquiry(call);
     if (!lines)

@@ -108,9 +108,8 @@ bool inviaLumoXL(const QString& funzione, const QString& ditta, const LumoXLTras
     call.line1 = line1;
     call.line2 = kLumoXLNames;
     call.parameters = funzione + QLatin1Char(',') + ditta + QStringLiteral(",/usr/tmp/") + fileName;
-    call.logText = QStringLiteral("Scedulo Programma=TRB301.int Funzione=") + funzione +
-                   QStringLiteral(" Parametri=") + ditta + QStringLiteral(" FileParametri=/usr/tmp/") +
-                   fileName;
+    call.logText = testoScedulo(QStringLiteral("TRB301.int"), funzione, QStringLiteral(" Parametri=")) +
+                   ditta + QStringLiteral(" FileParametri=/usr/tmp/") + fileName;
     // The company code and the function go on the command line, the numbers name the file.
     call.parametersChecked = (funzione == QLatin1String("VAR") || funzione == QLatin1String("STP")) &&
                              isCode(ditta, 10) && isDigitsOrEmpty(r.idProgetto) &&
@@ -148,7 +147,9 @@ QString verificaFatturazioneLumoXL(const QString& numero, QString& prezzoStandar
     call.program = kProgram;
     call.function = QStringLiteral("FAT");
     call.parameters = QStringLiteral("FAT,") + number;
-    call.logText = QStringLiteral("Scedulo Programma=TRB301.int Funzione=FAT      Parametri=") + number;
+    call.logText = testoScedulo(QStringLiteral("TRB301.int"), QStringLiteral("FAT"),
+                                QStringLiteral("      Parametri=")) +
+                   number;
     call.parametersChecked = checked;
 
     const std::optional<QStringList> reply = runInquiry(call);
@@ -179,7 +180,9 @@ QString getCofDitta(const QString& ditta) {
     call.program = kProgram;
     call.function = QStringLiteral("COF");
     call.parameters = QStringLiteral("COF,") + ditta + QLatin1Char(',');
-    call.logText = QStringLiteral("Scedulo Programma=TRB301.int Funzione=COF FileParametri=") + ditta;
+    call.logText =
+        testoScedulo(QStringLiteral("TRB301.int"), QStringLiteral("COF"), QStringLiteral(" FileParametri=")) +
+        ditta;
 
     const std::optional<QStringList> lines = runInquiry(call, 1, 1);
     if (!lines)
@@ -196,7 +199,9 @@ bool inviaCancellazioneLumoXL(const QString& numero) {
     FilelessCommand command;
     command.program = kProgram;
     command.parameters = QStringLiteral("DEL,") + numero;
-    command.logText = QStringLiteral("Scedulo Programma=TRB301.int Funzione=DEL Parametri=") + numero;
+    command.logText =
+        testoScedulo(QStringLiteral("TRB301.int"), QStringLiteral("DEL"), QStringLiteral(" Parametri=")) +
+        numero;
     command.parametersChecked = isWholeNumber(numero);
     command.confirmation = QStringLiteral("DEL OK");
     command.notDeletedMessage = QStringLiteral("LUMOXL NON CANCELLATO");

@@ -4,10 +4,8 @@
 #include "db/sqlquote.h"
 
 using namespace Qt::Literals::StringLiterals;
-using sqlpieces::date;
-using sqlpieces::number;
-using sqlpieces::recordNumber;
-using sqlpieces::text;
+using sqlpieces::Col;
+using sqlpieces::setList;
 
 namespace {
 QString bare(const QString& value, const QString& what) {
@@ -56,20 +54,26 @@ RecordSet selectMandatoAttivita(const QString& operatore, const QString& anno, c
 
 QString sqlUpdateMandatoLumoXL(const MandatoLumoXLFields& f) {
     QString s = u"UPDATE mandato_lumoxl SET serie='X',"_s;
-    s += date(u"data"_s, f.data, u","_s, u"data=Null,"_s);
+    s += setList({
+        {Col::Date, u"data"_s, f.data, u","_s, u"Null,"_s},
+    });
     s += u"causale=Null,"_s;
-    s += text(u"operatore"_s, f.operatore, u","_s, u"operatore=Null,"_s);
-    s += number(u"ore"_s, f.ore, u","_s, u"ore=Null,"_s);
-    s += text(u"flagSospeso"_s, f.flagSospeso, u","_s, u"flagSospeso=Null,"_s);
-    s += text(u"flagDirittoChiamata"_s, f.flagDirittoChiamata, u","_s, u"flagDirittoChiamata=Null,"_s);
+    s += setList({
+        {Col::Text, u"operatore"_s, f.operatore, u","_s, u"Null,"_s},
+        {Col::Number, u"ore"_s, f.ore, u","_s, u"Null,"_s},
+        {Col::Text, u"flagSospeso"_s, f.flagSospeso, u","_s, u"Null,"_s},
+        {Col::Text, u"flagDirittoChiamata"_s, f.flagDirittoChiamata, u","_s, u"Null,"_s},
+    });
     s += u"costoInterno=0,"_s;
-    s += number(u"costoEsterno"_s, f.costoEsterno, u","_s, u"costoEsterno=Null,"_s);
-    s += number(u"costoMateriale"_s, f.costoMateriale, u","_s, u"costoMateriale=Null,"_s);
-    s += number(u"valoreMateriale"_s, f.valoreMateriale, u","_s, u"valoreMateriale=Null,"_s);
-    s += text(u"partenza"_s, f.partenza, u","_s, u"partenza=Null,"_s);
-    s += text(u"mezzo"_s, f.mezzo, u","_s, u"mezzo=Null,"_s);
-    s += number(u"kmIniziali"_s, f.kmIniziali, u","_s, u"kmIniziali=Null,"_s);
-    s += number(u"kmFinali"_s, f.kmFinali, u" "_s, u"kmFinali=Null "_s);
+    s += setList({
+        {Col::Number, u"costoEsterno"_s, f.costoEsterno, u","_s, u"Null,"_s},
+        {Col::Number, u"costoMateriale"_s, f.costoMateriale, u","_s, u"Null,"_s},
+        {Col::Number, u"valoreMateriale"_s, f.valoreMateriale, u","_s, u"Null,"_s},
+        {Col::Text, u"partenza"_s, f.partenza, u","_s, u"Null,"_s},
+        {Col::Text, u"mezzo"_s, f.mezzo, u","_s, u"Null,"_s},
+        {Col::Number, u"kmIniziali"_s, f.kmIniziali, u","_s, u"Null,"_s},
+        {Col::Number, u"kmFinali"_s, f.kmFinali, u" "_s, u"Null "_s},
+    });
     s += u"WHERE idLumoXL="_s + bare(f.idLumoXL, u"idLumoXL"_s) + u" AND "_s + u"progressivo="_s +
          bare(f.progressivo, u"progressivo"_s);
     return s;
@@ -78,35 +82,41 @@ QString sqlUpdateMandatoLumoXL(const MandatoLumoXLFields& f) {
 QString sqlUpdateMandatoAttivita(const MandatoAttivitaFields& f) {
     QString s = u"UPDATE mandato_attivita SET "_s;
     s += u"Operatore="_s + sqlQuoteString(f.operatore) + u","_s;
-    s += date(u"data"_s, f.data, u","_s, u"data=Null,"_s);
-    s += recordNumber(u"idProgetto"_s, f.idProgetto, u","_s, u"idProgetto=Null,"_s);
-    s += recordNumber(u"idAttivita"_s, f.idAttivita, u","_s, u"idAttivita=Null,"_s);
-    s += text(u"causale"_s, f.causale, u","_s, u"causale=Null,"_s);
-    s += number(u"oreContratto"_s, f.oreContratto, u","_s, u"oreContratto=Null,"_s);
-    s += number(u"oreExtraContratto"_s, f.oreExtraContratto, u","_s, u"oreExtraContratto=Null,"_s);
-    s += number(u"orePerse"_s, f.orePerse, u","_s, u"orePerse=Null,"_s);
+    s += setList({
+        {Col::Date, u"data"_s, f.data, u","_s, u"Null,"_s},
+        {Col::RecordNumber, u"idProgetto"_s, f.idProgetto, u","_s, u"Null,"_s},
+        {Col::RecordNumber, u"idAttivita"_s, f.idAttivita, u","_s, u"Null,"_s},
+        {Col::Text, u"causale"_s, f.causale, u","_s, u"Null,"_s},
+        {Col::Number, u"oreContratto"_s, f.oreContratto, u","_s, u"Null,"_s},
+        {Col::Number, u"oreExtraContratto"_s, f.oreExtraContratto, u","_s, u"Null,"_s},
+        {Col::Number, u"orePerse"_s, f.orePerse, u","_s, u"Null,"_s},
+    });
     s += f.durataHL.isEmpty() ? u"durataHL=Null,"_s
                               : u"durataHL='"_s + sqlpieces::duration(f.durataHL, u"durataHL"_s) + u"',"_s;
-    s += text(u"flagDirittoChiamata"_s, f.flagDirittoChiamata, u","_s, u"flagDirittoChiamata=Null,"_s);
-    s += text(u"flagTrasferta"_s, f.flagTrasferta, u","_s, u"flagTrasferta=Null,"_s);
-    s += recordNumber(u"idLumo03"_s, f.idLumo03, u","_s, u"idLumo03=Null,"_s);
-    s += text(u"partenza"_s, f.partenza, u","_s, u"partenza=Null,"_s);
-    s += text(u"mezzo"_s, f.mezzo, u","_s, u"mezzo=Null,"_s);
-    s += number(u"kmIniziali"_s, f.kmIniziali, u","_s, u"kmIniziali=Null,"_s);
-    s += number(u"kmFinali"_s, f.kmFinali, u" "_s, u"kmFinali=Null "_s);
+    s += setList({
+        {Col::Text, u"flagDirittoChiamata"_s, f.flagDirittoChiamata, u","_s, u"Null,"_s},
+        {Col::Text, u"flagTrasferta"_s, f.flagTrasferta, u","_s, u"Null,"_s},
+        {Col::RecordNumber, u"idLumo03"_s, f.idLumo03, u","_s, u"Null,"_s},
+        {Col::Text, u"partenza"_s, f.partenza, u","_s, u"Null,"_s},
+        {Col::Text, u"mezzo"_s, f.mezzo, u","_s, u"Null,"_s},
+        {Col::Number, u"kmIniziali"_s, f.kmIniziali, u","_s, u"Null,"_s},
+        {Col::Number, u"kmFinali"_s, f.kmFinali, u" "_s, u"Null "_s},
+    });
     s += u"WHERE "_s + u"mandato="_s + bare(f.mandato, u"mandato"_s);
     return s;
 }
 
 QString sqlUpdateMandatoLumo03(const MandatoLumo03Fields& f) {
     QString s = u"UPDATE mandato_lumo03 SET "_s;
-    s += date(u"data"_s, f.data, u","_s, u"data=Null,"_s);
-    s += text(u"idLumo03"_s, f.idLumo03, u", "_s, u"idLumo03=Null,"_s);
-    s += number(u"oreLavorate"_s, f.oreLavorate, u","_s, u"oreLavorate=Null,"_s);
-    s += text(u"partenza"_s, f.partenza, u","_s, u"partenza=Null,"_s);
-    s += text(u"mezzo"_s, f.mezzo, u","_s, u"mezzo=Null,"_s);
-    s += number(u"kmIniziali"_s, f.kmIniziali, u","_s, u"kmIniziali=Null,"_s);
-    s += number(u"kmFinali"_s, f.kmFinali, u" "_s, u"kmFinali=Null "_s);
+    s += setList({
+        {Col::Date, u"data"_s, f.data, u","_s, u"Null,"_s},
+        {Col::Text, u"idLumo03"_s, f.idLumo03, u", "_s, u"Null,"_s},
+        {Col::Number, u"oreLavorate"_s, f.oreLavorate, u","_s, u"Null,"_s},
+        {Col::Text, u"partenza"_s, f.partenza, u","_s, u"Null,"_s},
+        {Col::Text, u"mezzo"_s, f.mezzo, u","_s, u"Null,"_s},
+        {Col::Number, u"kmIniziali"_s, f.kmIniziali, u","_s, u"Null,"_s},
+        {Col::Number, u"kmFinali"_s, f.kmFinali, u" "_s, u"Null "_s},
+    });
     s += u"WHERE operatore="_s + sqlQuoteString(f.operatore) + u" AND "_s;
     s += f.anno.isEmpty() ? u"anno is NULL AND "_s : u"anno="_s + bare(f.anno, u"anno"_s) + u" AND "_s;
     s += u"mandato="_s + bare(f.mandato, u"mandato"_s);
@@ -115,18 +125,23 @@ QString sqlUpdateMandatoLumo03(const MandatoLumo03Fields& f) {
 
 QString sqlChiusuraLumoXL(const ChiusuraLumoXLFields& f) {
     QString s = u"UPDATE lumoxl SET "_s;
-    s += text(u"causaleChiusura"_s, f.causaleChiusura, u","_s, u"causaleChiusura=Null,"_s);
-    s += text(u"tipoTariffa"_s, f.tipoTariffa, u","_s, u"tipoTariffa=Null,"_s);
-    s += number(u"importoFattura"_s, f.importoFattura, u","_s, u"importoFattura=Null,"_s);
-    s += number(u"costoEsterno"_s, f.costoEsterno, u", "_s, u"costoEsterno=Null,"_s);
-    s += number(u"costoMateriale"_s, f.costoMateriale, u","_s, u"costoMateriale=Null,"_s);
-    s += number(u"valoreMateriale"_s, f.valoreMateriale, u","_s, u"valoreMateriale=Null,"_s);
-    s += number(u"ore"_s, f.ore, u","_s, u"ore=Null,"_s);
+    s += setList({
+        {Col::Text, u"causaleChiusura"_s, f.causaleChiusura, u","_s, u"Null,"_s},
+        {Col::Text, u"tipoTariffa"_s, f.tipoTariffa, u","_s, u"Null,"_s},
+        {Col::Number, u"importoFattura"_s, f.importoFattura, u","_s, u"Null,"_s},
+        {Col::Number, u"costoEsterno"_s, f.costoEsterno, u", "_s, u"Null,"_s},
+        {Col::Number, u"costoMateriale"_s, f.costoMateriale, u","_s, u"Null,"_s},
+        {Col::Number, u"valoreMateriale"_s, f.valoreMateriale, u","_s, u"Null,"_s},
+        {Col::Number, u"ore"_s, f.ore, u","_s, u"Null,"_s},
+    });
     // Without a closing date or a state the request keeps the ones it has;
     // a silent booking from the workspace leaves the request open.
-    s += date(u"dataChiusura"_s, f.dataChiusura, u","_s, QString());
-    s += text(u"stato"_s, f.stato, u","_s, f.modo == kModoSilent ? u"stato='A',"_s : QString());
-    s += number(u"importoAlternativo"_s, f.importoAlternativo, u" "_s, u"importoAlternativo=Null "_s);
+    s += setList({
+        {Col::Date, u"dataChiusura"_s, f.dataChiusura, u","_s, std::nullopt},
+        {Col::Text, u"stato"_s, f.stato, u","_s,
+         f.modo == kModoSilent ? std::optional<QString>(u"'A',"_s) : std::nullopt},
+        {Col::Number, u"importoAlternativo"_s, f.importoAlternativo, u" "_s, u"Null "_s},
+    });
     s += u"WHERE idProgetto="_s + bare(f.idProgetto, u"idProgetto"_s) + u" AND "_s + u"idLumoXL="_s +
          bare(f.idLumoXL, u"idLumoXL"_s);
     return s;
@@ -136,10 +151,12 @@ QString sqlRiaperturaLumoXL(const QString& idProgetto, const QString& idLumoXL, 
                             const QString& costoMateriale, const QString& valoreMateriale,
                             const QString& ore) {
     QString s = u"UPDATE lumoxl SET dataChiusura=NULL,stato='A',"_s;
-    s += number(u"costoEsterno"_s, costoEsterno, u","_s, u"costoEsterno=Null,"_s);
-    s += number(u"costoMateriale"_s, costoMateriale, u","_s, u"costoMateriale=Null,"_s);
-    s += number(u"valoreMateriale"_s, valoreMateriale, u","_s, u"valoreMateriale=Null,"_s);
-    s += number(u"ore"_s, ore, u" "_s, u"ore=Null "_s);
+    s += setList({
+        {Col::Number, u"costoEsterno"_s, costoEsterno, u","_s, u"Null,"_s},
+        {Col::Number, u"costoMateriale"_s, costoMateriale, u","_s, u"Null,"_s},
+        {Col::Number, u"valoreMateriale"_s, valoreMateriale, u","_s, u"Null,"_s},
+        {Col::Number, u"ore"_s, ore, u" "_s, u"Null "_s},
+    });
     s += u"WHERE idProgetto="_s + bare(idProgetto, u"idProgetto"_s) + u" AND "_s + u"idLumoXL="_s +
          bare(idLumoXL, u"idLumoXL"_s);
     return s;
@@ -148,7 +165,7 @@ QString sqlRiaperturaLumoXL(const QString& idProgetto, const QString& idLumoXL, 
 QString sqlUpdateImportoFatturaLumoXL(const QString& idProgetto, const QString& idLumoXL,
                                       const QString& importoFattura) {
     return u"UPDATE lumoxl SET "_s +
-           number(u"importoFattura"_s, importoFattura, u" "_s, u"importoFattura=Null "_s) +
+           setList({{Col::Number, u"importoFattura"_s, importoFattura, u" "_s, u"Null "_s}}) +
            u"WHERE idProgetto="_s + bare(idProgetto, u"idProgetto"_s) + u" AND "_s + u"idLumoXL="_s +
            bare(idLumoXL, u"idLumoXL"_s);
 }

@@ -47,29 +47,30 @@ QString duration(const QString& value, const QString& what) {
     return out.join(QLatin1Char(':'));
 }
 
-QString text(const QString& col, const QString& value, const QString& end, const QString& emptyPiece) {
-    if (value.isEmpty())
-        return emptyPiece;
-    return col + QStringLiteral("='") + sqlEscapeString(value) + QLatin1Char('\'') + end;
-}
-
-QString number(const QString& col, const QString& value, const QString& end, const QString& emptyPiece) {
-    if (value.isEmpty())
-        return emptyPiece;
-    return col + QLatin1Char('=') + sqlNumber(value, col) + end;
-}
-
-QString date(const QString& col, const QString& value, const QString& end, const QString& emptyPiece) {
-    if (value.isEmpty())
-        return emptyPiece;
-    return col + QStringLiteral("='") + isoDate(value, col) + QLatin1Char('\'') + end;
-}
-
-QString recordNumber(const QString& col, const QString& value, const QString& end,
-                     const QString& emptyPiece) {
-    if (value.isEmpty())
-        return emptyPiece;
-    return col + QLatin1Char('=') + requireSqlInteger(value, col) + end;
+QString setList(std::initializer_list<Col> columns) {
+    QString out;
+    for (const Col& c : columns) {
+        if (c.value.isEmpty()) {
+            if (c.whenEmpty)
+                out += c.name + QLatin1Char('=') + *c.whenEmpty;
+            continue;
+        }
+        switch (c.kind) {
+        case Col::Text:
+            out += c.name + QStringLiteral("='") + sqlEscapeString(c.value) + QLatin1Char('\'') + c.end;
+            break;
+        case Col::Number:
+            out += c.name + QLatin1Char('=') + sqlNumber(c.value, c.name) + c.end;
+            break;
+        case Col::Date:
+            out += c.name + QStringLiteral("='") + isoDate(c.value, c.name) + QLatin1Char('\'') + c.end;
+            break;
+        case Col::RecordNumber:
+            out += c.name + QLatin1Char('=') + requireSqlInteger(c.value, c.name) + c.end;
+            break;
+        }
+    }
+    return out;
 }
 
 } // namespace sqlpieces

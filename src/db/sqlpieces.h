@@ -1,19 +1,32 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
+#include <optional>
 
-// Pieces of the SET lists the statement builders join. Each returns the piece
-// for a given value, or emptyPiece when the value is exactly the empty text.
+// The SET lists of the statement builders: each builder is its list of
+// columns, and setList joins them.
 namespace sqlpieces {
 
-// col='<escaped text>'<end>
-QString text(const QString& col, const QString& value, const QString& end, const QString& emptyPiece);
-// col=<number with the comma turned into a point><end>; the value must be a number.
-QString number(const QString& col, const QString& value, const QString& end, const QString& emptyPiece);
-// col='yyyy-mm-dd'<end> from a dd/mm/yyyy text; the value must be a date.
-QString date(const QString& col, const QString& value, const QString& end, const QString& emptyPiece);
-// col=<value><end>: a record number, bare and unchanged; must be a whole number.
-QString recordNumber(const QString& col, const QString& value, const QString& end, const QString& emptyPiece);
+struct Col {
+    enum Kind {
+        Text,        // col='<escaped text>'<end>
+        Number,      // col=<number with the comma turned into a point><end>; must be a number
+        Date,        // col='yyyy-mm-dd'<end> from a dd/mm/yyyy text; must be a date
+        RecordNumber // col=<value><end>, bare and unchanged; must be a whole number
+    };
+    Kind kind;
+    QString name;
+    QString value;
+    QString end;
+    // What follows "col=" when the value is exactly the empty text ("Null,");
+    // none: the column is left out.
+    std::optional<QString> whenEmpty;
+};
+
+// The pieces of the columns, in order. Throws VelmaroError(kErrTypeMismatch)
+// for a value that is not of its column's kind.
+QString setList(std::initializer_list<Col> columns);
 
 // dd/mm/yyyy -> yyyy-mm-dd; throws VelmaroError(kErrTypeMismatch) for anything else.
 QString isoDate(const QString& value, const QString& what);
