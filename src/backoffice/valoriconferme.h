@@ -42,4 +42,3 @@ QString dataInizioValoriConferme(const QString& data);
 bool aggiornaValoriConfermaLumoXL(const QString& data);
 // The project refresh; true when every reply line was applied.
 bool aggiornaValoriFatturatoProgetti();
-

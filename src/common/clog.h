@@ -7,7 +7,7 @@
 // readers see complete lines; the file is rotated into one ".bak" copy when a
 // write makes it larger than MaxFileSize.
 class Clog {
-public:
+  public:
     QString fileName;
     qint32 MaxFileSize = 0; // 0 or less: never rotate
 

@@ -7,7 +7,7 @@
 // message boxes and the log show them ("<number> - <description>").
 // Database errors carry the server's native error number.
 class VelmaroError : public std::exception {
-public:
+  public:
     VelmaroError(long number, QString description)
         : m_number(number), m_description(std::move(description)), m_what(m_description.toUtf8()) {}
 
@@ -15,7 +15,7 @@ public:
     const QString& description() const noexcept { return m_description; }
     const char* what() const noexcept override { return m_what.constData(); }
 
-private:
+  private:
     long m_number;
     QString m_description;
     QByteArray m_what;

@@ -142,4 +142,3 @@ QString arrotondaOraAlMinuto(const QString& ora) {
         return QString();
     return h + QLatin1Char(':') + m;
 }
-

@@ -25,4 +25,3 @@ QString formattaOreDecimali(const QString& ore);
 QString convertiOraInCentesimi(const QString& ora);
 // hh:mm:ss rounded to the minute as hh:mm: 01:14:31 gives 01:15.
 QString arrotondaOraAlMinuto(const QString& ora);
-

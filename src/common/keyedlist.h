@@ -9,12 +9,13 @@
 // A keyed list: items in insertion order, positions counted from 1, text keys
 // compared without regard to case; adding under a key already held fails.
 template <typename T> class KeyedList {
-public:
+  public:
     // Throws VelmaroError 457 when the key is already in the list.
     void add(const T& item, const QString& key) {
         const QString k = key.toLower();
         if (m_index.contains(k))
-            throw VelmaroError(457, QStringLiteral("This key is already associated with an element of this collection"));
+            throw VelmaroError(
+                457, QStringLiteral("This key is already associated with an element of this collection"));
         m_index.insert(k, m_items.size());
         m_items.append(item);
         m_keys.append(key);
@@ -49,7 +50,7 @@ public:
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 
-private:
+  private:
     QVector<T> m_items;
     QVector<QString> m_keys;
     QHash<QString, int> m_index;

@@ -18,13 +18,13 @@ struct CDitta {
 
 // A documentation kind of work orders.
 class CDocumentazione {
-public:
+  public:
     const QString& Codice() const { return m_codice; }
     void setCodice(const QString& v) { m_codice = v; }
     const QString& Descrizione() const { return m_descrizione; }
     void setDescrizione(const QString& v) { m_descrizione = v; }
 
-private:
+  private:
     QString m_codice;
     QString m_descrizione;
 };

@@ -2,7 +2,8 @@
 
 bool isWholeNumber(const QString& text, Sign sign) {
     qsizetype i = 0;
-    if (sign == Sign::Allowed && i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+    if (sign == Sign::Allowed && i < text.size() &&
+        (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
         ++i;
     if (i == text.size())
         return false;

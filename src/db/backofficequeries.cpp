@@ -36,7 +36,8 @@ RecordSet sommeForfaitAttivita(const QString& progetto) {
     const QString id = requireSqlInteger(progetto, QStringLiteral("idProgetto"));
     return conn().query(QStringLiteral("SELECT Sum(attivita.forfaitPrevisto) AS SumOfforfaitPrevisto, "
                                        "Sum(attivita.orePreviste) AS SumOforePreviste ") +
-                        QStringLiteral("From attivita WHERE (((attivita.idProgetto)=") + id + QStringLiteral("));"));
+                        QStringLiteral("From attivita WHERE (((attivita.idProgetto)=") + id +
+                        QStringLiteral("));"));
 }
 
 RecordSet sommeForfaitLumo03(const QString& idProgetto) {
@@ -52,11 +53,13 @@ void scriviStatoAttivita(const QString& progetto, const QString& attivita, const
                          const QString& stato, const QString& dataStato) {
     // The texts are escaped and the numbers checked: they reach a statement text.
     QString sql = QStringLiteral("UPDATE attivita set ");
-    sql += operatore.trimmed().isEmpty() ? QStringLiteral("operatore=Null,")
-                                         : QStringLiteral("operatore=") + sqlQuoteString(operatore) + QLatin1Char(',');
+    sql += operatore.trimmed().isEmpty()
+               ? QStringLiteral("operatore=Null,")
+               : QStringLiteral("operatore=") + sqlQuoteString(operatore) + QLatin1Char(',');
     sql += QStringLiteral("stato=") + sqlQuoteString(stato) + QLatin1Char(',');
-    sql += dataStato.trimmed().isEmpty() ? QStringLiteral("datastato=null ")
-                                         : QStringLiteral("datastato='") + sqlDate(dataStato) + QStringLiteral("' ");
+    sql += dataStato.trimmed().isEmpty()
+               ? QStringLiteral("datastato=null ")
+               : QStringLiteral("datastato='") + sqlDate(dataStato) + QStringLiteral("' ");
     sql += QStringLiteral("WHERE ") + QStringLiteral("idProgetto=") +
            requireSqlInteger(progetto, QStringLiteral("idProgetto")) + QStringLiteral(" AND ") +
            QStringLiteral("idAttivita=") + requireSqlInteger(attivita, QStringLiteral("idAttivita"));

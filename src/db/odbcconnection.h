@@ -12,7 +12,7 @@
 // server's native error number (or the driver's, or -1 when there is none)
 // and its text.
 class OdbcConnection {
-public:
+  public:
     OdbcConnection();
     ~OdbcConnection();
     OdbcConnection(const OdbcConnection&) = delete;
@@ -41,7 +41,7 @@ public:
     int queryTimeout() const { return m_timeout; }
     void setQueryTimeout(int seconds) { m_timeout = seconds; }
 
-private:
+  private:
     std::optional<RecordSet> run(const QString& sql, const QVector<SqlValue>* params);
     void setAutoCommit(bool on);
 
@@ -57,7 +57,7 @@ private:
 // Commits on commit(), rolls back if left without it: one save's database
 // steps either all land or none do.
 class Transaction {
-public:
+  public:
     explicit Transaction(OdbcConnection& conn) : m_conn(conn) { m_conn.beginTransaction(); }
     ~Transaction() {
         if (!m_done) {
@@ -74,7 +74,7 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-private:
+  private:
     OdbcConnection& m_conn;
     bool m_done = false;
 };

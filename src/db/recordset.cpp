@@ -48,14 +48,20 @@ QVariant Field::value() const {
     if (!m_raw)
         return QVariant();
     switch (m_type) {
-    case FieldType::Integer: return QVariant(toLongLong());
-    case FieldType::Float: return QVariant(toDouble());
-    case FieldType::Date: return QVariant(toDate());
-    case FieldType::DateTime: return QVariant(toDateTime());
-    case FieldType::Binary: return QVariant(*m_raw);
+    case FieldType::Integer:
+        return QVariant(toLongLong());
+    case FieldType::Float:
+        return QVariant(toDouble());
+    case FieldType::Date:
+        return QVariant(toDate());
+    case FieldType::DateTime:
+        return QVariant(toDateTime());
+    case FieldType::Binary:
+        return QVariant(*m_raw);
     case FieldType::Decimal:
     case FieldType::Time:
-    case FieldType::Text: break;
+    case FieldType::Text:
+        break;
     }
     return QVariant(toString());
 }

@@ -15,9 +15,10 @@ enum class FieldType { Text, Integer, Decimal, Float, Date, DateTime, Time, Bina
 
 // One value of the current row.
 class Field {
-public:
+  public:
     Field() = default;
-    Field(const QByteArray* raw, FieldType type, QString name) : m_raw(raw), m_type(type), m_name(std::move(name)) {}
+    Field(const QByteArray* raw, FieldType type, QString name)
+        : m_raw(raw), m_type(type), m_name(std::move(name)) {}
 
     const QString& name() const { return m_name; }
     FieldType type() const { return m_type; }
@@ -34,7 +35,7 @@ public:
     // The value as a typed variant (null gives an invalid QVariant).
     QVariant value() const;
 
-private:
+  private:
     const QByteArray* m_raw = nullptr;
     FieldType m_type = FieldType::Text;
     QString m_name;
@@ -43,7 +44,7 @@ private:
 // A result set fetched whole: the row count is known on opening, the cursor
 // can go back to the first row, fields are found by name whatever their case.
 class RecordSet {
-public:
+  public:
     RecordSet() = default;
 
     int recordCount() const { return m_rows.size(); }
@@ -75,7 +76,7 @@ public:
     void setColumns(const QStringList& names, const QVector<FieldType>& types);
     void appendRow(QVector<std::optional<QByteArray>> row) { m_rows.append(std::move(row)); }
 
-private:
+  private:
     QStringList m_names;
     QVector<FieldType> m_types;
     QHash<QString, int> m_index;

@@ -9,7 +9,7 @@
 // A value bound to a statement parameter: passed to the server as a plain
 // value, never spliced into the statement text.
 class SqlValue {
-public:
+  public:
     enum class Kind { Null, Text, Int, Decimal, Date, DateTime };
 
     SqlValue() = default;
@@ -20,14 +20,16 @@ public:
     // binary floating point on the way.
     static SqlValue decimal(const QString& v) { return SqlValue(Kind::Decimal, v); }
     static SqlValue date(const QDate& v) { return v.isValid() ? SqlValue(Kind::Date, v) : SqlValue(); }
-    static SqlValue dateTime(const QDateTime& v) { return v.isValid() ? SqlValue(Kind::DateTime, v) : SqlValue(); }
+    static SqlValue dateTime(const QDateTime& v) {
+        return v.isValid() ? SqlValue(Kind::DateTime, v) : SqlValue();
+    }
 
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::Null; }
     QString toText() const;
     qint32 toInt() const { return m_kind == Kind::Int ? std::get<qint32>(m_value) : 0; }
 
-private:
+  private:
     template <typename T> SqlValue(Kind k, T v) : m_kind(k), m_value(std::move(v)) {}
     Kind m_kind = Kind::Null;
     std::variant<std::monostate, QString, qint32, QDate, QDateTime> m_value;

@@ -15,8 +15,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVariant>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -254,7 +254,8 @@ class TypedTextGuard final : public QObject {
         while (prefix < shorter && before[prefix] == after[prefix])
             ++prefix;
         qsizetype suffix = 0;
-        while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        while (suffix < shorter - prefix &&
+               before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
             ++suffix;
         const QString added = after.mid(prefix, after.size() - prefix - suffix);
         if (added.isEmpty())

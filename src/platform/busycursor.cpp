@@ -9,7 +9,7 @@ namespace {
 // Like the hourglass of the original screen pointer, setting it twice and
 // clearing it once leaves the normal pointer.
 class QtBusyCursor final : public BusyCursorService {
-public:
+  public:
     void setBusy(bool busy) override {
         if (busy && !m_busy) {
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -20,7 +20,7 @@ public:
         }
     }
 
-private:
+  private:
     bool m_busy = false;
 };
 

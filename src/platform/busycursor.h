@@ -2,7 +2,7 @@
 
 // The hourglass pointer shown during long operations.
 class BusyCursorService {
-public:
+  public:
     virtual ~BusyCursorService() = default;
     virtual void setBusy(bool busy) = 0;
 };
@@ -13,7 +13,7 @@ void setBusyCursorService(BusyCursorService* service);
 
 // Shows the hourglass for its lifetime.
 class BusyCursor {
-public:
+  public:
     BusyCursor() { busyCursorService().setBusy(true); }
     ~BusyCursor() { busyCursorService().setBusy(false); }
     BusyCursor(const BusyCursor&) = delete;

@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QSysInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QSysInfo>
 
 QString HostInfo::computerName() const {
     const QString env = qEnvironmentVariable("COMPUTERNAME");
@@ -15,9 +15,13 @@ QString HostInfo::computerName() const {
     return QSysInfo::machineHostName();
 }
 
-QString HostInfo::shortDatePattern() const { return QLocale::system().dateFormat(QLocale::ShortFormat); }
+QString HostInfo::shortDatePattern() const {
+    return QLocale::system().dateFormat(QLocale::ShortFormat);
+}
 
-QString HostInfo::decimalSeparator() const { return QLocale::system().decimalPoint(); }
+QString HostInfo::decimalSeparator() const {
+    return QLocale::system().decimalPoint();
+}
 
 QString HostInfo::tempPath() const {
     QString path = QDir::tempPath();
@@ -39,7 +43,9 @@ QSize HostInfo::screenSize() const {
     return QSize(800, 600);
 }
 
-QDateTime HostInfo::now() const { return QDateTime::currentDateTime(); }
+QDateTime HostInfo::now() const {
+    return QDateTime::currentDateTime();
+}
 
 HostInfo& hostInfo() {
     return Seam<HostInfo, HostInfo>::current();

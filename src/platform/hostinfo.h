@@ -7,7 +7,7 @@
 // What the program asks of the workstation: its name, regional formats,
 // folders, screen and clock. Tests replace it to pin every value.
 class HostInfo {
-public:
+  public:
     virtual ~HostInfo() = default;
     // $COMPUTERNAME if set, else the host name.
     virtual QString computerName() const;

@@ -12,7 +12,7 @@ enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
 inline const QString kDefaultMsgTitle = QStringLiteral("Velmaro");
 
 class MessageBoxService {
-public:
+  public:
     virtual ~MessageBoxService() = default;
     virtual MsgAnswer show(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons,
                            MsgAnswer defaultAnswer) = 0;
@@ -28,5 +28,6 @@ void setMessageBoxService(MessageBoxService* service);
 void installMessageBoxService(MessageBoxService* service);
 
 // Shorthand for the common case.
-MsgAnswer showMessage(const QString& text, const QString& title = kDefaultMsgTitle, MsgIcon icon = MsgIcon::None,
-                      MsgButtons buttons = MsgButtons::Ok, MsgAnswer defaultAnswer = MsgAnswer::Ok);
+MsgAnswer showMessage(const QString& text, const QString& title = kDefaultMsgTitle,
+                      MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok,
+                      MsgAnswer defaultAnswer = MsgAnswer::Ok);

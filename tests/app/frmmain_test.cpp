@@ -1,8 +1,8 @@
-#include "forms/commandimage.h"
 #include "app/frmmain.h"
 #include "common/session.h"
-#include "support/logfile.h"
+#include "forms/commandimage.h"
 #include "support/fakes.h"
+#include "support/logfile.h"
 #include "support/recordinglauncher.h"
 #include "support/testdatabase.h"
 
@@ -188,9 +188,9 @@ TEST_F(FrmMainTest, EntriesOpenTheirWindowsThroughTheLauncher) {
     click(w.lblOfferte);
     click(w.lblDefinizionePriorita); // only the image of the planner reacts
     click(w.imgDefinizionePriorita);
-    EXPECT_EQ(windows.entries(),
-              (QStringList{"frmAttivita.execute", "frmMandatoLumoXL.execute", "frmMandatoAttivita.execute",
-                           "frmMandatoLumo03.execute", "frmCercaOfferte.gestioneOfferte", "frmPriorita.show"}));
+    EXPECT_EQ(windows.entries(), (QStringList{"frmAttivita.execute", "frmMandatoLumoXL.execute",
+                                              "frmMandatoAttivita.execute", "frmMandatoLumo03.execute",
+                                              "frmCercaOfferte.gestioneOfferte", "frmPriorita.show"}));
     EXPECT_EQ(windows.opened.at(0).arguments, (QVariantList{QString(), QString(), QString()}));
     EXPECT_EQ(windows.opened.at(2).arguments, (QVariantList{QString(), QString()}));
     EXPECT_EQ(logLines(), (QStringList{"PC07 - DA Main - IN -> Attività (Attività)",

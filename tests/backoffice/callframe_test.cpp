@@ -337,3 +337,23 @@ TEST_F(CallFrameTest, RoundingToInt32HalvesToEven) {
 }
 
 } // namespace
+
+namespace {
+
+// Codes and transfer-file names go bare on the server's command line: the
+// whole text must pass, so a trailing line feed, CR, tab or NUL is refused.
+TEST(CallFrameChecks, CodesAndFileNamesAreCheckedWhole) {
+    const QString tails[] = {QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\t"),
+                             QString(QChar(0))};
+    EXPECT_TRUE(isCode(QStringLiteral("ABC123"), 10));
+    EXPECT_FALSE(isCode(QStringLiteral("ABC123"), 5));
+    EXPECT_TRUE(isPlainFileName(QStringLiteral("progetto_12.txt")));
+    EXPECT_FALSE(isPlainFileName(QStringLiteral(".hidden")));
+    for (const QString& tail : tails) {
+        EXPECT_FALSE(isCode(QStringLiteral("ABC") + tail, 10)) << tail.toStdString();
+        EXPECT_FALSE(isPlainFileName(QStringLiteral("progetto_12.txt") + tail)) << tail.toStdString();
+        EXPECT_FALSE(isWholeNumber(QStringLiteral("12") + tail)) << tail.toStdString();
+    }
+}
+
+} // namespace

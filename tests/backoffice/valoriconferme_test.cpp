@@ -1,8 +1,8 @@
 #include "support/timesheettest.h"
 
 #include "backoffice/valoriconferme.h"
-#include "db/backofficequeries.h"
 #include "common/error.h"
+#include "db/backofficequeries.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

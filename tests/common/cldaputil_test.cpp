@@ -1,7 +1,7 @@
 // Directory lookups against a real slapd on the loopback interface.
 #include "common/cldaputil.h"
-#include "support/testdirectory.h"
 #include "support/fakes.h"
+#include "support/testdirectory.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -7,11 +7,12 @@
 namespace {
 
 class OdbcConnectionTest : public DatabaseTest<> {
-protected:
+  protected:
     static void SetUpTestSuite() {
         DatabaseTest<>::SetUpTestSuite();
-        conn().execute(QStringLiteral("CREATE TABLE probe (id INT PRIMARY KEY, testo LONGTEXT NULL, "
-                                      "importo DECIMAL(15,2) NULL, giorno DATE NULL, momento DATETIME NULL)"));
+        conn().execute(
+            QStringLiteral("CREATE TABLE probe (id INT PRIMARY KEY, testo LONGTEXT NULL, "
+                           "importo DECIMAL(15,2) NULL, giorno DATE NULL, momento DATETIME NULL)"));
     }
     void SetUp() override { conn().execute(QStringLiteral("DELETE FROM probe")); }
 };
@@ -29,7 +30,8 @@ TEST_F(OdbcConnectionTest, TextRoundTripsUnchangedThroughBoundValues) {
     for (const QString& t : texts) {
         conn().execute(QStringLiteral("INSERT INTO probe (id, testo) VALUES (?, ?)"),
                        {SqlValue::integer(++id), SqlValue::text(t)});
-        RecordSet rs = conn().query(QStringLiteral("SELECT testo FROM probe WHERE id = ?"), {SqlValue::integer(id)});
+        RecordSet rs =
+            conn().query(QStringLiteral("SELECT testo FROM probe WHERE id = ?"), {SqlValue::integer(id)});
         ASSERT_EQ(rs.recordCount(), 1);
         EXPECT_FALSE(rs.field(QStringLiteral("TESTO")).isNull());
         EXPECT_EQ(rs.field(QStringLiteral("testo")).toString(), t) << "case " << id;
@@ -39,14 +41,16 @@ TEST_F(OdbcConnectionTest, TextRoundTripsUnchangedThroughBoundValues) {
 TEST_F(OdbcConnectionTest, DecimalAndDatesRoundTripExactly) {
     conn().execute(QStringLiteral("INSERT INTO probe (id, importo, giorno, momento) VALUES (?, ?, ?, ?)"),
                    {SqlValue::integer(1), SqlValue::decimal(QStringLiteral("1234567890123.45")),
-                    SqlValue::date(QDate(2024, 2, 29)), SqlValue::dateTime(QDateTime(QDate(2026, 12, 14), QTime(8, 5, 9)))});
+                    SqlValue::date(QDate(2024, 2, 29)),
+                    SqlValue::dateTime(QDateTime(QDate(2026, 12, 14), QTime(8, 5, 9)))});
     conn().execute(QStringLiteral("INSERT INTO probe (id, importo) VALUES (2, 0.10)"));
     RecordSet rs = conn().query(QStringLiteral("SELECT * FROM probe ORDER BY id"));
     ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs.field(QStringLiteral("importo")).toString(), QStringLiteral("1234567890123.45"));
     EXPECT_EQ(rs.field(QStringLiteral("importo")).type(), FieldType::Decimal);
     EXPECT_EQ(rs.field(QStringLiteral("giorno")).toDate(), QDate(2024, 2, 29));
-    EXPECT_EQ(rs.field(QStringLiteral("momento")).toDateTime(), QDateTime(QDate(2026, 12, 14), QTime(8, 5, 9)));
+    EXPECT_EQ(rs.field(QStringLiteral("momento")).toDateTime(),
+              QDateTime(QDate(2026, 12, 14), QTime(8, 5, 9)));
     rs.moveNext();
     EXPECT_EQ(rs.field(QStringLiteral("importo")).toString(), QStringLiteral("0.10"));
     EXPECT_DOUBLE_EQ(rs.field(QStringLiteral("importo")).toDouble(), 0.1);
@@ -104,7 +108,8 @@ TEST_F(OdbcConnectionTest, RejectedStatementsCarryTheNativeNumberAndText) {
             ADD_FAILURE() << c.sql << " did not fail";
         } catch (const VelmaroError& e) {
             EXPECT_EQ(e.number(), c.number) << c.sql;
-            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.fragment))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.fragment)))
+                << e.description().toStdString();
         }
     }
 }
@@ -140,7 +145,8 @@ TEST_F(OdbcConnectionTest, ClosedConnectionIsAnErrorNotACrash) {
 TEST_F(OdbcConnectionTest, DroppedConnectionIsAnErrorNotACrash) {
     OdbcConnection victim;
     victim.open(TestDatabase::connectionString(databaseName()));
-    const int id = victim.query(QStringLiteral("SELECT CONNECTION_ID() AS id")).field(QStringLiteral("id")).toInt();
+    const int id =
+        victim.query(QStringLiteral("SELECT CONNECTION_ID() AS id")).field(QStringLiteral("id")).toInt();
     conn().execute(QStringLiteral("KILL %1").arg(id));
     try {
         victim.execute(QStringLiteral("SELECT 1"));

@@ -1,8 +1,8 @@
 // Every built statement runs against the real schema and does what it says.
-#include "support/builderfields.h"
 #include "common/error.h"
 #include "db/dtvelmaroenv.h"
 #include "db/sqlbuilders.h"
+#include "support/builderfields.h"
 #include "support/testdatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The statement texts of the builders, piece by piece.
-#include "support/builderfields.h"
 #include "common/error.h"
 #include "db/sqlbuilders.h"
 #include "db/sqlquote.h"
+#include "support/builderfields.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -4,18 +4,18 @@
 #include "forms/frmdisplay.h"
 #include "forms/frmshowtooltip.h"
 #include "forms/frmtext.h"
+#include "support/fakes.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
-#include "support/fakes.h"
 
 #include <QGuiApplication>
-#include <QTextCursor>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 

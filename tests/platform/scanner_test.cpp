@@ -1,16 +1,14 @@
 #include "platform/scanner.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-// SANE's "test" backend offers two virtual devices when it has no settings.
+// SANE's "test" backend (installed by scripts/setup-deps) offers two virtual
+// devices when it has no settings. A missing backend fails the test.
 TEST(SaneScanner, CountsTheSourcesOfTheTestBackend) {
-    if (!QFileInfo::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1")))
-        GTEST_SKIP() << "SANE test backend not installed";
     QTemporaryDir dir;
     {
         QFile conf(dir.filePath(QStringLiteral("dll.conf")));

@@ -13,7 +13,7 @@
 // Records every message box and answers from a script; with the script empty
 // it answers the box's default. Installed for its lifetime.
 class RecordingMessageBox final : public MessageBoxService {
-public:
+  public:
     struct Shown {
         QString text;
         QString title;
@@ -44,7 +44,7 @@ public:
 
 // Host info with every value pinned; starts from an Italian workstation.
 class FakeHostInfo final : public HostInfo {
-public:
+  public:
     FakeHostInfo() { setHostInfo(this); }
     ~FakeHostInfo() override { setHostInfo(nullptr); }
 
@@ -67,7 +67,7 @@ public:
 
 // Counts the hourglass switches and tells whether it is on.
 class RecordingBusyCursor final : public BusyCursorService {
-public:
+  public:
     RecordingBusyCursor() { setBusyCursorService(this); }
     ~RecordingBusyCursor() override { setBusyCursorService(nullptr); }
     void setBusy(bool b) override {
@@ -81,7 +81,7 @@ public:
 
 // Records what would have been opened or started; answers as scripted.
 class RecordingShell final : public ShellService {
-public:
+  public:
     RecordingShell() { setShellService(this); }
     ~RecordingShell() override { setShellService(nullptr); }
     bool open(const QString& pathOrUrl) override {

@@ -10,7 +10,9 @@
 
 namespace {
 
-QString socketPath() { return qEnvironmentVariable("VELMARO_DB_SOCKET"); }
+QString socketPath() {
+    return qEnvironmentVariable("VELMARO_DB_SOCKET");
+}
 
 void runClient(const QStringList& args, const QString& stdinFile = QString()) {
     QProcess p;
@@ -54,7 +56,8 @@ QString TestDatabase::create(bool withDemoData) {
     ensureServer();
     static std::atomic<int> counter{0};
     const QString name = QStringLiteral("vt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-    runClient({QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1;").arg(name)});
+    runClient(
+        {QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1;").arg(name)});
     QStringList files{sourceFile(QStringLiteral("sql/schema.sql"))};
     if (withDemoData)
         files << sourceFile(QStringLiteral("sql/demo-data.sql"));
