@@ -2,7 +2,6 @@
 
 #include "backoffice/callframe.h"
 #include "backoffice/transferfields.h"
-#include "lists/modulelistviews.h"
 
 namespace {
 
