@@ -43,10 +43,7 @@ class FrmMainTest : public DatabaseTest<true> {
         gIdPc.clear();
     }
     QStringList logLines() const {
-        QStringList lines = readLogLines(QDir(home).filePath(QStringLiteral("Velmaro.log")));
-        for (QString& l : lines)
-            l = l.mid(24);
-        return lines;
+        return readLogMessages(QDir(home).filePath(QStringLiteral("Velmaro.log")));
     }
     QString launcher() const { return QDir::cleanPath(dir.filePath(QStringLiteral("run"))); }
 

@@ -38,11 +38,7 @@ class OrdiniTest : public BackofficeTest {
     }
 
     void expectErrorBoxes(const QStringList& texts) {
-        EXPECT_EQ(boxes.texts(), texts);
-        for (const auto& shown : boxes.shown) {
-            EXPECT_EQ(shown.title, QStringLiteral("ERRORE"));
-            EXPECT_EQ(shown.icon, MsgIcon::Critical);
-        }
+        expectMessages(boxes, texts, QStringLiteral("ERRORE"), MsgIcon::Critical);
     }
 
     QJsonObject storedOrder(const QString& number) const {

@@ -5,6 +5,7 @@
 #include "common/cp1252.h"
 #include "common/session.h"
 #include "support/fakes.h"
+#include "support/logfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,15 +42,7 @@ class BackofficeTest : public ::testing::Test {
     }
 
     // The log's lines without their "[date time] : " head.
-    QStringList logLines() const {
-        QFile f(gLog.fileName);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList out;
-        for (const QString& line : fromCp1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-            out << line.section(QStringLiteral("] : "), 1);
-        return out;
-    }
+    QStringList logLines() const { return readLogMessages(gLog.fileName); }
 
     QString programFolder() const { return m_home.path(); }
     QString transferFolderPath() const { return m_home.filePath(QStringLiteral("trasferimento")); }

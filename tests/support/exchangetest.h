@@ -38,11 +38,7 @@ class ExchangeTest : public BackofficeTest {
 
     // The messages shown, in order, each with the critical icon and the title.
     void expectErrorBoxes(const QStringList& texts, const QString& title = QStringLiteral("ERRORE")) {
-        EXPECT_EQ(boxes.texts(), texts);
-        for (const auto& shown : boxes.shown) {
-            EXPECT_EQ(shown.title, title);
-            EXPECT_EQ(shown.icon, MsgIcon::Critical);
-        }
+        expectMessages(boxes, texts, title, MsgIcon::Critical);
     }
 
   private:

@@ -9,6 +9,7 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 // Records every message box and answers from a script; with the script empty
 // it answers the box's default. Installed for its lifetime.
@@ -41,6 +42,16 @@ class RecordingMessageBox final : public MessageBoxService {
     QList<Shown> shown;
     QQueue<MsgAnswer> answers;
 };
+
+// The messages shown, in order, each with the title and the icon.
+inline void expectMessages(const RecordingMessageBox& boxes, const QStringList& texts, const QString& title,
+                           MsgIcon icon) {
+    EXPECT_EQ(boxes.texts(), texts);
+    for (const auto& shown : boxes.shown) {
+        EXPECT_EQ(shown.title, title);
+        EXPECT_EQ(shown.icon, icon);
+    }
+}
 
 // Host info with every value pinned; starts from an Italian workstation.
 class FakeHostInfo final : public HostInfo {
