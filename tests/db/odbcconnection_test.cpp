@@ -1,4 +1,5 @@
 #include "common/error.h"
+#include "db/sqlquote.h"
 #include "support/testdatabase.h"
 
 #include <QProcess>
@@ -147,6 +148,35 @@ TEST_F(OdbcConnectionTest, DroppedConnectionIsAnErrorNotACrash) {
         ADD_FAILURE() << "a killed connection answered";
     } catch (const VelmaroError& e) {
         EXPECT_TRUE(e.number() == 2006 || e.number() == 2013 || e.number() == 1927) << e.number();
+    }
+}
+
+// The driver's initial statement gives the session the mode a server with
+// NO_BACKSLASH_ESCAPES (and one more mode) in its default would give; the
+// connection must take only that one mode away.
+TEST_F(OdbcConnectionTest, BackslashEscapesHoldWhateverTheServersDefaultMode) {
+    OdbcConnection other;
+    other.open(TestDatabase::connectionString(databaseName()) +
+               QStringLiteral(";INITSTMT={SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, "
+                              "',NO_BACKSLASH_ESCAPES,PIPES_AS_CONCAT'), @start_mode = @@SESSION.sql_mode}"));
+    RecordSet modes = other.query(QStringLiteral("SELECT @start_mode AS start_mode, @@SESSION.sql_mode AS mode"));
+    const QStringList start = modes.field(QStringLiteral("start_mode")).toString().split(QLatin1Char(','));
+    const QStringList now = modes.field(QStringLiteral("mode")).toString().split(QLatin1Char(','));
+    ASSERT_TRUE(start.contains(QStringLiteral("NO_BACKSLASH_ESCAPES"))) << start.join(QLatin1Char(',')).toStdString();
+    QStringList expected = start;
+    expected.removeAll(QStringLiteral("NO_BACKSLASH_ESCAPES"));
+    EXPECT_EQ(now, expected);
+
+    const QStringList texts{QStringLiteral("D'Angelo"), QStringLiteral("C:\\Programmi\\Velmaro\\"),
+                            QStringLiteral("\\' OR 1=1 -- "), QStringLiteral("a\\nb \"quoted\" \\\\")};
+    int id = 100;
+    for (const QString& t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        other.execute(QStringLiteral("INSERT INTO probe (id, testo) VALUES (%1, ").arg(++id) + sqlQuoteString(t) +
+                      QLatin1Char(')'));
+        RecordSet rs = conn().query(QStringLiteral("SELECT testo FROM probe WHERE id = ?"), {SqlValue::integer(id)});
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_EQ(rs.field(QStringLiteral("testo")).toString(), t);
     }
 }
 
