@@ -4,7 +4,8 @@
 #include "common/session.h"
 
 void logLookupFailure(const QString& lookup, const VelmaroError& e) {
-    gLog.AddToLog(QStringLiteral("ERRORE ") + QString::number(e.number()) + QLatin1Char(' ') + e.description(),
+    gLog.AddToLog(QStringLiteral("ERRORE ") + QString::number(e.number()) + QLatin1Char(' ') +
+                      e.description(),
                   {gIdPc, lookup});
 }
 

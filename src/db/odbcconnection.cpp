@@ -16,7 +16,8 @@ namespace {
     SQLINTEGER native = 0;
     SQLCHAR message[2048] = {0};
     SQLSMALLINT len = 0;
-    if (handle && SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message, sizeof message, &len))) {
+    if (handle &&
+        SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message, sizeof message, &len))) {
         const QString text = QString::fromUtf8(reinterpret_cast<const char*>(message));
         throw VelmaroError(native != 0 ? native : -1, text);
     }
@@ -34,22 +35,30 @@ FieldType fieldTypeOf(SQLSMALLINT sqlType) {
     case SQL_SMALLINT:
     case SQL_INTEGER:
     case SQL_BIGINT:
-    case SQL_BIT: return FieldType::Integer;
+    case SQL_BIT:
+        return FieldType::Integer;
     case SQL_DECIMAL:
-    case SQL_NUMERIC: return FieldType::Decimal;
+    case SQL_NUMERIC:
+        return FieldType::Decimal;
     case SQL_REAL:
     case SQL_FLOAT:
-    case SQL_DOUBLE: return FieldType::Float;
+    case SQL_DOUBLE:
+        return FieldType::Float;
     case SQL_TYPE_DATE:
-    case SQL_DATE: return FieldType::Date;
+    case SQL_DATE:
+        return FieldType::Date;
     case SQL_TYPE_TIMESTAMP:
-    case SQL_TIMESTAMP: return FieldType::DateTime;
+    case SQL_TIMESTAMP:
+        return FieldType::DateTime;
     case SQL_TYPE_TIME:
-    case SQL_TIME: return FieldType::Time;
+    case SQL_TIME:
+        return FieldType::Time;
     case SQL_BINARY:
     case SQL_VARBINARY:
-    case SQL_LONGVARBINARY: return FieldType::Binary;
-    default: return FieldType::Text;
+    case SQL_LONGVARBINARY:
+        return FieldType::Binary;
+    default:
+        return FieldType::Text;
     }
 }
 
@@ -109,7 +118,8 @@ void bindParams(SQLHSTMT stmt, const QVector<SqlValue>& params, BoundParams& b) 
         switch (v.kind()) {
         case SqlValue::Kind::Null:
             b.ind[i] = SQL_NULL_DATA;
-            r = SQLBindParameter(stmt, no, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &b.ind[i]);
+            r = SQLBindParameter(stmt, no, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0,
+                                 &b.ind[i]);
             break;
         case SqlValue::Kind::Text: {
             b.text[i] = v.toText().toUtf8();
@@ -138,16 +148,16 @@ void bindParams(SQLHSTMT stmt, const QVector<SqlValue>& params, BoundParams& b) 
             break;
         case SqlValue::Kind::Date: {
             const QDate d = QDate::fromString(v.toText(), QStringLiteral("yyyy-MM-dd"));
-            b.dates[i] = SQL_DATE_STRUCT{static_cast<SQLSMALLINT>(d.year()), static_cast<SQLUSMALLINT>(d.month()),
-                                         static_cast<SQLUSMALLINT>(d.day())};
+            b.dates[i] =
+                SQL_DATE_STRUCT{static_cast<SQLSMALLINT>(d.year()), static_cast<SQLUSMALLINT>(d.month()),
+                                static_cast<SQLUSMALLINT>(d.day())};
             b.ind[i] = 0;
-            r = SQLBindParameter(stmt, no, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &b.dates[i], 0,
-                                 &b.ind[i]);
+            r = SQLBindParameter(stmt, no, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0,
+                                 &b.dates[i], 0, &b.ind[i]);
             break;
         }
         case SqlValue::Kind::DateTime: {
-            const QDateTime dt =
-                QDateTime::fromString(v.toText(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QDateTime dt = QDateTime::fromString(v.toText(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             const QDate d = dt.date();
             const QTime t = dt.time();
             b.stamps[i] = SQL_TIMESTAMP_STRUCT{static_cast<SQLSMALLINT>(d.year()),
@@ -202,9 +212,9 @@ void OdbcConnection::open(const QString& connectionString, const QString& user, 
     QByteArray in = cs.toUtf8();
     SQLCHAR out[1024];
     SQLSMALLINT outLen = 0;
-    const SQLRETURN r = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()),
-                                         static_cast<SQLSMALLINT>(in.size()), out, sizeof out, &outLen,
-                                         SQL_DRIVER_NOPROMPT);
+    const SQLRETURN r =
+        SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()),
+                         static_cast<SQLSMALLINT>(in.size()), out, sizeof out, &outLen, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(r)) {
         try {
             throwDiag(SQL_HANDLE_DBC, dbc, "SQLDriverConnect");
@@ -254,9 +264,13 @@ void OdbcConnection::close() {
     m_rollbackOnly = false;
 }
 
-bool OdbcConnection::isOpen() const { return m_open; }
+bool OdbcConnection::isOpen() const {
+    return m_open;
+}
 
-std::optional<RecordSet> OdbcConnection::execute(const QString& sql) { return run(sql, nullptr); }
+std::optional<RecordSet> OdbcConnection::execute(const QString& sql) {
+    return run(sql, nullptr);
+}
 
 std::optional<RecordSet> OdbcConnection::execute(const QString& sql, const QVector<SqlValue>& params) {
     return run(sql, &params);
@@ -272,19 +286,21 @@ std::optional<RecordSet> OdbcConnection::run(const QString& sql, const QVector<S
         throw VelmaroError(3709, QStringLiteral("The connection is closed."));
     StmtHandle stmt;
     check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt.h), SQL_HANDLE_DBC, m_dbc, "SQLAllocHandle");
-    SQLSetStmtAttr(stmt.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_timeout)),
-                   0);
+    SQLSetStmtAttr(stmt.h, SQL_ATTR_QUERY_TIMEOUT,
+                   reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_timeout)), 0);
 
     QByteArray text = sql.toUtf8();
     BoundParams bound;
     SQLRETURN r;
     if (params && !params->isEmpty()) {
-        check(SQLPrepare(stmt.h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())),
-              SQL_HANDLE_STMT, stmt.h, "SQLPrepare");
+        check(
+            SQLPrepare(stmt.h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())),
+            SQL_HANDLE_STMT, stmt.h, "SQLPrepare");
         bindParams(stmt.h, *params, bound);
         r = SQLExecute(stmt.h);
     } else {
-        r = SQLExecDirect(stmt.h, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+        r = SQLExecDirect(stmt.h, reinterpret_cast<SQLCHAR*>(text.data()),
+                          static_cast<SQLINTEGER>(text.size()));
     }
     check(r, SQL_HANDLE_STMT, stmt.h, "SQLExecute");
 

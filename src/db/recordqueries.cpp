@@ -1,7 +1,7 @@
 #include "db/recordqueries.h"
 
-#include "common/session.h"
 #include "common/error.h"
+#include "common/session.h"
 #include "db/dtvelmaroenv.h"
 #include "db/lookupfailure.h"
 #include "db/sqlquote.h"

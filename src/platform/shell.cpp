@@ -12,10 +12,10 @@
 namespace {
 
 class DesktopShell final : public ShellService {
-public:
+  public:
     bool open(const QString& pathOrUrl) override {
-        const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(pathOrUrl)
-                                                      : QUrl::fromUserInput(pathOrUrl);
+        const QUrl url =
+            QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(pathOrUrl) : QUrl::fromUserInput(pathOrUrl);
         return QDesktopServices::openUrl(url);
     }
     bool launch(const QString& program, const QStringList& arguments) override {
@@ -64,4 +64,6 @@ ShellService& shellService() {
     return g_override ? *g_override : production;
 }
 
-void setShellService(ShellService* service) { g_override = service; }
+void setShellService(ShellService* service) {
+    g_override = service;
+}

@@ -6,7 +6,7 @@
 // Opening documents, folders and addresses with their associated program, and
 // starting external programs detached.
 class ShellService {
-public:
+  public:
     virtual ~ShellService() = default;
     // Opens a file, folder or URL; false when nothing could open it.
     virtual bool open(const QString& pathOrUrl) = 0;

@@ -8,11 +8,12 @@
 namespace {
 
 class OdbcConnectionTest : public DatabaseTest<> {
-protected:
+  protected:
     static void SetUpTestSuite() {
         DatabaseTest<>::SetUpTestSuite();
-        conn().execute(QStringLiteral("CREATE TABLE probe (id INT PRIMARY KEY, testo LONGTEXT NULL, "
-                                      "importo DECIMAL(15,2) NULL, giorno DATE NULL, momento DATETIME NULL)"));
+        conn().execute(
+            QStringLiteral("CREATE TABLE probe (id INT PRIMARY KEY, testo LONGTEXT NULL, "
+                           "importo DECIMAL(15,2) NULL, giorno DATE NULL, momento DATETIME NULL)"));
     }
     void SetUp() override { conn().execute(QStringLiteral("DELETE FROM probe")); }
 };
@@ -30,7 +31,8 @@ TEST_F(OdbcConnectionTest, TextRoundTripsUnchangedThroughBoundValues) {
     for (const QString& t : texts) {
         conn().execute(QStringLiteral("INSERT INTO probe (id, testo) VALUES (?, ?)"),
                        {SqlValue::integer(++id), SqlValue::text(t)});
-        RecordSet rs = conn().query(QStringLiteral("SELECT testo FROM probe WHERE id = ?"), {SqlValue::integer(id)});
+        RecordSet rs =
+            conn().query(QStringLiteral("SELECT testo FROM probe WHERE id = ?"), {SqlValue::integer(id)});
         ASSERT_EQ(rs.recordCount(), 1);
         EXPECT_FALSE(rs.field(QStringLiteral("TESTO")).isNull());
         EXPECT_EQ(rs.field(QStringLiteral("testo")).toString(), t) << "case " << id;
@@ -40,14 +42,16 @@ TEST_F(OdbcConnectionTest, TextRoundTripsUnchangedThroughBoundValues) {
 TEST_F(OdbcConnectionTest, DecimalAndDatesRoundTripExactly) {
     conn().execute(QStringLiteral("INSERT INTO probe (id, importo, giorno, momento) VALUES (?, ?, ?, ?)"),
                    {SqlValue::integer(1), SqlValue::decimal(QStringLiteral("1234567890123.45")),
-                    SqlValue::date(QDate(2024, 2, 29)), SqlValue::dateTime(QDateTime(QDate(2026, 12, 14), QTime(8, 5, 9)))});
+                    SqlValue::date(QDate(2024, 2, 29)),
+                    SqlValue::dateTime(QDateTime(QDate(2026, 12, 14), QTime(8, 5, 9)))});
     conn().execute(QStringLiteral("INSERT INTO probe (id, importo) VALUES (2, 0.10)"));
     RecordSet rs = conn().query(QStringLiteral("SELECT * FROM probe ORDER BY id"));
     ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs.field(QStringLiteral("importo")).toString(), QStringLiteral("1234567890123.45"));
     EXPECT_EQ(rs.field(QStringLiteral("importo")).type(), FieldType::Decimal);
     EXPECT_EQ(rs.field(QStringLiteral("giorno")).toDate(), QDate(2024, 2, 29));
-    EXPECT_EQ(rs.field(QStringLiteral("momento")).toDateTime(), QDateTime(QDate(2026, 12, 14), QTime(8, 5, 9)));
+    EXPECT_EQ(rs.field(QStringLiteral("momento")).toDateTime(),
+              QDateTime(QDate(2026, 12, 14), QTime(8, 5, 9)));
     rs.moveNext();
     EXPECT_EQ(rs.field(QStringLiteral("importo")).toString(), QStringLiteral("0.10"));
     EXPECT_DOUBLE_EQ(rs.field(QStringLiteral("importo")).toDouble(), 0.1);
@@ -105,7 +109,8 @@ TEST_F(OdbcConnectionTest, RejectedStatementsCarryTheNativeNumberAndText) {
             ADD_FAILURE() << c.sql << " did not fail";
         } catch (const VelmaroError& e) {
             EXPECT_EQ(e.number(), c.number) << c.sql;
-            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.fragment))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.fragment)))
+                << e.description().toStdString();
         }
     }
 }
@@ -141,7 +146,8 @@ TEST_F(OdbcConnectionTest, ClosedConnectionIsAnErrorNotACrash) {
 TEST_F(OdbcConnectionTest, DroppedConnectionIsAnErrorNotACrash) {
     OdbcConnection victim;
     victim.open(TestDatabase::connectionString(databaseName()));
-    const int id = victim.query(QStringLiteral("SELECT CONNECTION_ID() AS id")).field(QStringLiteral("id")).toInt();
+    const int id =
+        victim.query(QStringLiteral("SELECT CONNECTION_ID() AS id")).field(QStringLiteral("id")).toInt();
     conn().execute(QStringLiteral("KILL %1").arg(id));
     try {
         victim.execute(QStringLiteral("SELECT 1"));
@@ -152,29 +158,37 @@ TEST_F(OdbcConnectionTest, DroppedConnectionIsAnErrorNotACrash) {
 }
 
 // The driver's initial statement gives the session the mode a server with
-// NO_BACKSLASH_ESCAPES (and one more mode) in its default would give; the
-// connection must take only that one mode away.
+// NO_BACKSLASH_ESCAPES and PIPES_AS_CONCAT in its default would give; the
+// connection must take only the first one away.
 TEST_F(OdbcConnectionTest, BackslashEscapesHoldWhateverTheServersDefaultMode) {
+    const QStringList serverDefault = conn()
+                                          .query(QStringLiteral("SELECT @@GLOBAL.sql_mode AS mode"))
+                                          .field(QStringLiteral("mode"))
+                                          .toString()
+                                          .split(QLatin1Char(','));
+    ASSERT_FALSE(serverDefault.contains(QStringLiteral("PIPES_AS_CONCAT")));
     OdbcConnection other;
     other.open(TestDatabase::connectionString(databaseName()) +
                QStringLiteral(";INITSTMT={SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, "
-                              "',NO_BACKSLASH_ESCAPES,PIPES_AS_CONCAT'), @start_mode = @@SESSION.sql_mode}"));
-    RecordSet modes = other.query(QStringLiteral("SELECT @start_mode AS start_mode, @@SESSION.sql_mode AS mode"));
-    const QStringList start = modes.field(QStringLiteral("start_mode")).toString().split(QLatin1Char(','));
-    const QStringList now = modes.field(QStringLiteral("mode")).toString().split(QLatin1Char(','));
-    ASSERT_TRUE(start.contains(QStringLiteral("NO_BACKSLASH_ESCAPES"))) << start.join(QLatin1Char(',')).toStdString();
-    QStringList expected = start;
-    expected.removeAll(QStringLiteral("NO_BACKSLASH_ESCAPES"));
-    EXPECT_EQ(now, expected);
+                              "',NO_BACKSLASH_ESCAPES,PIPES_AS_CONCAT')}"));
+    QStringList mode = other.query(QStringLiteral("SELECT @@SESSION.sql_mode AS mode"))
+                           .field(QStringLiteral("mode"))
+                           .toString()
+                           .split(QLatin1Char(','));
+    // PIPES_AS_CONCAT shows that the session did start in the other mode.
+    EXPECT_TRUE(mode.removeAll(QStringLiteral("PIPES_AS_CONCAT")) == 1)
+        << mode.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(mode.join(QLatin1Char(',')).toStdString(), serverDefault.join(QLatin1Char(',')).toStdString());
 
     const QStringList texts{QStringLiteral("D'Angelo"), QStringLiteral("C:\\Programmi\\Velmaro\\"),
                             QStringLiteral("\\' OR 1=1 -- "), QStringLiteral("a\\nb \"quoted\" \\\\")};
     int id = 100;
     for (const QString& t : texts) {
         SCOPED_TRACE(t.toStdString());
-        other.execute(QStringLiteral("INSERT INTO probe (id, testo) VALUES (%1, ").arg(++id) + sqlQuoteString(t) +
-                      QLatin1Char(')'));
-        RecordSet rs = conn().query(QStringLiteral("SELECT testo FROM probe WHERE id = ?"), {SqlValue::integer(id)});
+        other.execute(QStringLiteral("INSERT INTO probe (id, testo) VALUES (%1, ").arg(++id) +
+                      sqlQuoteString(t) + QLatin1Char(')'));
+        RecordSet rs =
+            conn().query(QStringLiteral("SELECT testo FROM probe WHERE id = ?"), {SqlValue::integer(id)});
         ASSERT_EQ(rs.recordCount(), 1);
         EXPECT_EQ(rs.field(QStringLiteral("testo")).toString(), t);
     }

@@ -10,19 +10,22 @@
 
 namespace {
 
-QString socketPath() { return qEnvironmentVariable("VELMARO_DB_SOCKET"); }
+QString socketPath() {
+    return qEnvironmentVariable("VELMARO_DB_SOCKET");
+}
 
 // The server's administrator: the account that started it, identified over
 // the private socket by the operating system; it alone may create databases.
-QString adminUser() { return qEnvironmentVariable("VELMARO_DB_ADMIN"); }
+QString adminUser() {
+    return qEnvironmentVariable("VELMARO_DB_ADMIN");
+}
 
 void runClient(const QStringList& args, const QString& stdinFile = QString()) {
     QProcess p;
     if (!stdinFile.isEmpty())
         p.setStandardInputFile(stdinFile);
     QStringList all{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socketPath(),
-                    QStringLiteral("-u"), adminUser(),
-                    QStringLiteral("--default-character-set=utf8mb4")};
+                    QStringLiteral("-u"), adminUser(), QStringLiteral("--default-character-set=utf8mb4")};
     all += args;
     p.start(QStringLiteral("mariadb"), all);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
@@ -58,8 +61,10 @@ QString TestDatabase::create(bool withDemoData) {
     ensureServer();
     static std::atomic<int> counter{0};
     // The program's account may use databases of this prefix (scripts/db).
-    const QString name = QStringLiteral("velmaro_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-    runClient({QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1;").arg(name)});
+    const QString name =
+        QStringLiteral("velmaro_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    runClient(
+        {QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1;").arg(name)});
     QStringList files{sourceFile(QStringLiteral("sql/schema.sql"))};
     if (withDemoData)
         files << sourceFile(QStringLiteral("sql/demo-data.sql"));
