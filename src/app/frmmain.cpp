@@ -276,7 +276,15 @@ void frmMain::executeReportBrio() {
     const QString launcher = QDir::cleanPath(hostInfo().programFolder() + QStringLiteral("/../run"));
     bool started = false;
     try {
-        started = shellService().launch(launcher, {nome.trimmed()});
+        // A launcher that someone else could have changed is not started:
+        // it would run whatever they put there as this user.
+        QString why;
+        if (isTrustedProgram(launcher, &why))
+            started = shellService().launch(launcher, {nome.trimmed()});
+        else
+            gLog.AddToLog(QStringLiteral("Programma dei report non avviato: ") + launcher +
+                              QStringLiteral(": ") + why,
+                          {gIdPc, QStringLiteral("DA Main")});
     } catch (...) {
     }
     if (!started)

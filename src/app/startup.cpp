@@ -53,8 +53,10 @@ bool acceptedDatePattern() {
     return accepted.contains(pattern);
 }
 
-void refuseProperties() {
+// detail: what is wrong, on a line of its own; empty for a missing value.
+void refuseProperties(const QString& detail = QString()) {
     showMessage(QStringLiteral("Errore accesso file velmaro.properties.ini.") + QStringLiteral("\r\n") +
+                    (detail.isEmpty() ? QString() : detail + QStringLiteral("\r\n")) +
                     QStringLiteral("Il programma verrà terminato"),
                 kTitle, MsgIcon::Critical);
 }
@@ -154,10 +156,23 @@ bool frmMain::Form_Load() {
             else if (k.target == &gUrlServerBirt)
                 gLog.AddToLog(QStringLiteral("URL_SERVER_BIRT ") + gUrlServerBirt);
         }
-        // Where the back-office server listens (defaults when not given).
-        applyBackofficeSettings(
-            leggiValoreIni(properties, QStringLiteral("BACKOFFICE"), QStringLiteral("HOST")),
-            leggiValoreIni(properties, QStringLiteral("BACKOFFICE"), QStringLiteral("PORT")));
+        // Where the back-office server listens (defaults when not given). A
+        // value given wrong ends the program: talking to some other server,
+        // or to none, would only show up at the first save.
+        const QString backofficeHost =
+            leggiValoreIni(properties, QStringLiteral("BACKOFFICE"), QStringLiteral("HOST"));
+        const QString backofficePort =
+            leggiValoreIni(properties, QStringLiteral("BACKOFFICE"), QStringLiteral("PORT"));
+        const QString badKey = applyBackofficeSettings(backofficeHost, backofficePort);
+        if (!badKey.isEmpty()) {
+            const QString value = badKey == QLatin1String("HOST") ? backofficeHost : backofficePort;
+            gLog.AddToLog(QStringLiteral("BACKOFFICE ") + badKey + QStringLiteral(" non valido: '") + value +
+                              QLatin1Char('\''),
+                          {gIdPc});
+            refuseProperties(QStringLiteral("Valore non valido per [BACKOFFICE] ") + badKey +
+                             QStringLiteral(": '") + value + QLatin1Char('\''));
+            return false;
+        }
 
         // The temporary folder.
         const QString temp = hostInfo().tempPath();

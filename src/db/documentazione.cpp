@@ -1,6 +1,8 @@
 #include "db/documentazione.h"
 
+#include "common/error.h"
 #include "db/dtvelmaroenv.h"
+#include "db/lookupfailure.h"
 #include "db/sqlquote.h"
 #include "platform/messagebox.h"
 
@@ -44,7 +46,10 @@ QString getDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo
             testo = rs.field(u"documentazione"_s).toString();
         }
         rs.close();
-    } catch (...) {
+    } catch (const VelmaroError& e) {
+        logLookupFailure(u"getDocumentazioneLumo03"_s, e);
+    } catch (const std::exception& e) {
+        logLookupFailure(u"getDocumentazioneLumo03"_s, e);
     }
     testo.replace(u"\n"_s, u"\r\n"_s);
     return testo;

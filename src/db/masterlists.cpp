@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "db/dtvelmaroenv.h"
+#include "db/lookupfailure.h"
 #include "db/sqlquote.h"
 
 namespace {
@@ -147,7 +148,8 @@ bool verificaAbilitazionePc(const QString& idPc, const QString& modalita) {
         }
         rs.close();
         return result;
-    } catch (const VelmaroError&) {
+    } catch (const VelmaroError& e) {
+        logLookupFailure(QStringLiteral("verificaAbilitazionePc"), e);
         return false;
     }
 }
@@ -164,7 +166,8 @@ QString getNomeReportBrio(const QString& idPc) {
         }
         rs.close();
         return name;
-    } catch (const VelmaroError&) {
+    } catch (const VelmaroError& e) {
+        logLookupFailure(QStringLiteral("getNomeReportBrio"), e);
         return QString();
     }
 }
@@ -180,7 +183,8 @@ QString getNomeUtente(const QString& codice) {
         }
         rs.close();
         return name;
-    } catch (const VelmaroError&) {
+    } catch (const VelmaroError& e) {
+        logLookupFailure(QStringLiteral("getNomeUtente"), e);
         return QString();
     }
 }
@@ -226,7 +230,8 @@ bool isProgettoDitta600(const QString& idProgetto) {
         }
         rs.close();
         return result;
-    } catch (const VelmaroError&) {
+    } catch (const VelmaroError& e) {
+        logLookupFailure(QStringLiteral("isProgettoDitta600"), e);
         return false;
     }
 }

@@ -229,6 +229,19 @@ void OdbcConnection::open(const QString& connectionString, const QString& user, 
     m_inTransaction = false;
     m_depth = 0;
     m_rollbackOnly = false;
+
+    // Text values reach the statements escaped with backslashes
+    // (sqlQuoteString): a server whose default mode turns backslash escapes
+    // off would store them doubled, or let a quote end the literal. Every
+    // other mode of the server is kept.
+    try {
+        run(QStringLiteral("SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', "
+                           "@@SESSION.sql_mode, ','), ',NO_BACKSLASH_ESCAPES,', ','))"),
+            nullptr);
+    } catch (...) {
+        close();
+        throw;
+    }
 }
 
 void OdbcConnection::close() {

@@ -1,7 +1,9 @@
 #include "db/recordqueries.h"
 
+#include "common/error.h"
 #include "common/session.h"
 #include "db/dtvelmaroenv.h"
+#include "db/lookupfailure.h"
 #include "db/sqlquote.h"
 #include "platform/hostinfo.h"
 
@@ -152,7 +154,11 @@ qint16 getMaxPrioritaOperatore(const QString& programmatore, const QString& stat
                 priorita = static_cast<qint16>(v);
         }
         rs.close();
-    } catch (...) {
+    } catch (const VelmaroError& e) {
+        logLookupFailure(u"getMaxPrioritaOperatore"_s, e);
+        return 9999;
+    } catch (const std::exception& e) {
+        logLookupFailure(u"getMaxPrioritaOperatore"_s, e);
         return 9999;
     }
     gLog.AddToLog(u"Ultima Priorita' trovata "_s + QString::number(priorita), {gIdPc});
@@ -174,7 +180,11 @@ qint32 getNuovoProgressivoMandatoLumoXL(qint32 idLumoXL) {
         }
         rs.close();
         return nuovo;
-    } catch (...) {
+    } catch (const VelmaroError& e) {
+        logLookupFailure(u"getNuovoProgressivoMandatoLumoXL"_s, e);
+        return -1;
+    } catch (const std::exception& e) {
+        logLookupFailure(u"getNuovoProgressivoMandatoLumoXL"_s, e);
         return -1;
     }
 }
@@ -218,7 +228,11 @@ qint32 getIdProgettoDaLumo03(qint32 idLumo03) {
         }
         rs.close();
         return id;
-    } catch (...) {
+    } catch (const VelmaroError& e) {
+        logLookupFailure(u"getIdProgettoDaLumo03"_s, e);
+        return -1;
+    } catch (const std::exception& e) {
+        logLookupFailure(u"getIdProgettoDaLumo03"_s, e);
         return -1;
     }
 }

@@ -15,6 +15,13 @@ class ShellService {
     virtual bool launch(const QString& program, const QStringList& arguments) = 0;
 };
 
+// Whether a program may be started on the user's behalf: a regular file the
+// user may execute, owned by the user or by root, and writable neither by its
+// group nor by others (anyone who could change it could run anything as the
+// user). A symbolic link counts only when the link itself is owned the same
+// way. why: what is wrong, when the answer is false.
+bool isTrustedProgram(const QString& path, QString* why = nullptr);
+
 ShellService& shellService();
 // Replace the service (tests); nullptr restores the production one.
 void setShellService(ShellService* service);

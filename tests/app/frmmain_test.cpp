@@ -1,6 +1,7 @@
 #include "app/frmmain.h"
 #include "common/session.h"
 #include "forms/commandimage.h"
+#include "platform/shell.h"
 #include "support/fakes.h"
 #include "support/logfile.h"
 #include "support/recordinglauncher.h"
@@ -12,6 +13,9 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +41,12 @@ class FrmMainTest : public DatabaseTest<true> {
         gLog.fileName = QDir(home).filePath(QStringLiteral("Velmaro.log"));
         gLog.MaxFileSize = 2000000;
         gIdPc = QStringLiteral("PC07");
+        // The report launcher, as an administrator installs it.
+        QFile run(launcher());
+        ASSERT_TRUE(run.open(QIODevice::WriteOnly));
+        run.write("#!/bin/sh\n");
+        run.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(launcher()).constData(), 0755), 0);
     }
     void TearDown() override {
         gLog = Clog();
@@ -144,6 +154,85 @@ TEST_F(FrmMainTest, ReportNameIsTrimmedForTheLauncherAndShownAsReadWhenItFails) 
               QStringLiteral("Nessuna applicazione è associata al file   vendite_trimestre  "));
     EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+}
+
+// Anyone who can change the launcher could run anything as the user: such a
+// launcher is not started and the user gets the message of a missing one.
+TEST_F(FrmMainTest, ALauncherOthersCouldChangeIsNotStarted) {
+    const QByteArray path = QFile::encodeName(launcher());
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool started;
+    } cases[] = {{"owner only", 0700, true},       {"read and run for all", 0755, true},
+                 {"group may write", 0775, false}, {"others may write", 0757, false},
+                 {"all may write", 0777, false},   {"not executable", 0644, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(path.constData(), c.mode), 0);
+        shell.launched.clear();
+        boxes.shown.clear();
+        frmMain w;
+        w.executeReportBrio();
+        EXPECT_EQ(shell.launched.size(), c.started ? 1 : 0);
+        if (c.started) {
+            EXPECT_TRUE(boxes.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.last().text,
+                  QStringLiteral("Nessuna applicazione è associata al file riepilogo_progetti"));
+        EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+        EXPECT_TRUE(logLines().last().startsWith(
+            QStringLiteral("PC07 - DA Main - Programma dei report non avviato: ") + launcher()))
+            << logLines().last().toStdString();
+    }
+
+    // Missing altogether, or a folder in its place.
+    ASSERT_TRUE(QFile::remove(launcher()));
+    boxes.shown.clear();
+    {
+        frmMain w;
+        w.executeReportBrio();
+    }
+    ASSERT_TRUE(QDir().mkdir(launcher()));
+    {
+        frmMain w;
+        w.executeReportBrio();
+    }
+    EXPECT_TRUE(shell.launched.isEmpty());
+    EXPECT_EQ(boxes.shown.size(), 2);
+}
+
+TEST_F(FrmMainTest, ALauncherOfAnotherUserIsNotStarted) {
+    // Giving a file away takes the administrator's rights.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the launcher to another user";
+    const QByteArray path = QFile::encodeName(launcher());
+    const QString link = dir.filePath(QStringLiteral("run-link"));
+    ASSERT_TRUE(QFile::link(launcher(), link));
+    const struct {
+        const char* name;
+        uid_t owner;
+        bool started;
+    } cases[] = {{"root", 0, true}, {"nobody", 65534, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chown(path.constData(), c.owner, 0), 0);
+        shell.launched.clear();
+        boxes.shown.clear();
+        frmMain w;
+        w.executeReportBrio();
+        EXPECT_EQ(shell.launched.size(), c.started ? 1 : 0);
+        EXPECT_EQ(boxes.shown.size(), c.started ? 0 : 1);
+        // A link to the launcher is judged by what it leads to, and by its own owner.
+        QString why;
+        EXPECT_EQ(isTrustedProgram(link, &why), c.started) << why.toStdString();
+    }
+    ASSERT_EQ(::chown(path.constData(), 0, 0), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 0), 0);
+    EXPECT_TRUE(isTrustedProgram(launcher()));
+    EXPECT_FALSE(isTrustedProgram(link));
 }
 
 TEST_F(FrmMainTest, WithoutAReportNameNothingStarts) {

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // A scanning device whose answers the test sets.
@@ -56,6 +58,12 @@ const QString kConnectionLine = QStringLiteral(
 const QString kPropertiesMessage =
     QStringLiteral("Errore accesso file velmaro.properties.ini.\r\nIl programma verrà terminato");
 
+const QList<QPair<const char*, const char*>> kNormalKeys{
+    {"PATH_REPORTS", "C:\\Reports"},
+    {"PATH_DOCUMENTAZIONE", "/srv/documentazione"},
+    {"URL_DOCUMENTAZIONE", "http://docs.example/velmaro"},
+    {"URL_SERVER_BIRT", "http://birt.example/birt"}};
+
 class StartupTest : public DatabaseTest<true> {
   protected:
     void SetUp() override {
@@ -68,10 +76,7 @@ class StartupTest : public DatabaseTest<true> {
         host.name = QStringLiteral("PC07");
         host.temp = QStringLiteral("/tmp");
         host.clock = QDateTime(QDate(2026, 12, 13), QTime(9, 15, 2));
-        writeProperties({{"PATH_REPORTS", "C:\\Reports"},
-                         {"PATH_DOCUMENTAZIONE", "/srv/documentazione"},
-                         {"URL_DOCUMENTAZIONE", "http://docs.example/velmaro"},
-                         {"URL_SERVER_BIRT", "http://birt.example/birt"}});
+        writeProperties(kNormalKeys);
         // The data source's entry is rewritten by the registry repair: work
         // on a copy of the odbc.ini in use.
         oldOdbcIni = qgetenv("ODBCINI");
@@ -93,7 +98,7 @@ class StartupTest : public DatabaseTest<true> {
         QByteArray text = "[DOCUMENTAZIONE]\r\n";
         for (const auto& [k, v] : keys)
             text += QByteArray(k) + '=' + v + "\r\n";
-        text += "[BACKOFFICE]\r\nHOST=10.1.2.3\r\nPORT=7411\r\n" + extra;
+        text += "[BACKOFFICE]\r\n" + backoffice + extra;
         QFile f(QDir(home).filePath(QStringLiteral("velmaro.properties.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
@@ -127,6 +132,8 @@ class StartupTest : public DatabaseTest<true> {
                 QStringLiteral("SCANNER OK")};
     }
 
+    // The lines of section BACKOFFICE.
+    QByteArray backoffice = "HOST=10.1.2.3\r\nPORT=7411\r\n";
     QTemporaryDir dir;
     QString home;
     QString odbcIni;
@@ -287,6 +294,75 @@ TEST_F(StartupTest, APropertyOfThreeCharactersOrAMissingKeyEndsTheProgram) {
     EXPECT_EQ(logLines(), firstLines);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.last().text, kPropertiesMessage);
+}
+
+TEST_F(StartupTest, TheBackOfficeHostAndPortMustBeAHostAndAPortNumber) {
+    struct Case {
+        const char* name;
+        QByteArray lines;
+        const char* badKey; // nullptr: the start goes through
+        const char* badValue;
+        QString host;
+        int port;
+    };
+    const QList<Case> cases{
+        {"a name and a port", "HOST=backoffice.example.com\r\nPORT=7411\r\n", nullptr, "",
+         u"backoffice.example.com"_s, 7411},
+        {"IPv4, lowest port", "HOST=10.1.2.3\r\nPORT=1\r\n", nullptr, "", u"10.1.2.3"_s, 1},
+        {"IPv6, highest port", "HOST=::1\r\nPORT=65535\r\n", nullptr, "", u"::1"_s, 65535},
+        {"blanks around", "HOST= korven \r\nPORT= 7411 \r\n", nullptr, "", u"korven"_s, 7411},
+        {"neither given", "", nullptr, "", u"127.0.0.1"_s, 7400},
+        {"port 0", "HOST=korven\r\nPORT=0\r\n", "PORT", "0", {}, 0},
+        {"port too high", "HOST=korven\r\nPORT=65536\r\n", "PORT", "65536", {}, 0},
+        {"port not a number", "HOST=korven\r\nPORT=74OO\r\n", "PORT", "74OO", {}, 0},
+        {"negative port", "HOST=korven\r\nPORT=-7400\r\n", "PORT", "-7400", {}, 0},
+        {"port with a sign", "HOST=korven\r\nPORT=+7400\r\n", "PORT", "+7400", {}, 0},
+        {"port and more", "HOST=korven\r\nPORT=7400 7401\r\n", "PORT", "7400 7401", {}, 0},
+        {"host with a port", "HOST=korven:7400\r\nPORT=7400\r\n", "HOST", "korven:7400", {}, 0},
+        {"host with a blank", "HOST=korven server\r\nPORT=7400\r\n", "HOST", "korven server", {}, 0},
+        {"host as a URL", "HOST=http://korven/\r\nPORT=7400\r\n", "HOST", "http://korven/", {}, 0},
+        {"host with a shell word", "HOST=korven;id\r\nPORT=7400\r\n", "HOST", "korven;id", {}, 0},
+        {"short IPv4", "HOST=10.1\r\nPORT=7400\r\n", "HOST", "10.1", {}, 0},
+        {"IPv4 out of range", "HOST=10.1.2.300\r\nPORT=7400\r\n", "HOST", "10.1.2.300", {}, 0},
+        {"label ending in a hyphen",
+         "HOST=korven-.example\r\nPORT=7400\r\n",
+         "HOST",
+         "korven-.example",
+         {},
+         0},
+        {"host bad, port bad", "HOST=a_b\r\nPORT=x\r\n", "HOST", "a_b", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backoffice = c.lines;
+        writeProperties(kNormalKeys);
+        removeLog();
+        boxes.shown.clear();
+        gBackofficeSettings = BackofficeSettings();
+        frmMain w;
+        const bool ok = w.Form_Load();
+        EXPECT_EQ(ok, c.badKey == nullptr);
+        if (ok) {
+            EXPECT_TRUE(boxes.shown.isEmpty());
+            EXPECT_EQ(gBackofficeSettings.host, c.host);
+            EXPECT_EQ(gBackofficeSettings.port, c.port);
+            w.Form_QueryUnload();
+            continue;
+        }
+        const QString key = QString::fromLatin1(c.badKey);
+        const QString value = QString::fromLatin1(c.badValue);
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.last().text, u"Errore accesso file velmaro.properties.ini.\r\n"_s +
+                                         u"Valore non valido per [BACKOFFICE] "_s + key + u": '"_s + value +
+                                         u"'\r\nIl programma verrà terminato"_s);
+        EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+        EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+        EXPECT_EQ(logLines().last(), u"PC07 - BACKOFFICE "_s + key + u" non valido: '"_s + value + u"'"_s);
+        // Nothing of the bad value was taken, and the program went no further.
+        EXPECT_EQ(gBackofficeSettings.host, u"127.0.0.1"_s);
+        EXPECT_EQ(gBackofficeSettings.port, 7400);
+        EXPECT_FALSE(conn().isOpen());
+    }
 }
 
 TEST_F(StartupTest, AnUnreachableDataSourceEndsTheProgramThroughTheFailureHandler) {

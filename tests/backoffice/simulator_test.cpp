@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpSocket>
 
 namespace {
 
@@ -113,6 +114,90 @@ TEST_F(SimulatorTest, StateFileCarriesTheCountersAcrossRuns) {
     QFile saved(stateFile);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(saved.readAll())["contatori"]["odl"].toInt(), 12346);
+}
+
+// A raw client that writes its command lines all at once, without "@ec", and
+// counts the acknowledgements; the answer is how many came before the
+// simulator stopped answering or closed.
+int sendUnendedBatch(quint16 port, const QString& tag, int lines) {
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(2000))
+        return -1;
+    QByteArray all;
+    for (int i = 1; i <= lines; ++i)
+        all += tag.toLatin1() + ' ' + QByteArray::number(i) + '\n';
+    socket.write(all);
+    int acks = 0;
+    QByteArray buffer;
+    while (acks < lines && socket.state() == QAbstractSocket::ConnectedState &&
+           socket.waitForReadyRead(2000)) {
+        buffer += socket.readAll();
+        acks = static_cast<int>(buffer.count("@ack\n"));
+    }
+    buffer += socket.readAll();
+    return static_cast<int>(buffer.count("@ack\n"));
+}
+
+TEST_F(SimulatorTest, TheJournalKeepsTheMostRecentTenThousandEntries) {
+    // Six clients of 999 lines each: each line is one line in, one
+    // acknowledgement out, so 6 x (1 connection + 1998) = 11,994 entries come
+    // in and the first 1,994 go: the first client's connection and its lines
+    // 1 to 997 (line 997 without its acknowledgement).
+    for (int client = 1; client <= 6; ++client)
+        ASSERT_EQ(sendUnendedBatch(sim.port(), QStringLiteral("client%1").arg(client), 999), 999);
+    const bosim::Journal journal = sim.journal();
+    EXPECT_EQ(journal.entries.size(), 10000);
+    const QStringList received = journal.commands();
+    ASSERT_FALSE(received.isEmpty());
+    EXPECT_EQ(received.last(), QStringLiteral("client6 999"));
+    EXPECT_FALSE(received.contains(QStringLiteral("client1 1")));
+    EXPECT_FALSE(received.contains(QStringLiteral("client1 997")));
+    EXPECT_EQ(received.first(), QStringLiteral("client1 998"));
+    EXPECT_EQ(journal.entries.first().kind, bosim::JournalEntry::Kind::Sent);
+}
+
+TEST_F(SimulatorTest, TheJournalKeepsTheMostRecentBytesOfUploads) {
+    sim.setJournalLimits(100000, 3000);
+    const QString local = programFolder() + QStringLiteral("/big.txt");
+    CSOCKET sock;
+    sock.Connect(gBackofficeSettings.host, gBackofficeSettings.port);
+    for (char c : {'a', 'b', 'c', 'd'}) {
+        QFile f(local);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1000, c));
+        f.close();
+        ASSERT_TRUE(sock.SNDFILE(local, QStringLiteral("/usr/tmp/big.txt")));
+    }
+    const bosim::Journal journal = sim.journal();
+    qint64 bytes = 0;
+    for (const bosim::JournalEntry& e : journal.entries)
+        bytes += e.data.size() + e.text.size() * 2;
+    EXPECT_LE(bytes, 3000);
+    const QList<bosim::JournalEntry> uploads = journal.uploads();
+    ASSERT_FALSE(uploads.isEmpty());
+    EXPECT_LE(uploads.size(), 2);
+    EXPECT_EQ(uploads.last().data, QByteArray(1000, 'd'));
+    // The files themselves are not the journal's: the last one is stored whole.
+    EXPECT_EQ(sim.serverFile(QStringLiteral("/usr/tmp/big.txt")), QByteArray(1000, 'd'));
+
+    // Even an entry above the bound stays, as the only one.
+    sim.setJournalLimits(100000, 10);
+    ASSERT_TRUE(sock.SNDFILE(local, QStringLiteral("/usr/tmp/big.txt")));
+    EXPECT_EQ(sim.journal().entries.size(), 1);
+}
+
+TEST_F(SimulatorTest, ABatchThatNeverEndsIsCutOffAtAThousandLines) {
+    EXPECT_EQ(sendUnendedBatch(sim.port(), QStringLiteral("line"), 1500), 1000);
+    const bosim::Journal journal = sim.journal();
+    EXPECT_EQ(journal.commands().size(), 1001); // the one too many is journaled, not kept
+    bool closed = false;
+    for (const bosim::JournalEntry& e : journal.entries)
+        closed = closed || (e.kind == bosim::JournalEntry::Kind::Closed &&
+                            e.text == QStringLiteral("gruppo di comandi oltre 1000 righe"));
+    EXPECT_TRUE(closed);
+    // A well-behaved client is still served.
+    EXPECT_EQ(getUltimoNumeroOdl(), 10000);
 }
 
 TEST_F(SimulatorTest, TheBinaryServesTheChannel) {

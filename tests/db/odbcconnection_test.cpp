@@ -1,4 +1,5 @@
 #include "common/error.h"
+#include "db/sqlquote.h"
 #include "support/testdatabase.h"
 
 #include <QProcess>
@@ -153,6 +154,43 @@ TEST_F(OdbcConnectionTest, DroppedConnectionIsAnErrorNotACrash) {
         ADD_FAILURE() << "a killed connection answered";
     } catch (const VelmaroError& e) {
         EXPECT_TRUE(e.number() == 2006 || e.number() == 2013 || e.number() == 1927) << e.number();
+    }
+}
+
+// The driver's initial statement gives the session the mode a server with
+// NO_BACKSLASH_ESCAPES and PIPES_AS_CONCAT in its default would give; the
+// connection must take only the first one away.
+TEST_F(OdbcConnectionTest, BackslashEscapesHoldWhateverTheServersDefaultMode) {
+    const QStringList serverDefault = conn()
+                                          .query(QStringLiteral("SELECT @@GLOBAL.sql_mode AS mode"))
+                                          .field(QStringLiteral("mode"))
+                                          .toString()
+                                          .split(QLatin1Char(','));
+    ASSERT_FALSE(serverDefault.contains(QStringLiteral("PIPES_AS_CONCAT")));
+    OdbcConnection other;
+    other.open(TestDatabase::connectionString(databaseName()) +
+               QStringLiteral(";INITSTMT={SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, "
+                              "',NO_BACKSLASH_ESCAPES,PIPES_AS_CONCAT')}"));
+    QStringList mode = other.query(QStringLiteral("SELECT @@SESSION.sql_mode AS mode"))
+                           .field(QStringLiteral("mode"))
+                           .toString()
+                           .split(QLatin1Char(','));
+    // PIPES_AS_CONCAT shows that the session did start in the other mode.
+    EXPECT_TRUE(mode.removeAll(QStringLiteral("PIPES_AS_CONCAT")) == 1)
+        << mode.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(mode.join(QLatin1Char(',')).toStdString(), serverDefault.join(QLatin1Char(',')).toStdString());
+
+    const QStringList texts{QStringLiteral("D'Angelo"), QStringLiteral("C:\\Programmi\\Velmaro\\"),
+                            QStringLiteral("\\' OR 1=1 -- "), QStringLiteral("a\\nb \"quoted\" \\\\")};
+    int id = 100;
+    for (const QString& t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        other.execute(QStringLiteral("INSERT INTO probe (id, testo) VALUES (%1, ").arg(++id) +
+                      sqlQuoteString(t) + QLatin1Char(')'));
+        RecordSet rs =
+            conn().query(QStringLiteral("SELECT testo FROM probe WHERE id = ?"), {SqlValue::integer(id)});
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_EQ(rs.field(QStringLiteral("testo")).toString(), t);
     }
 }
 

@@ -14,13 +14,18 @@ QString socketPath() {
     return qEnvironmentVariable("VELMARO_DB_SOCKET");
 }
 
+// The server's administrator: the account that started it, identified over
+// the private socket by the operating system; it alone may create databases.
+QString adminUser() {
+    return qEnvironmentVariable("VELMARO_DB_ADMIN");
+}
+
 void runClient(const QStringList& args, const QString& stdinFile = QString()) {
     QProcess p;
     if (!stdinFile.isEmpty())
         p.setStandardInputFile(stdinFile);
     QStringList all{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socketPath(),
-                    QStringLiteral("-u"), QStringLiteral("root"),
-                    QStringLiteral("--default-character-set=utf8mb4")};
+                    QStringLiteral("-u"), adminUser(), QStringLiteral("--default-character-set=utf8mb4")};
     all += args;
     p.start(QStringLiteral("mariadb"), all);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
@@ -34,7 +39,7 @@ QString TestDatabase::sourceFile(const QString& relative) {
 }
 
 void TestDatabase::ensureServer() {
-    if (!socketPath().isEmpty() && !qEnvironmentVariable("ODBCINI").isEmpty())
+    if (!socketPath().isEmpty() && !adminUser().isEmpty() && !qEnvironmentVariable("ODBCINI").isEmpty())
         return;
     // Started outside scripts/test: start (or reuse) the private server and
     // take over its environment.
@@ -55,7 +60,9 @@ void TestDatabase::ensureServer() {
 QString TestDatabase::create(bool withDemoData) {
     ensureServer();
     static std::atomic<int> counter{0};
-    const QString name = QStringLiteral("vt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    // The program's account may use databases of this prefix (scripts/db).
+    const QString name =
+        QStringLiteral("velmaro_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
     runClient(
         {QStringLiteral("-e"), QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1;").arg(name)});
     QStringList files{sourceFile(QStringLiteral("sql/schema.sql"))};

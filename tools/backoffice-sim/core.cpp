@@ -17,9 +17,28 @@ void SimCore::record(int session, JournalEntry::Kind kind, const QString& text) 
     record(std::move(e));
 }
 
+namespace {
+
+qint64 sizeOf(const JournalEntry& e) {
+    return static_cast<qint64>(e.text.size()) * static_cast<qint64>(sizeof(QChar)) + e.data.size();
+}
+
+} // namespace
+
 void SimCore::record(JournalEntry entry) {
     QMutexLocker lock(&mutex);
+    journalBytes += sizeOf(entry);
     journal.append(std::move(entry));
+    while (journal.size() > 1 && (journal.size() > journalMaxEntries || journalBytes > journalMaxBytes)) {
+        journalBytes -= sizeOf(journal.first());
+        journal.removeFirst();
+    }
+}
+
+void SimCore::clearJournal() {
+    QMutexLocker lock(&mutex);
+    journal.clear();
+    journalBytes = 0;
 }
 
 std::optional<QString> SimCore::placeOf(const QString& serverPath) const {

@@ -32,7 +32,14 @@ class SimCore {
     QString stateFile; // empty: the state lives in memory only
     QString sandbox;   // empty: files live in memory only
     QHash<QString, QByteArray> memoryFiles;
+    // The journal is a ring: it keeps the most recent entries, at most
+    // journalMaxEntries of them and journalMaxBytes of their texts and file
+    // data together, so a long demo or a client that never stops sending
+    // cannot make it grow without end. The newest entry always stays.
     QList<JournalEntry> journal;
+    qsizetype journalMaxEntries = 10000;
+    qint64 journalMaxBytes = 64 * 1024 * 1024;
+    qint64 journalBytes = 0;
     QQueue<ScriptedReply> scripted;
     int uploadsToFail = 0;
     int nextSession = 1;
@@ -40,6 +47,7 @@ class SimCore {
 
     void record(int session, JournalEntry::Kind kind, const QString& text);
     void record(JournalEntry entry);
+    void clearJournal();
 
     // "/usr/tmp/<name>" or "/usr/doc/<name>" with a plain name: the file's
     // place under the sandbox (or its key in memory); none for any other path.

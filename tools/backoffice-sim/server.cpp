@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kMaxLineBytes = 4200;
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+// A batch is a few command lines; one that never ends is a client to stop.
+constexpr qsizetype kMaxBatchLines = 1000;
 
 const QString kEndOfBatch = QStringLiteral("@ec");
 const QString kLineAck = QStringLiteral("@ok");
@@ -93,6 +95,8 @@ void Session::handleLine(const QString& line) {
             answerDownload(line);
     } else if (line == kLineAck) {
         close(QStringLiteral("@ok fuori da un'uscita"));
+    } else if (m_batch.size() >= kMaxBatchLines) {
+        close(QStringLiteral("gruppo di comandi oltre %1 righe").arg(kMaxBatchLines));
     } else {
         m_batch << line;
         send(kCommandAck);

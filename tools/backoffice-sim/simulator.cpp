@@ -3,7 +3,10 @@
 #include "backoffice-sim/server.h"
 
 #include <QMetaObject>
+#include <QMutexLocker>
 #include <QThread>
+
+#include <algorithm>
 
 namespace bosim {
 
@@ -87,8 +90,13 @@ Journal BackofficeSimulator::journal() const {
 }
 
 void BackofficeSimulator::clearJournal() {
+    m_core.clearJournal();
+}
+
+void BackofficeSimulator::setJournalLimits(qsizetype entries, qint64 bytes) {
     QMutexLocker lock(&m_core.mutex);
-    m_core.journal.clear();
+    m_core.journalMaxEntries = std::max<qsizetype>(1, entries);
+    m_core.journalMaxBytes = std::max<qint64>(1, bytes);
 }
 
 QJsonObject BackofficeSimulator::state() const {

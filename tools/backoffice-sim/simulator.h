@@ -45,9 +45,13 @@ class BackofficeSimulator {
     bool isRunning() const;
     quint16 port() const;
 
-    // A copy of the journal.
+    // A copy of the journal: the most recent entries, at most 10,000 of them
+    // and 64 MB of texts and file data (the oldest go first).
     Journal journal() const;
     void clearJournal();
+    // Other bounds for the journal (each at least 1); they apply from the
+    // next entry on.
+    void setJournalLimits(qsizetype entries, qint64 bytes);
 
     // The state (counters under "contatori", and whatever the handlers keep).
     QJsonObject state() const;
