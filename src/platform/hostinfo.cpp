@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QSysInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QSysInfo>
 
 QString HostInfo::computerName() const {
     const QString env = qEnvironmentVariable("COMPUTERNAME");
@@ -14,9 +14,17 @@ QString HostInfo::computerName() const {
     return QSysInfo::machineHostName();
 }
 
-QString HostInfo::shortDatePattern() const { return QLocale::system().dateFormat(QLocale::ShortFormat); }
+QString HostInfo::shortDatePattern() const {
+    return QLocale::system().dateFormat(QLocale::ShortFormat);
+}
 
-QString HostInfo::decimalSeparator() const { return QLocale::system().decimalPoint(); }
+QString HostInfo::longDate(const QDate& date) const {
+    return QLocale::system().toString(date, QLocale::LongFormat);
+}
+
+QString HostInfo::decimalSeparator() const {
+    return QLocale::system().decimalPoint();
+}
 
 QString HostInfo::tempPath() const {
     QString path = QDir::tempPath();
@@ -38,7 +46,9 @@ QSize HostInfo::screenSize() const {
     return QSize(800, 600);
 }
 
-QDateTime HostInfo::now() const { return QDateTime::currentDateTime(); }
+QDateTime HostInfo::now() const {
+    return QDateTime::currentDateTime();
+}
 
 namespace {
 HostInfo* g_override = nullptr;
@@ -49,4 +59,6 @@ HostInfo& hostInfo() {
     return g_override ? *g_override : production;
 }
 
-void setHostInfo(HostInfo* info) { g_override = info; }
+void setHostInfo(HostInfo* info) {
+    g_override = info;
+}

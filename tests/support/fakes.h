@@ -2,10 +2,12 @@
 
 #include "platform/busycursor.h"
 #include "platform/hostinfo.h"
+#include "platform/mail.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 
 #include <QList>
+#include <QLocale>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,7 @@
 // Records every message box and answers from a script; with the script empty
 // it answers the box's default. Installed for its lifetime.
 class RecordingMessageBox final : public MessageBoxService {
-public:
+  public:
     struct Shown {
         QString text;
         QString title;
@@ -44,12 +46,15 @@ public:
 
 // Host info with every value pinned; starts from an Italian workstation.
 class FakeHostInfo final : public HostInfo {
-public:
+  public:
     FakeHostInfo() { setHostInfo(this); }
     ~FakeHostInfo() override { setHostInfo(nullptr); }
 
     QString computerName() const override { return name; }
     QString shortDatePattern() const override { return datePattern; }
+    QString longDate(const QDate& date) const override {
+        return QLocale(QLocale::Italian, QLocale::Italy).toString(date, longDatePattern);
+    }
     QString decimalSeparator() const override { return decimal; }
     QString tempPath() const override { return temp; }
     QString programFolder() const override { return folder; }
@@ -58,6 +63,7 @@ public:
 
     QString name = QStringLiteral("PC07");
     QString datePattern = QStringLiteral("dd/MM/yyyy");
+    QString longDatePattern = QStringLiteral("dddd d MMMM yyyy");
     QString decimal = QStringLiteral(",");
     QString temp = QStringLiteral("/tmp");
     QString folder = QStringLiteral("/tmp");
@@ -67,7 +73,7 @@ public:
 
 // Counts the hourglass switches and tells whether it is on.
 class RecordingBusyCursor final : public BusyCursorService {
-public:
+  public:
     RecordingBusyCursor() { setBusyCursorService(this); }
     ~RecordingBusyCursor() override { setBusyCursorService(nullptr); }
     void setBusy(bool b) override {
@@ -81,7 +87,7 @@ public:
 
 // Records what would have been opened or started; answers as scripted.
 class RecordingShell final : public ShellService {
-public:
+  public:
     RecordingShell() { setShellService(this); }
     ~RecordingShell() override { setShellService(nullptr); }
     bool open(const QString& pathOrUrl) override {
@@ -96,4 +102,23 @@ public:
     QList<QStringList> launched;
     bool openResult = true;
     bool launchResult = true;
+};
+
+// Records every message handed to the mail seam, with the command it was
+// given; answers with a scripted result (success by default).
+class RecordingMail final : public MailService {
+  public:
+    struct Sent {
+        MailMessage message;
+        QStringList command;
+    };
+
+    RecordingMail() { setMailService(this); }
+    ~RecordingMail() override { setMailService(nullptr); }
+    MailResult send(const MailMessage& message, const QStringList& command) override {
+        sent.append({message, command});
+        return result;
+    }
+    QList<Sent> sent;
+    MailResult result;
 };
