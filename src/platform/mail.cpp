@@ -24,9 +24,10 @@ MailResult outcomeOf(QProcess& process) {
     return {};
 }
 
-// RFC 2047 encoded words of at most 75 characters, never splitting a character.
+// RFC 2047 encoded words, never splitting a character.
 QByteArray encodedWords(const QString& text) {
-    constexpr int kMaxBytesPerWord = 45; // 60 characters of base64
+    // 52 characters of base64: with "Subject: " in front a line stays under 78.
+    constexpr int kMaxBytesPerWord = 39;
     QList<QByteArray> words;
     QByteArray chunk;
     const auto flush = [&] {
