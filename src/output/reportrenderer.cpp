@@ -23,6 +23,13 @@ std::string utf8(const QString& text) {
     return text.toStdString();
 }
 
+// Line ends as one LF: in a pre-wrapped paragraph a CR would break the line again.
+QString oneLineEnd(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 // A column's value as the templates print it.
 QString reportText(const Field& field) {
     if (field.isNull())
@@ -44,7 +51,7 @@ QString reportText(const Field& field) {
 MustacheData rowData(const RecordSet& rs) {
     MustacheData row;
     for (int c = 0; c < rs.fieldCount(); ++c)
-        row.set(utf8(rs.fieldNames().at(c)), utf8(reportText(rs.field(c))));
+        row.set(utf8(rs.fieldNames().at(c)), utf8(oneLineEnd(reportText(rs.field(c)))));
     return row;
 }
 
@@ -121,7 +128,7 @@ bool Report::fill() {
                 // The header reads the main dataset's first row.
                 if (i == 0 && rs.position() == 0)
                     for (int c = 0; c < rs.fieldCount(); ++c)
-                        context.set(utf8(rs.fieldNames().at(c)), utf8(reportText(rs.field(c))));
+                        context.set(utf8(rs.fieldNames().at(c)), utf8(oneLineEnd(reportText(rs.field(c)))));
                 rows.push_back(row);
             }
             rs.close();
@@ -135,7 +142,7 @@ bool Report::fill() {
         if (value.typeId() == QMetaType::Bool)
             context.set(utf8(name), MustacheData(value.toBool()));
         else
-            context.set(utf8(name), utf8(value.toString()));
+            context.set(utf8(name), utf8(oneLineEnd(value.toString())));
     }
     context.set("titolo", utf8(m_title));
     context.set("intestazione", utf8(m_heading));

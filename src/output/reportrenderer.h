@@ -27,7 +27,7 @@ QString copyReportTemplate(const QString& fileName);
 //   the columns of the first dataset's first row   at the top level (the header)
 //   {{<parameter>}}, {{#<flag>}}                  parameters; Booleans are flags
 // Dates are written dd/mm/yyyy, decimals with the workstation's separator,
-// Null as nothing; {{x}} escapes HTML, {{{x}}} does not.
+// line ends as LF, Null as nothing; {{x}} escapes HTML, {{{x}}} does not.
 class Report {
   public:
     explicit Report(QString templatePath);

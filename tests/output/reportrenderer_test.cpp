@@ -142,11 +142,11 @@ TEST_F(ReportRendererTest, PdfExportHeadless) {
 
 TEST_F(ReportRendererTest, HtmlExportWritesTheFilledPage) {
     Report report(templateFile("p.rep", "<p>{{numero}}</p>{{#conNote}}MARCA_NOTE{{/conNote}}"));
-    report.setParameter("numero", "10001");
+    report.setParameter("numero", "100\r\n01\r"); // one LF per line end
     report.setParameter("conNote", true);
     const QString page = temp.filePath("100010.html");
     ASSERT_TRUE(report.exportHtml(page));
-    EXPECT_EQ(readFile(page), "<p>10001</p>MARCA_NOTE");
+    EXPECT_EQ(readFile(page), "<p>100\n01\n</p>MARCA_NOTE");
 
     EXPECT_FALSE(report.exportHtml(temp.filePath("manca/pagina.html")));
     EXPECT_FALSE(report.lastError().isEmpty());
