@@ -19,6 +19,10 @@ QString HostInfo::shortDatePattern() const {
     return QLocale::system().dateFormat(QLocale::ShortFormat);
 }
 
+QString HostInfo::longDate(const QDate& date) const {
+    return QLocale::system().toString(date, QLocale::LongFormat);
+}
+
 QString HostInfo::decimalSeparator() const {
     return QLocale::system().decimalPoint();
 }

@@ -13,6 +13,8 @@ class HostInfo {
     virtual QString computerName() const;
     // The user's short-date pattern, e.g. "dd/MM/yyyy".
     virtual QString shortDatePattern() const;
+    // The date in the user's long-date format, e.g. "mercoledì 5 marzo 2025".
+    virtual QString longDate(const QDate& date) const;
     // The user's decimal separator, e.g. ",".
     virtual QString decimalSeparator() const;
     // The user's temporary folder, without a trailing separator.

@@ -2,10 +2,12 @@
 
 #include "platform/busycursor.h"
 #include "platform/hostinfo.h"
+#include "platform/mail.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 
 #include <QList>
+#include <QLocale>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -61,6 +63,9 @@ class FakeHostInfo final : public HostInfo {
 
     QString computerName() const override { return name; }
     QString shortDatePattern() const override { return datePattern; }
+    QString longDate(const QDate& date) const override {
+        return QLocale(QLocale::Italian, QLocale::Italy).toString(date, longDatePattern);
+    }
     QString decimalSeparator() const override { return decimal; }
     QString tempPath() const override { return temp; }
     QString programFolder() const override { return folder; }
@@ -69,6 +74,7 @@ class FakeHostInfo final : public HostInfo {
 
     QString name = QStringLiteral("PC07");
     QString datePattern = QStringLiteral("dd/MM/yyyy");
+    QString longDatePattern = QStringLiteral("dddd d MMMM yyyy");
     QString decimal = QStringLiteral(",");
     QString temp = QStringLiteral("/tmp");
     QString folder = QStringLiteral("/tmp");
@@ -107,4 +113,23 @@ class RecordingShell final : public ShellService {
     QList<QStringList> launched;
     bool openResult = true;
     bool launchResult = true;
+};
+
+// Records every message handed to the mail seam, with the command it was
+// given; answers with a scripted result (success by default).
+class RecordingMail final : public MailService {
+  public:
+    struct Sent {
+        MailMessage message;
+        QStringList command;
+    };
+
+    RecordingMail() { setMailService(this); }
+    ~RecordingMail() override { setMailService(nullptr); }
+    MailResult send(const MailMessage& message, const QStringList& command) override {
+        sent.append({message, command});
+        return result;
+    }
+    QList<Sent> sent;
+    MailResult result;
 };

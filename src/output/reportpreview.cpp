@@ -1,0 +1,30 @@
+#include "output/reportpreview.h"
+#include "platform/seam.h"
+
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace {
+
+class DialogPreview final : public ReportPreviewService {
+  public:
+    void preview(const QString& title, const QString&, QTextDocument& document) override {
+        QPrintPreviewDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                         [&document](QPrinter* printer) { document.print(printer); });
+        dialog.exec();
+    }
+};
+
+} // namespace
+
+ReportPreviewService& reportPreviewService() {
+    return Seam<ReportPreviewService, DialogPreview>::current();
+}
+
+void setReportPreviewService(ReportPreviewService* service) {
+    Seam<ReportPreviewService, DialogPreview>::setOverride(service);
+}

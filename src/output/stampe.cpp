@@ -1,0 +1,110 @@
+#include "output/stampe.h"
+
+#include "common/error.h"
+#include "common/session.h"
+#include "common/valuerecords.h"
+#include "db/recordqueries.h"
+#include "db/sqlquote.h"
+#include "output/modelabreports.h"
+#include "output/reportrenderer.h"
+#include "platform/busycursor.h"
+
+#include <optional>
+
+namespace {
+
+// The box's text as a 32-bit whole number; nothing for any other text.
+std::optional<qint32> wholeNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (!isSqlInteger(t))
+        return std::nullopt;
+    bool ok = false;
+    const qint32 value = t.toInt(&ok);
+    return ok ? std::optional<qint32>(value) : std::nullopt;
+}
+
+// The display of the project's order confirmation; empty when it has none
+// or it cannot be read.
+QString projectHeading(qint32 idProgetto) {
+    try {
+        RecordSet rs = selectProgetto(idProgetto);
+        QString heading;
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+            const Field serie = rs.field(QStringLiteral("ConfermaSerie"));
+            const Field anno = rs.field(QStringLiteral("ConfermaAnno"));
+            const Field numero = rs.field(QStringLiteral("ConfermaNumero"));
+            if (!serie.isNull() && !anno.isNull() && !numero.isNull()) {
+                CConferma conferma;
+                conferma.serie = serie.toString();
+                conferma.anno = anno.toString();
+                conferma.Numero = numero.toString();
+                conferma.riga = QStringLiteral("1");
+                heading = conferma.getDisplayTestata();
+            }
+        }
+        rs.close();
+        return heading;
+    } catch (const VelmaroError&) {
+        return QString();
+    }
+}
+
+void showReport(Report& report) {
+    bool filled = false;
+    {
+        BusyCursor busy;
+        filled = report.fill();
+    }
+    if (filled)
+        report.preview();
+}
+
+void stampaAttivita(const QString& idProgetto, const QString& idAttivita) {
+    const auto progetto = wholeNumber(idProgetto);
+    const auto attivita = wholeNumber(idAttivita);
+    if (!progetto || !attivita || *progetto == 0 || *attivita == 0)
+        return;
+    {
+        BusyCursor busy;
+        elaboraReportProgettoAttivita(*progetto, 0);
+    }
+    Report report(copyReportTemplate(kTemplateAttivita));
+    report.setTitle(QStringLiteral("ATTIVITA"));
+    report.setDataset(QStringLiteral("attivita"), queryAttivitaReport(*progetto, *attivita, gIdPc.trimmed()));
+    showReport(report);
+}
+
+} // namespace
+
+void executeStampaProgetto(bool progettoScelto, const QString& idProgetto) {
+    if (!progettoScelto || idProgetto.isEmpty())
+        return;
+    const auto progetto = wholeNumber(idProgetto);
+    if (!progetto)
+        return;
+    QString heading;
+    {
+        BusyCursor busy;
+        heading = projectHeading(*progetto);
+        elaboraReportProgettoAttivita(*progetto, 0);
+        elaboraReportProgettoLumo03(*progetto, -1);
+    }
+    const QString pc = gIdPc.trimmed();
+    Report report(copyReportTemplate(kTemplateProgetto));
+    report.setTitle(QStringLiteral("PROGETTO"));
+    report.setHeading(heading);
+    report.setDataset(QStringLiteral("progetto"), queryProgettoAttivitaReport(*progetto, pc));
+    report.setDataset(QStringLiteral("attivita"), queryAttivitaProgettoReport(*progetto, pc));
+    report.setDataset(QStringLiteral("ordini"), queryProgettoLumo03Report(*progetto, pc));
+    report.setDataset(QStringLiteral("progModuli"), queryModuliProgettoReport(*progetto));
+    showReport(report);
+}
+
+void executeStampaAttivita(const QString& idProgetto, const QString& idAttivita) {
+    stampaAttivita(idProgetto, idAttivita);
+}
+
+void executeStampaAttivitaHotLine(const QString& idProgetto, const QString& idAttivitaHotLine) {
+    stampaAttivita(idProgetto, idAttivitaHotLine);
+}
