@@ -112,6 +112,19 @@ TEST_F(NumerazioneTest, ServerDownIsSilent) {
     EXPECT_FALSE(cursor.busy);
 }
 
+TEST_F(NumerazioneTest, TheProjectNumberTellsAnUnreachableServerApart) {
+    bool failed = true;
+    EXPECT_EQ(getUltimoNumeroProgetto(&failed), 2001);
+    EXPECT_FALSE(failed);
+    sim.scriptReply(QStringList{});
+    EXPECT_EQ(getUltimoNumeroProgetto(&failed), -1);
+    EXPECT_FALSE(failed); // a reply without a line is not a lost server
+    takeServerDown();
+    EXPECT_EQ(getUltimoNumeroProgetto(&failed), -1);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("ERRORE COBOL")});
+}
+
 TEST_F(NumerazioneTest, ReadingTheNumber) {
     struct Case {
         std::function<qint32()> call;
