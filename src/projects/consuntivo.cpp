@@ -1,6 +1,7 @@
 #include "projects/consuntivo.h"
 
 #include "backoffice/conferme.h"
+#include "backoffice/valoreconferma.h"
 #include "common/decimal.h"
 #include "common/error.h"
 #include "common/valuerecords.h"
@@ -312,9 +313,8 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
     if (!idTestataConferma.trimmed().isEmpty()) {
         CConferma conferma;
         conferma.setTag(idTestataConferma);
-        const double valore = getValoreConferma ? getValoreConferma(conferma.serie, conferma.anno,
-                                                                    conferma.Numero, conferma.dettaglio)
-                                                : 0.0;
+        const ValoreConfermaFn valoreDi = getValoreConferma ? getValoreConferma : leggiValoreConferma;
+        const double valore = valoreDi(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio);
         QTreeWidgetItem* row = addRow(lista, u"TOTALECONFERMA"_s, u"Totale Valore Conf."_s);
         setCell(row, 1, scriviNumero(Decimal::fromDouble(valore).value_or(Decimal())), kPrezzoVendita);
     }

@@ -16,7 +16,8 @@ class QTreeWidgetItem;
 // workstation's number format.
 
 // The value of an order confirmation from the back office, 0 when it cannot
-// be had (the editor's getValoreConferma).
+// be had (the editor's getValoreConferma; by default the back-office
+// request itself, leggiValoreConferma).
 using ValoreConfermaFn = std::function<double(const QString& serie, const QString& anno,
                                               const QString& numero, const QString& dettaglio)>;
 
@@ -29,7 +30,7 @@ using ValoreConfermaFn = std::function<double(const QString& serie, const QStrin
 void loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
                             QTreeWidget* lstHeadConsuntivoGenerale, const QString& idProgetto,
                             const QString& idTestataConferma, const QString& ditta,
-                            const ValoreConfermaFn& getValoreConferma);
+                            const ValoreConfermaFn& getValoreConferma = {});
 
 // Sums the eight number columns over the five category rows (a cell that is
 // not a number counts 0) into the row TOTALI: appended when aggiungi, else

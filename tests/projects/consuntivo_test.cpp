@@ -2,6 +2,7 @@
 // with the confirmation lines from the simulator, under an Italian
 // workstation (decimal comma).
 #include "backoffice/conferme.h"
+#include "backoffice/valoreconferma.h"
 #include "projects/consuntivo.h"
 #include "support/backofficefixture.h"
 #include "support/testdatabase.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -79,14 +81,17 @@ class ConsuntivoTest : public WithSuiteDatabase<BackofficeTest> {
         sim.clearJournal();
     }
 
-    // Builds the summary; the confirmation's value is 1700 unless set.
+    // Builds the summary; the confirmation's value comes from the simulator,
+    // or from valoreConferma when it is set.
     void build(const QString& idProgetto, const QString& conferma, const QString& ditta) {
-        loadConsuntivoGenerale(
-            panel.lstConsuntivoGenerale, panel.lstViewHead, panel.lstHeadConsuntivoGenerale, idProgetto,
-            conferma, ditta, [this](const QString& s, const QString& a, const QString& n, const QString& d) {
+        ValoreConfermaFn valore;
+        if (valoreConferma)
+            valore = [this](const QString& s, const QString& a, const QString& n, const QString& d) {
                 valoriChiesti << QStringList{s, a, n, d}.join(QLatin1Char(':'));
-                return valoreConferma;
-            });
+                return *valoreConferma;
+            };
+        loadConsuntivoGenerale(panel.lstConsuntivoGenerale, panel.lstViewHead,
+                               panel.lstHeadConsuntivoGenerale, idProgetto, conferma, ditta, valore);
     }
 
     std::string prices() const {
@@ -106,10 +111,11 @@ class ConsuntivoTest : public WithSuiteDatabase<BackofficeTest> {
 
     ConsuntivoPanel panel;
     QStringList valoriChiesti;
-    double valoreConferma = 1700;
+    std::optional<double> valoreConferma = 1700;
 };
 
 TEST_F(ConsuntivoTest, NewProjectTakesThePricesOfTheConfirmationLines) {
+    valoreConferma.reset();
     build("", "A-09-1234-1", "123");
 
     EXPECT_EQ(prices(), "1000 600 0 0 100 1700");
@@ -117,10 +123,20 @@ TEST_F(ConsuntivoTest, NewProjectTakesThePricesOfTheConfirmationLines) {
         EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, key, "ORE"), "0") << key;
         EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, key, "OREEFFETTIVE"), "0") << key;
     }
+    // The simulator's own sum of the header's lines.
     EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, "TOTALECONFERMA", "PREZZOVENDITA"), "1700");
-    EXPECT_EQ(valoriChiesti, QStringList{"A:09:1234:1"});
-    EXPECT_EQ(confRuns(), 1);
+    const QStringList commands = sim.journal().commands();
+    EXPECT_EQ(commands.filter("CONF,").size(), 1);
+    EXPECT_EQ(commands.filter("VALR210,A:09:1234:1").size(), 1);
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(ConsuntivoTest, TheConfirmationsValueInRegionalFormat) {
+    valoreConferma.reset();
+    sim.updateState([](QJsonObject& s) { s.insert("valoriR210", QJsonObject{{"A-09-1234-1", 1699.5}}); });
+    build("", "A-09-1234-1", "123");
+    EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, "TOTALECONFERMA", "PREZZOVENDITA"), "1699,5");
+    EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, "TOTALI", "PREZZOVENDITA"), "1700");
 }
 
 TEST_F(ConsuntivoTest, StoredProjectValuesReplaceTheConfirmationLines) {
@@ -151,6 +167,7 @@ TEST_F(ConsuntivoTest, EmptyCompanySkipsTheConfirmationLines) {
 TEST_F(ConsuntivoTest, RowsShowTheProjectsFiguresInRegionalFormat) {
     valoreConferma = 1899.5;
     build("20", "A-09-1234-1", "");
+    EXPECT_EQ(valoriChiesti, QStringList{"A:09:1234:1"});
     QTreeWidget* list = panel.lstConsuntivoGenerale;
     // Description, price, hours, effective hours, flat amount, total,
     // worked value, deviation (flat amount less total), extra.
@@ -272,10 +289,11 @@ TEST_F(ConsuntivoTest, ADatabaseErrorStopsTheBuildWithAMessage) {
 TEST_F(ConsuntivoTest, ABackOfficeFailureShowsOnlyTheBridgesMessages) {
     takeServerDown();
     getConfermeDittaConSaldo("123");
+    leggiValoreConferma("A", "09", "1234", "1");
     const QStringList bridge = boxes.texts();
     boxes.shown.clear();
 
-    valoreConferma = 0;
+    valoreConferma.reset();
     build("", "A-09-1234-1", "123");
     EXPECT_EQ(boxes.texts(), bridge);
     EXPECT_EQ(prices(), "0 0 0 0 0 0");
