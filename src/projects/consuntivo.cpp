@@ -225,6 +225,10 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
     for (QTreeWidget* list : {lstConsuntivoGenerale, lstHeadConsuntivoGenerale, lstViewHead}) {
         list->clear();
         list->setHeaderHidden(true);
+        // A report view: no tree indent, and the last column keeps its own
+        // width (0 for the hidden ones) instead of filling the list.
+        list->setRootIsDecorated(false);
+        list->header()->setStretchLastSection(false);
     }
     lstConsuntivoGenerale->setColumnCount(0);
     lstHeadConsuntivoGenerale->setColumnCount(0);
