@@ -143,7 +143,7 @@ QString totaliProgettoStatement(TotaliStatement statement, const QString& id, co
     return QString();
 }
 
-void getValoriConfermaProgetto(const QString& idProgetto, ValoriConfermaProgetto& valori) {
+void getValoriConfermaProgetto(const QString& idProgetto, ValoriEOreProgetto& valori) {
     valori.oreConfermaODL = valori.oreConfermaCONS = valori.oreConfermaATC = Decimal();
     valori.oreEffettiveODL = valori.oreEffettiveCONS = valori.oreEffettiveATC = Decimal();
     if (!isWholeNumber(idProgetto))

@@ -16,14 +16,14 @@
 
 // In and out: the five confirmation values come back as passed when the
 // project has no row (or its statement fails); the six hours are results.
-struct ValoriConfermaProgetto {
+struct ValoriEOreProgetto {
     Decimal valoreODL, valoreCONS, valoreATC, valoreMODL, valoreALTR;
     Decimal oreConfermaODL, oreConfermaCONS, oreConfermaATC;
     Decimal oreEffettiveODL, oreEffettiveCONS, oreEffettiveATC;
 };
 
 // Reports nothing: each step that fails leaves its figures at their defaults.
-void getValoriConfermaProgetto(const QString& idProgetto, ValoriConfermaProgetto& valori);
+void getValoriConfermaProgetto(const QString& idProgetto, ValoriEOreProgetto& valori);
 
 // The four totals of one kind of work of a project.
 struct TotaliProgetto {

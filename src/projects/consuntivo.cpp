@@ -294,7 +294,7 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
     progetto.close();
 
     const Prezzi prezzi = prezziDaConferma(idTestataConferma, ditta);
-    ValoriConfermaProgetto valori;
+    ValoriEOreProgetto valori;
     valori.valoreODL = prezzi.programmazione;
     valori.valoreCONS = prezzi.consulenze;
     valori.valoreATC = prezzi.assistenza;

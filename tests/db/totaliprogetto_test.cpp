@@ -61,15 +61,15 @@ class TotaliProgettoDb : public DatabaseTest<> {
     }
 };
 
-ValoriConfermaProgetto passedIn() {
-    ValoriConfermaProgetto v;
+ValoriEOreProgetto passedIn() {
+    ValoriEOreProgetto v;
     v.valoreODL = v.valoreCONS = v.valoreATC = v.valoreMODL = v.valoreALTR = d("7");
     v.oreConfermaODL = v.oreConfermaCONS = v.oreConfermaATC = d("9");
     v.oreEffettiveODL = v.oreEffettiveCONS = v.oreEffettiveATC = d("9");
     return v;
 }
 
-QStringList figures(const ValoriConfermaProgetto& v) {
+QStringList figures(const ValoriEOreProgetto& v) {
     QStringList out;
     for (const Decimal& x :
          {v.valoreODL, v.valoreCONS, v.valoreATC, v.valoreMODL, v.valoreALTR, v.oreConfermaODL,
@@ -102,7 +102,7 @@ TEST_F(TotaliProgettoDb, ConfirmationValuesAndEffectiveHours) {
         {"2 OR 1=1", "7 7 7 7 7 0 0 0 0 0 0"},
     };
     for (const auto& c : cases) {
-        ValoriConfermaProgetto v = passedIn();
+        ValoriEOreProgetto v = passedIn();
         getValoriConfermaProgetto(QString::fromLatin1(c.id), v);
         EXPECT_EQ(figures(v).join(' ').toStdString(), c.expected) << "project '" << c.id << "'";
     }
@@ -167,7 +167,7 @@ TEST_F(TotaliProgettoDb, FailuresAndRefusedIds) {
         EXPECT_NO_THROW(getTotaleOreMandatiAttivita(QString::fromLatin1(id), "1")) << id;
     }
 
-    ValoriConfermaProgetto v = passedIn();
+    ValoriEOreProgetto v = passedIn();
     EXPECT_NO_THROW(getValoriConfermaProgetto("2", v));
     EXPECT_EQ(figures(v).join(' ').toStdString(), "7 7 7 7 7 0 0 0 0 0 0");
 
