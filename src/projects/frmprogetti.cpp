@@ -19,6 +19,8 @@
 #include "platform/busycursor.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
+#include "projects/consuntivo.h"
+#include "projects/consuntivoeditor.h"
 #include "projects/frmlistaconferme.h"
 #include "projects/listeprogetti.h"
 #include "projects/validazione.h"
@@ -183,6 +185,7 @@ frmProgetti::frmProgetti(QWidget* parent)
     connectEvents();
     // Load: the summary's cell editor starts hidden.
     txtSubitem->hide();
+    new ConsuntivoCellEditor(lstConsuntivoGenerale, txtSubitem);
 }
 
 void frmProgetti::buildLayout() {
@@ -629,10 +632,13 @@ void frmProgetti::imgEspandiNoteAttivita_Click() {
 }
 
 void frmProgetti::loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaTitoli,
-                                         QTreeWidget* listaIntestazione, const QString& /*idProgetto*/,
-                                         const QString& /*idTestataConferma*/, const QString& /*ditta*/) {
-    for (QTreeWidget* list : {lista, listaTitoli, listaIntestazione})
-        list->clear();
+                                         QTreeWidget* listaIntestazione, const QString& idProgetto,
+                                         const QString& idTestataConferma, const QString& ditta) {
+    ::loadConsuntivoGenerale(
+        lista, listaTitoli, listaIntestazione, idProgetto, idTestataConferma, ditta,
+        [this](const QString& serie, const QString& anno, const QString& numero, const QString& dettaglio) {
+            return getValoreConferma(serie, anno, numero, dettaglio);
+        });
 }
 
 // --- Codes of the selections ---

@@ -40,8 +40,7 @@ class frmProgetti : public FixedDialog {
     double getValoreConferma(const QString& parSerie, const QString& parAnno, const QString& parNumero,
                              const QString& parDettaglio);
     // Builds the economic summary in the three lists for the project, the
-    // linked confirmation header (getIdTestata form) and the company; here it
-    // only empties them.
+    // linked confirmation header (getIdTestata form) and the company.
     void loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaTitoli, QTreeWidget* listaIntestazione,
                                 const QString& idProgetto, const QString& idTestataConferma,
                                 const QString& ditta);

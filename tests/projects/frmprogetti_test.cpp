@@ -274,7 +274,8 @@ TEST_F(FrmProgettiTest, EsciClosesWithoutSavingOrAsking) {
     w.execute(QStringLiteral("2401"));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(boxes.shown.isEmpty());
-    EXPECT_TRUE(runs().isEmpty());
+    // Only the economic summary's reads: nothing is sent.
+    EXPECT_EQ(runs(), (QStringList{"TRB371.int CONF,123,", "TRB371.int VALR210,A:24:123:1"}));
     EXPECT_EQ(progetto(2401).first(), QStringLiteral("Nuovo gestionale di magazzino"));
 }
 
@@ -419,6 +420,7 @@ TEST_F(FrmProgettiTest, BudgetRounding) {
         w.carica(QStringLiteral("2405"));
         w.txtConferma->clear();
         setControlTag(w.txtConferma, QString());
+        riepilogo(w, {}); // an empty summary matches the 0 of no confirmation
         w.txtBudget->setText(typed);
         click(w.imgConferma);
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
@@ -433,6 +435,7 @@ TEST_F(FrmProgettiTest, StateDatesAndUnlinking) {
     w.carica(QStringLiteral("2405"));
     w.txtDataStato->setText(QStringLiteral("010226"));
     pressKey(w.txtConferma, Qt::Key_Delete);
+    riepilogo(w, {}); // an empty summary matches the 0 of no confirmation
     click(w.imgConferma);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(
@@ -445,6 +448,7 @@ TEST_F(FrmProgettiTest, StateDatesAndUnlinking) {
     frmProgetti a;
     a.carica(QStringLiteral("2405"));
     a.cmbStato->setCurrentIndex(0);
+    riepilogo(a, {}); // unlinked above
     click(a.imgConferma);
     EXPECT_EQ(row("SELECT dataApertura FROM progetti WHERE idProgetto=2405"), QStringList{"2026-02-01"});
 }
@@ -494,8 +498,11 @@ TEST_F(FrmProgettiTest, ALinkedConfirmationReachesFileAndRow) {
             "WHERE idProgetto=2406"),
         (QStringList{"A", "24", "123", "1", "NULL", "15000", "4000", "8000", "1500", "1000", "500", "100",
                      "40", "20"}));
+    // The picker's lines, the summary rebuilt for the new link (lines and
+    // value), the total check, the save and the stored value.
     EXPECT_EQ(runs(),
-              (QStringList{"TRB371.int CONF,123,", "TRB371.int VALR210,A:24:123:1", "TRB371.int ULT,",
+              (QStringList{"TRB371.int CONF,123,", "TRB371.int CONF,123,", "TRB371.int VALR210,A:24:123:1",
+                           "TRB371.int VALR210,A:24:123:1", "TRB371.int ULT,",
                            "TRB371.int VAR,/usr/tmp/progetto2406.txt", "TRB371.int VALR210,A:24:123:1"}));
 }
 
@@ -663,6 +670,7 @@ TEST_F(FrmProgettiTest, TextsAreStoredAsTyped) {
     w.carica(QStringLiteral("2405"));
     w.txtConferma->clear();
     setControlTag(w.txtConferma, QString());
+    riepilogo(w, {}); // an empty summary matches the 0 of no confirmation
     const QString descrizione = QStringLiteral("L'ufficio \"acquisti\" \\ 100% _x` é");
     const QString note = QStringLiteral("Riga con 'apice'\r\nRiga con \\n letterale\n\tfine");
     w.txtDescrizione->clear();
@@ -685,6 +693,7 @@ TEST_F(FrmProgettiTest, TextsAreStoredAsTyped) {
     again.carica(QStringLiteral("2405"));
     EXPECT_EQ(again.txtDescrizione->text(), descrizione);
     again.txtNote->setPlainText(QStringLiteral("   "));
+    riepilogo(again, {});
     click(again.imgConferma);
     EXPECT_EQ(progetto(2405).at(1), QStringLiteral("NULL"));
 }
@@ -729,6 +738,7 @@ TEST_F(FrmProgettiTest, Deletion) {
         boxes.shown.clear();
         boxes.answers.enqueue(MsgAnswer::Yes);
         conn().execute(QStringLiteral("DELETE FROM attivita WHERE idProgetto=2401"));
+        sim.clearJournal();
         frmProgetti w;
         w.carica(QStringLiteral("2401"));
         click(w.imgCancella);
@@ -739,7 +749,8 @@ TEST_F(FrmProgettiTest, Deletion) {
         EXPECT_EQ(w.txtDescrizione->text(), QString()); // cleared, still open, number kept
         EXPECT_EQ(w.lblIdProgetto->text(), QStringLiteral("2401"));
         EXPECT_EQ(w.result(), 0);
-        EXPECT_TRUE(runs().isEmpty()); // the back office is not told
+        // Only the economic summary's reads: the back office is not told.
+        EXPECT_EQ(runs(), (QStringList{"TRB371.int CONF,123,", "TRB371.int VALR210,A:24:123:1"}));
     }
     {
         SCOPED_TRACE("a new project");

@@ -60,7 +60,9 @@ class ImportazioneTest : public ProjectsTest {
 TEST_F(ImportazioneTest, LeavingTheNumberFillsTheWindow) {
     w.txtDescrizione->setText(QStringLiteral("da perdere"));
     importa(QStringLiteral("2500"));
-    EXPECT_EQ(runs(), QStringList{QStringLiteral("TRB371.int KORVEN,2500")});
+    // The proposal, then the economic summary of its confirmation.
+    EXPECT_EQ(runs(), (QStringList{"TRB371.int KORVEN,2500", "TRB371.int CONF,123,",
+                                   "TRB371.int VALR210,A:24:123:1"}));
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Dati proposti da KORVEN.")});
     EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
     EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
@@ -89,7 +91,7 @@ TEST_F(ImportazioneTest, LeavingTheNumberFillsTheWindow) {
     w.txtDescrizione->setText(QStringLiteral("modificata"));
     moveFocus(w.txtIdManualeProgetto, w.txtDescrizione);
     EXPECT_EQ(w.txtDescrizione->text(), QStringLiteral("Magazzino su cloud"));
-    EXPECT_EQ(runs().size(), 2);
+    EXPECT_EQ(runs().filter(QStringLiteral("KORVEN")).size(), 2);
 
     // Any key in the box drops the mark.
     pressKey(w.txtIdManualeProgetto, Qt::Key_Left);

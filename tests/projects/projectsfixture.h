@@ -30,7 +30,12 @@ class ProjectsTest : public ExchangeTest {
         gDitte = loadDitte();
         gTipologieProgetto = loadTipologieProgetto();
         host.clock = QDateTime(QDate(2026, 3, 15), QTime(10, 0));
-        sim.updateState([](QJsonObject& s) { s.insert("contatori", QJsonObject{{"progetti", 2405}}); });
+        // The demo projects' confirmations are worth their stored totals, so
+        // that their economic summaries match them.
+        sim.updateState([](QJsonObject& s) {
+            s.insert("contatori", QJsonObject{{"progetti", 2405}});
+            s.insert("valoriR210", QJsonObject{{"A-24-123-1", "15000,00"}, {"A-23-87-1", "3500,00"}});
+        });
     }
 
     void TearDown() override {
