@@ -29,7 +29,8 @@ class DemoTest : public ProjectsTest {
     // The summary's totals row as the save reads it.
     static void totale(frmProgetti& w, const QString& value) {
         w.lstConsuntivoGenerale->setColumnCount(2);
-        QTreeWidgetItem* r = listeprogetti::makeListRow(QStringLiteral("TOTALI"), QStringLiteral("Totali"), 2);
+        QTreeWidgetItem* r =
+            listeprogetti::makeListRow(QStringLiteral("TOTALI"), QStringLiteral("Totali"), 2);
         listeprogetti::setListCell(r, 1, value, QStringLiteral("PREZZOVENDITA"));
         w.lstConsuntivoGenerale->addTopLevelItem(r);
     }
@@ -40,7 +41,8 @@ TEST_F(DemoTest, AStoredProjectKeepsItsConfirmationValue) {
     w.carica(QStringLiteral("2405"));
     click(w.imgConferma);
     EXPECT_EQ(boxes.texts(),
-              QStringList{QStringLiteral("Importo totale della colonna 'PREZZOVENDITA' discosta da quello della conferma")});
+              QStringList{QStringLiteral(
+                  "Importo totale della colonna 'PREZZOVENDITA' discosta da quello della conferma")});
     boxes.shown.clear();
     totale(w, QStringLiteral("3500"));
     click(w.imgConferma);
@@ -72,9 +74,10 @@ TEST_F(DemoTest, ANewProjectLinkedToAnOpenConfirmation) {
     totale(w, QStringLiteral("2400")); // 16 x 100 + 10 x 80
     click(w.imgConferma);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
-    EXPECT_EQ(row("SELECT descrizione, confermaSerie, confermaAnno, confermaNumero, valoreConferma FROM progetti "
-                  "WHERE idProgetto=2406"),
-              (QStringList{"Inventario 2025", "A", "25", "140", "2400"}));
+    EXPECT_EQ(
+        row("SELECT descrizione, confermaSerie, confermaAnno, confermaNumero, valoreConferma FROM progetti "
+            "WHERE idProgetto=2406"),
+        (QStringList{"Inventario 2025", "A", "25", "140", "2400"}));
 }
 
 TEST_F(DemoTest, TheProposalComesWithItsActivities) {
