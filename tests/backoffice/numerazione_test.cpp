@@ -132,9 +132,9 @@ TEST_F(NumerazioneTest, ReadingTheNumber) {
         qint32 expected;
     };
     const std::vector<Case> cases = {
-        {getUltimoNumeroProgetto, "Numero Progetto 000123", 123},
-        {getUltimoNumeroProgetto, "Numero Progetto", 0},
-        {getUltimoNumeroProgetto, "Numero Progetto123 abc", 123},
+        {[] { return getUltimoNumeroProgetto(); }, "Numero Progetto 000123", 123},
+        {[] { return getUltimoNumeroProgetto(); }, "Numero Progetto", 0},
+        {[] { return getUltimoNumeroProgetto(); }, "Numero Progetto123 abc", 123},
         {getUltimoNumeroMandatoNA, "@MANDATO NA 5000042", 5000042},
         // The character after these two prefixes is a separator and is skipped.
         {[] { return getUltimoNumeroLumoXL(QStringLiteral("012")); }, "Numero LumoXL:456", 456},
