@@ -1,5 +1,6 @@
 #include "projects/consuntivo.h"
 
+#include "backoffice/callframe.h"
 #include "backoffice/conferme.h"
 #include "backoffice/valoreconferma.h"
 #include "common/decimal.h"
@@ -61,8 +62,11 @@ QString scriviNumero(const Decimal& value) {
     return value.toString(separatoreDecimale());
 }
 
+// Through the shared regional reader, as the total check and the save read
+// the same cells; a text that is not a number gives none.
 std::optional<Decimal> leggiNumero(const QString& text) {
-    return Decimal::parse(text.trimmed(), separatoreDecimale());
+    const std::optional<double> value = readRegional(text);
+    return value ? Decimal::fromDouble(*value) : std::nullopt;
 }
 
 // --- The list views ---
