@@ -60,6 +60,16 @@ TEST_F(DemoTest, TheStoredProjectShowsItsEconomicSummary) {
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
 }
 
+TEST_F(DemoTest, TheSummaryStaysEditableInALockedEditor) {
+    gIdPc = QStringLiteral("PC04"); // no right to open projects
+    frmProgetti w;
+    w.carica(QStringLiteral("2401"));
+    w.show();
+    ASSERT_TRUE(w.imgConferma->isHidden());
+    cambiaCella(w, "ALTRI", "PREZZOVENDITA", QStringLiteral("0"));
+    EXPECT_EQ(cellAt(w.lstConsuntivoGenerale, "TOTALI", "PREZZOVENDITA"), "14500");
+}
+
 TEST_F(DemoTest, AStoredProjectKeepsItsConfirmationValue) {
     frmProgetti w;
     w.carica(QStringLiteral("2405"));
