@@ -600,6 +600,22 @@ TEST_F(FrmProgettiTest, BackOfficeFailuresLeaveTheDatabaseAlone) {
     }
 }
 
+TEST_F(FrmProgettiTest, AConfirmationValueThatCannotBeHadStopsALinkedProject) {
+    sim.updateState([](QJsonObject& s) { s.insert("valoriR210", QJsonObject{{"A-23-87-1", "3500"}}); });
+    frmProgetti w;
+    w.carica(QStringLiteral("2405"));
+    w.txtDescrizione->setText(QStringLiteral("Modificata"));
+    riepilogo(w, {{"TOTALI", "3500", "0"}});
+    sim.failNextRun();
+    click(w.imgConferma);
+    EXPECT_EQ(
+        boxes.texts(),
+        (QStringList{"Errore Cobol",
+                     "Importo totale della colonna 'PREZZOVENDITA' discosta da quello della conferma"}));
+    EXPECT_EQ(runs(), QStringList{QStringLiteral("TRB371.int VALR210,A:23:87:1")});
+    EXPECT_EQ(progetto(2405).first(), QStringLiteral("Sito vetrina per la cantina"));
+}
+
 TEST_F(FrmProgettiTest, ADatabaseFailureAfterTheBackOfficeKeepsTheNumberForTheRetry) {
     frmProgetti w;
     w.carica(QString());
