@@ -606,6 +606,7 @@ TEST_F(FrmProgettiTest, AConfirmationValueThatCannotBeHadStopsALinkedProject) {
     w.carica(QStringLiteral("2405"));
     w.txtDescrizione->setText(QStringLiteral("Modificata"));
     riepilogo(w, {{"TOTALI", "3500", "0"}});
+    sim.clearJournal(); // the summary's own reads when the project was shown
     sim.failNextRun();
     click(w.imgConferma);
     EXPECT_EQ(
