@@ -1,12 +1,42 @@
 #include "app/windows.h"
 
 #include "forms/frmdata.h"
+#include "forms/frmtext.h"
 #include "forms/windowlauncher.h"
+#include "projects/frmcercaprogetti.h"
+#include "projects/frmlistaconferme.h"
+#include "projects/frmprogetti.h"
 
 void registerWindows() {
     registerWindow(QStringLiteral("frmData.getData"), [](const QVariantList&) {
         frmData window;
         const QString data = window.getData();
         return WindowResult{!data.isEmpty(), data};
+    });
+    // The text as the editor gives it back: edited after Conferma, the
+    // starting text after Esci.
+    registerWindow(QStringLiteral("frmText.getText"), [](const QVariantList& a) {
+        frmText window;
+        return WindowResult{true, window.getText(a.value(0).toString())};
+    });
+    registerWindow(QStringLiteral("frmProgetti.execute"), [](const QVariantList& a) {
+        frmProgetti window;
+        window.execute(a.value(0).toString());
+        return WindowResult{};
+    });
+    registerWindow(QStringLiteral("frmCercaProgetti.getProgettoSelezionato"), [](const QVariantList&) {
+        frmCercaProgetti window;
+        const QString numero = window.getProgettoSelezionato();
+        return WindowResult{!numero.isEmpty(), numero};
+    });
+    registerWindow(QStringLiteral("frmListaConferme.execute"), [](const QVariantList& a) {
+        frmListaConferme window;
+        const KeyedList<CConferma> righe = a.value(0).value<KeyedList<CConferma>>();
+        std::optional<CConferma> corrente;
+        if (a.value(1).canConvert<CConferma>())
+            corrente = a.value(1).value<CConferma>();
+        const std::optional<CConferma> scelta =
+            window.execute(righe, corrente ? &*corrente : nullptr, a.value(2).toBool());
+        return scelta ? WindowResult{true, QVariant::fromValue(*scelta)} : WindowResult{};
     });
 }

@@ -15,8 +15,11 @@ struct Member {
     bool parametersChecked = true;
 };
 
-// The inline call shared by the five members.
-qint32 ultimoNumero(const Member& m) {
+// The inline call shared by the five members; connectFailed (when given) tells
+// whether the server could not be reached.
+qint32 ultimoNumero(const Member& m, bool* connectFailed = nullptr) {
+    if (connectFailed)
+        *connectFailed = false;
     const QString program = QString::fromLatin1(m.program);
     const QString prefix = QString::fromLatin1(m.prefix);
     InlineCall call;
@@ -29,6 +32,8 @@ qint32 ultimoNumero(const Member& m) {
     const InlineReply reply = runInlineCall(call);
     switch (reply.outcome) {
     case InlineReply::Outcome::ConnectFailed:
+        if (connectFailed)
+            *connectFailed = true;
         return m.replyFailure;
     case InlineReply::Outcome::RunFailed:
         return -1;
@@ -57,8 +62,13 @@ QString logText(const char* program, const QString& parameter = QString()) {
 } // namespace
 
 qint32 getUltimoNumeroProgetto() {
+    return getUltimoNumeroProgetto(nullptr);
+}
+
+qint32 getUltimoNumeroProgetto(bool* connessioneFallita) {
     return ultimoNumero(
-        {"TRB371.int", QStringLiteral("ULT,"), logText("TRB371.int"), "Numero Progetto", 16, -1});
+        {"TRB371.int", QStringLiteral("ULT,"), logText("TRB371.int"), "Numero Progetto", 16, -1},
+        connessioneFallita);
 }
 
 qint32 getUltimoNumeroMandatoNA() {

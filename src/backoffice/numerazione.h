@@ -6,8 +6,12 @@
 // that keeps the record. Connect failures are silent; the other failures show
 // their message (title "ERRORE"). Every member answers -1 for a failed run.
 
-// A new project number; -1 on any failure.
+// A new project number; -1 on any failure, 0 for a reply without a number.
 qint32 getUltimoNumeroProgetto();
+// The same for a caller that reports an unreachable server itself:
+// connessioneFallita tells whether the connection could not be opened (the
+// answer is then -1 and nothing has been shown).
+qint32 getUltimoNumeroProgetto(bool* connessioneFallita);
 // A new consultant time-sheet number; 0 when the server is unreachable or the
 // reply is missing or wrong (the time sheet then says no number is available).
 qint32 getUltimoNumeroMandatoNA();

@@ -64,6 +64,9 @@ bool inviaVariazioneProgetto(const QString& progetto, const QString& descrizione
     call.line1 = transferRecord(campi);
     call.line2 = kNomiCampiProgetto;
     call.notUpdatedMessage = QStringLiteral("PROGETTO NON AGGIORNATO");
+    // The project editor is the only caller: a server it cannot reach is
+    // reported, so the user knows nothing was saved.
+    call.reportConnectFailure = true;
     return runTransferFileCall(call);
 }
 

@@ -14,7 +14,8 @@
 // becomes a blank), so a typed value can never shift the record's fields.
 
 // Sends the project's header (file progetto<number>.txt, "VAR"). True when the
-// back office accepted it; false after the failure messages. The project
+// back office accepted it; false after the failure messages ("Errore
+// Connessione SOCKET" too when the server cannot be reached). The project
 // number must be all digits: any other value is refused before connecting.
 bool inviaVariazioneProgetto(const QString& progetto, const QString& descrizione, const QString& gestore,
                              const QString& commerciale, const QString& ditta, const QString& referente,

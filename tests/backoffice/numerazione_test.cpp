@@ -112,6 +112,19 @@ TEST_F(NumerazioneTest, ServerDownIsSilent) {
     EXPECT_FALSE(cursor.busy);
 }
 
+TEST_F(NumerazioneTest, TheProjectNumberTellsAnUnreachableServerApart) {
+    bool failed = true;
+    EXPECT_EQ(getUltimoNumeroProgetto(&failed), 2001);
+    EXPECT_FALSE(failed);
+    sim.scriptReply(QStringList{});
+    EXPECT_EQ(getUltimoNumeroProgetto(&failed), -1);
+    EXPECT_FALSE(failed); // a reply without a line is not a lost server
+    takeServerDown();
+    EXPECT_EQ(getUltimoNumeroProgetto(&failed), -1);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("ERRORE COBOL")});
+}
+
 TEST_F(NumerazioneTest, ReadingTheNumber) {
     struct Case {
         std::function<qint32()> call;
@@ -119,9 +132,9 @@ TEST_F(NumerazioneTest, ReadingTheNumber) {
         qint32 expected;
     };
     const std::vector<Case> cases = {
-        {getUltimoNumeroProgetto, "Numero Progetto 000123", 123},
-        {getUltimoNumeroProgetto, "Numero Progetto", 0},
-        {getUltimoNumeroProgetto, "Numero Progetto123 abc", 123},
+        {[] { return getUltimoNumeroProgetto(); }, "Numero Progetto 000123", 123},
+        {[] { return getUltimoNumeroProgetto(); }, "Numero Progetto", 0},
+        {[] { return getUltimoNumeroProgetto(); }, "Numero Progetto123 abc", 123},
         {getUltimoNumeroMandatoNA, "@MANDATO NA 5000042", 5000042},
         // The character after these two prefixes is a separator and is skipped.
         {[] { return getUltimoNumeroLumoXL(QStringLiteral("012")); }, "Numero LumoXL:456", 456},

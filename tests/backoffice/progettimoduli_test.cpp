@@ -132,7 +132,9 @@ TEST_F(ProgettiModuliTest, ProjectFailuresShowTheirMessagesAndReturnFalse) {
         {"lone @OK",
          [](auto& s) { s.scriptReply(QStringList{"@OK"}); },
          {"Errore Cobol @OK", "PROGETTO NON AGGIORNATO"}},
-        {"connect", [](auto& s) { s.setRefuseConnections(true); }, {}},
+        {"connect",
+         [](auto& s) { s.setRefuseConnections(true); },
+         {"Errore Connessione SOCKET", "PROGETTO NON AGGIORNATO"}},
     };
     for (const SendFailure& f : cases) {
         SCOPED_TRACE(f.name);

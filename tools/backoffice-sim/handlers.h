@@ -30,7 +30,7 @@ void registerMandatiConsulentiHandlers(Dispatcher& dispatcher);
 void registerMandatiTecniciHandlers(Dispatcher& dispatcher);
 // TRB371.int VAR, MODMOD, KORVEN, MODULI (progettimoduli.cpp).
 void registerProgettiModuliHandlers(Dispatcher& dispatcher);
-// TRB301.int CNF, TRB371.int CONF (conferme.cpp).
+// TRB301.int CNF, TRB371.int CONF, VALR210 (conferme.cpp).
 void registerConfermeHandlers(Dispatcher& dispatcher);
 // TRBPGM.int VAR, FORF, KORVEN, DEL, ORELAV, VARAV (ordini.cpp).
 void registerOrdiniHandlers(Dispatcher& dispatcher);

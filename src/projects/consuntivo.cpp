@@ -1,0 +1,396 @@
+#include "projects/consuntivo.h"
+
+#include "backoffice/callframe.h"
+#include "backoffice/conferme.h"
+#include "backoffice/valoreconferma.h"
+#include "common/decimal.h"
+#include "common/error.h"
+#include "common/valuerecords.h"
+#include "db/recordqueries.h"
+#include "db/totaliprogetto.h"
+#include "platform/hostinfo.h"
+#include "platform/messagebox.h"
+
+#include <QColor>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QVector>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QColor kColoreTitoli{26, 57, 115};
+const QColor kColoreNegativo{250, 15, 0};
+
+// Where the keys of rows (first column), cells (their column) and columns
+// (the header item) live.
+constexpr int kKeyRole = Qt::UserRole;
+
+const QString kPrezzoVendita = u"PREZZOVENDITA"_s;
+const QString kOre = u"ORE"_s;
+const QString kOreEffettive = u"OREEFFETTIVE"_s;
+const QString kForfait = u"FORFAIT"_s;
+const QString kTotale = u"TOTALE"_s;
+const QString kConsuntivo = u"CONSUNTIVO"_s;
+const QString kScostamento = u"SCOSTAMENTO"_s;
+const QString kExtraContratto = u"EXTRACONTRATTO"_s;
+const QString kTotali = u"TOTALI"_s;
+
+// The eight number columns, in their order.
+const QStringList& colonneNumeri() {
+    static const QStringList colonne{kPrezzoVendita, kOre,        kOreEffettive, kForfait,
+                                     kTotale,        kConsuntivo, kScostamento,  kExtraContratto};
+    return colonne;
+}
+
+struct Colonna {
+    QString key;
+    int perMille;
+    Qt::Alignment alignment;
+};
+
+// --- Numbers in cells: the workstation's decimal separator, no grouping ---
+
+QChar separatoreDecimale() {
+    const QString s = hostInfo().decimalSeparator();
+    return s.isEmpty() ? QLatin1Char('.') : s.at(0);
+}
+
+QString scriviNumero(const Decimal& value) {
+    return value.toString(separatoreDecimale());
+}
+
+// Through the shared regional reader, as the total check and the save read
+// the same cells; a text that is not a number gives none.
+std::optional<Decimal> leggiNumero(const QString& text) {
+    const std::optional<double> value = readRegional(text);
+    return value ? Decimal::fromDouble(*value) : std::nullopt;
+}
+
+// --- The list views ---
+
+void setColumnWidths(QTreeWidget* list, const QVector<int>& perMille) {
+    list->header()->setMinimumSectionSize(0);
+    for (int i = 0; i < perMille.size() && i < list->columnCount(); ++i)
+        list->setColumnWidth(i, list->width() * perMille.at(i) / 1000);
+}
+
+void setColumns(QTreeWidget* list, const QVector<Colonna>& colonne) {
+    auto* header = new QTreeWidgetItem;
+    QVector<int> widths;
+    for (int i = 0; i < colonne.size(); ++i) {
+        header->setText(i, QString());
+        header->setData(i, kKeyRole, colonne.at(i).key);
+        header->setTextAlignment(i, colonne.at(i).alignment | Qt::AlignVCenter);
+        widths << colonne.at(i).perMille;
+    }
+    list->setColumnCount(static_cast<int>(colonne.size()));
+    list->setHeaderItem(header);
+    setColumnWidths(list, widths);
+}
+
+void setBold(QTreeWidgetItem* row, int column, bool bold) {
+    QFont font = row->font(column);
+    font.setBold(bold);
+    row->setFont(column, font);
+}
+
+// A row at the end of the list: its first cell bold in the titles' colour.
+QTreeWidgetItem* addRow(QTreeWidget* list, const QString& key, const QString& text) {
+    auto* row = new QTreeWidgetItem;
+    row->setText(0, text);
+    if (!key.isEmpty())
+        row->setData(0, kKeyRole, key);
+    setBold(row, 0, true);
+    row->setForeground(0, kColoreTitoli);
+    list->addTopLevelItem(row);
+    row->setSelected(false);
+    return row;
+}
+
+void setCell(QTreeWidgetItem* row, int column, const QString& text, const QString& key = QString()) {
+    row->setText(column, text);
+    if (!key.isEmpty())
+        row->setData(column, kKeyRole, key);
+    if (const QTreeWidget* list = row->treeWidget())
+        row->setTextAlignment(column, Qt::Alignment(list->headerItem()->textAlignment(column)));
+}
+
+int cellIndex(const QTreeWidgetItem* row, const QString& key) {
+    for (int i = 1; i < row->columnCount(); ++i) {
+        if (row->data(i, kKeyRole).toString() == key)
+            return i;
+    }
+    return -1;
+}
+
+QString cellText(const QTreeWidgetItem* row, const QString& key) {
+    const int i = cellIndex(row, key);
+    return i < 0 ? QString() : row->text(i);
+}
+
+QString cellKey(const QTreeWidgetItem* row, int column) {
+    return row->data(column, kKeyRole).toString();
+}
+
+QTreeWidgetItem* findRow(const QTreeWidget* list, const QString& key) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->data(0, kKeyRole).toString() == key)
+            return row;
+    }
+    return nullptr;
+}
+
+// A deviation of 0 or more in the titles' colour, a negative one in red.
+void colourBySign(QTreeWidgetItem* row, int column, const Decimal& value) {
+    row->setForeground(column, value.isNegative() ? kColoreNegativo : kColoreTitoli);
+}
+
+// One of the three computed categories. Hours count at tariffa (planned
+// and borne by the project) and tariffaExtra (extra hours).
+void addCategoria(QTreeWidget* list, const QString& key, const QString& text, const Decimal& prezzo,
+                  const Decimal& ore, const Decimal& oreEffettive, const TotaliProgetto& totali, int tariffa,
+                  int tariffaExtra) {
+    QTreeWidgetItem* row = addRow(list, key, text);
+    setCell(row, 1, scriviNumero(prezzo), kPrezzoVendita);
+    setCell(row, 2, scriviNumero(ore), kOre);
+    setCell(row, 3, scriviNumero(oreEffettive), kOreEffettive);
+    setCell(row, 4, scriviNumero(totali.forfaitPrevisto), kForfait);
+    setCell(row, 5, scriviNumero(totali.forfaitPrevisto + totali.orePreviste * tariffa), kTotale);
+    setCell(row, 6, scriviNumero(totali.oreCarico * tariffa), kConsuntivo);
+    // Flat amount less planned total, from the two texts just written.
+    const Decimal scostamento =
+        leggiNumero(row->text(4)).value_or(Decimal()) - leggiNumero(row->text(5)).value_or(Decimal());
+    setCell(row, 7, scriviNumero(scostamento), kScostamento);
+    colourBySign(row, 7, scostamento);
+    setCell(row, 8, scriviNumero(totali.oreExtra * tariffaExtra), kExtraContratto);
+}
+
+void addPrezzoSolo(QTreeWidget* list, const QString& key, const QString& text, const Decimal& prezzo) {
+    QTreeWidgetItem* row = addRow(list, key, text);
+    setCell(row, 1, scriviNumero(prezzo), kPrezzoVendita);
+    for (int i = 1; i < colonneNumeri().size(); ++i)
+        setCell(row, i + 1, u"0"_s, colonneNumeri().at(i));
+}
+
+// The whole number a project number begins with, for the project read; 0
+// for an empty text or one out of range.
+qint32 numeroIntero(const QString& text) {
+    QString digits;
+    for (const QChar c : text.trimmed()) {
+        if (!c.isDigit() || c.unicode() > 127)
+            break;
+        digits += c;
+    }
+    bool ok = false;
+    const qint32 n = digits.toInt(&ok);
+    return ok ? n : 0;
+}
+
+struct Prezzi {
+    Decimal programmazione, consulenze, assistenza, moduli, altri;
+};
+
+Prezzi prezziDaConferma(const QString& idTestataConferma, const QString& ditta) {
+    Prezzi prezzi;
+    if (idTestataConferma.isEmpty() || ditta.isEmpty())
+        return prezzi;
+    const KeyedList<CConferma> righe = getConfermeDittaConSaldo(ditta);
+    for (const CConferma& riga : righe) {
+        if (riga.getIdTestata() != idTestataConferma)
+            continue;
+        // A line without a numeric quantity or price adds nothing.
+        const std::optional<Decimal> prezzo = leggiNumero(riga.prezzo);
+        const std::optional<Decimal> quantita = leggiNumero(riga.quantita);
+        if (!prezzo || !quantita)
+            continue;
+        const Decimal importo = *prezzo * *quantita;
+        if (riga.Tipologia == u"P4"_s)
+            prezzi.programmazione += importo;
+        else if (riga.Tipologia == u"CO"_s)
+            prezzi.consulenze += importo;
+        else if (riga.Tipologia == u"Z4"_s)
+            prezzi.assistenza += importo;
+        else if (riga.Tipologia == u"P2"_s)
+            prezzi.moduli += importo;
+        else
+            prezzi.altri += importo;
+    }
+    return prezzi;
+}
+
+void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
+           QTreeWidget* lstHeadConsuntivoGenerale, const QString& idProgetto,
+           const QString& idTestataConferma, QString ditta, const ValoreConfermaFn& getValoreConferma) {
+    QTreeWidget* lista = lstConsuntivoGenerale;
+    for (QTreeWidget* list : {lstConsuntivoGenerale, lstHeadConsuntivoGenerale, lstViewHead}) {
+        list->clear();
+        list->setHeaderHidden(true);
+        // A report view: no tree indent, and the last column keeps its own
+        // width (0 for the hidden ones) instead of filling the list.
+        list->setRootIsDecorated(false);
+        list->header()->setStretchLastSection(false);
+    }
+    lstConsuntivoGenerale->setColumnCount(0);
+    lstHeadConsuntivoGenerale->setColumnCount(0);
+
+    setColumns(lista, {{u"DESCRIZIONE"_s, 210, Qt::AlignLeft},
+                       {kPrezzoVendita, 140, Qt::AlignRight},
+                       {kOre, 110, Qt::AlignRight},
+                       {kOreEffettive, 110, Qt::AlignRight},
+                       {kForfait, 0, Qt::AlignRight},
+                       {kTotale, 0, Qt::AlignRight},
+                       {kConsuntivo, 0, Qt::AlignRight},
+                       {kScostamento, 0, Qt::AlignRight},
+                       {kExtraContratto, 0, Qt::AlignRight}});
+    setColumns(lstHeadConsuntivoGenerale, {{u"DESCRIZIONE"_s, 210, Qt::AlignLeft},
+                                           {kPrezzoVendita, 140, Qt::AlignRight},
+                                           {kOre, 220, Qt::AlignRight},
+                                           {kForfait, 0, Qt::AlignRight},
+                                           {kTotale, 0, Qt::AlignRight},
+                                           {kConsuntivo, 0, Qt::AlignRight},
+                                           {kScostamento, 0, Qt::AlignRight},
+                                           {kExtraContratto, 0, Qt::AlignRight}});
+    // The caption list keeps its own three columns.
+    if (lstViewHead->columnCount() < 3)
+        lstViewHead->setColumnCount(3);
+    setColumnWidths(lstViewHead, {350, 220, 430});
+    lstViewHead->headerItem()->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
+
+    QTreeWidgetItem* caption = addRow(lstViewHead, QString(), QString());
+    for (int i : {1, 2}) {
+        setCell(caption, i, i == 1 ? u"Preventivo"_s : QString());
+        setBold(caption, i, true);
+        caption->setForeground(i, kColoreTitoli);
+    }
+
+    QTreeWidgetItem* heading = addRow(lstHeadConsuntivoGenerale, QString(), u"      "_s);
+    const QStringList titoli{
+        u"Prezzo Vendita"_s, u"Ore a carico progetto"_s, u"Forfait"_s,        u"Totale"_s,
+        u"Consuntivo"_s,     u"Scostamento"_s,           u"Extra Contratto"_s};
+    for (int i = 0; i < titoli.size(); ++i) {
+        setCell(heading, i + 1, titoli.at(i));
+        setBold(heading, i + 1, true);
+    }
+
+    QTreeWidgetItem* sottotitoli = addRow(lista, QString(), u"      "_s);
+    for (int i = 0; i < colonneNumeri().size(); ++i) {
+        const QString& key = colonneNumeri().at(i);
+        setCell(sottotitoli, i + 1,
+                key == kOre            ? u"Previste"_s
+                : key == kOreEffettive ? u"Effettive"_s
+                                       : QString(),
+                key);
+        setBold(sottotitoli, i + 1, true);
+    }
+
+    // A stored project's own company counts, not the one the editor shows.
+    RecordSet progetto = selectProgetto(numeroIntero(idProgetto));
+    if (progetto.recordCount() == 1) {
+        progetto.moveFirst();
+        const Field dittaProgetto = progetto.field(u"ditta"_s);
+        if (!dittaProgetto.isNull())
+            ditta = dittaProgetto.toString().trimmed();
+    }
+    progetto.close();
+
+    const Prezzi prezzi = prezziDaConferma(idTestataConferma, ditta);
+    ValoriEOreProgetto valori;
+    valori.valoreODL = prezzi.programmazione;
+    valori.valoreCONS = prezzi.consulenze;
+    valori.valoreATC = prezzi.assistenza;
+    valori.valoreMODL = prezzi.moduli;
+    valori.valoreALTR = prezzi.altri;
+    getValoriConfermaProgetto(idProgetto, valori);
+
+    addCategoria(lista, u"PROGRAMMAZIONE"_s, u"Programmazione"_s, valori.valoreODL, valori.oreConfermaODL,
+                 valori.oreEffettiveODL, calcolaTotaliLumo03Progetto(idProgetto), 30, 60);
+    addCategoria(lista, u"CONSULENZE"_s, u"Consulenze"_s, valori.valoreCONS, valori.oreConfermaCONS,
+                 valori.oreEffettiveCONS, calcolaTotaliAttivitaProgetto(idProgetto), 50, 50);
+    addCategoria(lista, u"ASSISTENZATECNICA"_s, u"Assistenza Tecnica"_s, valori.valoreATC,
+                 valori.oreConfermaATC, valori.oreEffettiveATC, calcolaTotaliLumoXLProgetto(idProgetto), 50,
+                 50);
+    addPrezzoSolo(lista, u"MODULI"_s, u"Moduli"_s, valori.valoreMODL);
+    addPrezzoSolo(lista, u"ALTRI"_s, u"Altri"_s, valori.valoreALTR);
+    addRow(lista, QString(), u" "_s);
+    aggiornaTotaliConsuntivo(lista, true);
+
+    if (!idTestataConferma.trimmed().isEmpty()) {
+        CConferma conferma;
+        conferma.setTag(idTestataConferma);
+        const ValoreConfermaFn valoreDi = getValoreConferma ? getValoreConferma : leggiValoreConferma;
+        const double valore = valoreDi(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio);
+        QTreeWidgetItem* row = addRow(lista, u"TOTALECONFERMA"_s, u"Totale Valore Conf."_s);
+        setCell(row, 1, scriviNumero(Decimal::fromDouble(valore).value_or(Decimal())), kPrezzoVendita);
+    }
+}
+
+} // namespace
+
+void loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
+                            QTreeWidget* lstHeadConsuntivoGenerale, const QString& idProgetto,
+                            const QString& idTestataConferma, const QString& ditta,
+                            const ValoreConfermaFn& getValoreConferma) {
+    if (!lstConsuntivoGenerale || !lstViewHead || !lstHeadConsuntivoGenerale)
+        return;
+    try {
+        build(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale, idProgetto, idTestataConferma,
+              ditta, getValoreConferma);
+    } catch (const VelmaroError& e) {
+        showMessage(QString::number(e.number()) + u" - "_s + e.description(), u"VELMARO"_s,
+                    MsgIcon::Critical);
+    }
+    for (QTreeWidget* list : {lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale})
+        list->clearSelection();
+}
+
+void aggiornaTotaliConsuntivo(QTreeWidget* lstConsuntivoGenerale, bool aggiungi) {
+    if (!lstConsuntivoGenerale)
+        return;
+    static const QStringList categorie{u"altri"_s, u"moduli"_s, u"programmazione"_s, u"consulenze"_s,
+                                       u"assistenza tecnica"_s};
+    const QStringList& colonne = colonneNumeri();
+    QVector<Decimal> somme(colonne.size());
+    for (int r = 0; r < lstConsuntivoGenerale->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* row = lstConsuntivoGenerale->topLevelItem(r);
+        if (!categorie.contains(row->text(0).trimmed().toLower()))
+            continue;
+        // A cell that is not a number counts 0.
+        for (int c = 0; c < colonne.size(); ++c)
+            somme[c] += leggiNumero(cellText(row, colonne.at(c))).value_or(Decimal());
+    }
+
+    QTreeWidgetItem* totali = nullptr;
+    if (aggiungi) {
+        totali = addRow(lstConsuntivoGenerale, kTotali, u"Totali"_s);
+        for (int c = 0; c < colonne.size(); ++c)
+            setCell(totali, c + 1, scriviNumero(somme.at(c)), colonne.at(c));
+    } else {
+        totali = findRow(lstConsuntivoGenerale, kTotali);
+        if (!totali)
+            return;
+        for (int c = 0; c < colonne.size(); ++c) {
+            const int i = cellIndex(totali, colonne.at(c));
+            if (i > 0)
+                totali->setText(i, scriviNumero(somme.at(c)));
+        }
+    }
+    const int scostamento = cellIndex(totali, kScostamento);
+    if (scostamento > 0)
+        colourBySign(totali, scostamento, somme.at(colonne.indexOf(kScostamento)));
+}
+
+bool isCellaModificabile(const QTreeWidgetItem* row, int column) {
+    if (!row || column < 1 || column >= row->columnCount())
+        return false;
+    const QString riga = row->text(0).toLower();
+    const QString cella = cellKey(row, column).toUpper();
+    if (riga == u"programmazione"_s || riga == u"consulenze"_s || riga == u"assistenza tecnica"_s)
+        return cella == kPrezzoVendita || cella == kOre;
+    if (riga == u"moduli"_s || riga == u"altri"_s)
+        return cella == kPrezzoVendita;
+    return false;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The economic summary of the project editor: three stacked list views, the
+// caption list lstViewHead, the heading list lstHeadConsuntivoGenerale and
+// the summary lstConsuntivoGenerale, whose rows are keyed by category
+// (PROGRAMMAZIONE, CONSULENZE, ASSISTENZATECNICA, MODULI, ALTRI, TOTALI,
+// TOTALECONFERMA) and whose cells are keyed by their column (PREZZOVENDITA,
+// ORE, OREEFFETTIVE, FORFAIT, TOTALE, CONSUNTIVO, SCOSTAMENTO,
+// EXTRACONTRATTO). Numbers in the cells are plain decimal text in the
+// workstation's number format.
+
+// The value of an order confirmation from the back office, 0 when it cannot
+// be had (the editor's getValoreConferma; by default the back-office
+// request itself, leggiValoreConferma).
+using ValoreConfermaFn = std::function<double(const QString& serie, const QString& anno,
+                                              const QString& numero, const QString& dettaglio)>;
+
+// Builds the summary afresh in the three lists: idProgetto as the editor
+// holds it ("" for a project not yet saved), idTestataConferma the linked
+// confirmation's header key ("" for none), ditta the company chosen in the
+// editor (a stored project's own company takes its place). A database error
+// stops the build with "<number> - <description>" (title "VELMARO", error
+// icon) and leaves the rows built so far; it never reaches the caller.
+void loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
+                            QTreeWidget* lstHeadConsuntivoGenerale, const QString& idProgetto,
+                            const QString& idTestataConferma, const QString& ditta,
+                            const ValoreConfermaFn& getValoreConferma = {});
+
+// Sums the eight number columns over the five category rows (a cell that is
+// not a number counts 0) into the row TOTALI: appended when aggiungi, else
+// updated in place (nothing when the list has no such row).
+void aggiornaTotaliConsuntivo(QTreeWidget* lstConsuntivoGenerale, bool aggiungi);
+
+// True for the cells the user may change: price and hours of programming,
+// consulting and technical assistance, the price of modules and other items.
+bool isCellaModificabile(const QTreeWidgetItem* row, int column);

@@ -1,0 +1,1072 @@
+#include "projects/frmprogetti.h"
+
+#include "backoffice/attivita.h"
+#include "backoffice/callframe.h"
+#include "backoffice/conferme.h"
+#include "backoffice/numerazione.h"
+#include "backoffice/progettimoduli.h"
+#include "backoffice/valoreconferma.h"
+#include "common/error.h"
+#include "common/fieldtext.h"
+#include "common/numbers.h"
+#include "common/session.h"
+#include "common/textchecks.h"
+#include "db/masterlists.h"
+#include "db/progettiqueries.h"
+#include "db/recordqueries.h"
+#include "forms/fieldwidgets.h"
+#include "forms/windowlauncher.h"
+#include "platform/busycursor.h"
+#include "platform/hostinfo.h"
+#include "platform/messagebox.h"
+#include "projects/consuntivo.h"
+#include "projects/consuntivoeditor.h"
+#include "projects/frmlistaconferme.h"
+#include "projects/listeprogetti.h"
+#include "projects/validazione.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTreeWidget>
+#include <cfenv>
+#include <cmath>
+
+using namespace listeprogetti;
+
+namespace {
+
+const QString kVelmaro = QStringLiteral("VELMARO");
+const QString kAttenzione = QStringLiteral("ATTENZIONE");
+const QString kDataFormat = QStringLiteral("ddMMyy");
+
+// The states of a project, the code in the first character.
+const QStringList kStati{QStringLiteral("A Aperto"), QStringLiteral("C Chiuso"),
+                         QStringLiteral("F Chiuso da Fatturare"), QStringLiteral("P In Prova")};
+
+QString today() {
+    return hostInfo().now().date().toString(kDataFormat);
+}
+
+// The number rounded to the nearest whole number, halves to the even one.
+double halfEven(double value) {
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(value);
+    std::fesetround(mode);
+    return r;
+}
+
+// The whole number a text stands for (its leading number, rounded); 0 when
+// it is none or too large.
+qint32 wholeOf(const QString& text) {
+    return roundToInt32(readNumber(text)).value_or(0);
+}
+
+// A stored decimal as a box shows it: no trailing zeros, a point as decimal
+// mark ("250.00" gives 250, "3500.50" gives 3500.5).
+QString plainNumber(const QString& stored) {
+    QString t = stored.trimmed();
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t;
+}
+
+// A date column as ddmmyy; "" for none.
+QString dateText(const Field& f) {
+    if (f.isNull())
+        return QString();
+    const QDate d = f.toDate();
+    return d.isValid() ? d.toString(kDataFormat) : QString();
+}
+
+// Confirmation parts of the transfer file: a number padded to five digits,
+// any other text as it is.
+QString fiveDigits(const QString& text) {
+    return isWholeNumber(text) ? QStringLiteral("%1").arg(text.toLongLong(), 5, 10, QLatin1Char('0')) : text;
+}
+
+QString errorText(const VelmaroError& e) {
+    return QString::number(e.number()) + QStringLiteral(" - ") + e.description();
+}
+
+void logError(const VelmaroError& e) {
+    try {
+        gLog.AddToLog(QStringLiteral("ERRORE ") + errorText(e), {gIdPc});
+    } catch (...) {
+    }
+}
+
+void showUnexpected(const VelmaroError& e) {
+    logError(e);
+    showMessage(errorText(e), kVelmaro, MsgIcon::Critical);
+}
+
+// Runs one step of a procedure whose steps go on without each other.
+template <class Step> void step(Step s) {
+    try {
+        s();
+    } catch (...) {
+    }
+}
+
+QLineEdit* makeBox(const QString& name, QWidget* parent, const QRect& geometry) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    box->setFont(textBoxFont());
+    return box;
+}
+
+QComboBox* makeCombo(const QString& name, QWidget* parent, const QRect& geometry) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setGeometry(geometry);
+    combo->setFont(textBoxFont());
+    combo->setMaxVisibleItems(12);
+    return combo;
+}
+
+QTreeWidget* makeList(const QString& name, QWidget* parent, const QRect& geometry, int columns) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setGeometry(geometry);
+    list->setColumnCount(columns);
+    list->setRootIsDecorated(false);
+    list->header()->hide();
+    list->setFont(textBoxFont());
+    return list;
+}
+
+// Key presses of the back-office number box: every key first drops the mark
+// of a filled window; Enter moves on as Tab would, so the box is left.
+class ManualNumberKeys final : public QObject {
+  public:
+    explicit ManualNumberKeys(QLineEdit* box) : QObject(box), m_box(box) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (keyCodeOf(key) == 0)
+            return false;
+        setControlTag(m_box, QString());
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_box, &tab);
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    QLineEdit* m_box;
+};
+
+} // namespace
+
+frmProgetti::frmProgetti(QWidget* parent)
+    : FixedDialog(QStringLiteral("frmProgetti"), QStringLiteral("PROGETTI"), {12150, 8865}, parent) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    buildLayout();
+    connectEvents();
+    // Load: the summary's cell editor starts hidden.
+    txtSubitem->hide();
+    new ConsuntivoCellEditor(lstConsuntivoGenerale, txtSubitem);
+}
+
+void frmProgetti::buildLayout() {
+    const QFont caption = titleLabelFont();
+
+    picSfondo = makePane(QStringLiteral("picSfondo"), this, twipsRect(0, 120, 11055, 4575));
+    picRiga = makePane(QStringLiteral("picRiga"), this, twipsRect(0, 4695, 12150, 225));
+    picRiga->setPalette(palette());
+    picSfondoConsuntivi =
+        makePane(QStringLiteral("picSfondoConsuntivi"), this, twipsRect(0, 4920, 12150, 3945));
+
+    picCommerciali = makePane(QStringLiteral("picCommerciali"), this, twipsRect(0, 120, 5415, 420));
+    makeLabel(QStringLiteral("lblCommerciali"), QStringLiteral("Commerciale"), picCommerciali, 120, 60,
+              caption);
+    cmbCommerciali =
+        makeCombo(QStringLiteral("cmbCommerciali"), picCommerciali, twipsRect(1920, 30, 3375, 345));
+
+    Picture1 = makePane(QStringLiteral("Picture1"), this, twipsRect(5400, 120, 5655, 420));
+    makeLabel(QStringLiteral("lblTipologiaProgetto"), QStringLiteral("Tipologia Progetto"), Picture1, 120, 60,
+              caption);
+    cmbTipologiaProgetto =
+        makeCombo(QStringLiteral("cmbTipologiaProgetto"), Picture1, twipsRect(2400, 30, 3135, 345));
+
+    picDitte = makePane(QStringLiteral("picDitte"), this, twipsRect(0, 480, 7455, 540));
+    makeLabel(QStringLiteral("lblDitta"), QStringLiteral("Ditta"), picDitte, 120, 150, caption);
+    cmbDitta = makeCombo(QStringLiteral("cmbDitta"), picDitte, twipsRect(1920, 90, 5415, 345));
+
+    picDataStato = makePane(QStringLiteral("picDataStato"), this, twipsRect(7440, 480, 3615, 540));
+    lblDataStato = makeLabel(QStringLiteral("lblDataStato"), QStringLiteral("Data Apertura"), picDataStato,
+                             120, 150, caption);
+    lblDataStato->setFixedWidth(twips(2000));
+    txtDataStato = makeBox(QStringLiteral("txtDataStato"), picDataStato, twipsRect(2280, 90, 1215, 345));
+
+    picReferente = makePane(QStringLiteral("picReferente(0)"), this, twipsRect(0, 960, 7095, 540));
+    makeLabel(QStringLiteral("lblReferente"), QStringLiteral("Referente"), picReferente, 120, 150, caption);
+    txtReferente = makeBox(QStringLiteral("txtReferente"), picReferente, twipsRect(1920, 90, 5055, 345));
+
+    picDataAccettazione =
+        makePane(QStringLiteral("picDataAccettazione"), this, twipsRect(7080, 960, 3975, 540));
+    makeLabel(QStringLiteral("lblDataAccettazione"), QStringLiteral("Data Accettazione"), picDataAccettazione,
+              120, 150, caption);
+    txtDataAccettazione =
+        makeBox(QStringLiteral("txtDataAccettazione"), picDataAccettazione, twipsRect(2640, 90, 1215, 345));
+
+    picDescrizione = makePane(QStringLiteral("picDescrizione"), this, twipsRect(0, 1440, 11055, 540));
+    makeLabel(QStringLiteral("lblProgetto"), QStringLiteral("Progetto"), picDescrizione, 120, 150, caption);
+    lblIdProgetto = makeLabel(QStringLiteral("lblIdProgetto"), QString(), picDescrizione, 1080, 150, caption);
+    lblIdProgetto->setGeometry(twipsRect(1080, 150, 720, 270));
+    lblIdProgetto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtDescrizione =
+        makeBox(QStringLiteral("txtDescrizione"), picDescrizione, twipsRect(1920, 90, 6255, 345));
+    makeLabel(QStringLiteral("lblKorven"), QStringLiteral("N° Korven"), picDescrizione, 8280, 150, caption);
+    txtIdManualeProgetto =
+        makeBox(QStringLiteral("txtIdManualeProgetto"), picDescrizione, twipsRect(9480, 90, 1455, 345));
+
+    picNote = makePane(QStringLiteral("picNote"), this, twipsRect(0, 1920, 11055, 1455));
+    makeLabel(QStringLiteral("lblNote(0)"), QStringLiteral("Descrizione "), picNote, 120, 120, caption);
+    makeLabel(QStringLiteral("lblNote(1)"), QStringLiteral("Progetto"), picNote, 120, 360, caption);
+    txtNote = makeMultiLineBox(QStringLiteral("txtNote"), picNote, twipsRect(1920, 90, 8655, 1215));
+    txtNote->setTabChangesFocus(true);
+    QStyle* st = style();
+    imgEspandiNoteAttivita = makeCommandImage(QStringLiteral("imgEspandiNoteAttivita"), picNote, 10620, 90,
+                                              st->standardIcon(QStyle::SP_FileDialogDetailedView));
+
+    picGestori = makePane(QStringLiteral("picGestori"), this, twipsRect(0, 3240, 11055, 540));
+    makeLabel(QStringLiteral("lblGestori"), QStringLiteral("Capo Progetto"), picGestori, 120, 180, caption);
+    cmbGestori = makeCombo(QStringLiteral("cmbGestori"), picGestori, twipsRect(1920, 120, 4815, 345));
+
+    picConferma = makePane(QStringLiteral("picConferma"), this, twipsRect(6960, 3360, 4095, 540));
+    makeLabel(QStringLiteral("lblConferma"), QStringLiteral("Conferma"), picConferma, 120, 150, caption);
+    txtConferma = makeBox(QStringLiteral("txtConferma"), picConferma, twipsRect(1320, 90, 2175, 345));
+    QFont bold = textBoxFont();
+    bold.setBold(true);
+    txtConferma->setFont(bold);
+    imgCercaConferme = makeCommandImage(QStringLiteral("imgCercaConferme"), picConferma, 3600, 75,
+                                        st->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    picDataConsegna = makePane(QStringLiteral("picDataConsegna"), this, twipsRect(-120, 3720, 4095, 540));
+    makeLabel(QStringLiteral("lblDataConsegna"), QStringLiteral("Data Consegna"), picDataConsegna, 240, 150,
+              caption);
+    txtDataConsegna =
+        makeBox(QStringLiteral("txtDataConsegna"), picDataConsegna, twipsRect(2040, 90, 1215, 345));
+
+    picPriorita = makePane(QStringLiteral("picPriorita"), this, twipsRect(5280, 3720, 2055, 540));
+    makeLabel(QStringLiteral("lblPriorita"), QStringLiteral("Priorità"), picPriorita, 120, 150, caption);
+    txtPriorita = makeBox(QStringLiteral("txtPriorita"), picPriorita, twipsRect(1200, 90, 615, 345));
+
+    picStato = makePane(QStringLiteral("picStato"), this, twipsRect(0, 4200, 11055, 490));
+    makeLabel(QStringLiteral("lblStato"), QStringLiteral("Stato"), picStato, 120, 120, caption);
+    cmbStato = makeCombo(QStringLiteral("cmbStato"), picStato, twipsRect(1920, 75, 3255, 345));
+    cmbStato->addItems(kStati);
+
+    // These two lie beyond the right edge: shown, checked and saved all the same.
+    picBudget = makePane(QStringLiteral("picBudget"), this, twipsRect(13200, 3000, 3735, 540));
+    makeLabel(QStringLiteral("lblBudget"), QStringLiteral("Prezzo di Vendita"), picBudget, 120, 150, caption);
+    txtBudget = makeBox(QStringLiteral("txtBudget"), picBudget, twipsRect(2280, 90, 1335, 345));
+
+    picDataRichiesta = makePane(QStringLiteral("picDataRichiesta"), this, twipsRect(13080, 4080, 3135, 495));
+    auto* richiesta = new QLabel(QStringLiteral("Data Richiesta"), picDataRichiesta);
+    richiesta->setObjectName(QStringLiteral("lblDataRichiesta"));
+    richiesta->move(twips(120), twips(120));
+    txtDataRichiesta =
+        makeBox(QStringLiteral("txtDataRichiesta"), picDataRichiesta, twipsRect(1680, 75, 1215, 345));
+
+    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(11160, 120, 975, 4695));
+    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
+                               st->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
+                           buttonLabelFont());
+    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 960,
+                                   st->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
+                               1440, buttonLabelFont());
+    imgCancella = makeCommandImage(QStringLiteral("imgCancella"), picBottons, 240, 1800,
+                                   st->standardIcon(QStyle::SP_TrashIcon));
+    lblBtnElimina = makeLabel(QStringLiteral("lblBtnElimina"), QStringLiteral("Elimina"), picBottons, 180,
+                              2280, buttonLabelFont());
+
+    picConsuntivo = makePane(QStringLiteral("picConsuntivo"), this, twipsRect(0, 4920, 12135, 3915));
+    lblConsuntivoGenerale = new QLabel(QStringLiteral("Analisi Economica del Progetto"), picConsuntivo);
+    lblConsuntivoGenerale->setObjectName(QStringLiteral("lblConsuntivoGenerale"));
+    lblConsuntivoGenerale->setGeometry(twipsRect(0, 0, 12135, 360));
+    lblConsuntivoGenerale->setAlignment(Qt::AlignCenter);
+    {
+        QFont f(QStringLiteral("Verdana"));
+        f.setPointSizeF(12);
+        f.setBold(true);
+        f.setStyleHint(QFont::SansSerif);
+        lblConsuntivoGenerale->setFont(f);
+        lblConsuntivoGenerale->setAutoFillBackground(true);
+        QPalette lp = lblConsuntivoGenerale->palette();
+        lp.setColor(QPalette::Window, QColor(202, 209, 224));
+        lp.setColor(QPalette::WindowText, kLabelColour);
+        lblConsuntivoGenerale->setPalette(lp);
+    }
+    lstViewHead = makeList(QStringLiteral("lstViewHead"), picConsuntivo, twipsRect(120, 480, 11895, 300), 3);
+    lstHeadConsuntivoGenerale = makeList(QStringLiteral("lstHeadConsuntivoGenerale"), picConsuntivo,
+                                         twipsRect(120, 780, 11895, 300), 1);
+    lstConsuntivoGenerale = makeList(QStringLiteral("lstConsuntivoGenerale"), picConsuntivo,
+                                     twipsRect(120, 1080, 11895, 2715), 1);
+    for (QTreeWidget* list : {lstViewHead, lstHeadConsuntivoGenerale})
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtSubitem = makeBox(QStringLiteral("txtSubitem"), picConsuntivo, twipsRect(120, 1080, 1200, 285));
+
+    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
+    hScrollShiftForm->setObjectName(QStringLiteral("hScrollShiftForm"));
+    hScrollShiftForm->setGeometry(twipsRect(0, 8610, 12150, 255));
+    hScrollShiftForm->setRange(0, 1);
+    hScrollShiftForm->hide();
+
+    // The backgrounds lie behind the groups.
+    for (QFrame* back : {picSfondoConsuntivi, picRiga, picSfondo})
+        back->lower();
+
+    // Tab order of the fields, top to bottom.
+    QWidget* order[] = {cmbCommerciali, cmbTipologiaProgetto,
+                        cmbDitta,       txtDataStato,
+                        txtReferente,   txtDataAccettazione,
+                        txtDescrizione, txtIdManualeProgetto,
+                        txtNote,        cmbGestori,
+                        txtConferma,    txtDataConsegna,
+                        txtPriorita,    cmbStato,
+                        txtBudget,      txtDataRichiesta};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void frmProgetti::connectEvents() {
+    connect(imgConferma, &CommandImage::clicked, this, &frmProgetti::salvaProgetto);
+    connect(imgCancella, &CommandImage::clicked, this, [this] {
+        try {
+            executeCancella();
+        } catch (...) {
+        }
+    });
+    connect(imgEsci, &CommandImage::clicked, this, [this] { closeWith(Rejected); });
+    connect(imgCercaConferme, &CommandImage::clicked, this, [this] {
+        try {
+            selezionaConferma();
+        } catch (const VelmaroError& e) {
+            showUnexpected(e);
+        } catch (...) {
+        }
+    });
+    connect(imgEspandiNoteAttivita, &CommandImage::clicked, this, &frmProgetti::imgEspandiNoteAttivita_Click);
+    connect(cmbTipologiaProgetto, &QComboBox::currentIndexChanged, this, [this] {
+        try {
+            cmbTipologiaProgetto_Click();
+        } catch (...) {
+        }
+    });
+    connect(cmbStato, &QComboBox::currentIndexChanged, this, &frmProgetti::cmbStato_Click);
+
+    // Type-ahead: digits search the company code, letters the name after
+    // the three-digit code and its blank.
+    installTypeAhead(cmbCommerciali);
+    installTypeAhead(cmbGestori);
+    installTypeAhead(cmbDitta, [](QComboBox* combo, int& key) {
+        if (key >= 48 && key <= 59)
+            cercaVoceCombo(combo, key);
+        else
+            cercaVoceComboDaPosizione(combo, key, 5);
+    });
+    for (QComboBox* combo : {cmbCommerciali, cmbDitta, cmbGestori})
+        installValidate(combo, [combo] { setControlTag(combo, QString()); });
+
+    for (QLineEdit* date : {txtDataStato, txtDataAccettazione, txtDataConsegna, txtDataRichiesta})
+        installKeyFilter(date, KeyRule::Data);
+    installKeyFilter(txtBudget, KeyRule::Numero);
+    setTypedMaxLength(txtBudget, 13);
+    installKeyFilter(txtConferma, KeyRule::SoloTab);
+    installClearOnDelete(txtConferma);
+    installKeyFilter(txtDescrizione, KeyRule::Pipe);
+    setTypedMaxLength(txtDescrizione, 255);
+    installKeyFilter(txtNote, KeyRule::Pipe);
+    setTypedMaxLength(txtReferente, 50);
+    setTypedMaxLength(txtPriorita, 1);
+
+    installKeyFilter(txtIdManualeProgetto, KeyRule::Numero);
+    setTypedMaxLength(txtIdManualeProgetto, 12);
+    // Installed last, so it sees each key before the number filter does.
+    txtIdManualeProgetto->installEventFilter(new ManualNumberKeys(txtIdManualeProgetto));
+    installValidate(txtIdManualeProgetto,
+                    [this] { importaProgettoGestionale(txtIdManualeProgetto->text()); });
+
+    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, [] {});
+}
+
+// --- Opening ---
+
+void frmProgetti::execute(const QString& idProgetto) {
+    carica(idProgetto);
+    exec();
+}
+
+void frmProgetti::carica(const QString& idProgetto) {
+    step([] { gLog.AddToLog(QStringLiteral("Creazione Nuovo Progetto"), {gIdPc}); });
+    step([this] {
+        loadComboOperatori(cmbCommerciali, gCommercialiProgetti);
+        loadComboOperatori(cmbGestori, gResponsabiliProgetti);
+        loadComboDitte(cmbDitta, gDitte);
+        loadComboTipologieProgetto(cmbTipologiaProgetto, gTipologieProgetto);
+    });
+    const qint32 numero = wholeOf(idProgetto);
+    if (numero <= 0) {
+        step([this] {
+            lblIdProgetto->setText(QString());
+            pulisciProgetto();
+            setControlTag(this, QString());
+        });
+    } else {
+        step([&] {
+            setControlTag(this, idProgetto);
+            lblIdProgetto->setText(idProgetto);
+        });
+        step([&] { displayProgetto(numero); });
+        // Whatever the display managed, a user without the right changes nothing.
+        step([&] {
+            if (!verificaAbilitazionePc(gIdPc.trimmed(), QStringLiteral("APERTURAPROGETTI")))
+                bloccaProgetto();
+        });
+    }
+    m_idProgetto = numero > 0 ? numero : 0;
+}
+
+void frmProgetti::placeOnScreen() {
+    FixedDialog::placeOnScreen();
+    if (isScreen800x600())
+        move(x(), 0);
+}
+
+void frmProgetti::resizeEvent(QResizeEvent* event) {
+    FixedDialog::resizeEvent(event);
+    if (isScreen800x600())
+        move(x(), 0);
+}
+
+// --- Showing, clearing, locking ---
+
+void frmProgetti::displayProgetto(qint32 idProgetto) {
+    if (idProgetto < 0)
+        return;
+    pulisciProgetto();
+    RecordSet rs;
+    try {
+        rs = selectProgetto(idProgetto);
+    } catch (...) {
+        return;
+    }
+    if (rs.recordCount() == 0)
+        return;
+    rs.moveFirst();
+    step([&] { lblIdProgetto->setText(QString::number(idProgetto)); });
+    step([&] { txtDescrizione->setText(rs.field(QStringLiteral("descrizione")).toString()); });
+    step([&] {
+        const Field richiesta = rs.field(QStringLiteral("dataRichiesta"));
+        m_dataRichiestaAssente = richiesta.isNull();
+        txtDataRichiesta->setText(dateText(richiesta));
+    });
+    step([&] { txtDataConsegna->setText(dateText(rs.field(QStringLiteral("dataConsegna")))); });
+    step([&] { txtDataStato->setText(dateText(rs.field(QStringLiteral("dataStato")))); });
+    step([&] { txtDataAccettazione->setText(dateText(rs.field(QStringLiteral("dataAccettazione")))); });
+    step([&] { txtBudget->setText(plainNumber(rs.field(QStringLiteral("budget")).toString())); });
+    step([&] { txtPriorita->setText(rs.field(QStringLiteral("priorita")).toString()); });
+    step([&] { txtReferente->setText(rs.field(QStringLiteral("referente")).toString()); });
+    step([&] { txtNote->setPlainText(rs.field(QStringLiteral("note")).toString()); });
+    step([&] {
+        txtConferma->setText(QString());
+        setControlTag(txtConferma, QString());
+        if (!rs.field(QStringLiteral("confermaSerie")).isNull()) {
+            CConferma conferma;
+            conferma.serie = rs.field(QStringLiteral("confermaSerie")).toString();
+            conferma.anno = rs.field(QStringLiteral("confermaAnno")).toString();
+            conferma.Numero = rs.field(QStringLiteral("confermaNumero")).toString();
+            conferma.dettaglio = rs.field(QStringLiteral("confermaDettaglio")).toString();
+            conferma.riga = rs.field(QStringLiteral("confermaRiga")).toString();
+            setControlTag(txtConferma, conferma.getIdTestata());
+            txtConferma->setText(conferma.getDisplayTestata());
+        }
+    });
+    step([&] {
+        const Field tipologia = rs.field(QStringLiteral("TipologiaProgetto"));
+        const int index = getIndiceTipologiaProgetto(
+            gTipologieProgetto, tipologia.isNull() ? QStringLiteral("P") : tipologia.toString().trimmed());
+        if (index >= 0)
+            selezionaTipologia(index);
+    });
+    step([&] {
+        const int index =
+            getIndiceOperatore(gResponsabiliProgetti, rs.field(QStringLiteral("gestore")).toString());
+        if (index >= 0)
+            selectComboEntry(cmbGestori, index);
+    });
+    step([&] {
+        const int index =
+            getIndiceOperatore(gCommercialiProgetti, rs.field(QStringLiteral("commerciale")).toString());
+        if (index >= 0)
+            selectComboEntry(cmbCommerciali, index);
+    });
+    step([&] {
+        // This replaces the company that the switch selects for type S.
+        const int index = getIndiceDitta(gDitte, rs.field(QStringLiteral("ditta")).toString().trimmed());
+        if (index >= 0)
+            selectComboEntry(cmbDitta, index);
+    });
+    step([&] { selezionaStato(rs.field(QStringLiteral("stato")).toString()); });
+    rs.close();
+}
+
+void frmProgetti::pulisciProgetto() {
+    for (QLineEdit* box :
+         {txtBudget, txtDataConsegna, txtDataAccettazione, txtDescrizione, txtPriorita, txtReferente})
+        box->setText(QString());
+    txtNote->setPlainText(QString());
+    txtDataRichiesta->setText(today());
+    txtDataStato->setText(today());
+    m_dataRichiestaAssente = false;
+    for (QComboBox* combo : {cmbCommerciali, cmbGestori, cmbDitta})
+        selectComboEntry(combo, -1);
+    selectComboEntry(cmbStato, 0);
+    if (cmbTipologiaProgetto->count() > 0)
+        selezionaTipologia(0);
+}
+
+void frmProgetti::bloccaProgetto() {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             txtBudget, txtDataRichiesta, txtDataConsegna, txtDataAccettazione, txtDataStato, txtDescrizione,
+             txtNote, txtPriorita, txtReferente, txtConferma, txtIdManualeProgetto, cmbCommerciali,
+             cmbGestori, cmbDitta, cmbStato, cmbTipologiaProgetto, imgCercaConferme, imgEspandiNoteAttivita})
+        w->setEnabled(false);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{imgCancella, imgConferma, lblBtnConferma, lblBtnElimina})
+        w->hide();
+}
+
+void frmProgetti::selezionaTipologia(int index) {
+    if (cmbTipologiaProgetto->currentIndex() == index)
+        cmbTipologiaProgetto_Click();
+    else
+        selectComboEntry(cmbTipologiaProgetto, index);
+}
+
+void frmProgetti::selezionaStato(const QString& codice) {
+    int index = -1;
+    if (codice.size() == 1) {
+        for (int i = 0; i < cmbStato->count(); ++i)
+            if (cmbStato->itemText(i).startsWith(codice))
+                index = i;
+    }
+    selectComboEntry(cmbStato, index);
+}
+
+void frmProgetti::selezionaDitta(const QString& codice) {
+    selectComboEntry(cmbDitta, getIndiceDitta(gDitte, codice));
+}
+
+void frmProgetti::cmbTipologiaProgetto_Click() {
+    const QString tipo = codiceTipologia();
+    if (tipo.isEmpty())
+        return;
+    const auto show = [](std::initializer_list<QWidget*> groups, bool visible) {
+        for (QWidget* g : groups)
+            g->setVisible(visible);
+    };
+    if (tipo == QLatin1String("T") || tipo == QLatin1String("D")) {
+        show({picDataConsegna, picPriorita, picBudget, picStato, picReferente, picDataAccettazione,
+              picConsuntivo, picConferma},
+             false);
+        for (QLineEdit* box : {txtReferente, txtDataAccettazione, txtDataConsegna, txtPriorita, txtBudget})
+            box->setText(QString());
+        selectComboEntry(cmbStato, 0);
+        txtConferma->setText(QString());
+        setControlTag(txtConferma, QString());
+    } else if (tipo == QLatin1String("S")) {
+        show({picDataConsegna, picPriorita, picBudget, picStato, picConsuntivo, picConferma}, true);
+        show({picReferente, picDataAccettazione}, false);
+        txtReferente->setText(QString());
+        txtDataAccettazione->setText(QString());
+        // Without the company 600 in the list, no company is selected.
+        selezionaDitta(QStringLiteral("600"));
+        loadConsuntivoGenerale(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale,
+                               controlTag(this), controlTag(txtConferma), codiceDitta());
+    } else if (tipo == QLatin1String("P")) {
+        show({picDataConsegna, picPriorita, picBudget, picStato, picConsuntivo, picConferma, picReferente,
+              picDataAccettazione},
+             true);
+        loadConsuntivoGenerale(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale,
+                               controlTag(this), controlTag(txtConferma), codiceDitta());
+    }
+}
+
+void frmProgetti::cmbStato_Click() {
+    lblDataStato->setText(cmbStato->currentIndex() == 1 ? QStringLiteral("Data Chiusura")
+                                                        : QStringLiteral("Data Apertura"));
+}
+
+void frmProgetti::imgEspandiNoteAttivita_Click() {
+    try {
+        const WindowResult r = openWindow(QStringLiteral("frmText.getText"), {txtNote->toPlainText()});
+        if (r.chosen)
+            txtNote->setPlainText(r.value.toString());
+    } catch (...) {
+    }
+}
+
+void frmProgetti::loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaTitoli,
+                                         QTreeWidget* listaIntestazione, const QString& idProgetto,
+                                         const QString& idTestataConferma, const QString& ditta) {
+    ::loadConsuntivoGenerale(
+        lista, listaTitoli, listaIntestazione, idProgetto, idTestataConferma, ditta,
+        [this](const QString& serie, const QString& anno, const QString& numero, const QString& dettaglio) {
+            return getValoreConferma(serie, anno, numero, dettaglio);
+        });
+}
+
+// --- Codes of the selections ---
+
+QString frmProgetti::codiceDitta() const {
+    const int position = cmbDitta->currentData().toInt();
+    if (cmbDitta->currentIndex() < 0 || position < 1 || position > gDitte.count())
+        return QString();
+    return gDitte.item(position).codiceDitta.trimmed();
+}
+
+QString frmProgetti::codiceTipologia() const {
+    const int position = cmbTipologiaProgetto->currentData().toInt();
+    if (cmbTipologiaProgetto->currentIndex() < 0 || position < 1 || position > gTipologieProgetto.count())
+        return QString();
+    return gTipologieProgetto.item(position).codiceDitta.trimmed();
+}
+
+QString frmProgetti::codiceOperatore(const QComboBox* combo, bool responsabili) const {
+    const KeyedList<COperatore>& list = responsabili ? gResponsabiliProgetti : gCommercialiProgetti;
+    const int position = combo->currentData().toInt();
+    if (combo->currentIndex() < 0 || position < 1 || position > list.count())
+        return QString();
+    return list.item(position).Codice.trimmed();
+}
+
+QString frmProgetti::codiceStato() const {
+    return cmbStato->currentIndex() < 0 ? QString() : cmbStato->currentText().left(1).trimmed();
+}
+
+// --- Validation and saving ---
+
+bool frmProgetti::verificaCampiProgetto() {
+    const QString tipo = codiceTipologia();
+    const auto fails = [](const QString& message) {
+        showMessage(message, kAttenzione, MsgIcon::Information);
+        return false;
+    };
+    if (cmbTipologiaProgetto->currentIndex() < 0)
+        return fails(QStringLiteral("Specificare la tipologia del progetto."));
+    if (txtDescrizione->text().trimmed().isEmpty())
+        return fails(QStringLiteral("Specificare una descrizione per il progetto."));
+    if (cmbGestori->currentIndex() < 0)
+        return fails(QStringLiteral("Selezionare il gestore relativo al progetto."));
+    if (cmbCommerciali->currentIndex() < 0)
+        return fails(QStringLiteral("Selezionare il commerciale relativo al progetto."));
+    if (cmbDitta->currentIndex() < 0)
+        return fails(QStringLiteral("Selezionare la ditta relativa al progetto."));
+    // A stored project without a request date keeps its empty box.
+    const QString richiesta = txtDataRichiesta->text().trimmed();
+    if (!verificaData(richiesta) && !(richiesta.isEmpty() && m_dataRichiestaAssente))
+        return fails(QStringLiteral("Data richiesta non valida."));
+    if (tipo != QLatin1String("T") && tipo != QLatin1String("D") &&
+        !verificaData(txtDataConsegna->text().trimmed()))
+        return fails(QStringLiteral("Data consegna non valida."));
+    if (tipo == QLatin1String("P") && txtReferente->text().trimmed().isEmpty())
+        return fails(QStringLiteral("Specificare un referente per il progetto."));
+    if (!verificaData(txtDataStato->text().trimmed()))
+        return fails(QStringLiteral("Data stato non valida."));
+    const QString accettazione = txtDataAccettazione->text().trimmed();
+    if (!accettazione.isEmpty() && !verificaData(accettazione))
+        return fails(QStringLiteral("Data accettazione non valida."));
+    if (cmbStato->currentIndex() < 0)
+        return fails(QStringLiteral("Selezionare la stato del progetto."));
+    const QString budget = txtBudget->text();
+    const qsizetype point = budget.indexOf(QLatin1Char('.'));
+    if (point >= 0 && budget.size() - point - 1 > 2)
+        return fails(QStringLiteral("Per il budget del progetto max 2 decimali."));
+    if (!controlloTotaliPreventivo(lstConsuntivoGenerale, m_idProgetto))
+        return fails(QStringLiteral("Importo totale della colonna '") + QStringLiteral("PREZZOVENDITA") +
+                     QStringLiteral("' discosta da quello della conferma"));
+    return true;
+}
+
+void frmProgetti::salvaProgetto() {
+    try {
+        if (salvaProgettoPassi()) {
+            pulisciProgetto();
+            closeWith(Accepted);
+        }
+    } catch (const VelmaroError& e) {
+        showUnexpected(e);
+    } catch (const std::exception& e) {
+        showUnexpected(VelmaroError(0, QString::fromLocal8Bit(e.what())));
+    }
+}
+
+bool frmProgetti::salvaProgettoPassi() {
+    if (!verificaCampiProgetto())
+        return false;
+    qint32 numero = wholeOf(lblIdProgetto->text());
+    const bool senzaNumero = lblIdProgetto->text().trimmed().isEmpty();
+    const ProgettoMemorizzato memorizzato = leggiProgettoMemorizzato(numero);
+    const bool nuovo = !memorizzato.trovato;
+    const QString ditta = codiceDitta();
+    const QString tipo = codiceTipologia();
+
+    // One project of type D per company, also when a stored project becomes one.
+    if (tipo == QLatin1String("D") &&
+        (nuovo || memorizzato.tipologia != QLatin1String("D") || memorizzato.ditta != ditta) &&
+        esisteProgettoDittaTipoD(ditta)) {
+        showMessage(QStringLiteral("Per la ditta ") + ditta +
+                        QStringLiteral(" esiste già un progetto ATTIVITA VARIE."),
+                    kVelmaro, MsgIcon::Information);
+        return false;
+    }
+
+    const QString note = txtNote->toPlainText().trimmed();
+    const QString descrizione = txtDescrizione->text().trimmed();
+    const QString dataRichiesta = convertiDataGGMMAA(txtDataRichiesta->text().trimmed());
+    const QString dataConsegna = convertiDataGGMMAA(txtDataConsegna->text().trimmed());
+    const QString dataStato = convertiDataGGMMAA(txtDataStato->text().trimmed());
+    const QString dataAccettazione = convertiDataGGMMAA(txtDataAccettazione->text().trimmed());
+    const double budgetValue = halfEven(readNumber(txtBudget->text().trimmed()));
+    const QString budget = std::fabs(budgetValue) < 1e15 ? QString::number(static_cast<qint64>(budgetValue))
+                                                         : QStringLiteral("0");
+    const QString priorita = txtPriorita->text().trimmed();
+    const QString referente = txtReferente->text().trimmed();
+    const QString gestore = codiceOperatore(cmbGestori, true);
+    const QString commerciale = codiceOperatore(cmbCommerciali, false);
+    const QString stato = codiceStato();
+    CConferma conferma;
+    conferma.setTag(controlTag(txtConferma).trimmed());
+    conferma.riga.clear();
+
+    if (senzaNumero) {
+        bool irraggiungibile = false;
+        numero = getUltimoNumeroProgetto(&irraggiungibile);
+        if (irraggiungibile) {
+            showBackofficeError(QStringLiteral("Errore Connessione SOCKET"));
+            showBackofficeError(QStringLiteral("PROGETTO NON AGGIORNATO"));
+            return false;
+        }
+        // -1: the numbering has shown why.
+        if (numero < 0)
+            return false;
+    }
+    // No project is ever saved under a number below 1.
+    if (numero < 1) {
+        showBackofficeError(QStringLiteral("ERRORE COBOL"));
+        showBackofficeError(QStringLiteral("PROGETTO NON AGGIORNATO"));
+        return false;
+    }
+    const QString n = QString::number(numero);
+
+    if (!inviaVariazioneProgetto(n, descrizione, gestore, commerciale, ditta, referente, dataRichiesta,
+                                 dataConsegna, stato, dataStato, priorita, budget, conferma.serie,
+                                 maskTwoDigits(conferma.anno), fiveDigits(conferma.Numero),
+                                 fiveDigits(conferma.dettaglio), fiveDigits(conferma.riga)))
+        return false;
+
+    // The back office holds the project now: the rows are written together
+    // or not at all.
+    try {
+        inTransazione([&] {
+            if (senzaNumero || nuovo)
+                inserisciProgetto(n);
+            aggiornaProgetto({.idProgetto = n,
+                              .TipologiaProgetto = tipo,
+                              .gestore = gestore,
+                              .commerciale = commerciale,
+                              .ditta = ditta,
+                              .referente = referente,
+                              .dataRichiesta = dataRichiesta,
+                              .dataConsegna = dataConsegna,
+                              .dataAccettazione = dataAccettazione,
+                              .stato = stato,
+                              .dataStato = dataStato,
+                              .priorita = priorita,
+                              .budget = budget,
+                              .confermaSerie = conferma.serie,
+                              .confermaAnno = conferma.anno,
+                              .confermaNumero = conferma.Numero,
+                              .confermaDettaglio = conferma.dettaglio,
+                              .confermaRiga = conferma.riga});
+            aggiornaNoteProgetto(n, note);
+            aggiornaDescrizioneProgetto(n, descrizione);
+            if (conferma.Numero != QLatin1String("0") && !conferma.anno.isEmpty() &&
+                !conferma.serie.isEmpty())
+                salvaValoriConferma(n, lstConsuntivoGenerale, conferma);
+        });
+    } catch (const VelmaroError& e) {
+        logError(e);
+        // A new project keeps its number, so that Conferma tries again
+        // without asking the back office for another.
+        lblIdProgetto->setText(n);
+        showMessage(errorText(e) + QStringLiteral("\r\n") + QStringLiteral("Il progetto ") + n +
+                        QStringLiteral(" è stato inviato al gestionale ma non è stato salvato."),
+                    kVelmaro, MsgIcon::Critical);
+        return false;
+    }
+
+    if (controlTag(txtIdManualeProgetto) == QLatin1String("R"))
+        importaAttivitaGestionale(n);
+    return true;
+}
+
+void frmProgetti::executeCancella() {
+    const qint32 numero = wholeOf(lblIdProgetto->text());
+    if (numero < 1)
+        return;
+    try {
+        if (contaAttivitaProgetto(numero) > 0) {
+            showMessage(QStringLiteral("Al progetto sono associate una o più attività.\r\n"
+                                       "Per effettuare la cancellazione del progetto\r\n"
+                                       "è necessario rimuovere tutte le attivita ad esso \r\n"
+                                       "collegate."),
+                        kAttenzione, MsgIcon::Information);
+            return;
+        }
+        if (showMessage(QStringLiteral("Confermi cancellazione progetto selezionato?"), kAttenzione,
+                        MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
+            return;
+        eliminaProgetto(QString::number(numero));
+    } catch (const VelmaroError& e) {
+        showUnexpected(e);
+        return;
+    }
+    pulisciProgetto();
+    showMessage(QStringLiteral("Cancella il progetto da LUMO80"), kAttenzione, MsgIcon::Information);
+}
+
+// --- Confirmation link ---
+
+void frmProgetti::selezionaConferma() {
+    if (cmbDitta->currentIndex() < 0)
+        return;
+    const QString ditta = codiceDitta();
+    const KeyedList<CConferma> righe = getConfermeDittaConSaldo(ditta);
+    QVariant corrente;
+    const QString tag = controlTag(txtConferma);
+    if (!tag.isEmpty()) {
+        CConferma c;
+        c.setTag(tag);
+        corrente = QVariant::fromValue(c);
+    }
+    const WindowResult scelta =
+        openWindow(QStringLiteral("frmListaConferme.execute"), {QVariant::fromValue(righe), corrente, true});
+    if (!scelta.chosen || !scelta.value.canConvert<CConferma>())
+        return;
+    const CConferma conferma = scelta.value.value<CConferma>();
+    setControlTag(txtConferma, conferma.getIdTestata());
+    txtConferma->setText(conferma.getDisplayTestata());
+    if (!picConsuntivo->isHidden())
+        loadConsuntivoGenerale(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale,
+                               controlTag(this), controlTag(txtConferma), ditta);
+}
+
+double frmProgetti::getValoreConferma(const QString& parSerie, const QString& parAnno,
+                                      const QString& parNumero, const QString& parDettaglio) {
+    return leggiValoreConferma(parSerie, parAnno, parNumero, parDettaglio);
+}
+
+bool frmProgetti::controlloTotaliPreventivo(QTreeWidget* parlsw, qint32 /*parProgetto*/) {
+    try {
+        const double totale =
+            readRegional(listCellAt(parlsw, QStringLiteral("TOTALI"), QStringLiteral("PREZZOVENDITA")))
+                .value_or(0);
+        CConferma conferma;
+        conferma.setTag(controlTag(txtConferma).trimmed());
+        const double valore =
+            getValoreConferma(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio);
+        return totale == valore;
+    } catch (...) {
+        return false;
+    }
+}
+
+void frmProgetti::salvaValoriConferma(const QString& idProgetto, QTreeWidget* lista,
+                                      const CConferma& conferma) {
+    // A cell that does not read as a number, or a value too large, stops the save.
+    const auto whole = [](const QString& text) -> qint32 {
+        const std::optional<double> value = readRegional(text);
+        if (!value)
+            throw VelmaroError(13, QStringLiteral("Type mismatch"));
+        const std::optional<qint32> rounded = roundToInt32(*value);
+        if (!rounded)
+            throw VelmaroError(6, QStringLiteral("Overflow"));
+        return *rounded;
+    };
+    ValoriConfermaProgetto v;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = lista->topLevelItem(i);
+        const QString key = listRowKey(row);
+        const auto prezzo = [&] { return whole(listCellText(row, QStringLiteral("PREZZOVENDITA"))); };
+        const auto ore = [&] { return whole(listCellText(row, QStringLiteral("ORE"))); };
+        if (key == QLatin1String("PROGRAMMAZIONE")) {
+            v.valoreConfermaODL = prezzo();
+            v.oreConfermaODL = ore();
+        } else if (key == QLatin1String("CONSULENZE")) {
+            v.valoreConfermaCONS = prezzo();
+            v.oreConfermaCONS = ore();
+        } else if (key == QLatin1String("ASSISTENZATECNICA")) {
+            v.valoreConfermaATC = prezzo();
+            v.oreConfermaATC = ore();
+        } else if (key == QLatin1String("MODULI")) {
+            v.valoreConfermaMODL = prezzo();
+        } else if (key == QLatin1String("ALTRI")) {
+            v.valoreConfermaALTR = prezzo();
+        }
+    }
+    const std::optional<qint32> valore =
+        roundToInt32(getValoreConferma(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio));
+    if (!valore)
+        throw VelmaroError(6, QStringLiteral("Overflow"));
+    v.valoreConferma = *valore;
+    aggiornaValoriConfermaProgetto(idProgetto, v);
+}
+
+// --- Import from the back office ---
+
+void frmProgetti::importaProgettoGestionale(const QString& numero) {
+    const double valore = readNumber(numero);
+    if (!(valore > 0))
+        return;
+    if (!lblIdProgetto->text().isEmpty())
+        lblIdProgetto->setText(QString());
+    pulisciProgetto();
+    txtIdManualeProgetto->setText(numero);
+
+    QString record;
+    step([&] {
+        record = leggiProgettoGestionale(
+            QStringLiteral("%1").arg(static_cast<qint64>(halfEven(valore)), 4, 10, QLatin1Char('0')));
+    });
+    if (record.isEmpty())
+        return;
+    const QStringList campi = campiProgettoGestionale(record).value_or(QStringList(19, QString()));
+    const qint32 progetto = wholeOf(campi.at(1));
+    if (!(readNumber(campi.at(1)) > 0)) {
+        showMessage(QStringLiteral("Il progetto ") + QString::number(progetto) +
+                        QStringLiteral(" risulta inesistente."),
+                    kVelmaro, MsgIcon::Information);
+        return;
+    }
+    step([&] { lblIdProgetto->setText(QString::number(progetto)); });
+    step([&] { selectComboEntry(cmbCommerciali, getIndiceOperatore(gCommercialiProgetti, campi.at(3))); });
+    step([&] { selectComboEntry(cmbGestori, getIndiceOperatore(gResponsabiliProgetti, campi.at(2))); });
+    step([&] { selezionaDitta(campi.at(4)); });
+    step([&] { selezionaStato(campi.at(10)); });
+    step([&] {
+        CConferma conferma;
+        if (!campi.at(12).isEmpty()) {
+            conferma.serie = campi.at(12);
+            conferma.anno = maskTwoDigits(campi.at(13));
+            conferma.Numero = QString::number(wholeOf(campi.at(14)));
+            conferma.dettaglio = QString::number(wholeOf(campi.at(15)));
+        }
+        txtConferma->setText(conferma.getDisplayTestata());
+        setControlTag(txtConferma, conferma.getIdTestata());
+    });
+    step([&] {
+        if (cmbTipologiaProgetto->count() > 1)
+            selezionaTipologia(progetto < 1000 ? 0 : 1);
+        else if (cmbTipologiaProgetto->count() > 0)
+            selezionaTipologia(0);
+    });
+    txtDataStato->setText(campi.at(11));
+    txtDataConsegna->setText(campi.at(7));
+    txtDataAccettazione->setText(campi.at(6));
+    txtDescrizione->setText(campi.at(9));
+    txtNote->setPlainText(campi.at(9));
+    txtReferente->setText(campi.at(5));
+    txtPriorita->setText(campi.at(8));
+    txtBudget->setText(campi.at(17));
+    if (readNumber(txtBudget->text()) == 0)
+        txtBudget->setText(QString());
+    showMessage(QStringLiteral("Dati proposti da KORVEN."), kVelmaro, MsgIcon::Information);
+    setControlTag(txtIdManualeProgetto, QStringLiteral("R"));
+}
+
+namespace {
+
+// The billing code of an activity as the database keeps it: the back office's
+// flags S (billed) and N (not billed) become F and G.
+QString codiceExtraFatturazione(const QString& ricevuto) {
+    if (ricevuto == QLatin1String("S"))
+        return QStringLiteral("F");
+    if (ricevuto == QLatin1String("N"))
+        return QStringLiteral("G");
+    return ricevuto;
+}
+
+} // namespace
+
+void frmProgetti::importaAttivitaGestionale(const QString& idProgetto) {
+    QStringList records;
+    step([&] { records = leggiAttivitaGestionale(idProgetto); });
+    if (records.isEmpty())
+        return;
+    std::optional<BusyCursor> busy;
+    busy.emplace();
+    try {
+        for (const QString& record : records) {
+            QStringList campi = record.split(QLatin1Char('|'));
+            while (campi.size() < 11)
+                campi << QString();
+            for (QString& c : campi)
+                c = c.trimmed();
+            const QString p = numberWrittenBack(campi.at(0)).trimmed();
+            const QString a = numberWrittenBack(campi.at(1)).trimmed();
+            // Only this project's activities, and only numbered ones.
+            if (p != idProgetto || readNumber(a) < 1)
+                continue;
+            if (esisteAttivita(p.toInt(), a.toInt()))
+                continue;
+            inTransazione([&] {
+                inserisciAttivita(p, a, campi.at(10) == QLatin1String("H"));
+                aggiornaAttivita({.idProgetto = p,
+                                  .idAttivita = a,
+                                  .operatore = campi.at(2),
+                                  .responsabile = campi.at(3),
+                                  .tipoAttivita = campi.at(4),
+                                  .dataConsegna = campi.at(5),
+                                  .stato = campi.at(7),
+                                  .dataStato = campi.at(8),
+                                  .extraFatturazione = codiceExtraFatturazione(campi.at(9)),
+                                  .dataAssegnata = campi.at(8),
+                                  .fasciaAssegnata = QString(),
+                                  .orePreviste = QString(),
+                                  .forfaitPrevisto = QString()});
+                aggiornaTitoloAttivita(p, a, campi.at(6));
+            });
+        }
+    } catch (const VelmaroError& e) {
+        busy.reset();
+        logError(e);
+        showMessage(QString::number(e.number()) + QStringLiteral(": ") + e.description(), kVelmaro,
+                    MsgIcon::Exclamation);
+    }
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "common/valuerecords.h"
+#include "forms/frmcommon.h"
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollBar;
+class QTreeWidget;
+
+// The project editor (caption "PROGETTI"): creates, shows, changes and
+// deletes one customer project, links it to a back-office order
+// confirmation and takes over a project the back office proposes. Modal;
+// each call of execute works on a freshly created window.
+//
+// Controls carry their member names as object names ("picReferente(0)" for
+// the contact's group).
+class frmProgetti : public FixedDialog {
+    Q_OBJECT
+  public:
+    explicit frmProgetti(QWidget* parent = nullptr);
+
+    // Opens the window on a project number (text); a value that is not above
+    // 0 once rounded ("" or not a number too) opens it for a new project.
+    // Returns when the window has been closed.
+    void execute(const QString& idProgetto);
+    // Prepares the window as execute does, without showing it.
+    void carica(const QString& idProgetto);
+
+    // Deletes the shown project (Elimina).
+    void executeCancella();
+    // True when the summary's total sale price equals the linked
+    // confirmation's value as the back office states it.
+    bool controlloTotaliPreventivo(QTreeWidget* parlsw, qint32 parProgetto);
+    // The value of a confirmation header from the back office; 0 when it
+    // cannot be had.
+    double getValoreConferma(const QString& parSerie, const QString& parAnno, const QString& parNumero,
+                             const QString& parDettaglio);
+    // Builds the economic summary in the three lists for the project, the
+    // linked confirmation header (getIdTestata form) and the company.
+    void loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaTitoli, QTreeWidget* listaIntestazione,
+                                const QString& idProgetto, const QString& idTestataConferma,
+                                const QString& ditta);
+
+    // Fields.
+    QFrame* picCommerciali;
+    QComboBox* cmbCommerciali;
+    QFrame* Picture1;
+    QComboBox* cmbTipologiaProgetto;
+    QFrame* picDitte;
+    QComboBox* cmbDitta;
+    QFrame* picDataStato;
+    QLabel* lblDataStato;
+    QLineEdit* txtDataStato;
+    QFrame* picReferente;
+    QLineEdit* txtReferente;
+    QFrame* picDataAccettazione;
+    QLineEdit* txtDataAccettazione;
+    QFrame* picDescrizione;
+    QLabel* lblIdProgetto;
+    QLineEdit* txtDescrizione;
+    QLineEdit* txtIdManualeProgetto;
+    QFrame* picNote;
+    QPlainTextEdit* txtNote;
+    CommandImage* imgEspandiNoteAttivita;
+    QFrame* picGestori;
+    QComboBox* cmbGestori;
+    QFrame* picConferma;
+    QLineEdit* txtConferma;
+    CommandImage* imgCercaConferme;
+    QFrame* picDataConsegna;
+    QLineEdit* txtDataConsegna;
+    QFrame* picPriorita;
+    QLineEdit* txtPriorita;
+    QFrame* picStato;
+    QComboBox* cmbStato;
+    QFrame* picBudget;
+    QLineEdit* txtBudget;
+    QFrame* picDataRichiesta;
+    QLineEdit* txtDataRichiesta;
+    // Buttons.
+    QFrame* picBottons;
+    CommandImage* imgEsci;
+    QLabel* lblBtnEsci;
+    CommandImage* imgConferma;
+    QLabel* lblBtnConferma;
+    CommandImage* imgCancella;
+    QLabel* lblBtnElimina;
+    // Economic summary.
+    QFrame* picConsuntivo;
+    QLabel* lblConsuntivoGenerale;
+    QTreeWidget* lstViewHead;
+    QTreeWidget* lstHeadConsuntivoGenerale;
+    QTreeWidget* lstConsuntivoGenerale;
+    QLineEdit* txtSubitem;
+    // Backgrounds and the bar of small screens.
+    QFrame* picSfondo;
+    QFrame* picRiga;
+    QFrame* picSfondoConsuntivi;
+    QScrollBar* hScrollShiftForm;
+
+  protected:
+    void placeOnScreen() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void buildLayout();
+    void connectEvents();
+
+    void displayProgetto(qint32 idProgetto);
+    void pulisciProgetto();
+    void bloccaProgetto();
+    // The type switch: the groups shown for the selected type.
+    void cmbTipologiaProgetto_Click();
+    void cmbStato_Click();
+    // Selects a type by program; the type switch runs also when it was
+    // already selected.
+    void selezionaTipologia(int index);
+    void selezionaStato(const QString& codice);
+    void selezionaDitta(const QString& codice);
+
+    void salvaProgetto();
+    bool salvaProgettoPassi();
+    bool verificaCampiProgetto();
+    void selezionaConferma();
+    void salvaValoriConferma(const QString& idProgetto, QTreeWidget* lista, const CConferma& conferma);
+    void importaProgettoGestionale(const QString& numero);
+    void importaAttivitaGestionale(const QString& idProgetto);
+    void imgEspandiNoteAttivita_Click();
+
+    // Codes of the selected entries; "" when none is selected.
+    QString codiceDitta() const;
+    QString codiceTipologia() const;
+    QString codiceOperatore(const QComboBox* combo, bool responsabili) const;
+    QString codiceStato() const;
+
+    // The whole-number copy of the number given to execute.
+    qint32 m_idProgetto = 0;
+    // The shown stored project had no request date: its empty box is kept.
+    bool m_dataRichiestaAssente = false;
+};

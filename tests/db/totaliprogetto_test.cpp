@@ -1,0 +1,229 @@
+#include "common/error.h"
+#include "db/totaliprogetto.h"
+#include "support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Decimal d(const char* text) {
+    return Decimal::parse(QString::fromLatin1(text)).value();
+}
+
+// Project 1: stored values, no work. Project 2: every kind of record the
+// totals tell apart (all its stored values Null). Project 3: two flat amounts
+// of 10.5. Project 4 has records but no row in progetti.
+class TotaliProgettoDb : public DatabaseTest<> {
+  protected:
+    static void SetUpTestSuite() {
+        DatabaseTest<>::SetUpTestSuite();
+        conn().execute(
+            "INSERT INTO progetti (idProgetto, valoreConfermaODL, valoreConfermaCONS, valoreConfermaATC, "
+            "valoreConfermaMODL, valoreConfermaALTR, oreConfermaODL, oreConfermaCONS, oreConfermaATC) "
+            "VALUES (1, 1000, 600, NULL, NULL, 100, 40, 12, NULL), "
+            "(2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), (3, 1, 2, 3, 4, 5, 6, 7, 8)");
+        // Activities: P planned and worked; R nowhere; a hot-line G worked but
+        // not effective; F extra; Null code nowhere; G with a Null lost-hours
+        // entry (worked, but that entry is not effective).
+        conn().execute(
+            "INSERT INTO attivita (idProgetto, idAttivita, hotLine, extraFatturazione, orePreviste, "
+            "forfaitPrevisto) VALUES (2,1,NULL,'P',8,500), (2,2,NULL,'R',5,100), (2,3,'X','G',NULL,NULL), "
+            "(2,4,NULL,'F',NULL,NULL), (2,5,NULL,NULL,7,70), (2,6,NULL,'G',NULL,NULL), "
+            "(3,1,NULL,'P',NULL,10.5), (3,2,NULL,'P',NULL,10.5), (4,1,NULL,'G',NULL,NULL)");
+        conn().execute(
+            "INSERT INTO mandato_attivita (operatore, anno, mandato, idProgetto, idAttivita, idLumo03, "
+            "oreContratto, oreExtraContratto, orePerse) VALUES "
+            "('OP',0,101,2,1,NULL,2,1,0), ('OP',0,102,2,2,NULL,4,0,0), ('OP',0,103,2,3,NULL,2,0,0), "
+            "('OP',0,104,2,4,NULL,1.5,0,0), ('OP',0,105,2,5,NULL,6,0,0), "
+            "('OP',0,106,2,6,NULL,0.1,0.2,NULL), ('OP',0,107,2,6,NULL,0.1,0,0.2), "
+            "('OP',0,108,2,NULL,201,9,0,0), ('OP',0,109,4,1,NULL,5,0,0)");
+        // Requests: P planned and worked; Null tariff only effective; S extra;
+        // C nowhere; G with a Null intervention; H extra.
+        conn().execute(
+            "INSERT INTO lumoxl (idProgetto, idLumoXL, tipoTariffa, orePreviste, forfaitPrevisto) VALUES "
+            "(2,21,'P',4,200), (2,22,NULL,9,90), (2,23,'S',NULL,NULL), (2,24,'C',NULL,NULL), "
+            "(2,25,'G',NULL,NULL), (2,26,'H',NULL,NULL), (4,41,'G',NULL,NULL)");
+        conn().execute(
+            "INSERT INTO mandato_lumoxl (Serie, idLumoXL, progressivo, ore) VALUES "
+            "('X',21,1,2.5), ('X',22,1,3), ('X',23,1,1), ('X',24,1,5), ('X',25,1,NULL), ('X',25,2,1), "
+            "('X',26,1,0.25), ('X',41,1,7)");
+        // Work orders: annulled P still counted, not effective; G effective;
+        // C extra; I nowhere; S worked, not effective; P with half a unit.
+        conn().execute(
+            "INSERT INTO lumo03 (idProgetto, idLumo03, destinazione, stato, oreProgrammazionePreviste, "
+            "importo) VALUES (2,201,'P','X',10,1000), (2,202,'G',NULL,NULL,NULL), "
+            "(2,203,'C','A',NULL,NULL), (2,204,'I','A',NULL,NULL), (2,205,'S','A',NULL,NULL), "
+            "(2,206,'P','C',2.5,0.5), (4,401,'G','A',NULL,NULL)");
+        conn().execute(
+            "INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03, oreLavorate) VALUES "
+            "('PR',0,1,201,4), ('PR',0,2,202,2), ('PR',0,3,203,3), ('PR',0,4,204,9), ('PR',0,5,205,1), "
+            "('PR',0,6,206,0.75), ('PR',0,7,401,8)");
+    }
+};
+
+ValoriEOreProgetto passedIn() {
+    ValoriEOreProgetto v;
+    v.valoreODL = v.valoreCONS = v.valoreATC = v.valoreMODL = v.valoreALTR = d("7");
+    v.oreConfermaODL = v.oreConfermaCONS = v.oreConfermaATC = d("9");
+    v.oreEffettiveODL = v.oreEffettiveCONS = v.oreEffettiveATC = d("9");
+    return v;
+}
+
+QStringList figures(const ValoriEOreProgetto& v) {
+    QStringList out;
+    for (const Decimal& x :
+         {v.valoreODL, v.valoreCONS, v.valoreATC, v.valoreMODL, v.valoreALTR, v.oreConfermaODL,
+          v.oreConfermaCONS, v.oreConfermaATC, v.oreEffettiveODL, v.oreEffettiveCONS, v.oreEffettiveATC})
+        out << x.toString();
+    return out;
+}
+
+QStringList figures(const TotaliProgetto& t) {
+    return {t.orePreviste.toString(), t.forfaitPrevisto.toString(), t.oreCarico.toString(),
+            t.oreExtra.toString()};
+}
+
+TEST_F(TotaliProgettoDb, ConfirmationValuesAndEffectiveHours) {
+    const struct {
+        const char* id;
+        const char* expected; // ODL CONS ATC MODL ALTR | hours ODL CONS ATC | effective ODL CONS ATC
+    } cases[] = {
+        // Stored values replace the passed ones, Null as 0.
+        {"1", "1000 600 0 0 100 40 12 0 0 0 0"},
+        // Annulled and S orders, hot-line, F and R activities, C, S and H
+        // requests and the Null lost hours left out of the effective hours.
+        {"2", "0 0 0 0 0 0 0 0 2.75 3.3 6.5"},
+        // No project row: the values come back as passed, the effective hours still count.
+        {"4", "7 7 7 7 7 0 0 0 8 5 7"},
+        {"99", "7 7 7 7 7 0 0 0 0 0 0"},
+        // Not a whole number: nothing runs.
+        {"", "7 7 7 7 7 0 0 0 0 0 0"},
+        {"2 ", "7 7 7 7 7 0 0 0 0 0 0"},
+        {"2 OR 1=1", "7 7 7 7 7 0 0 0 0 0 0"},
+    };
+    for (const auto& c : cases) {
+        ValoriEOreProgetto v = passedIn();
+        getValoriConfermaProgetto(QString::fromLatin1(c.id), v);
+        EXPECT_EQ(figures(v).join(' ').toStdString(), c.expected) << "project '" << c.id << "'";
+    }
+}
+
+TEST_F(TotaliProgettoDb, TotalsPerKindOfWork) {
+    using Routine = TotaliProgetto (*)(const QString&);
+    const struct {
+        Routine routine;
+        const char* id;
+        const char* expected; // planned hours, flat amount, borne by the project, extra
+    } cases[] = {
+        {calcolaTotaliAttivitaProgetto, "2", "8 500 5.6 1.5"},
+        {calcolaTotaliLumoXLProgetto, "2", "4 200 3.5 1.25"},
+        // 1000 + 0.5 rounds to the even 1000.
+        {calcolaTotaliLumo03Progetto, "2", "12.5 1000 7.75 3"},
+        // 10.5 gives 10, then 20.5 gives 20.
+        {calcolaTotaliAttivitaProgetto, "3", "0 20 0 0"},
+        {calcolaTotaliAttivitaProgetto, "1", "0 0 0 0"},
+        {calcolaTotaliLumoXLProgetto, "1", "0 0 0 0"},
+        {calcolaTotaliLumo03Progetto, "1", "0 0 0 0"},
+        {calcolaTotaliAttivitaProgetto, "4", "0 0 5 0"},
+        {calcolaTotaliLumo03Progetto, "0", "0 0 0 0"},
+        {calcolaTotaliLumoXLProgetto, "-2", "0 0 0 0"},
+        {calcolaTotaliAttivitaProgetto, "2x", "0 0 0 0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(figures(c.routine(QString::fromLatin1(c.id))).join(' ').toStdString(), c.expected)
+            << "project '" << c.id << "'";
+}
+
+TEST_F(TotaliProgettoDb, HoursOfOneRecord) {
+    // Each sum added on its own: the Null lost hours leave out only themselves.
+    EXPECT_EQ(getTotaleOreMandatiAttivita("2", "6"), d("0.6"));
+    EXPECT_EQ(getTotaleOreMandatiAttivita("2", "1"), d("3"));
+    EXPECT_EQ(getTotaleOreMandatiAttivita("2", "99"), Decimal());
+    EXPECT_EQ(getTotaleOreMandatiAttivita("0", "1"), Decimal());
+    EXPECT_EQ(getTotaleOreMandatiAttivita("2", ""), Decimal());
+    EXPECT_EQ(getTotaleOreMandatiLumoXL("25"), d("1"));
+    EXPECT_EQ(getTotaleOreMandatiLumoXL("22"), d("3"));
+    EXPECT_EQ(getTotaleOreMandatiLumoXL("0"), Decimal());
+    EXPECT_EQ(getTotaleOreLavorateLumo03("206"), d("0.75"));
+    EXPECT_EQ(getTotaleOreLavorateLumo03("999"), Decimal());
+}
+
+// With the connection closed every statement fails: ids that are refused
+// must not get that far, the confirmation values fall back quietly and the
+// other routines hand the failure on.
+TEST_F(TotaliProgettoDb, FailuresAndRefusedIds) {
+    DtVelmaroEnv::instance().LumoConn.close();
+    struct Reopen {
+        ~Reopen() { TestDatabase::connect(databaseName()); }
+    } reopen;
+
+    for (const char* id : {"", "0", "-1", "abc", " 2", "2;"}) {
+        EXPECT_NO_THROW(calcolaTotaliAttivitaProgetto(QString::fromLatin1(id))) << id;
+        EXPECT_NO_THROW(calcolaTotaliLumoXLProgetto(QString::fromLatin1(id))) << id;
+        EXPECT_NO_THROW(calcolaTotaliLumo03Progetto(QString::fromLatin1(id))) << id;
+        EXPECT_NO_THROW(getTotaleOreMandatiLumoXL(QString::fromLatin1(id))) << id;
+        EXPECT_NO_THROW(getTotaleOreLavorateLumo03(QString::fromLatin1(id))) << id;
+        EXPECT_NO_THROW(getTotaleOreMandatiAttivita("2", QString::fromLatin1(id))) << id;
+        EXPECT_NO_THROW(getTotaleOreMandatiAttivita(QString::fromLatin1(id), "1")) << id;
+    }
+
+    ValoriEOreProgetto v = passedIn();
+    EXPECT_NO_THROW(getValoriConfermaProgetto("2", v));
+    EXPECT_EQ(figures(v).join(' ').toStdString(), "7 7 7 7 7 0 0 0 0 0 0");
+
+    EXPECT_THROW(calcolaTotaliAttivitaProgetto("2"), VelmaroError);
+    EXPECT_THROW(calcolaTotaliLumoXLProgetto("2"), VelmaroError);
+    EXPECT_THROW(calcolaTotaliLumo03Progetto("2"), VelmaroError);
+    EXPECT_THROW(getTotaleOreMandatiAttivita("2", "1"), VelmaroError);
+    EXPECT_THROW(getTotaleOreMandatiLumoXL("21"), VelmaroError);
+    EXPECT_THROW(getTotaleOreLavorateLumo03("201"), VelmaroError);
+}
+
+TEST(TotaliProgettoStatements, Texts) {
+    const struct {
+        TotaliStatement statement;
+        const char* text;
+    } cases[] = {
+        {TotaliStatement::ValoriConferma,
+         "SELECT valoreConfermaODL, valoreConfermaCONS, valoreConfermaATC, valoreConfermaMODL, "
+         "valoreConfermaALTR, "
+         "oreConfermaODL, oreConfermaCONS, oreConfermaATC  FROM progetti  WHERE idprogetto=12"},
+        {TotaliStatement::OreEffettiveLumo03,
+         "SELECT   sum(man.oreLavorate) as oreeffettive FROM mandato_lumo03 man, LUMO03 cop WHERE "
+         "man.idLumo03 = "
+         "cop.idLumo03 AND cop.destinazione in ('G','P') AND (cop.stato <> 'X' OR cop.stato is NULL) AND "
+         "cop.idProgetto =12"},
+        {TotaliStatement::OreEffettiveAttivita,
+         "SELECT Sum(AL2.oreContratto + AL2.oreExtracontratto + AL2.orePerse) as oreeffettive FROM attivita "
+         "AL1, "
+         "mandato_attivita AL2 WHERE (AL1.idAttivita=AL2.idAttivita AND AL1.idProgetto=AL2.idProgetto) AND "
+         "((AL1.hotLine<>'X' OR AL1.hotLine IS NULL) AND AL1.extraFatturazione IN ('G','P')) and "
+         "al1.idProgetto = "
+         "12"},
+        {TotaliStatement::OreEffettiveLumoXL,
+         "SELECT sum(man.ore) as oreeffettive FROM mandato_lumoxl man, LUMOXL cop WHERE man.idLumoXL = "
+         "cop.idLumoXL AND (cop.tipoTariffa not in ('F','C','H','S','X') or cop.tipotariffa is null) AND "
+         "cop.idProgetto =12"},
+        {TotaliStatement::RigheAttivita,
+         "SELECT orePreviste,forfaitPrevisto,idAttivita,extraFatturazione FROM attivita WHERE idProgetto=12"},
+        {TotaliStatement::RigheLumoXL,
+         "SELECT orePreviste,forfaitPrevisto,idLumoXL,tipoTariffa FROM lumoxl WHERE idProgetto=12"},
+        {TotaliStatement::RigheLumo03,
+         "SELECT oreProgrammazionePreviste,importo,idLumo03,destinazione FROM lumo03 WHERE idProgetto=12"},
+        {TotaliStatement::OreMandatiAttivita,
+         "SELECT SUM(oreContratto) as totOreContratto,SUM(oreExtraContratto) as totOreExtraContratto, "
+         "SUM(orePerse) as totOrePerse FROM mandato_attivita WHERE idProgetto = 12 AND idAttivita= 3 GROUP "
+         "BY "
+         "idProgetto , idAttivita "},
+        {TotaliStatement::OreMandatiLumoXL,
+         "SELECT SUM(ore) as totOre FROM mandato_lumoxl WHERE idLumoXL = 12"},
+        {TotaliStatement::OreLavorateLumo03,
+         "SELECT SUM(oreLavorate) as totOreLavorate FROM mandato_lumo03 WHERE idLUMO03 = 12"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            totaliProgettoStatement(c.statement, QStringLiteral("12"), QStringLiteral("3")).toStdString(),
+            c.text);
+}
+
+} // namespace

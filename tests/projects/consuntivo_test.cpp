@@ -1,0 +1,310 @@
+// The economic summary of the project editor, built on the private database
+// with the confirmation lines from the simulator, under an Italian
+// workstation (decimal comma).
+#include "backoffice/conferme.h"
+#include "backoffice/valoreconferma.h"
+#include "projects/consuntivo.h"
+#include "support/backofficefixture.h"
+#include "support/testdatabase.h"
+
+#include "consuntivopanel.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+const QColor kBlue{26, 57, 115};
+const QColor kRed{250, 15, 0};
+
+QJsonObject riga(const char* numero, const char* r, const char* quantita, const char* prezzo,
+                 const char* tipologia) {
+    return QJsonObject{{"serie", "A"},
+                       {"anno", "09"},
+                       {"numero", numero},
+                       {"dettaglio", "1"},
+                       {"riga", r},
+                       {"data", "15/01/2009"},
+                       {"articolo", "ART"},
+                       {"descrizione", "Riga"},
+                       {"quantita", quantita},
+                       {"prezzo", prezzo},
+                       {"tipologia", tipologia},
+                       {"saldo", "0"}};
+}
+
+struct ValoreChiesto {
+    QStringList parti;
+};
+
+class ConsuntivoTest : public WithSuiteDatabase<BackofficeTest> {
+  protected:
+    static void SetUpTestSuite() {
+        WithSuiteDatabase<BackofficeTest>::SetUpTestSuite();
+        // Project 20: stored values and some work of each kind. Project 21:
+        // stored, every value Null.
+        conn().execute("INSERT INTO progetti (idProgetto, ditta, TipologiaProgetto, valoreConfermaODL, "
+                       "valoreConfermaCONS, valoreConfermaATC, valoreConfermaMODL, valoreConfermaALTR, "
+                       "oreConfermaODL, oreConfermaCONS, oreConfermaATC) VALUES "
+                       "(20, '731', 'P', 1000, 600, 250, 50, NULL, 40, 12, 5), "
+                       "(21, '123', 'P', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+        conn().execute("INSERT INTO attivita (idProgetto, idAttivita, extraFatturazione, orePreviste, "
+                       "forfaitPrevisto) VALUES (20, 1, 'P', 10, NULL)");
+        conn().execute("INSERT INTO mandato_attivita (operatore, anno, mandato, idProgetto, idAttivita, "
+                       "oreContratto, oreExtraContratto, orePerse) VALUES ('OP',0,1,20,1,0.1,0,0), "
+                       "('OP',0,2,20,1,0.2,0,0)");
+        conn().execute(
+            "INSERT INTO lumo03 (idProgetto, idLumo03, destinazione, stato, oreProgrammazionePreviste, "
+            "importo) VALUES (20, 2001, 'P', 'A', 2.5, 100)");
+        conn().execute("INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03, oreLavorate) VALUES "
+                       "('PR',0,1,2001,1.25)");
+        conn().execute("INSERT INTO lumoxl (idProgetto, idLumoXL, tipoTariffa, forfaitPrevisto) VALUES "
+                       "(20, 2002, 'P', 500), (20, 2003, 'F', NULL)");
+        conn().execute(
+            "INSERT INTO mandato_lumoxl (Serie, idLumoXL, progressivo, ore) VALUES ('X',2003,1,2)");
+    }
+
+    void SetUp() override {
+        BackofficeTest::SetUp();
+        sim.updateState([](QJsonObject& s) {
+            s.insert(QStringLiteral("conferme"),
+                     QJsonObject{{"123", QJsonArray{riga("1234", "1", "2", "500", "P4"),
+                                                    riga("1234", "2", "10", "60", "CO"),
+                                                    riga("1234", "3", "1", "100", "XX"),
+                                                    // Not a number: adds nothing.
+                                                    riga("1234", "4", "", "100", "Z4"),
+                                                    // Another confirmation of the company.
+                                                    riga("999", "1", "5", "5", "P4")}}});
+        });
+        sim.clearJournal();
+    }
+
+    // Builds the summary; the confirmation's value comes from the simulator,
+    // or from valoreConferma when it is set.
+    void build(const QString& idProgetto, const QString& conferma, const QString& ditta) {
+        ValoreConfermaFn valore;
+        if (valoreConferma)
+            valore = [this](const QString& s, const QString& a, const QString& n, const QString& d) {
+                valoriChiesti << QStringList{s, a, n, d}.join(QLatin1Char(':'));
+                return *valoreConferma;
+            };
+        loadConsuntivoGenerale(panel.lstConsuntivoGenerale, panel.lstViewHead,
+                               panel.lstHeadConsuntivoGenerale, idProgetto, conferma, ditta, valore);
+    }
+
+    std::string prices() const {
+        QStringList out;
+        for (const char* key :
+             {"PROGRAMMAZIONE", "CONSULENZE", "ASSISTENZATECNICA", "MODULI", "ALTRI", "TOTALI"})
+            out << cellAt(panel.lstConsuntivoGenerale, key, "PREZZOVENDITA");
+        return out.join(' ').toStdString();
+    }
+
+    int confRuns() const {
+        int n = 0;
+        for (const QString& line : sim.journal().commands())
+            n += line.contains(QStringLiteral("CONF,")) ? 1 : 0;
+        return n;
+    }
+
+    ConsuntivoPanel panel;
+    QStringList valoriChiesti;
+    std::optional<double> valoreConferma = 1700;
+};
+
+TEST_F(ConsuntivoTest, NewProjectTakesThePricesOfTheConfirmationLines) {
+    valoreConferma.reset();
+    build("", "A-09-1234-1", "123");
+
+    EXPECT_EQ(prices(), "1000 600 0 0 100 1700");
+    for (const char* key : {"PROGRAMMAZIONE", "CONSULENZE", "ASSISTENZATECNICA"}) {
+        EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, key, "ORE"), "0") << key;
+        EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, key, "OREEFFETTIVE"), "0") << key;
+    }
+    // The simulator's own sum of the header's lines.
+    EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, "TOTALECONFERMA", "PREZZOVENDITA"), "1700");
+    const QStringList commands = sim.journal().commands();
+    EXPECT_EQ(commands.filter("CONF,").size(), 1);
+    EXPECT_EQ(commands.filter("VALR210,A:09:1234:1").size(), 1);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(ConsuntivoTest, TheConfirmationsValueInRegionalFormat) {
+    valoreConferma.reset();
+    sim.updateState([](QJsonObject& s) { s.insert("valoriR210", QJsonObject{{"A-09-1234-1", 1699.5}}); });
+    build("", "A-09-1234-1", "123");
+    EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, "TOTALECONFERMA", "PREZZOVENDITA"), "1699,5");
+    EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, "TOTALI", "PREZZOVENDITA"), "1700");
+}
+
+TEST_F(ConsuntivoTest, StoredProjectValuesReplaceTheConfirmationLines) {
+    // Company 731 is passed, but the stored project's 123 is the one asked.
+    build("21", "A-09-1234-1", "731");
+    EXPECT_EQ(prices(), "0 0 0 0 0 0");
+    EXPECT_EQ(confRuns(), 1);
+    EXPECT_TRUE(sim.journal().commands().join('\n').contains("CONF,123,"));
+}
+
+TEST_F(ConsuntivoTest, NoConfirmationNoConfirmationRow) {
+    build("20", "", "731");
+    EXPECT_EQ(prices(), "1000 600 250 50 0 1900");
+    EXPECT_EQ(rowByKey(panel.lstConsuntivoGenerale, "TOTALECONFERMA"), nullptr);
+    EXPECT_TRUE(valoriChiesti.isEmpty());
+    EXPECT_EQ(confRuns(), 0);
+}
+
+TEST_F(ConsuntivoTest, EmptyCompanySkipsTheConfirmationLines) {
+    valoreConferma = 0;
+    build("", "A-09-1234-1", "");
+    EXPECT_EQ(prices(), "0 0 0 0 0 0");
+    EXPECT_EQ(confRuns(), 0);
+    // The value is still asked for: the back office may not give it.
+    EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, "TOTALECONFERMA", "PREZZOVENDITA"), "0");
+}
+
+TEST_F(ConsuntivoTest, RowsShowTheProjectsFiguresInRegionalFormat) {
+    valoreConferma = 1899.5;
+    build("20", "A-09-1234-1", "");
+    EXPECT_EQ(valoriChiesti, QStringList{"A:09:1234:1"});
+    QTreeWidget* list = panel.lstConsuntivoGenerale;
+    // Description, price, hours, effective hours, flat amount, total,
+    // worked value, deviation (flat amount less total), extra.
+    EXPECT_EQ(rowTexts(list->topLevelItem(0)), "      ||Previste|Effettive|||||");
+    EXPECT_EQ(rowTexts(rowByKey(list, "PROGRAMMAZIONE")), "Programmazione|1000|40|1,25|100|175|37,5|-75|0");
+    EXPECT_EQ(rowTexts(rowByKey(list, "CONSULENZE")), "Consulenze|600|12|0,3|0|500|15|-500|0");
+    EXPECT_EQ(rowTexts(rowByKey(list, "ASSISTENZATECNICA")), "Assistenza Tecnica|250|5|0|500|500|0|0|100");
+    EXPECT_EQ(rowTexts(rowByKey(list, "MODULI")), "Moduli|50|0|0|0|0|0|0|0");
+    EXPECT_EQ(rowTexts(rowByKey(list, "ALTRI")), "Altri|0|0|0|0|0|0|0|0");
+    EXPECT_EQ(rowTexts(list->topLevelItem(6)), " ");
+    EXPECT_EQ(rowTexts(rowByKey(list, "TOTALI")), "Totali|1900|57|1,55|600|1175|52,5|-575|100");
+    EXPECT_EQ(rowTexts(rowByKey(list, "TOTALECONFERMA")), "Totale Valore Conf.|1899,5");
+    EXPECT_EQ(rowList(list),
+              ":      ,PROGRAMMAZIONE:Programmazione,CONSULENZE:Consulenze,"
+              "ASSISTENZATECNICA:Assistenza Tecnica,MODULI:Moduli,ALTRI:Altri,: ,TOTALI:Totali,"
+              "TOTALECONFERMA:Totale Valore Conf.");
+
+    // Deviation colours by sign; MODULI's "0" keeps the list's colour.
+    const int scostamento = columnByKey(list, "SCOSTAMENTO");
+    EXPECT_EQ(rowByKey(list, "CONSULENZE")->foreground(scostamento).color(), kRed);
+    EXPECT_EQ(rowByKey(list, "PROGRAMMAZIONE")->foreground(scostamento).color(), kRed);
+    EXPECT_EQ(rowByKey(list, "ASSISTENZATECNICA")->foreground(scostamento).color(), kBlue);
+    EXPECT_EQ(rowByKey(list, "TOTALI")->foreground(scostamento).color(), kRed);
+    EXPECT_EQ(rowByKey(list, "MODULI")->foreground(scostamento).style(), Qt::NoBrush);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        EXPECT_TRUE(row->font(0).bold()) << i;
+        EXPECT_EQ(row->foreground(0).color(), kBlue) << i;
+        EXPECT_FALSE(row->isSelected()) << i;
+    }
+    EXPECT_TRUE(list->topLevelItem(0)->font(3).bold());
+    EXPECT_FALSE(rowByKey(list, "TOTALI")->font(1).bold());
+}
+
+TEST_F(ConsuntivoTest, ColumnsKeysWidthsAndHeaders) {
+    build("20", "", "");
+    struct Expected {
+        QTreeWidget* list;
+        QStringList keys;
+        QList<int> perMille;
+    };
+    const Expected lists[] = {
+        {panel.lstConsuntivoGenerale,
+         {"DESCRIZIONE", "PREZZOVENDITA", "ORE", "OREEFFETTIVE", "FORFAIT", "TOTALE", "CONSUNTIVO",
+          "SCOSTAMENTO", "EXTRACONTRATTO"},
+         {210, 140, 110, 110, 0, 0, 0, 0, 0}},
+        {panel.lstHeadConsuntivoGenerale,
+         {"DESCRIZIONE", "PREZZOVENDITA", "ORE", "FORFAIT", "TOTALE", "CONSUNTIVO", "SCOSTAMENTO",
+          "EXTRACONTRATTO"},
+         {210, 140, 220, 0, 0, 0, 0, 0}},
+        {panel.lstViewHead, {"", "", ""}, {350, 220, 430}},
+    };
+    for (const Expected& e : lists) {
+        const QString name = e.list->objectName();
+        EXPECT_TRUE(e.list->isHeaderHidden()) << name.toStdString();
+        ASSERT_EQ(e.list->columnCount(), e.keys.size()) << name.toStdString();
+        for (int c = 0; c < e.keys.size(); ++c) {
+            EXPECT_EQ(e.list->headerItem()->data(c, Qt::UserRole).toString(), e.keys.at(c))
+                << name.toStdString();
+            EXPECT_EQ(e.list->columnWidth(c), e.list->width() * e.perMille.at(c) / 1000)
+                << name.toStdString();
+        }
+    }
+    // Numbers right, descriptions left; the caption's middle column centred.
+    QTreeWidgetItem* programmazione = rowByKey(panel.lstConsuntivoGenerale, "PROGRAMMAZIONE");
+    EXPECT_TRUE(programmazione->textAlignment(1) & Qt::AlignRight);
+    EXPECT_FALSE(programmazione->textAlignment(0) & Qt::AlignRight);
+    EXPECT_TRUE(panel.lstViewHead->topLevelItem(0)->textAlignment(1) & Qt::AlignHCenter);
+
+    EXPECT_EQ(rowList(panel.lstViewHead), ":");
+    EXPECT_EQ(rowTexts(panel.lstViewHead->topLevelItem(0)), "|Preventivo|");
+    const QTreeWidgetItem* caption = panel.lstViewHead->topLevelItem(0);
+    EXPECT_TRUE(caption->font(1).bold());
+    EXPECT_EQ(caption->foreground(1).color(), kBlue);
+    EXPECT_EQ(
+        rowTexts(panel.lstHeadConsuntivoGenerale->topLevelItem(0)),
+        "      |Prezzo Vendita|Ore a carico progetto|Forfait|Totale|Consuntivo|Scostamento|Extra Contratto");
+    EXPECT_TRUE(panel.lstHeadConsuntivoGenerale->topLevelItem(0)->font(7).bold());
+}
+
+TEST_F(ConsuntivoTest, ASecondBuildLeavesOneSetOfRows) {
+    build("20", "A-09-1234-1", "");
+    build("20", "A-09-1234-1", "");
+    EXPECT_EQ(panel.lstViewHead->topLevelItemCount(), 1);
+    EXPECT_EQ(panel.lstHeadConsuntivoGenerale->topLevelItemCount(), 1);
+    EXPECT_EQ(panel.lstConsuntivoGenerale->topLevelItemCount(), 9);
+    EXPECT_EQ(panel.lstConsuntivoGenerale->columnCount(), 9);
+    EXPECT_EQ(panel.lstViewHead->columnCount(), 3);
+}
+
+TEST_F(ConsuntivoTest, TotalsSumTheCategoryRowsAndSkipNonNumbers) {
+    build("20", "", "");
+    QTreeWidget* list = panel.lstConsuntivoGenerale;
+    rowByKey(list, "MODULI")->setText(1, "12,25");
+    rowByKey(list, "ALTRI")->setText(1, "abc");
+    rowByKey(list, "CONSULENZE")->setText(7, "600");
+    aggiornaTotaliConsuntivo(list, false);
+    EXPECT_EQ(cellAt(list, "TOTALI", "PREZZOVENDITA"), "1862,25");
+    EXPECT_EQ(cellAt(list, "TOTALI", "SCOSTAMENTO"), "525");
+    EXPECT_EQ(rowByKey(list, "TOTALI")->foreground(columnByKey(list, "SCOSTAMENTO")).color(), kBlue);
+    EXPECT_EQ(list->topLevelItemCount(), 8);
+}
+
+TEST_F(ConsuntivoTest, ADatabaseErrorStopsTheBuildWithAMessage) {
+    conn().execute("RENAME TABLE lumoxl TO lumoxl_fuori");
+    build("20", "", "");
+    conn().execute("RENAME TABLE lumoxl_fuori TO lumoxl");
+
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith("1146 - ")) << boxes.last().text.toStdString();
+    EXPECT_EQ(boxes.last().title, "VELMARO");
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    // The rows built before the failure stay.
+    EXPECT_EQ(rowList(panel.lstConsuntivoGenerale),
+              ":      ,PROGRAMMAZIONE:Programmazione,CONSULENZE:Consulenze");
+    EXPECT_EQ(panel.lstHeadConsuntivoGenerale->topLevelItemCount(), 1);
+}
+
+TEST_F(ConsuntivoTest, ABackOfficeFailureShowsOnlyTheBridgesMessages) {
+    takeServerDown();
+    getConfermeDittaConSaldo("123");
+    leggiValoreConferma("A", "09", "1234", "1");
+    const QStringList bridge = boxes.texts();
+    boxes.shown.clear();
+
+    valoreConferma.reset();
+    build("", "A-09-1234-1", "123");
+    EXPECT_EQ(boxes.texts(), bridge);
+    EXPECT_EQ(prices(), "0 0 0 0 0 0");
+    EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, "TOTALECONFERMA", "PREZZOVENDITA"), "0");
+}
+
+TEST_F(ConsuntivoTest, PointWorkstationsWriteAPoint) {
+    host.decimal = ".";
+    build("20", "", "");
+    EXPECT_EQ(rowTexts(rowByKey(panel.lstConsuntivoGenerale, "TOTALI")),
+              "Totali|1900|57|1.55|600|1175|52.5|-575|100");
+}
+
+} // namespace
