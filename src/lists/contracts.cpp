@@ -1,7 +1,7 @@
 #include "lists/contracts.h"
 
 #include "common/error.h"
-#include "common/modfields.h"
+#include "common/fieldtext.h"
 #include "db/listqueries.h"
 #include "lists/listtexts.h"
 #include "lists/listview.h"

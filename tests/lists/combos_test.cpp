@@ -1,4 +1,4 @@
-#include "common/modulelistviews.h"
+#include "lists/modulelistviews.h"
 #include "db/dtvelmaroenv.h"
 #include "lists/combos.h"
 #include "lists/listview.h"
