@@ -65,6 +65,23 @@ QString flagGestionale(const QString& extra) {
     return QString();
 }
 
+// The text box turns a stored CR LF into a plain line break; a long text
+// shown and saved back unchanged keeps the line breaks it was stored with.
+const char kStoredText[] = "storedText";
+
+void mostraTestoLungo(QPlainTextEdit* box, const QString& text) {
+    box->setPlainText(text);
+    box->setProperty(kStoredText, text);
+}
+
+QString testoLungo(const QPlainTextEdit* box) {
+    const QString text = box->toPlainText();
+    const QString stored = box->property(kStoredText).toString();
+    if (!stored.isEmpty() && QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) == text)
+        return stored;
+    return text;
+}
+
 } // namespace
 
 void mostraRigaAttivita(const RecordSet& rs, const ControlliRiga& c) {
@@ -79,7 +96,7 @@ void mostraRigaAttivita(const RecordSet& rs, const ControlliRiga& c) {
     });
     step([&] {
         if (!field("note").isNull())
-            c.note->setPlainText(field("note").toString());
+            mostraTestoLungo(c.note, field("note").toString());
     });
     step([&] {
         if (!field("operatore").isNull())
@@ -107,7 +124,7 @@ void mostraRigaAttivita(const RecordSet& rs, const ControlliRiga& c) {
 
 ValoriAttivita raccogliValori(const ControlliValori& c) {
     ValoriAttivita v;
-    v.note = c.note->toPlainText().trimmed();
+    v.note = testoLungo(c.note).trimmed();
     v.titolo = c.titolo->text().trimmed();
     v.tipo = codiceTipoAttivita(c.tipo);
     v.dataConsegna = convertiDataGGMMAA(c.dataConsegna->text());

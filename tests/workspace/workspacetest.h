@@ -21,6 +21,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 // The workspace on the demo company: a fresh demo database for the test's
 // process, the master lists loaded as start-up loads them, the simulator
