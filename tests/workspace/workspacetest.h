@@ -28,25 +28,17 @@ inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
 
-// The workspace on the demo company: a fresh demo database for the test's
-// process, the master lists loaded as start-up loads them, the simulator
-// with the demo's contract flags and activity counters, recorded message
-// boxes and windows, and 14/12/2026 as today.
+// The workspace on the demo company: a fresh demo database for each test, the master lists loaded as start-up
+// loads them, the simulator with the demo's contract flags and activity counters, recorded message boxes and
+// windows, and 14/12/2026 as today.
 class WorkspaceTest : public ExchangeTest {
   protected:
-    static void SetUpTestSuite() {
-        s_database = TestDatabase::create(true);
-        TestDatabase::connect(s_database);
-    }
-    static void TearDownTestSuite() {
-        DtVelmaroEnv::instance().LumoConn.close();
-        DtVelmaroEnv::instance().connectionOverrides.clear();
-        TestDatabase::drop(s_database);
-    }
     static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
 
     void SetUp() override {
         ExchangeTest::SetUp();
+        s_database = TestDatabase::create(true);
+        TestDatabase::connect(s_database);
         host.clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
         host.screen = QSize(1024, 768);
         const QString all = QStringLiteral("ALL");
@@ -66,6 +58,13 @@ class WorkspaceTest : public ExchangeTest {
             s.insert("contatori",
                      QJsonObject{{"attivita/2401", 3}, {"attivita/2402", 1}, {"attivita/2403", 2}});
         });
+    }
+
+    void TearDown() override {
+        DtVelmaroEnv::instance().LumoConn.close();
+        DtVelmaroEnv::instance().connectionOverrides.clear();
+        TestDatabase::drop(s_database);
+        ExchangeTest::TearDown();
     }
 
     // Opens the window as the caller says, runs the body while it is up and
