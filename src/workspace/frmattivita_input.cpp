@@ -76,7 +76,13 @@ void frmAttivita::installFieldInput() {
         list->setProperty(kNoLeaveCheckProperty, true);
 
     // The preset-title list: Delete closes it without a choice.
-    onDeleteKeyUp(lstTitoloAttivita, [this] { lstTitoloAttivita->clearSelection(); });
+    onDeleteKeyUp(lstTitoloAttivita, [this] {
+        {
+            const QSignalBlocker quiet(lstTitoloAttivita);
+            lstTitoloAttivita->clearSelection();
+        }
+        lstTitoloAttivita_Click();
+    });
 }
 
 void frmAttivita::presetOperatore(QComboBox* responsabili, QComboBox* operatori) {

@@ -11,6 +11,7 @@
 #include "support/testdatabase.h"
 #include "workspace/frmattivita.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonObject>
 #include <QLabel>
@@ -76,6 +77,8 @@ class WorkspaceTest : public ExchangeTest {
                 frmAttivita& w;
                 ~Leave() { w.imgEsci->click(); }
             } leave{w};
+            // Focus moves only inside the active window.
+            QApplication::setActiveWindow(&w);
             body();
         });
         w.execute(progetto, richiesta, ordine);
