@@ -226,7 +226,8 @@ bool frmMain::Form_Load() {
             picLinks->setGeometry(picNewLinks->x(), picNewLinks->y(), picLinks->width(), picLinks->height());
             picNewLinks->move(picNewLinks->x(), -100 * height());
         } else {
-            picNewLinks->setGeometry(picNewLinks->x(), picLinks->y(), picNewLinks->width(), picLinks->height());
+            picNewLinks->setGeometry(picNewLinks->x(), picLinks->y(), picNewLinks->width(),
+                                     picLinks->height());
             picLinks->move(picLinks->x(), -100 * height());
         }
         return true;

@@ -3,9 +3,9 @@
 #include "common/error.h"
 #include "common/ini.h"
 #include "common/session.h"
-#include "support/logfile.h"
 #include "platform/scanner.h"
 #include "support/fakes.h"
+#include "support/logfile.h"
 #include "support/testdatabase.h"
 
 #include <QDir>
