@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -15,9 +16,10 @@ enum class FieldType { Text, Integer, Decimal, Float, Date, DateTime, Time, Bina
 
 // One value of the current row.
 class Field {
-public:
+  public:
     Field() = default;
-    Field(const QByteArray* raw, FieldType type, QString name) : m_raw(raw), m_type(type), m_name(std::move(name)) {}
+    Field(const QByteArray* raw, FieldType type, QString name)
+        : m_raw(raw), m_type(type), m_name(std::move(name)) {}
 
     const QString& name() const { return m_name; }
     FieldType type() const { return m_type; }
@@ -30,11 +32,17 @@ public:
     double toDouble() const;
     // Invalid for null or for anything that is not a date.
     QDate toDate() const;
+    // The year, month and day of a date value ("yyyy-mm-dd..."), without
+    // making a QDate; false for null or anything else.
+    bool toYmd(int* year, int* month, int* day) const;
+    // The value's bytes as the server sent them (UTF-8 text, digits for
+    // numbers); empty for null.
+    QByteArrayView bytes() const { return m_raw ? QByteArrayView(*m_raw) : QByteArrayView(); }
     QDateTime toDateTime() const;
     // The value as a typed variant (null gives an invalid QVariant).
     QVariant value() const;
 
-private:
+  private:
     const QByteArray* m_raw = nullptr;
     FieldType m_type = FieldType::Text;
     QString m_name;
@@ -43,7 +51,7 @@ private:
 // A result set fetched whole: the row count is known on opening, the cursor
 // can go back to the first row, fields are found by name whatever their case.
 class RecordSet {
-public:
+  public:
     RecordSet() = default;
 
     int recordCount() const { return m_rows.size(); }
@@ -75,7 +83,7 @@ public:
     void setColumns(const QStringList& names, const QVector<FieldType>& types);
     void appendRow(QVector<std::optional<QByteArray>> row) { m_rows.append(std::move(row)); }
 
-private:
+  private:
     QStringList m_names;
     QVector<FieldType> m_types;
     QHash<QString, int> m_index;
