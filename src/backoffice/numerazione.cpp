@@ -15,11 +15,9 @@ struct Member {
     bool parametersChecked = true;
 };
 
-// The inline call shared by the five members; connectFailed (when given) tells
-// whether the server could not be reached.
+// The inline call shared by the five members. connectFailed, when given,
+// tells whether the server could not be reached.
 qint32 ultimoNumero(const Member& m, bool* connectFailed = nullptr) {
-    if (connectFailed)
-        *connectFailed = false;
     const QString program = QString::fromLatin1(m.program);
     const QString prefix = QString::fromLatin1(m.prefix);
     InlineCall call;
@@ -30,10 +28,10 @@ qint32 ultimoNumero(const Member& m, bool* connectFailed = nullptr) {
     call.parametersChecked = m.parametersChecked;
 
     const InlineReply reply = runInlineCall(call);
+    if (connectFailed)
+        *connectFailed = reply.outcome == InlineReply::Outcome::ConnectFailed;
     switch (reply.outcome) {
     case InlineReply::Outcome::ConnectFailed:
-        if (connectFailed)
-            *connectFailed = true;
         return m.replyFailure;
     case InlineReply::Outcome::RunFailed:
         return -1;
@@ -82,10 +80,11 @@ qint32 getUltimoNumeroLumoXL(const QString& ditta) {
                          logText("TRB301.int", ditta), "Numero LumoXL", 15, -1, ok});
 }
 
-qint32 getUltimoNumeroAttivita(const QString& progetto) {
+qint32 getUltimoNumeroAttivita(const QString& progetto, bool* connessioneFallita) {
     const bool ok = isWholeNumber(progetto);
     return ultimoNumero({"TRB372.int", QStringLiteral("ULT,") + progetto, logText("TRB372.int", progetto),
-                         "Numero Attivita", 16, -1, ok});
+                         "Numero Attivita", 16, -1, ok},
+                        connessioneFallita);
 }
 
 qint32 getUltimoNumeroOdl() {

@@ -21,7 +21,7 @@ class DemoTest : public ProjectsTest {
   protected:
     void SetUp() override {
         ProjectsTest::SetUp();
-        QFile seed(TestDatabase::sourceFile(QStringLiteral("tools/backoffice-sim/demo-state.json")));
+        QFile seed(TestDatabase::sourceFile(QStringLiteral("tools/backoffice-sim/seeds/projects.json")));
         ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
         sim.setState(QJsonDocument::fromJson(seed.readAll()).object());
         registerWindows();
