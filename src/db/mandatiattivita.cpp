@@ -62,7 +62,8 @@ void eliminaMandatoAttivita(const QString& operatore, const QString& mandato) {
 
 SommeOreMandati sommeOreMandati(const QString& idProgetto, const QString& idAttivita, const QString& idLumo03,
                                 const QString& escluso) {
-    QString sql = u"SELECT SUM(oreContratto) as totOreContratto,"_s + u"SUM(oreExtraContratto) as totOreExtraContratto,"_s +
+    QString sql = u"SELECT SUM(oreContratto) as totOreContratto,"_s +
+                  u"SUM(oreExtraContratto) as totOreExtraContratto,"_s +
                   u"SUM(orePerse) as totOrePerse FROM mandato_attivita WHERE "_s + u"(idProgetto="_s +
                   bare(idProgetto, u"idProgetto"_s) + u") AND "_s;
     if (readNumber(idLumo03) > 0)
@@ -89,8 +90,8 @@ double oreMandatiAttivita(const QString& idProgetto, const QString& idAttivita) 
     const QString p = bare(idProgetto, u"idProgetto"_s);
     const QString a = bare(idAttivita, u"idAttivita"_s);
     RecordSet conta = conn().query(u"SELECT COUNT(1) AS TotRecord "_s + u"FROM mandato_attivita "_s +
-                                   u"WHERE (((idProgetto) = "_s + p + u") AND ((idAttivita) = "_s + a + u")) "_s +
-                                   u"GROUP BY idProgetto, idAttivita"_s);
+                                   u"WHERE (((idProgetto) = "_s + p + u") AND ((idAttivita) = "_s + a +
+                                   u")) "_s + u"GROUP BY idProgetto, idAttivita"_s);
     if (conta.recordCount() == 0)
         return -1;
     conta.moveFirst();

@@ -31,7 +31,8 @@ bool rifiuta(const QString& text) {
 
 // A hot-line activity: exactly one row, flagged "X".
 bool isAttivitaHotLine(qint64 idProgetto, const QString& idAttivita) {
-    RecordSet rs = selectAttivita(interoLungo(double(idProgetto)), interoLungo(readNumber(idAttivita)), u"ALL"_s);
+    RecordSet rs =
+        selectAttivita(interoLungo(double(idProgetto)), interoLungo(readNumber(idAttivita)), u"ALL"_s);
     bool hotLine = false;
     if (rs.recordCount() == 1) {
         rs.moveFirst();
@@ -161,12 +162,14 @@ bool scrivi(const Valori& v, bool soloTesti, bool& nuovo) {
     } catch (const VelmaroError& e) {
         const QString errore = QString::number(e.number()) + u" - "_s + e.description();
         try {
-            gLog.AddToLog(u"Mandato "_s + v.campi.mandato + u" non scritto nel database: "_s + errore, {gIdPc});
+            gLog.AddToLog(u"Mandato "_s + v.campi.mandato + u" non scritto nel database: "_s + errore,
+                          {gIdPc});
         } catch (...) {
         }
-        showMessage(errore + kCrLf +
-                        u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s,
-                    kTitoloVelmaro, MsgIcon::Critical);
+        showMessage(
+            errore + kCrLf +
+                u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s,
+            kTitoloVelmaro, MsgIcon::Critical);
         return false;
     }
 }
@@ -206,7 +209,8 @@ bool verifyFieldsMandato(const CampiMandato& c) {
     if (!verificaOre(c.oreContratto, hotLine, u"Specificata durata ore contratto non valida (hh:mm)."_s,
                      u"Specificato numero ore contratto non valido (NN o NN.25 o NN.50 o NN.75)."_s))
         return false;
-    if (!verificaOre(c.oreExtraContratto, hotLine, u"Specificata durata ore extra contratto non valida (hh:mm)."_s,
+    if (!verificaOre(c.oreExtraContratto, hotLine,
+                     u"Specificata durata ore extra contratto non valida (hh:mm)."_s,
                      u"Specificato numero ore extra contratto non valido (NN o NN.25 o NN.50 o NN.75)."_s))
         return false;
     if (!verificaOre(c.orePerse, hotLine, u"Specificata durata ore garanzia non valida (hh:mm)."_s,
@@ -232,13 +236,14 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c) {
             numero = getUltimoNumeroMandatoNA();
             // A number that already has an entry would overwrite it.
             if (numero == 0 || numero == -1 || esisteMandatoAttivita(QString::number(numero))) {
-                showMessage(u"Ultimo mandato non disponibile da KORVEN."_s, kTitoloVelmaro, MsgIcon::Information);
+                showMessage(u"Ultimo mandato non disponibile da KORVEN."_s, kTitoloVelmaro,
+                            MsgIcon::Information);
                 return {};
             }
         }
         if (c.modo == kModoMenu && isNumeroHotLine(numero)) {
-            showMessage(u"Attività di HOTLINE: impossibilie creare o modificare direttamente i mandati"_s + kCrLf +
-                            u"relativi ad una attività di HOTLINE"_s,
+            showMessage(u"Attività di HOTLINE: impossibilie creare o modificare direttamente i mandati"_s +
+                            kCrLf + u"relativi ad una attività di HOTLINE"_s,
                         kTitoloVelmaro, MsgIcon::Information);
             return {};
         }
@@ -253,7 +258,8 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c) {
         if (nuovo && c.modo != kModoExtAtt)
             creato(testoNumero);
         if (!soloTesti && (c.modo == kModoExtAtt || v.stato == u"C"_s))
-            aggiornaStatoAttivita(v.campi.idProgetto, v.campi.idAttivita, v.campi.operatore, v.stato, v.dataStato);
+            aggiornaStatoAttivita(v.campi.idProgetto, v.campi.idAttivita, v.campi.operatore, v.stato,
+                                  v.dataStato);
         return {true, testoNumero};
     } catch (const VelmaroError& e) {
         mostraErrore(e);

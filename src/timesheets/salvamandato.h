@@ -19,19 +19,19 @@ inline const QString kModoExtAtt = QStringLiteral("EXTATT");
 // gives "" (a project: nothing).
 struct CampiMandato {
     QString modo;
-    QString operatore;            // code of the chosen consultant
-    QString mandato;              // txtMandato
-    QString dataMandato;          // txtDataMandato, ddmmyy
+    QString operatore;                // code of the chosen consultant
+    QString mandato;                  // txtMandato
+    QString dataMandato;              // txtDataMandato, ddmmyy
     std::optional<qint64> idProgetto; // item data of the chosen project
-    QString idAttivita;           // txtIdattivita
-    QString idLumo03;             // txtIdLumo03
-    QString causale;              // text of the chosen reason ("F Formazione")
+    QString idAttivita;               // txtIdattivita
+    QString idLumo03;                 // txtIdLumo03
+    QString causale;                  // text of the chosen reason ("F Formazione")
     QString oreContratto;
     QString oreExtraContratto;
     QString orePerse;
-    QString flagTrasferta;        // text of the chosen item ("S", "N")
+    QString flagTrasferta; // text of the chosen item ("S", "N")
     QString flagDirittoChiamata;
-    QString partenza;             // "NORVADELI", "CASA" or the company code
+    QString partenza; // "NORVADELI", "CASA" or the company code
     QString mezzo;
     QString kmIniziali;
     QString kmFinali;
