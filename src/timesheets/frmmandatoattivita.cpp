@@ -216,46 +216,46 @@ void frmMandatoAttivita::creaControlli() {
     cmbFlagTrasferta->addItems({u"S"_s, u"N"_s});
     cmbFlagTrasferta->setCurrentIndex(-1);
 
-    g = gruppo(u"picDescrizione"_s, p, 60, 2310, 6300, 1500);
+    g = gruppo(u"picDescrizione"_s, p, 60, 2310, 6300, 2100);
     didascalia(u"lblDescrizione"_s, u"Descrizione per Fatturazione"_s, g);
     txtDescrizione = new CasellaLimitata(kMaxDescrizione, g);
     txtDescrizione->setObjectName(u"txtDescrizione"_s);
     txtDescrizione->setFont(textBoxFont());
-    txtDescrizione->setGeometry(twipsRect(60, 285, 6180, 1140));
+    txtDescrizione->setGeometry(twipsRect(60, 285, 6180, 1740));
     txtDescrizione->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDescrizione->setTabChangesFocus(true);
 
-    g = gruppo(u"picNote"_s, p, 6420, 2310, 6375, 1500);
+    g = gruppo(u"picNote"_s, p, 6420, 2310, 6375, 2100);
     didascalia(u"lblNote"_s, u"Annotazioni Intervento"_s, g);
-    txtNote = makeMultiLineBox(u"txtNote"_s, g, twipsRect(60, 285, 5700, 1140));
+    txtNote = makeMultiLineBox(u"txtNote"_s, g, twipsRect(60, 285, 5700, 1740));
     txtNote->setTabChangesFocus(true);
     imgEspandiNotaMandato = makeCommandImage(u"imgEspandiNotaMandato"_s, g, 5865, 285,
                                              st->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     // Travel.
-    g = gruppo(u"picPartenza"_s, p, 60, 3900, 3900);
+    g = gruppo(u"picPartenza"_s, p, 60, 4500, 3900);
     didascalia(u"lblPartenza"_s, u"Partenza"_s, g);
     cmbPartenze = elenco(u"cmbPartenze"_s, g, 60, 3780);
 
-    g = gruppo(u"picMezzo"_s, p, 4020, 3900, 3240);
+    g = gruppo(u"picMezzo"_s, p, 4020, 4500, 3240);
     didascalia(u"lblMezzo"_s, u"Mezzo"_s, g);
     txtMezzo = casella(u"txtMezzo"_s, g, 60, 3120);
 
-    g = gruppo(u"picKMIniziali"_s, p, 7320, 3900, 1800);
+    g = gruppo(u"picKMIniziali"_s, p, 7320, 4500, 1800);
     didascalia(u"lblKMIniziali"_s, u"KM. Iniziali"_s, g);
     txtKMIniziali = casella(u"txtKMIniziali"_s, g, 60, 1680);
 
-    g = gruppo(u"picKMFinali"_s, p, 9180, 3900, 1800);
+    g = gruppo(u"picKMFinali"_s, p, 9180, 4500, 1800);
     didascalia(u"lblKMFinali"_s, u"KM. Finali"_s, g);
     txtKMFinali = casella(u"txtKMFinali"_s, g, 60, 1680);
 
-    g = gruppo(u"picKMPercorsi"_s, p, 11040, 3900, 1755);
+    g = gruppo(u"picKMPercorsi"_s, p, 11040, 4500, 1755);
     didascalia(u"lblKMPercorsi"_s, u"KM. Percorsi"_s, g);
     txtKMPercorsi = casella(u"txtKMPercorsi"_s, g, 60, 1635);
     txtKMPercorsi->setEnabled(false);
 
     // The activity band: its state, closing date and the hours booked so far.
-    picConsuntivoAttivita = gruppo(u"picConsuntivoAttivita"_s, p, 60, 4680, 12735, 1560);
+    picConsuntivoAttivita = gruppo(u"picConsuntivoAttivita"_s, p, 60, 5280, 12735, 1560);
     QPalette band = picConsuntivoAttivita->palette();
     band.setColor(QPalette::Window, kColoreFasciaAttivita);
     picConsuntivoAttivita->setPalette(band);
