@@ -103,3 +103,376 @@ TEST_F(FrmMandatoAttivitaTest, AnEntryIsCreatedReloadedChangedAndDeletedFromTheM
     EXPECT_TRUE(runs().contains(u"cobrun /usr/menu/TRBKNS.int DEL,000301"_s))
         << runs().join(u"\n"_s).toStdString();
 }
+
+TEST_F(FrmMandatoAttivitaTest, WithoutABillingDateNoWindowOpens) {
+    ModalGuard guard;
+    takeServerDown();
+    frmMandatoAttivita w;
+    w.execute(QString(), QString());
+    w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s);
+    w.executeModificaMandatoExt(u"GD"_s, u"101"_s);
+    EXPECT_EQ(guard.opened, 0);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    // A reply of another kind: the bridge's message, and still no window.
+    ASSERT_TRUE(sim.start(0));
+    gBackofficeSettings.port = sim.port();
+    sim.scriptReply(QStringList{u"FATTURAZIONE IN CORSO"_s});
+    w.execute(QString(), QString());
+    EXPECT_EQ(guard.opened, 0);
+    EXPECT_EQ(boxes.texts(), QStringList{u"ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'"_s});
+}
+
+TEST_F(FrmMandatoAttivitaTest, ExecutePresetsNumberAndConsultantOnlyWhenBothAreGiven) {
+    for (const auto& [codice, numero, preset] :
+         {std::tuple{u"GD"_s, u"101"_s, true}, {u"GD"_s, u"0"_s, false}, {QString(), u"101"_s, false}}) {
+        frmMandatoAttivita w;
+        whenModal([&](QWidget*) {
+            EXPECT_EQ(w.txtMandato->text(), preset ? numero : QString());
+            EXPECT_EQ(w.cmbOperatori->currentText(), preset ? u"Giulia D'Angelo"_s : QString());
+            // The entry loads only when the number field is left.
+            EXPECT_EQ(w.txtDescrizione->toPlainText(), QString());
+            w.imgEsci->click();
+        });
+        w.execute(codice, numero);
+    }
+}
+
+TEST_F(FrmMandatoAttivitaTest, OnAnExactly800x600ScreenTheShiftBarMovesThePanels) {
+    host.screen = QSize(800, 600);
+    frmMandatoAttivita w;
+    const int designed = w.height();
+    whenModal([&](QWidget*) {
+        EXPECT_TRUE(w.hScrollShiftForm->isVisible());
+        EXPECT_EQ(w.height(), designed + w.hScrollShiftForm->height());
+        const int buttons = w.picBottoniAttivita->x();
+        w.hScrollShiftForm->setValue(1);
+        EXPECT_EQ(w.picMandatoAttivita->x(), -(w.picMandatoAttivita->width() / 3));
+        EXPECT_EQ(w.picBottoniAttivita->x(), buttons - w.picMandatoAttivita->width() / 3);
+        w.hScrollShiftForm->setValue(0);
+        EXPECT_EQ(w.picMandatoAttivita->x(), 0);
+        EXPECT_EQ(w.picBottoniAttivita->x(), buttons);
+        w.imgEsci->click();
+    });
+    w.execute(QString(), QString());
+
+    host.screen = QSize(1024, 768);
+    frmMandatoAttivita other;
+    whenModal([&](QWidget*) {
+        EXPECT_FALSE(other.hScrollShiftForm->isVisible());
+        EXPECT_EQ(other.height(), designed);
+        other.imgEsci->click();
+    });
+    other.execute(QString(), QString());
+}
+
+TEST_F(FrmMandatoAttivitaTest, ANewEntryOnAnActivityShowsTheSectionsTheBackOfficeAllows) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* progetto;
+        bool trasferta, contratto, extra, perse;
+    };
+    const Case cases[] = {
+        {"travel and contract", [this] { setInfo(u"2401/1"_s, true, true, false, false); }, "2401", true,
+         true, false, false},
+        {"lost hours only", [this] { setInfo(u"2401/1"_s, false, false, false, true); }, "2401", false, false,
+         false, true},
+        // INFO failed: every section shows.
+        {"no answer",
+         [this] {
+             // The billing date, the activity's first inquiry, then the one that decides.
+             sim.scriptReply(QStringList{u"@DATA FATTURA 31/05/2024"_s});
+             sim.scriptReply(QStringList{u"TRASFERTA NO"_s, u"ORE CONTRATTO NO"_s,
+                                         u"ORE EXTRA CONTRATTO NO"_s, u"ORE PERSE NO"_s});
+             sim.scriptReply(QStringList{u"ERRORE"_s});
+         },
+         "2401", true, true, true, true},
+        // Company 600 books no contract hours.
+        {"company 600", [this] { setInfo(u"2402/1"_s, true, true, true, true); }, "2402", true, false, true,
+         true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        RecordingLauncher windows;
+        k.arrange();
+        frmMandatoAttivita w;
+        whenModal([&](QWidget*) {
+            EXPECT_EQ(w.picTrasfertaCons->isVisibleTo(&w), k.trasferta);
+            EXPECT_EQ(w.txtOreContratto->isVisibleTo(&w), k.contratto);
+            EXPECT_EQ(w.txtTotaleOreSuContratto->isVisibleTo(&w), k.contratto);
+            EXPECT_EQ(w.txtOreExtraContratto->isVisibleTo(&w), k.extra);
+            EXPECT_EQ(w.txtOrePerse->isVisibleTo(&w), k.perse);
+            EXPECT_TRUE(w.picDirittoChiamata->isVisibleTo(&w));
+            EXPECT_TRUE(w.picStatoAttivita->isVisibleTo(&w));
+            w.imgEsci->click();
+        });
+        w.executeInserimentoMandatoExt(u"GD"_s, QString::fromLatin1(k.progetto), u"1"_s);
+    }
+}
+
+TEST_F(FrmMandatoAttivitaTest, ANewEntryFromTheWorkspaceIsLockedOnItsActivity) {
+    RecordingLauncher windows;
+    frmMandatoAttivita w;
+    whenModal([&](QWidget*) {
+        EXPECT_EQ(w.modo(), u"EXT"_s);
+        EXPECT_EQ(w.cmbOperatori->currentText(), u"Giulia D'Angelo"_s);
+        EXPECT_EQ(w.cmbProgetti->currentData().toInt(), 2401);
+        EXPECT_EQ(w.txtIdattivita->text(), u"1"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Incontri con l'ufficio acquisti e il magazzino."_s);
+        // Reset before the consultant was chosen.
+        EXPECT_EQ(w.txtMezzo->text(), u"PROPRIO"_s);
+        EXPECT_EQ(w.cmbStatoAttivita->currentText(), u"A Aperto"_s);
+        for (QWidget* locked : std::initializer_list<QWidget*>{
+                 w.imgCancellaMandato, w.imgNuovoMandato, w.cmbOperatori, w.cmbProgetti,
+                 w.imgCercaMandatiOperatore, w.imgCercaAttivitaProgetto, w.imgCercaProgetto, w.txtIdLumo03})
+            EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
+        EXPECT_TRUE(w.txtMandato->isEnabled());
+        EXPECT_EQ(w.txtMandato->text(), QString());
+        EXPECT_TRUE(w.imgAggiornaMandato->isEnabled());
+
+        // The number check of mode "EXT": an existing number loads and says so.
+        typeText(w.txtMandato, u"102"_s);
+        leave(w.txtMandato, w.txtDataMandato);
+        expectMessages(boxes, {u"Mandato esistente"_s}, u"VELMARO"_s, MsgIcon::None);
+        EXPECT_EQ(w.txtOreContratto->text(), u"03.50"_s);
+
+        // A number the back office refuses empties the field.
+        holdInBackoffice(u"GES"_s, u"000777"_s);
+        w.txtMandato->clear();
+        typeText(w.txtMandato, u"777"_s);
+        leave(w.txtMandato, w.txtDataMandato);
+        EXPECT_EQ(w.txtMandato->text(), QString());
+        EXPECT_EQ(boxes.texts().last(), u"ERRORE COBOL CNT NUMERO GIA' UTILIZZATO 000777"_s);
+        w.imgEsci->click();
+    });
+    w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s);
+}
+
+TEST_F(FrmMandatoAttivitaTest, LoadingShowsEachKindOfStoredEntry) {
+    struct Case {
+        const char* codice;
+        const char* numero;
+        std::function<void(frmMandatoAttivita&)> check;
+    };
+    const Case cases[] = {
+        {"GD", "1000001",
+         [](frmMandatoAttivita& w) {
+             // A hot-line entry: the call's duration where hours were booked.
+             EXPECT_TRUE(w.lblCronoHL->isVisibleTo(&w));
+             EXPECT_EQ(w.txtOreContratto->text(), u"00:15"_s);
+             EXPECT_EQ(w.txtOreExtraContratto->text(), QString());
+             EXPECT_EQ(w.txtOrePerse->text(), QString());
+             // No vehicle stored: the consultant's car.
+             EXPECT_EQ(w.txtMezzo->text(), u"Lancia Ypsilon - CD456EF"_s);
+             EXPECT_EQ(w.cmbCausale->currentText(), u"I Installazione"_s);
+             EXPECT_EQ(w.cmbDirittoChiamata->currentText(), u"S"_s);
+         }},
+        {"GD", "102",
+         [](frmMandatoAttivita& w) {
+             EXPECT_FALSE(w.lblCronoHL->isVisibleTo(&w));
+             EXPECT_EQ(w.txtOreContratto->text(), u"03.50"_s);
+             EXPECT_EQ(w.txtOreExtraContratto->text(), u"00.50"_s);
+             EXPECT_EQ(w.txtOrePerse->text(), u"00.00"_s);
+             EXPECT_EQ(w.txtKMIniziali->text(), QString());
+             EXPECT_EQ(w.txtKMPercorsi->text(), QString());
+             EXPECT_EQ(w.cmbPartenze->currentIndex(), -1);
+             EXPECT_EQ(w.txtMezzo->text(), u"PROPRIO"_s);
+             EXPECT_EQ(w.txtDataMandato->text(), u"190224"_s);
+             EXPECT_EQ(w.txtTotaleOreSuContratto->text(), u"7,5"_s);
+         }},
+        {"GD", "101",
+         [](frmMandatoAttivita& w) {
+             // Stored readings show as plain numbers.
+             EXPECT_EQ(w.txtKMIniziali->text(), u"10250"_s);
+             EXPECT_EQ(w.txtKMFinali->text(), u"10296"_s);
+             EXPECT_EQ(w.txtKMPercorsi->text(), u"46"_s);
+             EXPECT_EQ(w.cmbPartenze->currentText(), u"NORVADELI"_s);
+             EXPECT_EQ(w.txtNote->toPlainText(), u"Raccolti i moduli cartacei in uso."_s);
+             EXPECT_TRUE(w.txtDataMandato->isEnabled());
+         }},
+        {"NC", "104",
+         [](frmMandatoAttivita& w) {
+             // Booked by MR (not a consultant) on work order 10001.
+             EXPECT_EQ(w.cmbOperatori->currentIndex(), -1);
+             EXPECT_EQ(w.txtIdLumo03->text(), u"10001"_s);
+             EXPECT_EQ(w.txtIdattivita->text(), QString());
+             EXPECT_FALSE(w.txtOreContratto->isVisibleTo(&w));
+             EXPECT_EQ(w.txtOreContratto->text(), QString());
+             EXPECT_TRUE(w.txtOrePerse->isVisibleTo(&w));
+             EXPECT_FALSE(w.picStatoAttivita->isVisibleTo(&w));
+             EXPECT_EQ(w.txtMezzo->text(), u"Fiat Panda - AB123CD"_s);
+         }},
+        {"GD", "888",
+         [](frmMandatoAttivita& w) {
+             // No row, and the back office refuses the number.
+             EXPECT_FALSE(w.txtDataMandato->isEnabled());
+             EXPECT_FALSE(w.imgAggiornaMandato->isEnabled());
+             EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+         }},
+        {"GD", "889",
+         [](frmMandatoAttivita& w) {
+             EXPECT_TRUE(w.txtDataMandato->isEnabled());
+             EXPECT_EQ(w.txtMezzo->text(), u"Lancia Ypsilon - CD456EF"_s);
+         }},
+    };
+    holdInBackoffice(u"GES"_s, u"000888"_s);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.numero);
+        frmMandatoAttivita w;
+        whenModal([&](QWidget*) {
+            EXPECT_EQ(w.txtMandato->text(), QString::fromLatin1(k.numero));
+            EXPECT_FALSE(w.txtMandato->isEnabled());
+            k.check(w);
+            w.imgEsci->click();
+        });
+        w.executeModificaMandatoExt(QString::fromLatin1(k.codice), QString::fromLatin1(k.numero));
+    }
+}
+
+TEST_F(FrmMandatoAttivitaTest, DeletingFromTheWorkspaceAlwaysClosesTheWindow) {
+    const QString domanda = u"Confermi cancellazione del Mandato selezionato?"_s;
+    exec(
+        u"INSERT INTO mandato_attivita (operatore, anno, mandato, data, idProgetto, idAttivita, descrizione) "
+        u"VALUES ('NC', 0, 501, '2024-06-10', 2401, 2, 'Da cancellare')"_s);
+    auto apri = [&](MsgAnswer risposta) {
+        boxes.shown.clear();
+        boxes.answers.enqueue(risposta);
+        frmMandatoAttivita w;
+        bool ran = false;
+        whenModal([&](QWidget*) {
+            ran = true;
+            w.imgCancellaMandato->click();
+        });
+        w.executeModificaMandatoExt(u"NC"_s, u"501"_s);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(w.isVisible());
+    };
+
+    // No: nothing deleted.
+    apri(MsgAnswer::No);
+    EXPECT_EQ(boxes.texts(), QStringList{domanda});
+    EXPECT_EQ(boxes.last().title, u"ATTENZIONE"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=501"_s), 1);
+
+    // The back office does not hold it: refused, the row stays.
+    apri(MsgAnswer::Yes);
+    EXPECT_EQ(boxes.texts(), (QStringList{domanda, u"Errore Cobol MANDATO INESISTENTE 000501"_s,
+                                          u"MANDATO NON CANCELLATO"_s}));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=501"_s), 1);
+
+    // Accepted: the row goes and the activity reopens with the entry's date.
+    holdInBackoffice(u"GES"_s, u"000501"_s);
+    apri(MsgAnswer::Yes);
+    EXPECT_EQ(boxes.texts(), QStringList{domanda});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=501"_s), 0);
+    EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=2"_s), u"A"_s);
+    EXPECT_EQ(value(u"SELECT dataStato FROM attivita WHERE idProgetto=2401 AND idAttivita=2"_s),
+              u"2024-06-10"_s);
+    EXPECT_EQ(value(u"SELECT operatore FROM attivita WHERE idProgetto=2401 AND idAttivita=2"_s), u"NC"_s);
+}
+
+TEST_F(FrmMandatoAttivitaTest, DeletingAWorkOrderEntryChangesNoActivity) {
+    exec(u"INSERT INTO mandato_attivita (operatore, anno, mandato, data, idProgetto, idLumo03, descrizione) "
+         u"VALUES ('GD', 0, 502, '2024-06-10', 2401, 10001, 'Su ODL')"_s);
+    holdInBackoffice(u"GES"_s, u"000502"_s);
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    frmMandatoAttivita w;
+    whenModal([&](QWidget*) { w.imgCancellaMandato->click(); });
+    w.executeModificaMandatoExt(u"GD"_s, u"502"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=502"_s), 0);
+    EXPECT_FALSE(runs().join(u"\n"_s).contains(u"VARS"_s));
+}
+
+TEST_F(FrmMandatoAttivitaTest, DeletingNeedsConsultantNumberProjectAndActivityOrOrder) {
+    frmMandatoAttivita w;
+    whenModal([&](QWidget*) {
+        w.imgCancellaMandato->click(); // nothing chosen
+        w.cmbOperatori->setCurrentIndex(0);
+        typeText(w.txtMandato, u"101"_s);
+        w.cmbProgetti->setCurrentIndex(indexOfProject(w.cmbProgetti, 2401));
+        w.imgCancellaMandato->click(); // no activity, no order
+        EXPECT_TRUE(boxes.shown.isEmpty());
+        boxes.answers.enqueue(MsgAnswer::No);
+        w.txtIdLumo03->setText(u"10001"_s);
+        w.imgCancellaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"Confermi cancellazione del Mandato selezionato?"_s});
+        // From the menu, No leaves the window as it was.
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.txtMandato->text(), u"101"_s);
+        w.imgEsci->click();
+    });
+    w.execute(QString(), QString());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=101"_s), 1);
+}
+
+TEST_F(FrmMandatoAttivitaTest, AWorkOrderNumberChoosesItsProject) {
+    frmMandatoAttivita w;
+    whenModal([&](QWidget*) {
+        w.cmbOperatori->setCurrentIndex(0);
+        typeText(w.txtMandato, u"601"_s);
+        leave(w.txtMandato, w.txtDataMandato);
+        w.cmbProgetti->setCurrentIndex(indexOfProject(w.cmbProgetti, 2403));
+        w.txtIdattivita->setText(u"1"_s);
+        typeText(w.txtIdLumo03, u"99999"_s);
+        leave(w.txtIdLumo03, w.txtDataMandato);
+        expectMessages(boxes, {u"LUMO03 Inesistente"_s}, u"VELMARO"_s, MsgIcon::Information);
+        EXPECT_EQ(w.cmbProgetti->currentData().toInt(), 2403);
+        EXPECT_EQ(w.txtIdattivita->text(), u"1"_s);
+
+        w.txtIdLumo03->setText(u"10003"_s);
+        leave(w.txtIdLumo03, w.txtDataMandato);
+        EXPECT_EQ(w.cmbProgetti->currentData().toInt(), 2404);
+        EXPECT_EQ(w.txtIdattivita->text(), QString());
+        EXPECT_TRUE(w.txtOrePerse->isVisibleTo(&w));
+        EXPECT_FALSE(w.txtOreContratto->isVisibleTo(&w));
+        EXPECT_EQ(boxes.shown.size(), 1);
+        w.imgEsci->click();
+    });
+    w.execute(QString(), QString());
+}
+
+TEST_F(FrmMandatoAttivitaTest, FieldsTakeOnlyWhatTheirRulesAllow) {
+    frmMandatoAttivita w;
+    whenModal([&](QWidget*) {
+        w.imgNuovoMandato->click();
+        EXPECT_EQ(w.txtMezzo->text(), u"PROPRIO"_s);
+        typeText(w.txtMandato, u"1a0b1"_s);
+        EXPECT_EQ(w.txtMandato->text(), u"101"_s);
+        w.txtDataMandato->clear();
+        typeText(w.txtDataMandato, u"14/06/245"_s);
+        EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+        typeText(w.txtOrePerse, u"1.2:5.75"_s);
+        EXPECT_EQ(w.txtOrePerse->text(), u"1.257"_s);
+        typeText(w.txtDescrizione, u"a|b"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"ab"_s);
+        w.txtDescrizione->clear();
+        typeText(w.txtDescrizione, QString(260, u'x'));
+        EXPECT_EQ(w.txtDescrizione->toPlainText().size(), 255);
+
+        w.txtMezzo->clear();
+        typeText(w.txtMezzo, u"fiat 500!"_s);
+        EXPECT_EQ(w.txtMezzo->text(), u"FIAT 500"_s);
+        w.txtMezzo->clear();
+        leave(w.txtMezzo, w.txtKMIniziali);
+        EXPECT_EQ(w.txtMezzo->text(), u"PROPRIO"_s);
+
+        for (const auto& [inizio, fine, percorsi] :
+             {std::tuple{u"120"_s, u"100"_s, QString()}, {u"100"_s, u"180"_s, u"80"_s}}) {
+            w.txtKMIniziali->setText(inizio);
+            w.txtKMFinali->setText(fine);
+            leave(w.txtKMFinali, w.txtKMIniziali);
+            EXPECT_EQ(w.txtKMPercorsi->text(), percorsi);
+        }
+
+        // Enter moves on from the number, which loads the entry.
+        w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
+        w.txtMandato->setFocus();
+        QApplication::processEvents();
+        pressKey(w.txtMandato, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Primo incontro con il magazzino"_s);
+        w.imgEsci->click();
+    });
+    w.execute(QString(), QString());
+}
