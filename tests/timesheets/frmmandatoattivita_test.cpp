@@ -7,12 +7,15 @@
 #include "timesheets/timesheetentries.h"
 #include "timesheetsfixture.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -472,6 +475,106 @@ TEST_F(FrmMandatoAttivitaTest, FieldsTakeOnlyWhatTheirRulesAllow) {
         pressKey(w.txtMandato, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Primo incontro con il magazzino"_s);
+        w.imgEsci->click();
+    });
+    w.execute(QString(), QString());
+}
+
+TEST_F(FrmMandatoAttivitaTest, ADatabaseFailureOfTheDeletionSaysTheBackOfficeHasDeletedIt) {
+    exec(
+        u"INSERT INTO mandato_attivita (operatore, anno, mandato, data, idProgetto, idAttivita, descrizione) "
+        u"VALUES ('NC', 0, 503, '2024-06-10', 2401, 2, 'Bloccato')"_s);
+    holdInBackoffice(u"GES"_s, u"000503"_s);
+    QTemporaryDir dir;
+    auto sql = [&](const QString& text) {
+        const QString path = dir.filePath(u"trigger.sql"_s);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+        f.close();
+        TestDatabase::loadFiles(s_database, {path});
+    };
+    sql(u"CREATE TRIGGER blocca_cancellazione BEFORE DELETE ON mandato_attivita FOR EACH ROW "
+        u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'cancellazione bloccata';"_s);
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    frmMandatoAttivita w;
+    bool stillOpen = false;
+    whenModal([&](QWidget*) {
+        w.imgCancellaMandato->click();
+        stillOpen = w.isVisible();
+        w.imgEsci->click();
+    });
+    w.executeModificaMandatoExt(u"NC"_s, u"503"_s);
+    sql(u"DROP TRIGGER blocca_cancellazione;"_s);
+
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_TRUE(boxes.last().text.contains(u"cancellazione bloccata"_s)) << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.endsWith(
+        u"\r\nIl mandato è già stato cancellato nel gestionale: il database non è stato modificato."_s));
+    EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    EXPECT_TRUE(bookedRecord(u"GES"_s, u"000503"_s).isEmpty());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=503"_s), 1);
+    // The activity is not reopened for an entry that is still there.
+    EXPECT_FALSE(runs().join(u"\n"_s).contains(u"VARS"_s));
+}
+
+TEST_F(FrmMandatoAttivitaTest, CodesWithoutAnItemLeaveTheirListsWithoutAChoice) {
+    exec(u"INSERT INTO mandato_attivita (operatore, anno, mandato, data, idProgetto, idAttivita, causale, "
+         u"flagTrasferta, flagDirittoChiamata, partenza, descrizione) "
+         u"VALUES ('GD', 0, 504, '2024-06-10', 9999, 1, 'X', 'Q', '', ' 999 ', 'Codici sconosciuti')"_s);
+    frmMandatoAttivita w;
+    whenModal([&](QWidget*) {
+        EXPECT_EQ(w.cmbCausale->currentIndex(), -1);
+        EXPECT_EQ(w.cmbFlagTrasferta->currentIndex(), -1);
+        EXPECT_EQ(w.cmbDirittoChiamata->currentIndex(), -1);
+        EXPECT_EQ(w.cmbPartenze->currentIndex(), -1);
+        EXPECT_EQ(w.cmbProgetti->currentIndex(), -1);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Codici sconosciuti"_s);
+        // The save names what is missing.
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"Selezionare il Progetto."_s});
+        w.imgEsci->click();
+    });
+    w.executeModificaMandatoExt(u"GD"_s, u"504"_s);
+}
+
+TEST_F(FrmMandatoAttivitaTest, TheTotalsOfANewEntryCountEveryStoredEntry) {
+    RecordingLauncher windows;
+    windows.results[kEntrySelezionaAttivita] = {true, u"00001"_s};
+    exec(u"INSERT INTO mandato_attivita (operatore, anno, mandato, idProgetto, idAttivita, oreContratto) "
+         u"VALUES ('NC', 0, 9999, 2401, 1, 2)"_s);
+    frmMandatoAttivita w;
+    whenModal([&](QWidget*) {
+        w.imgNuovoMandato->click();
+        w.cmbProgetti->setCurrentIndex(indexOfProject(w.cmbProgetti, 2401));
+        w.imgCercaAttivitaProgetto->click();
+        // 4 + 3.5 + 2 stored, and the hours and minutes typed.
+        typeText(w.txtOreContratto, u"1:30"_s);
+        leave(w.txtOreContratto, w.txtOrePerse);
+        EXPECT_EQ(w.txtTotaleOreSuContratto->text(), u"11"_s);
+        EXPECT_EQ(w.txtTotaleOreExtraContratto->text(), u"0,5"_s);
+        w.imgEsci->click();
+    });
+    w.execute(QString(), QString());
+}
+
+TEST_F(FrmMandatoAttivitaTest, PastedTextObeysTheFieldsRules) {
+    frmMandatoAttivita w;
+    whenModal([&](QWidget*) {
+        w.imgNuovoMandato->click();
+        QApplication::clipboard()->setText(u"12ab|34"_s);
+        w.txtMandato->paste();
+        EXPECT_EQ(w.txtMandato->text(), u"1234"_s);
+        QApplication::clipboard()->setText(u"a|b"_s + QString(300, u'c'));
+        w.txtDescrizione->paste();
+        EXPECT_LE(w.txtDescrizione->toPlainText().size(), 255);
+        EXPECT_GE(w.txtDescrizione->toPlainText().size(), 254);
+        EXPECT_FALSE(w.txtDescrizione->toPlainText().contains(u'|'));
+        // Text the program sets is not cut.
+        w.txtDescrizione->setPlainText(QString(300, u'd'));
+        EXPECT_EQ(w.txtDescrizione->toPlainText().size(), 300);
         w.imgEsci->click();
     });
     w.execute(QString(), QString());
