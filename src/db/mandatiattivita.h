@@ -1,0 +1,46 @@
+#pragma once
+
+#include "db/sqlbuilders.h"
+
+#include <QString>
+
+// Statements of the consultant time sheets (table mandato_attivita) beyond
+// the builders: the key row, the save and the deletion as one unit each, the
+// hour sums of the window's totals and of the item selector.
+//
+// Numbers go into the statements bare and must be wholly whole numbers;
+// anything else throws VelmaroError(kErrTypeMismatch) before a statement
+// runs. Database failures reach the caller.
+
+// "INSERT INTO mandato_attivita (operatore,anno,mandato) VALUES ('<op>',0,<n>)".
+QString sqlInsertMandatoAttivita(const QString& operatore, const QString& mandato);
+
+// True when some row holds the number (whatever its operator).
+bool esisteMandatoAttivita(const QString& mandato);
+
+// Writes a time sheet after the back office has booked it, in one
+// transaction: the key row when the number has none, the data columns
+// (skipped when soloTesti, unless the key row is new: a booked entry never
+// keeps a row of Nulls), then the note and the description (empty: Null).
+// True when the key row was created. On failure nothing stays written.
+bool salvaMandatoAttivita(const MandatoAttivitaFields& campi, bool soloTesti, const QString& note,
+                          const QString& descrizione);
+
+// Deletes the operator's time sheet of that number.
+void eliminaMandatoAttivita(const QString& operatore, const QString& mandato);
+
+// Sums of the three kinds of hours over the time sheets of one activity (or,
+// when idLumo03 is above 0, of one work order) of a project, leaving out the
+// sheet numbered escluso unless that is empty or 0. A kind no sheet holds
+// sums to 0.
+struct SommeOreMandati {
+    double oreContratto = 0;
+    double oreExtraContratto = 0;
+    double orePerse = 0;
+};
+SommeOreMandati sommeOreMandati(const QString& idProgetto, const QString& idAttivita, const QString& idLumo03,
+                                const QString& escluso);
+
+// The hours of every time sheet of a consulting activity, -1 when it has
+// none. A kind of hours no sheet holds counts 0.
+double oreMandatiAttivita(const QString& idProgetto, const QString& idAttivita);

@@ -1,0 +1,167 @@
+#include "timesheets/frmchiusuraattivita.h"
+
+#include "common/fieldtext.h"
+#include "common/numbers.h"
+#include "forms/fieldwidgets.h"
+#include "forms/windowlauncher.h"
+#include "lists/combos.h"
+#include "timesheets/timesheetentries.h"
+#include "timesheets/timesheetsupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace timesheets;
+
+namespace {
+
+const QString kTipoAttivita = u"ATTIVITA"_s;
+const QString kTipoLumoXL = u"LUMOXL"_s;
+
+} // namespace
+
+frmChiusuraAttivita::frmChiusuraAttivita(QWidget* parent)
+    : FixedDialog(u"frmChiusuraAttivita"_s, QString(), {5400, 2160}, parent) {
+    QFrame* pannello = makePane(u"picChiusura"_s, this, twipsRect(0, 0, 4275, 2160));
+    lblTitolo = makeLabel(u"lblTitolo"_s, QString(), pannello, 120, 120, titleLabelFont());
+    lblTitolo->setAlignment(Qt::AlignCenter);
+    lblTitolo->setGeometry(twipsRect(120, 120, 4035, 300));
+
+    lblStato = makeLabel(u"lblStato"_s, u"Stato Attività"_s, pannello, 120, 660, smallBoldLabelFont());
+    lblStato->resize(twips(1800), lblStato->height());
+    cmbStatoAttivita = new QComboBox(pannello);
+    cmbStatoAttivita->setObjectName(u"cmbStatoAttivita"_s);
+    cmbStatoAttivita->setFont(textBoxFont());
+    cmbStatoAttivita->setGeometry(twipsRect(1980, 600, 2175, 315));
+    cmbStatoAttivita->addItems({u"A Aperto"_s, u"C Chiuso"_s});
+    cmbStatoAttivita->setCurrentIndex(-1);
+
+    lblDataStatoAttivita =
+        makeLabel(u"lblDataStatoAttivita"_s, u"Data Chiusura"_s, pannello, 120, 1200, smallBoldLabelFont());
+    lblDataStatoAttivita->resize(twips(1800), lblDataStatoAttivita->height());
+    txtDataStatoAttivita = new QLineEdit(pannello);
+    txtDataStatoAttivita->setObjectName(u"txtDataStatoAttivita"_s);
+    txtDataStatoAttivita->setFont(textBoxFont());
+    txtDataStatoAttivita->setGeometry(twipsRect(1980, 1140, 1215, 315));
+    setTypedMaxLength(txtDataStatoAttivita, 10);
+
+    QFrame* bottoni = makePane(u"picBottons"_s, this, twipsRect(4350, 0, 1050, 2160));
+    QStyle* st = style();
+    imgEsci =
+        makeCommandImage(u"imgEsci"_s, bottoni, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    lblEsci = new CommandLabel(u"lblEsci"_s, bottoni);
+    lblEsci->setText(u"Esci"_s);
+    lblEsci->setFont(buttonLabelFont());
+    lblEsci->setGeometry(twipsRect(0, 540, 1050, 240));
+    imgConferma = makeCommandImage(u"imgConferma"_s, bottoni, 330, 1080,
+                                   st->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = new CommandLabel(u"lblBtnConferma"_s, bottoni);
+    lblBtnConferma->setText(u"Conferma"_s);
+    lblBtnConferma->setFont(buttonLabelFont());
+    lblBtnConferma->setGeometry(twipsRect(0, 1500, 1050, 240));
+    for (QLabel* l : {static_cast<QLabel*>(lblEsci), static_cast<QLabel*>(lblBtnConferma)}) {
+        QPalette palette = l->palette();
+        palette.setColor(QPalette::WindowText, kLabelColour);
+        l->setPalette(palette);
+    }
+
+    auto protetto = [this](void (frmChiusuraAttivita::*handler)()) {
+        return [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const VelmaroError& e) {
+                mostraErrore(e);
+            } catch (const std::exception& e) {
+                mostraErrore(e);
+            }
+        };
+    };
+    connect(imgConferma, &CommandImage::clicked, this, protetto(&frmChiusuraAttivita::confermaCambioStato));
+    connect(lblBtnConferma, &CommandImage::clicked, this,
+            protetto(&frmChiusuraAttivita::confermaCambioStato));
+    connect(imgEsci, &CommandImage::clicked, this, protetto(&frmChiusuraAttivita::esci));
+    connect(lblEsci, &CommandImage::clicked, this, protetto(&frmChiusuraAttivita::esci));
+}
+
+void frmChiusuraAttivita::loadForm(const QString& parStato, const QString& parData,
+                                   const QString& parAttivita, const QString& parProgetto,
+                                   const QString& parTipoChiusura) {
+    m_attivita = parAttivita;
+    m_progetto = parProgetto;
+    m_tipoChiusura = parTipoChiusura;
+
+    const int indice = getIndiceStatoAttivita(parStato.left(1));
+    cmbStatoAttivita->setCurrentIndex(indice < cmbStatoAttivita->count() ? indice : -1);
+    txtDataStatoAttivita->setText(parData);
+
+    if (parStato == u"Aperto"_s)
+        lblDataStatoAttivita->setText(u"Data Chiusura"_s);
+    else if (parStato == u"Chiuso"_s)
+        lblDataStatoAttivita->setText(u"Data Apertura"_s);
+    if (parTipoChiusura == kTipoLumoXL)
+        lblDataStatoAttivita->setText(u"Data"_s);
+
+    QString tipo;
+    if (parTipoChiusura == kTipoAttivita)
+        tipo = u"ATTIVITÀ"_s;
+    else if (parTipoChiusura == kTipoLumoXL)
+        tipo = kTipoLumoXL;
+    lblStato->setText(u"Stato "_s + tipo);
+    if (parStato == u"Aperto"_s)
+        lblTitolo->setText(u"CHIUSURA "_s + tipo + u" N° "_s + parAttivita);
+    else if (parStato == u"Chiuso"_s)
+        lblTitolo->setText(u"APERTURA "_s + tipo + u" N° "_s + parAttivita);
+    setWindowTitle(u"CAMBIO STATO "_s + tipo);
+    exec();
+}
+
+bool frmChiusuraAttivita::verificaCampiChiusura() {
+    if (cmbStatoAttivita->currentText().mid(2) == u"Chiuso"_s &&
+        !verificaData(txtDataStatoAttivita->text())) {
+        mostraAttenzione(u"Data non valida."_s);
+        return false;
+    }
+    return true;
+}
+
+void frmChiusuraAttivita::confermaCambioStato() {
+    // Only a state shown as neither open nor closed leaves the list without a
+    // choice: there is nothing to book until one is made.
+    if (cmbStatoAttivita->currentIndex() < 0) {
+        mostraAttenzione(u"Specificare lo stato dell'attività."_s);
+        return;
+    }
+    if (!verificaCampiChiusura())
+        return;
+    if (m_tipoChiusura == kTipoLumoXL)
+        registraStatoLumoXL();
+    else if (m_tipoChiusura == kTipoAttivita)
+        registraStatoAttivita();
+    closeWith(Accepted);
+}
+
+void frmChiusuraAttivita::registraStatoAttivita() {
+    // The workspace shows the activity; its operator books the entry.
+    step([&] {
+        openWindow(kEntryDisplayAttivita,
+                   {interoLungo(readNumber(m_progetto)), interoLungo(readNumber(m_attivita))});
+    });
+    QString operatore;
+    step([&] { operatore = openWindow(kEntryOperatoreAttivita).value.toString().trimmed(); });
+    openWindow(kEntryMandatoATTSilent, {operatore, m_progetto, m_attivita, txtDataStatoAttivita->text(),
+                                        cmbStatoAttivita->currentText().left(1)});
+}
+
+void frmChiusuraAttivita::registraStatoLumoXL() {
+    openWindow(kEntryAggiornaMandatoLumoXLSilent,
+               {QString::number(interoLungo(readNumber(m_progetto))),
+                QString::number(interoLungo(readNumber(m_attivita))), cmbStatoAttivita->currentText().left(1),
+                txtDataStatoAttivita->text()});
+}
+
+void frmChiusuraAttivita::esci() {
+    closeWith(Rejected);
+}

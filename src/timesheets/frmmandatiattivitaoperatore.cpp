@@ -1,0 +1,130 @@
+#include "timesheets/frmmandatiattivitaoperatore.h"
+
+#include "common/session.h"
+#include "lists/hours.h"
+#include "lists/listview.h"
+#include "timesheets/timesheetsupport.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+using timesheets::step;
+
+namespace {
+
+const QString kCaption = u"MANDATI DI "_s;
+
+QTreeWidget* elencoMandati(const QString& name, QWidget* parent, const QRect& geometry) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setGeometry(geometry);
+    list->setFont(textBoxFont());
+    list->setRootIsDecorated(false);
+    list->setIndentation(0);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHeaderLabels({u"Mandato"_s, u"Ore"_s, u"Data"_s});
+    return list;
+}
+
+} // namespace
+
+frmMandatiAttivitaOperatore::frmMandatiAttivitaOperatore(QWidget* parent)
+    : FixedDialog(u"frmMandatiAttivitaOperatore"_s, kCaption, {6300, 5130}, parent) {
+    picConferme = makePane(u"picConferme"_s, this, twipsRect(0, 0, 5175, 5130));
+    lstHead = elencoMandati(u"lstHead"_s, picConferme, twipsRect(120, 120, 4935, 330));
+    lstHead->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstHead->setSelectionMode(QAbstractItemView::NoSelection);
+    lstHead->setFocusPolicy(Qt::NoFocus);
+    lstMandatiAttivitaOperatore =
+        elencoMandati(u"lstMandatiAttivitaOperatore"_s, picConferme, twipsRect(120, 450, 4935, 4560));
+    lstMandatiAttivitaOperatore->viewport()->installEventFilter(this);
+
+    picBottons = makePane(u"picBottons"_s, this, twipsRect(5250, 0, 1050, 5130));
+    QStyle* st = style();
+    imgEsci =
+        makeCommandImage(u"imgEsci"_s, picBottons, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    makeLabel(u"lblBtnEsci"_s, u"Esci"_s, picBottons, 360, 540, buttonLabelFont());
+    imgConferma = makeCommandImage(u"imgConferma"_s, picBottons, 330, 1080,
+                                   st->standardIcon(QStyle::SP_DialogApplyButton));
+    makeLabel(u"lblBtnConferma"_s, u"Conferma"_s, picBottons, 180, 1500, buttonLabelFont());
+
+    // The shift bar of small screens is never offered here.
+    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
+    hScrollShiftForm->setObjectName(u"hScrollShiftForm"_s);
+    hScrollShiftForm->setGeometry(twipsRect(0, 5130, 6300, 255));
+    hScrollShiftForm->setRange(0, 1);
+    hScrollShiftForm->hide();
+
+    connect(imgConferma, &CommandImage::clicked, this, [this] { step([this] { confermaMandato(); }); });
+    connect(imgEsci, &CommandImage::clicked, this, [this] { step([this] { imgEsci_Click(); }); });
+}
+
+QString frmMandatiAttivitaOperatore::getMandatoOperatore(const QString& parCodiceOperatore,
+                                                         const QString& parIdProgetto,
+                                                         const QString& parIdAttivita) {
+    m_risultato.clear();
+    QString nome;
+    bool noto = false;
+    step([&] {
+        nome = gUtenti.item(parCodiceOperatore).nome;
+        noto = true;
+    });
+    if (!noto)
+        return QString();
+    setWindowTitle(kCaption + nome.trimmed());
+    step([&] {
+        loadLVMandatiAttivitaOperatore(lstMandatiAttivitaOperatore, lstHead, parIdProgetto, parIdAttivita,
+                                       parCodiceOperatore);
+    });
+    mostra();
+    return m_risultato;
+}
+
+QString frmMandatiAttivitaOperatore::getMandatoProgrammatore(const QString& parCodiceOperatore,
+                                                             const QString& parIdLumo03) {
+    m_risultato.clear();
+    QString nome;
+    bool noto = false;
+    step([&] {
+        nome = gProgrammatori.item(parCodiceOperatore).nome;
+        noto = true;
+    });
+    if (!noto)
+        return QString();
+    setWindowTitle(kCaption + nome.trimmed());
+    step([&] {
+        loadLVMandatiLumo03Operatore(lstMandatiAttivitaOperatore, lstHead, parCodiceOperatore, parIdLumo03);
+    });
+    mostra();
+    return m_risultato;
+}
+
+void frmMandatiAttivitaOperatore::mostra() {
+    step([this] { exec(); });
+}
+
+bool frmMandatiAttivitaOperatore::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstMandatiAttivitaOperatore->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        step([this] { confermaMandato(); });
+        return true;
+    }
+    return FixedDialog::eventFilter(watched, event);
+}
+
+void frmMandatiAttivitaOperatore::confermaMandato() {
+    QTreeWidgetItem* riga = selectedListRow(lstMandatiAttivitaOperatore);
+    if (!riga)
+        return;
+    m_risultato = riga->text(0);
+    closeWith(Accepted);
+}
+
+void frmMandatiAttivitaOperatore::imgEsci_Click() {
+    m_risultato.clear();
+    closeWith(Rejected);
+}

@@ -1,0 +1,642 @@
+// The consultant time sheet: its controls, entry points and the reading of
+// its fields for the save. The procedures and handlers are in
+// frmmandatoattivita_azioni.cpp.
+#include "timesheets/frmmandatoattivita.h"
+
+#include "backoffice/mandaticonsulenti.h"
+#include "common/numbers.h"
+#include "common/session.h"
+#include "db/recordqueries.h"
+#include "forms/fieldwidgets.h"
+#include "lists/combos.h"
+#include "lists/lookups.h"
+#include "lists/recordlists.h"
+#include "platform/busycursor.h"
+#include "timesheets/timesheetsupport.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace timesheets;
+using mandatoattivita::CampiMandato;
+
+namespace {
+
+// The activity band's background, a shade darker than the panes.
+const QColor kColoreFasciaAttivita{202, 209, 224};
+
+constexpr int kAltezzaCampo = 315;
+constexpr int kAltezzaGruppo = 690;
+constexpr int kMaxDescrizione = 255;
+
+// A multi-line box that takes at most a number of characters from the keyboard
+// and the clipboard; text the program sets is not cut.
+class CasellaLimitata final : public QPlainTextEdit {
+  public:
+    CasellaLimitata(int massimo, QWidget* parent) : QPlainTextEdit(parent), m_massimo(massimo) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString text = event->text();
+        const bool scrive =
+            !text.isEmpty() && (text.at(0) >= QLatin1Char(' ') || text.at(0) == QLatin1Char('\r'));
+        if (scrive && !(event->modifiers() & Qt::ControlModifier) && spazio() <= 0) {
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QMimeData cut;
+        cut.setText(source->text().left(std::max(0, spazio())));
+        QPlainTextEdit::insertFromMimeData(&cut);
+    }
+
+  private:
+    int spazio() const {
+        const int selezionati = static_cast<int>(textCursor().selectedText().size());
+        return m_massimo - (static_cast<int>(toPlainText().size()) - selezionati);
+    }
+    int m_massimo;
+};
+
+// Delete on key up removes the list's choice.
+class CancellaSuCanc final : public QObject {
+  public:
+    explicit CancellaSuCanc(QComboBox* combo) : QObject(combo), m_combo(combo) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            try {
+                svuotaComboSuCanc(m_combo, kKeyDelete, 0);
+            } catch (...) {
+            }
+        }
+        return false;
+    }
+
+  private:
+    QComboBox* m_combo;
+};
+
+QFrame* gruppo(const QString& name, QWidget* parent, int x, int y, int width, int height = kAltezzaGruppo) {
+    return makePane(name, parent, twipsRect(x, y, width, height));
+}
+
+QLabel* didascalia(const QString& name, const QString& text, QWidget* parent, int x = 60, int y = 45) {
+    return makeLabel(name, text, parent, x, y, buttonLabelFont());
+}
+
+QLineEdit* casella(const QString& name, QWidget* parent, int x, int width, int y = 285) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFont(textBoxFont());
+    box->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
+    return box;
+}
+
+QComboBox* elenco(const QString& name, QWidget* parent, int x, int width, int y = 285) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setFont(textBoxFont());
+    combo->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
+    combo->setEditable(false);
+    setControlTag(combo, QString());
+    return combo;
+}
+
+// A caption under a command image, centred in the button column.
+QLabel* didascaliaComando(const QString& name, const QString& text, QWidget* parent, int y) {
+    QLabel* label = makeLabel(name, text, parent, 0, y, buttonLabelFont());
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(twipsRect(0, y, 1050, 420));
+    return label;
+}
+
+} // namespace
+
+frmMandatoAttivita::frmMandatoAttivita(QWidget* parent)
+    : FixedDialog(u"frmMandatoAttivita"_s, u"RAPPORTO CONSULENTE"_s, {13950, 7530}, parent) {
+    creaControlli();
+    collegaEventi();
+}
+
+void frmMandatoAttivita::creaControlli() {
+    QStyle* st = style();
+
+    // The data panel; its groups top to bottom.
+    picMandatoAttivita = makePane(u"picMandatoAttivita"_s, this, twipsRect(0, 0, 12855, 7530));
+    picMandatoAttivita->setAutoFillBackground(false);
+    QWidget* p = picMandatoAttivita;
+
+    QFrame* g = gruppo(u"picOperatore"_s, p, 60, 60, 3300);
+    didascalia(u"lblOperatore"_s, u"Consulente"_s, g);
+    cmbOperatori = elenco(u"cmbOperatori"_s, g, 60, 3180);
+
+    g = gruppo(u"picMandato"_s, p, 3420, 60, 2160);
+    didascalia(u"lblMandato"_s, u"N° Mandato"_s, g);
+    txtMandato = casella(u"txtMandato"_s, g, 60, 1500);
+    imgCercaMandatiOperatore = makeCommandImage(u"imgCercaMandatiOperatore"_s, g, 1650, 250,
+                                                st->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    g = gruppo(u"picDataMandato"_s, p, 5640, 60, 1500);
+    didascalia(u"lblDataMandato"_s, u"Data Intervento"_s, g);
+    txtDataMandato = casella(u"txtDataMandato"_s, g, 60, 1380);
+
+    g = gruppo(u"picCausale"_s, p, 7200, 60, 2400);
+    didascalia(u"lblCausale"_s, u"Causale"_s, g);
+    cmbCausale = elenco(u"cmbCausale"_s, g, 60, 2280);
+
+    g = gruppo(u"picDataFatturazione"_s, p, 9660, 60, 1800);
+    didascalia(u"lblDataFatturazioneTitolo"_s, u"Data Fatturazione"_s, g);
+    lblDataFatturazione = new QLabel(g);
+    lblDataFatturazione->setObjectName(u"lblDataFatturazione"_s);
+    lblDataFatturazione->setFont(textBoxFont());
+    lblDataFatturazione->setFrameShape(QFrame::Box);
+    lblDataFatturazione->setAlignment(Qt::AlignCenter);
+    lblDataFatturazione->setGeometry(twipsRect(60, 285, 1680, kAltezzaCampo));
+
+    g = gruppo(u"picProgetto"_s, p, 60, 810, 7080);
+    didascalia(u"lblProgetto"_s, u"Archivio Progetti"_s, g);
+    cmbProgetti = elenco(u"cmbProgetti"_s, g, 60, 6480);
+    imgCercaProgetto = makeCommandImage(u"imgCercaProgetto"_s, g, 6630, 250,
+                                        st->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    g = gruppo(u"picLumo03"_s, p, 7200, 810, 1500);
+    didascalia(u"lblIdLumo03"_s, u"N° ODL"_s, g);
+    txtIdLumo03 = casella(u"txtIdLumo03"_s, g, 60, 1380);
+
+    picAttivita = gruppo(u"picAttivita"_s, p, 8760, 810, 2160);
+    didascalia(u"lblIdattivita"_s, u"N° Attività"_s, picAttivita);
+    txtIdattivita = casella(u"txtIdattivita"_s, picAttivita, 60, 1500);
+    txtIdattivita->setEnabled(false);
+    imgCercaAttivitaProgetto = makeCommandImage(u"imgCercaAttivitaProgetto"_s, picAttivita, 1650, 250,
+                                                st->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    // Hours, call-out fee and travel: each section shows only where the
+    // back office allows it.
+    picOreContrattoCons = gruppo(u"picOreContrattoCons"_s, p, 60, 1560, 2100);
+    lblOreContratto = didascalia(u"lblOreContratto"_s, u"Ore su Contratto"_s, picOreContrattoCons);
+    txtOreContratto = casella(u"txtOreContratto"_s, picOreContrattoCons, 60, 900);
+
+    picOreExtraContrattoCons = gruppo(u"picOreExtraContrattoCons"_s, p, 2220, 1560, 2100);
+    lblOreExtraContratto =
+        didascalia(u"lblOreExtraContratto"_s, u"Ore Extra Contratto"_s, picOreExtraContrattoCons);
+    txtOreExtraContratto = casella(u"txtOreExtraContratto"_s, picOreExtraContrattoCons, 60, 900);
+
+    picOrePerseCons = gruppo(u"picOrePerseCons"_s, p, 4380, 1560, 2700);
+    lblOrePerse = didascalia(u"lblOrePerse"_s, u"Ore Perse o in Garanzia"_s, picOrePerseCons);
+    txtOrePerse = casella(u"txtOrePerse"_s, picOrePerseCons, 60, 900);
+    lblCronoHL = didascalia(u"lblCronoHL"_s, u"(hh:mm)"_s, picOrePerseCons, 1050, 330);
+    lblCronoHL->hide();
+
+    picDirittoChiamata = gruppo(u"picDirittoChiamata"_s, p, 7140, 1560, 1500);
+    didascalia(u"lblDirittoChiamata"_s, u"Diritto Chiamata"_s, picDirittoChiamata);
+    cmbDirittoChiamata = elenco(u"cmbDirittoChiamata"_s, picDirittoChiamata, 60, 900);
+    cmbDirittoChiamata->addItems({u"S"_s, u"N"_s});
+    cmbDirittoChiamata->setCurrentIndex(-1);
+
+    picTrasfertaCons = gruppo(u"picTrasfertaCons"_s, p, 8700, 1560, 1500);
+    didascalia(u"lblTrasferta"_s, u"Trasferta"_s, picTrasfertaCons);
+    cmbFlagTrasferta = elenco(u"cmbFlagTrasferta"_s, picTrasfertaCons, 60, 900);
+    cmbFlagTrasferta->addItems({u"S"_s, u"N"_s});
+    cmbFlagTrasferta->setCurrentIndex(-1);
+
+    g = gruppo(u"picDescrizione"_s, p, 60, 2310, 6300, 2100);
+    didascalia(u"lblDescrizione"_s, u"Descrizione per Fatturazione"_s, g);
+    txtDescrizione = new CasellaLimitata(kMaxDescrizione, g);
+    txtDescrizione->setObjectName(u"txtDescrizione"_s);
+    txtDescrizione->setFont(textBoxFont());
+    txtDescrizione->setGeometry(twipsRect(60, 285, 6180, 1740));
+    txtDescrizione->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDescrizione->setTabChangesFocus(true);
+
+    g = gruppo(u"picNote"_s, p, 6420, 2310, 6375, 2100);
+    didascalia(u"lblNote"_s, u"Annotazioni Intervento"_s, g);
+    txtNote = makeMultiLineBox(u"txtNote"_s, g, twipsRect(60, 285, 5700, 1740));
+    txtNote->setTabChangesFocus(true);
+    imgEspandiNotaMandato = makeCommandImage(u"imgEspandiNotaMandato"_s, g, 5865, 285,
+                                             st->standardIcon(QStyle::SP_FileDialogDetailedView));
+
+    // Travel.
+    g = gruppo(u"picPartenza"_s, p, 60, 4500, 3900);
+    didascalia(u"lblPartenza"_s, u"Partenza"_s, g);
+    cmbPartenze = elenco(u"cmbPartenze"_s, g, 60, 3780);
+
+    g = gruppo(u"picMezzo"_s, p, 4020, 4500, 3240);
+    didascalia(u"lblMezzo"_s, u"Mezzo"_s, g);
+    txtMezzo = casella(u"txtMezzo"_s, g, 60, 3120);
+
+    g = gruppo(u"picKMIniziali"_s, p, 7320, 4500, 1800);
+    didascalia(u"lblKMIniziali"_s, u"KM. Iniziali"_s, g);
+    txtKMIniziali = casella(u"txtKMIniziali"_s, g, 60, 1680);
+
+    g = gruppo(u"picKMFinali"_s, p, 9180, 4500, 1800);
+    didascalia(u"lblKMFinali"_s, u"KM. Finali"_s, g);
+    txtKMFinali = casella(u"txtKMFinali"_s, g, 60, 1680);
+
+    g = gruppo(u"picKMPercorsi"_s, p, 11040, 4500, 1755);
+    didascalia(u"lblKMPercorsi"_s, u"KM. Percorsi"_s, g);
+    txtKMPercorsi = casella(u"txtKMPercorsi"_s, g, 60, 1635);
+    txtKMPercorsi->setEnabled(false);
+
+    // The activity band: its state, closing date and the hours booked so far.
+    picConsuntivoAttivita = gruppo(u"picConsuntivoAttivita"_s, p, 60, 5280, 12735, 1560);
+    QPalette band = picConsuntivoAttivita->palette();
+    band.setColor(QPalette::Window, kColoreFasciaAttivita);
+    picConsuntivoAttivita->setPalette(band);
+    makeLabel(u"lblConsuntivoAttivita"_s, u"Consuntivo Attività"_s, picConsuntivoAttivita, 120, 45,
+              titleLabelFont());
+
+    picStatoAttivita = gruppo(u"picStatoAttivita"_s, picConsuntivoAttivita, 120, 420, 2400);
+    didascalia(u"lblStatoAttivita"_s, u"Stato Attività"_s, picStatoAttivita);
+    cmbStatoAttivita = elenco(u"cmbStatoAttivita"_s, picStatoAttivita, 60, 2280);
+    cmbStatoAttivita->addItems({u"A Aperto"_s, u"C Chiuso"_s});
+    cmbStatoAttivita->setCurrentIndex(-1);
+
+    picDataChiusuraAttivita = gruppo(u"picDataChiusuraAttivita"_s, picConsuntivoAttivita, 2580, 420, 1500);
+    didascalia(u"lblDataChiusuraAttivita"_s, u"Data Chiusura"_s, picDataChiusuraAttivita);
+    txtDataChiusuraAttivita = casella(u"txtDataChiusuraAttivita"_s, picDataChiusuraAttivita, 60, 1380);
+    picDataChiusuraAttivita->hide();
+
+    auto totale = [&](const QString& nome, const QString& testo, int x, QLabel*& label, QLineEdit*& box) {
+        QFrame* t = gruppo(u"pic"_s + nome.mid(3), picConsuntivoAttivita, x, 420, 2760);
+        label = didascalia(u"lbl"_s + nome.mid(3), testo, t);
+        box = casella(nome, t, 60, 1200);
+        box->setEnabled(false);
+    };
+    totale(u"txtTotaleOreSuContratto"_s, u"Totale Ore su Contratto"_s, 4200, lblTotaleOreSuContratto,
+           txtTotaleOreSuContratto);
+    totale(u"txtTotaleOreExtraContratto"_s, u"Totale Ore Extra Contratto"_s, 7020, lblTotaleOreExtraContratto,
+           txtTotaleOreExtraContratto);
+    totale(u"txtTotaleOrePerse"_s, u"Totale Ore Perse o Garanzia"_s, 9840, lblTotaleOrePerse,
+           txtTotaleOrePerse);
+
+    // The command column.
+    picBottoniAttivita = makePane(u"picBottoniAttivita"_s, this, twipsRect(12900, 0, 1050, 7530));
+    imgEsci = makeCommandImage(u"imgEsci"_s, picBottoniAttivita, 330, 120,
+                               st->standardIcon(QStyle::SP_DialogCloseButton));
+    didascaliaComando(u"lblEsci"_s, u"Esci"_s, picBottoniAttivita, 540);
+    imgNuovoMandato = makeCommandImage(u"imgNuovoMandato"_s, picBottoniAttivita, 330, 1080,
+                                       st->standardIcon(QStyle::SP_FileIcon));
+    didascaliaComando(u"lblNuovoMandato"_s, u"Nuovo Mandato"_s, picBottoniAttivita, 1500);
+    imgAggiornaMandato = makeCommandImage(u"imgAggiornaMandato"_s, picBottoniAttivita, 330, 2160,
+                                          st->standardIcon(QStyle::SP_DialogSaveButton));
+    didascaliaComando(u"lblAggiornaMandato"_s, u"Aggiorna Mandato"_s, picBottoniAttivita, 2580);
+    imgCancellaMandato = makeCommandImage(u"imgCancellaMandato"_s, picBottoniAttivita, 330, 3240,
+                                          st->standardIcon(QStyle::SP_TrashIcon));
+    didascaliaComando(u"lblCancellaMandato"_s, u"Cancella Mandato"_s, picBottoniAttivita, 3660);
+
+    // The title pick list lies outside the window until it is wanted.
+    lstTitoloAttivita = new QListWidget(this);
+    lstTitoloAttivita->setObjectName(u"lstTitoloAttivita"_s);
+    lstTitoloAttivita->setFont(textBoxFont());
+    lstTitoloAttivita->resize(twips(4200), twips(1800));
+    lstTitoloAttivita->move(-width(), -height());
+
+    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
+    hScrollShiftForm->setObjectName(u"hScrollShiftForm"_s);
+    hScrollShiftForm->setGeometry(twipsRect(0, 7530, 13950, 255));
+    hScrollShiftForm->setRange(0, 1);
+    hScrollShiftForm->hide();
+
+    // What can be typed (and pasted) in each field.
+    installKeyFilter(txtMandato, KeyRule::Numero);
+    setTypedMaxLength(txtMandato, 10);
+    installKeyFilter(txtIdLumo03, KeyRule::Numero);
+    setTypedMaxLength(txtIdLumo03, 10);
+    for (QLineEdit* data : {txtDataMandato, txtDataChiusuraAttivita}) {
+        installKeyFilter(data, KeyRule::Data);
+        setTypedMaxLength(data, 10);
+    }
+    for (QLineEdit* km : {txtKMIniziali, txtKMFinali}) {
+        installKeyFilter(km, KeyRule::Numero);
+        setTypedMaxLength(km, 15);
+    }
+    for (QLineEdit* ore : {txtOreContratto, txtOreExtraContratto, txtOrePerse}) {
+        installKeyFilter(ore, KeyRule::NumeroConSeparatore);
+        setTypedMaxLength(ore, 5);
+    }
+    for (QWidget* numero :
+         std::initializer_list<QWidget*>{txtMandato, txtIdLumo03, txtKMIniziali, txtKMFinali, txtOreContratto,
+                                         txtOreExtraContratto, txtOrePerse})
+        enterMovesFocus(numero);
+    installKeyFilter(txtMezzo, KeyRule::Maiuscolo);
+    installKeyFilter(txtDescrizione, KeyRule::Pipe);
+    installKeyFilter(txtNote, KeyRule::Pipe);
+    installTypeAhead(cmbOperatori);
+    installTypeAhead(cmbProgetti);
+    cmbPartenze->installEventFilter(new CancellaSuCanc(cmbPartenze));
+}
+
+// --- Entry points ---
+
+void frmMandatoAttivita::preparazioneComune() {
+    BusyCursor busy;
+    loadComboOperatori(cmbOperatori, gOperatoriAttivita);
+    loadComboPartenze(cmbPartenze, gDitte);
+    loadComboProgetti(cmbProgetti, u"####"_s);
+    loadComboCausaliMandato(cmbCausale, u"####"_s);
+}
+
+void frmMandatoAttivita::adattaSchermo() {
+    if (!isScreen800x600())
+        return;
+    hScrollShiftForm->show();
+    setFixedSize(width(), hScrollShiftForm->geometry().bottom() + 1);
+}
+
+bool frmMandatoAttivita::dataFatturazioneDisponibile() {
+    lblDataFatturazione->setText(getDataFatturazione());
+    return !lblDataFatturazione->text().isEmpty();
+}
+
+void frmMandatoAttivita::mostraModale() {
+    exec();
+}
+
+void frmMandatoAttivita::placeOnScreen() {
+    FixedDialog::placeOnScreen();
+    if (isScreen800x600()) {
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            move(x(), screen->availableGeometry().top());
+    }
+    if (m_modo == mandatoattivita::kModoExt && txtMandato->isEnabled())
+        txtMandato->setFocus();
+}
+
+void frmMandatoAttivita::execute(const QString& parCodiceOperatore, const QString& parIdMandato) {
+    try {
+        preparazioneComune();
+        impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
+        step([&] { adattaSchermo(); });
+        bool fatturazione = false;
+        step([&] { fatturazione = dataFatturazioneDisponibile(); });
+        if (!fatturazione)
+            return;
+        if (readNumber(parIdMandato) > 0 && !parCodiceOperatore.trimmed().isEmpty()) {
+            txtMandato->setText(parIdMandato);
+            scegliOperatore(parCodiceOperatore);
+        }
+        m_modo = mandatoattivita::kModoMenu;
+        mostraModale();
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+}
+
+void frmMandatoAttivita::executeInserimentoMandatoExt(const QString& parCodiceOperatore,
+                                                      const QString& parIdProgetto,
+                                                      const QString& parIdAttivita) {
+    try {
+        preparazioneComune();
+        impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
+        step([&] { adattaSchermo(); });
+        bool fatturazione = false;
+        step([&] { fatturazione = dataFatturazioneDisponibile(); });
+        if (!fatturazione)
+            return;
+        step([&] {
+            resetCampiMandato();
+            abilitaCampiMandato();
+        });
+        if (!parCodiceOperatore.trimmed().isEmpty())
+            step([&] { scegliOperatore(parCodiceOperatore); });
+        if (!parIdProgetto.trimmed().isEmpty()) {
+            step([&] {
+                cmbProgetti->setCurrentIndex(
+                    getIndiceDaItemData(cmbProgetti, qint64(readNumber(parIdProgetto))));
+                if (!parIdAttivita.trimmed().isEmpty()) {
+                    txtIdattivita->setText(parIdAttivita);
+                    caricaInfoAttivita();
+                }
+            });
+        }
+        step([&] {
+            RecordSet rs = selectAttivita(interoLungo(readNumber(parIdProgetto)),
+                                          interoLungo(readNumber(parIdAttivita)), u"ALL"_s);
+            if (rs.recordCount() > 0) {
+                rs.moveFirst();
+                const Field note = rs.field(u"note"_s);
+                if (!note.isNull())
+                    txtDescrizione->setPlainText(note.toString().trimmed());
+            }
+        });
+        step([&] { impostaTipiOre(getInfoTipiOreMandato(parIdProgetto, parIdAttivita), u"Y|Y"_s); });
+        step([&] {
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     imgCancellaMandato, imgNuovoMandato, cmbOperatori, cmbProgetti, imgCercaMandatiOperatore,
+                     imgCercaAttivitaProgetto, imgCercaProgetto, txtIdLumo03})
+                w->setEnabled(false);
+        });
+        m_modo = mandatoattivita::kModoExt;
+        mostraModale();
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+}
+
+void frmMandatoAttivita::executeModificaMandatoExt(const QString& parCodiceOperatore,
+                                                   const QString& parIdMandato) {
+    try {
+        preparazioneComune();
+        disabilitaCampiMandato();
+        impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
+        step([&] { adattaSchermo(); });
+        bool fatturazione = false;
+        step([&] { fatturazione = dataFatturazioneDisponibile(); });
+        if (!fatturazione)
+            return;
+        if (readNumber(parIdMandato) > 0 && !parCodiceOperatore.trimmed().isEmpty()) {
+            step([&] {
+                txtMandato->setText(parIdMandato);
+                scegliOperatore(parCodiceOperatore);
+                caricaMandato(interoLungo(readNumber(parIdMandato)));
+            });
+        }
+        step([&] {
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     imgNuovoMandato, txtMandato, cmbOperatori, cmbProgetti, imgCercaMandatiOperatore,
+                     imgCercaAttivitaProgetto, imgCercaProgetto, txtIdLumo03})
+                w->setEnabled(false);
+        });
+        m_modo = mandatoattivita::kModoExt;
+        mostraModale();
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+}
+
+void frmMandatoAttivita::executeInserimentoMandatoGesHLSilent(
+    const QString& parCodiceOperatore, const QString& parIdProgetto, const QString& parIdAttivita,
+    const QString& /*durataDecimalizzataHL*/, const QString& durataDisplayHL, const QString& dataMandato,
+    const QString& stato, bool garanzia) {
+    try {
+        preparazioneComune();
+        resetCampiMandato();
+        abilitaCampiMandato();
+        if (!parCodiceOperatore.trimmed().isEmpty())
+            scegliOperatore(parCodiceOperatore);
+        if (!parIdProgetto.trimmed().isEmpty()) {
+            cmbProgetti->setCurrentIndex(getIndiceDaItemData(cmbProgetti, qint64(readNumber(parIdProgetto))));
+            if (!parIdAttivita.trimmed().isEmpty()) {
+                txtIdattivita->setText(parIdAttivita);
+                caricaInfoAttivita();
+            }
+        }
+        lblDataFatturazione->setText(getDataFatturazione());
+        txtDataMandato->setText(dataMandato);
+        RecordSet rs = selectAttivita(interoLungo(readNumber(parIdProgetto)),
+                                      interoLungo(readNumber(parIdAttivita)), u"H"_s);
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+            const Field note = rs.field(u"note"_s);
+            if (!note.isNull())
+                txtDescrizione->setPlainText(note.toString().trimmed());
+        }
+        rs.close();
+        scegliStato(stato);
+        (garanzia ? txtOrePerse : txtOreContratto)->setText(durataDisplayHL);
+        m_modo = mandatoattivita::kModoExt;
+        eseguiSalvataggioHL();
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+}
+
+bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& parCodiceOperatore,
+                                                               const QString& parIdProgetto,
+                                                               const QString& parIdAttivita,
+                                                               const QString& parDataMandato,
+                                                               const QString& parNewStato) {
+    bool salvato = false;
+    try {
+        preparazioneComune();
+        resetCampiMandato();
+        abilitaCampiMandato();
+        if (!parCodiceOperatore.trimmed().isEmpty())
+            scegliOperatore(parCodiceOperatore);
+        if (!parIdProgetto.trimmed().isEmpty()) {
+            cmbProgetti->setCurrentIndex(getIndiceDaItemData(cmbProgetti, qint64(readNumber(parIdProgetto))));
+            if (!parIdAttivita.trimmed().isEmpty()) {
+                txtIdattivita->setText(parIdAttivita);
+                caricaInfoAttivita();
+            }
+        }
+        lblDataFatturazione->setText(getDataFatturazione());
+        txtDataMandato->setText(parDataMandato);
+        if (parNewStato == u"C"_s)
+            txtDataChiusuraAttivita->setText(parDataMandato);
+        else
+            txtDataChiusuraAttivita->clear();
+        step([&] {
+            RecordSet rs = selectAttivita(interoLungo(readNumber(parIdProgetto)),
+                                          interoLungo(readNumber(parIdAttivita)), u"A"_s);
+            if (rs.recordCount() > 0) {
+                rs.moveFirst();
+                const Field note = rs.field(u"note"_s);
+                if (!note.isNull())
+                    txtDescrizione->setPlainText(note.toString().trimmed());
+            }
+        });
+        scegliStato(parNewStato);
+        // The entry only records the change of state: it carries no hours.
+        txtOrePerse->setText(maschera(0, 2, 2));
+        m_modo = mandatoattivita::kModoExtAtt;
+        salvato = executeAggiornaMandato();
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+    return salvato;
+}
+
+// --- The fields as the save reads them ---
+
+QString frmMandatoAttivita::codiceOperatoreScelto() const {
+    if (cmbOperatori->currentIndex() < 0)
+        return QString();
+    try {
+        return gOperatoriAttivita.item(cmbOperatori->currentData().toInt()).Codice;
+    } catch (const VelmaroError&) {
+        return QString();
+    }
+}
+
+std::optional<qint64> frmMandatoAttivita::progettoScelto() const {
+    if (cmbProgetti->currentIndex() < 0)
+        return std::nullopt;
+    return cmbProgetti->currentData().toLongLong();
+}
+
+void frmMandatoAttivita::scegliOperatore(const QString& codice) {
+    cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, codice));
+}
+
+void frmMandatoAttivita::scegliStato(const QString& stato) {
+    const int index = getIndiceStatoAttivita(stato);
+    cmbStatoAttivita->setCurrentIndex(index < cmbStatoAttivita->count() ? index : -1);
+}
+
+CampiMandato frmMandatoAttivita::campi() const {
+    CampiMandato c;
+    c.modo = m_modo;
+    c.operatore = codiceOperatoreScelto();
+    c.mandato = txtMandato->text();
+    c.dataMandato = txtDataMandato->text();
+    c.idProgetto = progettoScelto();
+    c.idAttivita = txtIdattivita->text();
+    c.idLumo03 = txtIdLumo03->text();
+    auto scelta = [](const QComboBox* combo) {
+        return combo->currentIndex() >= 0 ? combo->currentText() : QString();
+    };
+    c.causale = scelta(cmbCausale);
+    c.oreContratto = txtOreContratto->text();
+    c.oreExtraContratto = txtOreExtraContratto->text();
+    c.orePerse = txtOrePerse->text();
+    c.flagTrasferta = scelta(cmbFlagTrasferta);
+    c.flagDirittoChiamata = scelta(cmbDirittoChiamata);
+    // The first two departures are places; the others a company's code.
+    const int partenza = cmbPartenze->currentIndex();
+    if (partenza == 0 || partenza == 1) {
+        c.partenza = cmbPartenze->currentText().trimmed();
+    } else if (partenza > 1) {
+        try {
+            c.partenza = gDitte.item(cmbPartenze->currentData().toInt()).codiceDitta;
+        } catch (const VelmaroError&) {
+        }
+    }
+    c.mezzo = txtMezzo->text();
+    c.kmIniziali = txtKMIniziali->text();
+    c.kmFinali = txtKMFinali->text();
+    c.note = txtNote->toPlainText();
+    c.descrizione = txtDescrizione->toPlainText();
+    c.statoAttivita = scelta(cmbStatoAttivita);
+    c.dataChiusuraAttivita = txtDataChiusuraAttivita->text();
+    c.dataFatturazione = lblDataFatturazione->text();
+    return c;
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "forms/frmcommon.h"
+#include "timesheets/salvamandato.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QScrollBar;
+
+// "RAPPORTO CONSULENTE": the consultant's time sheet. One entry (mandato) of
+// table mandato_attivita at a time: shown, created, changed or deleted, the
+// back office always first. Opened modally by its entry points; the two
+// silent ones fill it, save once and never show it.
+//
+// The mode (tag) says who drives it: "" the main window (it stays open and
+// empties itself after a save), "EXT" another window on one item (key fields
+// locked, closes after a save or a deletion attempt), "EXTATT" the silent
+// booking of an activity's change of state.
+class frmMandatoAttivita : public FixedDialog {
+    Q_OBJECT
+  public:
+    explicit frmMandatoAttivita(QWidget* parent = nullptr);
+
+    // --- Entry points ---
+    // From the main window: free use; number and consultant preset when both
+    // are given. Returns when closed, or at once without a billing date.
+    void execute(const QString& parCodiceOperatore, const QString& parIdMandato);
+    // A new entry of the consultant on the activity, fields locked.
+    void executeInserimentoMandatoExt(const QString& parCodiceOperatore, const QString& parIdProgetto,
+                                      const QString& parIdAttivita);
+    // The existing entry of that number, fields locked.
+    void executeModificaMandatoExt(const QString& parCodiceOperatore, const QString& parIdMandato);
+    // Books the time sheet of a finished hot-line call without showing the
+    // window; the back office gives the number.
+    void executeInserimentoMandatoGesHLSilent(const QString& parCodiceOperatore, const QString& parIdProgetto,
+                                              const QString& parIdAttivita,
+                                              const QString& durataDecimalizzataHL,
+                                              const QString& durataDisplayHL, const QString& dataMandato,
+                                              const QString& stato, bool garanzia);
+    // Books, without showing the window, the entry that records an
+    // activity's change of state; true when it was saved.
+    bool executeInserimentoMandatoGesATTSilent(const QString& parCodiceOperatore,
+                                               const QString& parIdProgetto, const QString& parIdAttivita,
+                                               const QString& parDataMandato, const QString& parNewStato);
+
+    // Saves the entry shown according to the mode; true when saved.
+    bool executeAggiornaMandato();
+    bool verifyFieldsMandato();
+
+    void hideElencoTitoliAttivita();
+    void displayElencoTitoliAttivita(bool flgHotLine);
+
+    const QString& modo() const { return m_modo; }
+
+    // --- Controls (object names as the member names) ---
+    QFrame* picMandatoAttivita;
+    QFrame* picBottoniAttivita;
+    CommandImage* imgEsci;
+    CommandImage* imgNuovoMandato;
+    CommandImage* imgAggiornaMandato;
+    CommandImage* imgCancellaMandato;
+
+    QComboBox* cmbOperatori;
+    QLineEdit* txtMandato;
+    CommandImage* imgCercaMandatiOperatore;
+    QLineEdit* txtDataMandato;
+    QComboBox* cmbCausale;
+    QLabel* lblDataFatturazione;
+    QComboBox* cmbProgetti;
+    CommandImage* imgCercaProgetto;
+    QLineEdit* txtIdLumo03;
+    QFrame* picAttivita;
+    QLineEdit* txtIdattivita;
+    CommandImage* imgCercaAttivitaProgetto;
+
+    QFrame* picOreContrattoCons;
+    QLabel* lblOreContratto;
+    QLineEdit* txtOreContratto;
+    QFrame* picOreExtraContrattoCons;
+    QLabel* lblOreExtraContratto;
+    QLineEdit* txtOreExtraContratto;
+    QFrame* picOrePerseCons;
+    QLabel* lblOrePerse;
+    QLineEdit* txtOrePerse;
+    QLabel* lblCronoHL;
+    QFrame* picDirittoChiamata;
+    QComboBox* cmbDirittoChiamata;
+    QFrame* picTrasfertaCons;
+    QComboBox* cmbFlagTrasferta;
+
+    QPlainTextEdit* txtDescrizione;
+    QPlainTextEdit* txtNote;
+    CommandImage* imgEspandiNotaMandato;
+
+    QComboBox* cmbPartenze;
+    QLineEdit* txtMezzo;
+    QLineEdit* txtKMIniziali;
+    QLineEdit* txtKMFinali;
+    QLineEdit* txtKMPercorsi;
+
+    QFrame* picConsuntivoAttivita;
+    QFrame* picStatoAttivita;
+    QComboBox* cmbStatoAttivita;
+    QFrame* picDataChiusuraAttivita;
+    QLineEdit* txtDataChiusuraAttivita;
+    QLabel* lblTotaleOreSuContratto;
+    QLineEdit* txtTotaleOreSuContratto;
+    QLabel* lblTotaleOreExtraContratto;
+    QLineEdit* txtTotaleOreExtraContratto;
+    QLabel* lblTotaleOrePerse;
+    QLineEdit* txtTotaleOrePerse;
+
+    QListWidget* lstTitoloAttivita;
+    QScrollBar* hScrollShiftForm;
+
+  protected:
+    void placeOnScreen() override;
+
+  private:
+    void creaControlli();
+    void collegaEventi();
+
+    // Shared by every entry point: combos filled, nothing chosen.
+    void preparazioneComune();
+    // On an 800 x 600 screen the shift bar shows and the window grows by it.
+    void adattaSchermo();
+    // The back office's last invoice date into lblDataFatturazione; false
+    // when there is none.
+    bool dataFatturazioneDisponibile();
+    void mostraModale();
+
+    void caricaMandato(qint32 mandato);
+    void resetCampiMandato();
+    void nuovoMandato();
+    void esci();
+    void shiftForm();
+    void impostaTipiOre(const QString& flagsOre, const QString& flagsSezioni);
+    void calcolaTotaliOre();
+    void caricaInfoAttivita();
+    void abilitaCampiMandato();
+    void disabilitaCampiMandato();
+    void calcolaKmPercorsi();
+    void cancellaMandato();
+    void eseguiSalvataggioHL();
+
+    // Handlers.
+    void cmbProgetti_Click();
+    void cmbStatoAttivita_Click();
+    void imgEspandiNotaMandato_Click();
+    void imgAggiornaMandato_Click();
+    void txtMandato_Validate();
+    void txtIdLumo03_Validate();
+    void imgCercaAttivitaProgetto_Click();
+    void lstTitoloAttivita_Click();
+    void imgCercaMandatiOperatore_Click();
+    void imgCercaProgetto_Click();
+
+    mandatoattivita::CampiMandato campi() const;
+    QString codiceOperatoreScelto() const;
+    // Item data of the chosen project; nothing without a choice.
+    std::optional<qint64> progettoScelto() const;
+    void scegliOperatore(const QString& codice);
+    void scegliStato(const QString& stato);
+    // Closes the window when it is shown (the silent entry points never show it).
+    void chiudi();
+
+    QString m_modo;
+};

@@ -1,0 +1,672 @@
+// The consultant time sheet's procedures and handlers: loading an entry, the
+// defaults, the hour sections and totals, the field checks, the deletion and
+// the searches.
+#include "timesheets/frmmandatoattivita.h"
+
+#include "backoffice/attivita.h"
+#include "backoffice/mandaticonsulenti.h"
+#include "common/fieldtext.h"
+#include "common/numbers.h"
+#include "common/session.h"
+#include "db/mandatiattivita.h"
+#include "db/masterlists.h"
+#include "db/recordqueries.h"
+#include "forms/fieldwidgets.h"
+#include "forms/frmtext.h"
+#include "forms/windowlauncher.h"
+#include "lists/combos.h"
+#include "lists/lookups.h"
+#include "lists/recordlists.h"
+#include "platform/hostinfo.h"
+#include "platform/messagebox.h"
+#include "timesheets/timesheetentries.h"
+#include "timesheets/timesheetsupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace timesheets;
+namespace ma = mandatoattivita;
+
+namespace {
+
+const QString kTutteNascoste = u"N|N|N|N"_s;
+const QString kNessunaSezione = u"N|N"_s;
+
+// The parts of a flag text; an empty text has none (every section shows).
+QStringList partiFlag(const QString& flags) {
+    return flags.isEmpty() ? QStringList() : flags.split(u'|');
+}
+
+// Hours of a field as the totals count them: decimal hours, h:mm as hours
+// and minutes.
+double oreCampo(const QString& testo) {
+    const QString t = testo.trimmed();
+    return readNumber(t.contains(u':') ? convertiOraInCentesimi(t) : t);
+}
+
+QString testoNumero(const Field& f) {
+    return f.isNull() ? QString() : numberWrittenBack(f.toString());
+}
+
+QString richiesto(const Field& f) {
+    if (f.isNull())
+        throw VelmaroError(94, u"Invalid use of Null"_s);
+    return f.toString();
+}
+
+} // namespace
+
+void frmMandatoAttivita::collegaEventi() {
+    // No failure leaves a handler: an unexpected one is shown.
+    auto protetto = [this](void (frmMandatoAttivita::*handler)()) {
+        return [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const VelmaroError& e) {
+                mostraErrore(e);
+            } catch (const std::exception& e) {
+                mostraErrore(e);
+            }
+        };
+    };
+    connect(imgEsci, &CommandImage::clicked, this, protetto(&frmMandatoAttivita::esci));
+    connect(imgNuovoMandato, &CommandImage::clicked, this, protetto(&frmMandatoAttivita::nuovoMandato));
+    connect(imgAggiornaMandato, &CommandImage::clicked, this,
+            protetto(&frmMandatoAttivita::imgAggiornaMandato_Click));
+    connect(imgCancellaMandato, &CommandImage::clicked, this, protetto(&frmMandatoAttivita::cancellaMandato));
+    connect(imgEspandiNotaMandato, &CommandImage::clicked, this,
+            protetto(&frmMandatoAttivita::imgEspandiNotaMandato_Click));
+    connect(imgCercaAttivitaProgetto, &CommandImage::clicked, this,
+            protetto(&frmMandatoAttivita::imgCercaAttivitaProgetto_Click));
+    connect(imgCercaMandatiOperatore, &CommandImage::clicked, this,
+            protetto(&frmMandatoAttivita::imgCercaMandatiOperatore_Click));
+    connect(imgCercaProgetto, &CommandImage::clicked, this,
+            protetto(&frmMandatoAttivita::imgCercaProgetto_Click));
+    connect(cmbProgetti, &QComboBox::currentIndexChanged, this,
+            protetto(&frmMandatoAttivita::cmbProgetti_Click));
+    connect(cmbStatoAttivita, &QComboBox::currentIndexChanged, this,
+            protetto(&frmMandatoAttivita::cmbStatoAttivita_Click));
+    connect(lstTitoloAttivita, &QListWidget::itemSelectionChanged, this,
+            protetto(&frmMandatoAttivita::lstTitoloAttivita_Click));
+    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, protetto(&frmMandatoAttivita::shiftForm));
+
+    onLeave(cmbOperatori, [this] { setControlTag(cmbOperatori, QString()); });
+    onLeave(txtMandato, protetto(&frmMandatoAttivita::txtMandato_Validate));
+    onLeave(txtIdLumo03, protetto(&frmMandatoAttivita::txtIdLumo03_Validate));
+    onLeave(txtKMIniziali, [this] { calcolaKmPercorsi(); });
+    onLeave(txtKMFinali, [this] { calcolaKmPercorsi(); });
+    onLeave(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
+    for (QLineEdit* ore : {txtOreContratto, txtOreExtraContratto, txtOrePerse})
+        onLeave(ore, [this] { calcolaTotaliOre(); });
+}
+
+// --- Loading, defaults, new entry, exit ---
+
+void frmMandatoAttivita::caricaMandato(qint32 mandato) {
+    if (mandato < 0)
+        return;
+    step([&] { resetCampiMandato(); });
+    lblCronoHL->hide();
+
+    RecordSet rs;
+    bool trovato = false;
+    step([&] {
+        rs = selectMandatoAttivita(QString(), u"0"_s, QString::number(mandato));
+        trovato = rs.recordCount() == 1;
+    });
+    if (!trovato) {
+        // A new number: the back office says whether it may be used.
+        step([&] {
+            if (verificaNumeroMandato(QString::number(mandato).rightJustified(6, u'0')) == u"S"_s)
+                abilitaCampiMandato();
+            else
+                disabilitaCampiMandato();
+        });
+        rs.close();
+        return;
+    }
+    rs.moveFirst();
+    auto campo = [&rs](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
+
+    step([&] { txtDataMandato->setText(campo("data").toDate().toString(u"ddMMyy"_s)); });
+    step([&] { txtDescrizione->setPlainText(richiesto(campo("descrizione"))); });
+    step([&] { txtNote->setPlainText(richiesto(campo("note"))); });
+    step([&] { txtKMFinali->setText(numberWrittenBack(richiesto(campo("kmFinali")))); });
+    step([&] { txtKMIniziali->setText(numberWrittenBack(richiesto(campo("kmIniziali")))); });
+    step([&] {
+        txtKMPercorsi->clear();
+        const double percorsi =
+            readNumber(richiesto(campo("kmFinali"))) - readNumber(richiesto(campo("kmIniziali")));
+        if (percorsi > 0)
+            txtKMPercorsi->setText(QString::number(interoLungo(percorsi)));
+    });
+    step([&] { scegliOperatore(richiesto(campo("operatore"))); });
+    step([&] {
+        cmbPartenze->setCurrentIndex(getIndicePartenza(gDitte, richiesto(campo("partenza")).trimmed()));
+    });
+    step([&] {
+        cmbProgetti->setCurrentIndex(
+            getIndiceDaItemData(cmbProgetti, richiesto(campo("idProgetto")).toLongLong()));
+    });
+    // Hours: a hot-line entry shows the call's duration.
+    if (ma::isNumeroHotLine(mandato)) {
+        lblCronoHL->show();
+        step([&] {
+            const QString durata = richiesto(campo("durataHL")).left(5);
+            const Field contratto = campo("oreContratto");
+            if (!contratto.isNull() && contratto.toDouble() > 0)
+                txtOreContratto->setText(durata);
+            const Field perse = campo("orePerse");
+            if (!perse.isNull() && perse.toDouble() > 0)
+                txtOrePerse->setText(durata);
+            txtOreExtraContratto->clear();
+        });
+    } else {
+        step([&] { txtOreContratto->setText(formattaOreDecimali(richiesto(campo("oreContratto")))); });
+        step([&] {
+            txtOreExtraContratto->setText(formattaOreDecimali(richiesto(campo("oreExtraContratto"))));
+        });
+        step([&] { txtOrePerse->setText(formattaOreDecimali(richiesto(campo("orePerse")))); });
+    }
+    step([&] { cmbFlagTrasferta->setCurrentIndex(getIndiceSiNo(richiesto(campo("flagTrasferta")))); });
+    step(
+        [&] { cmbDirittoChiamata->setCurrentIndex(getIndiceSiNo(richiesto(campo("flagDirittoChiamata")))); });
+    step([&] {
+        txtIdattivita->clear();
+        txtIdLumo03->setText(testoNumero(campo("idLumo03")));
+    });
+    step([&] {
+        if (txtIdLumo03->text().isEmpty()) {
+            txtIdattivita->setText(numberWrittenBack(richiesto(campo("idAttivita"))));
+            caricaInfoAttivita();
+        } else {
+            // Booked on a work order: lost hours only.
+            impostaTipiOre(u"N|N|N|Y"_s, kNessunaSezione);
+            calcolaTotaliOre();
+        }
+    });
+    step([&] { loadComboCausaliMandato(cmbCausale, richiesto(campo("causale"))); });
+    step([&] {
+        const Field mezzo = campo("mezzo");
+        txtMezzo->setText(mezzo.isNull() ? getDescrizioneMacchina(richiesto(campo("operatore")))
+                                         : mezzo.toString());
+    });
+    step([&] { abilitaCampiMandato(); });
+    rs.close();
+}
+
+void frmMandatoAttivita::resetCampiMandato() {
+    step([&] { txtDataMandato->setText(hostInfo().now().date().toString(u"ddMMyy"_s)); });
+    step([&] {
+        txtDescrizione->clear();
+        txtKMFinali->clear();
+        txtKMIniziali->clear();
+        txtKMPercorsi->clear();
+        txtIdLumo03->clear();
+    });
+    step([&] {
+        txtMezzo->setText(cmbOperatori->currentIndex() < 0 ? u"PROPRIO"_s
+                                                           : getDescrizioneMacchina(codiceOperatoreScelto()));
+    });
+    step([&] {
+        txtNote->clear();
+        txtOreContratto->clear();
+        txtOreExtraContratto->clear();
+        txtOrePerse->clear();
+    });
+    step([&] {
+        cmbFlagTrasferta->setCurrentIndex(-1);
+        cmbDirittoChiamata->setCurrentIndex(-1);
+        cmbPartenze->setCurrentIndex(-1);
+        cmbCausale->setCurrentIndex(cmbCausale->count() > 0 ? 0 : -1);
+    });
+    step([&] {
+        txtIdattivita->clear();
+        cmbProgetti->setCurrentIndex(-1);
+    });
+    step([&] {
+        impostaTipiOre(kTutteNascoste, kNessunaSezione);
+        calcolaTotaliOre();
+    });
+}
+
+void frmMandatoAttivita::nuovoMandato() {
+    step([&] { cmbOperatori->setCurrentIndex(-1); });
+    step([&] { txtMandato->clear(); });
+    step([&] { resetCampiMandato(); });
+    step([&] { abilitaCampiMandato(); });
+    step([&] { cmbOperatori->setFocus(); });
+}
+
+void frmMandatoAttivita::esci() {
+    chiudi();
+}
+
+void frmMandatoAttivita::chiudi() {
+    if (isVisible())
+        closeWith(Accepted);
+}
+
+void frmMandatoAttivita::shiftForm() {
+    const int terzo = picMandatoAttivita->width() / 3;
+    if (picMandatoAttivita->x() != 0) {
+        picMandatoAttivita->move(0, picMandatoAttivita->y());
+        picBottoniAttivita->move(picBottoniAttivita->x() + terzo, picBottoniAttivita->y());
+    } else {
+        picMandatoAttivita->move(-terzo, picMandatoAttivita->y());
+        picBottoniAttivita->move(picBottoniAttivita->x() - terzo, picBottoniAttivita->y());
+    }
+}
+
+// --- Hour sections, totals, the chosen activity ---
+
+void frmMandatoAttivita::impostaTipiOre(const QString& flagsOre, const QString& flagsSezioni) {
+    const QStringList ore = partiFlag(flagsOre);
+    const QStringList sezioni = partiFlag(flagsSezioni);
+    // A missing part shows its section.
+    auto oraSi = [&](int i) { return i >= ore.size() || ore.at(i).trimmed() == u"Y"_s; };
+    auto sezioneSi = [&](int i) { return i >= sezioni.size() || sezioni.at(i) == u"Y"_s; };
+
+    step([&] {
+        picTrasfertaCons->setVisible(oraSi(0));
+        if (!oraSi(0))
+            cmbFlagTrasferta->setCurrentIndex(-1);
+    });
+    const struct {
+        QWidget* label;
+        QLineEdit* box;
+        QWidget* totaleLabel;
+        QWidget* totale;
+    } sezioniOre[] = {
+        {lblOreContratto, txtOreContratto, lblTotaleOreSuContratto, txtTotaleOreSuContratto},
+        {lblOreExtraContratto, txtOreExtraContratto, lblTotaleOreExtraContratto, txtTotaleOreExtraContratto},
+        {lblOrePerse, txtOrePerse, lblTotaleOrePerse, txtTotaleOrePerse},
+    };
+    for (int i = 0; i < 3; ++i) {
+        step([&] {
+            const bool si = oraSi(i + 1);
+            const auto& s = sezioniOre[i];
+            for (QWidget* w : {s.label, static_cast<QWidget*>(s.box), s.totaleLabel, s.totale})
+                w->setVisible(si);
+            if (!si)
+                s.box->clear();
+        });
+    }
+    step([&] {
+        picDirittoChiamata->setVisible(sezioneSi(0));
+        if (!sezioneSi(0))
+            cmbDirittoChiamata->setCurrentIndex(-1);
+    });
+    step([&] {
+        picStatoAttivita->setVisible(sezioneSi(1));
+        if (!sezioneSi(1))
+            cmbStatoAttivita->setCurrentIndex(0);
+    });
+}
+
+void frmMandatoAttivita::calcolaTotaliOre() {
+    QLineEdit* const totali[] = {txtTotaleOreSuContratto, txtTotaleOreExtraContratto, txtTotaleOrePerse};
+    const std::optional<qint64> progetto = progettoScelto();
+    if (!progetto || (readNumber(txtIdattivita->text()) == 0 && readNumber(txtIdLumo03->text()) == 0)) {
+        for (QLineEdit* t : totali)
+            t->clear();
+        return;
+    }
+    SommeOreMandati somme;
+    try {
+        somme = sommeOreMandati(QString::number(*progetto),
+                                QString::number(interoLungo(readNumber(txtIdattivita->text()))),
+                                QString::number(interoLungo(readNumber(txtIdLumo03->text()))),
+                                QString::number(interoLungo(readNumber(txtMandato->text()))));
+    } catch (...) {
+        for (QLineEdit* t : totali)
+            t->setText(u"0"_s);
+        return;
+    }
+    txtTotaleOreSuContratto->setText(writeRegional(somme.oreContratto + oreCampo(txtOreContratto->text())));
+    txtTotaleOreExtraContratto->setText(
+        writeRegional(somme.oreExtraContratto + oreCampo(txtOreExtraContratto->text())));
+    txtTotaleOrePerse->setText(writeRegional(somme.orePerse + oreCampo(txtOrePerse->text())));
+}
+
+void frmMandatoAttivita::caricaInfoAttivita() {
+    const std::optional<qint64> progetto = progettoScelto();
+    if (!(readNumber(txtIdattivita->text()) > 0) || !progetto) {
+        impostaTipiOre(kTutteNascoste, kNessunaSezione);
+        cmbStatoAttivita->setCurrentIndex(0);
+        return;
+    }
+    const QString p = QString::number(*progetto);
+    const QString a = txtIdattivita->text().trimmed();
+    step([&] { txtIdLumo03->clear(); });
+    step([&] { impostaTipiOre(getInfoTipiOreMandato(p, a), u"Y|Y"_s); });
+    step([&] { scegliStato(getStatoAttivita(p, a)); });
+    step([&] {
+        // Choosing the state has shown or hidden the date; this replaces its text.
+        const QString data =
+            cmbStatoAttivita->currentText().startsWith(u'C') && cmbStatoAttivita->currentIndex() >= 0
+                ? ddmmyyDaData(getDataStatoAttivita(p, a))
+                : QString();
+        txtDataChiusuraAttivita->setText(data);
+    });
+    step([&] { calcolaTotaliOre(); });
+}
+
+void frmMandatoAttivita::abilitaCampiMandato() {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtDataMandato,     txtDescrizione,
+                                                      txtKMFinali,        txtKMIniziali,
+                                                      txtMezzo,           txtNote,
+                                                      txtOreContratto,    txtOreExtraContratto,
+                                                      txtOrePerse,        txtIdLumo03,
+                                                      cmbFlagTrasferta,   cmbDirittoChiamata,
+                                                      cmbPartenze,        cmbCausale,
+                                                      cmbProgetti,        imgCercaMandatiOperatore,
+                                                      imgCercaProgetto,   imgEspandiNotaMandato,
+                                                      imgCancellaMandato, imgAggiornaMandato})
+        w->setEnabled(true);
+    update();
+}
+
+void frmMandatoAttivita::disabilitaCampiMandato() {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtDataMandato,     txtDescrizione,
+                                                      txtKMFinali,        txtKMIniziali,
+                                                      txtMezzo,           txtNote,
+                                                      txtOreContratto,    txtOreExtraContratto,
+                                                      txtOrePerse,        txtIdLumo03,
+                                                      cmbFlagTrasferta,   cmbDirittoChiamata,
+                                                      cmbPartenze,        cmbCausale,
+                                                      cmbProgetti,        imgCercaMandatiOperatore,
+                                                      imgCercaProgetto,   imgEspandiNotaMandato,
+                                                      imgCancellaMandato, imgAggiornaMandato})
+        w->setEnabled(false);
+}
+
+// --- Handlers of the combos, the note and the save ---
+
+void frmMandatoAttivita::cmbProgetti_Click() {
+    txtIdattivita->clear();
+    impostaTipiOre(kTutteNascoste, kNessunaSezione);
+    cmbStatoAttivita->setCurrentIndex(0);
+}
+
+void frmMandatoAttivita::cmbStatoAttivita_Click() {
+    if (cmbStatoAttivita->currentIndex() >= 0 && cmbStatoAttivita->currentText().startsWith(u'C')) {
+        picDataChiusuraAttivita->show();
+        if (txtDataChiusuraAttivita->text().trimmed().isEmpty())
+            txtDataChiusuraAttivita->setText(txtDataMandato->text());
+    } else {
+        picDataChiusuraAttivita->hide();
+        txtDataChiusuraAttivita->clear();
+    }
+}
+
+void frmMandatoAttivita::imgEspandiNotaMandato_Click() {
+    frmText editor(this);
+    txtNote->setPlainText(editor.getText(txtNote->toPlainText()));
+}
+
+void frmMandatoAttivita::imgAggiornaMandato_Click() {
+    executeAggiornaMandato();
+}
+
+bool frmMandatoAttivita::verifyFieldsMandato() {
+    try {
+        return ma::verifyFieldsMandato(campi());
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+    return false;
+}
+
+bool frmMandatoAttivita::executeAggiornaMandato() {
+    const ma::EsitoMandato esito = ma::executeAggiornaMandato(campi());
+    if (!esito.salvato)
+        return false;
+    // Ready for the next entry of the same consultant, or done.
+    step([&] {
+        const QString operatore = codiceOperatoreScelto();
+        txtMandato->clear();
+        scegliOperatore(operatore);
+        resetCampiMandato();
+    });
+    if (m_modo == ma::kModoMenu)
+        step([&] { caricaMandato(0); });
+    else
+        chiudi();
+    return true;
+}
+
+void frmMandatoAttivita::eseguiSalvataggioHL() {
+    ma::executeAggiornaMandatoHL(campi());
+}
+
+// --- Field checks ---
+
+void frmMandatoAttivita::txtMandato_Validate() {
+    const double valore = readNumber(txtMandato->text());
+    if (valore <= 0)
+        return;
+    step([&] {
+        const qint32 numero = interoLungo(valore);
+        if (m_modo != ma::kModoExt) {
+            caricaMandato(numero);
+            return;
+        }
+        bool esiste = false;
+        step([&] { esiste = esisteMandatoAttivita(QString::number(numero)); });
+        if (esiste) {
+            caricaMandato(numero);
+            showMessage(u"Mandato esistente"_s, kTitoloVelmaro, MsgIcon::None, MsgButtons::Ok);
+        } else if (verificaNumeroMandato(QString::number(numero).rightJustified(6, u'0')) != u"S"_s) {
+            txtMandato->clear();
+        }
+    });
+}
+
+void frmMandatoAttivita::txtIdLumo03_Validate() {
+    if (txtIdLumo03->text().trimmed().isEmpty())
+        return;
+    const qint32 numero = interoLungo(readNumber(txtIdLumo03->text()));
+    qint64 progetto = 0;
+    step([&] {
+        RecordSet rs = selectLumo03(-1, numero, false);
+        if (rs.recordCount() == 1) {
+            rs.moveFirst();
+            if (rs.field(u"idLumo03"_s).toLongLong() == numero)
+                progetto = rs.field(u"idProgetto"_s).toLongLong();
+        }
+    });
+    if (progetto > 0) {
+        // An entry is booked on an activity or on a work order, never both.
+        txtIdattivita->clear();
+        loadComboProgetti(cmbProgetti, QString::number(progetto));
+        impostaTipiOre(u"N|N|N|Y"_s, kNessunaSezione);
+    } else {
+        showMessage(u"LUMO03 Inesistente"_s, kTitoloVelmaro, MsgIcon::Information);
+    }
+}
+
+void frmMandatoAttivita::calcolaKmPercorsi() {
+    try {
+        const qint32 inizio = interoLungo(readNumber(txtKMIniziali->text()));
+        const qint32 fine = interoLungo(readNumber(txtKMFinali->text()));
+        if (fine > inizio)
+            txtKMPercorsi->setText(QString::number(qint64(fine) - inizio));
+        else
+            txtKMPercorsi->clear();
+    } catch (const VelmaroError&) {
+        txtKMPercorsi->clear();
+    }
+}
+
+// --- Deletion ---
+
+void frmMandatoAttivita::cancellaMandato() {
+    const std::optional<qint64> progetto = progettoScelto();
+    if (cmbOperatori->currentIndex() < 0 || txtMandato->text().trimmed().isEmpty() || !progetto)
+        return;
+    if (!(readNumber(txtIdattivita->text()) >= 1) && readNumber(txtIdLumo03->text()) == 0)
+        return;
+    try {
+        const QString p = QString::number(*progetto);
+        const QString a = readNumber(txtIdattivita->text()) >= 1
+                              ? QString::number(interoLungo(readNumber(txtIdattivita->text())))
+                              : QString();
+        const QString data = convertiDataGGMMAA(txtDataMandato->text());
+        const QString numero = txtMandato->text();
+        const QString operatore = codiceOperatoreScelto();
+        if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
+                        MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes &&
+            cancellaMandatoAttivita(numero)) {
+            try {
+                eliminaMandatoAttivita(operatore, numero);
+            } catch (const VelmaroError& e) {
+                const QString errore = QString::number(e.number()) + u" - "_s + e.description();
+                try {
+                    gLog.AddToLog(u"Mandato "_s + numero.trimmed() + u" non cancellato dal database: "_s +
+                                      errore,
+                                  {gIdPc});
+                } catch (...) {
+                }
+                showMessage(
+                    errore + u"\r\n"_s +
+                        u"Il mandato è già stato cancellato nel gestionale: il database non è stato modificato."_s,
+                    kTitoloVelmaro, MsgIcon::Critical);
+                return;
+            }
+            aggiornaStatoAttivita(p, a, operatore, u"A"_s, data);
+            cmbOperatori->setCurrentIndex(-1);
+            txtMandato->clear();
+            resetCampiMandato();
+            step([&] { cmbOperatori->setFocus(); });
+        }
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+        return;
+    }
+    if (m_modo == ma::kModoExt)
+        chiudi();
+}
+
+// --- Searches and the activity titles ---
+
+void frmMandatoAttivita::hideElencoTitoliAttivita() {
+    const QSignalBlocker quiet(lstTitoloAttivita);
+    lstTitoloAttivita->move(-width(), -height());
+    lstTitoloAttivita->clearSelection();
+    lstTitoloAttivita->clear();
+}
+
+void frmMandatoAttivita::displayElencoTitoliAttivita(bool flgHotLine) {
+    {
+        const QSignalBlocker quiet(lstTitoloAttivita);
+        loadListaTitoliAttivita(lstTitoloAttivita, flgHotLine);
+        lstTitoloAttivita->clearSelection();
+    }
+    // Right under the activity strip.
+    const QPoint pannello = picAttivita->mapTo(this, QPoint(0, 0));
+    lstTitoloAttivita->move(pannello.x() + txtIdattivita->x(),
+                            pannello.y() + txtIdattivita->y() + picAttivita->height());
+    lstTitoloAttivita->raise();
+    lstTitoloAttivita->show();
+}
+
+void frmMandatoAttivita::imgCercaAttivitaProgetto_Click() {
+    hideElencoTitoliAttivita();
+    bool hotLine = false;
+    if (const std::optional<qint64> progetto = progettoScelto()) {
+        bool elencoTitoli = false;
+        RecordSet rs = selectProgetto(interoLungo(double(*progetto)));
+        if (rs.recordCount() == 1) {
+            rs.moveFirst();
+            const Field tipo = rs.field(u"TipologiaProgetto"_s);
+            const Field ditta = rs.field(u"ditta"_s);
+            elencoTitoli = !tipo.isNull() && !ditta.isNull() && tipo.toString().trimmed() == u"D"_s &&
+                           ditta.toString().trimmed() == u"600"_s;
+        }
+        rs.close();
+        txtIdattivita->clear();
+        if (elencoTitoli) {
+            displayElencoTitoliAttivita(false);
+        } else {
+            const QString scelta =
+                openWindow(kEntrySelezionaAttivita, {QString::number(*progetto), QString(), u"ALL"_s})
+                    .value.toString();
+            if (readNumber(scelta) > 0) {
+                txtIdattivita->setText(scelta);
+                RecordSet attivita =
+                    selectAttivita(interoLungo(double(*progetto)), interoLungo(readNumber(scelta)), u"ALL"_s);
+                txtDescrizione->clear();
+                if (attivita.recordCount() > 0) {
+                    attivita.moveFirst();
+                    const Field note = attivita.field(u"note"_s);
+                    txtDescrizione->setPlainText(note.isNull() ? QString() : note.toString().trimmed());
+                    const Field flag = attivita.field(u"hotLine"_s);
+                    hotLine = !flag.isNull() && flag.toString() == u"X"_s;
+                }
+            }
+        }
+    }
+    caricaInfoAttivita();
+    if (hotLine && m_modo != ma::kModoExt) {
+        showMessage(u"Attivita' HOTLINE: Non è consentita alcuna operazione sui mandati relativi ad una "
+                    u"attività HOTLINE"_s,
+                    kTitoloVelmaro, MsgIcon::Exclamation);
+        resetCampiMandato();
+        disabilitaCampiMandato();
+    }
+}
+
+void frmMandatoAttivita::lstTitoloAttivita_Click() {
+    const QList<QListWidgetItem*> scelti = lstTitoloAttivita->selectedItems();
+    if (scelti.isEmpty())
+        return;
+    const std::optional<qint64> progetto = progettoScelto();
+    if (!progetto)
+        return;
+    const QString titolo = scelti.first()->text();
+    qint64 numero = 0;
+    RecordSet rs = findAttivitaByDescrizione(interoLungo(double(*progetto)), titolo);
+    if (rs.recordCount() > 0) {
+        rs.moveFirst();
+        numero = rs.field(u"idAttivita"_s).toLongLong();
+    }
+    rs.close();
+    if (numero > 0)
+        txtIdattivita->setText(QString::number(numero));
+    else
+        txtIdattivita->clear();
+    hideElencoTitoliAttivita();
+    if (numero > 0)
+        caricaInfoAttivita();
+}
+
+void frmMandatoAttivita::imgCercaMandatiOperatore_Click() {
+    if (m_modo == ma::kModoExt || cmbOperatori->currentIndex() < 0)
+        return;
+    const QString scelta =
+        openWindow(kEntryMandatoOperatore, {codiceOperatoreScelto(), QString(), QString()}).value.toString();
+    if (readNumber(scelta) <= 0) {
+        txtMandato->clear();
+        return;
+    }
+    txtMandato->setText(scelta.trimmed());
+    if (cmbOperatori->currentIndex() >= 0 && m_modo != ma::kModoExt)
+        caricaMandato(interoLungo(readNumber(scelta)));
+}
+
+void frmMandatoAttivita::imgCercaProgetto_Click() {
+    const QString scelta = openWindow(kEntryCercaProgetti).value.toString();
+    if (readNumber(scelta) > 0)
+        loadComboProgetti(cmbProgetti, numberWrittenBack(scelta));
+}

@@ -1,0 +1,275 @@
+#include "timesheets/frmselectlumoxxprogetto.h"
+
+#include "common/numbers.h"
+#include "common/session.h"
+#include "db/mandatiattivita.h"
+#include "forms/windowlauncher.h"
+#include "lists/listview.h"
+#include "lists/recordlists.h"
+#include "platform/hostinfo.h"
+#include "platform/messagebox.h"
+#include "timesheets/timesheetentries.h"
+#include "timesheets/timesheetsupport.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace timesheets;
+
+namespace {
+
+const QString kTipoRichieste = u"LUMOXL"_s;
+const QString kConsulenze = u"N"_s;
+
+void logga(const QString& testo) {
+    try {
+        gLog.AddToLog(testo, {gIdPc});
+    } catch (...) {
+    }
+}
+
+QString oggi(const QString& formato) {
+    return hostInfo().now().date().toString(formato);
+}
+
+} // namespace
+
+double getOreMandatiAttivita(const QString& idProgetto, const QString& idAttivita) {
+    try {
+        return oreMandatiAttivita(QString::number(interoLungo(readNumber(idProgetto))),
+                                  QString::number(interoLungo(readNumber(idAttivita))));
+    } catch (...) {
+        return -1;
+    }
+}
+
+frmSelectLumoXXProgetto::frmSelectLumoXXProgetto(QWidget* parent)
+    : FixedDialog(u"frmSelectLumoXXProgetto"_s, u"LUMO"_s, {11250, 5130}, parent) {
+    picSearchProjects = makePane(u"picSearchProjects"_s, this, twipsRect(0, 0, 10125, 5130));
+    lstLumoXX = new QTreeWidget(picSearchProjects);
+    lstLumoXX->setObjectName(u"lstLumoXX"_s);
+    lstLumoXX->setGeometry(twipsRect(120, 120, 9885, 4890));
+    lstLumoXX->setFont(textBoxFont());
+    lstLumoXX->setRootIsDecorated(false);
+    lstLumoXX->setIndentation(0);
+    lstLumoXX->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstLumoXX->setAllColumnsShowFocus(true);
+    lstLumoXX->viewport()->installEventFilter(this);
+
+    picBottons = makePane(u"picBottons"_s, this, twipsRect(10200, 0, 1050, 5130));
+    QStyle* st = style();
+    imgEsci =
+        makeCommandImage(u"imgEsci"_s, picBottons, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    makeLabel(u"lblBtnEsci"_s, u"Esci"_s, picBottons, 360, 540, buttonLabelFont());
+    imgConferma = makeCommandImage(u"imgConferma"_s, picBottons, 330, 1080,
+                                   st->standardIcon(QStyle::SP_DialogApplyButton));
+    makeLabel(u"lblBtnConferma"_s, u"Conferma"_s, picBottons, 180, 1500, buttonLabelFont());
+
+    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
+    hScrollShiftForm->setObjectName(u"hScrollShiftForm"_s);
+    hScrollShiftForm->setGeometry(twipsRect(0, 5130, 11250, 255));
+    hScrollShiftForm->setRange(0, 1);
+    hScrollShiftForm->hide();
+
+    connect(imgConferma, &CommandImage::clicked, this, [this] { step([this] { confermaSelezione(); }); });
+    connect(imgEsci, &CommandImage::clicked, this, [this] { step([this] { imgEsci_Click(); }); });
+    connect(hScrollShiftForm, &QScrollBar::valueChanged, this,
+            [this] { step([this] { spostaPannelli(); }); });
+}
+
+bool frmSelectLumoXXProgetto::progettoValido(const QString& parIdProgetto) {
+    m_risultato.clear();
+    return readNumber(parIdProgetto) >= 1;
+}
+
+void frmSelectLumoXXProgetto::adattaSchermo() {
+    step([this] {
+        if (!isScreen800x600())
+            return;
+        hScrollShiftForm->show();
+        setFixedSize(width(), hScrollShiftForm->geometry().bottom() + 1);
+    });
+}
+
+QString frmSelectLumoXXProgetto::mostra() {
+    step([this] { exec(); });
+    return m_risultato;
+}
+
+QString frmSelectLumoXXProgetto::getLumo03Selezionato(const QString& parIdProgetto, const QString&) {
+    if (!progettoValido(parIdProgetto))
+        return QString();
+    setWindowTitle(u"LUMO03"_s);
+    step([&] { loadLVLumo03Progetto(lstLumoXX, parIdProgetto); });
+    adattaSchermo();
+    return mostra();
+}
+
+QString frmSelectLumoXXProgetto::getLumoXLSelezionato(const QString& parIdProgetto, const QString&) {
+    if (!progettoValido(parIdProgetto))
+        return QString();
+    setWindowTitle(u"LUMOXL"_s);
+    step([&] { loadLVLumoXLProgetto(lstLumoXX, parIdProgetto); });
+    adattaSchermo();
+    m_progetto = parIdProgetto;
+    m_tipoElenco = kTipoRichieste;
+    return mostra();
+}
+
+QString frmSelectLumoXXProgetto::getAttivitaSelezionata(const QString& parIdProgetto, const QString&,
+                                                        const QString& parFlgHotLine) {
+    if (!progettoValido(parIdProgetto))
+        return QString();
+    if (parFlgHotLine == u"Y"_s)
+        setWindowTitle(u"HOT LINE"_s);
+    else if (parFlgHotLine == kConsulenze)
+        setWindowTitle(u"CONSULENZE"_s);
+    else if (parFlgHotLine == u"ALL"_s)
+        setWindowTitle(u"ATTIVITA"_s);
+    step([&] { loadLVAttivitaProgetto(lstLumoXX, parIdProgetto, parFlgHotLine); });
+    adattaSchermo();
+    m_progetto = parIdProgetto;
+    m_tipoElenco = parFlgHotLine;
+    return mostra();
+}
+
+bool frmSelectLumoXXProgetto::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstLumoXX->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            step([&] { lstLumoXX_MouseDown(at); });
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            try {
+                lstLumoXX_DblClick();
+            } catch (const VelmaroError& e) {
+                mostraErrore(e);
+            } catch (const std::exception& e) {
+                mostraErrore(e);
+            }
+            return true;
+        }
+    }
+    return FixedDialog::eventFilter(watched, event);
+}
+
+void frmSelectLumoXXProgetto::lstLumoXX_MouseDown(const QPoint& inViewport) {
+    m_azioneCella = Nessuna;
+    if (m_tipoElenco != kConsulenze && m_tipoElenco != kTipoRichieste)
+        return;
+    // The list's own coordinates, in twips, as a mouse event gives them.
+    const QPoint inList = lstLumoXX->viewport()->mapTo(lstLumoXX, inViewport);
+    QTreeWidgetItem* riga = nullptr;
+    int cella = 0;
+    getListSubItemAt(lstLumoXX, inList.x() * kTwipsPerPixel, inList.y() * kTwipsPerPixel, riga, cella);
+    if (!riga || cella <= 0)
+        return;
+    const QString chiave = listCellKey(riga, cella);
+    if (chiave == u"STATO"_s) {
+        m_azioneCella = StatoAttivita;
+        m_statoCella = riga->text(cella);
+        m_dataCella = listCellText(riga, u"DATACHIUSURA"_s);
+    } else if (chiave == u"AVANZAMENTO"_s) {
+        if (riga->text(cella) == u"Lavoro"_s)
+            return;
+        m_azioneCella = StatoLumoXL;
+        m_statoCella = riga->text(cella);
+        m_dataCella = oggi(u"dd/MM/yy"_s);
+    } else {
+        m_statoCella.clear();
+        m_dataCella.clear();
+        m_numero.clear();
+        return;
+    }
+    m_numero = riga->text(0);
+}
+
+void frmSelectLumoXXProgetto::lstLumoXX_DblClick() {
+    if (m_azioneCella == StatoAttivita)
+        cambiaStatoAttivita();
+    else if (m_azioneCella == StatoLumoXL)
+        cambiaStatoLumoXL();
+    else
+        confermaSelezione();
+}
+
+void frmSelectLumoXXProgetto::confermaSelezione() {
+    QTreeWidgetItem* riga = selectedListRow(lstLumoXX);
+    if (lstLumoXX->topLevelItemCount() > 0 && riga)
+        m_risultato = listRowKey(riga).mid(1);
+    closeWith(Accepted);
+}
+
+void frmSelectLumoXXProgetto::imgEsci_Click() {
+    m_risultato.clear();
+    closeWith(Rejected);
+}
+
+void frmSelectLumoXXProgetto::spostaPannelli() {
+    const int quarto = picSearchProjects->width() / 4;
+    if (picSearchProjects->x() != 0) {
+        picSearchProjects->move(0, picSearchProjects->y());
+        picBottons->move(picBottons->x() + quarto, picBottons->y());
+    } else {
+        picSearchProjects->move(-quarto, picSearchProjects->y());
+        picBottons->move(picBottons->x() - quarto, picBottons->y());
+    }
+}
+
+void frmSelectLumoXXProgetto::ricaricaAttivita() {
+    step([&] { loadLVAttivitaProgetto(lstLumoXX, m_progetto, m_tipoElenco); });
+}
+
+void frmSelectLumoXXProgetto::cambiaStatoAttivita() {
+    const QString stato = m_statoCella;
+    if (getOreMandatiAttivita(m_progetto, m_numero) == -1) {
+        const MsgAnswer risposta =
+            showMessage(u"L'attività non ha mandatini. Vuoi Annullarla?"_s, kDefaultMsgTitle, MsgIcon::None,
+                        MsgButtons::YesNoCancel, MsgAnswer::Yes);
+        if (risposta == MsgAnswer::Yes) {
+            annullaAttivita();
+            return;
+        }
+        if (risposta != MsgAnswer::No)
+            return;
+    }
+    if (stato == u"Aperto"_s)
+        logga(u"NUOVA PROCEDURA Chiudo l'attivita'"_s);
+    else if (stato == u"Chiuso"_s)
+        logga(u"NUOVA PROCEDURA Apro l'attivita'"_s);
+    openWindow(kEntryChiusuraAttivita,
+               {stato, ddmmyyDaData(m_dataCella), m_numero, m_progetto, u"ATTIVITA"_s});
+    ricaricaAttivita();
+    if (stato == u"Aperto"_s)
+        logga(u"NUOVA PROCEDURA Attivita APERTA"_s);
+    else if (stato == u"Chiuso"_s)
+        logga(u"NUOVA PROCEDURA Attivita CHIUSA"_s);
+}
+
+void frmSelectLumoXXProgetto::annullaAttivita() {
+    logga(u"NUOVA PROCEDURA Annullo l'attivita"_s);
+    // The workspace asks, refuses an activity with time sheets, deletes it
+    // and tells the back office.
+    openWindow(kEntryDisplayAttivita,
+               {interoLungo(readNumber(m_progetto)), interoLungo(readNumber(m_numero))});
+    openWindow(kEntryCancellaAttivita, {u"DEL"_s, true});
+    ricaricaAttivita();
+    logga(u"NUOVA PROCEDURA Attivita ANNULLATA"_s);
+}
+
+void frmSelectLumoXXProgetto::cambiaStatoLumoXL() {
+    const QString stato = m_statoCella;
+    if (stato == u"Aperto"_s)
+        logga(u"NUOVA PROCEDURA Chiudo il LUMOXL"_s);
+    else if (stato == u"Chiuso"_s)
+        logga(u"NUOVA PROCEDURA Apro il LUMOXL"_s);
+    openWindow(kEntryChiusuraAttivita, {stato, oggi(u"ddMMyy"_s), m_numero, m_progetto, kTipoRichieste});
+    step([&] { loadLVLumoXLProgetto(lstLumoXX, m_progetto); });
+    if (stato == u"Aperto"_s)
+        logga(u"NUOVA PROCEDURA LUMOXL APERTO"_s);
+    else if (stato == u"Chiuso"_s)
+        logga(u"NUOVA PROCEDURA LUMOXL CHIUSO"_s);
+}

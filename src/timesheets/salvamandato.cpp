@@ -1,0 +1,310 @@
+#include "timesheets/salvamandato.h"
+
+#include "backoffice/attivita.h"
+#include "backoffice/mandaticonsulenti.h"
+#include "backoffice/numerazione.h"
+#include "common/fieldtext.h"
+#include "common/numbers.h"
+#include "common/session.h"
+#include "db/mandatiattivita.h"
+#include "db/recordqueries.h"
+#include "db/sqlquote.h"
+#include "forms/fieldwidgets.h"
+#include "platform/messagebox.h"
+#include "timesheets/timesheetsupport.h"
+
+#include <QDate>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace timesheets;
+
+namespace mandatoattivita {
+
+namespace {
+
+const QString kCrLf = u"\r\n"_s;
+
+bool rifiuta(const QString& text) {
+    mostraAttenzione(text);
+    return false;
+}
+
+// A hot-line activity: exactly one row, flagged "X".
+bool isAttivitaHotLine(qint64 idProgetto, const QString& idAttivita) {
+    RecordSet rs =
+        selectAttivita(interoLungo(double(idProgetto)), interoLungo(readNumber(idAttivita)), u"ALL"_s);
+    bool hotLine = false;
+    if (rs.recordCount() == 1) {
+        rs.moveFirst();
+        const Field f = rs.field(u"hotLine"_s);
+        hotLine = !f.isNull() && f.toString() == u"X"_s;
+    }
+    rs.close();
+    return hotLine;
+}
+
+// Decimal hours in quarters; "h:mm" is hours and minutes, checked as the
+// decimal hours it stands for (1:30 is 1.50, 1:20 is no quarter).
+bool oreInQuarti(const QString& testo) {
+    const QString t = testo.contains(u':') ? convertiOraInCentesimi(testo) : testo;
+    return readNumber(t) <= 0 || verificaQuartiOra(t);
+}
+
+bool verificaOre(const QString& testo, bool hotLine, const QString& durataNonValida,
+                 const QString& numeroNonValido) {
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return true;
+    if (hotLine)
+        return verificaOraHHMM(t) || rifiuta(durataNonValida);
+    return oreInQuarti(t) || rifiuta(numeroNonValido);
+}
+
+// The billing date as the back office gives it; anything that is no date is
+// an unexpected error, as for any other conversion.
+QDate dataFatturazione(const QString& testo) {
+    const QString t = testo.trimmed();
+    for (const QString& format : {u"dd/MM/yyyy"_s, u"d/M/yyyy"_s, u"d/M/yy"_s}) {
+        const QDate d = QDate::fromString(t, format);
+        if (d.isValid())
+            return d.year() < 1930 && format == u"d/M/yy"_s ? d.addYears(100) : d;
+    }
+    throw VelmaroError(kErrTypeMismatch, u"Tipo non corrispondente"_s);
+}
+
+bool primaDellaFatturazione(const CampiMandato& c) {
+    const QDate fatturazione = dataFatturazione(c.dataFatturazione);
+    const QDate data = QDate::fromString(convertiDataGGMMAA(c.dataMandato), u"dd/MM/yyyy"_s);
+    return fatturazione.daysTo(data) < 0;
+}
+
+// The exempt miscellaneous activities of project 600.
+bool esenteDataFatturazione(const CampiMandato& c) {
+    const QString a = c.idAttivita.trimmed();
+    return c.idProgetto && *c.idProgetto == 600 && (a == u"91"_s || a == u"33"_s);
+}
+
+bool soloTestiPerFatturazione(const CampiMandato& c, bool conEsenzione) {
+    if (conEsenzione && esenteDataFatturazione(c))
+        return false;
+    if (!primaDellaFatturazione(c))
+        return false;
+    mostraAttenzione(u"Data del mandato precedente data fatturazione."_s + kCrLf +
+                     u"Saranno variate solo la descrizione e le note."_s);
+    return true;
+}
+
+QString numeroPositivo(const QString& testo) {
+    const double v = readNumber(testo);
+    return v > 0 ? QString::number(interoLungo(v)) : QString();
+}
+
+// What goes to the back office and to the database, read once.
+struct Valori {
+    MandatoAttivitaFields campi;
+    QString note;
+    QString descrizione;
+    QString stato;
+    QString dataStato;
+};
+
+Valori leggiValori(const CampiMandato& c, const QString& numero, bool hotLine) {
+    Valori v;
+    MandatoAttivitaFields& f = v.campi;
+    f.mandato = numero;
+    f.anno = u"0"_s;
+    f.operatore = c.operatore;
+    f.data = convertiDataGGMMAA(c.dataMandato);
+    f.idProgetto = QString::number(*c.idProgetto);
+    f.idAttivita = numeroPositivo(c.idAttivita);
+    f.causale = c.causale.left(1);
+    f.oreContratto = oreMandato(c.oreContratto, hotLine);
+    f.oreExtraContratto = oreMandato(c.oreExtraContratto, hotLine);
+    f.orePerse = oreMandato(c.orePerse, hotLine);
+    if (hotLine) {
+        // The duration is the last field that holds one.
+        for (const QString* ore : {&c.oreContratto, &c.oreExtraContratto, &c.orePerse}) {
+            if (!convertiOraInCentesimi(ore->trimmed()).isEmpty())
+                f.durataHL = ore->trimmed();
+        }
+    }
+    f.flagTrasferta = c.flagTrasferta.left(1);
+    f.flagDirittoChiamata = c.flagDirittoChiamata.left(1);
+    f.idLumo03 = numeroPositivo(c.idLumo03);
+    f.partenza = c.partenza;
+    f.mezzo = validaMezzo(c.mezzo);
+    f.kmIniziali = maschera(readNumber(c.kmIniziali.trimmed()), 9, 2);
+    f.kmFinali = maschera(readNumber(c.kmFinali.trimmed()), 9, 2);
+    v.note = c.note.trimmed();
+    v.descrizione = c.descrizione.trimmed();
+    v.stato = c.statoAttivita.left(1);
+    if (v.stato == u"C"_s)
+        v.dataStato = convertiDataGGMMAA(c.dataChiusuraAttivita);
+    else if (c.modo == kModoExtAtt)
+        v.dataStato = convertiDataGGMMAA(c.dataMandato);
+    return v;
+}
+
+bool prenota(const Valori& v) {
+    const MandatoAttivitaFields& f = v.campi;
+    return trasferisciMandatoAttivita(f.mandato, f.operatore, f.data, f.idProgetto, f.idAttivita, f.causale,
+                                      f.oreContratto, f.oreExtraContratto, f.orePerse, v.descrizione,
+                                      f.flagDirittoChiamata, f.flagTrasferta, f.idLumo03);
+}
+
+// The database part of a save; the back office already holds the entry. A
+// failure leaves the database as it was and says so. nuovo: the key row was
+// created.
+bool scrivi(const Valori& v, bool soloTesti, bool& nuovo) {
+    try {
+        nuovo = salvaMandatoAttivita(v.campi, soloTesti, v.note, v.descrizione);
+        return true;
+    } catch (const VelmaroError& e) {
+        const QString errore = QString::number(e.number()) + u" - "_s + e.description();
+        try {
+            gLog.AddToLog(u"Mandato "_s + v.campi.mandato + u" non scritto nel database: "_s + errore,
+                          {gIdPc});
+        } catch (...) {
+        }
+        showMessage(
+            errore + kCrLf +
+                u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s,
+            kTitoloVelmaro, MsgIcon::Critical);
+        return false;
+    }
+}
+
+void creato(const QString& numero) {
+    mostraAttenzione(u"CREATO MANDATO "_s + numero);
+}
+
+} // namespace
+
+bool isNumeroHotLine(qint64 numero) {
+    return numero > 999999 && numero <= 1999999;
+}
+
+QString oreMandato(const QString& testo, bool hotLine) {
+    const QString t = testo.trimmed();
+    double ore = 0;
+    if (hotLine)
+        ore = readNumber(convertiOraInCentesimi(t));
+    else
+        ore = readNumber(t.contains(u':') ? convertiOraInCentesimi(t) : t);
+    return maschera(ore, 2, 2);
+}
+
+bool verifyFieldsMandato(const CampiMandato& c) {
+    if (!verificaData(c.dataMandato))
+        return rifiuta(u"Data mandato non valida."_s);
+    if (c.operatore.isEmpty())
+        return rifiuta(u"Selezionare l'operatore."_s);
+    if (!c.idProgetto)
+        return rifiuta(u"Selezionare il Progetto."_s);
+    if (!(readNumber(c.idAttivita) > 0) && c.idLumo03.trimmed().isEmpty())
+        return rifiuta(u"Selezionare l'Attivita o specificare un LUMO03."_s);
+    if (c.causale.isEmpty())
+        return rifiuta(u"Selezionare la Causale."_s);
+    const bool hotLine = isAttivitaHotLine(*c.idProgetto, c.idAttivita);
+    if (!verificaOre(c.oreContratto, hotLine, u"Specificata durata ore contratto non valida (hh:mm)."_s,
+                     u"Specificato numero ore contratto non valido (NN o NN.25 o NN.50 o NN.75)."_s))
+        return false;
+    if (!verificaOre(c.oreExtraContratto, hotLine,
+                     u"Specificata durata ore extra contratto non valida (hh:mm)."_s,
+                     u"Specificato numero ore extra contratto non valido (NN o NN.25 o NN.50 o NN.75)."_s))
+        return false;
+    if (!verificaOre(c.orePerse, hotLine, u"Specificata durata ore garanzia non valida (hh:mm)."_s,
+                     u"Specificato numero ore garanzia non valido (NN o NN.25 o NN.50 o NN.75)."_s))
+        return false;
+    if (c.descrizione.trimmed().isEmpty())
+        return rifiuta(u"Specificare una descrizione per il Mandato."_s);
+    if (c.statoAttivita.isEmpty())
+        return rifiuta(u"Specificare lo stato dell'attività."_s);
+    if (c.statoAttivita.startsWith(u'C') && !verificaData(c.dataChiusuraAttivita))
+        return rifiuta(u"Data chiusura attività non valida."_s);
+    return verificaChilometraggio(c.kmIniziali, c.kmFinali);
+}
+
+EsitoMandato executeAggiornaMandato(const CampiMandato& c) {
+    try {
+        if (!verifyFieldsMandato(c))
+            return {};
+        const bool soloTesti = soloTestiPerFatturazione(c, true);
+
+        qint64 numero = interoLungo(readNumber(c.mandato.trimmed()));
+        if (numero == 0) {
+            numero = getUltimoNumeroMandatoNA();
+            // A number that already has an entry would overwrite it.
+            if (numero == 0 || numero == -1 || esisteMandatoAttivita(QString::number(numero))) {
+                showMessage(u"Ultimo mandato non disponibile da KORVEN."_s, kTitoloVelmaro,
+                            MsgIcon::Information);
+                return {};
+            }
+        }
+        if (c.modo == kModoMenu && isNumeroHotLine(numero)) {
+            showMessage(u"Attività di HOTLINE: impossibilie creare o modificare direttamente i mandati"_s +
+                            kCrLf + u"relativi ad una attività di HOTLINE"_s,
+                        kTitoloVelmaro, MsgIcon::Information);
+            return {};
+        }
+
+        const QString testoNumero = QString::number(numero);
+        const Valori v = leggiValori(c, testoNumero, isNumeroHotLine(numero));
+        if (!prenota(v))
+            return {};
+        bool nuovo = false;
+        if (!scrivi(v, soloTesti, nuovo))
+            return {};
+        if (nuovo && c.modo != kModoExtAtt)
+            creato(testoNumero);
+        if (!soloTesti && (c.modo == kModoExtAtt || v.stato == u"C"_s))
+            aggiornaStatoAttivita(v.campi.idProgetto, v.campi.idAttivita, v.campi.operatore, v.stato,
+                                  v.dataStato);
+        return {true, testoNumero};
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+    return {};
+}
+
+EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
+    try {
+        if (!verifyFieldsMandato(c))
+            return {};
+        const bool soloTesti = soloTestiPerFatturazione(c, false);
+
+        Valori v = leggiValori(c, QString(), true);
+        MandatoAttivitaFields& f = v.campi;
+        const double attivita = readNumber(c.idAttivita);
+        f.idAttivita = attivita != 0 ? QString::number(interoLungo(attivita)) : QString();
+        // A call booked from the workspace has no travel.
+        f.partenza.clear();
+        f.mezzo = u"PROPRIO"_s;
+        f.kmIniziali = maschera(0, 9, 2);
+        f.kmFinali = maschera(0, 9, 2);
+
+        QString numero;
+        if (!trasferisciNuovoMandatoHL(numero, f.operatore, f.data, f.idProgetto, f.idAttivita, f.causale,
+                                       f.oreContratto, f.oreExtraContratto, f.orePerse, v.descrizione,
+                                       f.flagDirittoChiamata, f.flagTrasferta, f.idLumo03) ||
+            readNumber(numero) == 0)
+            return {};
+        f.mandato = numero;
+        bool nuovo = false;
+        if (!scrivi(v, soloTesti, nuovo))
+            return {};
+        creato(numero);
+        if (!soloTesti && v.stato == u"C"_s)
+            aggiornaStatoAttivita(f.idProgetto, f.idAttivita, f.operatore, u"C"_s, v.dataStato);
+        return {true, numero};
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+    return {};
+}
+
+} // namespace mandatoattivita

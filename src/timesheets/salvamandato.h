@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The consultant time sheet's rules and saves, on the values of its window:
+// validation, numbering, the booking with the back office first and then the
+// database, and the activity's state. No widget: the window reads its fields
+// into CampiMandato, and acts on the outcome (reset, reload or close).
+
+namespace mandatoattivita {
+
+// The window's mode (its tag).
+inline const QString kModoMenu = QString();
+inline const QString kModoExt = QStringLiteral("EXT");
+inline const QString kModoExtAtt = QStringLiteral("EXTATT");
+
+// The fields of the window as the save reads them. A combo without a choice
+// gives "" (a project: nothing).
+struct CampiMandato {
+    QString modo;
+    QString operatore;                // code of the chosen consultant
+    QString mandato;                  // txtMandato
+    QString dataMandato;              // txtDataMandato, ddmmyy
+    std::optional<qint64> idProgetto; // item data of the chosen project
+    QString idAttivita;               // txtIdattivita
+    QString idLumo03;                 // txtIdLumo03
+    QString causale;                  // text of the chosen reason ("F Formazione")
+    QString oreContratto;
+    QString oreExtraContratto;
+    QString orePerse;
+    QString flagTrasferta; // text of the chosen item ("S", "N")
+    QString flagDirittoChiamata;
+    QString partenza; // "NORVADELI", "CASA" or the company code
+    QString mezzo;
+    QString kmIniziali;
+    QString kmFinali;
+    QString note;
+    QString descrizione;
+    QString statoAttivita;        // text of the chosen state ("A Aperto", "C Chiuso")
+    QString dataChiusuraAttivita; // ddmmyy
+    QString dataFatturazione;     // the back office's last invoice date, dd/mm/yyyy
+};
+
+struct EsitoMandato {
+    bool salvato = false;
+    QString mandato; // the number saved
+};
+
+// True for the hot-line numbers: above 999999, up to 1999999.
+bool isNumeroHotLine(qint64 numero);
+
+// Checks the fields in their order and shows the first failure's message
+// (title "ATTENZIONE"); the distance check may ask for a confirmation.
+bool verifyFieldsMandato(const CampiMandato& campi);
+
+// The ordinary save. Books the entry at the back office, then writes it; in
+// mode "EXTATT" or for state "C" it also sends the activity's new state. An
+// entry dated before the billing date changes only note and description.
+// Every failure has been shown when it returns unsaved.
+EsitoMandato executeAggiornaMandato(const CampiMandato& campi);
+
+// The save of a new hot-line entry whose number the back office assigns.
+EsitoMandato executeAggiornaMandatoHL(const CampiMandato& campi);
+
+// Hours as the save writes them, "00.00" with the workstation's separator:
+// decimal hours (h:mm read as hours and minutes), or, for a hot-line number,
+// h:mm only (anything else 0).
+QString oreMandato(const QString& testo, bool hotLine);
+
+} // namespace mandatoattivita

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "common/error.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class QWidget;
+
+// Small pieces shared by the time-sheet windows.
+
+namespace timesheets {
+
+inline const QString kTitoloVelmaro = QStringLiteral("VELMARO");
+inline const QString kTitoloAttenzione = QStringLiteral("ATTENZIONE");
+
+// Runs one step of a procedure whose failing steps are skipped.
+template <class Step> void step(Step&& s) {
+    try {
+        s();
+    } catch (...) {
+    }
+}
+
+// "<number> - <description>" with the error icon and the title "VELMARO".
+void mostraErrore(const VelmaroError& e);
+// The same for any other failure, as an error of number -1.
+void mostraErrore(const std::exception& e);
+
+// An information message titled "ATTENZIONE".
+void mostraAttenzione(const QString& text);
+
+// The number with at least intDigits whole digits and exactly decimals
+// decimals, the workstation's decimal separator between them: the "00.00"
+// and "000000000.00" masks (2.5 with a comma gives "02,50").
+QString maschera(double value, int intDigits, int decimals);
+
+// The value as a 32-bit whole number (rounded half to even, as the
+// original's conversion); VelmaroError 6 "Overflow" when it does not fit.
+qint32 interoLungo(double value);
+
+// A date as the workstation writes it (its short-date pattern, an optional
+// time after a blank) turned into ddmmyy; "" when it is not one.
+QString ddmmyyDaData(const QString& data);
+
+// The leave check of a control: runs when the focus moves from it (or from
+// a child) to another control of the same window, not when the window
+// itself loses the focus. Failures inside the check are not passed on.
+void onLeave(QWidget* control, std::function<void()> check);
+
+// Enter in the box moves the focus on, as Tab does.
+void enterMovesFocus(QWidget* box);
+
+} // namespace timesheets

@@ -1,0 +1,114 @@
+// The consultant time sheet's silent bookings: never shown, their messages
+// recorded.
+#include "timesheets/frmmandatoattivita.h"
+#include "timesheetsfixture.h"
+
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+class MandatiSilentiTest : public TimesheetsTest {};
+
+TEST_F(MandatiSilentiTest, AHotLineCallIsBookedUnderTheBackOfficesNumber) {
+    exec(u"UPDATE attivita SET stato='A', dataStato=NULL WHERE idProgetto=2401 AND idAttivita=3"_s);
+    ModalGuard guard;
+    {
+        frmMandatoAttivita w;
+        // Guarantee: the duration goes to the lost hours; state "C" closes the call.
+        w.executeInserimentoMandatoGesHLSilent(u"GD"_s, u"2401"_s, u"3"_s, u"0.5"_s, u"00:30"_s, u"120624"_s,
+                                               u"C"_s, true);
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(guard.opened, 0);
+    expectMessages(boxes, {u"CREATO MANDATO 1000003"_s}, u"ATTENZIONE"_s, MsgIcon::Information);
+    EXPECT_TRUE(runs().contains(u"cobrun /usr/menu/TRBKNS.int GESHL,,/usr/tmp/mand_att_PC07.txt"_s));
+    const QString row = u" FROM mandato_attivita WHERE mandato=1000003"_s;
+    EXPECT_EQ(value(u"SELECT orePerse"_s + row), u"0.50"_s);
+    EXPECT_EQ(value(u"SELECT oreContratto"_s + row), u"0.00"_s);
+    EXPECT_EQ(value(u"SELECT durataHL"_s + row), u"00:30:00"_s);
+    EXPECT_EQ(value(u"SELECT data"_s + row), u"2024-06-12"_s);
+    EXPECT_EQ(value(u"SELECT descrizione"_s + row), u"La bolla di consegna esce senza logo."_s);
+    EXPECT_EQ(value(u"SELECT partenza"_s + row), u"<null>"_s);
+    EXPECT_EQ(value(u"SELECT mezzo"_s + row), u"PROPRIO"_s);
+    EXPECT_EQ(value(u"SELECT kmIniziali"_s + row), u"0.00"_s);
+    EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=3"_s), u"C"_s);
+    EXPECT_EQ(value(u"SELECT dataStato FROM attivita WHERE idProgetto=2401 AND idAttivita=3"_s),
+              u"2024-06-12"_s);
+
+    // Without guarantee the duration is contract time; an open call stays open.
+    boxes.shown.clear();
+    {
+        frmMandatoAttivita w;
+        w.executeInserimentoMandatoGesHLSilent(u"GD"_s, u"2401"_s, u"3"_s, u"0.25"_s, u"00:15"_s, u"130624"_s,
+                                               u"A"_s, false);
+    }
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 1000004"_s});
+    EXPECT_EQ(value(u"SELECT oreContratto FROM mandato_attivita WHERE mandato=1000004"_s), u"0.25"_s);
+    EXPECT_EQ(value(u"SELECT orePerse FROM mandato_attivita WHERE mandato=1000004"_s), u"0.00"_s);
+    EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=3"_s), u"C"_s);
+}
+
+TEST_F(MandatiSilentiTest, AHotLineCallWithoutANoteIsRefused) {
+    frmMandatoAttivita w;
+    w.executeInserimentoMandatoGesHLSilent(u"NC"_s, u"2403"_s, u"2"_s, u"0.5"_s, u"00:30"_s, u"120624"_s,
+                                           u"A"_s, false);
+    expectMessages(boxes, {u"Specificare una descrizione per il Mandato."_s}, u"ATTENZIONE"_s,
+                   MsgIcon::Information);
+    EXPECT_FALSE(runs().join(u"\n"_s).contains(u"GESHL"_s));
+}
+
+TEST_F(MandatiSilentiTest, UnexpectedErrorsAreShownByTheSilentBookingsThemselves) {
+    frmMandatoAttivita w;
+    w.executeInserimentoMandatoGesHLSilent(u"GD"_s, u"99999999999"_s, u"3"_s, u"0.5"_s, u"00:30"_s,
+                                           u"120624"_s, u"A"_s, false);
+    expectMessages(boxes, {u"6 - Overflow"_s}, u"VELMARO"_s, MsgIcon::Critical);
+    boxes.shown.clear();
+    frmMandatoAttivita other;
+    EXPECT_FALSE(other.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"99999999999"_s,
+                                                             u"140624"_s, u"C"_s));
+    ASSERT_FALSE(boxes.shown.isEmpty());
+    EXPECT_EQ(boxes.last().text, u"6 - Overflow"_s);
+    EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+    EXPECT_FALSE(runs().join(u"\n"_s).contains(u"GES"_s));
+}
+
+TEST_F(MandatiSilentiTest, AChangeOfStateIsBookedAsAnEntryWithoutHours) {
+    setCounter(u"mandatiNA"_s, 5000100);
+    ModalGuard guard;
+    {
+        frmMandatoAttivita w;
+        EXPECT_TRUE(w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"140624"_s, u"C"_s));
+        EXPECT_EQ(w.txtDataChiusuraAttivita->text(), QString()); // the window was emptied after the save
+    }
+    EXPECT_EQ(guard.opened, 0);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    const QString row = u" FROM mandato_attivita WHERE mandato=5000101"_s;
+    EXPECT_EQ(value(u"SELECT operatore"_s + row), u"GD"_s);
+    EXPECT_EQ(value(u"SELECT orePerse"_s + row), u"0.00"_s);
+    EXPECT_EQ(value(u"SELECT oreContratto"_s + row), u"0.00"_s);
+    EXPECT_EQ(value(u"SELECT descrizione"_s + row), u"Incontri con l'ufficio acquisti e il magazzino."_s);
+    EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s), u"C"_s);
+    EXPECT_EQ(value(u"SELECT dataStato FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s),
+              u"2024-06-14"_s);
+
+    // Reopened: the entry's date is the state's date.
+    {
+        frmMandatoAttivita w;
+        EXPECT_TRUE(w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"150624"_s, u"A"_s));
+    }
+    EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s), u"A"_s);
+    EXPECT_EQ(value(u"SELECT dataStato FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s),
+              u"2024-06-15"_s);
+}
+
+TEST_F(MandatiSilentiTest, AChangeOfStateThatFailsValidationReturnsFalse) {
+    frmMandatoAttivita w;
+    // Activity 1 of 2402 has no note, so no description; an unknown operator
+    // is refused first.
+    EXPECT_FALSE(w.executeInserimentoMandatoGesATTSilent(u"MR"_s, u"2402"_s, u"1"_s, u"140624"_s, u"C"_s));
+    EXPECT_EQ(boxes.texts(), QStringList{u"Selezionare l'operatore."_s});
+    boxes.shown.clear();
+    EXPECT_FALSE(w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2402"_s, u"1"_s, u"140624"_s, u"C"_s));
+    EXPECT_EQ(boxes.texts(), QStringList{u"Specificare una descrizione per il Mandato."_s});
+    EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2402 AND idAttivita=1"_s), u"A"_s);
+}

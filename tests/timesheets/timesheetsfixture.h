@@ -1,0 +1,158 @@
+#pragma once
+
+#include "common/session.h"
+#include "db/dtvelmaroenv.h"
+#include "db/masterlists.h"
+#include "support/backofficefixture.h"
+#include "support/modal.h"
+#include "support/testdatabase.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QJsonObject>
+#include <QLocale>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+// The demo company's database (one per suite), its master lists, the
+// back-office simulator and a workstation pinned to 14 June 2024, with a
+// billing date before that day.
+class TimesheetsTest : public BackofficeTest {
+  protected:
+    static void SetUpTestSuite() {
+        s_database = TestDatabase::create(true);
+        TestDatabase::connect(s_database);
+        gUtenti = loadOperatori(QStringLiteral("ALL"), QString());
+        gProgrammatori = loadOperatori(QStringLiteral("ALL"), QStringLiteral("XP"));
+        gOperatoriAttivita = loadOperatori(QStringLiteral("ALL"), QStringLiteral("OA"));
+        gOperatoriStorno = loadOperatori(QStringLiteral("ALL"), QStringLiteral("ST"));
+        gDitte = loadDitte();
+        gAvanzamentiLumo03 = loadAvanzamentiLumo03();
+    }
+    static void TearDownTestSuite() {
+        for (auto* list : {&gUtenti, &gProgrammatori, &gOperatoriAttivita, &gOperatoriStorno})
+            list->clear();
+        gDitte.clear();
+        gAvanzamentiLumo03.clear();
+        DtVelmaroEnv::instance().LumoConn.close();
+        DtVelmaroEnv::instance().connectionOverrides.clear();
+        TestDatabase::drop(s_database);
+    }
+
+    void SetUp() override {
+        BackofficeTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        host.clock = QDateTime(QDate(2024, 6, 14), QTime(10, 30));
+        setBackoffice(QStringLiteral("dataFatturazione"), QStringLiteral("31/05/2024"));
+        // The demo's hot-line entries are numbered up to 1000002.
+        setCounter(QStringLiteral("mandatiHL"), 1000002);
+    }
+
+    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
+
+    // One value of the first row of a query; "<null>" for Null, "<none>" when
+    // there is no row.
+    static QString value(const QString& sql) {
+        RecordSet rs = conn().query(sql);
+        if (rs.recordCount() == 0)
+            return QStringLiteral("<none>");
+        rs.moveFirst();
+        const Field f = rs.field(0);
+        return f.isNull() ? QStringLiteral("<null>") : f.toString();
+    }
+    static int count(const QString& sql) { return value(sql).toInt(); }
+    static void exec(const QString& sql) { conn().execute(sql); }
+
+    void setBackoffice(const QString& key, const QJsonValue& v) {
+        sim.updateState([&](QJsonObject& s) { s.insert(key, v); });
+    }
+    void setCounter(const QString& name, qint64 last) {
+        sim.updateState([&](QJsonObject& s) {
+            QJsonObject c = s.value(QStringLiteral("contatori")).toObject();
+            c.insert(name, double(last));
+            s.insert(QStringLiteral("contatori"), c);
+        });
+    }
+    // The kinds of time the back office allows for an activity.
+    void setInfo(const QString& progettoAttivita, bool trasferta, bool contratto, bool extra, bool perse) {
+        sim.updateState([&](QJsonObject& s) {
+            QJsonObject info = s.value(QStringLiteral("infoTipiOre")).toObject();
+            info.insert(progettoAttivita, QJsonObject{{QStringLiteral("trasferta"), trasferta},
+                                                      {QStringLiteral("oreContratto"), contratto},
+                                                      {QStringLiteral("oreExtraContratto"), extra},
+                                                      {QStringLiteral("orePerse"), perse}});
+            s.insert(QStringLiteral("infoTipiOre"), info);
+        });
+    }
+    // An entry the back office already holds ("GES", "HL", "NA"; six digits).
+    void holdInBackoffice(const QString& archive, const QString& number) {
+        sim.updateState([&](QJsonObject& s) {
+            QJsonObject all = s.value(QStringLiteral("mandatiAttivita")).toObject();
+            QJsonObject records = all.value(archive).toObject();
+            records.insert(number, QJsonObject{});
+            all.insert(archive, records);
+            s.insert(QStringLiteral("mandatiAttivita"), all);
+        });
+    }
+    QJsonObject bookedRecord(const QString& archive, const QString& number) const {
+        return sim.state()
+            .value(QStringLiteral("mandatiAttivita"))
+            .toObject()
+            .value(archive)
+            .toObject()
+            .value(number)
+            .toObject();
+    }
+
+    // The programs run on the server, in order.
+    QStringList runs() const {
+        QStringList out;
+        for (const QString& c : sim.journal().commands())
+            if (c.startsWith(QLatin1String("cobrun")))
+                out << c;
+        return out;
+    }
+
+    inline static QString s_database;
+};
+
+// Runs the action once the modal window of that name is up (nested modal
+// windows wait for their own turn).
+inline void whenWindow(const QString& name, std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, action]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal->objectName() != name)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start();
+}
+
+// Closes any modal window that comes up within the test (a window that
+// should not have opened), and counts them.
+class ModalGuard {
+  public:
+    ModalGuard() {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+                ++opened;
+                modal->close();
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->done(0);
+            }
+        });
+        m_timer.start();
+    }
+    int opened = 0;
+
+  private:
+    QTimer m_timer;
+};
