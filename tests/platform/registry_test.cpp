@@ -114,12 +114,14 @@ TEST_F(RegistryStoreTest, CreatesAMissingKeyOnceAndKeepsTheOthers) {
     const QString key = QStringLiteral("Software\\Velmaro\\Scanner");
     ASSERT_EQ(registryService().createKey(RegRoot::CurrentUser, key), kRegOk);
     ASSERT_EQ(registryService().createKey(RegRoot::CurrentUser, key), kRegOk);
-    ASSERT_EQ(scriviValoreRegistro(RegRoot::CurrentUser, key, QStringLiteral("DefaultSource"), QStringLiteral("S"),
-                                   QStringLiteral("1")),
+    ASSERT_EQ(scriviValoreRegistro(RegRoot::CurrentUser, key, QStringLiteral("DefaultSource"),
+                                   QStringLiteral("S"), QStringLiteral("1")),
               kRegOk);
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::CurrentUser, key, QStringLiteral("DefaultSource")), QStringLiteral("1"));
+    EXPECT_EQ(leggiValoreRegistro(RegRoot::CurrentUser, key, QStringLiteral("DefaultSource")),
+              QStringLiteral("1"));
     EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kMail, QString()), QStringLiteral("Eudora"));
-    EXPECT_EQ(QString::fromUtf8(readAll(store)).count(QStringLiteral("[HKEY_CURRENT_USER\\Software\\Velmaro\\Scanner]")),
+    EXPECT_EQ(QString::fromUtf8(readAll(store))
+                  .count(QStringLiteral("[HKEY_CURRENT_USER\\Software\\Velmaro\\Scanner]")),
               1);
 }
 

@@ -37,8 +37,9 @@ TEST_F(OrderFolder, IsMadeOnlyForAFourDigitYearAndAFiveDigitNumber) {
         bool hasPath;
     };
     const Case cases[] = {
-        {"2008", "12345", true, true},  {"2008", "9999", false, true},    {"08", "12345", false, false},
-        {"20a8", "12345", false, false}, {"2008", "12a45", false, false}, {"2008", "../../x", false, false},
+        {"2008", "12345", true, true},   {"2008", "9999", false, true},
+        {"08", "12345", false, false},   {"20a8", "12345", false, false},
+        {"2008", "12a45", false, false}, {"2008", "../../x", false, false},
         {"2008", "", false, false},      {"2008-03-04", "12345", false, false},
     };
     for (const Case& c : cases) {
@@ -55,7 +56,8 @@ TEST_F(OrderFolder, IsMadeOnlyForAFourDigitYearAndAFiveDigitNumber) {
     }
     // Nothing but the one order's folder was made.
     EXPECT_EQ(QDir(path("doc")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"2008"});
-    EXPECT_EQ(QDir(path("doc/2008")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"12345"});
+    EXPECT_EQ(QDir(path("doc/2008")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"12345"});
 }
 
 TEST_F(OrderFolder, AMissingRootIsAnErrorAndCreatesNothing) {
@@ -117,7 +119,8 @@ TEST_F(Annotations, ANewBlockGoesInFrontAndIsTheNewestBody) {
 // Windows-1252 byte each.
 TEST_F(Annotations, KeepsLineBreaksAndWritesOneBytePerCharacter) {
     ASSERT_TRUE(aggiungiAnnotazione(file(), QStringLiteral("  \r\nperché è così\r\n  ")));
-    EXPECT_EQ(readAll(file()), block("Luca Bianchi PC99", "03/03/2008 14:05", "\r\nperch\xe9 \xe8 cos\xec\r\n"));
+    EXPECT_EQ(readAll(file()),
+              block("Luca Bianchi PC99", "03/03/2008 14:05", "\r\nperch\xe9 \xe8 cos\xec\r\n"));
     EXPECT_EQ(leggiAnnotazioni(file(), true), QStringLiteral("\r\nperché è così\r\n"));
 }
 

@@ -46,7 +46,8 @@ TEST_F(AnnotationWindow, ShowsEveryBlockAndAddsTheTypedOneInFront) {
     window.UpdateAnnotazione(file());
     EXPECT_FALSE(window.isVisible());
     const QByteArray bytes = readAll(file());
-    EXPECT_TRUE(bytes.endsWith("\r\n***\r\n\r\nnuova nota\r\n\r\n" + QByteArray(30, '-') + "\r\nvecchio blocco\r\nseconda riga"))
+    EXPECT_TRUE(bytes.endsWith("\r\n***\r\n\r\nnuova nota\r\n\r\n" + QByteArray(30, '-') +
+                               "\r\nvecchio blocco\r\nseconda riga"))
         << bytes.constData();
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
@@ -56,7 +57,8 @@ TEST_F(AnnotationWindow, EsciAndBlankTextWriteNothing) {
         frmAnnotazioneCondivisa window;
         whenModal([conferma](QWidget* w) {
             EXPECT_TRUE(child<QPlainTextEdit>(w, "txtCurrent")->toPlainText().isEmpty());
-            typeText(child<QPlainTextEdit>(w, "txtUpdate"), conferma ? QStringLiteral("   ") : QStringLiteral("x"));
+            typeText(child<QPlainTextEdit>(w, "txtUpdate"),
+                     conferma ? QStringLiteral("   ") : QStringLiteral("x"));
             click(w, conferma ? "imgConferma" : "imgEsci");
         });
         window.UpdateAnnotazione(file());
@@ -73,7 +75,8 @@ TEST_F(AnnotationWindow, SaysSoWhenTheBlockCouldNotBeWritten) {
         click(w, "imgConferma");
     });
     window.UpdateAnnotazione(file());
-    expectMessages(boxes, {QStringLiteral("Annotazione non salvata: impossibile aggiornare il file ") + file()},
+    expectMessages(boxes,
+                   {QStringLiteral("Annotazione non salvata: impossibile aggiornare il file ") + file()},
                    QStringLiteral("VELMARO"), MsgIcon::Critical);
 }
 
@@ -84,8 +87,10 @@ TEST(PrerequisitesDialog, EsciKeepsTheValuesConfermaTakesTheTrimmedTexts) {
         frmPrerequisitiLumo03 dialog;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Programmi interessati e Prerequisiti"));
         whenModal([](QWidget* w) {
-            EXPECT_EQ(child<QPlainTextEdit>(w, "txtProgrammiInteressati")->toPlainText(), QStringLiteral("MAG010"));
-            EXPECT_EQ(child<QPlainTextEdit>(w, "txtPrerequisiti")->toPlainText(), QStringLiteral("Versione 5.2"));
+            EXPECT_EQ(child<QPlainTextEdit>(w, "txtProgrammiInteressati")->toPlainText(),
+                      QStringLiteral("MAG010"));
+            EXPECT_EQ(child<QPlainTextEdit>(w, "txtPrerequisiti")->toPlainText(),
+                      QStringLiteral("Versione 5.2"));
             typeText(child<QPlainTextEdit>(w, "txtPrerequisiti"), QStringLiteral(" e oltre"));
             click(w, "imgEsci");
         });
@@ -204,10 +209,11 @@ TEST_F(ShippingDialog, DateChecksKeepTheDialogOpen) {
         typeText(child<QLineEdit>(w, "txtDataSpedizione"), QStringLiteral("150125"));
         click(w, "imgConferma");
     }));
-    expectMessages(boxes,
-                   {QStringLiteral("Specificare la Data concordata."), QStringLiteral("Data concordata non valida."),
-                    QStringLiteral("Data concordata non valida."), QStringLiteral("Data spedizione non valida.")},
-                   QStringLiteral("VELMARO"), MsgIcon::None);
+    expectMessages(
+        boxes,
+        {QStringLiteral("Specificare la Data concordata."), QStringLiteral("Data concordata non valida."),
+         QStringLiteral("Data concordata non valida."), QStringLiteral("Data spedizione non valida.")},
+        QStringLiteral("VELMARO"), MsgIcon::None);
     EXPECT_EQ(v.tipologia, QStringLiteral("LIBERA"));
     EXPECT_EQ(v.dataSpedizione, QStringLiteral("150125"));
 }

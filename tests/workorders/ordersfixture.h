@@ -31,15 +31,15 @@ class OrdersTest : public ::testing::Test {
         gLog.fileName = path("home/Velmaro.log");
         gLog.MaxFileSize = 0;
         gProgrammatori.clear();
-        gProgrammatori.add({QStringLiteral("AV"), QStringLiteral("Anna Verdi"), QStringLiteral("P"),
-                            QStringLiteral("PC99")},
-                           QStringLiteral("AV"));
+        gProgrammatori.add(
+            {QStringLiteral("AV"), QStringLiteral("Anna Verdi"), QStringLiteral("P"), QStringLiteral("PC99")},
+            QStringLiteral("AV"));
         gProgrammatori.add({QStringLiteral("LB"), QStringLiteral("Luca Bianchi"), QStringLiteral("P"),
                             QStringLiteral("PC99")},
                            QStringLiteral("LB"));
-        gProgrammatori.add({QStringLiteral("SB"), QStringLiteral("Sara Bruno"), QStringLiteral("C"),
-                            QStringLiteral("PC06")},
-                           QStringLiteral("SB"));
+        gProgrammatori.add(
+            {QStringLiteral("SB"), QStringLiteral("Sara Bruno"), QStringLiteral("C"), QStringLiteral("PC06")},
+            QStringLiteral("SB"));
     }
     void TearDown() override {
         gPathDocumentazione = m_saved.value(0);
