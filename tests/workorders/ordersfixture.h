@@ -12,10 +12,11 @@
 // root, the temporary folder and the report folder under one temporary
 // folder, the log in the program folder, the clock and the computer name
 // pinned, two programmers sharing PC99, and recorded message boxes, shell
-// and file dialogs.
-class OrdersTest : public ::testing::Test {
+// and file dialogs. Base may be another fixture (a database, a server).
+template <class Base = ::testing::Test> class OrdersTestOn : public Base {
   protected:
     void SetUp() override {
+        Base::SetUp();
         ASSERT_TRUE(m_dir.isValid());
         for (const char* folder : {"home", "doc", "tmp", "reports"})
             ASSERT_TRUE(QDir(m_dir.path()).mkpath(QString::fromLatin1(folder)));
@@ -49,6 +50,7 @@ class OrdersTest : public ::testing::Test {
         gUrlServerBirt = m_saved.value(4);
         gLog.fileName.clear();
         gProgrammatori.clear();
+        Base::TearDown();
     }
 
     // A path under the test's folder.
@@ -71,3 +73,5 @@ class OrdersTest : public ::testing::Test {
   private:
     QStringList m_saved;
 };
+
+using OrdersTest = OrdersTestOn<>;
