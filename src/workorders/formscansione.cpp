@@ -504,7 +504,8 @@ void FormScansione::annulla() {
 }
 
 void FormScansione::conferma() {
-    {
+    // Whatever happens while saving, the dialog closes with the files saved so far.
+    try {
         BusyCursor busy;
         const QString cartella = hostInfo().tempPath() + QLatin1Char('/');
         if (!m_pages.isEmpty()) {
@@ -530,6 +531,7 @@ void FormScansione::conferma() {
                 salvaPdf();
             }
         }
+    } catch (...) {
     }
     closeWith(Accepted);
 }
