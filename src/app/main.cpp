@@ -1,5 +1,6 @@
 #include "app/frmmain.h"
 #include "app/windows.h"
+#include "forms/filedialogs.h"
 #include "forms/messageboxdialog.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmaro"));
     installMessageBoxDialogs();
+    installFileDialogs();
     registerWindows();
     frmMain window;
     // A start-up that refuses has already told the user why.

@@ -3,19 +3,25 @@
 #include "forms/frmdata.h"
 #include "forms/frmtext.h"
 #include "forms/windowlauncher.h"
+#include "output/frminet.h"
 #include "projects/frmcercaprogetti.h"
 #include "projects/frmlistaconferme.h"
 #include "projects/frmprogetti.h"
-#include "workspace/frmattivita.h"
-#include "workspace/frmlistamoduli.h"
-#include "workspace/frmlistasezionicontratto.h"
-#include "workspace/modulicollection.h"
-
 #include "timesheets/frmchiusuraattivita.h"
 #include "timesheets/frmmandatiattivitaoperatore.h"
 #include "timesheets/frmmandatoattivita.h"
 #include "timesheets/frmselectlumoxxprogetto.h"
 #include "timesheets/timesheetentries.h"
+#include "workorders/documentilaterali.h"
+#include "workorders/formscansione.h"
+#include "workorders/frmannotazionecondivisa.h"
+#include "workorders/frmistruzionispedizionelumo03.h"
+#include "workorders/frmprerequisitilumo03.h"
+#include "workorders/pubblicazione.h"
+#include "workspace/frmattivita.h"
+#include "workspace/frmlistamoduli.h"
+#include "workspace/frmlistasezionicontratto.h"
+#include "workspace/modulicollection.h"
 
 #include <QVariantMap>
 
@@ -155,5 +161,40 @@ void registerWindows() {
         window.loadForm(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(),
                         a.value(3).toString(), a.value(4).toString());
         return WindowResult{};
+    });
+
+    // The report-server client and the work order's document windows.
+    registerWindow(kEntryHtmlFromServer, [](const QVariantList& a) {
+        frmINET window;
+        return WindowResult{true, window.getHtmlFromServer(a.value(0).toString())};
+    });
+    registerWindow(kEntryAnnotazioneCondivisa, [](const QVariantList& a) {
+        frmAnnotazioneCondivisa window;
+        window.UpdateAnnotazione(a.value(0).toString());
+        return WindowResult{};
+    });
+    registerWindow(kEntryPrerequisiti, [](const QVariantList& a) {
+        frmPrerequisitiLumo03 window;
+        QString prerequisiti = a.value(0).toString();
+        QString programmi = a.value(1).toString();
+        const bool confermato = window.RichiediPrerequisiti(prerequisiti, programmi);
+        return WindowResult{confermato, QStringList{prerequisiti, programmi}};
+    });
+    registerWindow(kEntryIstruzioniSpedizione, [](const QVariantList& a) {
+        frmIstruzioniSpedizioneLumo03 window;
+        QString tipologia = a.value(0).toString();
+        QString dataConcordata = a.value(1).toString();
+        QString chiAvvisa = a.value(2).toString();
+        QString dataSpedizione = a.value(3).toString();
+        const bool confermato =
+            window.RichiediIstruzioniSpedizione(tipologia, dataConcordata, chiAvvisa, dataSpedizione);
+        return WindowResult{confermato, QStringList{tipologia, dataConcordata, chiAvvisa, dataSpedizione}};
+    });
+    registerWindow(kEntryScansione, [](const QVariantList& a) {
+        FormScansione window;
+        const auto impostazioni = a.value(0).value<std::shared_ptr<ScanSettings>>();
+        QString risultato;
+        const auto file = window.EseguiScansione(impostazioni.get(), risultato);
+        return WindowResult{file.has_value(), file.value_or(QStringList())};
     });
 }

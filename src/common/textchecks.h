@@ -18,3 +18,7 @@ QRegularExpression wholePattern(const QString& pattern);
 inline bool matchesWhole(const QRegularExpression& whole, const QString& text) {
     return whole.match(text).hasMatch();
 }
+
+// The text without its leading and trailing blanks (code 32) only: tabs and
+// line breaks at either end stay.
+QString trimSpaces(const QString& text);

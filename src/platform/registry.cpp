@@ -297,6 +297,25 @@ long storeSet(RegRoot root, const QString& subKey, const QString& name, const Re
     return f.commit() ? kRegOk : kRegAccessDenied;
 }
 
+long storeCreateKey(RegRoot root, const QString& subKey) {
+    QStringList lines = readStore();
+    if (findKey(lines, root, subKey) >= 0)
+        return kRegOk;
+    const QString k = normalisedKey(subKey);
+    if (k.isEmpty())
+        return kRegAccessDenied;
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (!lines.isEmpty())
+        lines << QString();
+    lines << QLatin1Char('[') + rootName(root) + QLatin1Char('\\') + k + QLatin1Char(']');
+    QSaveFile f(storePath());
+    if (!f.open(QIODevice::WriteOnly))
+        return kRegAccessDenied;
+    f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    return f.commit() ? kRegOk : kRegAccessDenied;
+}
+
 class WorkstationRegistry final : public RegistryService {
   public:
     long queryValue(RegRoot root, const QString& subKey, const QString& name, RegValue& out) override {
@@ -306,6 +325,12 @@ class WorkstationRegistry final : public RegistryService {
     long setValue(RegRoot root, const QString& subKey, const QString& name, const RegValue& value) override {
         const QString dsn = odbcDataSource(root, subKey);
         return dsn.isEmpty() ? storeSet(root, subKey, name, value) : odbcSet(dsn, name, value);
+    }
+    long createKey(RegRoot root, const QString& subKey) override {
+        const QString dsn = odbcDataSource(root, subKey);
+        if (dsn.isEmpty())
+            return storeCreateKey(root, subKey);
+        return dataSourceMode(dsn.toLocal8Bit()) != 0 ? kRegOk : kRegNotFound;
     }
 };
 

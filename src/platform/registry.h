@@ -36,6 +36,9 @@ class RegistryService {
     // Writes a value into an existing key (the key is not created).
     virtual long setValue(RegRoot root, const QString& subKey, const QString& name,
                           const RegValue& value) = 0;
+    // Creates the key when it does not exist; kRegOk when it exists afterwards.
+    // The data source's key is never created: it exists when the data source does.
+    virtual long createKey(RegRoot root, const QString& subKey) = 0;
 };
 
 RegistryService& registryService();

@@ -43,6 +43,8 @@ class FakeScanner final : public ScannerService {
             throw VelmaroError(429, QStringLiteral("ActiveX component can't create object"));
         return std::make_unique<Device>(*this);
     }
+    // Start-up only probes; it never scans.
+    std::unique_ptr<ScanningControl> createControl() override { return nullptr; }
 
     bool startResult = true;
     int sources = 1;

@@ -110,6 +110,21 @@ TEST_F(RegistryStoreTest, RefusesWhatItCannotWrite) {
     EXPECT_EQ(readAll(store), before);
 }
 
+TEST_F(RegistryStoreTest, CreatesAMissingKeyOnceAndKeepsTheOthers) {
+    const QString key = QStringLiteral("Software\\Velmaro\\Scanner");
+    ASSERT_EQ(registryService().createKey(RegRoot::CurrentUser, key), kRegOk);
+    ASSERT_EQ(registryService().createKey(RegRoot::CurrentUser, key), kRegOk);
+    ASSERT_EQ(scriviValoreRegistro(RegRoot::CurrentUser, key, QStringLiteral("DefaultSource"),
+                                   QStringLiteral("S"), QStringLiteral("1")),
+              kRegOk);
+    EXPECT_EQ(leggiValoreRegistro(RegRoot::CurrentUser, key, QStringLiteral("DefaultSource")),
+              QStringLiteral("1"));
+    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kMail, QString()), QStringLiteral("Eudora"));
+    EXPECT_EQ(QString::fromUtf8(readAll(store))
+                  .count(QStringLiteral("[HKEY_CURRENT_USER\\Software\\Velmaro\\Scanner]")),
+              1);
+}
+
 // The data source's key is its entry in the odbc.ini that unixODBC uses.
 class RegistryOdbcTest : public ::testing::Test {
   protected:

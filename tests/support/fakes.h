@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/busycursor.h"
+#include "platform/filedialog.h"
 #include "platform/hostinfo.h"
 #include "platform/mail.h"
 #include "platform/messagebox.h"
@@ -132,4 +133,34 @@ class RecordingMail final : public MailService {
     }
     QList<Sent> sent;
     MailResult result;
+};
+
+// Answers the file dialogs with scripted paths ("" cancels); with the script
+// empty it cancels. Records every request.
+class RecordingFileDialog final : public FileDialogService {
+  public:
+    RecordingFileDialog() { setFileDialogService(this); }
+    ~RecordingFileDialog() override { setFileDialogService(nullptr); }
+
+    bool getOpenFileName(const FileDialogRequest& request, QString& chosen) override {
+        opened.append(request);
+        return answer(chosen);
+    }
+    bool getSaveFileName(const FileDialogRequest& request, QString& chosen) override {
+        saved.append(request);
+        return answer(chosen);
+    }
+
+    QList<FileDialogRequest> opened;
+    QList<FileDialogRequest> saved;
+    QQueue<QString> answers;
+
+  private:
+    bool answer(QString& chosen) {
+        const QString a = answers.isEmpty() ? QString() : answers.dequeue();
+        if (a.isEmpty())
+            return false;
+        chosen = a;
+        return true;
+    }
 };

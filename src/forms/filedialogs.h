@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes the file-dialog seam show Qt's file dialogs; start-up calls it once
+// the application object exists.
+void installFileDialogs();

@@ -1,0 +1,135 @@
+#include "platform/tiffpages.h"
+
+#include <QFile>
+#include <tiffio.h>
+#include <vector>
+
+namespace {
+
+// libtiff reports through handlers that would print to the error output;
+// the last message is kept for the caller instead.
+thread_local QString t_lastTiffError;
+
+void keepTiffError(const char* module, const char* format, va_list args) {
+    char text[512];
+    vsnprintf(text, sizeof text, format, args);
+    t_lastTiffError =
+        QString::fromLocal8Bit(module ? module : "") + QStringLiteral(": ") + QString::fromLocal8Bit(text);
+}
+
+void ignoreTiffWarning(const char*, const char*, va_list) {}
+
+class TiffHandlers {
+  public:
+    TiffHandlers()
+        : m_error(TIFFSetErrorHandler(keepTiffError)), m_warning(TIFFSetWarningHandler(ignoreTiffWarning)) {}
+    ~TiffHandlers() {
+        TIFFSetErrorHandler(m_error);
+        TIFFSetWarningHandler(m_warning);
+    }
+    TiffHandlers(const TiffHandlers&) = delete;
+    TiffHandlers& operator=(const TiffHandlers&) = delete;
+
+  private:
+    TIFFErrorHandler m_error;
+    TIFFErrorHandler m_warning;
+};
+
+bool isBlackAndWhite(const QImage& image) {
+    return image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB;
+}
+
+int compressionFor(int wanted, bool blackAndWhite) {
+    switch (wanted) {
+    case COMPRESSION_NONE:
+    case COMPRESSION_LZW:
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_PACKBITS:
+        return wanted;
+    case COMPRESSION_DEFLATE:
+        return COMPRESSION_ADOBE_DEFLATE;
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+        return blackAndWhite ? wanted : COMPRESSION_LZW;
+    default:
+        return COMPRESSION_LZW;
+    }
+}
+
+} // namespace
+
+bool writeTiffPage(const QImage& source, const QString& path, bool append, int compression, QString* reason) {
+    const TiffHandlers handlers;
+    t_lastTiffError.clear();
+    auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why.isEmpty() ? QStringLiteral("TIFF write failed") : why;
+        return false;
+    };
+    if (source.isNull())
+        return fail(QStringLiteral("no image"));
+
+    const bool bw = isBlackAndWhite(source);
+    QImage image;
+    int samples = 1;
+    int bits = 8;
+    int photometric = PHOTOMETRIC_MINISBLACK;
+    if (bw) {
+        // One bit per pixel, 1 for black.
+        image = source.convertToFormat(QImage::Format_Mono, {qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        bits = 1;
+        photometric = PHOTOMETRIC_MINISWHITE;
+    } else if (source.allGray()) {
+        image = source.convertToFormat(QImage::Format_Grayscale8);
+    } else {
+        image = source.convertToFormat(QImage::Format_RGB888);
+        samples = 3;
+        photometric = PHOTOMETRIC_RGB;
+    }
+
+    const QByteArray name = QFile::encodeName(path);
+    TIFF* tif = TIFFOpen(name.constData(), append && QFile::exists(path) ? "a" : "w");
+    if (!tif)
+        return fail(t_lastTiffError);
+    const int width = image.width();
+    const int height = image.height();
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compressionFor(compression, bw));
+    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(image.dotsPerMeterX() / 100.0));
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(image.dotsPerMeterY() / 100.0));
+    }
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+
+    const tmsize_t rowBytes = bw ? (width + 7) / 8 : static_cast<tmsize_t>(width) * samples;
+    std::vector<unsigned char> row(static_cast<size_t>(rowBytes));
+    bool ok = true;
+    for (int y = 0; y < height && ok; ++y) {
+        memcpy(row.data(), image.constScanLine(y), static_cast<size_t>(rowBytes));
+        ok = TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) >= 0;
+    }
+    ok = ok && TIFFWriteDirectory(tif);
+    TIFFClose(tif);
+    if (!ok)
+        return fail(t_lastTiffError);
+    return true;
+}
+
+int tiffPageCount(const QString& path) {
+    const TiffHandlers handlers;
+    const QByteArray name = QFile::encodeName(path);
+    TIFF* tif = TIFFOpen(name.constData(), "r");
+    if (!tif)
+        return 0;
+    const int pages = TIFFNumberOfDirectories(tif);
+    TIFFClose(tif);
+    return pages;
+}

@@ -1,0 +1,64 @@
+#include "workorders/frmannotazionecondivisa.h"
+
+#include "common/textchecks.h"
+#include "platform/messagebox.h"
+#include "workorders/documentiordine.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStyle>
+
+frmAnnotazioneCondivisa::frmAnnotazioneCondivisa(QWidget* parent)
+    : ClosableDialog(QStringLiteral("frmAnnotazioneCondivisa"), QStringLiteral("Annotazione"), {10095, 7560},
+                     parent, true) {
+    picAnnotazioni = makePane(QStringLiteral("picAnnotazioni"), this, twipsRect(0, 120, 9000, 7335));
+    lblNuova = makeLabel(QStringLiteral("lblNuova"), QStringLiteral("Nuova annotazione"), picAnnotazioni, 120,
+                         60, titleLabelFont());
+    txtUpdate =
+        makeMultiLineBox(QStringLiteral("txtUpdate"), picAnnotazioni, twipsRect(120, 360, 8760, 2055));
+    txtUpdate->setTabChangesFocus(true);
+    lblPrecedenti = makeLabel(QStringLiteral("lblPrecedenti"), QStringLiteral("Annotazioni precedenti"),
+                              picAnnotazioni, 120, 2520, titleLabelFont());
+    txtCurrent =
+        makeMultiLineBox(QStringLiteral("txtCurrent"), picAnnotazioni, twipsRect(120, 2820, 8760, 4395));
+    // What is shown there is never written back, so nothing typed there counts.
+    txtCurrent->setReadOnly(true);
+    txtCurrent->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+
+    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(9105, 120, 975, 7335));
+    QStyle* st = style();
+    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
+                               st->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
+                           buttonLabelFont());
+    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 1320,
+                                   st->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
+                               1800, buttonLabelFont());
+
+    connect(imgConferma, &CommandImage::clicked, this, &frmAnnotazioneCondivisa::imgConferma_Click);
+    connect(imgEsci, &CommandImage::clicked, this, &frmAnnotazioneCondivisa::imgEsci_Click);
+}
+
+void frmAnnotazioneCondivisa::UpdateAnnotazione(const QString& pathFileName) {
+    m_path = pathFileName;
+    txtUpdate->clear();
+    QString shown = leggiAnnotazioni(pathFileName, false);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    txtCurrent->setPlainText(shown);
+    exec();
+}
+
+void frmAnnotazioneCondivisa::imgConferma_Click() {
+    const QString testo = trimSpaces(txtUpdate->toPlainText());
+    // A block that could not be written is said so: the user would
+    // otherwise believe the annotation shared.
+    if (!testo.isEmpty() && !aggiungiAnnotazione(m_path, testo))
+        showMessage(QStringLiteral("Annotazione non salvata: impossibile aggiornare il file ") + m_path,
+                    QStringLiteral("VELMARO"), MsgIcon::Critical);
+    closeWith(Accepted);
+}
+
+void frmAnnotazioneCondivisa::imgEsci_Click() {
+    closeWith(Rejected);
+}

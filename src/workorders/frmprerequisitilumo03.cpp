@@ -1,0 +1,95 @@
+#include "workorders/frmprerequisitilumo03.h"
+
+#include "common/textchecks.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// Typed or pasted text beyond the box's length is dropped; text the program
+// sets (undo off) passes as it is.
+void limitTypedLength(QPlainTextEdit* box, int maxLength) {
+    QPointer<QTextDocument> doc(box->document());
+    auto busy = std::make_shared<bool>(false);
+    QObject::connect(doc, &QTextDocument::contentsChange, box,
+                     [doc, busy, maxLength](int position, int, int added) {
+                         if (*busy || added <= 0 || !doc || !doc->isUndoRedoEnabled())
+                             return;
+                         const int length = doc->characterCount() - 1;
+                         if (length <= maxLength)
+                             return;
+                         const int end = qMin(position + added, length);
+                         const int excess = qMin(length - maxLength, end - position);
+                         if (excess <= 0)
+                             return;
+                         QTextCursor cursor(doc);
+                         cursor.setPosition(end - excess);
+                         cursor.setPosition(end, QTextCursor::KeepAnchor);
+                         *busy = true;
+                         cursor.removeSelectedText();
+                         *busy = false;
+                     });
+}
+
+} // namespace
+
+frmPrerequisitiLumo03::frmPrerequisitiLumo03(QWidget* parent)
+    : ClosableDialog(QStringLiteral("frmPrerequisitiLumo03"),
+                     QStringLiteral("Programmi interessati e Prerequisiti"), {9615, 6120}, parent, false) {
+    picPrerequisiti = makePane(QStringLiteral("picPrerequisiti"), this, twipsRect(0, 120, 8520, 5895));
+    lblProgrammiInteressati =
+        makeLabel(QStringLiteral("lblProgrammiInteressati"), QStringLiteral("Programmi interessati"),
+                  picPrerequisiti, 120, 60, titleLabelFont());
+    txtProgrammiInteressati = makeMultiLineBox(QStringLiteral("txtProgrammiInteressati"), picPrerequisiti,
+                                               twipsRect(120, 360, 8280, 1815));
+    txtProgrammiInteressati->setTabChangesFocus(true);
+    limitTypedLength(txtProgrammiInteressati, kMaxProgrammi);
+    lblPrerequisiti = makeLabel(QStringLiteral("lblPrerequisiti"), QStringLiteral("Prerequisiti"),
+                                picPrerequisiti, 120, 2280, titleLabelFont());
+    txtPrerequisiti = makeMultiLineBox(QStringLiteral("txtPrerequisiti"), picPrerequisiti,
+                                       twipsRect(120, 2580, 8280, 3195));
+    txtPrerequisiti->setTabChangesFocus(true);
+
+    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(8625, 120, 975, 5895));
+    QStyle* st = style();
+    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
+                               st->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
+                           buttonLabelFont());
+    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 1320,
+                                   st->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
+                               1800, buttonLabelFont());
+
+    connect(imgConferma, &CommandImage::clicked, this, &frmPrerequisitiLumo03::imgConferma_Click);
+    connect(imgEsci, &CommandImage::clicked, this, &frmPrerequisitiLumo03::imgEsci_Click);
+}
+
+bool frmPrerequisitiLumo03::RichiediPrerequisiti(QString& parCurrPrerequisiti, QString& parCurrProgrammi) {
+    m_confermato = false;
+    txtProgrammiInteressati->setPlainText(parCurrProgrammi);
+    txtPrerequisiti->setPlainText(parCurrPrerequisiti);
+    exec();
+    if (m_confermato) {
+        parCurrPrerequisiti = m_prerequisiti;
+        parCurrProgrammi = m_programmi;
+    }
+    return m_confermato;
+}
+
+void frmPrerequisitiLumo03::imgConferma_Click() {
+    m_confermato = true;
+    m_prerequisiti = trimSpaces(txtPrerequisiti->toPlainText());
+    m_programmi = trimSpaces(txtProgrammiInteressati->toPlainText());
+    closeWith(Accepted);
+}
+
+void frmPrerequisitiLumo03::imgEsci_Click() {
+    m_confermato = false;
+    closeWith(Rejected);
+}
