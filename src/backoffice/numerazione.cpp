@@ -15,8 +15,9 @@ struct Member {
     bool parametersChecked = true;
 };
 
-// The inline call shared by the five members.
-qint32 ultimoNumero(const Member& m) {
+// The inline call shared by the five members. connectFailed, when given,
+// tells whether the server could not be reached.
+qint32 ultimoNumero(const Member& m, bool* connectFailed = nullptr) {
     const QString program = QString::fromLatin1(m.program);
     const QString prefix = QString::fromLatin1(m.prefix);
     InlineCall call;
@@ -27,6 +28,8 @@ qint32 ultimoNumero(const Member& m) {
     call.parametersChecked = m.parametersChecked;
 
     const InlineReply reply = runInlineCall(call);
+    if (connectFailed)
+        *connectFailed = reply.outcome == InlineReply::Outcome::ConnectFailed;
     switch (reply.outcome) {
     case InlineReply::Outcome::ConnectFailed:
         return m.replyFailure;
@@ -72,10 +75,11 @@ qint32 getUltimoNumeroLumoXL(const QString& ditta) {
                          logText("TRB301.int", ditta), "Numero LumoXL", 15, -1, ok});
 }
 
-qint32 getUltimoNumeroAttivita(const QString& progetto) {
+qint32 getUltimoNumeroAttivita(const QString& progetto, bool* connessioneFallita) {
     const bool ok = isWholeNumber(progetto);
     return ultimoNumero({"TRB372.int", QStringLiteral("ULT,") + progetto, logText("TRB372.int", progetto),
-                         "Numero Attivita", 16, -1, ok});
+                         "Numero Attivita", 16, -1, ok},
+                        connessioneFallita);
 }
 
 qint32 getUltimoNumeroOdl() {
