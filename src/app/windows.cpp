@@ -4,6 +4,7 @@
 #include "forms/frmtext.h"
 #include "forms/windowlauncher.h"
 #include "workspace/frmattivita.h"
+#include "workspace/frmdescrasstecnicaattivita.h"
 #include "workspace/frmlistamoduli.h"
 #include "workspace/frmlistasezionicontratto.h"
 #include "workspace/modulicollection.h"
@@ -52,5 +53,10 @@ void registerWindows() {
                                         {QStringLiteral("flagYN"), causale->flagYN},
                                         {QStringLiteral("idReparto"), causale->idReparto},
                                         {QStringLiteral("TipoContratto"), causale->TipoContratto}}};
+    });
+    registerWindow(QStringLiteral("frmDescrAssTecnicaAttivita.execute"), [](const QVariantList& a) {
+        frmDescrAssTecnicaAttivita window;
+        window.execute(a.value(0).toInt(), a.value(1).toInt());
+        return WindowResult{};
     });
 }
