@@ -144,8 +144,8 @@ void LumoXLPanel::build() {
                                       icon(w, QStyle::SP_FileDialogContentsView));
     makeFieldCaption(QStringLiteral("lblDataAperturaLumoXL"), QStringLiteral("Data Apertura"), p, 1920, 120);
     txtDataApertura = makeTextBox(QStringLiteral("txtDataApertura"), p, 1920, 360, 1215);
-    makeFieldCaption(QStringLiteral("lblClienteRichiedente"), QStringLiteral("Referente"), p, 3240, 120);
-    txtClienteRichiedente = makeTextBox(QStringLiteral("txtClienteRichiedente"), p, 3240, 360, 3000);
+    makeFieldCaption(QStringLiteral("lblClienteRichiedente"), QStringLiteral("Referente"), p, 3360, 120);
+    txtClienteRichiedente = makeTextBox(QStringLiteral("txtClienteRichiedente"), p, 3360, 360, 2880);
     makeFieldCaption(QStringLiteral("lblRifChiamataCliente"), QStringLiteral("Riferimento del Cliente"), p,
                      6360, 120);
     txtRifChiamataCliente = makeTextBox(QStringLiteral("txtRifChiamataCliente"), p, 6360, 360, 2640);
@@ -170,6 +170,10 @@ void LumoXLPanel::build() {
     txtNoteLumoXL = makeMultiLineBox(QStringLiteral("txtNoteLumoXL"), p, twipsRect(120, 3120, 8415, 1200));
     imgEspandiNoteLumoXL = makeCommandImage(QStringLiteral("imgEspandiNoteLumoXL"), p, 8595, 3120,
                                             icon(w, QStyle::SP_FileDialogDetailedView));
+    for (QPlainTextEdit* box : {txtDescrizioneLumoXL, txtNoteLumoXL}) {
+        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
 
     makeFieldCaption(QStringLiteral("lblCausaleSezioneContratto"), QStringLiteral("Causale"), p, 9120, 840);
     txtCausaleSezioneContratto =
@@ -213,9 +217,9 @@ void LumoXLPanel::build() {
     makeFieldCaption(QStringLiteral("lblDataAssegnataLumoXL"), QStringLiteral("Data Assegnazione"), p, 6360,
                      4440);
     txtDataAssegnataLumoXL = makeTextBox(QStringLiteral("txtDataAssegnataLumoXL"), p, 6360, 4680, 1215);
-    makeFieldCaption(QStringLiteral("lblFasciaAssegnataLumoXL"), QStringLiteral("Fascia Assegnata"), p, 7680,
+    makeFieldCaption(QStringLiteral("lblFasciaAssegnataLumoXL"), QStringLiteral("Fascia Assegnata"), p, 8280,
                      4440);
-    cmbFasciaAssegnataLumoXL = makeCombo(QStringLiteral("cmbFasciaAssegnataLumoXL"), p, 7680, 4680, 1800);
+    cmbFasciaAssegnataLumoXL = makeCombo(QStringLiteral("cmbFasciaAssegnataLumoXL"), p, 8280, 4680, 1800);
     cmbFasciaAssegnataLumoXL->addItems({QStringLiteral("Mattino"), QStringLiteral("Pomeriggio")});
     cmbFasciaAssegnataLumoXL->setCurrentIndex(-1);
 
@@ -474,7 +478,10 @@ void LumoXLPanel::displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL) {
             txtConferma->setText(conferma.getDisplay());
             setControlTag(txtConferma, conferma.getTag());
         });
-        step([&] { txtCausaleSezioneContratto->setText(getDescrizioneCausaleContratto(rs)); });
+        step([&] {
+            txtCausaleSezioneContratto->setText(getDescrizioneCausaleContratto(rs));
+            txtCausaleSezioneContratto->setCursorPosition(0);
+        });
         step([&] {
             if (!field("fasciaAssegnata").isNull())
                 cmbFasciaAssegnataLumoXL->setCurrentIndex(
@@ -778,6 +785,7 @@ void LumoXLPanel::imgSelectCausale_Click() {
             (causale.value(QStringLiteral("flagYN")).toString() == QLatin1String("SI")
                  ? QStringLiteral(" (Con Contratto)")
                  : QStringLiteral(" (Senza Contratto)")));
+        txtCausaleSezioneContratto->setCursorPosition(0);
     });
 }
 
