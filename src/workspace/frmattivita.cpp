@@ -50,6 +50,11 @@ frmAttivita::frmAttivita(QWidget* parent)
     buildHotLine();
     installFieldInput();
     connectHandlers();
+    // The fields that follow a list's choice start as its empty choice says.
+    cmbExtraFatturazione_Click();
+    cmbExtraFatturazioneHotLine_Click();
+    cmbStato_Click();
+    cmbStatoHotLine_Click();
 }
 
 frmAttivita::~frmAttivita() = default;
@@ -189,12 +194,12 @@ void frmAttivita::buildConsulenza() {
 
     caption(11, QStringLiteral("Data Assegnazione"), p, 120, 3720);
     txtDataAssegnataAttivita = makeTextBox(QStringLiteral("txtDataAssegnataAttivita"), p, 120, 3960, 1215);
-    caption(12, QStringLiteral("Fascia Assegnata"), p, 1440, 3720);
-    cmbFasciaAssegnataAttivita = makeCombo(QStringLiteral("cmbFasciaAssegnataAttivita"), p, 1440, 3960, 1800);
+    caption(12, QStringLiteral("Fascia Assegnata"), p, 1920, 3720);
+    cmbFasciaAssegnataAttivita = makeCombo(QStringLiteral("cmbFasciaAssegnataAttivita"), p, 1920, 3960, 1800);
     cmbFasciaAssegnataAttivita->addItems({QStringLiteral("Mattino"), QStringLiteral("Pomeriggio")});
     cmbFasciaAssegnataAttivita->setCurrentIndex(-1);
-    caption(13, QStringLiteral("Data Consegna"), p, 3360, 3720);
-    txtDataConsegna = makeTextBox(QStringLiteral("txtDataConsegna"), p, 3360, 3960, 1215);
+    caption(13, QStringLiteral("Data Consegna"), p, 3840, 3720);
+    txtDataConsegna = makeTextBox(QStringLiteral("txtDataConsegna"), p, 3840, 3960, 1215);
 
     cmbTipoAttivita->addItems({QStringLiteral("Consulenza"), QStringLiteral("Commerciale"),
                                QStringLiteral("Prova"), QStringLiteral("Sviluppo"),
@@ -348,12 +353,12 @@ void frmAttivita::buildHotLine() {
 
     caption(25, QStringLiteral("Data Assegnazione"), p, 120, 3720);
     txtDataAssegnataHotLine = makeTextBox(QStringLiteral("txtDataAssegnataHotLine"), p, 120, 3960, 1215);
-    caption(26, QStringLiteral("Fascia Assegnata"), p, 1440, 3720);
-    cmbFasciaAssegnataHotLine = makeCombo(QStringLiteral("cmbFasciaAssegnataHotLine"), p, 1440, 3960, 1800);
+    caption(26, QStringLiteral("Fascia Assegnata"), p, 1920, 3720);
+    cmbFasciaAssegnataHotLine = makeCombo(QStringLiteral("cmbFasciaAssegnataHotLine"), p, 1920, 3960, 1800);
     cmbFasciaAssegnataHotLine->addItems({QStringLiteral("Mattino"), QStringLiteral("Pomeriggio")});
     cmbFasciaAssegnataHotLine->setCurrentIndex(-1);
-    caption(27, QStringLiteral("Data Consegna"), p, 3360, 3720);
-    txtDataConsegnaHotLine = makeTextBox(QStringLiteral("txtDataConsegnaHotLine"), p, 3360, 3960, 1215);
+    caption(27, QStringLiteral("Data Consegna"), p, 3840, 3720);
+    txtDataConsegnaHotLine = makeTextBox(QStringLiteral("txtDataConsegnaHotLine"), p, 3840, 3960, 1215);
 
     // The call's duration: the stopwatch, or the time typed.
     QFrame* crono = makePane(QStringLiteral("picCronoHL"), p, twipsRect(8700, 2760, 3885, 735));

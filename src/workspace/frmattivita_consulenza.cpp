@@ -343,7 +343,7 @@ void frmAttivita::imgCercaAttivitaProgetto_Click() {
                      .value.toString();
     });
     if (readNumber(scelta) > 0) {
-        txtIdattivita->setText(scelta.trimmed());
+        txtIdattivita->setText(QString::number(wholeValue(scelta)));
         displayAttivita(wholeValue(txtIdprogetto->text()), wholeValue(scelta));
     } else {
         step([&] { clearDisplayAttivita(); });

@@ -365,7 +365,7 @@ void frmAttivita::imgCercaAttivitaProgettoHotline_Click() {
                      .value.toString();
     });
     if (readNumber(scelta) > 0) {
-        txtIdAttivitaHotLine->setText(scelta.trimmed());
+        txtIdAttivitaHotLine->setText(QString::number(wholeValue(scelta)));
         displayAttivitaHotLine(wholeValue(txtIdprogetto->text()), wholeValue(scelta));
     } else {
         step([&] { clearDisplayAttivitaHotLine(); });

@@ -20,6 +20,9 @@ QTreeWidget* makeList(const QString& name, QWidget* parent, const QRect& geometr
     list->setRootIsDecorated(false);
     list->setIndentation(0);
     list->header()->hide();
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (geometry.height() <= twips(300))
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 

@@ -96,6 +96,10 @@ QTreeWidget* makeHoursList(const QString& name, QWidget* parent, const QRect& ge
     list->setIndentation(0);
     list->header()->hide();
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A heading list is one row high: no room for a bar.
+    if (geometry.height() <= twips(300))
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 

@@ -25,8 +25,9 @@ TEST_F(InputTest, ThePickerTogglesUnderItsTitleBox) {
         scegliProgetto(2402);
         w.imgSelectDescrizione->click();
         EXPECT_TRUE(titlesShown());
-        EXPECT_EQ(titles(), (QStringList{"Analisi dei requisiti", "Formazione utenti", "Installazione e configurazione",
-                                         "Riunione di avanzamento", "Verifica dell'archivio"}));
+        EXPECT_EQ(titles(),
+                  (QStringList{"Analisi dei requisiti", "Formazione utenti", "Installazione e configurazione",
+                               "Riunione di avanzamento", "Verifica dell'archivio"}));
         const QPoint underBox =
             w.txtDescrizioneAttivita->mapTo(&w, QPoint(0, w.txtDescrizioneAttivita->height() + twips(10)));
         EXPECT_EQ(w.lstTitoloAttivita->pos(), underBox);
@@ -82,8 +83,9 @@ TEST_F(InputTest, AHotLineTitleIsOnlyFilledInAndTheCallSaves) {
         w.imgAggiornaAttivitaHotLine->click();
         EXPECT_EQ(takeMessages(), QStringList{"CREATA ATTIVITÀ HOTLINE 2"});
     });
-    EXPECT_EQ(value(QStringLiteral("SELECT descrizione FROM attivita WHERE idProgetto=2402 AND idAttivita=2")),
-              QStringLiteral("Problema di accesso"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT descrizione FROM attivita WHERE idProgetto=2402 AND idAttivita=2")),
+        QStringLiteral("Problema di accesso"));
 }
 
 TEST_F(InputTest, TypeAheadInTheOperatorLists) {
@@ -173,7 +175,48 @@ TEST_F(InputTest, NewTechnicianTimeSheetFromTheRequestPanel) {
         selectByText(w.cmbTecnici, QStringLiteral("Niccolò Conti"));
         w.imgNuovoMandatoLumoXL->click();
         ASSERT_EQ(launcher.entries().filter(entry).size(), 1);
-        EXPECT_EQ(launcher.opened.last().arguments, (QVariantList{QStringLiteral("NC"), QStringLiteral("502")}));
+        EXPECT_EQ(launcher.opened.last().arguments,
+                  (QVariantList{QStringLiteral("NC"), QStringLiteral("502")}));
+    });
+}
+
+} // namespace
+
+namespace {
+
+class FailureTest : public WorkspaceTest {};
+
+TEST_F(FailureTest, ADatabaseFailureOfTheTimeSheetCheckStopsTheDeletion) {
+    withWorkspace([&] {
+        scegliProgetto(2402);
+        w.displayAttivita(2402, 1);
+        conn().execute(QStringLiteral("RENAME TABLE mandato_attivita TO mandato_attivita_via"));
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgCancellaAttivita->click();
+        ASSERT_EQ(boxes.shown.size(), 2);
+        EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("1146 - ")))
+            << boxes.last().text.toStdString();
+        EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+        EXPECT_EQ(w.txtIdattivita->text(), QStringLiteral("1"));
+    });
+    EXPECT_TRUE(runs().filter("TRB372").isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attivita WHERE idProgetto=2402")), 1);
+}
+
+TEST_F(FailureTest, ADatabaseFailureOfTheTitleLookupIsShown) {
+    withWorkspace([&] {
+        scegliProgetto(2402);
+        w.imgSelectDescrizione->click();
+        conn().execute(QStringLiteral("RENAME TABLE attivita TO attivita_via"));
+        const auto found =
+            w.lstTitoloAttivita->findItems(QStringLiteral("Formazione utenti"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        found.first()->setSelected(true);
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("1146 - ")));
+        EXPECT_EQ(w.txtDescrizioneAttivita->text(), QStringLiteral("Formazione utenti"));
+        EXPECT_NE(controlTag(w.lstTitoloAttivita), QStringLiteral("V"));
+        conn().execute(QStringLiteral("RENAME TABLE attivita_via TO attivita"));
     });
 }
 

@@ -20,7 +20,8 @@ class ModulesTest : public WorkspaceTest {
     }
     QStringList stored(int progetto = 2401) {
         RecordSet rs = conn().query(
-            QStringLiteral("SELECT modulo, descrizione FROM moduli WHERE idProgetto=%1 ORDER BY modulo").arg(progetto));
+            QStringLiteral("SELECT modulo, descrizione FROM moduli WHERE idProgetto=%1 ORDER BY modulo")
+                .arg(progetto));
         QStringList out;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             out << rs.field(0).toString() + QLatin1Char('=') + rs.field(1).toString();
@@ -76,8 +77,9 @@ TEST_F(ModulesTest, AnEmptyListIsSavedToo) {
 }
 
 TEST_F(ModulesTest, DeletingTheTickedModules) {
-    conn().execute(QStringLiteral("INSERT INTO moduli VALUES (2401, 'VE', 'Vendite'), (2401, 'AC', 'Acquisti'), "
-                                  "(2401, 'PR', 'Produzione')"));
+    conn().execute(
+        QStringLiteral("INSERT INTO moduli VALUES (2401, 'VE', 'Vendite'), (2401, 'AC', 'Acquisti'), "
+                       "(2401, 'PR', 'Produzione')"));
     withWorkspace([&] {
         scegliProgetto(2401);
         ASSERT_EQ(rows().size(), 5);
@@ -109,7 +111,8 @@ TEST_F(ModulesTest, DeletingTheTickedModules) {
 TEST_F(ModulesTest, DeletingWithNothingTickedReloadsFromTheTable) {
     withWorkspace([&] {
         scegliProgetto(2401);
-        launcher.results[kPicker] = {true, workspace::moduliComeVariant(QVector<CDitta>{{"CG", "Contabilità"}})};
+        launcher.results[kPicker] = {true,
+                                     workspace::moduliComeVariant(QVector<CDitta>{{"CG", "Contabilità"}})};
         w.imgVisualizzaTuttiModuli->click();
         ASSERT_EQ(rows().size(), 1);
         w.imgCancellaModuli->click();
@@ -127,7 +130,8 @@ TEST_F(ModulesTest, AnUnreachableOrRefusingBackOfficeLeavesTheTable) {
         w.imgVisualizzaTuttiModuli->click();
         sim.scriptReply({QStringLiteral("ERRORE TRACCIATO MODULI")});
         w.imgAggiornaModuli->click();
-        EXPECT_EQ(takeMessages(), (QStringList{"Errore Cobol ERRORE TRACCIATO MODULI", "MODULI NON AGGIORNATI"}));
+        EXPECT_EQ(takeMessages(),
+                  (QStringList{"Errore Cobol ERRORE TRACCIATO MODULI", "MODULI NON AGGIORNATI"}));
         takeServerDown();
         w.imgAggiornaModuli->click();
         EXPECT_EQ(takeMessages(), (QStringList{"Errore Connessione SOCKET", "MODULI NON AGGIORNATI"}));

@@ -31,9 +31,12 @@ TEST_F(ShellTest, OpeningWithNothingGivenClearsAndDisablesTheRecordPanels) {
         EXPECT_EQ(w.txtDataStato->text(), QStringLiteral("141226"));
         EXPECT_EQ(w.cmbTipoAttivita->currentText(), QStringLiteral("Consulenza"));
         EXPECT_EQ(w.cmbStatoHotLine->currentText(), QStringLiteral("C Chiuso"));
-        for (QWidget* field : {static_cast<QWidget*>(w.cmbOperatori), static_cast<QWidget*>(w.txtNote),
-                               static_cast<QWidget*>(w.cmbTecnici), static_cast<QWidget*>(w.cmbModuloLumo03),
-                               static_cast<QWidget*>(w.cmbOperatoriHotLine)})
+        EXPECT_TRUE(w.picOrePreviste->isHidden());
+        for (QWidget* field :
+             {static_cast<QWidget*>(w.cmbOperatori), static_cast<QWidget*>(w.txtNote),
+              static_cast<QWidget*>(w.txtDescrizioneAttivita),
+              static_cast<QWidget*>(w.txtDescrizioneAttivitaHotline), static_cast<QWidget*>(w.cmbTecnici),
+              static_cast<QWidget*>(w.cmbModuloLumo03), static_cast<QWidget*>(w.cmbOperatoriHotLine)})
             EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
         // ... the modules panel is not.
         EXPECT_TRUE(w.imgAggiornaModuli->isEnabled());
