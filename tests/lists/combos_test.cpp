@@ -1,7 +1,7 @@
-#include "lists/modulelistviews.h"
 #include "db/dtvelmaroenv.h"
 #include "lists/combos.h"
 #include "lists/listview.h"
+#include "lists/modulelistviews.h"
 #include "listsfixture.h"
 
 #include <QComboBox>

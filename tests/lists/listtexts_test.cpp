@@ -15,7 +15,8 @@ TEST(ListDatesTest, WritesDatesAsTheWorkstationPattern) {
         host.datePattern = QString::fromLatin1(pattern);
         const ListDates writer;
         for (const QDate& d : dates)
-            EXPECT_EQ(writer.text(d), d.toString(host.datePattern)) << pattern << " " << d.toString().toStdString();
+            EXPECT_EQ(writer.text(d), d.toString(host.datePattern))
+                << pattern << " " << d.toString().toStdString();
         EXPECT_EQ(writer.text(QDate()), QString());
     }
 }

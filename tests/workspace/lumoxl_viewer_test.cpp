@@ -1,4 +1,6 @@
 // The read-only window of a request's three texts.
+#include "app/windows.h"
+#include "forms/windowlauncher.h"
 #include "support/fakes.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
@@ -88,6 +90,23 @@ TEST_F(LumoXLViewer, OtherScreensKeepTheHeight) {
         EXPECT_TRUE(w.hScrollShiftForm->isHidden());
         EXPECT_EQ(w.height(), altezza);
     });
+}
+
+// The technician time sheet reaches the window through the production launcher.
+TEST_F(LumoXLViewer, TheWindowIsRegistered) {
+    registerWindows();
+    QString shown;
+    QString descrizione;
+    whenModal([&](QWidget* modal) {
+        shown = modal->objectName();
+        if (auto* box = modal->findChild<QPlainTextEdit*>(QStringLiteral("txtDescrizioneLumoXL")))
+            descrizione = box->toPlainText();
+        if (auto* esci = modal->findChild<CommandImage*>(QStringLiteral("imgEsci")))
+            esci->click();
+    });
+    openWindow(QStringLiteral("frmDescrAssTecnicaAttivita.execute"), {2401, 503});
+    EXPECT_EQ(shown, QStringLiteral("frmDescrAssTecnicaAttivita"));
+    EXPECT_EQ(descrizione, QStringLiteral("Configurazione lettori di codici a barre"));
 }
 
 } // namespace
