@@ -19,6 +19,7 @@
 #include "workorders/frmprerequisitilumo03.h"
 #include "workorders/pubblicazione.h"
 #include "workspace/frmattivita.h"
+#include "workspace/frmdescrasstecnicaattivita.h"
 #include "workspace/frmlistamoduli.h"
 #include "workspace/frmlistasezionicontratto.h"
 #include "workspace/modulicollection.h"
@@ -196,5 +197,11 @@ void registerWindows() {
         QString risultato;
         const auto file = window.EseguiScansione(impostazioni.get(), risultato);
         return WindowResult{file.has_value(), file.value_or(QStringList())};
+    });
+
+    registerWindow(QStringLiteral("frmDescrAssTecnicaAttivita.execute"), [](const QVariantList& a) {
+        frmDescrAssTecnicaAttivita window;
+        window.execute(a.value(0).toInt(), a.value(1).toInt());
+        return WindowResult{};
     });
 }

@@ -73,11 +73,12 @@ qint32 getUltimoNumeroMandatoNA() {
     return ultimoNumero({"TRBKNS.int", QStringLiteral("ULT,"), logText("TRBKNS.int"), "@MANDATO NA ", 13, 0});
 }
 
-qint32 getUltimoNumeroLumoXL(const QString& ditta) {
+qint32 getUltimoNumeroLumoXL(const QString& ditta, bool* connessioneFallita) {
     // The company code goes bare on the command line.
     const bool ok = isCode(ditta, 10);
     return ultimoNumero({"TRB301.int", QStringLiteral("ULT,") + ditta + QLatin1Char(','),
-                         logText("TRB301.int", ditta), "Numero LumoXL", 15, -1, ok});
+                         logText("TRB301.int", ditta), "Numero LumoXL", 15, -1, ok},
+                        connessioneFallita);
 }
 
 qint32 getUltimoNumeroAttivita(const QString& progetto, bool* connessioneFallita) {

@@ -15,8 +15,10 @@ qint32 getUltimoNumeroProgetto(bool* connessioneFallita);
 // A new consultant time-sheet number; 0 when the server is unreachable or the
 // reply is missing or wrong (the time sheet then says no number is available).
 qint32 getUltimoNumeroMandatoNA();
-// A new request number; ditta is the customer's company code. -1 on failure.
-qint32 getUltimoNumeroLumoXL(const QString& ditta);
+// A new request number; ditta is the customer's company code. -1 on failure;
+// connessioneFallita, when given, is set to whether the server could not be
+// reached (a failure that shows no message).
+qint32 getUltimoNumeroLumoXL(const QString& ditta, bool* connessioneFallita = nullptr);
 // A new activity number of the project, given with at least four digits
 // ("0000"). -1 on failure; connessioneFallita, when given, is set to whether
 // the server could not be reached (a failure that shows no message).

@@ -2,6 +2,8 @@
 
 #include "workspace/frmattivita.h"
 
+#include "lists/combos.h"
+#include "workspace/lumoxlpanel.h"
 #include "workspace/workspacewidgets.h"
 
 #include <QComboBox>
@@ -276,20 +278,21 @@ void frmAttivita::buildLumo03() {
 }
 
 void frmAttivita::buildLumoXL() {
-    QFrame* p = picCampi[3];
-    makeFieldCaption(QStringLiteral("lblNumeroLumoXL"), QStringLiteral("N° Richiesta"), p, 120, 120);
-    txtIdManualeLumoXL = makeTextBox(QStringLiteral("txtIdManualeLumoXL"), p, 120, 360, 1215);
-    setControlTag(txtIdManualeLumoXL, QString());
-    makeFieldCaption(QStringLiteral("lblRichiedenti"), QStringLiteral("Richiedente"), p, 1560, 120);
-    cmbRichiedenti = makeCombo(QStringLiteral("cmbRichiedenti"), p, 1560, 360, 3000);
-    makeFieldCaption(QStringLiteral("lblTecnici"), QStringLiteral("Tecnico"), p, 4680, 120);
-    cmbTecnici = makeCombo(QStringLiteral("cmbTecnici"), p, 4680, 360, 3000);
-    makeFieldCaption(QStringLiteral("lblTipoTariffa"), QStringLiteral("Tipo Tariffa"), p, 7800, 120);
-    cmbTipoTariffa = makeCombo(QStringLiteral("cmbTipoTariffa"), p, 7800, 360, 3000);
-    imgNuovoMandatoLumoXL =
-        panelButton(p, QStringLiteral("imgNuovoMandatoLumoXL"), 11400, 4560,
-                    icon(this, QStyle::SP_FileDialogNewFolder), QStringLiteral("lblBottoniAttivita(%1)"),
-                    QStringLiteral("Crea Nuovo Mandato"), lblBottoniAttivita, 10);
+    lumoXL = new LumoXLPanel(picCampi[3],
+                             {[this] { return txtIdprogetto->text(); },
+                              [this] { return cmbProgetti->currentIndex() >= 0; },
+                              [this](qint32 idProgetto) {
+                                  cmbProgetti->setCurrentIndex(getIndiceDaItemData(cmbProgetti, idProgetto));
+                              }});
+    txtIdManualeLumoXL = lumoXL->txtIdManualeLumoXL;
+    cmbRichiedenti = lumoXL->cmbRichiedenti;
+    cmbTecnici = lumoXL->cmbTecnici;
+    cmbTipoTariffa = lumoXL->cmbTipoTariffa;
+    imgNuovoMandatoLumoXL = lumoXL->imgNuovoMandatoLumoXL;
+    for (int i = 0; i < lumoXL->lblBottoniAttivita.size(); ++i) {
+        if (lumoXL->lblBottoniAttivita[i])
+            lblBottoniAttivita[i] = lumoXL->lblBottoniAttivita[i];
+    }
 }
 
 void frmAttivita::buildHotLine() {

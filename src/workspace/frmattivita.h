@@ -14,6 +14,7 @@ class QScrollBar;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class LumoXLPanel;
 struct AttivitaFields;
 
 // The activity workspace: one customer project at a time, chosen in the
@@ -158,7 +159,9 @@ class frmAttivita : public FixedDialog {
     QComboBox* cmbModuloLumo03 = nullptr;
     CommandImage* imgScannerLumo03 = nullptr;
 
-    // --- Request panel, picCampi(3) ---
+    // --- Request panel, picCampi(3): its fields and procedures (the members
+    // below are the panel's controls the rest of the window uses) ---
+    LumoXLPanel* lumoXL = nullptr;
     QLineEdit* txtIdManualeLumoXL = nullptr;
     QComboBox* cmbRichiedenti = nullptr;
     QComboBox* cmbTecnici = nullptr;
@@ -270,7 +273,6 @@ class frmAttivita : public FixedDialog {
     void enableLumoXL();
     void disableLumoXL();
     void executeCercaLumoXL();
-    void imgNuovoMandatoLumoXL_Click();
 
     // Work-order panel.
     void executeNuovoLumo03();

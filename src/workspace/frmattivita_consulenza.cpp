@@ -421,19 +421,6 @@ void frmAttivita::cambiaMandatoDaConsuntivo(bool hotLine) {
         step([&] { displayAttivita(wholeValue(p), wholeValue(a)); });
 }
 
-void frmAttivita::imgNuovoMandatoLumoXL_Click() {
-    if (readNumber(txtIdManualeLumoXL->text()) <= 0 || readNumber(txtIdprogetto->text()) <= 0)
-        return;
-    if (cmbTecnici->currentIndex() < 0) {
-        showMessage(QStringLiteral("Specificare l'operatore del mandato"), kTitoloVelmaro,
-                    MsgIcon::Information);
-        return;
-    }
-    QString tecnico;
-    step([&] { tecnico = gTecnici.item(cmbTecnici->currentData().toInt()).Codice; });
-    step([&] { openWindow(kEntryMandatoLumoXL, {tecnico, wholeText(txtIdManualeLumoXL->text())}); });
-}
-
 // --- Preset titles ---
 
 void frmAttivita::displayElencoTitoliAttivita(bool flgHotLine) {

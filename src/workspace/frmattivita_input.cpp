@@ -27,15 +27,15 @@ bool leaveCheckOff() {
 
 void frmAttivita::installFieldInput() {
     // Lists chosen by typing the first letters; Delete empties them.
-    for (QComboBox* c : {cmbProgetti, cmbOperatori, cmbResponsabili, cmbOperatoriHotLine,
-                         cmbResponsabiliHotLine, cmbRichiedenti, cmbTecnici}) {
+    for (QComboBox* c :
+         {cmbProgetti, cmbOperatori, cmbResponsabili, cmbOperatoriHotLine, cmbResponsabiliHotLine}) {
         installTypeAhead(c);
         onLeave(c, [c] { setControlTag(c, QString()); });
     }
     onLeave(cmbResponsabili, [this] { presetOperatore(cmbResponsabili, cmbOperatori); });
     onLeave(cmbResponsabiliHotLine, [this] { presetOperatore(cmbResponsabiliHotLine, cmbOperatoriHotLine); });
     // Lists that Delete only empties.
-    for (QComboBox* c : {cmbFasciaAssegnataAttivita, cmbFasciaAssegnataHotLine, cmbTipoTariffa})
+    for (QComboBox* c : {cmbFasciaAssegnataAttivita, cmbFasciaAssegnataHotLine})
         installTypeAhead(c, [](QComboBox*, int&) {});
 
     for (QLineEdit* box : {txtDataStato, txtDataAssegnataAttivita, txtDataConsegna, txtDataStatoHotLine,
@@ -59,15 +59,10 @@ void frmAttivita::installFieldInput() {
         installKeyFilter(box, KeyRule::Pipe);
     setTypedMaxLength(txtCronoManuale, 5);
 
-    // Record numbers: Enter moves on, and leaving the box finds the record.
-    installKeyFilter(txtIdManualeLumoXL, KeyRule::Numero);
+    // Record numbers: Enter moves on, and leaving the box finds the record
+    // (the request panel's fields take their keys in workspace/lumoxlpanel.cpp).
     installKeyFilter(txtIDManualeLumo03, KeyRule::Numero);
-    connect(txtIdManualeLumoXL, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(txtIDManualeLumo03, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    onLeave(txtIdManualeLumoXL, [this] {
-        if (!leaveCheckOff())
-            executeCercaLumoXL();
-    });
     onLeave(txtIDManualeLumo03, [this] {
         if (!leaveCheckOff())
             executeCercaLumo03();

@@ -11,6 +11,7 @@
 #include "lists/modulelistviews.h"
 #include "lists/recordlists.h"
 #include "workspace/frmattivita_p.h"
+#include "workspace/lumoxlpanel.h"
 #include "workspace/workspaceentries.h"
 
 #include <QComboBox>
@@ -106,9 +107,6 @@ void frmAttivita::connectHandlers() {
             [this] { executeCancellaModuli(wholeText(txtIdprogetto->text())); });
     connect(lstModuliProgetto, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { lstModuliProgetto_ItemClick(item); });
-
-    // Request panel.
-    connect(imgNuovoMandatoLumoXL, &CommandImage::clicked, this, [this] { imgNuovoMandatoLumoXL_Click(); });
 }
 
 // --- Opening ---
@@ -443,31 +441,29 @@ void frmAttivita::disableModuli() {
     imgAggiornaModuli->setEnabled(false);
 }
 
-// --- Request panel: what the rest of the window needs of it ---
+// --- Request panel (workspace/lumoxlpanel.h) ---
 
 void frmAttivita::clearDisplayLumoXL() {
-    for (QComboBox* c : {cmbRichiedenti, cmbTecnici, cmbTipoTariffa})
-        c->setCurrentIndex(-1);
+    lumoXL->clearDisplayLumoXL();
 }
 
 void frmAttivita::enableLumoXL() {
-    for (QWidget* w : {static_cast<QWidget*>(cmbRichiedenti), static_cast<QWidget*>(cmbTecnici),
-                       static_cast<QWidget*>(cmbTipoTariffa), static_cast<QWidget*>(imgNuovoMandatoLumoXL)})
-        w->setEnabled(true);
+    lumoXL->enableLumoXL();
     update();
 }
 
 void frmAttivita::disableLumoXL() {
-    for (QWidget* w : {static_cast<QWidget*>(cmbRichiedenti), static_cast<QWidget*>(cmbTecnici),
-                       static_cast<QWidget*>(cmbTipoTariffa), static_cast<QWidget*>(imgNuovoMandatoLumoXL)})
-        w->setEnabled(false);
+    lumoXL->disableLumoXL();
     update();
 }
 
-// The request finder comes with the request panel.
-void frmAttivita::executeCercaLumoXL() {}
+void frmAttivita::executeCercaLumoXL() {
+    lumoXL->executeCercaLumoXL();
+}
 
-void frmAttivita::executeCancellaLumoXL() {}
+void frmAttivita::executeCancellaLumoXL() {
+    lumoXL->executeCancellaLumoXL();
+}
 
 // --- Work-order panel: what the rest of the window needs of it ---
 

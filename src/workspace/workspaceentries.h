@@ -21,6 +21,17 @@ inline const QString kEntryText = QStringLiteral("frmText.getText");
 inline const QString kEntryListaModuli = QStringLiteral("frmListaModuli.execute");
 // (company code, date dd/mm/yyyy or "-1"); read-only, no result.
 inline const QString kEntrySezioniContrattoVisualizza = QStringLiteral("frmListaSezioniContratto.visualizza");
+// (company code, date dd/mm/yyyy or "-1") -> value: the chosen reason as a map
+// of the CCausale fields (idCausale, codiceCausale, descrizioneCausale, flagYN,
+// idReparto, TipoContratto).
+inline const QString kEntrySezioniContrattoSeleziona = QStringLiteral("frmListaSezioniContratto.seleziona");
+// (project, request: whole numbers) shows the request's three texts, read only.
+inline const QString kEntryDescrAssTecnica = QStringLiteral("frmDescrAssTecnicaAttivita.execute");
+
+// --- Projects' pickers ---
+// (lines: KeyedList<CConferma>, the current line: CConferma or an invalid
+// QVariant, ignoreSaldo: bool) -> value: the chosen CConferma.
+inline const QString kEntryListaConferme = QStringLiteral("frmListaConferme.execute");
 
 // --- Time sheets ---
 // (operator code, project, activity)

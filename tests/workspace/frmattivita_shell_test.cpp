@@ -57,11 +57,12 @@ TEST_F(ShellTest, OpeningWithNothingGivenClearsAndDisablesTheRecordPanels) {
 }
 
 TEST_F(ShellTest, ARequestNumberWinsOverAnOrderNumber) {
-    withWorkspace(QStringLiteral("2401"), QStringLiteral("20001"), QStringLiteral("10001"), [&] {
+    // Request 501 belongs to project 2403: the finder moves the workspace there.
+    withWorkspace(QStringLiteral("2401"), QStringLiteral("501"), QStringLiteral("10001"), [&] {
         EXPECT_EQ(panels(), (QList<bool>{false, false, false, true, false}));
         EXPECT_EQ(tabColour(1), kLabelColour);
-        EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2401"));
-        EXPECT_EQ(w.txtIdManualeLumoXL->text(), QStringLiteral("20001"));
+        EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2403"));
+        EXPECT_EQ(w.txtIdManualeLumoXL->text(), QStringLiteral("501"));
         EXPECT_TRUE(w.txtIDManualeLumo03->text().isEmpty());
         EXPECT_TRUE(w.cmbOperatori->isEnabled());
     });

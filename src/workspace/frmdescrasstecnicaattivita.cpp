@@ -1,0 +1,122 @@
+#include "workspace/frmdescrasstecnicaattivita.h"
+
+#include "db/recordqueries.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <functional>
+
+frmDescrAssTecnicaAttivita::frmDescrAssTecnicaAttivita(QWidget* parent)
+    : FixedDialog(QStringLiteral("frmDescrAssTecnicaAttivita"), QStringLiteral("DESCRIZIONE LUMOXL"),
+                  {11610, 8040}, parent) {
+    picDescrizioneLumoXL =
+        makePane(QStringLiteral("picDescrizioneLumoXL"), this, twipsRect(0, 120, 10575, 975));
+    lblDescrizioneLumoXL =
+        makeLabel(QStringLiteral("lblDescrizioneLumoXL(0)"), QStringLiteral("Descrizione Richesta"),
+                  picDescrizioneLumoXL, 120, 120, titleLabelFont());
+    txtDescrizioneLumoXL = makeMultiLineBox(QStringLiteral("txtDescrizioneLumoXL"), picDescrizioneLumoXL,
+                                            twipsRect(1440, 120, 8895, 855));
+
+    picDescrizioneProdotto =
+        makePane(QStringLiteral("picDescrizioneProdotto"), this, twipsRect(0, 1080, 10575, 615));
+    makeLabel(QStringLiteral("lblDescrizioneProdotto"), QStringLiteral("Descrizione Hardware"),
+              picDescrizioneProdotto, 120, 120, titleLabelFont());
+    txtDescrizioneProdotto = new QLineEdit(picDescrizioneProdotto);
+    txtDescrizioneProdotto->setObjectName(QStringLiteral("txtDescrizioneProdotto"));
+    txtDescrizioneProdotto->setGeometry(twipsRect(1440, 120, 8895, 375));
+    txtDescrizioneProdotto->setFont(textBoxFont());
+
+    picAnnotazioni = makePane(QStringLiteral("picAnnotazioni"), this, twipsRect(0, 1800, 10575, 6135));
+    lblNoteLumoXL = makeLabel(QStringLiteral("lblNoteLumoXL"), QStringLiteral("Annotazioni Interne"),
+                              picAnnotazioni, 120, 120, titleLabelFont());
+    txtNoteLumoXL =
+        makeMultiLineBox(QStringLiteral("txtNoteLumoXL"), picAnnotazioni, twipsRect(1440, 120, 8895, 5895));
+
+    // Captions too wide for the strip before the boxes wrap onto two lines.
+    for (QLabel* caption : picDescrizioneLumoXL->findChildren<QLabel*>() +
+                               picDescrizioneProdotto->findChildren<QLabel*>() +
+                               picAnnotazioni->findChildren<QLabel*>()) {
+        caption->setWordWrap(true);
+        caption->setGeometry(twipsRect(60, 120, 1320, 480));
+    }
+
+    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(10680, 120, 975, 7815));
+    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
+                               style()->standardIcon(QStyle::SP_DialogCloseButton));
+    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 300, 570,
+                           buttonLabelFont());
+
+    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
+    hScrollShiftForm->setObjectName(QStringLiteral("hScrollShiftForm"));
+    hScrollShiftForm->setGeometry(twipsRect(0, 8040, 11535, 255));
+    hScrollShiftForm->setRange(0, 1);
+    hScrollShiftForm->setPageStep(1);
+    hScrollShiftForm->hide();
+
+    // Read only: no key reaches the boxes; the texts can still be selected
+    // with the mouse and scrolled.
+    txtDescrizioneLumoXL->setReadOnly(true);
+    txtDescrizioneProdotto->setReadOnly(true);
+    txtNoteLumoXL->setReadOnly(true);
+    for (QWidget* box : {static_cast<QWidget*>(txtDescrizioneLumoXL),
+                         static_cast<QWidget*>(txtDescrizioneProdotto), static_cast<QWidget*>(txtNoteLumoXL)})
+        box->installEventFilter(this);
+
+    connect(imgEsci, &CommandImage::clicked, this, [this] { closeWith(Accepted); });
+    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, [this] { shiftForm(); });
+}
+
+bool frmDescrAssTecnicaAttivita::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+        event->type() == QEvent::ShortcutOverride)
+        return true;
+    return FixedDialog::eventFilter(watched, event);
+}
+
+void frmDescrAssTecnicaAttivita::execute(qint32 idProgetto, qint32 idLumoXL) {
+    mostraDescrizioniLumoXL(idProgetto, idLumoXL);
+    if (isScreen800x600()) {
+        hScrollShiftForm->show();
+        setFixedSize(width(), height() + hScrollShiftForm->height());
+    }
+    exec();
+}
+
+void frmDescrAssTecnicaAttivita::mostraDescrizioniLumoXL(qint32 idProgetto, qint32 idLumoXL) {
+    if (idProgetto < 0 || idLumoXL < 0)
+        return;
+    txtDescrizioneLumoXL->clear();
+    txtDescrizioneProdotto->clear();
+    txtNoteLumoXL->clear();
+    try {
+        RecordSet rs = selectLumoXL(idProgetto, idLumoXL, true);
+        if (rs.recordCount() == 0)
+            return;
+        rs.moveFirst();
+        const auto mostra = [&](const char* column, const std::function<void(const QString&)>& set) {
+            try {
+                const Field f = rs.field(QString::fromLatin1(column));
+                if (!f.isNull())
+                    set(f.toString());
+            } catch (...) {
+            }
+        };
+        mostra("descrizione", [this](const QString& t) { txtDescrizioneLumoXL->setPlainText(t); });
+        mostra("descrizioneProdotto", [this](const QString& t) { txtDescrizioneProdotto->setText(t); });
+        mostra("note", [this](const QString& t) { txtNoteLumoXL->setPlainText(t); });
+        rs.close();
+    } catch (...) {
+        // A request that cannot be read leaves the boxes empty; the window still opens.
+    }
+}
+
+void frmDescrAssTecnicaAttivita::shiftForm() {
+    const int third = qRound(picDescrizioneLumoXL->width() / 3.0);
+    const bool normale = picDescrizioneLumoXL->x() == 0;
+    for (QFrame* frame : {picDescrizioneLumoXL, picDescrizioneProdotto, picAnnotazioni})
+        frame->move(normale ? -third : 0, frame->y());
+    picBottons->move(picBottons->x() + (normale ? -third : third), picBottons->y());
+}

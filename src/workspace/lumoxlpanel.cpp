@@ -1,0 +1,842 @@
+// The request panel: its fields and where they stand (twips), the key rules
+// of its boxes, and the display, checks, save, finder, deletion and pickers
+// of technical-assistance requests.
+
+#include "workspace/lumoxlpanel.h"
+
+#include "backoffice/callframe.h"
+#include "backoffice/conferme.h"
+#include "backoffice/numerazione.h"
+#include "backoffice/richieste.h"
+#include "common/fieldtext.h"
+#include "db/lumoxldb.h"
+#include "db/recordqueries.h"
+#include "forms/windowlauncher.h"
+#include "lists/combos.h"
+#include "lists/contracts.h"
+#include "lists/lookups.h"
+#include "workspace/attivitavalori.h"
+#include "workspace/frmattivita_p.h"
+#include "workspace/workspaceentries.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextDocument>
+#include <QVariantMap>
+
+using namespace workspace;
+
+namespace {
+
+const QString kGiaInviata =
+    QStringLiteral("La richiesta è già stata inviata al gestionale: il database non è stato modificato.");
+const char kStoredText[] = "storedText";
+
+QIcon icon(QWidget* w, QStyle::StandardPixmap which) {
+    return w->style()->standardIcon(which);
+}
+
+// The text without the blanks at either end (tabs and line breaks stay).
+QString tagliaSpazi(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == QLatin1Char(' '))
+        ++start;
+    while (end > start && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// A multi-line box turns a stored CR LF into a plain line break; a text shown
+// and saved back unchanged keeps the line breaks it was stored with.
+void mostraTestoLungo(QPlainTextEdit* box, const QString& text) {
+    box->setPlainText(text);
+    box->setProperty(kStoredText, text);
+}
+void svuotaTestoLungo(QPlainTextEdit* box) {
+    box->clear();
+    box->setProperty(kStoredText, QString());
+}
+QString testoLungo(const QPlainTextEdit* box) {
+    const QString text = box->toPlainText();
+    const QString stored = box->property(kStoredText).toString();
+    if (!stored.isEmpty() && QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) == text)
+        return stored;
+    return text;
+}
+
+// The most characters the user may type or paste into a multi-line box; the
+// program's own texts arrive with undo switched off and pass unchanged.
+void limitaDigitato(QPlainTextEdit* box, int maxLength) {
+    QTextDocument* doc = box->document();
+    QObject::connect(doc, &QTextDocument::contentsChange, box,
+                     [doc, maxLength](int position, int, int added) {
+                         const int length = doc->characterCount() - 1;
+                         if (added <= 0 || length <= maxLength || !doc->isUndoRedoEnabled())
+                             return;
+                         const int end = qMin(position + added, length);
+                         const int excess = qMin(length - maxLength, end - position);
+                         if (excess <= 0)
+                             return;
+                         QTextCursor cursor(doc);
+                         cursor.setPosition(end - excess);
+                         cursor.setPosition(end, QTextCursor::KeepAnchor);
+                         cursor.removeSelectedText();
+                     });
+}
+
+// The focus moved to a control whose arrival does not check the one left.
+bool leaveCheckOff() {
+    const QWidget* nuovo = QApplication::focusWidget();
+    return nuovo && nuovo->property(kNoLeaveCheckProperty).toBool();
+}
+
+// A panel command: the image and its caption under it.
+CommandImage* panelButton(QWidget* parent, const QString& name, int x, int y, const QIcon& image,
+                          const QString& caption, QVector<QLabel*>& labels, int labelIndex) {
+    CommandImage* img = makeCommandImage(name, parent, x, y, image);
+    if (labels.size() <= labelIndex)
+        labels.resize(labelIndex + 1);
+    labels[labelIndex] = makeButtonCaption(QStringLiteral("lblBottoniAttivita(%1)").arg(labelIndex), caption,
+                                           parent, x - 420, y + 450, 1230);
+    return img;
+}
+
+// A strip holding one captioned box, shown or hidden as a whole.
+QFrame* strip(const QString& name, QWidget* parent, int x, int y, int width, const QString& caption,
+              const QString& labelName, QLabel** label, const QString& boxName, QLineEdit** box) {
+    QFrame* pane = makePane(name, parent, twipsRect(x, y, width, 600));
+    QLabel* l = makeFieldCaption(labelName, caption, pane, 0, 0);
+    if (label)
+        *label = l;
+    *box = makeTextBox(boxName, pane, 0, 240, width);
+    return pane;
+}
+
+QString codiceUtente(const KeyedList<COperatore>& utenti, const QComboBox* combo) {
+    if (combo->currentIndex() < 0)
+        return QString();
+    return utenti.item(combo->currentData().toInt()).Codice.trimmed();
+}
+
+} // namespace
+
+LumoXLPanel::LumoXLPanel(QFrame* frame, LumoXLWorkspace workspace)
+    : QObject(frame), picCampi(frame), m_workspace(std::move(workspace)) {
+    build();
+    installFieldInput();
+    connectHandlers();
+}
+
+void LumoXLPanel::build() {
+    QFrame* p = picCampi;
+    QWidget* w = p;
+
+    makeFieldCaption(QStringLiteral("lblNumeroLumoXL"), QStringLiteral("N° Richiesta"), p, 120, 120);
+    txtIdManualeLumoXL = makeTextBox(QStringLiteral("txtIdManualeLumoXL"), p, 120, 360, 1215);
+    setControlTag(txtIdManualeLumoXL, QString());
+    imgCercaLumoXL = makeCommandImage(QStringLiteral("imgCercaLumoXL"), p, 1395, 315,
+                                      icon(w, QStyle::SP_FileDialogContentsView));
+    makeFieldCaption(QStringLiteral("lblDataAperturaLumoXL"), QStringLiteral("Data Apertura"), p, 1920, 120);
+    txtDataApertura = makeTextBox(QStringLiteral("txtDataApertura"), p, 1920, 360, 1215);
+    makeFieldCaption(QStringLiteral("lblClienteRichiedente"), QStringLiteral("Referente"), p, 3360, 120);
+    txtClienteRichiedente = makeTextBox(QStringLiteral("txtClienteRichiedente"), p, 3360, 360, 2880);
+    makeFieldCaption(QStringLiteral("lblRifChiamataCliente"), QStringLiteral("Riferimento del Cliente"), p,
+                     6360, 120);
+    txtRifChiamataCliente = makeTextBox(QStringLiteral("txtRifChiamataCliente"), p, 6360, 360, 2640);
+    makeFieldCaption(QStringLiteral("lblStatoLumoXl"), QStringLiteral("Stato"), p, 9120, 120);
+    cmbStatoLumoXl = makeCombo(QStringLiteral("cmbStatoLumoXl"), p, 9120, 360, 1680);
+    cmbStatoLumoXl->addItems(
+        {QStringLiteral("A Aperto"), QStringLiteral("C Chiuso"), QStringLiteral("L Lavoro")});
+    cmbStatoLumoXl->setCurrentIndex(-1);
+    // The state changes through the technicians' time sheets only.
+    cmbStatoLumoXl->setEnabled(false);
+    makeFieldCaption(QStringLiteral("lblDataChiusuraLumoXL"), QStringLiteral("Data Chiusura"), p, 10905, 120);
+    txtDataChiusuraLumoXL = makeTextBox(QStringLiteral("txtDataChiusuraLumoXL"), p, 10905, 360, 1215);
+
+    makeFieldCaption(QStringLiteral("lblDescrizioneLumoXL"), QStringLiteral("Descrizione Richiesta"), p, 120,
+                     840);
+    txtDescrizioneLumoXL =
+        makeMultiLineBox(QStringLiteral("txtDescrizioneLumoXL"), p, twipsRect(120, 1080, 8415, 960));
+    makeFieldCaption(QStringLiteral("lblDescrizioneProdotto"), QStringLiteral("Descrizione Hardware"), p, 120,
+                     2160);
+    txtDescrizioneProdotto = makeTextBox(QStringLiteral("txtDescrizioneProdotto"), p, 120, 2400, 8415);
+    makeFieldCaption(QStringLiteral("lblNoteLumoXL"), QStringLiteral("Annotazioni Interne"), p, 120, 2880);
+    txtNoteLumoXL = makeMultiLineBox(QStringLiteral("txtNoteLumoXL"), p, twipsRect(120, 3120, 8415, 1200));
+    imgEspandiNoteLumoXL = makeCommandImage(QStringLiteral("imgEspandiNoteLumoXL"), p, 8595, 3120,
+                                            icon(w, QStyle::SP_FileDialogDetailedView));
+    for (QPlainTextEdit* box : {txtDescrizioneLumoXL, txtNoteLumoXL}) {
+        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+    makeFieldCaption(QStringLiteral("lblCausaleSezioneContratto"), QStringLiteral("Causale"), p, 9120, 840);
+    txtCausaleSezioneContratto =
+        makeTextBox(QStringLiteral("txtCausaleSezioneContratto"), p, 9120, 1080, 3000);
+    // Filled only by the reason picker and the display.
+    txtCausaleSezioneContratto->setEnabled(false);
+    imgSelectCausale =
+        makeCommandImage(QStringLiteral("imgSelectCausale"), p, 12180, 1035, icon(w, QStyle::SP_ArrowDown));
+
+    makeFieldCaption(QStringLiteral("lblTipoTariffa"), QStringLiteral("Modalità Fatturazione"), p, 9120,
+                     1560);
+    cmbTipoTariffa = makeCombo(QStringLiteral("cmbTipoTariffa"), p, 9120, 1800, 3450);
+    // The agreed amount and the planned flat amount share one place.
+    picImportoAlternativo =
+        strip(QStringLiteral("picImportoAlternativo"), p, 9120, 2160, 1680,
+              QStringLiteral("Costo Orario Concordato"), QStringLiteral("lblImportoAlternativo"),
+              &lblImportoAlternativo, QStringLiteral("txtImportoAlternativo"), &txtImportoAlternativo);
+    picForfaitPrevistoLumoXL =
+        strip(QStringLiteral("picForfaitPrevistoLumoXL"), p, 9120, 2160, 1680,
+              QStringLiteral("Forfait Previsto"), QStringLiteral("lblForfaitPrevistoLumoXL"), nullptr,
+              QStringLiteral("txtForfaitPrevistoLumoXL"), &txtForfaitPrevistoLumoXL);
+    picOrePrevisteLumoXL = strip(QStringLiteral("picOrePrevisteLumoXL"), p, 10905, 2160, 1665,
+                                 QStringLiteral("Ore Previste"), QStringLiteral("lblOrePrevisteLumoXL"),
+                                 nullptr, QStringLiteral("txtOrePrevisteLumoXL"), &txtOrePrevisteLumoXL);
+    for (QFrame* f : {picImportoAlternativo, picForfaitPrevistoLumoXL, picOrePrevisteLumoXL})
+        f->hide();
+
+    makeFieldCaption(QStringLiteral("lblConferma"), QStringLiteral("Conferma"), p, 9120, 2880);
+    txtConferma = makeTextBox(QStringLiteral("txtConferma"), p, 9120, 3120, 3000);
+    QFont bold = txtConferma->font();
+    bold.setBold(true);
+    txtConferma->setFont(bold);
+    setControlTag(txtConferma, QString());
+    imgCercaConferme = makeCommandImage(QStringLiteral("imgCercaConferme"), p, 12180, 3075,
+                                        icon(w, QStyle::SP_FileDialogContentsView));
+
+    makeFieldCaption(QStringLiteral("lblRichiedenti"), QStringLiteral("Responsabile"), p, 120, 4440);
+    cmbRichiedenti = makeCombo(QStringLiteral("cmbRichiedenti"), p, 120, 4680, 3000);
+    makeFieldCaption(QStringLiteral("lblTecnici"), QStringLiteral("Tecnico"), p, 3240, 4440);
+    cmbTecnici = makeCombo(QStringLiteral("cmbTecnici"), p, 3240, 4680, 3000);
+    makeFieldCaption(QStringLiteral("lblDataAssegnataLumoXL"), QStringLiteral("Data Assegnazione"), p, 6360,
+                     4440);
+    txtDataAssegnataLumoXL = makeTextBox(QStringLiteral("txtDataAssegnataLumoXL"), p, 6360, 4680, 1215);
+    makeFieldCaption(QStringLiteral("lblFasciaAssegnataLumoXL"), QStringLiteral("Fascia Assegnata"), p, 8280,
+                     4440);
+    cmbFasciaAssegnataLumoXL = makeCombo(QStringLiteral("cmbFasciaAssegnataLumoXL"), p, 8280, 4680, 1800);
+    cmbFasciaAssegnataLumoXL->addItems({QStringLiteral("Mattino"), QStringLiteral("Pomeriggio")});
+    cmbFasciaAssegnataLumoXL->setCurrentIndex(-1);
+
+    // The hidden carriers.
+    txtOre = makeTextBox(QStringLiteral("txtOre"), p, 120, 6000, 1215);
+    txtImportoFattura = makeTextBox(QStringLiteral("txtImportoFattura"), p, 1440, 6000, 1215);
+    txtValoreMateriale = makeTextBox(QStringLiteral("txtValoreMateriale"), p, 2760, 6000, 1215);
+    txtCostoMateriale = makeTextBox(QStringLiteral("txtCostoMateriale"), p, 4080, 6000, 1215);
+    txtCostoEsterno = makeTextBox(QStringLiteral("txtCostoEsterno"), p, 5400, 6000, 1215);
+    for (QLineEdit* box : {txtOre, txtImportoFattura, txtValoreMateriale, txtCostoMateriale, txtCostoEsterno})
+        box->hide();
+
+    imgNuovoLumoXL =
+        panelButton(p, QStringLiteral("imgNuovoLumoXL"), 6360, 5400, icon(w, QStyle::SP_FileIcon),
+                    QStringLiteral("Nuova Richiesta"), lblBottoniAttivita, 5);
+    imgAggiornaLumoXL =
+        panelButton(p, QStringLiteral("imgAggiornaLumoXL"), 7620, 5400, icon(w, QStyle::SP_DialogSaveButton),
+                    QStringLiteral("Aggiorna Richiesta"), lblBottoniAttivita, 6);
+    imgStampaLumoXL = panelButton(p, QStringLiteral("imgStampaLumoXL"), 8880, 5400,
+                                  icon(w, QStyle::SP_FileDialogDetailedView),
+                                  QStringLiteral("Stampa Richiesta"), lblBottoniAttivita, 7);
+    imgCancellaLumoXL =
+        panelButton(p, QStringLiteral("imgCancellaLumoXL"), 10140, 5400, icon(w, QStyle::SP_TrashIcon),
+                    QStringLiteral("Cancella Richiesta"), lblBottoniAttivita, 8);
+    imgNuovoMandatoLumoXL = panelButton(p, QStringLiteral("imgNuovoMandatoLumoXL"), 11400, 5400,
+                                        icon(w, QStyle::SP_FileDialogNewFolder),
+                                        QStringLiteral("Crea Nuovo Mandato"), lblBottoniAttivita, 10);
+}
+
+void LumoXLPanel::installFieldInput() {
+    for (QComboBox* c : {cmbRichiedenti, cmbTecnici}) {
+        installTypeAhead(c);
+        onLeave(c, [c] { setControlTag(c, QString()); });
+    }
+    // Delete empties the tariff, with the tariff rule for no tariff.
+    installTypeAhead(cmbTipoTariffa, [](QComboBox*, int&) {});
+
+    for (QLineEdit* box : {txtDataApertura, txtDataAssegnataLumoXL, txtDataChiusuraLumoXL}) {
+        installKeyFilter(box, KeyRule::Data);
+        setTypedMaxLength(box, 10);
+    }
+    installKeyFilter(txtOrePrevisteLumoXL, KeyRule::NumeroConSeparatore);
+    setTypedMaxLength(txtOrePrevisteLumoXL, 5);
+    installKeyFilter(txtOre, KeyRule::NumeroConSeparatore);
+    for (QLineEdit* box : {txtForfaitPrevistoLumoXL, txtImportoAlternativo, txtCostoEsterno,
+                           txtCostoMateriale, txtValoreMateriale, txtImportoFattura})
+        installKeyFilter(box, KeyRule::Numero);
+    setTypedMaxLength(txtForfaitPrevistoLumoXL, 12);
+    setTypedMaxLength(txtImportoAlternativo, 12);
+    for (QPlainTextEdit* box : {txtDescrizioneLumoXL, txtNoteLumoXL})
+        installKeyFilter(box, KeyRule::Pipe);
+    limitaDigitato(txtDescrizioneLumoXL, 255);
+    installKeyFilter(txtDescrizioneProdotto, KeyRule::Pipe);
+    setTypedMaxLength(txtDescrizioneProdotto, 255);
+    setTypedMaxLength(txtClienteRichiedente, 50);
+    setTypedMaxLength(txtRifChiamataCliente, 50);
+
+    // The confirmation comes from its picker only; Delete takes it away.
+    installKeyFilter(txtConferma, KeyRule::SoloTab);
+    setTypedMaxLength(txtConferma, 50);
+    installClearOnDelete(txtConferma);
+
+    // The request number: Enter moves on, and leaving the box finds the request.
+    installKeyFilter(txtIdManualeLumoXL, KeyRule::Numero);
+    setTypedMaxLength(txtIdManualeLumoXL, 12);
+    connect(txtIdManualeLumoXL, &QLineEdit::returnPressed, this, [this] {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QCoreApplication::sendEvent(txtIdManualeLumoXL, &tab);
+    });
+    onLeave(txtIdManualeLumoXL, [this] {
+        if (!leaveCheckOff())
+            executeCercaLumoXL();
+    });
+}
+
+void LumoXLPanel::connectHandlers() {
+    connect(cmbTipoTariffa, &QComboBox::currentIndexChanged, this, [this] { cmbTipoTariffa_Click(); });
+    connect(imgNuovoLumoXL, &CommandImage::clicked, this, [this] { executeNuovoLumoXL(); });
+    connect(imgAggiornaLumoXL, &CommandImage::clicked, this,
+            [this] { executeAggiornaLumoXL(QStringLiteral("VAR")); });
+    connect(imgStampaLumoXL, &CommandImage::clicked, this,
+            [this] { executeAggiornaLumoXL(QStringLiteral("STP")); });
+    connect(imgCancellaLumoXL, &CommandImage::clicked, this, [this] { executeCancellaLumoXL(); });
+    connect(imgCercaLumoXL, &CommandImage::clicked, this, [this] { imgCercaLumoXL_Click(); });
+    connect(imgCercaConferme, &CommandImage::clicked, this, [this] { selezionaConfermaLumoXL(); });
+    connect(imgSelectCausale, &CommandImage::clicked, this, [this] { imgSelectCausale_Click(); });
+    connect(imgEspandiNoteLumoXL, &CommandImage::clicked, this, [this] { imgEspandiNoteLumoXL_Click(); });
+    connect(imgNuovoMandatoLumoXL, &CommandImage::clicked, this, [this] { imgNuovoMandatoLumoXL_Click(); });
+}
+
+void LumoXLPanel::caricaElenchi() {
+    step([&] { loadComboOperatori(cmbRichiedenti, gResponsabiliLumoXL); });
+    step([&] { loadComboOperatori(cmbTecnici, gTecnici); });
+}
+
+// --- Clearing, enabling, the tariff rule ---
+
+void LumoXLPanel::clearDisplayLumoXL() {
+    txtDataApertura->setText(oggiGGMMAA());
+    for (QLineEdit* box :
+         {txtDataAssegnataLumoXL, txtDataChiusuraLumoXL, txtConferma, txtClienteRichiedente, txtCostoEsterno,
+          txtCostoMateriale, txtDescrizioneProdotto, txtImportoFattura, txtImportoAlternativo, txtOre,
+          txtRifChiamataCliente, txtValoreMateriale, txtCausaleSezioneContratto})
+        box->clear();
+    setControlTag(txtConferma, QString());
+    svuotaTestoLungo(txtDescrizioneLumoXL);
+    svuotaTestoLungo(txtNoteLumoXL);
+    cmbFasciaAssegnataLumoXL->setCurrentIndex(-1);
+    cmbRichiedenti->setCurrentIndex(-1);
+    cmbTecnici->setCurrentIndex(-1);
+    cmbStatoLumoXl->setCurrentIndex(0);
+    cmbTipoTariffa->setCurrentIndex(-1);
+    for (QFrame* f : {picImportoAlternativo, picForfaitPrevistoLumoXL, picOrePrevisteLumoXL})
+        f->hide();
+}
+
+namespace {
+
+QVector<QWidget*> bloccati(const LumoXLPanel& p) {
+    return {p.txtDataApertura,
+            p.txtDataAssegnataLumoXL,
+            p.txtDataChiusuraLumoXL,
+            p.txtConferma,
+            p.txtClienteRichiedente,
+            p.txtCostoEsterno,
+            p.txtCostoMateriale,
+            p.txtDescrizioneLumoXL,
+            p.txtDescrizioneProdotto,
+            p.txtImportoFattura,
+            p.txtImportoAlternativo,
+            p.txtNoteLumoXL,
+            p.txtOre,
+            p.txtRifChiamataCliente,
+            p.txtValoreMateriale,
+            p.cmbFasciaAssegnataLumoXL,
+            p.cmbRichiedenti,
+            p.cmbTecnici,
+            p.cmbTipoTariffa,
+            p.imgEspandiNoteLumoXL,
+            p.imgCercaConferme,
+            p.imgCancellaLumoXL,
+            p.imgNuovoMandatoLumoXL};
+}
+
+} // namespace
+
+void LumoXLPanel::enableLumoXL() {
+    for (QWidget* w : bloccati(*this))
+        w->setEnabled(true);
+    imgSelectCausale->setEnabled(true);
+    imgAggiornaLumoXL->setEnabled(true);
+    picCampi->update();
+}
+
+void LumoXLPanel::disableLumoXL() {
+    // The back office judges a save of a locked request: saving, printing and
+    // the reason stay usable.
+    for (QWidget* w : bloccati(*this))
+        w->setEnabled(false);
+    picCampi->update();
+}
+
+void LumoXLPanel::cmbTipoTariffa_Click() {
+    // A tariff and an order confirmation exclude each other.
+    if (cmbTipoTariffa->currentIndex() >= 0) {
+        txtConferma->clear();
+        setControlTag(txtConferma, QString());
+    }
+    const QString codice =
+        cmbTipoTariffa->currentIndex() < 0 ? QStringLiteral(" ") : codiceSelezionato(cmbTipoTariffa);
+    if (codice == QLatin1String("H") || codice == QLatin1String("F")) {
+        lblImportoAlternativo->setText(codice == QLatin1String("H") ? QStringLiteral("Costo orario conc.")
+                                                                    : QStringLiteral("Forfait concordato"));
+        lblImportoAlternativo->adjustSize();
+        picImportoAlternativo->show();
+        picForfaitPrevistoLumoXL->hide();
+        picOrePrevisteLumoXL->hide();
+        txtForfaitPrevistoLumoXL->clear();
+        txtOrePrevisteLumoXL->clear();
+    } else if (codice == QLatin1String("P")) {
+        txtImportoAlternativo->clear();
+        picImportoAlternativo->hide();
+        picForfaitPrevistoLumoXL->show();
+        picOrePrevisteLumoXL->show();
+    } else {
+        txtImportoAlternativo->clear();
+        txtForfaitPrevistoLumoXL->clear();
+        txtOrePrevisteLumoXL->clear();
+        picImportoAlternativo->hide();
+        picForfaitPrevistoLumoXL->hide();
+        picOrePrevisteLumoXL->hide();
+    }
+}
+
+// --- Showing a stored request ---
+
+void LumoXLPanel::displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL) {
+    if (idProgetto < 0 || idLumoXL < 0)
+        return;
+    step([&] { clearDisplayLumoXL(); });
+    bool recuperato = false;
+    step([&] {
+        RecordSet rs = selectLumoXL(idProgetto, idLumoXL, true);
+        if (rs.recordCount() == 0)
+            return;
+        rs.moveFirst();
+        const auto field = [&](const char* name) { return rs.field(QString::fromLatin1(name)); };
+        step([&] { txtDataApertura->setText(testoData(field("dataApertura"))); });
+        step([&] { txtDataAssegnataLumoXL->setText(testoData(field("dataAssegnata"))); });
+        step([&] { txtDataChiusuraLumoXL->setText(testoData(field("dataChiusura"))); });
+        const auto testo = [&](QLineEdit* box, const char* name) {
+            step([&] {
+                const Field f = field(name);
+                if (!f.isNull())
+                    box->setText(f.toString());
+            });
+        };
+        testo(txtClienteRichiedente, "clienteRichiedente");
+        testo(txtRifChiamataCliente, "riferimentoChiamataCliente");
+        testo(txtDescrizioneProdotto, "descrizioneProdotto");
+        step([&] {
+            if (!field("descrizione").isNull())
+                mostraTestoLungo(txtDescrizioneLumoXL, field("descrizione").toString());
+        });
+        step([&] {
+            if (!field("note").isNull())
+                mostraTestoLungo(txtNoteLumoXL, field("note").toString());
+        });
+        const auto numero = [&](QLineEdit* box, const char* name) {
+            step([&] {
+                const Field f = field(name);
+                if (!f.isNull())
+                    box->setText(testoNumero(f));
+            });
+        };
+        numero(txtImportoAlternativo, "importoAlternativo");
+        numero(txtOre, "ore");
+        numero(txtImportoFattura, "importoFattura");
+        numero(txtCostoEsterno, "costoEsterno");
+        numero(txtCostoMateriale, "costoMateriale");
+        numero(txtValoreMateriale, "valoreMateriale");
+        setControlTag(txtIdManualeLumoXL, QStringLiteral("L") + QString::number(idLumoXL));
+        step([&] {
+            QStringList parti;
+            for (const char* name :
+                 {"ConfermaSerie", "ConfermaAnno", "ConfermaNumero", "ConfermaDettaglio", "ConfermaRiga"})
+                parti << field(name).toString().trimmed();
+            if (parti.join(QLatin1Char('-')) == QLatin1String("----"))
+                return;
+            CConferma conferma;
+            conferma.serie = parti[0];
+            conferma.anno = parti[1];
+            conferma.Numero = parti[2];
+            conferma.dettaglio = parti[3];
+            conferma.riga = parti[4];
+            txtConferma->setText(conferma.getDisplay());
+            setControlTag(txtConferma, conferma.getTag());
+        });
+        step([&] {
+            txtCausaleSezioneContratto->setText(getDescrizioneCausaleContratto(rs));
+            txtCausaleSezioneContratto->setCursorPosition(0);
+        });
+        step([&] {
+            if (!field("fasciaAssegnata").isNull())
+                cmbFasciaAssegnataLumoXL->setCurrentIndex(
+                    getIndiceFasciaAssegnata(field("fasciaAssegnata").toString()));
+        });
+        step([&] {
+            if (!field("richiedente").isNull())
+                cmbRichiedenti->setCurrentIndex(
+                    getIndiceOperatore(gResponsabiliLumoXL, field("richiedente").toString()));
+        });
+        step([&] {
+            if (!field("tecnico").isNull())
+                cmbTecnici->setCurrentIndex(getIndiceOperatore(gTecnici, field("tecnico").toString()));
+        });
+        step([&] {
+            if (!field("stato").isNull())
+                cmbStatoLumoXl->setCurrentIndex(getIndiceStatoAttivita(field("stato").toString()));
+        });
+        // The tariff last: its rule empties what does not belong to it.
+        step([&] {
+            if (field("tipoTariffa").isNull())
+                return;
+            cmbTipoTariffa->setCurrentIndex(
+                getIndiceTipoTariffa(cmbTipoTariffa, field("tipoTariffa").toString()));
+            if (codiceSelezionato(cmbTipoTariffa) == QLatin1String("P")) {
+                numero(txtOrePrevisteLumoXL, "orePreviste");
+                numero(txtForfaitPrevistoLumoXL, "forfaitPrevisto");
+            }
+        });
+        step([&] {
+            recuperato =
+                !field("recuperato").isNull() && field("recuperato").toString() == QLatin1String("X");
+        });
+        rs.close();
+    });
+    // The back office says whether the request may still be changed; an
+    // unreachable one answers no.
+    step([&] {
+        QString standard;
+        QString specialistico;
+        QString conferma;
+        if (verificaFatturazioneLumoXL(QString::number(idLumoXL), standard, specialistico, conferma) ==
+            QLatin1String("S"))
+            enableLumoXL();
+        else
+            disableLumoXL();
+    });
+    if (recuperato)
+        step([&] { disableLumoXL(); });
+}
+
+// --- Checking and saving ---
+
+lumoxl::CampiVerifica LumoXLPanel::campiVerifica() const {
+    lumoxl::CampiVerifica c;
+    c.dataApertura = txtDataApertura->text();
+    c.richiedenteScelto = cmbRichiedenti->currentIndex() >= 0;
+    c.clienteRichiedente = tagliaSpazi(txtClienteRichiedente->text());
+    c.causale = txtCausaleSezioneContratto->text();
+    c.conferma = tagliaSpazi(txtConferma->text());
+    c.tariffaScelta = cmbTipoTariffa->currentIndex() >= 0;
+    c.importoAlternativo = txtImportoAlternativo->text();
+    c.descrizione = tagliaSpazi(testoLungo(txtDescrizioneLumoXL));
+    c.dataAssegnata = txtDataAssegnataLumoXL->text();
+    c.descrizioneProdotto = tagliaSpazi(txtDescrizioneProdotto->text());
+    c.statoScelto = cmbStatoLumoXl->currentIndex() >= 0;
+    c.dataChiusura = txtDataChiusuraLumoXL->text();
+    c.costoEsterno = txtCostoEsterno->text();
+    c.importoFattura = txtImportoFattura->text();
+    c.orePreviste = txtOrePrevisteLumoXL->text();
+    return c;
+}
+
+bool LumoXLPanel::verifyFieldsLumoXL() {
+    return lumoxl::verificaCampiLumoXL(campiVerifica());
+}
+
+QString LumoXLPanel::dittaProgetto() const {
+    RecordSet rs = selectProgetto(wholeValue(m_workspace.idProgetto()));
+    if (rs.recordCount() != 1)
+        return QString();
+    rs.moveFirst();
+    const Field ditta = rs.field(QStringLiteral("ditta"));
+    return ditta.isNull() ? QString() : ditta.toString();
+}
+
+lumoxl::ValoriLumoXL LumoXLPanel::raccogliValori(const QString& idProgetto) const {
+    using namespace lumoxl;
+    ValoriLumoXL v;
+    v.idProgetto = wholeText(idProgetto);
+    v.note = tagliaSpazi(testoLungo(txtNoteLumoXL));
+    v.descrizione = tagliaSpazi(testoLungo(txtDescrizioneLumoXL));
+    v.descrizioneProdotto = tagliaSpazi(txtDescrizioneProdotto->text());
+    v.clienteRichiedente = tagliaSpazi(txtClienteRichiedente->text());
+    v.riferimentoChiamataCliente = tagliaSpazi(txtRifChiamataCliente->text());
+    v.dataApertura = convertiDataGGMMAA(txtDataApertura->text());
+    v.dataAssegnata = convertiDataGGMMAA(txtDataAssegnataLumoXL->text());
+    v.dataChiusura = convertiDataGGMMAA(txtDataChiusuraLumoXL->text());
+    v.richiedente = codiceUtente(gResponsabiliLumoXL, cmbRichiedenti);
+    v.tecnico = codiceUtente(gTecnici, cmbTecnici);
+    leggiCausale(txtCausaleSezioneContratto->text(), v);
+    v.tipoTariffa = codiceSelezionato(cmbTipoTariffa);
+    v.fasciaAssegnata = codiceSelezionato(cmbFasciaAssegnataLumoXL);
+    v.stato = codiceSelezionato(cmbStatoLumoXl);
+    v.conferma.setTag(controlTag(txtConferma).trimmed());
+    v.importoFattura = mascheraImporto(txtImportoFattura->text());
+    v.costoEsterno = mascheraImporto(txtCostoEsterno->text());
+    v.costoMateriale = mascheraImporto(txtCostoMateriale->text());
+    v.valoreMateriale = mascheraImporto(txtValoreMateriale->text());
+    v.costoInterno = mascheraImporto(QString());
+    v.ore = mascheraOre(txtOre->text());
+    v.importoAlternativo = mascheraImporto(QString());
+    v.orePreviste = mascheraOre(QString());
+    v.forfaitPrevisto = mascheraImporto(QString());
+    if (v.tipoTariffa == QLatin1String("F") || v.tipoTariffa == QLatin1String("H"))
+        v.importoAlternativo = mascheraImporto(txtImportoAlternativo->text());
+    if (v.tipoTariffa == QLatin1String("P")) {
+        v.orePreviste = mascheraOre(txtOrePrevisteLumoXL->text());
+        v.forfaitPrevisto = mascheraImporto(txtForfaitPrevistoLumoXL->text());
+    }
+    return v;
+}
+
+void LumoXLPanel::executeAggiornaLumoXL(const QString& cobFunction) {
+    using namespace lumoxl;
+    try {
+        const QString progetto = m_workspace.idProgetto().trimmed();
+        if (progetto.isEmpty())
+            return;
+        if (!verifyFieldsLumoXL())
+            return;
+
+        RecordSet rigaProgetto;
+        try {
+            rigaProgetto = selectProgetto(wholeValue(progetto));
+        } catch (...) {
+            // The project could not be read: the save ends without a word.
+            return;
+        }
+        rigaProgetto.moveFirst();
+        const Field campoDitta = rigaProgetto.field(QStringLiteral("ditta"));
+        // Nothing may go to the back office for a project without a customer.
+        if (campoDitta.isNull() || campoDitta.toString().trimmed().isEmpty())
+            throw VelmaroError(94, QStringLiteral("Invalid use of Null"));
+        const QString ditta = campoDitta.toString();
+        rigaProgetto.close();
+
+        ValoriLumoXL v = raccogliValori(progetto);
+        const QString chiave = controlTag(txtIdManualeLumoXL);
+        const bool nuova = chiave.isEmpty() || chiave.startsWith(QLatin1Char('R'));
+        if (chiave.isEmpty()) {
+            bool irraggiungibile = false;
+            const qint32 numero = getUltimoNumeroLumoXL(ditta, &irraggiungibile);
+            if (numero == -1) {
+                // The numbering is silent about an unreachable server.
+                if (irraggiungibile) {
+                    showBackofficeError(QStringLiteral("Errore Connessione SOCKET"));
+                    showBackofficeError(QStringLiteral("LUMOXL NON AGGIORNATO"));
+                }
+                return;
+            }
+            v.idLumoXL = QString::number(numero);
+        } else {
+            v.idLumoXL = wholeText(chiave.mid(1));
+        }
+
+        QStringList sezioni;
+        for (const char* sezione : {"A1", "A2", "B1", "B2"})
+            sezioni << getSezioneContrattoValida(QString::fromLatin1(sezione), ditta,
+                                                 txtDataApertura->text());
+
+        // Built before anything is sent: a value the row cannot take stops
+        // the save while the back office knows nothing of it.
+        const LumoXLFields campi = campiLumoXL(v);
+        sqlUpdateLumoXL(campi);
+
+        if (!inviaLumoXL(cobFunction, ditta, trasferimentoLumoXL(v, sezioni)))
+            return;
+        if (chiave.isEmpty()) {
+            // The back office now holds the request under this number: a save
+            // that fails below is retried with the same number.
+            setControlTag(txtIdManualeLumoXL, QStringLiteral("R") + v.idLumoXL);
+            txtIdManualeLumoXL->setText(v.idLumoXL);
+        }
+        try {
+            salvaLumoXL(campi, nuova, v.note, v.descrizione, v.descrizioneProdotto);
+        } catch (const VelmaroError& e) {
+            showErrorBox(e, kGiaInviata);
+            return;
+        } catch (const std::exception& e) {
+            showErrorBox(e, kGiaInviata);
+            return;
+        }
+        if (nuova)
+            showAttenzione(QStringLiteral("CREATO LUMOXL ") + v.idLumoXL);
+        clearDisplayLumoXL();
+        txtIdManualeLumoXL->clear();
+        setControlTag(txtIdManualeLumoXL, QString());
+    } catch (const VelmaroError& e) {
+        showErrorBox(e);
+    } catch (const std::exception& e) {
+        showErrorBox(e);
+    }
+}
+
+// --- Finding, starting and deleting requests ---
+
+void LumoXLPanel::executeNuovoLumoXL() {
+    txtIdManualeLumoXL->clear();
+    setControlTag(txtIdManualeLumoXL, QString());
+    step([&] { clearDisplayLumoXL(); });
+    step([&] { enableLumoXL(); });
+}
+
+void LumoXLPanel::executeCercaLumoXL() {
+    const QString numero = txtIdManualeLumoXL->text();
+    setControlTag(txtIdManualeLumoXL, QString());
+    bool trovata = false;
+    step([&] {
+        RecordSet rs = selectLumoXL(-1, wholeValue(numero), false);
+        trovata = rs.recordCount() == 1;
+        if (!trovata)
+            return;
+        rs.moveFirst();
+        const qint32 progetto = rs.field(QStringLiteral("idProgetto")).toInt();
+        rs.close();
+        m_workspace.scegliProgetto(progetto);
+    });
+    step([&] { enableLumoXL(); });
+    step([&] { clearDisplayLumoXL(); });
+    if (trovata)
+        step([&] { displayRichiestaLumoXL(wholeValue(m_workspace.idProgetto()), wholeValue(numero)); });
+    else
+        showMessage(QStringLiteral("Richiesta assistenza tecnica inesistente."), kTitoloVelmaro,
+                    MsgIcon::Critical);
+    if (controlTag(txtIdManualeLumoXL).isEmpty())
+        txtIdManualeLumoXL->clear();
+}
+
+void LumoXLPanel::executeCancellaLumoXL() {
+    if (readNumber(txtIdManualeLumoXL->text()) < 1 || readNumber(controlTag(txtIdManualeLumoXL).mid(1)) < 1)
+        return;
+    try {
+        const QString p = wholeText(m_workspace.idProgetto());
+        const QString r = wholeText(txtIdManualeLumoXL->text());
+        if (p == QLatin1String("0") || r == QLatin1String("0"))
+            return;
+        // Interventions are never deleted with their request.
+        if (contaInterventiLumoXL(r) > 1) {
+            showMessage(QStringLiteral("LUMOXL con Mandati. La cancellazione non verrà effettuata."),
+                        kTitoloAttenzione, MsgIcon::None, MsgButtons::YesNo);
+            return;
+        }
+        if (showMessage(QStringLiteral("Confermi cancellazione lumoxl selezionato?"), kTitoloAttenzione,
+                        MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
+            return;
+        if (!inviaCancellazioneLumoXL(r.rightJustified(5, QLatin1Char('0'))))
+            return;
+        cancellaLumoXL(p, r);
+        clearDisplayLumoXL();
+        txtIdManualeLumoXL->clear();
+        setControlTag(txtIdManualeLumoXL, QString());
+    } catch (const VelmaroError& e) {
+        showErrorBox(e);
+    } catch (const std::exception& e) {
+        showErrorBox(e);
+    }
+}
+
+void LumoXLPanel::imgCercaLumoXL_Click() {
+    if (wholeValue(m_workspace.idProgetto()) <= 0)
+        return;
+    const WindowResult scelta = openWindow(kEntrySelezionaLumoXL, {m_workspace.idProgetto(), QString()});
+    const QString numero = scelta.value.toString();
+    if (readNumber(numero) > 0) {
+        txtIdManualeLumoXL->setText(numero);
+        executeCercaLumoXL();
+    }
+}
+
+// --- Pickers ---
+
+void LumoXLPanel::imgSelectCausale_Click() {
+    if (wholeValue(m_workspace.idProgetto()) <= 0)
+        return;
+    step([&] {
+        RecordSet rs = selectProgetto(wholeValue(m_workspace.idProgetto()));
+        rs.moveFirst();
+        const QString ditta = rs.field(QStringLiteral("ditta")).toString();
+        rs.close();
+        const QString data = verificaData(txtDataApertura->text())
+                                 ? convertiDataGGMMAA(txtDataApertura->text())
+                                 : QStringLiteral("-1");
+        const WindowResult scelta = openWindow(kEntrySezioniContrattoSeleziona, {ditta, data});
+        if (!scelta.chosen)
+            return;
+        const QVariantMap causale = scelta.value.toMap();
+        txtCausaleSezioneContratto->setText(
+            causale.value(QStringLiteral("codiceCausale")).toString() + QLatin1Char(' ') +
+            causale.value(QStringLiteral("descrizioneCausale")).toString() +
+            (causale.value(QStringLiteral("flagYN")).toString() == QLatin1String("SI")
+                 ? QStringLiteral(" (Con Contratto)")
+                 : QStringLiteral(" (Senza Contratto)")));
+        txtCausaleSezioneContratto->setCursorPosition(0);
+    });
+}
+
+void LumoXLPanel::selezionaConfermaLumoXL() {
+    try {
+        if (m_workspace.idProgetto().trimmed().isEmpty() || !m_workspace.progettoScelto())
+            return;
+        const QString ditta = dittaProgetto();
+        if (ditta.isEmpty())
+            return;
+        const KeyedList<CConferma> conferme = getConfermeDitta(ditta);
+        QVariant corrente;
+        if (!controlTag(txtConferma).isEmpty()) {
+            CConferma c;
+            c.setTag(controlTag(txtConferma));
+            corrente = QVariant::fromValue(c);
+        }
+        const WindowResult scelta =
+            openWindow(kEntryListaConferme, {QVariant::fromValue(conferme), corrente, false});
+        if (!scelta.chosen || !scelta.value.canConvert<CConferma>()) {
+            txtConferma->clear();
+            setControlTag(txtConferma, QString());
+            return;
+        }
+        const CConferma conferma = scelta.value.value<CConferma>();
+        txtConferma->setText(conferma.getDisplay());
+        setControlTag(txtConferma, conferma.getTag());
+        cmbTipoTariffa->setCurrentIndex(-1);
+    } catch (...) {
+    }
+}
+
+void LumoXLPanel::imgEspandiNoteLumoXL_Click() {
+    step([&] {
+        const WindowResult testo = openWindow(kEntryText, {testoLungo(txtNoteLumoXL)});
+        if (testo.chosen)
+            txtNoteLumoXL->setPlainText(testo.value.toString());
+    });
+}
+
+void LumoXLPanel::imgNuovoMandatoLumoXL_Click() {
+    step([&] {
+        const qint32 richiesta = wholeValue(txtIdManualeLumoXL->text());
+        if (richiesta <= 0 || wholeValue(m_workspace.idProgetto()) <= 0)
+            return;
+        if (cmbTecnici->currentIndex() < 0) {
+            showMessage(QStringLiteral("Specificare l'operatore del mandato"), kTitoloVelmaro,
+                        MsgIcon::Information);
+            return;
+        }
+        const QString tecnico = gTecnici.item(cmbTecnici->currentData().toInt()).Codice;
+        openWindow(kEntryMandatoLumoXL, {tecnico, QString::number(richiesta)});
+    });
+}

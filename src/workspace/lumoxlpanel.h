@@ -1,0 +1,128 @@
+#pragma once
+
+#include "workspace/lumoxlregole.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+#include <functional>
+
+class CommandImage;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+// What the request panel needs of the workspace around it.
+struct LumoXLWorkspace {
+    // The loaded project's id as the workspace holds it, "" when none.
+    std::function<QString()> idProgetto;
+    // True when a project is chosen in the workspace's project list.
+    std::function<bool()> progettoScelto;
+    // Chooses the project in the project list as the user would, which loads
+    // it (and clears the panels); a project missing from the list leaves no
+    // project chosen.
+    std::function<void(qint32)> scegliProgetto;
+};
+
+// The technical-assistance request panel of the workspace ("Assistenza
+// Tecnica"): its fields, built into the workspace's frame picCampi(3), the
+// display, checks and save of a request, finding, picking and deleting
+// requests, and the pickers the panel opens.
+//
+// The request shown is kept in the tag of txtIdManualeLumoXL: "" for a new
+// request, "L" and the number for a stored one, "R" and the number for one
+// the back office holds and the database does not yet.
+class LumoXLPanel : public QObject {
+    Q_OBJECT
+  public:
+    LumoXLPanel(QFrame* picCampi, LumoXLWorkspace workspace);
+
+    // Fills the responsible and technician lists from the master lists.
+    void caricaElenchi();
+
+    void clearDisplayLumoXL();
+    void enableLumoXL();
+    void disableLumoXL();
+    // Shows the request of the project; the back office decides whether it
+    // may still be changed. Negative numbers change nothing.
+    void displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL);
+    // The checks before a save (message or question at the first failure).
+    bool verifyFieldsLumoXL();
+    // Saves the panel: "VAR", or "STP" to have the back office print it too.
+    void executeAggiornaLumoXL(const QString& cobFunction);
+    void executeNuovoLumoXL();
+    // Finds the request whose number is in txtIdManualeLumoXL, in any
+    // project, chooses its project and shows it.
+    void executeCercaLumoXL();
+    void executeCancellaLumoXL();
+    void selezionaConfermaLumoXL();
+
+    // The panel's values as the checks read them.
+    lumoxl::CampiVerifica campiVerifica() const;
+
+    // --- Controls (object names as the members) ---
+    QFrame* picCampi;
+    QLineEdit* txtIdManualeLumoXL = nullptr;
+    CommandImage* imgCercaLumoXL = nullptr;
+    QLineEdit* txtDataApertura = nullptr;
+    QLineEdit* txtClienteRichiedente = nullptr;
+    QLineEdit* txtRifChiamataCliente = nullptr;
+    QPlainTextEdit* txtDescrizioneLumoXL = nullptr;
+    QLineEdit* txtDescrizioneProdotto = nullptr;
+    QPlainTextEdit* txtNoteLumoXL = nullptr;
+    CommandImage* imgEspandiNoteLumoXL = nullptr;
+    QLineEdit* txtCausaleSezioneContratto = nullptr;
+    CommandImage* imgSelectCausale = nullptr;
+    QComboBox* cmbTipoTariffa = nullptr;
+    QFrame* picImportoAlternativo = nullptr;
+    QLabel* lblImportoAlternativo = nullptr;
+    QLineEdit* txtImportoAlternativo = nullptr;
+    QFrame* picForfaitPrevistoLumoXL = nullptr;
+    QLineEdit* txtForfaitPrevistoLumoXL = nullptr;
+    QFrame* picOrePrevisteLumoXL = nullptr;
+    QLineEdit* txtOrePrevisteLumoXL = nullptr;
+    QLineEdit* txtConferma = nullptr;
+    CommandImage* imgCercaConferme = nullptr;
+    QComboBox* cmbRichiedenti = nullptr;
+    QComboBox* cmbTecnici = nullptr;
+    QLineEdit* txtDataAssegnataLumoXL = nullptr;
+    QComboBox* cmbFasciaAssegnataLumoXL = nullptr;
+    QLineEdit* txtDataChiusuraLumoXL = nullptr;
+    QComboBox* cmbStatoLumoXl = nullptr;
+    // Never shown: they carry the worked hours, amount to invoice and costs
+    // the technician time sheets keep, from the display to the save.
+    QLineEdit* txtOre = nullptr;
+    QLineEdit* txtImportoFattura = nullptr;
+    QLineEdit* txtValoreMateriale = nullptr;
+    QLineEdit* txtCostoMateriale = nullptr;
+    QLineEdit* txtCostoEsterno = nullptr;
+    CommandImage* imgNuovoLumoXL = nullptr;
+    CommandImage* imgAggiornaLumoXL = nullptr;
+    CommandImage* imgStampaLumoXL = nullptr;
+    CommandImage* imgCancellaLumoXL = nullptr;
+    CommandImage* imgNuovoMandatoLumoXL = nullptr;
+    // Captions of the commands, by the workspace's button-caption index
+    // (5 to 8 and 10; the others are nullptr).
+    QVector<QLabel*> lblBottoniAttivita;
+
+  private:
+    void build();
+    void installFieldInput();
+    void connectHandlers();
+
+    void cmbTipoTariffa_Click();
+    void imgCercaLumoXL_Click();
+    void imgSelectCausale_Click();
+    void imgEspandiNoteLumoXL_Click();
+    void imgNuovoMandatoLumoXL_Click();
+
+    // The values of a save; the request number is filled in by the save.
+    lumoxl::ValoriLumoXL raccogliValori(const QString& idProgetto) const;
+    // The company of the loaded project; "" when there is no row or no code.
+    QString dittaProgetto() const;
+
+    LumoXLWorkspace m_workspace;
+};

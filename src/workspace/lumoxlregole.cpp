@@ -1,0 +1,192 @@
+#include "workspace/lumoxlregole.h"
+
+#include "backoffice/callframe.h"
+#include "common/fieldtext.h"
+#include "common/numbers.h"
+#include "db/lumoxldb.h"
+#include "lists/contracts.h"
+#include "platform/messagebox.h"
+#include "workspace/attivitavalori.h"
+
+#include <cmath>
+
+namespace lumoxl {
+
+namespace {
+
+const QString kAttenzione = QStringLiteral("ATTENZIONE");
+
+bool rifiuta(const QString& testo) {
+    showMessage(testo, kAttenzione, MsgIcon::Information);
+    return false;
+}
+
+// The value with at least intDigits digits before the point and two after it.
+QString maschera(double value, int intDigits) {
+    QString text = QString::number(std::fabs(value), 'f', 2);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < intDigits)
+        text.prepend(QString(intDigits - point, QLatin1Char('0')));
+    return value < 0 ? QLatin1Char('-') + text : text;
+}
+
+} // namespace
+
+bool piuDiDueDecimali(const QString& testo) {
+    const QString t = testo.trimmed();
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    return !t.isEmpty() && point >= 0 && t.size() - point - 1 > 2;
+}
+
+bool verificaCampiLumoXL(const CampiVerifica& c) {
+    if (!verificaData(c.dataApertura))
+        return rifiuta(QStringLiteral("Data apertura non valida."));
+    if (!c.richiedenteScelto)
+        return rifiuta(QStringLiteral("Selezionare il richiedente."));
+    if (c.clienteRichiedente.trimmed().isEmpty())
+        return rifiuta(QStringLiteral("Specificare il cliente."));
+    if (c.causale.isEmpty())
+        return rifiuta(QStringLiteral("Selezionare la causale."));
+    CCausale causale;
+    causale.parse(c.causale);
+    // With an order confirmation the tariff is neither needed nor questioned.
+    if (c.conferma.trimmed().isEmpty()) {
+        if (causale.flagYN == QLatin1String("NO") && !c.tariffaScelta)
+            return rifiuta(QStringLiteral("Selezionare il Tipo Tariffa."));
+        if (causale.flagYN != QLatin1String("NO") && c.tariffaScelta &&
+            showMessage(QStringLiteral("Stai creando un LUMOXL a pagamento su un contratto. Continui? "),
+                        kAttenzione, MsgIcon::Information, MsgButtons::YesNo,
+                        MsgAnswer::Yes) == MsgAnswer::No)
+            return false;
+    }
+    if (piuDiDueDecimali(c.importoAlternativo))
+        return rifiuta(QStringLiteral("Per Importo Alternativo max 2 decimali."));
+    if (c.descrizione.trimmed().isEmpty())
+        return rifiuta(QStringLiteral("Specificare una descrizione per il LumoXL."));
+    if (!c.dataAssegnata.trimmed().isEmpty() && !verificaData(c.dataAssegnata))
+        return rifiuta(QStringLiteral("Data assegnata non valida."));
+    if (causale.codiceCausale.toUpper() == QLatin1String("B2") && c.descrizioneProdotto.trimmed().isEmpty())
+        return rifiuta(QStringLiteral("Per la causale selezionata occorre ") + QStringLiteral("\r\n") +
+                       QStringLiteral("specificare Descrizione Prodotto."));
+    if (!c.statoScelto)
+        return rifiuta(QStringLiteral("Selezionare lo stato del LumoXL."));
+    if (!c.dataChiusura.trimmed().isEmpty() && !verificaData(c.dataChiusura))
+        return rifiuta(QStringLiteral("Data Chiusura non valida."));
+    if (piuDiDueDecimali(c.costoEsterno))
+        return rifiuta(QStringLiteral("Per Costo Esterno max 2 decimali."));
+    if (piuDiDueDecimali(c.importoFattura))
+        return rifiuta(QStringLiteral("Per Importo Fattura max 2 decimali."));
+    if (!verificaQuartiOra(workspace::orePrevisteDecimali(c.orePreviste)))
+        return rifiuta(QStringLiteral("Numero ore previste non valido (NN o NN.25 o NN.50 o NN.75)."));
+    return true;
+}
+
+QString getSezioneContrattoValida(const QString& sezione, const QString& ditta, const QString& data) {
+    try {
+        const auto contratti = getContrattiValidi(sqlSezioneContrattoValida(ditta, sezione), data, false);
+        if (contratti && !contratti->isEmpty())
+            return sezione;
+    } catch (...) {
+    }
+    return QString();
+}
+
+QString mascheraImporto(const QString& testo) {
+    return maschera(readNumber(testo.trimmed()), 9);
+}
+
+QString mascheraOre(const QString& testo) {
+    return maschera(readNumber(workspace::orePrevisteDecimali(testo.trimmed())), 2);
+}
+
+QString conVirgola(const QString& mascherato, const QString& maschera) {
+    // Handed over in the workstation's own number format, as the bridge reads it.
+    return formattaDecimaleVirgola(writeRegional(readNumber(mascherato)), maschera);
+}
+
+void leggiCausale(const QString& testo, ValoriLumoXL& v) {
+    v.codiceCausale.clear();
+    v.descrizioneCausale.clear();
+    v.flagContratto.clear();
+    v.reparto.clear();
+    if (testo.isEmpty())
+        return;
+    CCausale causale;
+    causale.parse(testo);
+    v.codiceCausale = causale.codiceCausale.trimmed();
+    v.descrizioneCausale = causale.descrizioneCausale.trimmed();
+    v.flagContratto = causale.flagYN.trimmed().left(1);
+    v.reparto = causale.idReparto.trimmed() + v.flagContratto;
+}
+
+LumoXLTrasferimento trasferimentoLumoXL(const ValoriLumoXL& v, const QStringList& sezioni) {
+    LumoXLTrasferimento t;
+    t.idProgetto = v.idProgetto;
+    t.idLumoXL = v.idLumoXL;
+    t.stato = v.stato;
+    t.dataApertura = v.dataApertura;
+    t.dataAssegnata = v.dataAssegnata;
+    t.dataChiusura = v.dataChiusura;
+    t.clienteRichiedente = v.clienteRichiedente;
+    t.causale = v.reparto;
+    t.causaleChiusura = v.reparto;
+    t.descrizione = v.descrizione;
+    t.confSerie = v.conferma.serie;
+    t.confAnno = v.conferma.anno;
+    t.confNumero = v.conferma.Numero;
+    t.confDettaglio = v.conferma.dettaglio;
+    t.confRiga = v.conferma.riga;
+    t.importoFattura = conVirgola(v.importoFattura, kMascheraImporto);
+    t.preventivo = QStringLiteral("000000000,00");
+    t.costoEsterno = conVirgola(v.costoEsterno, kMascheraImporto);
+    t.richiedente = v.richiedente;
+    t.tecnico = v.tecnico;
+    t.riferimentoChiamataCliente = v.riferimentoChiamataCliente;
+    t.tecnicoAssegnato = v.tecnico;
+    t.descrizioneProdotto = v.descrizioneProdotto;
+    t.codiceFasciaAssegnata = v.fasciaAssegnata;
+    t.codiceTipoTariffa = v.tipoTariffa;
+    t.contrattoA1 = sezioni.value(0);
+    t.contrattoA2 = sezioni.value(1);
+    t.contrattoB1 = sezioni.value(2);
+    t.contrattoB2 = sezioni.value(3);
+    t.codiceSezioneContratto = v.codiceCausale;
+    return t;
+}
+
+LumoXLFields campiLumoXL(const ValoriLumoXL& v) {
+    LumoXLFields f;
+    f.idProgetto = v.idProgetto;
+    f.idLumoXL = v.idLumoXL;
+    f.dataApertura = v.dataApertura;
+    f.dataAssegnata = v.dataAssegnata;
+    f.dataChiusura = v.dataChiusura;
+    f.richiedente = v.richiedente;
+    f.tecnico = v.tecnico;
+    f.clienteRichiedente = v.clienteRichiedente;
+    f.riferimentoChiamataCliente = v.riferimentoChiamataCliente;
+    f.causale = v.codiceCausale;
+    f.causaleChiusura = v.codiceCausale;
+    f.tipoTariffa = v.tipoTariffa;
+    f.importoFattura = v.importoFattura;
+    f.fasciaAssegnata = v.fasciaAssegnata;
+    f.stato = v.stato;
+    f.costoEsterno = v.costoEsterno;
+    f.costoInterno = v.costoInterno;
+    f.costoMateriale = v.costoMateriale;
+    f.valoreMateriale = v.valoreMateriale;
+    f.ore = v.ore;
+    f.ConfermaSerie = v.conferma.serie;
+    f.ConfermaAnno = v.conferma.anno;
+    f.ConfermaNumero = v.conferma.Numero;
+    f.ConfermaDettaglio = v.conferma.dettaglio;
+    f.ConfermaRiga = v.conferma.riga;
+    f.importoAlternativo = v.importoAlternativo;
+    f.orePreviste = v.orePreviste;
+    f.forfaitPrevisto = v.forfaitPrevisto;
+    f.descrizioneSezioneContratto = v.descrizioneCausale;
+    f.flagContratto = v.flagContratto;
+    return f;
+}
+
+} // namespace lumoxl

@@ -1,0 +1,239 @@
+// Saving the request panel: back office first, database second.
+#include "lumoxltest.h"
+
+#include "common/cp1252.h"
+
+namespace {
+
+const QString kNomi = QStringLiteral(
+    "i-num|i-stato|i-dataDataApertura|i-data-chiusura|i-ditta|i-richiedente|i-id-chiamata|i-causale|"
+    "i-caus-chiusura|i-descrizione|i-conf-s|i-conf-a|i-conf-n|i-conf-d|i-conf-r|i-prezzo|i-preventivo|"
+    "i-prezzo-subi-ril-int|i-oper|i-progetto|i-tecnico-ass|i-prodotto|i-dt-int|i-mat-pom|i-tariffa|"
+    "i-contrattoA1|i-contrattoA2|i-contrattoB1|i-contrattoB2|i-codicecontrattoac|");
+
+class LumoXLSave : public LumoXLTest {
+  protected:
+    // The lines of the record file as the program wrote it.
+    QStringList righeFile() const { return fromCp1252(localFile()).split(QStringLiteral("\r\n")); }
+    void expectPannelloVuoto() {
+        const LumoXLPanel& p = *panel;
+        EXPECT_TRUE(p.txtIdManualeLumoXL->text().isEmpty());
+        EXPECT_TRUE(controlTag(p.txtIdManualeLumoXL).isEmpty());
+        EXPECT_EQ(p.txtDataApertura->text(), QStringLiteral("141226"));
+        EXPECT_TRUE(p.txtClienteRichiedente->text().isEmpty());
+        EXPECT_TRUE(p.txtDescrizioneLumoXL->toPlainText().isEmpty());
+        EXPECT_TRUE(p.txtCausaleSezioneContratto->text().isEmpty());
+        EXPECT_EQ(p.cmbTipoTariffa->currentIndex(), -1);
+        EXPECT_EQ(p.cmbRichiedenti->currentIndex(), -1);
+        EXPECT_EQ(p.cmbStatoLumoXl->currentText(), QStringLiteral("A Aperto"));
+        EXPECT_TRUE(p.picImportoAlternativo->isHidden());
+    }
+    QString riga(int id, const QStringList& colonne) {
+        QStringList out;
+        for (const QString& c : colonne)
+            out << colonna(c, id);
+        return out.join(QLatin1Char('|'));
+    }
+};
+
+TEST_F(LumoXLSave, ANewRequestTakesItsNumberThenTheBackOfficeThenTheRow) {
+    catchLocalFile(QStringLiteral("TRB301.int"), QStringLiteral("VAR"));
+    compilaNuova();
+    panel->imgAggiornaLumoXL->click();
+
+    EXPECT_EQ(runs(), (QStringList{QStringLiteral("TRB301.int ULT,245,"),
+                                   QStringLiteral("TRB301.int VAR,245,/usr/tmp/lumoxl_2403_20001.txt")}));
+    const QStringList righe = righeFile();
+    ASSERT_GE(righe.size(), 2);
+    EXPECT_EQ(righe[0],
+              QStringLiteral("20001|A|14/12/2026| |Sig. Bruno Galli|TK-0999|4N|4N|Disco guasto| | | | | "
+                             "|000000000,00|000000000,00|000000000,00|MR|NC|2403|NC|Dell PowerEdge T150|"
+                             "15/12/2026|M|H|A1| | |B2|A2|"));
+    EXPECT_EQ(righe[1], kNomi);
+    EXPECT_TRUE(transferFiles().isEmpty());
+
+    expectMessages(boxes, {QStringLiteral("CREATO LUMOXL 20001")}, QStringLiteral("ATTENZIONE"),
+                   MsgIcon::Information);
+    EXPECT_EQ(
+        riga(20001, {"idProgetto", "dataApertura", "dataAssegnata", "dataChiusura", "richiedente", "tecnico",
+                     "clienteRichiedente", "riferimentoChiamataCliente", "causale", "causaleChiusura",
+                     "descrizioneSezioneContratto", "flagContratto", "tipoTariffa", "importoAlternativo",
+                     "orePreviste", "forfaitPrevisto", "fasciaAssegnata", "stato"}),
+        QStringLiteral("2403|2026-12-14|2026-12-15|NULL|MR|NC|Sig. Bruno Galli|TK-0999|A2|A2|"
+                       "Assistenza Hardware Server|N|H|45.50|0.00|0.00|M|A"));
+    EXPECT_EQ(
+        riga(20001, {"importoFattura", "costoEsterno", "costoInterno", "costoMateriale", "valoreMateriale",
+                     "ore", "flagSospeso", "flagFatturato", "ConfermaSerie", "ConfermaNumero", "recuperato"}),
+        QStringLiteral("0.00|0.00|0.00|0.00|0.00|0.00|NULL|NULL|NULL|NULL|NULL"));
+    EXPECT_EQ(riga(20001, {"descrizione", "descrizioneProdotto", "note"}),
+              QStringLiteral("Disco guasto|Dell PowerEdge T150|Chiamare prima delle 9"));
+    expectPannelloVuoto();
+}
+
+TEST_F(LumoXLSave, AStoredRequestIsWrittenBackWithItsHiddenValues) {
+    catchLocalFile(QStringLiteral("TRB301.int"), QStringLiteral("VAR"));
+    // 502 is locked by the back office; saving is still offered, and the back office judges it.
+    mostra(QStringLiteral("502"));
+    panel->imgAggiornaLumoXL->click();
+    EXPECT_EQ(runs(), (QStringList{QStringLiteral("TRB301.int FAT,00502"),
+                                   QStringLiteral("TRB301.int VAR,245,/usr/tmp/lumoxl_2403_502.txt")}));
+    // Billed by a tariff on a covered reason: the question, and no creation message.
+    EXPECT_EQ(takeMessages(),
+              QStringList{QStringLiteral("Stai creando un LUMOXL a pagamento su un contratto. Continui? ")});
+    const QStringList campi = righeFile().value(0).split(QLatin1Char('|'));
+    EXPECT_EQ(campi.value(14), QStringLiteral("000000112,50"));
+    EXPECT_EQ(campi.value(16), QStringLiteral("000000010,00"));
+    EXPECT_EQ(campi.value(6), QStringLiteral("1S"));
+    EXPECT_EQ(
+        riga(502, {"importoFattura", "ore", "costoEsterno", "costoMateriale", "valoreMateriale",
+                   "costoInterno", "importoAlternativo", "orePreviste", "forfaitPrevisto", "flagSospeso",
+                   "flagFatturato", "causaleChiusura", "stato", "dataChiusura", "note"}),
+        QStringLiteral("112.50|2.50|10.00|15.00|25.00|0.00|45.00|0.00|0.00|NULL|NULL|B2|C|2024-04-09|NULL"));
+    expectPannelloVuoto();
+
+    // A planned request keeps its planned hours and flat amount, and no agreed amount.
+    mostra(QStringLiteral("503"));
+    panel->txtOrePrevisteLumoXL->setText(QStringLiteral("7:30"));
+    panel->txtDescrizioneProdotto->setText(QStringLiteral("Lettori"));
+    panel->imgAggiornaLumoXL->click();
+    EXPECT_EQ(takeMessages(), QStringList{});
+    EXPECT_EQ(riga(503, {"orePreviste", "forfaitPrevisto", "importoAlternativo", "tipoTariffa", "stato"}),
+              QStringLiteral("7.50|300.00|0.00|P|L"));
+}
+
+TEST_F(LumoXLSave, TextsAreStoredAsTypedAndEmptyOnesAsNull) {
+    compilaNuova();
+    LumoXLPanel& p = *panel;
+    p.txtClienteRichiedente->clear();
+    typeText(p.txtClienteRichiedente, QStringLiteral("D'Amico \\n x|y"));
+    p.txtRifChiamataCliente->setText(QStringLiteral("Rif \"1\"; DROP"));
+    p.txtNoteLumoXL->clear();
+    p.txtDescrizioneProdotto->setText(QStringLiteral("   "));
+    p.txtDescrizioneLumoXL->setPlainText(QStringLiteral("  due\r\nrighe  "));
+    p.txtDataAssegnataLumoXL->setText(QStringLiteral("010189"));
+    p.txtDataChiusuraLumoXL->setText(QStringLiteral("010199"));
+    catchLocalFile(QStringLiteral("TRB301.int"), QStringLiteral("VAR"));
+    p.imgAggiornaLumoXL->click();
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATO LUMOXL 20001")});
+    EXPECT_EQ(riga(20001, {"clienteRichiedente", "riferimentoChiamataCliente", "note", "descrizioneProdotto",
+                           "dataAssegnata", "dataChiusura"}),
+              QStringLiteral("D'Amico \\n x|y|Rif \"1\"; DROP|NULL|NULL|2089-01-01|1999-01-01"));
+    // Line breaks stay inside a text, blanks around it go.
+    EXPECT_EQ(colonna(QStringLiteral("descrizione"), 20001), QStringLiteral("due\nrighe"));
+    // In the record a "|" is a blank, so no field moves.
+    const QStringList campi = righeFile().value(0).split(QLatin1Char('|'));
+    ASSERT_EQ(campi.size(), 31);
+    EXPECT_EQ(campi[4], QStringLiteral("D'Amico \\n x y"));
+    EXPECT_EQ(campi[3], QStringLiteral("01/01/1999"));
+    EXPECT_EQ(campi[22], QStringLiteral("01/01/2089"));
+    EXPECT_EQ(campi[8], QStringLiteral("due righe"));
+}
+
+TEST_F(LumoXLSave, PrintingWithSaving) {
+    compilaNuova();
+    panel->imgStampaLumoXL->click();
+    EXPECT_EQ(runs().value(1), QStringLiteral("TRB301.int STP,245,/usr/tmp/lumoxl_2403_20001.txt"));
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATO LUMOXL 20001")});
+    EXPECT_EQ(sim.state().value("stampeLumoXL").toArray().size(), 1);
+
+    // The back office saved but could not print: the user is told, the save goes on.
+    sim.updateState([](QJsonObject& s) { s.insert("stampanteFerma", true); });
+    mostra(QStringLiteral("20001"));
+    boxes.shown.clear();
+    panel->txtClienteRichiedente->setText(QStringLiteral("Altro"));
+    panel->imgStampaLumoXL->click();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("Errore Cobol - Stampa non eseguita: \r\nLUMOXL 20001 REGISTRATO"));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("ERRORE"));
+    EXPECT_EQ(colonna(QStringLiteral("clienteRichiedente"), 20001), QStringLiteral("Altro"));
+    EXPECT_TRUE(panel->txtClienteRichiedente->text().isEmpty());
+}
+
+TEST_F(LumoXLSave, RefusedOrUnreachableBackOfficeLeavesTheDatabaseAndThePanel) {
+    // Unreachable when the number is asked.
+    compilaNuova();
+    takeServerDown();
+    panel->imgAggiornaLumoXL->click();
+    expectErrorBoxes({QStringLiteral("Errore Connessione SOCKET"), QStringLiteral("LUMOXL NON AGGIORNATO")});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM lumoxl")), QStringLiteral("3"));
+    EXPECT_EQ(panel->txtClienteRichiedente->text(), QStringLiteral("Sig. Bruno Galli"));
+    EXPECT_TRUE(controlTag(panel->txtIdManualeLumoXL).isEmpty());
+
+    // Refused: the back office's messages; the number already taken is not kept.
+    ASSERT_TRUE(sim.start(0));
+    gBackofficeSettings.port = sim.port();
+    boxes.shown.clear();
+    sim.addHandler(QStringLiteral("TRB301.int"), QStringLiteral("VAR"),
+                   [](bosim::RunContext&) { return QStringList{QStringLiteral("ERRORE TRACCIATO")}; });
+    panel->imgAggiornaLumoXL->click();
+    expectErrorBoxes(
+        {QStringLiteral("Errore Cobol ERRORE TRACCIATO"), QStringLiteral("LUMOXL NON AGGIORNATO")});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM lumoxl")), QStringLiteral("3"));
+    EXPECT_EQ(panel->txtClienteRichiedente->text(), QStringLiteral("Sig. Bruno Galli"));
+    EXPECT_TRUE(controlTag(panel->txtIdManualeLumoXL).isEmpty());
+    EXPECT_TRUE(panel->txtIdManualeLumoXL->text().isEmpty());
+}
+
+TEST_F(LumoXLSave, AFailedDatabaseStepIsRetriedUnderTheSameNumber) {
+    compilaNuova();
+    // Longer than the column takes: the row's UPDATE fails after its key row went in.
+    panel->txtClienteRichiedente->setText(QString(300, QLatin1Char('x')));
+    panel->imgAggiornaLumoXL->click();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral(
+        "\r\nLa richiesta è già stata inviata al gestionale: il database non è stato modificato.")))
+        << boxes.last().text.toStdString();
+    EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    EXPECT_TRUE(colonna(QStringLiteral("idProgetto"), 20001).isEmpty());
+    EXPECT_EQ(controlTag(panel->txtIdManualeLumoXL), QStringLiteral("R20001"));
+    EXPECT_EQ(panel->txtIdManualeLumoXL->text(), QStringLiteral("20001"));
+
+    // Again: the same number goes to the back office and into the table.
+    boxes.shown.clear();
+    panel->txtClienteRichiedente->setText(QStringLiteral("Sig. Bruno Galli"));
+    panel->imgAggiornaLumoXL->click();
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATO LUMOXL 20001")});
+    EXPECT_EQ(runs(), (QStringList{QStringLiteral("TRB301.int ULT,245,"),
+                                   QStringLiteral("TRB301.int VAR,245,/usr/tmp/lumoxl_2403_20001.txt"),
+                                   QStringLiteral("TRB301.int VAR,245,/usr/tmp/lumoxl_2403_20001.txt")}));
+    EXPECT_EQ(colonna(QStringLiteral("idProgetto"), 20001), QStringLiteral("2403"));
+    EXPECT_TRUE(controlTag(panel->txtIdManualeLumoXL).isEmpty());
+}
+
+TEST_F(LumoXLSave, NothingIsSentWithoutProjectCompanyOrValidFields) {
+    // No project: nothing at all.
+    panel->imgAggiornaLumoXL->click();
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    // A check fails, or the question is answered No: nothing is sent.
+    compilaNuova();
+    panel->txtImportoFattura->setText(QStringLiteral("1.505"));
+    panel->imgAggiornaLumoXL->click();
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Per Importo Fattura max 2 decimali.")});
+    panel->txtImportoFattura->clear();
+    panel->txtCausaleSezioneContratto->setText(
+        QStringLiteral("A1 Assistenza Operativa Server Dell PowerEdge T150 (Con Contratto)"));
+    boxes.answers.enqueue(MsgAnswer::No);
+    panel->imgAggiornaLumoXL->click();
+    EXPECT_EQ(takeMessages(),
+              QStringList{QStringLiteral("Stai creando un LUMOXL a pagamento su un contratto. Continui? ")});
+
+    // A project without a customer company: the error box before anything goes out.
+    panel->txtCausaleSezioneContratto->setText(
+        QStringLiteral("A2 Assistenza Hardware Server (Senza Contratto)"));
+    for (const char* ditta : {"NULL", "'   '"}) {
+        conn().execute(QStringLiteral("UPDATE progetti SET ditta=%1 WHERE idProgetto=2403").arg(ditta));
+        panel->imgAggiornaLumoXL->click();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.last().text, QStringLiteral("94 - Invalid use of Null"));
+        EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+        EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+        boxes.shown.clear();
+    }
+    EXPECT_TRUE(runs().isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM lumoxl")), QStringLiteral("3"));
+}
+
+} // namespace
