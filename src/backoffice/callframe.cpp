@@ -9,7 +9,6 @@
 #include "platform/messagebox.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cfenv>
@@ -277,16 +276,6 @@ void writeTransferFile(const QString& path, const QString& line1, const std::opt
     if (file.write(bytes) != bytes.size())
         throw VelmaroError(57, QStringLiteral("Errore di I/O sul dispositivo: ") + path);
     file.close();
-}
-
-std::optional<double> readRegional(const QString& text) {
-    const bool comma = hostInfo().decimalSeparator() == QLatin1String(",");
-    const QLocale locale = comma ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c();
-    bool ok = false;
-    const double v = locale.toDouble(text.trimmed(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
 }
 
 QString formattaDecimaleVirgola(const QString& valore, const QString& maschera) {

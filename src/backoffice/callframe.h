@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/error.h"
+#include "common/numbers.h"
 #include "common/textchecks.h"
 
 #include <QString>
@@ -124,9 +125,6 @@ void writeTransferFile(const QString& path, const QString& line1, const std::opt
 
 // --- Field helpers ---
 
-// The text (blanks around it allowed) read as a number in the workstation's
-// format (decimal comma or point); none when it is not wholly a number.
-std::optional<double> readRegional(const QString& text);
 // The value read as a number in the workstation's format and written with the
 // mask ("0" digit places, "." the decimal point), then every "." made ",":
 // ("12,5", "000000000.00") gives "000000012,50"; an empty value gives the mask

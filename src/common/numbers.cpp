@@ -1,5 +1,10 @@
 #include "common/numbers.h"
 
+#include "platform/hostinfo.h"
+
+#include <QLocale>
+
+#include <algorithm>
 #include <cmath>
 
 double readNumber(const QString& text) {
@@ -48,4 +53,43 @@ QString maskTwoDigits(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(value) ? formatTwoDigits(value) : text;
+}
+
+namespace {
+
+bool commaIsDecimal() {
+    return hostInfo().decimalSeparator() == QLatin1String(",");
+}
+
+} // namespace
+
+std::optional<double> readRegional(const QString& text) {
+    const QLocale locale = commaIsDecimal() ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c();
+    bool ok = false;
+    const double v = locale.toDouble(text.trimmed(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+QString writeRegional(double value) {
+    if (!std::isfinite(value))
+        return QString::number(value);
+    // Fixed notation with 15 significant digits: sums of two-decimal values
+    // come out as they were meant (0.1 + 0.2 gives 0.3), never in exponent form.
+    const double magnitude = std::fabs(value);
+    int intDigits = magnitude < 1 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    const int decimals = std::max(0, 15 - intDigits);
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    if (commaIsDecimal())
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The text read as a number the way the fields read it: leading blanks
 // skipped, an optional sign, digits with at most one "." as the decimal point,
@@ -16,3 +17,14 @@ QString formatTwoDigits(double value);
 // The "00" mask on a text: a text that is a number (blanks around it allowed)
 // goes through formatTwoDigits, any other text stays as it is.
 QString maskTwoDigits(const QString& text);
+
+// Regional numbers: the workstation's decimal separator (host info), never a
+// hard-coded locale.
+
+// The text (blanks around it allowed) read as a number in the workstation's
+// format (decimal comma or point); none when it is not wholly a number.
+std::optional<double> readRegional(const QString& text);
+// The number as plain decimal text in the workstation's format: its decimal
+// separator, no thousands separator, no trailing zeros, at most 15
+// significant digits ("7,5", "-500", "1234567").
+QString writeRegional(double value);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "common/keyedlist.h"
+#include "common/valuerecords.h"
+#include "db/recordset.h"
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+class QTreeWidget;
+
+// Assistance contracts of a customer and the assistance reasons of a
+// technical-assistance request (sections A1, A2, B1, B2 and C1).
+
+// The fixed text the reasons list shows for a hot-line contract.
+inline const QString kNumeroHotLine = QStringLiteral("HOT LINE 0000 000000");
+
+// True when the current row (columns dataContratto, dataArchiviazione) is
+// valid on the day: from its start through its archive day, both included.
+// data: dd/mm/yyyy or six digits ddmmyy; any other text is valid on no day.
+bool isContrattoValido(const RecordSet& rigaContratto, const QString& data);
+
+// The rows of the contract that decides, from a contract query ordered newest
+// first. data "-1": the rows of the first contract, untested; any other day:
+// the rows of the newest contract valid on the day that have an amount
+// (normal mode) or the C1 flag (modoC1, one element with SezioneC1 set).
+// Nothing for sql "" or a statement without rows to give. A failed query or
+// a Null number, start or section in a row taken is thrown to the caller.
+std::optional<QVector<CDatiContratto>> getContrattiValidi(const QString& sql, const QString& data,
+                                                          bool modoC1);
+
+// The reasons of the company on the day, into a new collection keyed by
+// idCausale: per section either the covered reasons (one per brand and type;
+// "SI") or one uncovered reason ("NO"). With a list view, fills it: columns
+// "CAUSALE", "DESCRIZIONE", "CONTRATTO", "ASSISTENZA", rows keyed and tagged
+// by idCausale, covered hot-line rows green, uncovered rows red; with
+// ordinaPerContratto the covered rows come first. Never fails: a section whose
+// query fails gets no reason.
+void loadCausaliAssistenza(QTreeWidget* lista, const QString& ditta, bool ordinaPerContratto,
+                           KeyedList<CCausale>& causali, const QString& data);
+
+// "<Causale> <descrizioneSezioneContratto> (Con Contratto)" (or "(Senza
+// Contratto)" unless flagContratto is "S") from the current row of a request;
+// "" when one of the three columns is Null or cannot be read.
+QString getDescrizioneCausaleContratto(const RecordSet& rigaRichiesta);
+
+// The section query and the C1 query of a company, for callers that check
+// one section with getContrattiValidi.
+QString queryContrattiSezione(const QString& ditta, const QString& sezione);
+QString queryContrattiC1(const QString& ditta);
