@@ -55,8 +55,10 @@ class LeaveFilter final : public QObject {
     std::function<void()> m_action;
 };
 
-void onLeave(QWidget* control, std::function<void()> action) {
-    control->installEventFilter(new LeaveFilter(control, std::move(action)));
+QObject* onLeave(QWidget* control, std::function<void()> action) {
+    auto* filter = new LeaveFilter(control, std::move(action));
+    control->installEventFilter(filter);
+    return filter;
 }
 
 QLineEdit* textBox(const QString& name, QWidget* parent, int x, int y, int width) {
@@ -110,7 +112,12 @@ Lumo03Panel::Lumo03Panel(QFrame* frame, const Workspace& workspace)
     connectHandlers();
 }
 
-Lumo03Panel::~Lumo03Panel() = default;
+Lumo03Panel::~Lumo03Panel() {
+    // The leave checks call the panel: they go with it, whatever happens to
+    // the controls afterwards.
+    for (const QPointer<QObject>& filter : m_leaveChecks)
+        delete filter.data();
+}
 
 // --- Layout ---
 
@@ -300,7 +307,7 @@ void Lumo03Panel::installFieldInput() {
     for (QComboBox* c : {cmbRichiedenteLumo03, cmbProgrammatoreLumo03, cmbModuloLumo03})
         installTypeAhead(c);
     installTypeAhead(cmbDestinazioniLumo03, [](QComboBox*, int&) {});
-    onLeave(cmbModuloLumo03, [this] { setControlTag(cmbModuloLumo03, QString()); });
+    m_leaveChecks << onLeave(cmbModuloLumo03, [this] { setControlTag(cmbModuloLumo03, QString()); });
 
     // The order number: Enter moves on, and leaving the box finds the order.
     installKeyFilter(txtIDManualeLumo03, KeyRule::Numero);
@@ -308,7 +315,7 @@ void Lumo03Panel::installFieldInput() {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
         QCoreApplication::sendEvent(txtIDManualeLumo03, &tab);
     });
-    onLeave(txtIDManualeLumo03, [this] { executeCercaLumo03(); });
+    m_leaveChecks << onLeave(txtIDManualeLumo03, [this] { executeCercaLumo03(); });
     // Moving to the hours list finds nothing.
     lstConsuntivoLumo03->setProperty(kNoLeaveCheckProperty, true);
 }
@@ -356,6 +363,9 @@ void Lumo03Panel::clearDisplayLumo03() {
         selectComboEntry(cmbAvanzamentoLumo03, cmbAvanzamentoLumo03->count() > 0 ? 0 : -1);
         selectComboEntry(cmbTesterLumo03, -1);
     });
+    // A billing list refilled without a choice has not run its rule: the
+    // hours and the amount go as for no billing mode.
+    step([&] { cmbDestinazioniLumo03_Click(); });
     step([&] {
         for (int i : {1, 5}) {
             imgCmdLumo03[i]->setEnabled(true);

@@ -3,7 +3,9 @@
 #include "workorders/lumo03records.h"
 #include "workorders/lumo03rules.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -197,4 +199,5 @@ class Lumo03Panel : public QObject {
     void mostraReferente(const QString& referente);
 
     Workspace m_workspace;
+    QList<QPointer<QObject>> m_leaveChecks;
 };
