@@ -8,7 +8,6 @@
 #include "common/session.h"
 #include "forms/fieldwidgets.h"
 #include "forms/frmcommon.h"
-#include "lists/combofill.h"
 #include "lists/combos.h"
 #include "lists/hours.h"
 #include "output/mailnotifiche.h"
@@ -359,9 +358,9 @@ void Lumo03Panel::clearDisplayLumo03() {
         for (QComboBox* c :
              {cmbDestinazioniLumo03, cmbRepartoLumo03, cmbDocumentazioneLumo03, cmbRichiedenteLumo03,
               cmbProgrammatoreLumo03, cmbModuloLumo03, cmbFasciaAssegnataLumo03})
-            selectComboEntry(c, -1);
-        selectComboEntry(cmbAvanzamentoLumo03, cmbAvanzamentoLumo03->count() > 0 ? 0 : -1);
-        selectComboEntry(cmbTesterLumo03, -1);
+            scegli(c, -1);
+        scegli(cmbAvanzamentoLumo03, cmbAvanzamentoLumo03->count() > 0 ? 0 : -1);
+        scegli(cmbTesterLumo03, -1);
     });
     // A billing list refilled without a choice has not run its rule: the
     // hours and the amount go as for no billing mode.
@@ -526,7 +525,7 @@ void Lumo03Panel::cmbDestinazioniLumo03_Click() {
             cmbAvanzamentoLumo03->currentData().toInt() == 1) {
             const int valutazione = getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, QStringLiteral("2"));
             if (valutazione >= 0)
-                selectComboEntry(cmbAvanzamentoLumo03, valutazione);
+                scegli(cmbAvanzamentoLumo03, valutazione);
         }
         const QString contratto = controlTag(picDestinazioneLumo03);
         if (codice == QLatin1String("F") && contratto.size() >= 2)
@@ -547,7 +546,7 @@ void Lumo03Panel::cmbRichiedenteLumo03_Click() {
     const COperatore* r = richiedente();
     if (!chiaveOrdine().isEmpty() || !r)
         return;
-    selectComboEntry(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, r->Codice));
+    scegli(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, r->Codice));
 }
 
 void Lumo03Panel::cmbProgrammatoreLumo03_Click() {
@@ -649,7 +648,7 @@ void Lumo03Panel::selezionaDocumentazione(const QString& codice) {
             }
         }
     }
-    selectComboEntry(cmbDocumentazioneLumo03, indice);
+    scegli(cmbDocumentazioneLumo03, indice);
 }
 
 void Lumo03Panel::mostraReferente(const QString& referente) {

@@ -12,7 +12,6 @@
 #include "forms/commandimage.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowlauncher.h"
-#include "lists/combofill.h"
 #include "lists/combos.h"
 #include "lists/hours.h"
 #include "workorders/lumo03panel_p.h"
@@ -78,7 +77,7 @@ void Lumo03Panel::executeCercaLumo03() {
             rs.close();
             // A project of another order loads it and starts a new order there.
             if (QComboBox* progetti = m_workspace.cmbProgetti)
-                selectComboEntry(progetti, getIndiceDaItemData(progetti, progetto));
+                scegli(progetti, getIndiceDaItemData(progetti, progetto));
         });
     }
     enableLumo03();
@@ -137,14 +136,14 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
         const qint64 id = roundToInt32(progettoOrdine).value_or(0);
         const int indice = getIndiceDaItemData(progetti, id);
         if (indice < 0) {
-            selectComboEntry(progetti, -1);
+            scegli(progetti, -1);
             showMessage(QStringLiteral("Il progetto ") + QString::number(id) +
                             QStringLiteral(" associato al LUMO03 ") + digitato +
                             QStringLiteral(" risulta inesistente."),
                         kTitoloVelmaro, MsgIcon::Information);
             return;
         }
-        selectComboEntry(progetti, indice);
+        scegli(progetti, indice);
     } else {
         QString dittaProgetto;
         step([&] {
@@ -156,7 +155,7 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
             rs.close();
         });
         if (ditta000(campo(24)) != dittaProgetto || progetti->currentIndex() < 0) {
-            selectComboEntry(progetti, -1);
+            scegli(progetti, -1);
             showMessage(QStringLiteral("Seleziona un progetto relativo alla ditta ") + campo(24),
                         kTitoloVelmaro, MsgIcon::Information);
             return;
@@ -171,10 +170,8 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
         txtOreDaFatturareLumo03->setText(numeroInteroProposto(campo(5)));
         txtImportoDaFatturareLumo03->setText(numeroInteroProposto(campo(6)));
     });
-    step([&] {
-        selectComboEntry(cmbDestinazioniLumo03, getIndiceDestinazione(cmbDestinazioniLumo03, campo(7)));
-    });
-    step([&] { selectComboEntry(cmbModuloLumo03, getIndiceModulo(cmbModuloLumo03, campo(8))); });
+    step([&] { scegli(cmbDestinazioniLumo03, getIndiceDestinazione(cmbDestinazioniLumo03, campo(7))); });
+    step([&] { scegli(cmbModuloLumo03, getIndiceModulo(cmbModuloLumo03, campo(8))); });
     step([&] {
         // The six pieces keep their blanks; only the whole is trimmed.
         QString descrizione;
@@ -182,14 +179,12 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
             descrizione += campi.at(posizione - 1);
         txtDescrizioneLumo03->setPlainText(descrizione.trimmed());
     });
-    step([&] { selectComboEntry(cmbRichiedenteLumo03, getIndiceOperatore(gRichiedentiOdl, campo(15))); });
-    step([&] { selectComboEntry(cmbRepartoLumo03, getIndiceReparto(campo(17))); });
-    step([&] {
-        selectComboEntry(cmbAvanzamentoLumo03, getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, campo(18)));
-    });
+    step([&] { scegli(cmbRichiedenteLumo03, getIndiceOperatore(gRichiedentiOdl, campo(15))); });
+    step([&] { scegli(cmbRepartoLumo03, getIndiceReparto(campo(17))); });
+    step([&] { scegli(cmbAvanzamentoLumo03, getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, campo(18))); });
     step([&] { mostraReferente(campo(19)); });
     step([&] { selezionaDocumentazione(campo(20)); });
-    step([&] { selectComboEntry(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, campo(16))); });
+    step([&] { scegli(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, campo(16))); });
 
     step([&] {
         txtOreLavorate->setText(writeRegional(readNumber(getOreLavorateOdl(digitato.trimmed()).trimmed())));
@@ -265,29 +260,21 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
     // The requester comes before the programmer: the stored programmer
     // replaces the one the requester may have chosen.
     step([&] {
-        selectComboEntry(cmbDestinazioniLumo03,
-                         getIndiceDestinazione(cmbDestinazioniLumo03, testo("destinazione")));
+        scegli(cmbDestinazioniLumo03, getIndiceDestinazione(cmbDestinazioniLumo03, testo("destinazione")));
     });
-    step([&] { selectComboEntry(cmbRepartoLumo03, getIndiceReparto(testo("reparto"))); });
-    step([&] {
-        selectComboEntry(cmbFasciaAssegnataLumo03, getIndiceFasciaAssegnata(testo("FasciaAssegnata")));
-    });
+    step([&] { scegli(cmbRepartoLumo03, getIndiceReparto(testo("reparto"))); });
+    step([&] { scegli(cmbFasciaAssegnataLumo03, getIndiceFasciaAssegnata(testo("FasciaAssegnata"))); });
     step([&] { selezionaDocumentazione(testo("Documentazione")); });
-    step([&] {
-        selectComboEntry(cmbRichiedenteLumo03, getIndiceOperatore(gRichiedentiOdl, testo("richiedente")));
-    });
-    step([&] {
-        selectComboEntry(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, testo("programmatore")));
-    });
-    step([&] { selectComboEntry(cmbTesterLumo03, getIndiceOperatoreTest(gOperatoriTest, testo("Test"))); });
-    step([&] { selectComboEntry(cmbModuloLumo03, getIndiceModulo(cmbModuloLumo03, testo("modulo"))); });
+    step([&] { scegli(cmbRichiedenteLumo03, getIndiceOperatore(gRichiedentiOdl, testo("richiedente"))); });
+    step([&] { scegli(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, testo("programmatore"))); });
+    step([&] { scegli(cmbTesterLumo03, getIndiceOperatoreTest(gOperatoriTest, testo("Test"))); });
+    step([&] { scegli(cmbModuloLumo03, getIndiceModulo(cmbModuloLumo03, testo("modulo"))); });
 
     txtIDManualeLumo03->setText(numero);
     setChiaveOrdine(QStringLiteral("L") + numero);
     // The number is in its box: the state rule reads the stored dates.
     step([&] {
-        selectComboEntry(cmbAvanzamentoLumo03,
-                         getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, testo("stato")));
+        scegli(cmbAvanzamentoLumo03, getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, testo("stato")));
     });
     step([&] { txtOreLavorate->setText(getOreLavorateOdl(numero)); });
     step([&] {

@@ -8,6 +8,7 @@
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QString>
 #include <exception>
@@ -65,6 +66,16 @@ inline QString trimBlanks(const QString& text) {
 // A date as the panel's boxes hold it; "" for none.
 inline QString ggmmaa(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("ddMMyy")) : QString();
+}
+
+// Selects the entry (-1: none) as a user's choice would, running the list's
+// rule; a list that already shows it is left alone, as no choice was made
+// (Qt would signal "no selection" again).
+inline void scegli(QComboBox* combo, int index) {
+    if (index >= combo->count())
+        index = -1;
+    if (combo->currentIndex() != index)
+        combo->setCurrentIndex(index);
 }
 
 // Today as the date boxes hold it.
