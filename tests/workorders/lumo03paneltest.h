@@ -208,6 +208,8 @@ class Lumo03PanelTest : public ExchangeTest {
     bool publishes = true;
     QList<bool> rendered;
 
+    const QString& databaseName() const { return m_database; }
+
   private:
     QString m_database;
 };
