@@ -142,11 +142,11 @@ void Lumo03Panel::build() {
                                       icon(QStyle::SP_FileDialogContentsView));
     caption(1, QStringLiteral("Data Apertura"), p, 1920, 120);
     txtDataAperturaLumo03 = textBox(QStringLiteral("txtDataAperturaLumo03"), p, 1920, 360, 1200);
-    caption(2, QStringLiteral("Referente"), p, 3300, 120);
-    txtClienteRichiedenteLumo03 = textBox(QStringLiteral("txtClienteRichiedenteLumo03"), p, 3300, 360, 2700);
+    caption(2, QStringLiteral("Referente"), p, 3480, 120);
+    txtClienteRichiedenteLumo03 = textBox(QStringLiteral("txtClienteRichiedenteLumo03"), p, 3480, 360, 2640);
     lblBarraOperatore =
-        makeLabel(QStringLiteral("lblBarraOperatore"), QStringLiteral("/"), p, 6060, 405, textBoxFont());
-    lblBarraOperatore->setGeometry(twipsRect(6060, 405, 1800, 285));
+        makeLabel(QStringLiteral("lblBarraOperatore"), QStringLiteral("/"), p, 6180, 405, textBoxFont());
+    lblBarraOperatore->setGeometry(twipsRect(6180, 405, 1680, 285));
     lblBarraOperatore->setEnabled(false);
     caption(3, QStringLiteral("Rilevatore"), p, 7920, 120);
     cmbRichiedenteLumo03 = combo(QStringLiteral("cmbRichiedenteLumo03"), p, 7920, 360, 3240);
@@ -179,65 +179,65 @@ void Lumo03Panel::build() {
     // Dates, billing mode, module and documentation.
     caption(19, QStringLiteral("Data Consegna"), p, 120, 2880);
     txtDataConsegnaLumo03 = textBox(QStringLiteral("txtDataConsegnaLumo03"), p, 120, 3120, 1200);
-    caption(20, QStringLiteral("Data Fine Programmazione"), p, 1500, 2880);
+    caption(20, QStringLiteral("Data Fine Programmazione"), p, 1680, 2880);
     txtDataFineProgrammazioneLumo03 =
-        textBox(QStringLiteral("txtDataFineProgrammazioneLumo03"), p, 1500, 3120, 1200);
-    picDestinazioneLumo03 = pane(QStringLiteral("picDestinazioneLumo03"), p, 3600, 2880, 2760, 600);
+        textBox(QStringLiteral("txtDataFineProgrammazioneLumo03"), p, 1680, 3120, 1200);
+    picDestinazioneLumo03 = pane(QStringLiteral("picDestinazioneLumo03"), p, 4440, 2880, 2520, 600);
     setControlTag(picDestinazioneLumo03, QString());
     caption(5, QStringLiteral("Modalità Fatturazione"), picDestinazioneLumo03, 0, 0);
     cmbDestinazioniLumo03 =
-        combo(QStringLiteral("cmbDestinazioniLumo03"), picDestinazioneLumo03, 0, 240, 2700);
-    caption(6, QStringLiteral("Modulo"), p, 6480, 2880);
-    cmbModuloLumo03 = combo(QStringLiteral("cmbModuloLumo03"), p, 6480, 3120, 2700);
-    caption(7, QStringLiteral("Docum."), p, 9300, 2880);
-    cmbDocumentazioneLumo03 = combo(QStringLiteral("cmbDocumentazioneLumo03"), p, 9300, 3120, 1380);
+        combo(QStringLiteral("cmbDestinazioniLumo03"), picDestinazioneLumo03, 0, 240, 2400);
+    caption(6, QStringLiteral("Modulo"), p, 7080, 2880);
+    cmbModuloLumo03 = combo(QStringLiteral("cmbModuloLumo03"), p, 7080, 3120, 2280);
+    caption(7, QStringLiteral("Docum."), p, 9480, 2880);
+    cmbDocumentazioneLumo03 = combo(QStringLiteral("cmbDocumentazioneLumo03"), p, 9480, 3120, 1200);
     imgDocumentazione = makeCommandImage(QStringLiteral("imgDocumentazione"), p, 10770, 3075,
                                          icon(QStyle::SP_FileDialogInfoView));
 
     // Hours and amount (each shown by the billing mode), tester and programmer.
     picOreProgrammazionePreviste =
-        pane(QStringLiteral("picOreProgrammazionePreviste"), p, 120, 3600, 2160, 600);
+        pane(QStringLiteral("picOreProgrammazionePreviste"), p, 120, 3600, 3000, 600);
     caption(8, QStringLiteral("Ore Programmazione Previste"), picOreProgrammazionePreviste, 0, 0);
     txtOreProgrammazionePrevisteLumo03 = textBox(QStringLiteral("txtOreProgrammazionePrevisteLumo03"),
                                                  picOreProgrammazionePreviste, 0, 240, 900);
-    picOreDaFatturare = pane(QStringLiteral("picOreDaFatturare"), p, 2400, 3600, 1440, 600);
+    picOreDaFatturare = pane(QStringLiteral("picOreDaFatturare"), p, 3240, 3600, 1800, 600);
     caption(9, QStringLiteral("Ore da Fatturare"), picOreDaFatturare, 0, 0);
     txtOreDaFatturareLumo03 =
         textBox(QStringLiteral("txtOreDaFatturareLumo03"), picOreDaFatturare, 0, 240, 900);
-    picImportoDaFatturare = pane(QStringLiteral("picImportoDaFatturare"), p, 3960, 3600, 1800, 600);
+    picImportoDaFatturare = pane(QStringLiteral("picImportoDaFatturare"), p, 5160, 3600, 2160, 600);
     caption(10, QStringLiteral("Importo da Fatturare"), picImportoDaFatturare, 0, 0);
     txtImportoDaFatturareLumo03 =
         textBox(QStringLiteral("txtImportoDaFatturareLumo03"), picImportoDaFatturare, 0, 240, 1500);
     for (QFrame* f : {picOreProgrammazionePreviste, picOreDaFatturare, picImportoDaFatturare})
         f->hide();
-    caption(11, QStringLiteral("Test"), p, 6480, 3600);
-    cmbTesterLumo03 = combo(QStringLiteral("cmbTesterLumo03"), p, 6480, 3840, 2700);
-    caption(12, QStringLiteral("Operatore"), p, 9300, 3600);
-    cmbProgrammatoreLumo03 = combo(QStringLiteral("cmbProgrammatoreLumo03"), p, 9300, 3840, 1860);
+    caption(11, QStringLiteral("Test"), p, 7440, 3600);
+    cmbTesterLumo03 = combo(QStringLiteral("cmbTesterLumo03"), p, 7440, 3840, 1920);
+    caption(12, QStringLiteral("Operatore"), p, 9480, 3600);
+    cmbProgrammatoreLumo03 = combo(QStringLiteral("cmbProgrammatoreLumo03"), p, 9480, 3840, 1800);
 
     // Assignment, progress and the date the progress asks for (one place).
     caption(13, QStringLiteral("Data Assegnazione"), p, 120, 4320);
     txtDataAssegnataLumo03 = textBox(QStringLiteral("txtDataAssegnataLumo03"), p, 120, 4560, 1200);
-    caption(14, QStringLiteral("Avanzamento"), p, 1500, 4320);
-    cmbAvanzamentoLumo03 = combo(QStringLiteral("cmbAvanzamentoLumo03"), p, 1500, 4560, 2700);
-    picDataChiusuraLumo03 = pane(QStringLiteral("picDataChiusuraLumo03"), p, 4380, 4320, 1800, 600);
+    caption(14, QStringLiteral("Avanzamento"), p, 2040, 4320);
+    cmbAvanzamentoLumo03 = combo(QStringLiteral("cmbAvanzamentoLumo03"), p, 2040, 4560, 2700);
+    picDataChiusuraLumo03 = pane(QStringLiteral("picDataChiusuraLumo03"), p, 4920, 4320, 1920, 600);
     caption(15, QStringLiteral("Data Chiusura"), picDataChiusuraLumo03, 0, 0);
     txtDataChiusuraLumo03 =
         textBox(QStringLiteral("txtDataChiusuraLumo03"), picDataChiusuraLumo03, 0, 240, 1200);
-    picDataOffertaLumo03 = pane(QStringLiteral("picDataOffertaLumo03"), p, 4380, 4320, 1800, 600);
+    picDataOffertaLumo03 = pane(QStringLiteral("picDataOffertaLumo03"), p, 4920, 4320, 1920, 600);
     caption(16, QStringLiteral("Data Offerta"), picDataOffertaLumo03, 0, 0);
     txtDataOffertaLumo03 =
         textBox(QStringLiteral("txtDataOffertaLumo03"), picDataOffertaLumo03, 0, 240, 1200);
-    picDataAccettazioneLumo03 = pane(QStringLiteral("picDataAccettazioneLumo03"), p, 4380, 4320, 1800, 600);
+    picDataAccettazioneLumo03 = pane(QStringLiteral("picDataAccettazioneLumo03"), p, 4920, 4320, 1920, 600);
     caption(17, QStringLiteral("Data Accettazione"), picDataAccettazioneLumo03, 0, 0);
     txtDataAccettazioneLumo03 =
         textBox(QStringLiteral("txtDataAccettazioneLumo03"), picDataAccettazioneLumo03, 0, 240, 1200);
     for (QFrame* f : {picDataChiusuraLumo03, picDataOffertaLumo03, picDataAccettazioneLumo03})
         f->hide();
-    picChangeProgetto = pane(QStringLiteral("picChangeProgetto"), p, 6480, 4320, 2700, 600);
+    picChangeProgetto = pane(QStringLiteral("picChangeProgetto"), p, 7080, 4320, 2700, 600);
     caption(24, QStringLiteral("Assegna a Progetto"), picChangeProgetto, 0, 120);
     imgChangeProjectLumo03 = makeCommandImage(QStringLiteral("imgChangeProjectLumo03"), picChangeProgetto,
-                                              1800, 105, icon(QStyle::SP_BrowserReload));
+                                              2100, 105, icon(QStyle::SP_BrowserReload));
     picChangeProgetto->hide();
 
     // Hours booked on the order.
@@ -275,7 +275,7 @@ void Lumo03Panel::build() {
                                   QString::fromUtf8(captions[i]), p, 11460, top + 420, buttonLabelFont());
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setGeometry(twipsRect(11460, top + 420, 1230, 420));
+        label->setGeometry(twipsRect(11460, top + 420, 1260, 600));
         lblBottoniLumo03.append(label);
     }
     imgCmdLumo03[3]->hide();
