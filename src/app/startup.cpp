@@ -231,9 +231,20 @@ bool frmMain::Form_Load() {
         gScannerDisponibile = probeScanner();
         gLog.AddToLog(QStringLiteral("SCANNER OK"));
 
-        // Only the reduced panel is for the user; the full one goes far out of view.
-        picNewLinks->setGeometry(picNewLinks->x(), picLinks->y(), picNewLinks->width(), picLinks->height());
-        picLinks->move(picLinks->x(), -100 * height());
+        // Only the reduced panel is for the user; the full one goes far out of
+        // view. A workstation set up for the full panel ([MAIN] FULL_PANEL=1)
+        // gets it in the reduced one's place instead.
+        const bool fullPanel =
+            leggiValoreIni(properties, QStringLiteral("MAIN"), QStringLiteral("FULL_PANEL")).trimmed() ==
+            QLatin1String("1");
+        if (fullPanel) {
+            picLinks->setGeometry(picNewLinks->x(), picNewLinks->y(), picLinks->width(), picLinks->height());
+            picNewLinks->move(picNewLinks->x(), -100 * height());
+        } else {
+            picNewLinks->setGeometry(picNewLinks->x(), picLinks->y(), picNewLinks->width(),
+                                     picLinks->height());
+            picLinks->move(picLinks->x(), -100 * height());
+        }
         return true;
     } catch (const VelmaroError& e) {
         gLog.AddToLog(QStringLiteral("ERRORE ") + QString::number(e.number()) + QLatin1Char(' ') +

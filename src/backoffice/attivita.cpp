@@ -24,7 +24,7 @@ QString logText(const QString& funzione, const QString& fileName) {
 
 // A transfer-file call of TRB372.int whose reply must be empty.
 bool sendFile(const QString& funzione, const QString& fileName, const QString& line1, const QString& line2,
-              const QString& notUpdated, bool checked) {
+              const QString& notUpdated, bool checked, bool reportConnectFailure = false) {
     TransferFileCall call;
     call.program = kProgram;
     call.fileName = fileName;
@@ -34,6 +34,7 @@ bool sendFile(const QString& funzione, const QString& fileName, const QString& l
     call.logText = logText(funzione, fileName);
     call.parametersChecked = checked;
     call.notUpdatedMessage = notUpdated;
+    call.reportConnectFailure = reportConnectFailure;
     return runTransferFileCall(call);
 }
 
@@ -56,7 +57,7 @@ QString sumText(const Field& field) {
 
 } // namespace
 
-bool inviaAttivita(const AttivitaTrasferimento& a, const QString& funzione) {
+bool inviaAttivita(const AttivitaTrasferimento& a, const QString& funzione, bool segnalaConnessione) {
     const QString fileName =
         QStringLiteral("attivita_") + a.progetto + QLatin1Char('_') + a.attivita + QStringLiteral(".txt");
     const QString blank = QStringLiteral(" ");
@@ -70,7 +71,7 @@ bool inviaAttivita(const AttivitaTrasferimento& a, const QString& funzione) {
     return sendFile(funzione, fileName, line1,
                     QStringLiteral("progetto|attivita|operatore|responsabile|tipoattivita|dataconsegna|"
                                    "descrizione|stato|datastato|extraFatturazione|"),
-                    kNonAggiornata, checked);
+                    kNonAggiornata, checked, segnalaConnessione);
 }
 
 bool inviaAttivita(const QString& progetto, const QString& attivita, const QString& descrizione,

@@ -22,8 +22,11 @@ struct AttivitaTrasferimento {
 };
 
 // Sends one activity with function "VAR" (store) or "DEL" (delete); true when
-// the back office accepted it. Shows the back-office messages itself.
-bool inviaAttivita(const AttivitaTrasferimento& attivita, const QString& funzione);
+// the back office accepted it. Shows the back-office messages itself; a server
+// that cannot be reached is silent unless segnalaConnessione is set ("Errore
+// Connessione SOCKET", then "ATTIVITA NON AGGIORNATA").
+bool inviaAttivita(const AttivitaTrasferimento& attivita, const QString& funzione,
+                   bool segnalaConnessione = false);
 // The same with the twelve arguments in their usual order.
 bool inviaAttivita(const QString& progetto, const QString& attivita, const QString& descrizione,
                    const QString& operatore, const QString& responsabile, const QString& tipoAttivita,

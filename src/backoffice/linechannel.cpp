@@ -79,6 +79,8 @@ int LineChannel::sendBytes(const QByteArray& bytes) {
         drop();
         return kSockSendFailed;
     }
+    // Hand the bytes to the system at once; wait only for what it does not take.
+    m_socket->flush();
     const QDeadlineTimer deadline(m_readTimeoutMs);
     while (m_socket->bytesToWrite() > 0) {
         if (!m_socket->waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {

@@ -77,10 +77,11 @@ qint32 getUltimoNumeroLumoXL(const QString& ditta) {
                          logText("TRB301.int", ditta), "Numero LumoXL", 15, -1, ok});
 }
 
-qint32 getUltimoNumeroAttivita(const QString& progetto) {
+qint32 getUltimoNumeroAttivita(const QString& progetto, bool* connessioneFallita) {
     const bool ok = isWholeNumber(progetto);
     return ultimoNumero({"TRB372.int", QStringLiteral("ULT,") + progetto, logText("TRB372.int", progetto),
-                         "Numero Attivita", 16, -1, ok});
+                         "Numero Attivita", 16, -1, ok},
+                        connessioneFallita);
 }
 
 qint32 getUltimoNumeroOdl() {

@@ -14,8 +14,9 @@ qint32 getUltimoNumeroMandatoNA();
 // A new request number; ditta is the customer's company code. -1 on failure.
 qint32 getUltimoNumeroLumoXL(const QString& ditta);
 // A new activity number of the project, given with at least four digits
-// ("0000"). -1 on failure.
-qint32 getUltimoNumeroAttivita(const QString& progetto);
+// ("0000"). -1 on failure; connessioneFallita, when given, is set to whether
+// the server could not be reached (a failure that shows no message).
+qint32 getUltimoNumeroAttivita(const QString& progetto, bool* connessioneFallita = nullptr);
 // A new work-order number; -1 on failure.
 qint32 getUltimoNumeroOdl();
 // The same for a caller that reports an unreachable server itself:

@@ -67,7 +67,7 @@ bool inviaVariazioneProgetto(const QString& progetto, const QString& descrizione
     return runTransferFileCall(call);
 }
 
-bool inviaModuliProgetto(const QString& progetto, const QStringList& moduli) {
+bool inviaModuliProgetto(const QString& progetto, const QStringList& moduli, bool segnalaConnessione) {
     // One line, values joined by "|" with none after the last, no name line.
     QString line = transferField(progetto) + QLatin1Char('|');
     for (const QString& modulo : moduli)
@@ -81,6 +81,7 @@ bool inviaModuliProgetto(const QString& progetto, const QStringList& moduli) {
     call.replaceLineBreaks = false;
     call.runFailureMessage = QStringLiteral("Errore Cobol TRB371.int funz MODMOD");
     call.notUpdatedMessage = QStringLiteral("MODULI NON AGGIORNATI");
+    call.reportConnectFailure = segnalaConnessione;
     return runTransferFileCall(call);
 }
 

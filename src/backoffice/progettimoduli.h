@@ -24,8 +24,10 @@ bool inviaVariazioneProgetto(const QString& progetto, const QString& descrizione
                              const QString& confDettaglio, const QString& confRiga);
 
 // Sends the module codes of a project (file moduli<number>.txt, "MODMOD"); the
-// workspace passes the number with nine digits. True when accepted.
-bool inviaModuliProgetto(const QString& progetto, const QStringList& moduli);
+// workspace passes the number with nine digits. True when accepted. A server
+// that cannot be reached is silent unless segnalaConnessione is set ("Errore
+// Connessione SOCKET", then "MODULI NON AGGIORNATI").
+bool inviaModuliProgetto(const QString& progetto, const QStringList& moduli, bool segnalaConnessione = false);
 
 // The record of a back-office project ("KORVEN"), line 2 of the reply as
 // received; "" on any failure. The code is all digits, at least four.

@@ -45,6 +45,17 @@ QString roleCondition(const QString& ruolo) {
     return QString();
 }
 
+QString sqlOperatori(const QString& societa, const QString& ruolo) {
+    return QStringLiteral("SELECT * from nomiutenti") + QStringLiteral(" WHERE utenteNonAttivo is null") +
+           companyCondition(societa) + roleCondition(ruolo) + QStringLiteral(" ORDER BY UTENTE");
+}
+
+const QString kSqlDitte = QStringLiteral("SELECT * from nomiditte order BY codice_ditta");
+const QString kSqlTipologie = QStringLiteral("SELECT * from tipologiaprogetto ");
+const QString kSqlAvanzamenti = QStringLiteral("SELECT * FROM avanzamentolumo03 ORDER BY sequenza");
+const QString kSqlDocumentazione =
+    QStringLiteral("SELECT * FROM tipodocumentazione where nonAttivo is null ORDER BY sequenza");
+
 // Loads code/description pairs; stops at the first row that cannot be read.
 KeyedList<CDitta> loadPairs(const QString& sql, const QString& codeColumn, const QString& nameColumn) {
     KeyedList<CDitta> list;
@@ -68,9 +79,7 @@ KeyedList<CDitta> loadPairs(const QString& sql, const QString& codeColumn, const
 
 KeyedList<COperatore> loadOperatori(const QString& societa, const QString& ruolo) {
     KeyedList<COperatore> list;
-    const QString sql = QStringLiteral("SELECT * from nomiutenti") +
-                        QStringLiteral(" WHERE utenteNonAttivo is null") + companyCondition(societa) +
-                        roleCondition(ruolo) + QStringLiteral(" ORDER BY UTENTE");
+    const QString sql = sqlOperatori(societa, ruolo);
     if (ruolo == QLatin1String("OT")) {
         list.add(COperatore{QStringLiteral("FAKE_SI"), QStringLiteral("SI"), QString(), QString()},
                  QStringLiteral("FAKE_SI"));
@@ -96,24 +105,22 @@ KeyedList<COperatore> loadOperatori(const QString& societa, const QString& ruolo
 }
 
 KeyedList<CDitta> loadDitte() {
-    return loadPairs(QStringLiteral("SELECT * from nomiditte order BY codice_ditta"),
-                     QStringLiteral("codice_ditta"), QStringLiteral("ditta"));
+    return loadPairs(kSqlDitte, QStringLiteral("codice_ditta"), QStringLiteral("ditta"));
 }
 
 KeyedList<CDitta> loadTipologieProgetto() {
-    return loadPairs(QStringLiteral("SELECT * from tipologiaprogetto "), QStringLiteral("tipologiaProgetto"),
+    return loadPairs(kSqlTipologie, QStringLiteral("tipologiaProgetto"),
                      QStringLiteral("descrizioneTipologiaProgetto"));
 }
 
 KeyedList<CDitta> loadAvanzamentiLumo03() {
-    return loadPairs(QStringLiteral("SELECT * FROM avanzamentolumo03 ORDER BY sequenza"),
-                     QStringLiteral("avanzamentoLumo03"), QStringLiteral("descrizioneAvanzamentoLumo03"));
+    return loadPairs(kSqlAvanzamenti, QStringLiteral("avanzamentoLumo03"),
+                     QStringLiteral("descrizioneAvanzamentoLumo03"));
 }
 
 KeyedList<CDocumentazione> loadTipiDocumentazione() {
     KeyedList<CDocumentazione> list;
-    RecordSet rs = conn().query(
-        QStringLiteral("SELECT * FROM tipodocumentazione where nonAttivo is null ORDER BY sequenza"));
+    RecordSet rs = conn().query(kSqlDocumentazione);
     try {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const auto codice = needed(rs, QStringLiteral("codice"));
@@ -262,4 +269,12 @@ QString getDescrizioneMacchina(const QString& codiceUtente) {
     } catch (...) {
     }
     return description.trimmed();
+}
+
+QStringList masterListStatements() {
+    QStringList statements{sqlOperatori(QStringLiteral("ALL"), QString())};
+    for (const char* ruolo : {"RC", "XP", "OT", "CP", "PM", "OA", "RO", "ST"})
+        statements << sqlOperatori(QStringLiteral("ALL"), QString::fromLatin1(ruolo));
+    statements << kSqlDitte << kSqlTipologie << kSqlAvanzamenti << kSqlDocumentazione;
+    return statements;
 }

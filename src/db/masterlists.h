@@ -5,6 +5,7 @@
 #include "db/recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Loaders of the master lists and the user lookups. Every statement runs on
@@ -27,6 +28,10 @@ KeyedList<CDitta> loadTipologieProgetto();
 KeyedList<CDitta> loadAvanzamentiLumo03();
 // Documentation kinds still offered, by sequence.
 KeyedList<CDocumentazione> loadTipiDocumentazione();
+
+// The statements of the master lists start-up loads, each once, for
+// measuring start-up against the bare statements.
+QStringList masterListStatements();
 
 // Mode "VERIFICA": the workstation belongs to exactly one user. Mode
 // "APERTURAPROGETTI": that user may also open projects. Any other mode, or a

@@ -28,10 +28,31 @@ double Field::toDouble() const {
     return ok ? v : 0.0;
 }
 
-QDate Field::toDate() const {
+bool Field::toYmd(int* year, int* month, int* day) const {
     if (!m_raw || m_raw->size() < 10)
-        return QDate();
-    return QDate::fromString(QString::fromLatin1(m_raw->left(10)), QStringLiteral("yyyy-MM-dd"));
+        return false;
+    // "yyyy-mm-dd" read digit by digit: list fills read thousands of dates.
+    const char* p = m_raw->constData();
+    const auto digits = [p](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return -1;
+            value = value * 10 + (p[i] - '0');
+        }
+        return value;
+    };
+    if (p[4] != '-' || p[7] != '-')
+        return false;
+    *year = digits(0, 4);
+    *month = digits(5, 2);
+    *day = digits(8, 2);
+    return *year >= 0 && *month >= 0 && *day >= 0;
+}
+
+QDate Field::toDate() const {
+    int y = 0, m = 0, d = 0;
+    return toYmd(&y, &m, &d) ? QDate(y, m, d) : QDate();
 }
 
 QDateTime Field::toDateTime() const {

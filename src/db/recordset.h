@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -31,6 +32,12 @@ class Field {
     double toDouble() const;
     // Invalid for null or for anything that is not a date.
     QDate toDate() const;
+    // The year, month and day of a date value ("yyyy-mm-dd..."), without
+    // making a QDate; false for null or anything else.
+    bool toYmd(int* year, int* month, int* day) const;
+    // The value's bytes as the server sent them (UTF-8 text, digits for
+    // numbers); empty for null.
+    QByteArrayView bytes() const { return m_raw ? QByteArrayView(*m_raw) : QByteArrayView(); }
     QDateTime toDateTime() const;
     // The value as a typed variant (null gives an invalid QVariant).
     QVariant value() const;

@@ -15,44 +15,65 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A stored number of hours in hundredths, exactly: the server gives decimals
-// as digits, so "0.10" and "0.20" add up to 30 and never to a binary
-// fraction. Null counts 0; digits beyond the second decimal round half away
-// from zero.
+// A stored number of hours in hundredths, exactly: the server sends
+// decimals as digits, so "0.10" and "0.20" add up to 30 and never to a
+// binary fraction. Null counts 0. Digits beyond the second decimal round half
+// away from zero; a value in any other form is read as a number and rounded.
 qint64 hundredthsOf(const Field& field) {
     if (field.isNull())
         return 0;
-    const QString text = field.toString().trimmed();
+    const QByteArrayView text = field.bytes().trimmed();
     qsizetype i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        negative = text[i++] == QLatin1Char('-');
-    qint64 whole = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    qint64 value = 0;
     int digits = 0;
-    for (; i < text.size() && text[i].isDigit(); ++i, ++digits)
-        whole = whole * 10 + text[i].digitValue();
-    qint64 fraction = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 17; ++i, ++digits)
+        value = value * 10 + (text[i] - '0');
     int places = 0;
-    bool roundUp = false;
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
-        for (++i; i < text.size() && text[i].isDigit(); ++i, ++digits) {
-            if (places < 2)
-                fraction = fraction * 10 + text[i].digitValue();
-            else if (places == 2)
-                roundUp = text[i].digitValue() >= 5;
-            ++places;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (places < 2) {
+                value = value * 10 + (text[i] - '0');
+                ++places;
+            } else if (places == 2) {
+                value += text[i] >= '5' ? 1 : 0;
+                ++places;
+            }
         }
     }
-    if (i != text.size() || digits == 0 || digits > 17) {
-        // Not plain decimal digits (a float in exponent form): round the value.
-        return std::llround(field.toDouble() * 100);
-    }
-    while (places < 2) {
-        fraction *= 10;
-        ++places;
-    }
-    const qint64 value = whole * 100 + fraction + (roundUp ? 1 : 0);
+    if (i != text.size() || digits == 0)
+        return std::llround(field.toDouble() * 100.0);
+    for (; places < 2; ++places)
+        value *= 10;
     return negative ? -value : value;
+}
+
+// Hours with at least two digits, the separator and two more digits: the
+// hundredths, or the minutes they make.
+QString hoursText(qint64 hundredths, char separator, bool minutes) {
+    const qint64 a = hundredths < 0 ? -hundredths : hundredths;
+    // Two decimals times 60 / 100 never fall on a half minute.
+    const qint64 fraction = minutes ? (a % 100 * 60 + 50) / 100 : a % 100;
+    char reversed[24];
+    int n = 0;
+    reversed[n++] = char('0' + fraction % 10);
+    reversed[n++] = char('0' + fraction / 10);
+    reversed[n++] = separator;
+    qint64 whole = a / 100;
+    do {
+        reversed[n++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (a / 100 < 10)
+        reversed[n++] = '0';
+    if (hundredths < 0)
+        reversed[n++] = '-';
+    QString text(n, Qt::Uninitialized);
+    for (int k = 0; k < n; ++k)
+        text[k] = QLatin1Char(reversed[n - 1 - k]);
+    return text;
 }
 
 // Empties a list for a fill with these column widths and hides its header.
@@ -72,15 +93,11 @@ void prepareHeading(QTreeWidget* heading, const QVector<int>& perMille, const QS
 } // namespace
 
 QString decimalHoursText(qint64 hundredths) {
-    const qint64 a = hundredths < 0 ? -hundredths : hundredths;
-    return (hundredths < 0 ? u"-"_s : QString()) + zeroPadded(a / 100, 2) + u"."_s + zeroPadded(a % 100, 2);
+    return hoursText(hundredths, '.', false);
 }
 
 QString hoursMinutesText(qint64 hundredths) {
-    const qint64 a = hundredths < 0 ? -hundredths : hundredths;
-    // Two decimals times 60 / 100 never falls on a half minute.
-    const qint64 minutes = (a % 100 * 60 + 50) / 100;
-    return (hundredths < 0 ? u"-"_s : QString()) + zeroPadded(a / 100, 2) + u":"_s + zeroPadded(minutes, 2);
+    return hoursText(hundredths, ':', true);
 }
 
 bool isMandatoHotLine(qint64 mandato) {
@@ -149,6 +166,7 @@ void loadLVMandatiAttivitaOperatore(QTreeWidget* lista, QTreeWidget* intestazion
     prepare(lista, widths);
     prepareHeading(intestazione, widths, {u"MANDATO"_s, u"ORE"_s, u"DATA"_s});
     ListFill fill(lista);
+    const ListDates dates;
     const auto sql = sqlMandatiAttivitaOperatore(idProgetto, idAttivita, operatore);
     if (!sql)
         return;
@@ -166,9 +184,9 @@ void loadLVMandatiAttivitaOperatore(QTreeWidget* lista, QTreeWidget* intestazion
         const qint64 ore = hundredthsOf(rs.field(cContratto)) + hundredthsOf(rs.field(cExtra)) +
                            hundredthsOf(rs.field(cPerse));
         fill.add(makeListRow(
-            QString(), QStringList{QString::number(numero),
+            QString(), QStringList{zeroPadded(numero),
                                    isMandatoHotLine(numero) ? hoursMinutesText(ore) : decimalHoursText(ore),
-                                   listDateText(rs.field(cData))}));
+                                   dates.text(rs.field(cData))}));
     }
     rs.close();
 }
@@ -189,6 +207,7 @@ void loadLVMandatiLumo03Operatore(QTreeWidget* lista, QTreeWidget* intestazione,
         addListHeadingRow(intestazione, {u"MANDATO"_s, u"ODL"_s, u"ORE"_s, u"DATA"_s});
     }
     ListFill fill(lista);
+    const ListDates dates;
     const auto sql = sqlMandatiLumo03Operatore(operatore, idLumo03);
     if (!sql)
         return;
@@ -201,13 +220,13 @@ void loadLVMandatiLumo03Operatore(QTreeWidget* lista, QTreeWidget* intestazione,
         const Field mandato = rs.field(cMandato);
         if (mandato.isNull())
             continue;
-        const QString numero = QString::number(mandato.toLongLong());
+        const QString numero = zeroPadded(mandato.toLongLong());
         QTreeWidgetItem* row = makeListRow(u"MANDATO "_s + numero, numero, 4);
         const Field ordine = rs.field(cOrdine);
         setListCell(row, 1, ordine.isNull() ? QString() : QString::number(ordine.toLongLong()), u"ODL"_s);
         const Field ore = rs.field(cOre);
         setListCell(row, 2, ore.isNull() ? QString() : decimalHoursText(hundredthsOf(ore)), u"ORE"_s);
-        setListCell(row, 3, listDateText(rs.field(cData)), u"DATA"_s);
+        setListCell(row, 3, dates.text(rs.field(cData)), u"DATA"_s);
         fill.add(row);
     }
     rs.close();

@@ -7,6 +7,11 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <mutex>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Marks a header made by this layer: a fresh QTreeWidget already shows one
@@ -25,6 +30,54 @@ void fixColumnWidths(QTreeWidget* list) {
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(0);
 }
+
+// A row that keeps its texts in one list and its key beside them, instead of
+// one value per column and role: a fill of tens of thousands of rows then
+// makes a few allocations per row rather than a dozen.
+class ListRowItem : public QTreeWidgetItem {
+  public:
+    ListRowItem(const QString& key, QStringList texts)
+        : QTreeWidgetItem(QTreeWidgetItem::UserType), m_key(key), m_texts(std::move(texts)) {}
+    // A record row: its key is made from the number when asked for.
+    ListRowItem(qint64 number, QStringList texts)
+        : QTreeWidgetItem(QTreeWidgetItem::UserType), m_number(number), m_recordKey(true),
+          m_texts(std::move(texts)) {}
+
+    QVariant data(int column, int role) const override {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return column >= 0 && column < m_texts.size() ? QVariant(m_texts.at(column)) : QVariant();
+        if (role == kListKeyRole && column == 0) {
+            if (m_recordKey)
+                return recordKey(m_number);
+            return m_key.isEmpty() ? QVariant() : QVariant(m_key);
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override {
+        if (column < 0)
+            return;
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            if (column >= m_texts.size())
+                m_texts.resize(column + 1);
+            m_texts[column] = value.toString();
+            emitDataChanged();
+        } else if (role == kListKeyRole && column == 0) {
+            m_key = value.toString();
+            m_recordKey = false;
+        } else {
+            QTreeWidgetItem::setData(column, role, value);
+        }
+    }
+
+    QTreeWidgetItem* clone() const override { return new ListRowItem(*this); }
+
+  private:
+    QString m_key;
+    qint64 m_number = 0;
+    bool m_recordKey = false;
+    QStringList m_texts;
+};
 
 int widthOf(const QTreeWidget* list, int perMille) {
     return static_cast<int>(static_cast<qint64>(list->width()) * perMille / 1000);
@@ -112,17 +165,24 @@ QTreeWidgetItem* makeListRow(const QString& key, const QString& text, int column
     texts << text;
     for (int i = 1; i < columnCount; ++i)
         texts << QString();
-    auto* row = new QTreeWidgetItem(texts);
-    if (!key.isEmpty())
-        row->setData(0, kListKeyRole, key);
-    return row;
+    return new ListRowItem(key, std::move(texts));
 }
 
 QTreeWidgetItem* makeListRow(const QString& key, const QStringList& texts) {
-    auto* row = new QTreeWidgetItem(texts);
-    if (!key.isEmpty())
-        row->setData(0, kListKeyRole, key);
-    return row;
+    return new ListRowItem(key, texts);
+}
+
+QTreeWidgetItem* makeRecordRow(qint64 number, const QStringList& texts) {
+    return new ListRowItem(number, texts);
+}
+
+QTreeWidgetItem* makeRecordRow(qint64 number, const QString& text, int columnCount) {
+    QStringList texts;
+    texts.reserve(std::max(1, columnCount));
+    texts << text;
+    for (int i = 1; i < columnCount; ++i)
+        texts << QString();
+    return new ListRowItem(number, std::move(texts));
 }
 
 QString listRowKey(const QTreeWidgetItem* row) {
@@ -249,8 +309,27 @@ QList<QTreeWidgetItem*> listRows(const QTreeWidget* list) {
 
 // --- Filling ---
 
+namespace {
+
+// A reload of a long list frees tens of megabytes and asks for them again at
+// once. By default the C library hands freed memory back to the system and
+// then has to fault every page in anew, which costs more than building the
+// rows; keep it in the process for the next fill instead.
+void keepFreedMemoryForFills() {
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    });
+#endif
+}
+
+} // namespace
+
 ListFill::ListFill(QTreeWidget* list)
     : m_list(list), m_updates(list->updatesEnabled()), m_sorting(list->isSortingEnabled()) {
+    keepFreedMemoryForFills();
     m_list->setUpdatesEnabled(false);
     m_list->setSortingEnabled(false);
     m_list->clear();

@@ -70,6 +70,9 @@ QString recordKey(qint64 number);
 QTreeWidgetItem* makeListRow(const QString& key, const QString& text, int columnCount);
 // A new row with its first-column text and its cells' texts in one list.
 QTreeWidgetItem* makeListRow(const QString& key, const QStringList& texts);
+// The same for a record row, keyed recordKey(number).
+QTreeWidgetItem* makeRecordRow(qint64 number, const QStringList& texts);
+QTreeWidgetItem* makeRecordRow(qint64 number, const QString& text, int columnCount);
 QString listRowKey(const QTreeWidgetItem* row);
 QString listRowTag(const QTreeWidgetItem* row);
 void setListRowTag(QTreeWidgetItem* row, const QString& tag);

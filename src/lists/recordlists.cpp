@@ -98,10 +98,9 @@ void loadLVProgetti(QTreeWidget* lista, const QString& ditta, const QString& sta
                 lastDitta = codiceDitta;
                 first = false;
             }
-            fill.add(
-                makeListRow(recordKey(numero), QStringList{codiceDitta, lastNome, QString::number(numero),
-                                                           listTrimmedText(rs->field(cTipologia)),
-                                                           listTrimmedText(rs->field(cDescrizione))}));
+            fill.add(makeRecordRow(numero, QStringList{codiceDitta, lastNome, zeroPadded(numero),
+                                                       listTrimmedText(rs->field(cTipologia)),
+                                                       listTrimmedText(rs->field(cDescrizione))}));
         }
     } catch (const VelmaroError&) {
     }
@@ -121,7 +120,7 @@ void loadComboProgetti(QComboBox* combo, const QString& idProgetto) {
             combo->addItem(listTrimmedText(rs.field(cNome)) + u"   ("_s + zeroPadded(numero, 3) + u")   "_s +
                                listTrimmedText(rs.field(cDescrizione)),
                            static_cast<int>(numero));
-            if (idProgetto == QString::number(numero))
+            if (idProgetto == zeroPadded(numero))
                 selected = combo->count() - 1;
         }
         rs.close();
@@ -142,6 +141,7 @@ void loadLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& stat
                                {u"RICHIEDENTE"_s, u"RICHIEDENTE"_s, 200}});
     }
     ListFill fill(lista);
+    const ListDates dates;
     const bool checked = (!ditta.isEmpty() && ditta != u"000"_s) || !idLumo03.isEmpty();
     std::optional<RecordSet> rs = quietQuery(sqlListaOfferte(ditta, statoOfferta, idLumo03));
     if (!rs)
@@ -161,10 +161,10 @@ void loadLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& stat
             if (id.isNull())
                 continue;
             const qint64 numero = id.toString().trimmed().toLongLong();
-            QTreeWidgetItem* row = makeListRow(recordKey(numero), zeroPadded(numero, 5), 7);
+            QTreeWidgetItem* row = makeRecordRow(numero, zeroPadded(numero, 5), 7);
             fill.add(row);
             const Field data = rs->field(cData);
-            setListCell(row, 1, listDateText(data), u"DATAAPERTURA"_s);
+            setListCell(row, 1, dates.text(data), u"DATAAPERTURA"_s);
             setListCell(row, 2, data.isNull() ? QString() : data.toDate().toString(u"yyyyMMdd"_s),
                         u"DATAAPERTURA_SORT"_s);
             setListCell(row, 3, rs->field(cDitta).toString(), u"DITTA"_s);
@@ -223,6 +223,7 @@ void loadLVLumo03Progetto(QTreeWidget* lista, const QString& idProgetto) {
         lista,
         {{u"ODL"_s, {}, 75}, {u"DEL"_s, {}, 150}, {u"DESCRIZIONE"_s, {}, 600}, {u"AVANZAMENTO"_s, {}, 150}});
     ListFill fill(lista);
+    const ListDates dates;
     std::optional<RecordSet> rs = quietQuery(sqlLumo03Progetto(idProgetto));
     if (!rs)
         return;
@@ -238,9 +239,9 @@ void loadLVLumo03Progetto(QTreeWidget* lista, const QString& idProgetto) {
             const QString avanzamento = !stato.isNull() && gAvanzamentiLumo03.contains(codice)
                                             ? gAvanzamentiLumo03.item(codice).nomeDitta
                                             : QString();
-            fill.add(makeListRow(recordKey(numero),
-                                 QStringList{zeroPadded(numero, 5), listDateText(rs->field(cData)),
-                                             listTrimmedText(rs->field(cDescrizione)), avanzamento}));
+            fill.add(
+                makeRecordRow(numero, QStringList{zeroPadded(numero, 5), dates.text(rs->field(cData)),
+                                                  listTrimmedText(rs->field(cDescrizione)), avanzamento}));
         }
     } catch (const VelmaroError&) {
     }
@@ -253,6 +254,7 @@ void loadLVLumoXLProgetto(QTreeWidget* lista, const QString& idProgetto) {
                            {u"DESCRIZIONE"_s, u"DESCRIZIONE"_s, 600},
                            {u"AVANZAMENTO"_s, u"AVANZAMENTO"_s, 150}});
     ListFill fill(lista);
+    const ListDates dates;
     std::optional<RecordSet> rs = quietQuery(sqlLumoXLProgetto(idProgetto));
     if (!rs)
         return;
@@ -263,8 +265,8 @@ void loadLVLumoXLProgetto(QTreeWidget* lista, const QString& idProgetto) {
         const int cStato = fieldColumn(*rs, u"stato"_s);
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             const qint64 numero = rs->field(cId).toLongLong();
-            QTreeWidgetItem* row = makeListRow(recordKey(numero), zeroPadded(numero, 5), 4);
-            setListCell(row, 1, listDateText(rs->field(cData)), u"DEL"_s);
+            QTreeWidgetItem* row = makeRecordRow(numero, zeroPadded(numero, 5), 4);
+            setListCell(row, 1, dates.text(rs->field(cData)), u"DEL"_s);
             setListCell(row, 2, listTrimmedText(rs->field(cDescrizione)), u"DESCRIZIONE"_s);
             setListCell(row, 3, statoText(rs->field(cStato), QString(), true), u"AVANZAMENTO"_s);
             fill.add(row);
@@ -282,6 +284,7 @@ void loadLVAttivitaProgetto(QTreeWidget* lista, const QString& idProgetto, const
                            {u"OP"_s, u"OP"_s, 50},
                            {u"STATO"_s, u"STATO"_s, 75}});
     ListFill fill(lista);
+    const ListDates dates;
     std::optional<RecordSet> rs = quietQuery(sqlAttivitaProgetto(idProgetto, hotLine));
     if (!rs)
         return;
@@ -296,16 +299,16 @@ void loadLVAttivitaProgetto(QTreeWidget* lista, const QString& idProgetto, const
         const int cDataStato = fieldColumn(*rs, u"dataStato"_s);
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             const qint64 numero = rs->field(cId).toLongLong();
-            QTreeWidgetItem* row = makeListRow(recordKey(numero), QString::number(numero), 6);
+            QTreeWidgetItem* row = makeRecordRow(numero, zeroPadded(numero), 6);
             setListCell(row, 1, rs->field(cTitolo).toString(), u"TITOLO"_s);
             setListCell(row, 2, rs->field(cNote).toString(), u"DESCRIZIONE"_s);
-            setListCell(row, 3, listDateText(rs->field(cData)).trimmed(), u"DATA"_s);
+            setListCell(row, 3, dates.text(rs->field(cData)).trimmed(), u"DATA"_s);
             setListCell(row, 4, listTrimmedText(rs->field(cOperatore)), u"OP"_s);
             const QString stato = statoText(rs->field(cStato), u"NULL"_s, false);
             setListCell(row, 5, stato, u"STATO"_s);
             if (consulenza) {
                 const QString chiusura =
-                    stato == u"Chiuso"_s ? listDateText(rs->field(cDataStato)).trimmed() : QString();
+                    stato == u"Chiuso"_s ? dates.text(rs->field(cDataStato)).trimmed() : QString();
                 setListCell(row, 6, chiusura, u"DATACHIUSURA"_s);
             }
             fill.add(row);

@@ -195,6 +195,25 @@ TEST_F(StartupTest, ANormalStartBuildsTheSessionAndShutdownEndsIt) {
     EXPECT_TRUE(gLog.fileName.isEmpty());
 }
 
+TEST_F(StartupTest, TheFullPanelTakesTheReducedOnesPlaceWhenTheWorkstationAsks) {
+    for (const char* value : {"1", " 1 ", "0", "si"}) {
+        SCOPED_TRACE(value);
+        writeProperties({{"PATH_REPORTS", "C:\\Reports"},
+                         {"PATH_DOCUMENTAZIONE", "/srv/documentazione"},
+                         {"URL_DOCUMENTAZIONE", "http://docs.example/velmaro"},
+                         {"URL_SERVER_BIRT", "http://birt.example/birt"}},
+                        QByteArray("[MAIN]\r\nFULL_PANEL=") + value + "\r\n");
+        frmMain w;
+        ASSERT_TRUE(w.Form_Load());
+        const bool full = QByteArray(value).trimmed() == "1";
+        QWidget* shown = full ? static_cast<QWidget*>(w.picLinks) : static_cast<QWidget*>(w.picNewLinks);
+        QWidget* hidden = full ? static_cast<QWidget*>(w.picNewLinks) : static_cast<QWidget*>(w.picLinks);
+        EXPECT_EQ(shown->geometry(), QRect(0, 8, 241, 325));
+        EXPECT_EQ(hidden->y(), -100 * w.height());
+        w.Form_QueryUnload();
+    }
+}
+
 TEST_F(StartupTest, ClosingTheWindowRunsTheShutdownOnce) {
     frmMain w;
     ASSERT_TRUE(w.Form_Load());

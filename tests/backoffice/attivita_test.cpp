@@ -1,6 +1,8 @@
 #include "support/exchangetest.h"
 
 #include "backoffice/attivita.h"
+#include "backoffice/numerazione.h"
+#include "backoffice/progettimoduli.h"
 
 #include <QJsonObject>
 
@@ -447,6 +449,30 @@ TEST_F(AttivitaDbTest, FailingStatementShowsTheErrorTitledVelmaro) {
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("13 - ")));
     EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
     EXPECT_EQ(stateRow(1234, 5), (QStringList{"XY", "A", "NULL"}));
+}
+
+} // namespace
+
+namespace {
+
+// The workspace wants to hear of a server it cannot reach; other callers do not.
+TEST_F(AttivitaTest, AnUnreachableServerIsToldOnlyWhenTheCallerAsks) {
+    bool down = true;
+    EXPECT_EQ(getUltimoNumeroAttivita(QStringLiteral("1234"), &down), 1);
+    EXPECT_FALSE(down);
+    sim.setRefuseConnections(true);
+    EXPECT_EQ(getUltimoNumeroAttivita(QStringLiteral("1234"), &down), -1);
+    EXPECT_TRUE(down);
+    expectErrorBoxes({});
+
+    EXPECT_FALSE(inviaAttivita(consulenza(), QStringLiteral("VAR")));
+    EXPECT_FALSE(inviaModuliProgetto(QStringLiteral("000001234"), {QStringLiteral("AB")}));
+    expectErrorBoxes({});
+    EXPECT_FALSE(inviaAttivita(consulenza(), QStringLiteral("VAR"), true));
+    EXPECT_FALSE(inviaModuliProgetto(QStringLiteral("000001234"), {QStringLiteral("AB")}, true));
+    expectErrorBoxes({"Errore Connessione SOCKET", "ATTIVITA NON AGGIORNATA", "Errore Connessione SOCKET",
+                      "MODULI NON AGGIORNATI"});
+    EXPECT_TRUE(transferFiles().isEmpty());
 }
 
 } // namespace

@@ -227,4 +227,53 @@ TEST_F(SimulatorTest, TheBinaryServesTheChannel) {
     EXPECT_EQ(QJsonDocument::fromJson(state.readAll())["contatori"]["odl"].toInt(), 10001);
 }
 
+// The simulator binary on a free port; the port, or 0 when it did not start.
+int startBinary(QProcess& process, const QStringList& arguments) {
+    const QString binary =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../velmaro-backoffice-sim");
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(binary, QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
+    if (!process.waitForStarted())
+        return 0;
+    QString said;
+    while (!said.contains(QLatin1Char('\n')) && process.waitForReadyRead(5000))
+        said += QString::fromLocal8Bit(process.readAll());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(said);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+TEST_F(SimulatorTest, SeedsMakeANewStateOnly) {
+    QTemporaryDir sandbox;
+    const QString seed = sandbox.filePath(QStringLiteral("seed.json"));
+    QFile f(seed);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"contatori": {"odl": 20000}})");
+    f.close();
+    const QString demo = QStringLiteral(VELMARO_SOURCE_DIR "/tools/backoffice-sim/seeds/workspace.json");
+    const QStringList arguments = {QStringLiteral("--sandbox"), sandbox.filePath(QStringLiteral("bo")),
+                                   QStringLiteral("--seed"),    seed,
+                                   QStringLiteral("--seed"),    demo};
+    for (int expected : {20001, 20002}) {
+        QProcess process;
+        const int port = startBinary(process, arguments);
+        ASSERT_NE(port, 0);
+        gBackofficeSettings.port = port;
+        EXPECT_EQ(getUltimoNumeroOdl(), expected);
+        if (expected == 20001) {
+            EXPECT_EQ(getUltimoNumeroAttivita(QStringLiteral("2401")), 4); // past the demo's activities
+        }
+        process.kill();
+        process.waitForFinished();
+    }
+    QFile bad(seed);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not json");
+    bad.close();
+    QProcess refused;
+    EXPECT_EQ(startBinary(refused, {QStringLiteral("--seed"), seed}), 0);
+    refused.waitForFinished();
+    EXPECT_EQ(refused.exitCode(), 2);
+}
+
 } // namespace

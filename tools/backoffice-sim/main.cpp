@@ -4,7 +4,30 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
+
+namespace {
+
+// Merges a seed into the state: objects key by key, anything else replaced.
+void mergeSeed(QJsonObject& state, const QJsonObject& seed) {
+    for (auto it = seed.begin(); it != seed.end(); ++it) {
+        if (it.value().isObject() && state.value(it.key()).isObject()) {
+            QJsonObject merged = state.value(it.key()).toObject();
+            const QJsonObject add = it.value().toObject();
+            for (auto a = add.begin(); a != add.end(); ++a)
+                merged.insert(a.key(), a.value());
+            state.insert(it.key(), merged);
+        } else {
+            state.insert(it.key(), it.value());
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -24,7 +47,12 @@ int main(int argc, char** argv) {
         QStringLiteral("state"),
         QStringLiteral("State file (JSON) to load and keep up to date; default <DIR>/state.json."),
         QStringLiteral("FILE"));
-    parser.addOptions({portOption, sandboxOption, stateOption});
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"),
+        QStringLiteral(
+            "JSON object merged into a new state (one without a state file yet); may be repeated."),
+        QStringLiteral("FILE"));
+    parser.addOptions({portOption, sandboxOption, stateOption, seedOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -47,11 +75,25 @@ int main(int argc, char** argv) {
         if (stateFile.isEmpty())
             stateFile = sandbox + QStringLiteral("/state.json");
     }
+    const bool newState = stateFile.isEmpty() || !QFileInfo::exists(stateFile);
     if (!stateFile.isEmpty()) {
         QString why;
         if (!sim.useStateFile(stateFile, &why)) {
             err << "velmaro-backoffice-sim: cannot read " << stateFile << ": " << why << "\n";
             return 2;
+        }
+    }
+    if (newState) {
+        for (const QString& seedFile : parser.values(seedOption)) {
+            QFile f(seedFile);
+            QJsonParseError error{};
+            const QJsonDocument doc =
+                f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll(), &error) : QJsonDocument();
+            if (!doc.isObject()) {
+                err << "velmaro-backoffice-sim: cannot read the seed " << seedFile << "\n";
+                return 2;
+            }
+            sim.updateState([&](QJsonObject& state) { mergeSeed(state, doc.object()); });
         }
     }
     if (!sim.start(static_cast<quint16>(port))) {

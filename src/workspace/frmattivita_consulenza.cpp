@@ -1,0 +1,499 @@
+// The consulting panel: clearing, showing, checking, saving and deleting
+// consulting activities, the time sheets opened from it and the preset-title
+// picker it shares with the hot-line panel.
+
+#include "workspace/frmattivita.h"
+
+#include "backoffice/attivita.h"
+#include "backoffice/callframe.h"
+#include "backoffice/numerazione.h"
+#include "common/fieldtext.h"
+#include "db/attivitadb.h"
+#include "db/recordqueries.h"
+#include "forms/windowlauncher.h"
+#include "lists/combos.h"
+#include "lists/hours.h"
+#include "lists/listview.h"
+#include "lists/lookups.h"
+#include "workspace/attivitavalori.h"
+#include "workspace/frmattivita_p.h"
+#include "workspace/workspaceentries.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+using namespace workspace;
+
+namespace {
+
+const QString kContext = QStringLiteral("Attività");
+const QString kGiaInviata =
+    QStringLiteral("L'attività è già stata inviata al gestionale: il database non è stato modificato.");
+
+} // namespace
+
+// --- Clearing and enabling ---
+
+void frmAttivita::clearDisplayAttivita() {
+    txtIdattivita->clear();
+    txtDescrizioneAttivita->clear();
+    txtNote->clear();
+    const QString oggi = oggiGGMMAA();
+    txtDataConsegna->setText(oggi);
+    txtDataStato->setText(oggi);
+    txtDataAssegnataAttivita->setText(oggi);
+    cmbOperatori->setCurrentIndex(-1);
+    cmbResponsabili->setCurrentIndex(-1);
+    cmbTipoAttivita->setCurrentIndex(0);
+    cmbStato->setCurrentIndex(0);
+    cmbExtraFatturazione->setCurrentIndex(-1);
+    step([&] {
+        const int predefinito = getTipologiaProgetto(txtIdprogetto->text()) == QLatin1String("S") ? 0 : 1;
+        if (predefinito < cmbExtraFatturazione->count())
+            cmbExtraFatturazione->setCurrentIndex(predefinito);
+    });
+    step([&] { cmbExtraFatturazione->setEnabled(true); });
+    step([&] {
+        const QSignalBlocker quiet(lstTitoloAttivita);
+        lstTitoloAttivita->clear();
+    });
+    step([&] {
+        loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita, QStringLiteral("-1"),
+                                   QStringLiteral("-1"), false);
+    });
+}
+
+void frmAttivita::enableAttivita() {
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtNote), static_cast<QWidget*>(txtDataConsegna),
+          static_cast<QWidget*>(txtDataStato), static_cast<QWidget*>(txtDataAssegnataAttivita),
+          static_cast<QWidget*>(cmbOperatori), static_cast<QWidget*>(cmbResponsabili),
+          static_cast<QWidget*>(cmbTipoAttivita), static_cast<QWidget*>(cmbExtraFatturazione),
+          static_cast<QWidget*>(imgCercaAttivitaProgetto), static_cast<QWidget*>(imgEspandiNotaAttivita),
+          static_cast<QWidget*>(imgSelectDescrizione), static_cast<QWidget*>(imgNuovoMandatoAttivita)})
+        w->setEnabled(true);
+    // Where the picker is offered the title can only be picked.
+    txtDescrizioneAttivita->setEnabled(imgSelectDescrizione->isHidden());
+}
+
+void frmAttivita::disableAttivita() {
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtNote), static_cast<QWidget*>(txtDataConsegna),
+          static_cast<QWidget*>(txtDataStato), static_cast<QWidget*>(txtDataAssegnataAttivita),
+          static_cast<QWidget*>(cmbOperatori), static_cast<QWidget*>(cmbResponsabili),
+          static_cast<QWidget*>(cmbTipoAttivita), static_cast<QWidget*>(cmbExtraFatturazione),
+          static_cast<QWidget*>(imgCercaAttivitaProgetto), static_cast<QWidget*>(imgEspandiNotaAttivita),
+          static_cast<QWidget*>(imgSelectDescrizione), static_cast<QWidget*>(imgNuovoMandatoAttivita),
+          static_cast<QWidget*>(txtDescrizioneAttivita)})
+        w->setEnabled(false);
+}
+
+// --- Reactions of the combos ---
+
+void frmAttivita::cmbExtraFatturazione_Click() {
+    mostraPrevisioni(cmbExtraFatturazione, picOrePreviste, txtOrePreviste, picForfaitPrevisto,
+                     txtForfaitPrevisto);
+}
+
+void frmAttivita::cmbStato_Click() {
+    step([&] {
+        lblFieldAttivita[1]->setText(codiceSelezionato(cmbStato) == QLatin1String("C")
+                                         ? QStringLiteral("Data Chiusura")
+                                         : QStringLiteral("Data Apertura"));
+        lblFieldAttivita[1]->adjustSize();
+    });
+}
+
+// --- Showing a stored activity ---
+
+void frmAttivita::displayAttivita(qint32 idProgetto, qint32 idattivita) {
+    if (idProgetto < 0 || idattivita < 0)
+        return;
+    step([&] { clearDisplayAttivita(); });
+    RecordSet rs;
+    try {
+        rs = selectAttivita(idProgetto, idattivita, QStringLiteral("A"));
+    } catch (...) {
+        return;
+    }
+    if (rs.recordCount() == 0)
+        return;
+    rs.moveFirst();
+    mostraRigaAttivita(rs, {txtIdattivita, txtDataConsegna, txtDataStato, txtDataAssegnataAttivita,
+                            txtDescrizioneAttivita, txtNote, cmbOperatori, cmbResponsabili, cmbTipoAttivita,
+                            cmbStato, cmbFasciaAssegnataAttivita});
+    step([&] { lstTitoloAttivita->setCurrentRow(-1); });
+
+    step([&] {
+        const Field extra = rs.field(QStringLiteral("extraFatturazione"));
+        if (extra.isNull()) {
+            if (cmbExtraFatturazione->count() > 1)
+                cmbExtraFatturazione->setCurrentIndex(1);
+            return;
+        }
+        const QString codice = extra.toString();
+        if (codice != QLatin1String("G") && codice != QLatin1String("F") && codice != QLatin1String("P") &&
+            codice != QLatin1String("R"))
+            return;
+        cmbExtraFatturazione->setCurrentIndex(getIndiceExtraFatturazione(cmbExtraFatturazione, codice));
+        if (codice == QLatin1String("P")) {
+            txtOrePreviste->clear();
+            txtForfaitPrevisto->clear();
+            step([&] { txtOrePreviste->setText(testoNumero(rs.field(QStringLiteral("orePreviste")))); });
+            step([&] {
+                txtForfaitPrevisto->setText(testoNumero(rs.field(QStringLiteral("forfaitPrevisto"))));
+            });
+        }
+    });
+    step([&] {
+        if (esistonoMandatiAttivita(QString::number(idProgetto), QString::number(idattivita)))
+            cmbExtraFatturazione->setEnabled(false);
+    });
+    step([&] {
+        loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita,
+                                   QString::number(idProgetto), QString::number(idattivita), false);
+    });
+    // The activities of the company's own type-D project are booked by
+    // whoever does the new work.
+    step([&] {
+        RecordSet progetto = selectProgetto(idProgetto);
+        if (progetto.recordCount() == 0)
+            return;
+        progetto.moveFirst();
+        if (progetto.field(QStringLiteral("TipologiaProgetto")).toString().trimmed() == QLatin1String("D") &&
+            progetto.field(QStringLiteral("ditta")).toString().trimmed() == QLatin1String("600"))
+            cmbOperatori->setCurrentIndex(-1);
+    });
+    rs.close();
+}
+
+// --- Checking ---
+
+bool frmAttivita::verifyFieldsAttivita() {
+    if (txtDescrizioneAttivita->text().trimmed().isEmpty()) {
+        showAttenzione(QStringLiteral("Specificare una descrizione per l'attività."));
+        return false;
+    }
+    if (cmbTipoAttivita->currentIndex() < 0) {
+        showAttenzione(QStringLiteral("Selezionare il tipo di attività."));
+        return false;
+    }
+    if (!verificaData(txtDataStato->text())) {
+        showAttenzione(QStringLiteral("Data stato non valida."));
+        return false;
+    }
+    if (!txtDataAssegnataAttivita->text().isEmpty() && !verificaData(txtDataAssegnataAttivita->text())) {
+        showAttenzione(QStringLiteral("Data assegnata non valida."));
+        return false;
+    }
+    if (cmbStato->currentIndex() < 0) {
+        showAttenzione(QStringLiteral("Selezionare la stato del progetto."));
+        return false;
+    }
+    if (cmbExtraFatturazione->currentIndex() < 0) {
+        showAttenzione(QStringLiteral("Specificare extra fatturazione dell'attività."));
+        return false;
+    }
+    if (codiceSelezionato(cmbExtraFatturazione) == QLatin1String("P") &&
+        !previsioneValida(txtOrePreviste->text(), txtForfaitPrevisto->text())) {
+        showAttenzione(QStringLiteral("Specificare le ore previste o il Forfait Previsto."));
+        return false;
+    }
+    if (!verificaQuartiOra(orePrevisteDecimali(txtOrePreviste->text()))) {
+        showAttenzione(
+            QStringLiteral("Numero ore previste inserito non valido (NN o NN.25 o NN.50 o NN.75)."));
+        return false;
+    }
+    if (!verificaData(txtDataConsegna->text())) {
+        showAttenzione(QStringLiteral("Data consegna non valida."));
+        return false;
+    }
+    return true;
+}
+
+// --- Saving ---
+
+bool frmAttivita::executeAggiornaAttivita(const QString& cobFunction, QString& statusElab) {
+    try {
+        if (txtIdprogetto->text().trimmed().isEmpty())
+            return false;
+        const bool cancellazione = cobFunction == QLatin1String("DEL");
+        if (!cancellazione && !verifyFieldsAttivita())
+            return false;
+
+        const QString p = wholeText(txtIdprogetto->text());
+        QString a = wholeText(txtIdattivita->text());
+        logLine(QStringLiteral("Aggiorno Attività Progetto=") + p + QStringLiteral(" Attivita=") + a,
+                kContext);
+
+        ValoriAttivita v = raccogliValori({txtNote, txtDescrizioneAttivita, cmbTipoAttivita, txtDataConsegna,
+                                           txtDataStato, txtDataAssegnataAttivita, cmbOperatori,
+                                           cmbResponsabili, cmbStato, cmbExtraFatturazione, txtOrePreviste,
+                                           txtForfaitPrevisto, cmbFasciaAssegnataAttivita});
+
+        const bool nuova = txtIdattivita->text().trimmed().isEmpty();
+        if (nuova) {
+            const std::optional<QString> numero = nuovoNumeroAttivita(p);
+            if (!numero)
+                return false;
+            a = *numero;
+        }
+
+        if (!inviaAttivita(trasferimento(p, a, v, QStringLiteral("C")), cobFunction, true))
+            return false;
+
+        // The row of a deleted activity is already gone: nothing to write.
+        if (!cancellazione && !salvaAttivitaDb(campiAttivita(p, a, v), nuova, false, v.note, v.titolo))
+            return true;
+
+        logLine(QStringLiteral("Fine Aggiornamento Attivita Progetto=") + p + QStringLiteral(" Attivita=") +
+                    a,
+                kContext);
+        inviaForfaitAttivita(p);
+        if (cancellazione)
+            return true;
+
+        if (nuova) {
+            showAttenzione(QStringLiteral("CREATA ATTIVITÀ ") + a);
+            step([&] { openWindow(kEntryMailNuovaAttivita, {p, a}); });
+        }
+        if (statusElab == QLatin1String("SILENT")) {
+            txtIdattivita->setText(a);
+            statusElab = QStringLiteral("CONTINUE");
+        } else {
+            clearDisplayAttivita();
+        }
+        return true;
+    } catch (const VelmaroError& e) {
+        showErrorBox(e);
+    } catch (const std::exception& e) {
+        showErrorBox(e);
+    }
+    return false;
+}
+
+bool frmAttivita::salvaAttivitaDb(const AttivitaFields& campi, bool nuova, bool hotLine, const QString& note,
+                                  const QString& descrizione) {
+    try {
+        salvaAttivita(campi, nuova, hotLine, note, descrizione);
+        return true;
+    } catch (const VelmaroError& e) {
+        showErrorBox(e, kGiaInviata);
+    } catch (const std::exception& e) {
+        showErrorBox(e, kGiaInviata);
+    }
+    return false;
+}
+
+void frmAttivita::executeNuovaAttivita() {
+    step([&] { clearDisplayAttivita(); });
+}
+
+// --- Deleting ---
+
+void frmAttivita::executeCancellaAttivita(const QString& /*cobFunction*/, bool flagSilente) {
+    if (cancellaAttivitaPanel(false) && !flagSilente)
+        step([&] { clearDisplayAttivita(); });
+}
+
+// The deletion of both panels: true when the activity is gone from the back
+// office and the database.
+bool frmAttivita::cancellaAttivitaPanel(bool hotLine) {
+    const QString p = wholeText(txtIdprogetto->text());
+    const QString a = wholeText((hotLine ? txtIdAttivitaHotLine : txtIdattivita)->text());
+    const MsgAnswer risposta =
+        showMessage(QStringLiteral("Confermi cancellazione attivita selezionata?"), kTitoloAttenzione,
+                    MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+    if (risposta != MsgAnswer::Yes || p == QLatin1String("0") || a == QLatin1String("0"))
+        return false;
+    try {
+        if (esistonoMandatiAttivita(p, a)) {
+            showMessage(QStringLiteral("ATTIVITA con Mandati. La cancellazione non verrà effettuata."),
+                        kTitoloAttenzione, MsgIcon::None, MsgButtons::YesNo);
+            return false;
+        }
+        // The local deletion comes first and stays only when the back office
+        // has deleted the activity too.
+        return cancellaAttivita(p, a, [&] {
+            QString status;
+            return hotLine ? executeAggiornaAttivitaHotLine(QStringLiteral("DEL"), status)
+                           : executeAggiornaAttivita(QStringLiteral("DEL"), status);
+        });
+    } catch (const VelmaroError& e) {
+        showErrorBox(e);
+    } catch (const std::exception& e) {
+        showErrorBox(e);
+    }
+    return false;
+}
+
+// --- Search and long description ---
+
+void frmAttivita::imgCercaAttivitaProgetto_Click() {
+    if (readNumber(txtIdprogetto->text()) <= 0)
+        return;
+    txtIdattivita->clear();
+    QString scelta;
+    step([&] {
+        scelta = openWindow(kEntrySelezionaAttivita, {txtIdprogetto->text(), QString(), QStringLiteral("N")})
+                     .value.toString();
+    });
+    if (readNumber(scelta) > 0) {
+        txtIdattivita->setText(QString::number(wholeValue(scelta)));
+        displayAttivita(wholeValue(txtIdprogetto->text()), wholeValue(scelta));
+    } else {
+        step([&] { clearDisplayAttivita(); });
+    }
+}
+
+void frmAttivita::imgEspandiNotaAttivita_Click() {
+    step([&] {
+        const WindowResult r = openWindow(kEntryText, {txtNote->toPlainText()});
+        if (r.chosen)
+            txtNote->setPlainText(r.value.toString());
+    });
+}
+
+// --- Time sheets from the panel ---
+
+void frmAttivita::imgNuovoMandatoAttivita_Click() {
+    QString status = QStringLiteral("SILENT");
+    executeAggiornaAttivita(QStringLiteral("VAR"), status);
+    if (status != QLatin1String("CONTINUE"))
+        return;
+    if (readNumber(txtIdattivita->text()) <= 0 || readNumber(txtIdprogetto->text()) <= 0)
+        return;
+    if (cmbOperatori->currentIndex() < 0) {
+        showMessage(QStringLiteral("Specificare l'operatore del mandato"), kTitoloVelmaro,
+                    MsgIcon::Information);
+        return;
+    }
+    QString operatore;
+    step([&] { operatore = gOperatoriAttivita.item(cmbOperatori->currentData().toInt()).Codice.trimmed(); });
+    const QString p = wholeText(txtIdprogetto->text());
+    const QString a = wholeText(txtIdattivita->text());
+    step([&] { openWindow(kEntryInserimentoMandato, {operatore, p, a}); });
+
+    // The time sheet may have changed the activity.
+    step([&] {
+        RecordSet rs = selectAttivita(wholeValue(p), wholeValue(a), QStringLiteral("A"));
+        if (rs.recordCount() == 0)
+            return;
+        rs.moveFirst();
+        cmbStato->setCurrentIndex(getIndiceStatoAttivita(rs.field(QStringLiteral("stato")).toString()));
+    });
+    step([&] {
+        if (esistonoMandatiAttivita(p, a))
+            cmbExtraFatturazione->setEnabled(false);
+    });
+    step([&] {
+        loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita, p, a, false);
+    });
+}
+
+void frmAttivita::lstConsuntivoAttivita_DblClick() {
+    cambiaMandatoDaConsuntivo(false);
+}
+
+void frmAttivita::cambiaMandatoDaConsuntivo(bool hotLine) {
+    QTreeWidget* lista = hotLine ? lstConsuntivoHotLine : lstConsuntivoAttivita;
+    QTreeWidgetItem* riga = selectedListRow(lista);
+    if (!riga)
+        return;
+    QString operatore;
+    step([&] { operatore = gUtenti.item(listRowKey(riga)).Codice.trimmed(); });
+    const QString p = wholeText(txtIdprogetto->text());
+    const QString a = wholeText((hotLine ? txtIdAttivitaHotLine : txtIdattivita)->text());
+    if (readNumber(p) <= 0 || readNumber(a) <= 0 || operatore.isEmpty())
+        return;
+    QString mandato;
+    step([&] { mandato = openWindow(kEntryMandatoOperatore, {operatore, p, a}).value.toString(); });
+    if (mandato.isEmpty())
+        return;
+    step([&] { openWindow(kEntryModificaMandato, {operatore, mandato}); });
+    if (hotLine)
+        step([&] { displayAttivitaHotLine(wholeValue(p), wholeValue(a)); });
+    else
+        step([&] { displayAttivita(wholeValue(p), wholeValue(a)); });
+}
+
+void frmAttivita::imgNuovoMandatoLumoXL_Click() {
+    if (readNumber(txtIdManualeLumoXL->text()) <= 0 || readNumber(txtIdprogetto->text()) <= 0)
+        return;
+    if (cmbTecnici->currentIndex() < 0) {
+        showMessage(QStringLiteral("Specificare l'operatore del mandato"), kTitoloVelmaro,
+                    MsgIcon::Information);
+        return;
+    }
+    QString tecnico;
+    step([&] { tecnico = gTecnici.item(cmbTecnici->currentData().toInt()).Codice; });
+    step([&] { openWindow(kEntryMandatoLumoXL, {tecnico, wholeText(txtIdManualeLumoXL->text())}); });
+}
+
+// --- Preset titles ---
+
+void frmAttivita::displayElencoTitoliAttivita(bool flgHotLine) {
+    step([&] { loadListaTitoliAttivita(lstTitoloAttivita, flgHotLine); });
+    step([&] {
+        QWidget* panel = picCampi[flgHotLine ? 4 : 0];
+        QWidget* strip = flgHotLine ? picDescrizioneAttivitaHotLine : picDescrizioneAttivita;
+        QWidget* box = flgHotLine ? txtDescrizioneAttivitaHotline : txtDescrizioneAttivita;
+        const int top = panel->y() + strip->y() + box->y() + box->height() + twips(10);
+        const int left = panel->x() + strip->x() + box->x();
+        lstTitoloAttivita->move(left, top);
+        lstTitoloAttivita->raise();
+    });
+    setControlTag(lstTitoloAttivita, QStringLiteral("V"));
+}
+
+void frmAttivita::hideElencoTitoliAttivita() {
+    const QSignalBlocker quiet(lstTitoloAttivita);
+    step([&] { lstTitoloAttivita->move(-width(), -height()); });
+    setControlTag(lstTitoloAttivita, QString());
+    step([&] { lstTitoloAttivita->clearSelection(); });
+    step([&] { lstTitoloAttivita->clear(); });
+}
+
+void frmAttivita::lstTitoloAttivita_Click() {
+    // Showing the activity picked deselects the list again: that is no new pick.
+    if (m_inTitlePick)
+        return;
+    m_inTitlePick = true;
+    const QList<QListWidgetItem*> scelti = lstTitoloAttivita->selectedItems();
+    if (!scelti.isEmpty()) {
+        const QString titolo = scelti.first()->text();
+        if (!picCampi[0]->isHidden()) {
+            txtDescrizioneAttivita->setText(titolo);
+            qint32 trovata = 0;
+            bool letto = false;
+            try {
+                RecordSet rs = findAttivitaByDescrizione(wholeValue(txtIdprogetto->text()), titolo);
+                if (rs.recordCount() > 0) {
+                    rs.moveFirst();
+                    trovata = rs.field(QStringLiteral("idAttivita")).toInt();
+                }
+                rs.close();
+                letto = true;
+            } catch (const VelmaroError& e) {
+                showErrorBox(e);
+            } catch (const std::exception& e) {
+                showErrorBox(e);
+            }
+            if (letto && trovata > 0) {
+                txtIdattivita->setText(QString::number(trovata));
+                displayAttivita(wholeValue(txtIdprogetto->text()), trovata);
+                cmbOperatori->setCurrentIndex(-1);
+            } else if (letto) {
+                step([&] { clearDisplayAttivita(); });
+            }
+        } else if (!picCampi[4]->isHidden()) {
+            txtDescrizioneAttivitaHotline->setText(titolo);
+        }
+    }
+    hideElencoTitoliAttivita();
+    m_inTitlePick = false;
+}

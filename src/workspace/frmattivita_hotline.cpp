@@ -1,0 +1,385 @@
+// The hot-line panel: calls saved like consulting activities, the call
+// stopwatch and the time sheet each call books.
+
+#include "workspace/frmattivita.h"
+
+#include "backoffice/attivita.h"
+#include "common/fieldtext.h"
+#include "db/attivitadb.h"
+#include "db/recordqueries.h"
+#include "forms/windowlauncher.h"
+#include "lists/combos.h"
+#include "lists/hours.h"
+#include "workspace/attivitavalori.h"
+#include "workspace/frmattivita_p.h"
+#include "workspace/workspaceentries.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace workspace;
+
+namespace {
+
+const QString kContext = QStringLiteral("Attività");
+const QString kZero = QStringLiteral("00:00:00");
+
+} // namespace
+
+// --- The stopwatch ---
+
+void frmAttivita::startContaMinuti() {
+    contaMinuti->stop();
+    setControlTag(contaMinuti, kZero);
+    lblCronoHL->setText(kZero);
+    contaMinuti->start();
+}
+
+void frmAttivita::resetContaMinuti() {
+    contaMinuti->stop();
+    setControlTag(contaMinuti, kZero);
+    lblCronoHL->setText(kZero);
+}
+
+void frmAttivita::stopContaMinuti() {
+    contaMinuti->stop();
+}
+
+void frmAttivita::contaMinuti_Timer() {
+    try {
+        const QStringList parti = controlTag(contaMinuti).split(QLatin1Char(':'));
+        QString ore = parti.value(0);
+        QString minuti = parti.value(1);
+        QString secondi = formatTwoDigits(readNumber(parti.value(2)) + 1);
+        if (readNumber(secondi) > 59) {
+            secondi = QStringLiteral("00");
+            minuti = formatTwoDigits(readNumber(minuti) + 1);
+            if (readNumber(minuti) > 59) {
+                minuti = QStringLiteral("00");
+                ore = formatTwoDigits(readNumber(ore) + 1);
+            }
+        }
+        const QString tempo = ore + QLatin1Char(':') + minuti + QLatin1Char(':') + secondi;
+        setControlTag(contaMinuti, tempo);
+        lblCronoHL->setText(tempo);
+    } catch (...) {
+    }
+}
+
+// --- Clearing and enabling ---
+
+void frmAttivita::setDataMandatinoHotLine() {
+    if (codiceSelezionato(cmbStatoHotLine) == QLatin1String("A"))
+        txtDataMandatinoHotline->setText(txtDataStatoHotLine->text());
+    else
+        txtDataMandatinoHotline->setText(oggiGGMMAA());
+}
+
+void frmAttivita::clearDisplayAttivitaHotLine() {
+    resetContaMinuti();
+    // A series of calls of one customer keeps who, how it is billed and the title.
+    const int responsabile = cmbResponsabiliHotLine->currentIndex();
+    const int operatore = cmbOperatoriHotLine->currentIndex();
+    const int extra = cmbExtraFatturazioneHotLine->currentIndex();
+    const QString titolo = txtDescrizioneAttivitaHotline->text().trimmed();
+
+    txtIdAttivitaHotLine->clear();
+    txtDescrizioneAttivitaHotline->clear();
+    txtNoteHotLine->clear();
+    const QString oggi = oggiGGMMAA();
+    txtDataConsegnaHotLine->setText(oggi);
+    txtDataStatoHotLine->setText(oggi);
+    txtCronoManuale->clear();
+    cmbTipoAttivitaHotLine->setCurrentIndex(0);
+    cmbStatoHotLine->setCurrentIndex(1);
+    setDataMandatinoHotLine();
+    cmbExtraFatturazioneHotLine->setCurrentIndex(-1);
+
+    step([&] { cmbExtraFatturazioneHotLine->setEnabled(true); });
+    step([&] { cmbResponsabiliHotLine->setCurrentIndex(responsabile); });
+    step([&] { cmbOperatoriHotLine->setCurrentIndex(operatore); });
+    step([&] {
+        if (extra < cmbExtraFatturazioneHotLine->count())
+            cmbExtraFatturazioneHotLine->setCurrentIndex(extra);
+    });
+    step([&] { txtDescrizioneAttivitaHotline->setText(titolo); });
+    step([&] {
+        const QSignalBlocker quiet(lstTitoloAttivita);
+        lstTitoloAttivita->clear();
+    });
+    step([&] {
+        loadLVOreOperatoriAttivita(lstConsuntivoHotLine, lstViewHeadConsuntivoHotLine, QStringLiteral("-1"),
+                                   QStringLiteral("-1"), true);
+    });
+}
+
+void frmAttivita::enableAttivitaHotLine() {
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtNoteHotLine), static_cast<QWidget*>(txtDataConsegnaHotLine),
+          static_cast<QWidget*>(txtDataStatoHotLine), static_cast<QWidget*>(txtDataMandatinoHotline),
+          static_cast<QWidget*>(cmbOperatoriHotLine), static_cast<QWidget*>(cmbResponsabiliHotLine),
+          static_cast<QWidget*>(cmbTipoAttivitaHotLine), static_cast<QWidget*>(cmbExtraFatturazioneHotLine),
+          static_cast<QWidget*>(cmbStatoHotLine), static_cast<QWidget*>(imgCercaAttivitaProgettoHotline),
+          static_cast<QWidget*>(imgEspandiNoteAttivitaHotLine),
+          static_cast<QWidget*>(imgSelectDescrizioneHotLine)})
+        w->setEnabled(true);
+    txtDescrizioneAttivitaHotline->setEnabled(imgSelectDescrizioneHotLine->isHidden());
+}
+
+void frmAttivita::disableAttivitaHotLine() {
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtNoteHotLine), static_cast<QWidget*>(txtDataConsegnaHotLine),
+          static_cast<QWidget*>(txtDataStatoHotLine), static_cast<QWidget*>(txtDataMandatinoHotline),
+          static_cast<QWidget*>(cmbOperatoriHotLine), static_cast<QWidget*>(cmbResponsabiliHotLine),
+          static_cast<QWidget*>(cmbTipoAttivitaHotLine), static_cast<QWidget*>(cmbExtraFatturazioneHotLine),
+          static_cast<QWidget*>(cmbStatoHotLine), static_cast<QWidget*>(imgCercaAttivitaProgettoHotline),
+          static_cast<QWidget*>(imgEspandiNoteAttivitaHotLine),
+          static_cast<QWidget*>(imgSelectDescrizioneHotLine),
+          static_cast<QWidget*>(txtDescrizioneAttivitaHotline)})
+        w->setEnabled(false);
+}
+
+void frmAttivita::cmbExtraFatturazioneHotLine_Click() {
+    mostraPrevisioni(cmbExtraFatturazioneHotLine, picOrePrevisteHotLine, txtOrePrevisteHotLine,
+                     picForfaitPrevistoHotLine, txtForfaitPrevistoHotLine);
+}
+
+void frmAttivita::cmbStatoHotLine_Click() {
+    step([&] {
+        lblFieldAttivita[15]->setText(codiceSelezionato(cmbStatoHotLine) == QLatin1String("C")
+                                          ? QStringLiteral("Data Chiusura")
+                                          : QStringLiteral("Data Apertura"));
+        lblFieldAttivita[15]->adjustSize();
+    });
+}
+
+// --- Showing a stored call ---
+
+void frmAttivita::displayAttivitaHotLine(qint32 idProgetto, qint32 idAttivita) {
+    if (idProgetto < 0 || idAttivita < 0)
+        return;
+    step([&] { clearDisplayAttivitaHotLine(); });
+    RecordSet rs;
+    try {
+        rs = selectAttivita(idProgetto, idAttivita, QStringLiteral("H"));
+    } catch (...) {
+        return;
+    }
+    if (rs.recordCount() == 0)
+        return;
+    rs.moveFirst();
+    mostraRigaAttivita(rs, {txtIdAttivitaHotLine, txtDataConsegnaHotLine, txtDataStatoHotLine,
+                            txtDataAssegnataHotLine, txtDescrizioneAttivitaHotline, txtNoteHotLine,
+                            cmbOperatoriHotLine, cmbResponsabiliHotLine, cmbTipoAttivitaHotLine,
+                            cmbStatoHotLine, cmbFasciaAssegnataHotLine});
+    step([&] { setDataMandatinoHotLine(); });
+    step([&] { lstTitoloAttivita->setCurrentRow(-1); });
+
+    // The hot-line list has fixed places: G first, F second, P third.
+    step([&] {
+        const Field extra = rs.field(QStringLiteral("extraFatturazione"));
+        const QString codice = extra.isNull() ? QString() : extra.toString();
+        int posizione = -2;
+        if (extra.isNull() || codice == QLatin1String("F"))
+            posizione = 1;
+        else if (codice == QLatin1String("G"))
+            posizione = 0;
+        else if (codice == QLatin1String("P"))
+            posizione = 2;
+        if (posizione == 2 && cmbExtraFatturazioneHotLine->count() < 3) {
+            cmbExtraFatturazioneHotLine->setCurrentIndex(-1);
+            return;
+        }
+        if (posizione < 0 || posizione >= cmbExtraFatturazioneHotLine->count())
+            return;
+        cmbExtraFatturazioneHotLine->setCurrentIndex(posizione);
+        if (posizione == 2) {
+            txtOrePrevisteHotLine->clear();
+            txtForfaitPrevistoHotLine->clear();
+            step([&] {
+                txtOrePrevisteHotLine->setText(testoNumero(rs.field(QStringLiteral("orePreviste"))));
+            });
+            step([&] {
+                txtForfaitPrevistoHotLine->setText(testoNumero(rs.field(QStringLiteral("forfaitPrevisto"))));
+            });
+        }
+    });
+    step([&] {
+        if (esistonoMandatiAttivita(QString::number(idProgetto), QString::number(idAttivita)))
+            cmbExtraFatturazioneHotLine->setEnabled(false);
+    });
+    step([&] {
+        loadLVOreOperatoriAttivita(lstConsuntivoHotLine, lstViewHeadConsuntivoHotLine,
+                                   QString::number(idProgetto), QString::number(idAttivita), true);
+    });
+    rs.close();
+}
+
+// --- Checking ---
+
+bool frmAttivita::verifyFieldsAttivitaHotLine() {
+    const auto refuse = [](const QString& text) {
+        showAttenzione(text);
+        return false;
+    };
+    if (txtDescrizioneAttivitaHotline->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("Specificare una descrizione per l'attività."));
+    if (cmbTipoAttivitaHotLine->currentIndex() < 0)
+        return refuse(QStringLiteral("Selezionare il tipo di attività."));
+    if (!verificaData(txtDataStatoHotLine->text()))
+        return refuse(QStringLiteral("Data stato non valida."));
+    if (!verificaData(txtDataMandatinoHotline->text()))
+        return refuse(QStringLiteral("Data mandatino non valida."));
+    if (!txtDataAssegnataHotLine->text().isEmpty() && !verificaData(txtDataAssegnataHotLine->text()))
+        return refuse(QStringLiteral("Data assegnata non valida."));
+    if (cmbStatoHotLine->currentIndex() < 0)
+        return refuse(QStringLiteral("Selezionare lo stato del progetto."));
+    if (cmbExtraFatturazioneHotLine->currentIndex() < 0)
+        return refuse(QStringLiteral("Specificare extra fatturazione dell'attività."));
+    if (codiceSelezionato(cmbExtraFatturazioneHotLine) == QLatin1String("P") &&
+        !previsioneValida(txtOrePrevisteHotLine->text(), txtForfaitPrevistoHotLine->text()))
+        return refuse(QStringLiteral("Specificare le ore previste o il Forfait Previsto."));
+    if (!verificaData(txtDataConsegnaHotLine->text()))
+        return refuse(QStringLiteral("Data consegna non valida."));
+    if (!verificaQuartiOra(orePrevisteDecimali(txtOrePrevisteHotLine->text())))
+        return refuse(QStringLiteral("Numero ore previste non valido (NN o NN.25 o NN.50 o NN.75)."));
+    if (!verificaOraHHMM(txtCronoManuale->text()))
+        return refuse(QStringLiteral("Durata intervento non valida (hh:mm)."));
+    // A closed call needs a duration.
+    const QString digitata = txtCronoManuale->text();
+    if (cmbStatoHotLine->currentIndex() == 1 && (digitata.isEmpty() || digitata == QLatin1String("00:00")) &&
+        lblCronoHL->text() == kZero)
+        return refuse(QStringLiteral("Durata intervento non valida (hh:mm)."));
+    return true;
+}
+
+// --- Saving ---
+
+bool frmAttivita::executeAggiornaAttivitaHotLine(const QString& cobFunction, QString& statusElab) {
+    try {
+        if (txtIdprogetto->text().trimmed().isEmpty())
+            return false;
+        QString durataDisplayHL = QStringLiteral("00:00");
+        QString durataDecimalizzataHL;
+        if (lblCronoHL->text() != kZero) {
+            durataDisplayHL = arrotondaOraAlMinuto(lblCronoHL->text());
+            durataDecimalizzataHL = convertiOraInCentesimi(lblCronoHL->text());
+        }
+        const bool cancellazione = cobFunction == QLatin1String("DEL");
+        if (!cancellazione && !verifyFieldsAttivitaHotLine())
+            return false;
+        if (!txtCronoManuale->text().isEmpty()) {
+            durataDisplayHL = txtCronoManuale->text();
+            durataDecimalizzataHL = convertiOraInCentesimi(txtCronoManuale->text());
+        }
+
+        const QString p = wholeText(txtIdprogetto->text());
+        QString a = wholeText(txtIdAttivitaHotLine->text());
+        logLine(QStringLiteral("Aggiorno Attività HotLine Progetto=") + p + QStringLiteral(" Attivita=") + a,
+                kContext);
+
+        const ValoriAttivita v = raccogliValori(
+            {txtNoteHotLine, txtDescrizioneAttivitaHotline, cmbTipoAttivitaHotLine, txtDataConsegnaHotLine,
+             txtDataStatoHotLine, txtDataAssegnataHotLine, cmbOperatoriHotLine, cmbResponsabiliHotLine,
+             cmbStatoHotLine, cmbExtraFatturazioneHotLine, txtOrePrevisteHotLine, txtForfaitPrevistoHotLine,
+             cmbFasciaAssegnataHotLine});
+        const QString dataMandato = txtDataMandatinoHotline->text();
+
+        const bool nuova = txtIdAttivitaHotLine->text().trimmed().isEmpty();
+        if (nuova) {
+            const std::optional<QString> numero = nuovoNumeroAttivita(p);
+            if (!numero)
+                return false;
+            a = *numero;
+        }
+        if (!inviaAttivita(trasferimento(p, a, v, QStringLiteral("H")), cobFunction, true))
+            return false;
+        if (cancellazione)
+            return true;
+        if (!salvaAttivitaDb(campiAttivita(p, a, v), nuova, true, v.note, v.titolo))
+            return true;
+
+        if (nuova)
+            showAttenzione(QStringLiteral("CREATA ATTIVITÀ HOTLINE ") + a);
+        if (statusElab == QLatin1String("SILENT")) {
+            statusElab = QStringLiteral("CONTINUE");
+            txtIdAttivitaHotLine->setText(a);
+        } else {
+            if (durataDisplayHL != QLatin1String("00:00")) {
+                step([&] {
+                    openWindow(kEntryMandatoHotLineSilent,
+                               {v.operatore, p, a, durataDecimalizzataHL, durataDisplayHL, dataMandato,
+                                v.stato, v.extraFatturazione == QLatin1String("G")});
+                });
+                displayAttivitaHotLine(wholeValue(p), wholeValue(a));
+            }
+            clearDisplayAttivitaHotLine();
+        }
+        logLine(QStringLiteral("Fine Aggiornamento Attivita HotLine Progetto=") + p +
+                    QStringLiteral(" Attivita=") + a,
+                kContext);
+        return true;
+    } catch (const VelmaroError& e) {
+        showErrorBox(e);
+    } catch (const std::exception& e) {
+        showErrorBox(e);
+    }
+    return false;
+}
+
+void frmAttivita::executeNuovaAttivitaHotLine() {
+    step([&] { clearDisplayAttivitaHotLine(); });
+}
+
+void frmAttivita::executeCancellaAttivitaHotLine(const QString& /*cobFunction*/) {
+    if (cancellaAttivitaPanel(true))
+        step([&] { clearDisplayAttivitaHotLine(); });
+}
+
+// --- Buttons ---
+
+void frmAttivita::imgNuovaAttivitaHotLine_Click() {
+    executeNuovaAttivitaHotLine();
+    if (!txtIdprogetto->text().isEmpty())
+        step([&] { startContaMinuti(); });
+}
+
+void frmAttivita::imgAggiornaAttivitaHotLine_Click() {
+    stopContaMinuti();
+    QString status;
+    executeAggiornaAttivitaHotLine(QStringLiteral("VAR"), status);
+}
+
+void frmAttivita::imgCercaAttivitaProgettoHotline_Click() {
+    if (readNumber(txtIdprogetto->text()) <= 0)
+        return;
+    txtIdAttivitaHotLine->clear();
+    QString scelta;
+    step([&] {
+        scelta = openWindow(kEntrySelezionaAttivita, {txtIdprogetto->text(), QString(), QStringLiteral("Y")})
+                     .value.toString();
+    });
+    if (readNumber(scelta) > 0) {
+        txtIdAttivitaHotLine->setText(QString::number(wholeValue(scelta)));
+        displayAttivitaHotLine(wholeValue(txtIdprogetto->text()), wholeValue(scelta));
+    } else {
+        step([&] { clearDisplayAttivitaHotLine(); });
+    }
+}
+
+void frmAttivita::imgEspandiNoteAttivitaHotLine_Click() {
+    step([&] {
+        const WindowResult r = openWindow(kEntryText, {txtNoteHotLine->toPlainText()});
+        if (r.chosen)
+            txtNoteHotLine->setPlainText(r.value.toString());
+    });
+}
+
+void frmAttivita::lstConsuntivoHotLine_DblClick() {
+    cambiaMandatoDaConsuntivo(true);
+}

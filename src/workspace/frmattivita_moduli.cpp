@@ -1,0 +1,120 @@
+// The modules panel: picking the project's modules from the back office's
+// catalogue, saving the list and deleting the ticked modules.
+
+#include "workspace/frmattivita.h"
+
+#include "backoffice/progettimoduli.h"
+#include "db/attivitadb.h"
+#include "forms/windowlauncher.h"
+#include "platform/busycursor.h"
+#include "workspace/frmattivita_p.h"
+#include "workspace/modulicollection.h"
+#include "workspace/workspaceentries.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+using namespace workspace;
+
+namespace {
+
+const QString kGiaInviati =
+    QStringLiteral("I moduli sono già stati inviati al gestionale: il database non è stato modificato.");
+
+QString progettoNoveCifre(const QString& idProgetto) {
+    return wholeText(idProgetto).rightJustified(9, QLatin1Char('0'));
+}
+
+QList<QTreeWidgetItem*> righe(const QTreeWidget* lista) {
+    QList<QTreeWidgetItem*> out;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        out << lista->topLevelItem(i);
+    return out;
+}
+
+} // namespace
+
+void frmAttivita::executeSelezionaModuli() {
+    if (readNumber(txtIdprogetto->text()) <= 0)
+        return;
+    try {
+        QVector<CDitta> correnti;
+        for (const QTreeWidgetItem* riga : righe(lstModuliProgetto))
+            correnti.append({riga->text(0).trimmed(), riga->text(1).trimmed()});
+        const QVariant argomento = correnti.isEmpty() ? QVariant() : moduliComeVariant(correnti);
+        const WindowResult scelta = openWindow(kEntryListaModuli, {argomento});
+        if (!scelta.chosen)
+            return;
+        const KeyedList<CDitta> moduli = moduliDaVariant(scelta.value);
+        fillListaModuliDaCollection(lstModuliProgetto, lstHeadModuli, &moduli);
+        addRowCheckBoxes(lstModuliProgetto);
+    } catch (const VelmaroError& e) {
+        showErrorBox(e);
+    } catch (const std::exception& e) {
+        showErrorBox(e);
+    }
+}
+
+void frmAttivita::executeAggiornaModuli(const QString& idProgetto) {
+    BusyCursor busy;
+    try {
+        if (readNumber(idProgetto) <= 0)
+            return;
+        QStringList codici;
+        QVector<CDitta> moduli;
+        for (const QTreeWidgetItem* riga : righe(lstModuliProgetto)) {
+            codici << riga->text(0).trimmed();
+            moduli.append({riga->text(0).trimmed(), riga->text(1)});
+        }
+        // The back office first; the table only when it has taken the list.
+        if (!inviaModuliProgetto(progettoNoveCifre(idProgetto), codici, true))
+            return;
+        try {
+            salvaModuliProgetto(wholeText(idProgetto), moduli);
+        } catch (const VelmaroError& e) {
+            showErrorBox(e, kGiaInviati);
+        }
+    } catch (const VelmaroError& e) {
+        showErrorBox(e);
+    } catch (const std::exception& e) {
+        showErrorBox(e);
+    }
+}
+
+void frmAttivita::executeCancellaModuli(const QString& idProgetto) {
+    if (readNumber(idProgetto) == 0 || lstModuliProgetto->topLevelItemCount() == 0)
+        return;
+    try {
+        QStringList spuntati;
+        QStringList restanti;
+        for (const QTreeWidgetItem* riga : righe(lstModuliProgetto)) {
+            if (riga->checkState(0) == Qt::Checked)
+                spuntati << riga->text(0).trimmed();
+            else
+                restanti << riga->text(0).trimmed();
+        }
+        if (!spuntati.isEmpty() &&
+            showMessage(QStringLiteral("Confermi cancellazione moduli selezionati?"), kTitoloVelmaro,
+                        MsgIcon::Information, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
+            return;
+        if (!inviaModuliProgetto(progettoNoveCifre(idProgetto), restanti, true))
+            return;
+        try {
+            cancellaModuliProgetto(wholeText(idProgetto), spuntati);
+        } catch (const VelmaroError& e) {
+            showErrorBox(e, kGiaInviati);
+            return;
+        }
+        riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, wholeValue(idProgetto));
+    } catch (const VelmaroError& e) {
+        showErrorBox(e);
+    } catch (const std::exception& e) {
+        showErrorBox(e);
+    }
+}
+
+void frmAttivita::lstModuliProgetto_ItemClick(QTreeWidgetItem* item) {
+    // Only the check boxes mark rows.
+    if (item)
+        item->setSelected(false);
+}

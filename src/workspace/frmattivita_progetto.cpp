@@ -1,0 +1,151 @@
+// Loading the chosen project: its id, the lists that depend on its type and
+// on the customer's contract, the title pickers and its modules.
+
+#include "workspace/frmattivita.h"
+
+#include "backoffice/richieste.h"
+#include "common/textchecks.h"
+#include "db/recordqueries.h"
+#include "lists/combofill.h"
+#include "lists/lookups.h"
+#include "lists/modulelistviews.h"
+#include "workspace/frmattivita_p.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStringList>
+#include <optional>
+
+using namespace workspace;
+
+namespace {
+
+const QString kG = QStringLiteral("G =Garanzia");
+const QString kF = QStringLiteral("F =Da Fatturare");
+const QString kP = QStringLiteral("P =A Carico Progetto");
+const QString kR = QStringLiteral("R =Da Fatt. ad attività chiusa");
+
+// Empties the combo, adds the entries and leaves it without a selection;
+// none of it counts as a choice.
+void refill(QComboBox* combo, const QStringList& items) {
+    ComboFill fill(combo);
+    combo->addItems(items);
+}
+
+// The company code as the contract inquiry wants it: a number with at least
+// three digits ("12" gives "012"); any other text unchanged.
+QString codiceDittaTreCifre(const QString& ditta) {
+    const QString code = ditta.trimmed();
+    if (isWholeNumber(code))
+        return code.rightJustified(3, QLatin1Char('0'));
+    return code;
+}
+
+} // namespace
+
+void frmAttivita::loadProgetto(qint32 idProgetto) {
+    if (idProgetto < 0)
+        return;
+    step([&] { clearDisplayProgetto(); });
+
+    std::optional<RecordSet> rs;
+    try {
+        rs = selectProgetto(idProgetto);
+    } catch (...) {
+        return;
+    }
+    QString tipologiaRiga;
+    QString dittaRiga;
+    if (rs->recordCount() > 0) {
+        rs->moveFirst();
+        step([&] { tipologiaRiga = rs->field(QStringLiteral("TipologiaProgetto")).toString().trimmed(); });
+        step([&] { dittaRiga = rs->field(QStringLiteral("ditta")).toString().trimmed(); });
+        step([&] { txtIdprogetto->setText(rs->field(QStringLiteral("idProgetto")).toString()); });
+
+        QString tipo;
+        step([&] { tipo = getTipologiaProgetto(txtIdprogetto->text()).trimmed(); });
+
+        step([&] {
+            if (tipo == QLatin1String("S"))
+                refill(cmbExtraFatturazione, {kG});
+            else if (tipo == QLatin1String("D") || tipo == QLatin1String("T"))
+                refill(cmbExtraFatturazione, {kG, kF, kR});
+            else
+                refill(cmbExtraFatturazione, {kG, kF, kP, kR});
+            selectComboEntry(cmbExtraFatturazione, tipo == QLatin1String("S") ? 0 : 1);
+        });
+        step([&] {
+            if (tipo == QLatin1String("S"))
+                refill(cmbExtraFatturazioneHotLine, {kG});
+            else if (tipo == QLatin1String("D") || tipo == QLatin1String("T"))
+                refill(cmbExtraFatturazioneHotLine, {kG, kF});
+            else
+                refill(cmbExtraFatturazioneHotLine, {kG, kF, kP});
+            selectComboEntry(cmbExtraFatturazioneHotLine, 0);
+        });
+        step([&] { loadComboTipiTariffa(cmbTipoTariffa, tipo); });
+        step([&] {
+            refill(cmbDestinazioniLumo03, {});
+            setControlTag(picDestinazioneLumo03, QString());
+        });
+
+        QString flags;
+        step([&] { flags = getCofDitta(codiceDittaTreCifre(dittaRiga)); });
+
+        step([&] {
+            const bool f = flags.contains(QLatin1Char('F'));
+            const bool c = flags.contains(QLatin1Char('C'));
+            QStringList destinazioni;
+            bool conNota = false;
+            if (tipo == QLatin1String("P") || tipo == QLatin1String("D") || tipo == QLatin1String("T")) {
+                if (f)
+                    destinazioni << QStringLiteral("F =Fatturazione");
+                if (c)
+                    destinazioni << QStringLiteral("C =Contratto");
+                destinazioni << QStringLiteral("S =Sviluppo") << QStringLiteral("G =Garanzia");
+                if (tipo == QLatin1String("P"))
+                    destinazioni << QStringLiteral("I =Investimenti")
+                                 << QStringLiteral("P =A Carico Progetto");
+                conNota = f;
+            } else if (tipo == QLatin1String("S")) {
+                destinazioni << QStringLiteral("I =Investimenti") << QStringLiteral("G =Garanzia")
+                             << QStringLiteral("S =Sviluppo");
+            }
+            refill(cmbDestinazioniLumo03, destinazioni);
+            if (conNota)
+                setControlTag(picDestinazioneLumo03, flags.mid(flags.indexOf(QLatin1Char('F'))));
+        });
+    } else {
+        // No such project: nothing of another project's lists may stay offered.
+        step([&] {
+            refill(cmbExtraFatturazione, {});
+            refill(cmbExtraFatturazioneHotLine, {});
+            refill(cmbTipoTariffa, {});
+            refill(cmbDestinazioniLumo03, {});
+            setControlTag(picDestinazioneLumo03, QString());
+            cmbExtraFatturazione_Click();
+            cmbExtraFatturazioneHotLine_Click();
+        });
+    }
+
+    // Title pickers: for projects of type D the titles are picked, not typed.
+    step([&] {
+        if (tipologiaRiga == QLatin1String("D")) {
+            imgSelectDescrizioneHotLine->show();
+            txtDescrizioneAttivitaHotline->clear();
+            if (dittaRiga == QLatin1String("600")) {
+                imgSelectDescrizione->show();
+                imgCercaAttivitaProgetto->hide();
+            }
+        }
+        txtDescrizioneAttivita->setEnabled(imgSelectDescrizione->isHidden());
+        txtDescrizioneAttivitaHotline->setEnabled(imgSelectDescrizioneHotLine->isHidden());
+    });
+    rs->close();
+
+    step([&] { riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, wholeValue(txtIdprogetto->text())); });
+    step([&] {
+        if (!picCampi[4]->isHidden())
+            startContaMinuti();
+    });
+}

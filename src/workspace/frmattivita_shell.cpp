@@ -1,0 +1,504 @@
+// The workspace as a whole: opening, the project list, tabs, the layout
+// shift of small screens, the project commands and closing.
+
+#include "workspace/frmattivita.h"
+
+#include "db/masterlists.h"
+#include "db/recordqueries.h"
+#include "forms/windowlauncher.h"
+#include "lists/combofill.h"
+#include "lists/combos.h"
+#include "lists/modulelistviews.h"
+#include "lists/recordlists.h"
+#include "workspace/frmattivita_p.h"
+#include "workspace/workspaceentries.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace workspace;
+
+namespace {
+
+const QString kContextIn = QStringLiteral("IN -> Attività");
+const QString kContext = QStringLiteral("Attività");
+
+// The panel each tab shows.
+constexpr int kPanelOfTab[5] = {0, 3, 2, 1, 4};
+
+} // namespace
+
+void frmAttivita::connectHandlers() {
+    connect(cmbProgetti, &QComboBox::currentIndexChanged, this, [this] { cmbProgetti_Click(); });
+    connect(imgCercaProgetto, &CommandImage::clicked, this, [this] { imgCercaProgetto_Click(); });
+    connect(imgEsci, &CommandImage::clicked, this, [this] { imgEsci_Click(); });
+    for (int i = 0; i < lblTab.size(); ++i)
+        connect(lblTab[i], &CommandLabel::clicked, this, [this, i] { lblTab_Click(i); });
+    for (int i = 0; i < imgCmdProgetto.size(); ++i)
+        connect(imgCmdProgetto[i], &CommandImage::clicked, this, [this, i] { imgCmdProgetto_Click(i); });
+    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, [this] { hScrollShiftForm_Change(); });
+
+    // Consulting panel.
+    connect(imgNuovaAttivita, &CommandImage::clicked, this, [this] { executeNuovaAttivita(); });
+    connect(imgAggiornaAttivita, &CommandImage::clicked, this, [this] {
+        QString status;
+        executeAggiornaAttivita(QStringLiteral("VAR"), status);
+    });
+    connect(imgCancellaAttivita, &CommandImage::clicked, this,
+            [this] { executeCancellaAttivita(QStringLiteral("DEL"), false); });
+    connect(imgStampaAttivita, &CommandImage::clicked, this, [this] { executeStampaAttivita(); });
+    connect(imgCercaAttivitaProgetto, &CommandImage::clicked, this,
+            [this] { imgCercaAttivitaProgetto_Click(); });
+    connect(imgEspandiNotaAttivita, &CommandImage::clicked, this, [this] { imgEspandiNotaAttivita_Click(); });
+    connect(cmbExtraFatturazione, &QComboBox::currentIndexChanged, this,
+            [this] { cmbExtraFatturazione_Click(); });
+    connect(cmbStato, &QComboBox::currentIndexChanged, this, [this] { cmbStato_Click(); });
+    connect(imgNuovoMandatoAttivita, &CommandImage::clicked, this,
+            [this] { imgNuovoMandatoAttivita_Click(); });
+    connect(lstConsuntivoAttivita, &QTreeWidget::itemDoubleClicked, this,
+            [this] { lstConsuntivoAttivita_DblClick(); });
+
+    // Hot-line panel.
+    connect(contaMinuti, &QTimer::timeout, this, &frmAttivita::contaMinuti_Timer);
+    connect(imgNuovaAttivitaHotLine, &CommandImage::clicked, this,
+            [this] { imgNuovaAttivitaHotLine_Click(); });
+    connect(imgAggiornaAttivitaHotLine, &CommandImage::clicked, this,
+            [this] { imgAggiornaAttivitaHotLine_Click(); });
+    connect(imgCancellaAttivitaHotLine, &CommandImage::clicked, this,
+            [this] { executeCancellaAttivitaHotLine(QStringLiteral("DEL")); });
+    connect(imgStampaAttivitaHotLine, &CommandImage::clicked, this,
+            [this] { executeStampaAttivitaHotLine(); });
+    connect(imgCercaAttivitaProgettoHotline, &CommandImage::clicked, this,
+            [this] { imgCercaAttivitaProgettoHotline_Click(); });
+    connect(imgEspandiNoteAttivitaHotLine, &CommandImage::clicked, this,
+            [this] { imgEspandiNoteAttivitaHotLine_Click(); });
+    connect(cmbExtraFatturazioneHotLine, &QComboBox::currentIndexChanged, this,
+            [this] { cmbExtraFatturazioneHotLine_Click(); });
+    connect(cmbStatoHotLine, &QComboBox::currentIndexChanged, this, [this] { cmbStatoHotLine_Click(); });
+    connect(lstConsuntivoHotLine, &QTreeWidget::itemDoubleClicked, this,
+            [this] { lstConsuntivoHotLine_DblClick(); });
+
+    // Title picker.
+    connect(imgSelectDescrizione, &CommandImage::clicked, this, [this] {
+        if (controlTag(lstTitoloAttivita) != QLatin1String("V"))
+            displayElencoTitoliAttivita(false);
+        else
+            hideElencoTitoliAttivita();
+    });
+    connect(imgSelectDescrizioneHotLine, &CommandImage::clicked, this, [this] {
+        if (controlTag(lstTitoloAttivita) != QLatin1String("V"))
+            displayElencoTitoliAttivita(true);
+        else
+            hideElencoTitoliAttivita();
+    });
+    connect(lstTitoloAttivita, &QListWidget::itemSelectionChanged, this,
+            [this] { lstTitoloAttivita_Click(); });
+
+    // Modules panel.
+    connect(imgVisualizzaTuttiModuli, &CommandImage::clicked, this, [this] { executeSelezionaModuli(); });
+    connect(imgAggiornaModuli, &CommandImage::clicked, this,
+            [this] { executeAggiornaModuli(wholeText(txtIdprogetto->text())); });
+    connect(imgCancellaModuli, &CommandImage::clicked, this,
+            [this] { executeCancellaModuli(wholeText(txtIdprogetto->text())); });
+    connect(lstModuliProgetto, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { lstModuliProgetto_ItemClick(item); });
+
+    // Request panel.
+    connect(imgNuovoMandatoLumoXL, &CommandImage::clicked, this, [this] { imgNuovoMandatoLumoXL_Click(); });
+}
+
+// --- Opening ---
+
+void frmAttivita::execute(const QString& strIdprogetto, const QString& strIdLumoXL,
+                          const QString& strIdLumo03) {
+    logLine(QStringLiteral("Load combo"), kContextIn);
+    step([&] { loadComboOperatori(cmbOperatori, gOperatoriAttivita); });
+    step([&] { loadComboOperatori(cmbResponsabili, gResponsabiliProgetti); });
+    step([&] { loadComboOperatori(cmbOperatoriHotLine, gOperatoriAttivita); });
+    step([&] { loadComboOperatori(cmbResponsabiliHotLine, gResponsabiliProgetti); });
+    step([&] { loadComboOperatori(cmbRichiedenti, gResponsabiliLumoXL); });
+    step([&] { loadComboOperatori(cmbTecnici, gTecnici); });
+    step([&] { loadComboOperatori(cmbRichiedenteLumo03, gRichiedentiOdl); });
+    step([&] { loadComboOperatori(cmbProgrammatoreLumo03, gProgrammatori); });
+    step([&] { loadComboOperatori(cmbTesterLumo03, gOperatoriTest); });
+    step([&] { loadComboAvanzamentoLumo03(cmbAvanzamentoLumo03, gAvanzamentiLumo03); });
+    step([&] { loadComboDocumentazione(cmbDocumentazioneLumo03, gTipiDocumentazione); });
+    step([&] { loadComboModuli(cmbModuloLumo03); });
+    logLine(QStringLiteral("FIne Load combo"), kContextIn);
+
+    step([&] {
+        imgCercaAttivitaProgetto->show();
+        imgSelectDescrizione->hide();
+        imgSelectDescrizioneHotLine->hide();
+        imgScannerLumo03->setVisible(gScannerDisponibile);
+    });
+    step([&] { riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, -1); });
+    logLine(QStringLiteral("Caricata lista moduli"), kContextIn);
+
+    if (!strIdLumoXL.isEmpty()) {
+        step([&] { enableAttivita(); });
+        step([&] { enableLumoXL(); });
+        step([&] { enableAttivitaHotLine(); });
+        step([&] { disableLumo03(); });
+        step([&] { loadComboProgetti(cmbProgetti, strIdprogetto); });
+        step([&] { txtIdManualeLumoXL->setText(strIdLumoXL); });
+        step([&] { executeCercaLumoXL(); });
+        step([&] { abilitaTabAssistenzaTecnica(); });
+    } else if (!strIdLumo03.isEmpty()) {
+        step([&] { enableAttivita(); });
+        step([&] { enableAttivitaHotLine(); });
+        step([&] { enableLumo03(); });
+        step([&] { disableLumoXL(); });
+        step([&] { loadComboProgetti(cmbProgetti, strIdprogetto); });
+        step([&] { txtIDManualeLumo03->setText(strIdLumo03); });
+        step([&] { executeCercaLumo03(); });
+        step([&] { abilitaTabLumo03(); });
+    } else {
+        step([&] { loadComboProgetti(cmbProgetti, QString()); });
+        step([&] { clearDisplayAttivita(); });
+        step([&] { clearDisplayLumoXL(); });
+        step([&] { clearDisplayLumo03(); });
+        step([&] { clearDisplayAttivitaHotLine(); });
+        step([&] { disableAttivita(); });
+        step([&] { disableLumoXL(); });
+        step([&] { disableLumo03(); });
+        step([&] { disableAttivitaHotLine(); });
+        step([&] { abilitaTabConsulenza(); });
+    }
+    logLine(QStringLiteral("PARTE FINALE"), kContextIn);
+
+    // From here a failing step is remembered and logged before the window shows.
+    QString pending;
+    const auto remember = [&](auto&& s) {
+        try {
+            s();
+        } catch (const VelmaroError& e) {
+            pending = e.description();
+        } catch (const std::exception& e) {
+            pending = QString::fromLocal8Bit(e.what());
+        }
+    };
+    remember([&] {
+        if (isScreen800x600()) {
+            hScrollShiftForm->show();
+            setFixedSize(width(), height() + twips(255));
+        }
+    });
+    remember([&] { hideElencoTitoliAttivita(); });
+    remember([&] {
+        if (!verificaAbilitazionePc(gIdPc.trimmed(), QStringLiteral("APERTURAPROGETTI"))) {
+            imgCmdProgetto[0]->setEnabled(false);
+            lblBottoniProgetto[0]->setEnabled(false);
+            lblBottoniProgetto[1]->setText(QStringLiteral("Visualizza Progetto"));
+        }
+    });
+    if (!pending.isEmpty())
+        logLine(QStringLiteral("ERRORE PRIMA SHOW") + pending, kContextIn);
+
+    pending.clear();
+    remember([&] { exec(); });
+    if (!pending.isEmpty())
+        logLine(QStringLiteral("ERRORE DOPO SHOW") + pending, kContextIn);
+}
+
+void frmAttivita::placeOnScreen() {
+    FixedDialog::placeOnScreen();
+    // The taller window of a small screen starts at its top edge.
+    step([&] {
+        if (isScreen800x600())
+            move(x(), 0);
+    });
+}
+
+// --- The project ---
+
+void frmAttivita::cmbProgetti_Click() {
+    if (cmbProgetti->currentIndex() < 0) {
+        step([&] { clearDisplayProgetto(); });
+        step([&] { disableAttivita(); });
+        step([&] { disableLumoXL(); });
+        step([&] { disableLumo03(); });
+        step([&] { disableModuli(); });
+        step([&] { disableAttivitaHotLine(); });
+        return;
+    }
+    step([&] { enableAttivita(); });
+    step([&] { enableLumoXL(); });
+    step([&] { enableLumo03(); });
+    step([&] { enableModuli(); });
+    step([&] { enableAttivitaHotLine(); });
+    step([&] { loadProgetto(static_cast<qint32>(cmbProgetti->currentData().toLongLong())); });
+    step([&] { executeNuovoLumo03(); });
+}
+
+void frmAttivita::clearDisplayProgetto() {
+    txtIdprogetto->clear();
+    txtIdattivita->clear();
+    txtIdAttivitaHotLine->clear();
+    imgCercaAttivitaProgetto->show();
+    imgSelectDescrizione->hide();
+    imgSelectDescrizioneHotLine->hide();
+    txtDescrizioneAttivita->setEnabled(true);
+    txtDescrizioneAttivitaHotline->setEnabled(true);
+    riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, -1);
+    clearDisplayAttivita();
+    clearDisplayLumoXL();
+    clearDisplayLumo03();
+    clearDisplayAttivitaHotLine();
+}
+
+// --- Tabs ---
+
+void frmAttivita::lblTab_Click(int index) {
+    if (index < 0 || index >= lblTab.size())
+        return;
+    logLine(lblTab[index]->text().toUpper(), kContext);
+    step([&] { hideElencoTitoliAttivita(); });
+    switch (index) {
+    case 0:
+        abilitaTabConsulenza();
+        break;
+    case 1:
+        abilitaTabAssistenzaTecnica();
+        break;
+    case 2:
+        abilitaTabLumo03();
+        break;
+    case 3:
+        abilitaTabModuli();
+        break;
+    case 4:
+        abilitaTabHotLine();
+        break;
+    }
+}
+
+void frmAttivita::showTab(int tab) {
+    for (int i = 0; i < lblTab.size(); ++i) {
+        step([&] {
+            QPalette p = lblTab[i]->palette();
+            p.setColor(QPalette::WindowText, i == tab ? kLabelColour : palette().color(QPalette::Dark));
+            lblTab[i]->setPalette(p);
+        });
+    }
+    for (int i = 0; i < picCampi.size(); ++i)
+        step([&] { picCampi[i]->setVisible(i == kPanelOfTab[tab]); });
+}
+
+void frmAttivita::abilitaTabConsulenza() {
+    showTab(0);
+    step([&] { resetContaMinuti(); });
+    update();
+}
+
+void frmAttivita::abilitaTabAssistenzaTecnica() {
+    showTab(1);
+    update();
+}
+
+void frmAttivita::abilitaTabLumo03() {
+    showTab(2);
+    step([&] { resetContaMinuti(); });
+    update();
+}
+
+void frmAttivita::abilitaTabModuli() {
+    showTab(3);
+    step([&] { resetContaMinuti(); });
+    update();
+}
+
+void frmAttivita::abilitaTabHotLine() {
+    showTab(4);
+    step([&] {
+        if (!txtIdprogetto->text().trimmed().isEmpty())
+            startContaMinuti();
+        else
+            resetContaMinuti();
+    });
+    update();
+}
+
+// --- Small screens ---
+
+void frmAttivita::hScrollShiftForm_Change() {
+    step([&] { shiftForm(); });
+}
+
+void frmAttivita::shiftForm() {
+    // A quarter of the panels' width brings their right part and the command
+    // column into view; the same quarter brings them back.
+    const int quarter = qRound(picCampi[0]->width() / 4.0);
+    const bool normal = picProgetto->x() == 0;
+    const int left = normal ? -quarter : 0;
+    picTabs->move(left, picTabs->y());
+    picProgetto->move(left, picProgetto->y());
+    for (QFrame* panel : picCampi)
+        panel->move(left, panel->y());
+    picBottoniProgetto->move(picBottoniProgetto->x() + (normal ? -quarter : quarter),
+                             picBottoniProgetto->y());
+}
+
+// --- Project commands ---
+
+void frmAttivita::imgCmdProgetto_Click(int index) {
+    switch (index) {
+    case 0:
+        step([&] { openWindow(kEntryProgetti, {QString()}); });
+        step([&] { clearDisplayProgetto(); });
+        step([&] { loadComboProgetti(cmbProgetti, QStringLiteral("####")); });
+        break;
+    case 1:
+        if (readNumber(txtIdprogetto->text()) > 0)
+            step([&] { openWindow(kEntryProgetti, {txtIdprogetto->text()}); });
+        break;
+    case 2:
+        step([&] { executeStampaProgetto(); });
+        break;
+    case 3:
+        if (readNumber(txtIdprogetto->text()) > 0) {
+            step([&] {
+                RecordSet rs = selectProgetto(wholeValue(txtIdprogetto->text()));
+                if (rs.recordCount() == 0)
+                    return;
+                rs.moveFirst();
+                const QString ditta = rs.field(QStringLiteral("ditta")).toString();
+                rs.close();
+                openWindow(kEntrySezioniContrattoVisualizza,
+                           {ditta, hostInfo().now().date().toString(QStringLiteral("dd/MM/yyyy"))});
+            });
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void frmAttivita::imgCercaProgetto_Click() {
+    QString scelto;
+    step([&] { scelto = openWindow(kEntryCercaProgetti).value.toString(); });
+    if (readNumber(scelto) > 0)
+        step([&] { loadComboProgetti(cmbProgetti, scelto); });
+    else
+        step([&] { resetContaMinuti(); });
+}
+
+void frmAttivita::visualizzaSituazioneContrattuale(const QString& /*parDitta*/) {}
+
+// --- Closing ---
+
+void frmAttivita::imgEsci_Click() {
+    executeChiudi();
+}
+
+void frmAttivita::executeChiudi() {
+    Form_QueryUnload();
+    closeWith(Accepted);
+}
+
+void frmAttivita::Form_QueryUnload() {
+    step([&] { contaMinuti->stop(); });
+    step([&] { openWindow(kEntryReportUnload); });
+}
+
+// --- Printing ---
+
+void frmAttivita::executeStampaProgetto() {
+    openWindow(kEntryStampaProgetto, {txtIdprogetto->text()});
+}
+
+void frmAttivita::executeStampaAttivita() {
+    if (readNumber(txtIdprogetto->text()) != 0 && readNumber(txtIdattivita->text()) != 0)
+        openWindow(kEntryStampaAttivita,
+                   {wholeText(txtIdprogetto->text()), wholeText(txtIdattivita->text())});
+}
+
+void frmAttivita::executeStampaAttivitaHotLine() {
+    if (readNumber(txtIdprogetto->text()) != 0 && readNumber(txtIdAttivitaHotLine->text()) != 0)
+        openWindow(kEntryStampaAttivitaHotLine,
+                   {wholeText(txtIdprogetto->text()), wholeText(txtIdAttivitaHotLine->text())});
+}
+
+void frmAttivita::executeStampaLumo03() {
+    openWindow(kEntryStampaLumo03, {controlTag(txtIDManualeLumo03)});
+}
+
+void frmAttivita::executeStampaLumo03ReportManager(bool silentMode) {
+    openWindow(kEntryStampaLumo03ReportManager, {controlTag(txtIDManualeLumo03), silentMode});
+}
+
+// --- Modules panel: enabling ---
+
+void frmAttivita::enableModuli() {
+    imgVisualizzaTuttiModuli->setEnabled(true);
+    imgAggiornaModuli->setEnabled(true);
+}
+
+void frmAttivita::disableModuli() {
+    imgVisualizzaTuttiModuli->setEnabled(false);
+    imgAggiornaModuli->setEnabled(false);
+}
+
+// --- Request panel: what the rest of the window needs of it ---
+
+void frmAttivita::clearDisplayLumoXL() {
+    for (QComboBox* c : {cmbRichiedenti, cmbTecnici, cmbTipoTariffa})
+        c->setCurrentIndex(-1);
+}
+
+void frmAttivita::enableLumoXL() {
+    for (QWidget* w : {static_cast<QWidget*>(cmbRichiedenti), static_cast<QWidget*>(cmbTecnici),
+                       static_cast<QWidget*>(cmbTipoTariffa), static_cast<QWidget*>(imgNuovoMandatoLumoXL)})
+        w->setEnabled(true);
+    update();
+}
+
+void frmAttivita::disableLumoXL() {
+    for (QWidget* w : {static_cast<QWidget*>(cmbRichiedenti), static_cast<QWidget*>(cmbTecnici),
+                       static_cast<QWidget*>(cmbTipoTariffa), static_cast<QWidget*>(imgNuovoMandatoLumoXL)})
+        w->setEnabled(false);
+    update();
+}
+
+// The request finder comes with the request panel.
+void frmAttivita::executeCercaLumoXL() {}
+
+void frmAttivita::executeCancellaLumoXL() {}
+
+// --- Work-order panel: what the rest of the window needs of it ---
+
+void frmAttivita::clearDisplayLumo03() {
+    for (QComboBox* c : {cmbRichiedenteLumo03, cmbProgrammatoreLumo03, cmbTesterLumo03, cmbAvanzamentoLumo03,
+                         cmbDocumentazioneLumo03, cmbModuloLumo03, cmbDestinazioniLumo03})
+        c->setCurrentIndex(-1);
+}
+
+void frmAttivita::enableLumo03() {
+    for (QComboBox* c : {cmbRichiedenteLumo03, cmbProgrammatoreLumo03, cmbTesterLumo03, cmbAvanzamentoLumo03,
+                         cmbDocumentazioneLumo03, cmbModuloLumo03, cmbDestinazioniLumo03})
+        c->setEnabled(true);
+    txtIDManualeLumo03->setEnabled(true);
+}
+
+void frmAttivita::disableLumo03() {
+    for (QComboBox* c : {cmbRichiedenteLumo03, cmbProgrammatoreLumo03, cmbTesterLumo03, cmbAvanzamentoLumo03,
+                         cmbDocumentazioneLumo03, cmbModuloLumo03, cmbDestinazioniLumo03})
+        c->setEnabled(false);
+}
+
+void frmAttivita::executeNuovoLumo03() {
+    txtIDManualeLumo03->clear();
+    setControlTag(txtIDManualeLumo03, QString());
+    clearDisplayLumo03();
+    enableLumo03();
+}
+
+// The order finder, display, save and annulment come with the work-order panel.
+void frmAttivita::executeCercaLumo03() {}
+void frmAttivita::displayLumo03(qint32 /*idProgetto*/, qint32 /*idLumo03*/) {}
+void frmAttivita::executeAggiornaLumo03(const QString& /*cobFunction*/, QString& /*statusElab*/) {}
+void frmAttivita::executeCancellaLumo03() {}

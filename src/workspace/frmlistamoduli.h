@@ -1,0 +1,40 @@
+#pragma once
+
+#include "common/keyedlist.h"
+#include "common/masterrecords.h"
+#include "forms/frmcommon.h"
+
+#include <optional>
+
+class QScrollBar;
+class QTreeWidget;
+
+// The module check-list: every module the back office knows, the project's
+// current ones ticked; gives back the modules left ticked.
+class frmListaModuli : public FixedDialog {
+    Q_OBJECT
+  public:
+    explicit frmListaModuli(QWidget* parent = nullptr);
+
+    // currModColl: the project's modules keyed by code, or nullptr for none.
+    // The ticked modules keyed by code on Conferma (an empty collection when
+    // none is ticked); nothing on Esci.
+    std::optional<KeyedList<CDitta>> execute(const KeyedList<CDitta>* currModColl);
+
+    QFrame* picConferme = nullptr;
+    QTreeWidget* lstHead = nullptr;
+    QTreeWidget* lstAllModuli = nullptr;
+    QFrame* picBottons = nullptr;
+    CommandImage* imgEsci = nullptr;
+    QLabel* lblBtnEsci = nullptr;
+    CommandImage* imgConferma = nullptr;
+    QLabel* lblBtnConferma = nullptr;
+    QScrollBar* hScrollShiftForm = nullptr;
+
+  private:
+    void imgConferma_Click();
+    void imgEsci_Click();
+    void hScrollShiftForm_Change();
+
+    std::optional<KeyedList<CDitta>> m_result;
+};

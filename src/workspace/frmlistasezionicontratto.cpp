@@ -1,0 +1,82 @@
+#include "workspace/frmlistasezionicontratto.h"
+
+#include "lists/contracts.h"
+#include "lists/listview.h"
+
+#include <QStyle>
+#include <QTreeWidget>
+
+frmListaSezioniContratto::frmListaSezioniContratto(QWidget* parent)
+    : FixedDialog(QStringLiteral("frmListaSezioniContratto"), QStringLiteral("SEZIONI CONTRATTI DITTA"),
+                  {11895, 3825}, parent),
+      m_designCaption(QStringLiteral("SEZIONI CONTRATTI DITTA")) {
+    picSearchProjects = makePane(QStringLiteral("picSearchProjects"), this, twipsRect(0, 120, 10815, 3615));
+    lstSezioniContratti = new QTreeWidget(picSearchProjects);
+    lstSezioniContratti->setObjectName(QStringLiteral("lstSezioniContratti"));
+    lstSezioniContratti->setGeometry(twipsRect(120, 120, 10575, 3375));
+    lstSezioniContratti->setFont(textBoxFont());
+    lstSezioniContratti->setRootIsDecorated(false);
+    lstSezioniContratti->setIndentation(0);
+    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(10920, 120, 975, 3615));
+    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
+                               style()->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
+                           buttonLabelFont());
+    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 960,
+                                   style()->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
+                               1440, buttonLabelFont());
+
+    connect(imgConferma, &CommandImage::clicked, this, [this] { imgConferma_Click(); });
+    connect(imgEsci, &CommandImage::clicked, this, [this] { imgEsci_Click(); });
+    connect(lstSezioniContratti, &QTreeWidget::itemDoubleClicked, this,
+            [this] { lstSezioniContratti_DblClick(); });
+}
+
+void frmListaSezioniContratto::carica(const QString& parDitta, const QString& parData,
+                                      bool ordinaPerContratto) {
+    m_causali = KeyedList<CCausale>();
+    loadCausaliAssistenza(lstSezioniContratti, parDitta, ordinaPerContratto, m_causali, parData);
+    setWindowTitle(parDitta + QLatin1Char(' ') + m_designCaption);
+}
+
+void frmListaSezioniContratto::visualizza(const QString& parDitta, const QString& parData) {
+    m_readOnly = true;
+    carica(parDitta, parData, true);
+    imgConferma->hide();
+    lblBtnConferma->hide();
+    exec();
+}
+
+std::optional<CCausale> frmListaSezioniContratto::seleziona(const QString& parDitta, const QString& parData) {
+    m_readOnly = false;
+    m_scelta.reset();
+    carica(parDitta, parData, false);
+    imgConferma->show();
+    lblBtnConferma->show();
+    exec();
+    return m_scelta;
+}
+
+void frmListaSezioniContratto::imgConferma_Click() {
+    try {
+        if (QTreeWidgetItem* row = selectedListRow(lstSezioniContratti))
+            m_scelta = m_causali.item(listRowTag(row));
+    } catch (...) {
+        // A reason that cannot be read leaves the window open with nothing chosen.
+        m_scelta.reset();
+        return;
+    }
+    closeWith(Accepted);
+}
+
+void frmListaSezioniContratto::imgEsci_Click() {
+    m_scelta.reset();
+    closeWith(Rejected);
+}
+
+void frmListaSezioniContratto::lstSezioniContratti_DblClick() {
+    if (m_readOnly)
+        return;
+    imgConferma_Click();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+// The windows and procedures of other areas that the workspace calls, by
+// their launcher entry (forms/windowlauncher.h). Arguments are texts unless
+// said otherwise; an entry nobody has registered answers "nothing chosen".
+
+// --- Projects ---
+// (project number, "" for a new project)
+inline const QString kEntryProgetti = QStringLiteral("frmProgetti.execute");
+// () -> value: the chosen project number, "" when none.
+inline const QString kEntryCercaProgetti = QStringLiteral("frmCercaProgetti.getProgettoSelezionato");
+
+// --- This area's small windows ---
+// (text) -> value: the edited text (chosen after Conferma and Esci alike).
+inline const QString kEntryText = QStringLiteral("frmText.getText");
+// (current modules: a list of {code, description} string pairs, or an
+// invalid QVariant for none) -> chosen: Conferma; value: the ticked modules
+// in the same form.
+inline const QString kEntryListaModuli = QStringLiteral("frmListaModuli.execute");
+// (company code, date dd/mm/yyyy or "-1"); read-only, no result.
+inline const QString kEntrySezioniContrattoVisualizza = QStringLiteral("frmListaSezioniContratto.visualizza");
+
+// --- Time sheets ---
+// (operator code, project, activity)
+inline const QString kEntryInserimentoMandato =
+    QStringLiteral("frmMandatoAttivita.executeInserimentoMandatoExt");
+// (operator code, time-sheet number)
+inline const QString kEntryModificaMandato = QStringLiteral("frmMandatoAttivita.executeModificaMandatoExt");
+// (operator code, project, call, decimal duration, hh:mm duration, date
+// ddmmyy, state letter, garanzia: bool)
+inline const QString kEntryMandatoHotLineSilent =
+    QStringLiteral("frmMandatoAttivita.executeInserimentoMandatoGesHLSilent");
+// (operator code, project, activity) -> value: the chosen time-sheet number.
+inline const QString kEntryMandatoOperatore =
+    QStringLiteral("frmMandatiAttivitaOperatore.getMandatoOperatore");
+// (technician code, request number)
+inline const QString kEntryMandatoLumoXL = QStringLiteral("frmMandatoLumoXL.executeInserimentoMandatoExt");
+// (project, activity, "N" consulting or "Y" hot line) -> value: the chosen number.
+inline const QString kEntrySelezionaAttivita =
+    QStringLiteral("frmSelectLumoXXProgetto.getAttivitaSelezionata");
+// (project, request) -> value: the chosen request number.
+inline const QString kEntrySelezionaLumoXL = QStringLiteral("frmSelectLumoXXProgetto.getLumoXLSelezionato");
+
+// --- Output: printing, mail and the report window ---
+// (project)
+inline const QString kEntryStampaProgetto = QStringLiteral("frmAttivita.executeStampaProgetto");
+// (project, activity)
+inline const QString kEntryStampaAttivita = QStringLiteral("frmAttivita.executeStampaAttivita");
+// (project, call)
+inline const QString kEntryStampaAttivitaHotLine = QStringLiteral("frmAttivita.executeStampaAttivitaHotLine");
+// (order key as the order number box's tag holds it)
+inline const QString kEntryStampaLumo03 = QStringLiteral("frmAttivita.executeStampaLumo03");
+// (order key, silentMode: bool)
+inline const QString kEntryStampaLumo03ReportManager =
+    QStringLiteral("frmAttivita.executeStampaLumo03ReportManager");
+// (project, activity): mails the operator of a new consulting activity.
+inline const QString kEntryMailNuovaAttivita = QStringLiteral("frmAttivita.inviaMailNuovaAttivita");
+// (): closes the report window when one is open.
+inline const QString kEntryReportUnload = QStringLiteral("frmReport.unload");

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "forms/fieldwidgets.h"
+#include "forms/frmcommon.h"
+
+#include <QColor>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QTreeWidget;
+class QWidget;
+
+// Building blocks of the workspace's panels, placed in twips.
+
+// Background of the tab captions.
+inline const QColor kTabBackground{202, 209, 224};
+
+// A one-line text box, 315 twips high.
+QLineEdit* makeTextBox(const QString& name, QWidget* parent, int x, int y, int width);
+// A drop-down list the user cannot type into, 315 twips high, no selection.
+QComboBox* makeCombo(const QString& name, QWidget* parent, int x, int y, int width);
+// A field's caption above it.
+QLabel* makeFieldCaption(const QString& name, const QString& text, QWidget* parent, int x, int y);
+// A command's caption under its image, centred in the given width.
+QLabel* makeButtonCaption(const QString& name, const QString& text, QWidget* parent, int x, int y, int width);
+// A two-column report list without a column-header row (the heading lists
+// above the data lists show the titles).
+QTreeWidget* makeHoursList(const QString& name, QWidget* parent, const QRect& geometry);
+
+// Runs the action when the control loses the focus to another control of
+// the window (the "leave" check); opening its own drop-down or switching to
+// another window does not count.
+void onLeave(QWidget* control, std::function<void()> action);
+
+// Runs the action when Delete is released on the control.
+void onDeleteKeyUp(QWidget* control, std::function<void()> action);
+
+// Gives every row of the list a check box, unticked.
+void addRowCheckBoxes(QTreeWidget* list);
+
+// Name of the property that switches off the leave check of the control
+// being left when the focus moves to this one.
+inline constexpr char kNoLeaveCheckProperty[] = "noLeaveCheck";

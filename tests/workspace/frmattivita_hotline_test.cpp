@@ -1,0 +1,205 @@
+#include "workspace/workspacetest.h"
+
+namespace {
+
+const QString kBooking = QStringLiteral("frmMandatoAttivita.executeInserimentoMandatoGesHLSilent");
+
+class HotLineTest : public WorkspaceTest {
+  protected:
+    // The hot-line panel on project 2401 with a call ready to save: closed,
+    // billed G, operator Giulia.
+    void apri() {
+        tab(4);
+        scegliProgetto(2401);
+        w.txtDescrizioneAttivitaHotline->setText(QStringLiteral("Errore in stampa"));
+        selectByText(w.cmbOperatoriHotLine, QStringLiteral("Giulia D'Angelo"));
+        selectByText(w.cmbResponsabiliHotLine, QStringLiteral("Mario Rossi"));
+    }
+    // The stopwatch one second before the time given, then one tick.
+    void cronometro(const QString& dopoUnSecondo) {
+        QStringList parts = dopoUnSecondo.split(QLatin1Char(':'));
+        const int total = parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt() - 1;
+        setControlTag(w.contaMinuti, QStringLiteral("%1:%2:%3")
+                                         .arg(total / 3600, 2, 10, QLatin1Char('0'))
+                                         .arg(total / 60 % 60, 2, 10, QLatin1Char('0'))
+                                         .arg(total % 60, 2, 10, QLatin1Char('0')));
+        w.contaMinuti_Timer();
+        ASSERT_EQ(w.lblCronoHL->text(), dopoUnSecondo);
+    }
+    QList<QVariantList> bookings() const {
+        QList<QVariantList> out;
+        for (const auto& o : launcher.opened)
+            if (o.entry == kBooking)
+                out << o.arguments;
+        return out;
+    }
+};
+
+TEST_F(HotLineTest, ANewCallIsSavedAndBooksItsTimedDuration) {
+    catchLocalFile(QStringLiteral("TRB372.int"), QStringLiteral("VAR"));
+    withWorkspace([&] {
+        apri();
+        w.txtNoteHotLine->setPlainText(QStringLiteral("Bolla senza logo"));
+        EXPECT_TRUE(w.contaMinuti->isActive());
+        cronometro(QStringLiteral("00:05:40"));
+        w.imgAggiornaAttivitaHotLine->click();
+        EXPECT_FALSE(w.contaMinuti->isActive());
+        EXPECT_EQ(w.lblCronoHL->text(), QStringLiteral("00:00:00"));
+        // Cleared for the next call of the same customer.
+        EXPECT_TRUE(w.txtIdAttivitaHotLine->text().isEmpty());
+        EXPECT_TRUE(w.txtNoteHotLine->toPlainText().isEmpty());
+        EXPECT_EQ(w.txtDescrizioneAttivitaHotline->text(), QStringLiteral("Errore in stampa"));
+        EXPECT_EQ(w.cmbOperatoriHotLine->currentText(), QStringLiteral("Giulia D'Angelo"));
+        EXPECT_EQ(w.cmbExtraFatturazioneHotLine->currentText(), QStringLiteral("G =Garanzia"));
+        EXPECT_EQ(w.cmbStatoHotLine->currentText(), QStringLiteral("C Chiuso"));
+    });
+    EXPECT_EQ(runs().filter("TRB372"),
+              (QStringList{"TRB372.int ULT,2401", "TRB372.int VAR,/usr/tmp/attivita_2401_4.txt"}));
+    EXPECT_TRUE(localFile().startsWith("2401|4|GD|MR|A|14/12/2026|Errore in stampa|C|14/12/2026|N|H|\r\n"));
+    EXPECT_EQ(boxes.texts(), QStringList{"CREATA ATTIVITÀ HOTLINE 4"});
+    EXPECT_EQ(bookings(),
+              (QList<QVariantList>{{QStringLiteral("GD"), QStringLiteral("2401"), QStringLiteral("4"),
+                                    QStringLiteral("00.10"), QStringLiteral("00:06"),
+                                    QStringLiteral("141226"), QStringLiteral("C"), true}}));
+    EXPECT_TRUE(launcher.entries().filter("inviaMail").isEmpty());
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT CONCAT_WS('|', hotLine, descrizione, note, stato, extraFatturazione) "
+                             "FROM attivita WHERE idProgetto=2401 AND idAttivita=4")),
+        QStringLiteral("X|Errore in stampa|Bolla senza logo|C|G"));
+    EXPECT_TRUE(logLines().contains(
+        QStringLiteral("PC07 - Attività - Fine Aggiornamento Attivita HotLine Progetto=2401 Attivita=4")));
+}
+
+TEST_F(HotLineTest, TheDurationFromTheStopwatchOrTyped) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString message;    // "" when it saves
+        QStringList booked; // decimal and hh:mm; empty: nothing booked
+        bool garanzia = true;
+    };
+    const QString durata = QStringLiteral("Durata intervento non valida (hh:mm).");
+    const std::vector<Case> cases = {
+        {"twenty seconds", [&] { cronometro(QStringLiteral("00:00:20")); }, "", {"00.02", "00:01"}},
+        {"five minutes twenty", [&] { cronometro(QStringLiteral("00:05:20")); }, "", {"00.08", "00:05"}},
+        {"typed time wins",
+         [&] {
+             cronometro(QStringLiteral("00:05:20"));
+             w.txtCronoManuale->setText(QStringLiteral("01:30"));
+         },
+         "",
+         {"01.50", "01:30"}},
+        {"closed with nothing", [&] { w.contaMinuti->stop(); }, durata, {}},
+        {"typed 1:30", [&] { w.txtCronoManuale->setText(QStringLiteral("1:30")); }, durata, {}},
+        {"typed 01:75", [&] { w.txtCronoManuale->setText(QStringLiteral("01:75")); }, durata, {}},
+        {"open with nothing",
+         [&] {
+             w.contaMinuti->stop();
+             w.cmbStatoHotLine->setCurrentIndex(0);
+         },
+         "",
+         {}},
+        {"closed, running, typed zero",
+         [&] {
+             cronometro(QStringLiteral("00:03:00"));
+             w.txtCronoManuale->setText(QStringLiteral("00:00"));
+         },
+         "",
+         {}},
+        {"billed F",
+         [&] {
+             cronometro(QStringLiteral("00:15:00"));
+             selectByText(w.cmbExtraFatturazioneHotLine, QStringLiteral("F =Da Fatturare"));
+         },
+         "",
+         {"00.25", "00:15"},
+         false},
+    };
+    withWorkspace([&] {
+        apri();
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name);
+            w.imgNuovaAttivitaHotLine->click();
+            k.arrange();
+            const int before = static_cast<int>(bookings().size());
+            boxes.shown.clear();
+            w.imgAggiornaAttivitaHotLine->click();
+            if (!k.message.isEmpty()) {
+                EXPECT_EQ(boxes.texts(), QStringList{k.message});
+                continue;
+            }
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("CREATA ATTIVITÀ HOTLINE ")));
+            const QList<QVariantList> all = bookings();
+            if (k.booked.isEmpty()) {
+                EXPECT_EQ(all.size(), before);
+                continue;
+            }
+            ASSERT_EQ(all.size(), before + 1);
+            EXPECT_EQ(all.last().mid(3, 2), (QVariantList{k.booked[0], k.booked[1]}));
+            EXPECT_EQ(all.last().at(7).toBool(), k.garanzia);
+        }
+    });
+}
+
+TEST_F(HotLineTest, RulesOfTheCallPanel) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"time-sheet date", [&] { w.txtDataMandatinoHotline->setText(QStringLiteral("321226")); },
+         QStringLiteral("Data mandatino non valida.")},
+        {"no state", [&] { w.cmbStatoHotLine->setCurrentIndex(-1); },
+         QStringLiteral("Selezionare lo stato del progetto.")},
+        {"hours",
+         [&] {
+             selectByText(w.cmbExtraFatturazioneHotLine, QStringLiteral("P =A Carico Progetto"));
+             w.txtOrePrevisteHotLine->setText(QStringLiteral("2.1"));
+         },
+         QStringLiteral("Numero ore previste non valido (NN o NN.25 o NN.50 o NN.75).")},
+    };
+    withWorkspace([&] {
+        apri();
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name);
+            w.imgNuovaAttivitaHotLine->click();
+            cronometro(QStringLiteral("00:01:00"));
+            k.spoil();
+            boxes.shown.clear();
+            w.imgAggiornaAttivitaHotLine->click();
+            EXPECT_EQ(boxes.texts(), QStringList{k.message});
+            // A refused save leaves the stopwatch stopped on its time.
+            EXPECT_EQ(w.lblCronoHL->text(), QStringLiteral("00:01:00"));
+            EXPECT_FALSE(w.contaMinuti->isActive());
+        }
+    });
+    EXPECT_TRUE(runs().filter("TRB372").isEmpty());
+}
+
+TEST_F(HotLineTest, DeletingACallSendsNoTotalsAndClearsThePanel) {
+    withWorkspace([&] {
+        apri();
+        w.contaMinuti->stop();
+        w.cmbStatoHotLine->setCurrentIndex(0);
+        w.imgAggiornaAttivitaHotLine->click();
+        launcher.results[QStringLiteral("frmSelectLumoXXProgetto.getAttivitaSelezionata")] = {
+            true, QStringLiteral("4")};
+        w.imgCercaAttivitaProgettoHotline->click();
+        ASSERT_EQ(w.txtIdAttivitaHotLine->text(), QStringLiteral("4"));
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgCancellaAttivitaHotLine->click();
+        EXPECT_EQ(boxes.texts(), QStringList{"Confermi cancellazione attivita selezionata?"});
+        EXPECT_TRUE(w.txtIdAttivitaHotLine->text().isEmpty());
+    });
+    EXPECT_EQ(runs().filter("TRB372").last(), QStringLiteral("TRB372.int DEL,/usr/tmp/attivita_2401_4.txt"));
+    EXPECT_TRUE(runs().filter("FORF").isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attivita WHERE idProgetto=2401 AND idAttivita=4")),
+              0);
+    // The save wrote its closing line; the deletion writes none.
+    EXPECT_EQ(logLines().filter(QStringLiteral("Fine Aggiornamento Attivita HotLine")).size(), 1);
+}
+
+} // namespace

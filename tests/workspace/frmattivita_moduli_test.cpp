@@ -1,0 +1,159 @@
+#include "workspace/workspacetest.h"
+
+#include "workspace/modulicollection.h"
+
+namespace {
+
+class ModulesTest : public WorkspaceTest {
+  protected:
+    void SetUp() override {
+        WorkspaceTest::SetUp();
+        catchLocalFile(QStringLiteral("TRB371.int"), QStringLiteral("MODMOD"));
+    }
+    QStringList rows() {
+        QStringList out;
+        for (int i = 0; i < w.lstModuliProgetto->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* r = w.lstModuliProgetto->topLevelItem(i);
+            out << r->text(0) + QLatin1Char('=') + r->text(1);
+        }
+        return out;
+    }
+    QStringList stored(int progetto = 2401) {
+        RecordSet rs = conn().query(
+            QStringLiteral("SELECT modulo, descrizione FROM moduli WHERE idProgetto=%1 ORDER BY modulo")
+                .arg(progetto));
+        QStringList out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.field(0).toString() + QLatin1Char('=') + rs.field(1).toString();
+        return out;
+    }
+    void tick(const QString& code) {
+        for (int i = 0; i < w.lstModuliProgetto->topLevelItemCount(); ++i)
+            if (w.lstModuliProgetto->topLevelItem(i)->text(0) == code)
+                w.lstModuliProgetto->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    }
+    const QString kPicker = QStringLiteral("frmListaModuli.execute");
+};
+
+TEST_F(ModulesTest, PickingChangesTheListOnlyAndSavingReplacesTheRows) {
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        tab(3);
+        // "Esci": nothing changes.
+        w.imgVisualizzaTuttiModuli->click();
+        const QVariantList current = launcher.opened.last().arguments.at(0).toList();
+        ASSERT_EQ(current.size(), 2);
+        EXPECT_EQ(rows().size(), 2);
+
+        const QVector<CDitta> chosen = {{"CG", "Contabilità generale"},
+                                        {"VE'N", "Vendite \"e\" fatturazione \\ bis"},
+                                        {"MAG", "Magazzino"}};
+        launcher.results[kPicker] = {true, workspace::moduliComeVariant(chosen)};
+        w.imgVisualizzaTuttiModuli->click();
+        EXPECT_EQ(rows(), (QStringList{"CG=Contabilità generale", "VE'N=Vendite \"e\" fatturazione \\ bis",
+                                       "MAG=Magazzino"}));
+        EXPECT_EQ(stored(), (QStringList{"CG=Contabilità generale", "MG=Magazzino"}));
+
+        w.imgAggiornaModuli->click();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(" / ").toStdString();
+    });
+    EXPECT_EQ(localFile(), QByteArray("000002401|CG|VE'N|MAG\r\n"));
+    EXPECT_EQ(runs().filter("MODMOD"), QStringList{"TRB371.int MODMOD,/usr/tmp/moduli000002401.txt"});
+    EXPECT_EQ(stored(), (QStringList{"CG=Contabilità generale", "MAG=Magazzino",
+                                     "VE'N=Vendite \"e\" fatturazione \\ bis"}));
+    EXPECT_EQ(stored(2404), QStringList{"FE=Fatturazione elettronica"});
+}
+
+TEST_F(ModulesTest, AnEmptyListIsSavedToo) {
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        launcher.results[kPicker] = {true, QVariantList()};
+        w.imgVisualizzaTuttiModuli->click();
+        EXPECT_TRUE(rows().isEmpty());
+        w.imgAggiornaModuli->click();
+    });
+    EXPECT_EQ(localFile(), QByteArray("000002401\r\n"));
+    EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(ModulesTest, DeletingTheTickedModules) {
+    conn().execute(
+        QStringLiteral("INSERT INTO moduli VALUES (2401, 'VE', 'Vendite'), (2401, 'AC', 'Acquisti'), "
+                       "(2401, 'PR', 'Produzione')"));
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        ASSERT_EQ(rows().size(), 5);
+        tick(QStringLiteral("MG"));
+        tick(QStringLiteral("PR"));
+        // "No" changes nothing, in the back office either.
+        boxes.answers.enqueue(MsgAnswer::No);
+        w.imgCancellaModuli->click();
+        EXPECT_TRUE(runs().filter("MODMOD").isEmpty());
+        EXPECT_EQ(stored().size(), 5);
+
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgCancellaModuli->click();
+        EXPECT_EQ(rows().size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(w.lstModuliProgetto->topLevelItem(i)->checkState(0), Qt::Unchecked);
+    });
+    EXPECT_EQ(boxes.texts(), (QStringList{"Confermi cancellazione moduli selezionati?",
+                                          "Confermi cancellazione moduli selezionati?"}));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+    EXPECT_EQ(runs().filter("MODMOD").size(), 1);
+    QStringList sent = QString::fromLatin1(localFile()).trimmed().split(QLatin1Char('|'));
+    EXPECT_EQ(sent.takeFirst(), QStringLiteral("000002401"));
+    sent.sort();
+    EXPECT_EQ(sent, (QStringList{"AC", "CG", "VE"}));
+    EXPECT_EQ(stored(), (QStringList{"AC=Acquisti", "CG=Contabilità generale", "VE=Vendite"}));
+}
+
+TEST_F(ModulesTest, DeletingWithNothingTickedReloadsFromTheTable) {
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        launcher.results[kPicker] = {true,
+                                     workspace::moduliComeVariant(QVector<CDitta>{{"CG", "Contabilità"}})};
+        w.imgVisualizzaTuttiModuli->click();
+        ASSERT_EQ(rows().size(), 1);
+        w.imgCancellaModuli->click();
+        EXPECT_EQ(rows().size(), 2); // the unsaved pick is gone
+    });
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(localFile(), QByteArray("000002401|CG\r\n"));
+    EXPECT_EQ(stored().size(), 2);
+}
+
+TEST_F(ModulesTest, AnUnreachableOrRefusingBackOfficeLeavesTheTable) {
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        launcher.results[kPicker] = {true, workspace::moduliComeVariant(QVector<CDitta>{{"XX", "Altro"}})};
+        w.imgVisualizzaTuttiModuli->click();
+        sim.scriptReply({QStringLiteral("ERRORE TRACCIATO MODULI")});
+        w.imgAggiornaModuli->click();
+        EXPECT_EQ(takeMessages(),
+                  (QStringList{"Errore Cobol ERRORE TRACCIATO MODULI", "MODULI NON AGGIORNATI"}));
+        takeServerDown();
+        w.imgAggiornaModuli->click();
+        EXPECT_EQ(takeMessages(), (QStringList{"Errore Connessione SOCKET", "MODULI NON AGGIORNATI"}));
+        EXPECT_EQ(rows(), QStringList{"XX=Altro"});
+    });
+    EXPECT_EQ(stored().size(), 2);
+}
+
+TEST_F(ModulesTest, WithoutAProjectTheButtonsDoNothingAndAClickLeavesNoSelection) {
+    withWorkspace([&] {
+        w.imgVisualizzaTuttiModuli->click();
+        w.imgAggiornaModuli->click();
+        w.imgCancellaModuli->click();
+        EXPECT_TRUE(launcher.entries().filter(kPicker).isEmpty());
+        scegliProgetto(2401);
+        QTreeWidgetItem* row = w.lstModuliProgetto->topLevelItem(0);
+        row->setSelected(true);
+        emit w.lstModuliProgetto->itemClicked(row, 1);
+        EXPECT_FALSE(row->isSelected());
+        EXPECT_EQ(row->checkState(0), Qt::Unchecked);
+    });
+    EXPECT_TRUE(runs().filter("MODMOD").isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+#include "workspace/workspacetest.h"
+
+#include "forms/frmcommon.h"
+
+namespace {
+
+class ShellTest : public WorkspaceTest {
+  protected:
+    // Which of the five panels show.
+    QList<bool> panels() {
+        QList<bool> out;
+        for (int i = 0; i < 5; ++i)
+            out << !w.picCampi[i]->isHidden();
+        return out;
+    }
+    QColor tabColour(int i) { return w.lblTab[i]->palette().color(QPalette::WindowText); }
+    int cofRuns() { return static_cast<int>(runs().filter(QStringLiteral("TRB301.int COF")).size()); }
+};
+
+TEST_F(ShellTest, OpeningWithNothingGivenClearsAndDisablesTheRecordPanels) {
+    withWorkspace([&] {
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("ATTIVITA"));
+        EXPECT_EQ(w.cmbProgetti->currentIndex(), -1);
+        EXPECT_EQ(w.cmbProgetti->count(), 5);
+        EXPECT_TRUE(w.txtIdprogetto->text().isEmpty());
+        EXPECT_EQ(panels(), (QList<bool>{true, false, false, false, false}));
+        EXPECT_EQ(tabColour(0), kLabelColour);
+        EXPECT_NE(tabColour(4), kLabelColour);
+        // Consulting, request, order and hot-line panels cleared and disabled ...
+        EXPECT_EQ(w.txtDataStato->text(), QStringLiteral("141226"));
+        EXPECT_EQ(w.cmbTipoAttivita->currentText(), QStringLiteral("Consulenza"));
+        EXPECT_EQ(w.cmbStatoHotLine->currentText(), QStringLiteral("C Chiuso"));
+        EXPECT_TRUE(w.picOrePreviste->isHidden());
+        for (QWidget* field :
+             {static_cast<QWidget*>(w.cmbOperatori), static_cast<QWidget*>(w.txtNote),
+              static_cast<QWidget*>(w.txtDescrizioneAttivita),
+              static_cast<QWidget*>(w.txtDescrizioneAttivitaHotline), static_cast<QWidget*>(w.cmbTecnici),
+              static_cast<QWidget*>(w.cmbModuloLumo03), static_cast<QWidget*>(w.cmbOperatoriHotLine)})
+            EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+        // ... the modules panel is not.
+        EXPECT_TRUE(w.imgAggiornaModuli->isEnabled());
+        // The twelve lists are filled from the master lists.
+        EXPECT_EQ(items(w.cmbOperatori), (QStringList{"Giulia D'Angelo", "Niccolò Conti"}));
+        EXPECT_EQ(items(w.cmbResponsabiliHotLine), (QStringList{"Giulia D'Angelo", "Mario Rossi"}));
+        EXPECT_EQ(w.cmbTesterLumo03->itemText(0), QStringLiteral("SI"));
+        EXPECT_EQ(w.cmbModuloLumo03->count() > 0, true);
+        EXPECT_FALSE(w.imgScannerLumo03->isVisible());
+        EXPECT_TRUE(w.hScrollShiftForm->isHidden());
+    });
+    EXPECT_EQ(logLines(),
+              (QStringList{"PC07 - IN -> Attività - Load combo", "PC07 - IN -> Attività - FIne Load combo",
+                           "PC07 - IN -> Attività - Caricata lista moduli",
+                           "PC07 - IN -> Attività - PARTE FINALE"}));
+    EXPECT_EQ(launcher.entries(), QStringList{"frmReport.unload"});
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(ShellTest, ARequestNumberWinsOverAnOrderNumber) {
+    withWorkspace(QStringLiteral("2401"), QStringLiteral("20001"), QStringLiteral("10001"), [&] {
+        EXPECT_EQ(panels(), (QList<bool>{false, false, false, true, false}));
+        EXPECT_EQ(tabColour(1), kLabelColour);
+        EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2401"));
+        EXPECT_EQ(w.txtIdManualeLumoXL->text(), QStringLiteral("20001"));
+        EXPECT_TRUE(w.txtIDManualeLumo03->text().isEmpty());
+        EXPECT_TRUE(w.cmbOperatori->isEnabled());
+    });
+}
+
+TEST_F(ShellTest, AnOrderNumberOpensTheOrdersTab) {
+    withWorkspace(QString(), QString(), QStringLiteral("10001"), [&] {
+        EXPECT_EQ(panels(), (QList<bool>{false, false, true, false, false}));
+        EXPECT_EQ(w.txtIDManualeLumo03->text(), QStringLiteral("10001"));
+        EXPECT_TRUE(w.cmbModuloLumo03->isEnabled());
+        EXPECT_FALSE(w.cmbTecnici->isEnabled());
+    });
+}
+
+TEST_F(ShellTest, EveryChangeOfTheChosenProjectRunsTheLoadOnce) {
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2401"));
+        EXPECT_EQ(cofRuns(), 1);
+        EXPECT_TRUE(w.cmbOperatori->isEnabled());
+        // The same project again is no change.
+        w.cmbProgetti->setCurrentIndex(w.cmbProgetti->currentIndex());
+        EXPECT_EQ(cofRuns(), 1);
+        // A search refills the list and loads the project found, once.
+        launcher.results[QStringLiteral("frmCercaProgetti.getProgettoSelezionato")] = {
+            true, QStringLiteral("2403")};
+        w.imgCercaProgetto->click();
+        EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2403"));
+        EXPECT_EQ(cofRuns(), 2);
+        // No project: the record panels empty and disabled.
+        w.cmbProgetti->setCurrentIndex(-1);
+        EXPECT_TRUE(w.txtIdprogetto->text().isEmpty());
+        EXPECT_FALSE(w.cmbOperatori->isEnabled());
+        EXPECT_FALSE(w.imgAggiornaModuli->isEnabled());
+        EXPECT_EQ(cofRuns(), 2);
+    });
+}
+
+TEST_F(ShellTest, TypingInTheProjectListClearsAndLoadsByTheLettersTyped) {
+    withWorkspace([&] {
+        typeText(w.cmbProgetti, QStringLiteral("l"));
+        EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2403"));
+        typeText(w.cmbProgetti, QStringLiteral("x"));
+        EXPECT_EQ(w.cmbProgetti->currentIndex(), -1);
+        EXPECT_TRUE(w.txtIdprogetto->text().isEmpty());
+        EXPECT_FALSE(w.cmbOperatori->isEnabled());
+    });
+}
+
+TEST_F(ShellTest, TabsMoveBetweenPanelsAndDriveTheStopwatch) {
+    withWorkspace([&] {
+        tab(4);
+        EXPECT_EQ(panels(), (QList<bool>{false, false, false, false, true}));
+        EXPECT_FALSE(w.contaMinuti->isActive()); // no project
+        scegliProgetto(2401);
+        EXPECT_TRUE(w.contaMinuti->isActive()); // loaded while the hot line shows
+        for (int i = 0; i < 3; ++i)
+            w.contaMinuti_Timer();
+        EXPECT_EQ(w.lblCronoHL->text(), QStringLiteral("00:00:03"));
+
+        tab(1); // a call keeps counting over the requests
+        EXPECT_TRUE(w.contaMinuti->isActive());
+        EXPECT_EQ(w.lblCronoHL->text(), QStringLiteral("00:00:03"));
+        EXPECT_EQ(tabColour(1), kLabelColour);
+        EXPECT_NE(tabColour(4), kLabelColour);
+
+        for (int t : {0, 2, 3}) {
+            tab(4);
+            w.contaMinuti_Timer();
+            tab(t);
+            EXPECT_FALSE(w.contaMinuti->isActive()) << t;
+            EXPECT_EQ(w.lblCronoHL->text(), QStringLiteral("00:00:00")) << t;
+        }
+        // A cancelled search resets the stopwatch and keeps the project.
+        tab(4);
+        w.contaMinuti_Timer();
+        w.imgCercaProgetto->click();
+        EXPECT_FALSE(w.contaMinuti->isActive());
+        EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2401"));
+    });
+    EXPECT_TRUE(logLines().contains(QStringLiteral("PC07 - Attività - HOT LINE")));
+    EXPECT_TRUE(logLines().contains(QStringLiteral("PC07 - Attività - ASSISTENZA TECNICA")));
+}
+
+TEST_F(ShellTest, TheStopwatchCountsSecondsMinutesAndHours) {
+    const std::vector<std::pair<QString, QString>> ticks = {{"00:00:00", "00:00:01"},
+                                                            {"00:00:59", "00:01:00"},
+                                                            {"00:59:59", "01:00:00"},
+                                                            {"99:59:59", "100:00:00"}};
+    for (const auto& [from, to] : ticks) {
+        setControlTag(w.contaMinuti, from);
+        w.contaMinuti_Timer();
+        EXPECT_EQ(w.lblCronoHL->text(), to) << from.toStdString();
+        EXPECT_EQ(controlTag(w.contaMinuti), to);
+    }
+}
+
+TEST_F(ShellTest, ASmallScreenShowsTheBarAndTwoChangesBringEverythingBack) {
+    host.screen = QSize(800, 600);
+    const int designHeight = w.height();
+    withWorkspace([&] {
+        EXPECT_FALSE(w.hScrollShiftForm->isHidden());
+        EXPECT_EQ(w.height(), designHeight + twips(255));
+        EXPECT_EQ(w.y(), 0);
+        const QList<QWidget*> moved = {w.picProgetto, w.picTabs, w.picCampi[0], w.picCampi[4],
+                                       w.picBottoniProgetto};
+        QList<int> lefts;
+        for (QWidget* m : moved)
+            lefts << m->x();
+        const int quarter = qRound(w.picCampi[0]->width() / 4.0);
+        w.hScrollShiftForm->setValue(1);
+        EXPECT_EQ(w.picProgetto->x(), -quarter);
+        EXPECT_EQ(w.picCampi[2]->x(), -quarter);
+        EXPECT_EQ(w.picBottoniProgetto->x(), lefts.last() - quarter);
+        w.hScrollShiftForm->setValue(0);
+        for (int i = 0; i < moved.size(); ++i)
+            EXPECT_EQ(moved[i]->x(), lefts[i]) << moved[i]->objectName().toStdString();
+    });
+}
+
+TEST_F(ShellTest, OtherScreensHaveNoBar) {
+    for (const QSize screen : {QSize(1024, 768), QSize(800, 480)}) {
+        host.screen = screen;
+        frmAttivita other;
+        const int designHeight = other.height();
+        whenModal([&](QWidget*) {
+            EXPECT_TRUE(other.hScrollShiftForm->isHidden());
+            EXPECT_EQ(other.height(), designHeight);
+            other.imgEsci->click();
+        });
+        other.execute(QString(), QString(), QString());
+    }
+}
+
+TEST_F(ShellTest, AWorkstationWithoutTheRightOnlyViewsProjects) {
+    struct Case {
+        const char* pc;
+        bool mayOpen;
+    };
+    for (const Case& k : {Case{"PC07", true}, Case{"PC04", false}, Case{"PC99", false}}) {
+        gIdPc = QString::fromLatin1(k.pc);
+        frmAttivita other;
+        whenModal([&](QWidget*) {
+            EXPECT_EQ(other.imgCmdProgetto[0]->isEnabled(), k.mayOpen) << k.pc;
+            EXPECT_EQ(other.lblBottoniProgetto[0]->isEnabled(), k.mayOpen) << k.pc;
+            EXPECT_EQ(other.lblBottoniProgetto[1]->text(), k.mayOpen ? QStringLiteral("Modifica Progetto")
+                                                                     : QStringLiteral("Visualizza Progetto"));
+            other.cmbProgetti->setCurrentIndex(other.cmbProgetti->findData(2401));
+            launcher.opened.clear();
+            other.imgCmdProgetto[1]->click();
+            EXPECT_EQ(launcher.entries(), QStringList{"frmProgetti.execute"});
+            other.imgEsci->click();
+        });
+        other.execute(QString(), QString(), QString());
+    }
+}
+
+TEST_F(ShellTest, ProjectCommands) {
+    withWorkspace([&] {
+        // Without a project only the print and the new project do something.
+        for (int i = 0; i < 4; ++i)
+            w.imgCmdProgetto[i]->click();
+        EXPECT_EQ(launcher.entries(),
+                  (QStringList{"frmProgetti.execute", "frmAttivita.executeStampaProgetto"}));
+        EXPECT_EQ(launcher.opened[0].arguments, QVariantList{QString()});
+        EXPECT_EQ(launcher.opened[1].arguments, QVariantList{QString()});
+
+        scegliProgetto(2401);
+        launcher.opened.clear();
+        w.imgCmdProgetto[1]->click();
+        w.imgCmdProgetto[2]->click();
+        w.imgCmdProgetto[3]->click();
+        ASSERT_EQ(launcher.opened.size(), 3);
+        EXPECT_EQ(launcher.opened[0].entry, QStringLiteral("frmProgetti.execute"));
+        EXPECT_EQ(launcher.opened[0].arguments, QVariantList{QStringLiteral("2401")});
+        EXPECT_EQ(launcher.opened[1].arguments, QVariantList{QStringLiteral("2401")});
+        EXPECT_EQ(launcher.opened[2].entry, QStringLiteral("frmListaSezioniContratto.visualizza"));
+        EXPECT_EQ(launcher.opened[2].arguments,
+                  (QVariantList{QStringLiteral("123"), QStringLiteral("14/12/2026")}));
+
+        // A new project: the editor, then no project chosen, panels left as they were.
+        launcher.opened.clear();
+        w.imgCmdProgetto[0]->click();
+        EXPECT_EQ(launcher.entries(), QStringList{"frmProgetti.execute"});
+        EXPECT_EQ(w.cmbProgetti->currentIndex(), -1);
+        EXPECT_TRUE(w.txtIdprogetto->text().isEmpty());
+        EXPECT_TRUE(w.cmbOperatori->isEnabled());
+    });
+    EXPECT_EQ(launcher.entries().last(), QStringLiteral("frmReport.unload"));
+}
+
+TEST_F(ShellTest, PrintingAnActivityNeedsProjectAndActivity) {
+    withWorkspace(QStringLiteral("2401"), QStringLiteral("1"), QString(), [&] {
+        tab(0);
+        launcher.opened.clear();
+        w.imgStampaAttivita->click();
+        EXPECT_TRUE(launcher.opened.isEmpty());
+        w.displayAttivita(2401, 2);
+        w.imgStampaAttivita->click();
+        ASSERT_EQ(launcher.opened.size(), 1);
+        EXPECT_EQ(launcher.opened[0].entry, QStringLiteral("frmAttivita.executeStampaAttivita"));
+        EXPECT_EQ(launcher.opened[0].arguments, (QVariantList{QStringLiteral("2401"), QStringLiteral("2")}));
+    });
+}
+
+} // namespace

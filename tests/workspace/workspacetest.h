@@ -1,0 +1,151 @@
+#pragma once
+
+#include "common/session.h"
+#include "db/masterlists.h"
+#include "forms/commandimage.h"
+#include "forms/fieldwidgets.h"
+#include "support/exchangetest.h"
+#include "support/keyinput.h"
+#include "support/modal.h"
+#include "support/recordinglauncher.h"
+#include "support/testdatabase.h"
+#include "workspace/frmattivita.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+// The workspace on the demo company: a fresh demo database for each test, the master lists loaded as start-up
+// loads them, the simulator with the demo's contract flags and activity counters, recorded message boxes and
+// windows, and 14/12/2026 as today.
+class WorkspaceTest : public ExchangeTest {
+  protected:
+    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
+
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        s_database = TestDatabase::create(true);
+        TestDatabase::connect(s_database);
+        host.clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
+        host.screen = QSize(1024, 768);
+        const QString all = QStringLiteral("ALL");
+        gUtenti = loadOperatori(all, QString());
+        gTecnici = loadOperatori(all, QString());
+        gResponsabiliLumoXL = loadOperatori(all, QStringLiteral("RC"));
+        gProgrammatori = loadOperatori(all, QStringLiteral("XP"));
+        gOperatoriTest = loadOperatori(all, QStringLiteral("OT"));
+        gResponsabiliProgetti = loadOperatori(all, QStringLiteral("PM"));
+        gOperatoriAttivita = loadOperatori(all, QStringLiteral("OA"));
+        gRichiedentiOdl = loadOperatori(all, QStringLiteral("RO"));
+        gAvanzamentiLumo03 = loadAvanzamentiLumo03();
+        gTipiDocumentazione = loadTipiDocumentazione();
+        sim.updateState([](QJsonObject& s) {
+            s.insert("destinazioniDitte",
+                     QJsonObject{{"012", ""}, {"123", ""}, {"245", "F C"}, {"600", "F C"}, {"731", "F"}});
+            s.insert("contatori",
+                     QJsonObject{{"attivita/2401", 3}, {"attivita/2402", 1}, {"attivita/2403", 2}});
+        });
+    }
+
+    void TearDown() override {
+        DtVelmaroEnv::instance().LumoConn.close();
+        DtVelmaroEnv::instance().connectionOverrides.clear();
+        TestDatabase::drop(s_database);
+        ExchangeTest::TearDown();
+    }
+
+    // Opens the window as the caller says, runs the body while it is up and
+    // leaves it through Esci.
+    void withWorkspace(const QString& progetto, const QString& richiesta, const QString& ordine,
+                       const std::function<void()>& body) {
+        whenModal([&](QWidget*) {
+            struct Leave {
+                frmAttivita& w;
+                ~Leave() { w.imgEsci->click(); }
+            } leave{w};
+            // Focus moves only inside the active window.
+            QApplication::setActiveWindow(&w);
+            body();
+        });
+        w.execute(progetto, richiesta, ordine);
+    }
+    void withWorkspace(const std::function<void()>& body) {
+        withWorkspace(QString(), QString(), QString(), body);
+    }
+
+    // Chooses the project in the project list as the user does.
+    void scegliProgetto(int id) {
+        const int index = w.cmbProgetti->findData(id);
+        ASSERT_GE(index, 0) << id;
+        w.cmbProgetti->setCurrentIndex(index);
+    }
+    void tab(int index) { w.lblTab[index]->click(); }
+
+    template <class T> T* c(const char* name) {
+        T* control = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QComboBox* combo(const char* name) { return c<QComboBox>(name); }
+    QLineEdit* box(const char* name) { return c<QLineEdit>(name); }
+    CommandImage* img(const char* name) { return c<CommandImage>(name); }
+
+    static QStringList items(const QComboBox* combo) {
+        QStringList out;
+        for (int i = 0; i < combo->count(); ++i)
+            out << combo->itemText(i);
+        return out;
+    }
+    static int selectByText(QComboBox* combo, const QString& text) {
+        const int index = combo->findText(text);
+        combo->setCurrentIndex(index);
+        return index;
+    }
+
+    // The programs run on the server, without the path of the programs.
+    QStringList runs() const {
+        QStringList out;
+        for (const QString& line : sim.journal().commands())
+            if (line.startsWith(QLatin1String("cobrun /usr/menu/")))
+                out << line.mid(17);
+        return out;
+    }
+
+    // One column of a table row ("NULL" for null); "" when there is no such row.
+    static QString value(const QString& sql) {
+        RecordSet rs = conn().query(sql);
+        if (rs.recordCount() == 0)
+            return QString();
+        rs.moveFirst();
+        const Field f = rs.field(0);
+        return f.isNull() ? QStringLiteral("NULL") : f.toString();
+    }
+    static int count(const QString& sql) { return value(sql).toInt(); }
+
+    // The message boxes' texts since the last call.
+    QStringList takeMessages() {
+        const QStringList out = boxes.texts();
+        boxes.shown.clear();
+        return out;
+    }
+
+    RecordingLauncher launcher;
+    frmAttivita w;
+
+  private:
+    inline static QString s_database;
+};
