@@ -59,18 +59,13 @@ void frmAttivita::installFieldInput() {
         installKeyFilter(box, KeyRule::Pipe);
     setTypedMaxLength(txtCronoManuale, 5);
 
-    // Record numbers: Enter moves on, and leaving the box finds the record.
+    // Record numbers: Enter moves on, and leaving the box finds the record
+    // (the work-order panel does the same for its order number).
     installKeyFilter(txtIdManualeLumoXL, KeyRule::Numero);
-    installKeyFilter(txtIDManualeLumo03, KeyRule::Numero);
     connect(txtIdManualeLumoXL, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    connect(txtIDManualeLumo03, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     onLeave(txtIdManualeLumoXL, [this] {
         if (!leaveCheckOff())
             executeCercaLumoXL();
-    });
-    onLeave(txtIDManualeLumo03, [this] {
-        if (!leaveCheckOff())
-            executeCercaLumo03();
     });
     for (QTreeWidget* list : {lstConsuntivoAttivita, lstConsuntivoHotLine})
         list->setProperty(kNoLeaveCheckProperty, true);
