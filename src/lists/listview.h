@@ -65,6 +65,10 @@ void setListColumnTag(QTreeWidget* list, int column, const QString& tag);
 // "K" and the record number with at least five digits: 42 gives K00042,
 // 123456 gives K123456.
 QString recordKey(qint64 number);
+// Rows made here keep their texts compactly: read them with text(column) (or
+// the functions below), not with QTreeWidgetItem::columnCount(), which counts
+// only the columns whose cells carry a key, tag or other setting.
+//
 // A new row, not yet in a list, with its key ("" for none), its first-column
 // text and room for columnCount columns.
 QTreeWidgetItem* makeListRow(const QString& key, const QString& text, int columnCount);

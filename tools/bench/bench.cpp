@@ -50,6 +50,7 @@ constexpr double kPeakGoalMb = 150.0;
 constexpr double kStartupGoal = 1.3;
 constexpr double kBackofficeGoal = 1.2;
 constexpr int kListWidth = 900;
+constexpr int kBackofficeBatch = 20;
 
 void say(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stdout);
@@ -61,26 +62,10 @@ double msSince(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
-// One warm-up, then the median of the timed runs.
+// The median of the timed runs (each case drops its warm-up run first).
 double median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
-}
-
-double timed(int runs, const std::function<void()>& setUp, const std::function<void()>& run,
-             const std::function<void()>& tearDown) {
-    std::vector<double> times;
-    for (int i = 0; i <= runs; ++i) {
-        setUp();
-        QElapsedTimer t;
-        t.start();
-        run();
-        const double ms = msSince(t);
-        tearDown();
-        if (i > 0)
-            times.push_back(ms);
-    }
-    return median(times);
 }
 
 void connectTo(const QString& db) {
@@ -414,11 +399,28 @@ bool runBackofficeCase(const Options& o, const QString& home) {
             return false;
         }
         const bosim::Journal journal = sim.journal();
+        // A call takes well under a millisecond: each sample times a batch of
+        // calls, and client and raw client take turns.
         bool ok = true;
-        const double client = timed(
-            o.runs, [] {}, [&] { ok = call.run() && ok; }, [] {});
-        const double raw = timed(
-            o.runs, [] {}, [&] { ok = replay(sim.port(), journal) && ok; }, [] {});
+        std::vector<double> clients;
+        std::vector<double> raws;
+        for (int i = 0; i <= o.runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            for (int k = 0; k < kBackofficeBatch; ++k)
+                ok = call.run() && ok;
+            const double c = msSince(t) / kBackofficeBatch;
+            t.restart();
+            for (int k = 0; k < kBackofficeBatch; ++k)
+                ok = replay(sim.port(), journal) && ok;
+            const double r = msSince(t) / kBackofficeBatch;
+            if (i > 0) {
+                clients.push_back(c);
+                raws.push_back(r);
+            }
+        }
+        const double client = median(clients);
+        const double raw = median(raws);
         const double ratio = client / raw;
         const bool met = ok && ratio <= kBackofficeGoal;
         allMet = allMet && met;
