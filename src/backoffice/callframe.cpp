@@ -226,6 +226,8 @@ bool runFilelessCommand(const FilelessCommand& command) {
         if (command.logAt == FilelessCommand::LogAt::BeforeConnect)
             logLine(command.logText);
         sock.Connect(gBackofficeSettings.host, gBackofficeSettings.port);
+        if (command.connectFailed)
+            *command.connectFailed = sock.ERRSOCKET != 0;
         if (sock.ERRSOCKET == 0) {
             if (command.logAt == FilelessCommand::LogAt::AfterConnect)
                 logLine(command.logText);

@@ -108,6 +108,9 @@ struct FilelessCommand {
     bool parametersChecked = true;
     QString confirmation;      // the one reply line that means done, e.g. "DEL OK"
     QString notDeletedMessage; // e.g. "LUMOXL NON CANCELLATO"
+    // Set (when given) to whether the server could not be reached; that
+    // failure shows nothing.
+    bool* connectFailed = nullptr;
 };
 
 // True when the back office answered exactly the confirmation line.

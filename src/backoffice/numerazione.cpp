@@ -15,9 +15,11 @@ struct Member {
     bool parametersChecked = true;
 };
 
-// The inline call shared by the five members. connectFailed, when given,
-// tells whether the server could not be reached.
+// The inline call shared by the five members; connectFailed (when given) tells
+// whether the server could not be reached.
 qint32 ultimoNumero(const Member& m, bool* connectFailed = nullptr) {
+    if (connectFailed)
+        *connectFailed = false;
     const QString program = QString::fromLatin1(m.program);
     const QString prefix = QString::fromLatin1(m.prefix);
     InlineCall call;
@@ -28,10 +30,10 @@ qint32 ultimoNumero(const Member& m, bool* connectFailed = nullptr) {
     call.parametersChecked = m.parametersChecked;
 
     const InlineReply reply = runInlineCall(call);
-    if (connectFailed)
-        *connectFailed = reply.outcome == InlineReply::Outcome::ConnectFailed;
     switch (reply.outcome) {
     case InlineReply::Outcome::ConnectFailed:
+        if (connectFailed)
+            *connectFailed = true;
         return m.replyFailure;
     case InlineReply::Outcome::RunFailed:
         return -1;
@@ -89,5 +91,10 @@ qint32 getUltimoNumeroAttivita(const QString& progetto, bool* connessioneFallita
 }
 
 qint32 getUltimoNumeroOdl() {
-    return ultimoNumero({"TRBPGM.int", QStringLiteral("ULT,"), logText("TRBPGM.int"), "Numero Odl", 12, -1});
+    return getUltimoNumeroOdl(nullptr);
+}
+
+qint32 getUltimoNumeroOdl(bool* connessioneFallita) {
+    return ultimoNumero({"TRBPGM.int", QStringLiteral("ULT,"), logText("TRBPGM.int"), "Numero Odl", 12, -1},
+                        connessioneFallita);
 }

@@ -25,3 +25,7 @@ qint32 getUltimoNumeroLumoXL(const QString& ditta, bool* connessioneFallita = nu
 qint32 getUltimoNumeroAttivita(const QString& progetto, bool* connessioneFallita = nullptr);
 // A new work-order number; -1 on failure.
 qint32 getUltimoNumeroOdl();
+// The same for a caller that reports an unreachable server itself:
+// connessioneFallita tells whether the connection could not be opened (the
+// answer is then -1 and nothing has been shown).
+qint32 getUltimoNumeroOdl(bool* connessioneFallita);

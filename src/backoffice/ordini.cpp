@@ -177,7 +177,14 @@ QStringList campiLumo03Gestionale(const QString& record) {
 }
 
 bool inviaAnnullamentoLumo03(const QString& numero) {
+    return inviaAnnullamentoLumo03(numero, nullptr);
+}
+
+bool inviaAnnullamentoLumo03(const QString& numero, bool* connessioneFallita) {
+    if (connessioneFallita)
+        *connessioneFallita = false;
     FilelessCommand cmd;
+    cmd.connectFailed = connessioneFallita;
     cmd.program = kProgramma;
     cmd.parameters = QStringLiteral("DEL,") + numero;
     cmd.logText =

@@ -64,6 +64,10 @@ QStringList campiLumo03Gestionale(const QString& record);
 // Annuls the order in the back office ("DEL"); numero formatted "00000" by
 // the caller. True when the back office confirmed.
 bool inviaAnnullamentoLumo03(const QString& numero);
+// The same for a caller that reports an unreachable server itself:
+// connessioneFallita tells whether the connection could not be opened (the
+// answer is then false and nothing has been shown).
+bool inviaAnnullamentoLumo03(const QString& numero, bool* connessioneFallita);
 
 // The hours worked on the order ("ORELAV"), as the back office writes them;
 // "" on every failure.

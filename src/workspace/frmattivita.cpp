@@ -3,6 +3,7 @@
 #include "workspace/frmattivita.h"
 
 #include "lists/combos.h"
+#include "workorders/lumo03panel.h"
 #include "workspace/lumoxlpanel.h"
 #include "workspace/workspacewidgets.h"
 
@@ -250,31 +251,22 @@ void frmAttivita::buildModuli() {
 }
 
 void frmAttivita::buildLumo03() {
-    QFrame* p = picCampi[2];
-    makeFieldCaption(QStringLiteral("lblNumeroLumo03"), QStringLiteral("N° Ordine"), p, 120, 120);
-    txtIDManualeLumo03 = makeTextBox(QStringLiteral("txtIDManualeLumo03"), p, 120, 360, 1215);
-    makeFieldCaption(QStringLiteral("lblRichiedenteLumo03"), QStringLiteral("Richiedente"), p, 1560, 120);
-    cmbRichiedenteLumo03 = makeCombo(QStringLiteral("cmbRichiedenteLumo03"), p, 1560, 360, 3000);
-    picDestinazioneLumo03 =
-        makePane(QStringLiteral("picDestinazioneLumo03"), p, twipsRect(4680, 120, 3000, 600));
-    setControlTag(picDestinazioneLumo03, QString());
-    makeFieldCaption(QStringLiteral("lblDestinazioneLumo03"), QStringLiteral("Destinazione"),
-                     picDestinazioneLumo03, 0, 0);
-    cmbDestinazioniLumo03 =
-        makeCombo(QStringLiteral("cmbDestinazioniLumo03"), picDestinazioneLumo03, 0, 240, 3000);
-    makeFieldCaption(QStringLiteral("lblModuloLumo03"), QStringLiteral("Modulo"), p, 7800, 120);
-    cmbModuloLumo03 = makeCombo(QStringLiteral("cmbModuloLumo03"), p, 7800, 360, 3000);
-    makeFieldCaption(QStringLiteral("lblProgrammatoreLumo03"), QStringLiteral("Programmatore"), p, 120, 840);
-    cmbProgrammatoreLumo03 = makeCombo(QStringLiteral("cmbProgrammatoreLumo03"), p, 120, 1080, 3000);
-    makeFieldCaption(QStringLiteral("lblAvanzamentoLumo03"), QStringLiteral("Stato"), p, 3240, 840);
-    cmbAvanzamentoLumo03 = makeCombo(QStringLiteral("cmbAvanzamentoLumo03"), p, 3240, 1080, 3000);
-    makeFieldCaption(QStringLiteral("lblDocumentazioneLumo03"), QStringLiteral("Documentazione"), p, 6360,
-                     840);
-    cmbDocumentazioneLumo03 = makeCombo(QStringLiteral("cmbDocumentazioneLumo03"), p, 6360, 1080, 3000);
-    makeFieldCaption(QStringLiteral("lblTesterLumo03"), QStringLiteral("Test"), p, 9480, 840);
-    cmbTesterLumo03 = makeCombo(QStringLiteral("cmbTesterLumo03"), p, 9480, 1080, 2400);
-    imgScannerLumo03 = makeCommandImage(QStringLiteral("imgScannerLumo03"), p, 11100, 315,
-                                        icon(this, QStyle::SP_DriveCDIcon));
+    // The work-order panel builds its own controls in its frame; the window
+    // keeps the ones it fills and reads itself.
+    panelLumo03 = new Lumo03Panel(picCampi[2], {txtIdprogetto, cmbProgetti});
+    panelLumo03->neighbours.executeStampaLumo03ReportManager = [this](bool silentMode) {
+        executeStampaLumo03ReportManager(silentMode);
+    };
+    txtIDManualeLumo03 = panelLumo03->txtIDManualeLumo03;
+    picDestinazioneLumo03 = panelLumo03->picDestinazioneLumo03;
+    cmbDestinazioniLumo03 = panelLumo03->cmbDestinazioniLumo03;
+    cmbRichiedenteLumo03 = panelLumo03->cmbRichiedenteLumo03;
+    cmbProgrammatoreLumo03 = panelLumo03->cmbProgrammatoreLumo03;
+    cmbTesterLumo03 = panelLumo03->cmbTesterLumo03;
+    cmbAvanzamentoLumo03 = panelLumo03->cmbAvanzamentoLumo03;
+    cmbDocumentazioneLumo03 = panelLumo03->cmbDocumentazioneLumo03;
+    cmbModuloLumo03 = panelLumo03->cmbModuloLumo03;
+    imgScannerLumo03 = panelLumo03->imgScannerLumo03;
 }
 
 void frmAttivita::buildLumoXL() {

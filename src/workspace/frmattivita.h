@@ -6,6 +6,7 @@
 #include <QVector>
 #include <QtGlobal>
 
+class Lumo03Panel;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -32,10 +33,11 @@ class frmAttivita : public FixedDialog {
     explicit frmAttivita(QWidget* parent = nullptr);
     ~frmAttivita() override;
 
-    // --- Public members of the work-order panel ---
-    QString oldCodiceDocumentazione;
-    QString oldStatoAvanzamento;
-    QString testoDocumentazioneODL;
+    // --- The work-order panel (picCampi(2)) ---
+    // It holds the shown order's members: oldCodiceDocumentazione,
+    // oldStatoAvanzamento, testoDocumentazioneODL, PrerequisitiLumo03 and
+    // IstruzioniSpedizioniLumo03.
+    Lumo03Panel* panelLumo03 = nullptr;
 
     // --- Public methods ---
     // Shows consulting activity idattivita of the project in the consulting

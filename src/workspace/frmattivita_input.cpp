@@ -15,16 +15,6 @@
 
 using namespace workspace;
 
-namespace {
-
-// The focus moved to a control whose arrival does not check the one left.
-bool leaveCheckOff() {
-    const QWidget* nuovo = QApplication::focusWidget();
-    return nuovo && nuovo->property(kNoLeaveCheckProperty).toBool();
-}
-
-} // namespace
-
 void frmAttivita::installFieldInput() {
     // Lists chosen by typing the first letters; Delete empties them.
     for (QComboBox* c :
@@ -59,14 +49,9 @@ void frmAttivita::installFieldInput() {
         installKeyFilter(box, KeyRule::Pipe);
     setTypedMaxLength(txtCronoManuale, 5);
 
-    // Record numbers: Enter moves on, and leaving the box finds the record
-    // (the request panel's fields take their keys in workspace/lumoxlpanel.cpp).
-    installKeyFilter(txtIDManualeLumo03, KeyRule::Numero);
-    connect(txtIDManualeLumo03, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    onLeave(txtIDManualeLumo03, [this] {
-        if (!leaveCheckOff())
-            executeCercaLumo03();
-    });
+    // Record numbers: the request and work-order panels give their number boxes
+    // their keys, Enter and the find on leaving (workspace/lumoxlpanel.cpp,
+    // workorders/lumo03panel.cpp).
     for (QTreeWidget* list : {lstConsuntivoAttivita, lstConsuntivoHotLine})
         list->setProperty(kNoLeaveCheckProperty, true);
 

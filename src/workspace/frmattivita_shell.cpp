@@ -10,6 +10,7 @@
 #include "lists/combos.h"
 #include "lists/modulelistviews.h"
 #include "lists/recordlists.h"
+#include "workorders/lumo03panel.h"
 #include "workspace/frmattivita_p.h"
 #include "workspace/lumoxlpanel.h"
 #include "workspace/workspaceentries.h"
@@ -468,33 +469,33 @@ void frmAttivita::executeCancellaLumoXL() {
 // --- Work-order panel: what the rest of the window needs of it ---
 
 void frmAttivita::clearDisplayLumo03() {
-    for (QComboBox* c : {cmbRichiedenteLumo03, cmbProgrammatoreLumo03, cmbTesterLumo03, cmbAvanzamentoLumo03,
-                         cmbDocumentazioneLumo03, cmbModuloLumo03, cmbDestinazioniLumo03})
-        c->setCurrentIndex(-1);
+    panelLumo03->clearDisplayLumo03();
 }
 
 void frmAttivita::enableLumo03() {
-    for (QComboBox* c : {cmbRichiedenteLumo03, cmbProgrammatoreLumo03, cmbTesterLumo03, cmbAvanzamentoLumo03,
-                         cmbDocumentazioneLumo03, cmbModuloLumo03, cmbDestinazioniLumo03})
-        c->setEnabled(true);
-    txtIDManualeLumo03->setEnabled(true);
+    panelLumo03->enableLumo03();
 }
 
 void frmAttivita::disableLumo03() {
-    for (QComboBox* c : {cmbRichiedenteLumo03, cmbProgrammatoreLumo03, cmbTesterLumo03, cmbAvanzamentoLumo03,
-                         cmbDocumentazioneLumo03, cmbModuloLumo03, cmbDestinazioniLumo03})
-        c->setEnabled(false);
+    panelLumo03->disableLumo03();
 }
 
 void frmAttivita::executeNuovoLumo03() {
-    txtIDManualeLumo03->clear();
-    setControlTag(txtIDManualeLumo03, QString());
-    clearDisplayLumo03();
-    enableLumo03();
+    panelLumo03->executeNuovoLumo03();
 }
 
-// The order finder, display, save and annulment come with the work-order panel.
-void frmAttivita::executeCercaLumo03() {}
-void frmAttivita::displayLumo03(qint32 /*idProgetto*/, qint32 /*idLumo03*/) {}
-void frmAttivita::executeAggiornaLumo03(const QString& /*cobFunction*/, QString& /*statusElab*/) {}
-void frmAttivita::executeCancellaLumo03() {}
+void frmAttivita::executeCercaLumo03() {
+    panelLumo03->executeCercaLumo03();
+}
+
+void frmAttivita::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
+    panelLumo03->displayLumo03(idProgetto, idLumo03);
+}
+
+void frmAttivita::executeAggiornaLumo03(const QString& cobFunction, QString& statusElab) {
+    panelLumo03->executeAggiornaLumo03(cobFunction, statusElab);
+}
+
+void frmAttivita::executeCancellaLumo03() {
+    panelLumo03->executeCancellaLumo03();
+}

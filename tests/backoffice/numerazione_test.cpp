@@ -125,6 +125,19 @@ TEST_F(NumerazioneTest, TheProjectNumberTellsAnUnreachableServerApart) {
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("ERRORE COBOL")});
 }
 
+TEST_F(NumerazioneTest, TheOrderNumberTellsAnUnreachableServerApart) {
+    bool failed = true;
+    EXPECT_EQ(getUltimoNumeroOdl(&failed), 10000);
+    EXPECT_FALSE(failed);
+    sim.scriptReply(QStringList{});
+    EXPECT_EQ(getUltimoNumeroOdl(&failed), -1);
+    EXPECT_FALSE(failed); // a reply without a line is not a lost server
+    takeServerDown();
+    EXPECT_EQ(getUltimoNumeroOdl(&failed), -1);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("ERRORE COBOL")});
+}
+
 TEST_F(NumerazioneTest, ReadingTheNumber) {
     struct Case {
         std::function<qint32()> call;
@@ -139,8 +152,8 @@ TEST_F(NumerazioneTest, ReadingTheNumber) {
         // The character after these two prefixes is a separator and is skipped.
         {[] { return getUltimoNumeroLumoXL(QStringLiteral("012")); }, "Numero LumoXL:456", 456},
         {[] { return getUltimoNumeroLumoXL(QStringLiteral("012")); }, "Numero LumoXL9456", 456},
-        {getUltimoNumeroOdl, "Numero Odl 10077", 10077},
-        {getUltimoNumeroOdl, "Numero Odl=99999999999", -1}, // too large for the result
+        {[] { return getUltimoNumeroOdl(); }, "Numero Odl 10077", 10077},
+        {[] { return getUltimoNumeroOdl(); }, "Numero Odl=99999999999", -1}, // too large for the result
         {[] { return getUltimoNumeroAttivita(QStringLiteral("1234")); }, "Numero Attivita  12.5", 12},
     };
     for (const Case& c : cases) {

@@ -304,6 +304,18 @@ TEST_F(OrdiniTest, AnnullamentoFailures) {
     checkNumberCases(cases, [](const QString& number) { EXPECT_FALSE(inviaAnnullamentoLumo03(number)); });
 }
 
+TEST_F(OrdiniTest, AnnullamentoTellsAnUnreachableServerApart) {
+    bool failed = true;
+    EXPECT_FALSE(inviaAnnullamentoLumo03(QStringLiteral("09999"), &failed));
+    EXPECT_FALSE(failed); // refused by the back office: its messages
+    EXPECT_EQ(boxes.texts().size(), 2);
+    boxes.shown.clear();
+    takeServerDown();
+    EXPECT_FALSE(inviaAnnullamentoLumo03(QStringLiteral("05678"), &failed));
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
 // --- getOreLavorateOdl ---
 
 TEST_F(OrdiniTest, OreLavorateFromTheBackOffice) {

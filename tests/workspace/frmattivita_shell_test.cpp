@@ -73,7 +73,11 @@ TEST_F(ShellTest, AnOrderNumberOpensTheOrdersTab) {
         EXPECT_EQ(panels(), (QList<bool>{false, false, true, false, false}));
         EXPECT_EQ(w.txtIDManualeLumo03->text(), QStringLiteral("10001"));
         EXPECT_TRUE(w.cmbModuloLumo03->isEnabled());
-        EXPECT_FALSE(w.cmbTecnici->isEnabled());
+        // The order finder chose the order's project, which loads it and
+        // enables every panel.
+        EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2401"));
+        EXPECT_EQ(controlTag(w.txtIDManualeLumo03), QStringLiteral("L10001"));
+        EXPECT_TRUE(w.cmbTecnici->isEnabled());
     });
 }
 

@@ -1,0 +1,108 @@
+#include "db/lumo03queries.h"
+
+#include "common/error.h"
+#include "db/dtvelmaroenv.h"
+#include "db/sqlquote.h"
+#include "platform/hostinfo.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+OdbcConnection& conn() {
+    return DtVelmaroEnv::instance().LumoConn;
+}
+
+// dd/mm/yyyy as a date; invalid for any other text.
+QDate leggiData(const QString& data) {
+    return QDate::fromString(data.trimmed(), u"dd/MM/yyyy"_s);
+}
+
+// The moment of a history row: the given date (else today's) with the time of now.
+QString momento(const QString& data, const QDateTime& adesso) {
+    QDate giorno = leggiData(data);
+    if (!giorno.isValid())
+        giorno = adesso.date();
+    return giorno.toString(u"yyyy-MM-dd"_s) + u" "_s + adesso.time().toString(u"HH:mm:ss"_s);
+}
+
+} // namespace
+
+void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note, const QString& descrizione) {
+    const QString progetto = requireSqlInteger(campi.idProgetto, u"idProgetto"_s);
+    const QString ordine = requireSqlInteger(campi.idLumo03, u"idLumo03"_s);
+    // Built before anything is written: a value the builder refuses stops
+    // the save with the database untouched.
+    const QString update = sqlUpdateLumo03(campi);
+    DtVelmaroEnv& env = DtVelmaroEnv::instance();
+    Transaction transazione(env.LumoConn);
+    if (inserisci)
+        env.LumoConn.execute(u"INSERT INTO lumo03 (idProgetto,idLumo03) "_s + u"VALUES ("_s + progetto +
+                             u","_s + ordine + u")"_s);
+    env.LumoConn.execute(update);
+    env.updateLongText(u"UPDATENOTELUMO03"_s, note, {progetto, ordine});
+    env.updateLongText(u"UPDATEDESCRLUMO03"_s, descrizione, {progetto, ordine});
+    transazione.commit();
+}
+
+QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChiusura) {
+    const QDate chiusura = leggiData(dataChiusura);
+    if (!chiusura.isValid())
+        throw VelmaroError(kErrTypeMismatch, u"Data Chiusura non valida: "_s + dataChiusura);
+    Transaction transazione(conn());
+    RecordSet rs =
+        conn().query(u"SELECT * FROM lumo03 WHERE "_s + u"idLUMO03="_s + QString::number(idLumo03));
+    QDate apertura;
+    if (rs.recordCount() > 0) {
+        rs.moveFirst();
+        apertura = rs.field(u"DataApertura"_s).toDate();
+    }
+    rs.close();
+    conn().execute(u"UPDATE lumo03 SET STATO='X',DATASTATO='"_s + chiusura.toString(u"yyyy-MM-dd"_s) +
+                   u"' "_s + u"WHERE idLumo03="_s + QString::number(idLumo03) + u" and idprogetto = "_s +
+                   QString::number(idProgetto));
+    transazione.commit();
+    return apertura;
+}
+
+bool registraFlussoLumo03(const QString& ordine, const QString& dataApertura, const QString& dataChiusura,
+                          const QString& stato, const QString& operatore) {
+    try {
+        const QString id = requireSqlInteger(ordine, u"idLumo03"_s);
+        RecordSet rs = conn().query(u"SELECT * FROM flussolumo03 WHERE "_s + u"idLumo03 = "_s + id +
+                                    u" ORDER BY "_s + u"id DESC"_s);
+        bool accoda = rs.recordCount() == 0;
+        const bool righePrecedenti = !accoda;
+        bool chiusuraPrecedente = false;
+        if (righePrecedenti) {
+            rs.moveFirst();
+            const Field ultimoStato = rs.field(u"stato"_s);
+            const Field ultimoOperatore = rs.field(u"operatore"_s);
+            if (ultimoStato.isNull() || ultimoOperatore.isNull())
+                return false;
+            accoda = ultimoStato.toString() != stato || ultimoOperatore.toString() != operatore;
+            for (; !rs.eof(); rs.moveNext()) {
+                const QString s = rs.field(u"stato"_s).toString();
+                if (s == u"C"_s || s == u"X"_s)
+                    chiusuraPrecedente = true;
+            }
+        }
+        rs.close();
+        if (!accoda)
+            return true;
+
+        const QDateTime adesso = hostInfo().now();
+        QString dataStato = momento(QString(), adesso);
+        if ((stato == u"1"_s || stato == u"2"_s) && !righePrecedenti)
+            dataStato = momento(dataApertura, adesso);
+        else if ((stato == u"C"_s || stato == u"X"_s) && !chiusuraPrecedente)
+            dataStato = momento(dataChiusura, adesso);
+
+        conn().execute(u"INSERT INTO flussolumo03 (idLumo03,stato,dataStato,operatore,nota) "_s +
+                       u"VALUES ("_s + id + u","_s + sqlQuoteString(stato) + u",'"_s + dataStato + u"',"_s +
+                       sqlQuoteString(operatore) + u",null"_s + u")"_s);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

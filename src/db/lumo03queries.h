@@ -1,0 +1,34 @@
+#pragma once
+
+#include "db/sqlbuilders.h"
+
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+
+// The statements of the work-order panel: the order's row in lumo03 and its
+// state history in flussolumo03.
+
+// Writes the order after the back office has accepted it, all in one
+// transaction: the key row when inserisci is set, the UPDATE of
+// sqlUpdateLumo03, then the note and the description through their named
+// commands (the plain texts; an empty one sets the column to Null). A
+// failure leaves the database as it was and is thrown.
+void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note, const QString& descrizione);
+
+// Marks the order annulled (state 'X', the state date dd/mm/yyyy) under its
+// project and gives its stored opening date (invalid when it has none or
+// there is no row). The read and the write are one transaction; a failure is
+// thrown and changes nothing.
+QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChiusura);
+
+// Appends a row to the order's state history when the state or the operator
+// differs from its newest row (or it has none). The row is dated by the
+// state: an initial state ("1", "2") with no earlier row takes the opening
+// date, the first closing or annulment ("C", "X") takes the closing date
+// (dates dd/mm/yyyy, each with the time of now), every other row now; an
+// empty or unreadable date takes now's date as well. False, without a
+// message, after any failure (an order that is not a whole number, a Null
+// state or operator in the newest row, a refused statement).
+bool registraFlussoLumo03(const QString& ordine, const QString& dataApertura, const QString& dataChiusura,
+                          const QString& stato, const QString& operatore);

@@ -1,0 +1,663 @@
+// The work-order panel: its controls and where they stand (twips), what the
+// fields take from the keyboard, clearing, enabling and the rules of its
+// lists.
+
+#include "workorders/lumo03panel.h"
+
+#include "backoffice/mandaticonsulenti.h"
+#include "common/session.h"
+#include "forms/fieldwidgets.h"
+#include "forms/frmcommon.h"
+#include "lists/combos.h"
+#include "lists/hours.h"
+#include "output/mailnotifiche.h"
+#include "platform/hostinfo.h"
+#include "platform/messagebox.h"
+#include "workorders/lumo03panel_p.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTreeWidget>
+
+using namespace lumo03panel;
+
+namespace {
+
+constexpr int kFieldCaptions = 25;
+
+// Runs the action when the control loses the focus to another control of the
+// window; opening its own drop-down or switching window does not count, nor
+// does a move to a control that switches the check off.
+class LeaveFilter final : public QObject {
+  public:
+    LeaveFilter(QObject* parent, std::function<void()> action)
+        : QObject(parent), m_action(std::move(action)) {}
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        const QWidget* nuovo = QApplication::focusWidget();
+        if (nuovo && nuovo->property(kNoLeaveCheckProperty).toBool())
+            return false;
+        step(m_action);
+        return false;
+    }
+
+  private:
+    std::function<void()> m_action;
+};
+
+QObject* onLeave(QWidget* control, std::function<void()> action) {
+    auto* filter = new LeaveFilter(control, std::move(action));
+    control->installEventFilter(filter);
+    return filter;
+}
+
+QLineEdit* textBox(const QString& name, QWidget* parent, int x, int y, int width) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFont(textBoxFont());
+    box->setGeometry(twipsRect(x, y, width, 315));
+    return box;
+}
+
+QComboBox* combo(const QString& name, QWidget* parent, int x, int y, int width) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setFont(textBoxFont());
+    c->setGeometry(twipsRect(x, y, width, 315));
+    c->setEditable(false);
+    c->setCurrentIndex(-1);
+    setControlTag(c, QString());
+    return c;
+}
+
+QTreeWidget* hoursList(const QString& name, QWidget* parent, const QRect& geometry) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setGeometry(geometry);
+    list->setFont(textBoxFont());
+    list->setColumnCount(2);
+    list->setRootIsDecorated(false);
+    list->setIndentation(0);
+    list->header()->hide();
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (geometry.height() <= twips(300))
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return list;
+}
+
+} // namespace
+
+Lumo03Panel::Lumo03Panel(QFrame* frame, const Workspace& workspace)
+    : QObject(frame), picCampi(frame), m_workspace(workspace) {
+    neighbours.cartellaOrdine = [](const QString&, const QString&) { return QString(); };
+    neighbours.leggiAnnotazioni = [](const QString&, bool) { return QString(); };
+    neighbours.pubblicaOrdineLavoro = [](bool, const QString&, const QString&, const QString&,
+                                         const QString&) { return false; };
+    neighbours.executeStampaLumo03ReportManager = [](bool) {};
+    neighbours.inviaMailChiusuraLumo03 = [](const QString& numero) { inviaMailChiusuraLumo03(numero); };
+    neighbours.getDataFatturazione = [] { return getDataFatturazione(); };
+    build();
+    installFieldInput();
+    connectHandlers();
+}
+
+Lumo03Panel::~Lumo03Panel() {
+    // The leave checks call the panel: they go with it, whatever happens to
+    // the controls afterwards.
+    for (const QPointer<QObject>& filter : m_leaveChecks)
+        delete filter.data();
+}
+
+// --- Layout ---
+
+void Lumo03Panel::build() {
+    QWidget* p = picCampi;
+    QStyle* style = p->style();
+    auto icon = [style](QStyle::StandardPixmap which) { return style->standardIcon(which); };
+    lblFieldLumo03.resize(kFieldCaptions);
+    auto caption = [this](int index, const QString& text, QWidget* parent, int x, int y) {
+        lblFieldLumo03[index] = makeLabel(QStringLiteral("lblFieldLumo03(%1)").arg(index), text, parent, x, y,
+                                          smallBoldLabelFont());
+        return lblFieldLumo03[index];
+    };
+    auto pane = [](const QString& name, QWidget* parent, int x, int y, int w, int h) {
+        return makePane(name, parent, twipsRect(x, y, w, h));
+    };
+
+    // First row: the order, its opening, the customer's contact and the requester.
+    caption(0, QStringLiteral("N° Ordine"), p, 120, 120);
+    txtIDManualeLumo03 = textBox(QStringLiteral("txtIDManualeLumo03"), p, 120, 360, 1215);
+    setControlTag(txtIDManualeLumo03, QString());
+    imgCercaLumo03 = makeCommandImage(QStringLiteral("imgCercaLumo03"), p, 1380, 315,
+                                      icon(QStyle::SP_FileDialogContentsView));
+    caption(1, QStringLiteral("Data Apertura"), p, 1920, 120);
+    txtDataAperturaLumo03 = textBox(QStringLiteral("txtDataAperturaLumo03"), p, 1920, 360, 1200);
+    caption(2, QStringLiteral("Referente"), p, 3480, 120);
+    txtClienteRichiedenteLumo03 = textBox(QStringLiteral("txtClienteRichiedenteLumo03"), p, 3480, 360, 2640);
+    lblBarraOperatore =
+        makeLabel(QStringLiteral("lblBarraOperatore"), QStringLiteral("/"), p, 6180, 405, textBoxFont());
+    lblBarraOperatore->setGeometry(twipsRect(6180, 405, 1680, 285));
+    lblBarraOperatore->setEnabled(false);
+    caption(3, QStringLiteral("Rilevatore"), p, 7920, 120);
+    cmbRichiedenteLumo03 = combo(QStringLiteral("cmbRichiedenteLumo03"), p, 7920, 360, 3240);
+
+    // The texts: description, internal notes and the order's documents.
+    caption(4, QStringLiteral("Descrizione Richiesta"), p, 120, 780);
+    txtDescrizioneLumo03 =
+        makeMultiLineBox(QStringLiteral("txtDescrizioneLumo03"), p, twipsRect(120, 1020, 6600, 1335));
+    caption(18, QStringLiteral("Annotazioni Interne"), p, 6900, 780);
+    txtNoteLumo03 = makeMultiLineBox(QStringLiteral("txtNoteLumo03"), p, twipsRect(6900, 1020, 3780, 1335));
+    imgEspandiNoteLumo03 = makeCommandImage(QStringLiteral("imgEspandiNoteLumo03"), p, 10770, 1020,
+                                            icon(QStyle::SP_FileDialogDetailedView));
+    imgAllegaDocumentazioneLumo03 = makeCommandImage(QStringLiteral("imgAllegaDocumentazioneLumo03"), p, 6900,
+                                                     2400, icon(QStyle::SP_FileLinkIcon));
+    imgAllegaDocumentazioneLumo03->setToolTip(QStringLiteral("Allega documento"));
+    imgSfogliaAllegatiLumo03 = makeCommandImage(QStringLiteral("imgSfogliaAllegatiLumo03"), p, 7380, 2400,
+                                                icon(QStyle::SP_DirOpenIcon));
+    imgSfogliaAllegatiLumo03->setToolTip(QStringLiteral("Sfoglia allegati"));
+    imgScannerLumo03 =
+        makeCommandImage(QStringLiteral("imgScannerLumo03"), p, 7860, 2400, icon(QStyle::SP_DriveCDIcon));
+    imgScannerLumo03->setToolTip(QStringLiteral("Scansione documento"));
+    imgScannerLumo03->setVisible(gScannerDisponibile);
+    imgPrerequisitiLumo03 = makeCommandImage(QStringLiteral("imgPrerequisitiLumo03"), p, 8340, 2400,
+                                             icon(QStyle::SP_FileDialogListView));
+    imgPrerequisitiLumo03->setToolTip(QStringLiteral("Programmi interessati e Prerequisiti"));
+    imgIstruzioniSpedizioneLumo03 = makeCommandImage(QStringLiteral("imgIstruzioniSpedizioneLumo03"), p, 8820,
+                                                     2400, icon(QStyle::SP_ArrowForward));
+    imgIstruzioniSpedizioneLumo03->setToolTip(QStringLiteral("Istruzioni per la spedizione"));
+
+    // Dates, billing mode, module and documentation.
+    caption(19, QStringLiteral("Data Consegna"), p, 120, 2880);
+    txtDataConsegnaLumo03 = textBox(QStringLiteral("txtDataConsegnaLumo03"), p, 120, 3120, 1200);
+    caption(20, QStringLiteral("Data Fine Programmazione"), p, 1680, 2880);
+    txtDataFineProgrammazioneLumo03 =
+        textBox(QStringLiteral("txtDataFineProgrammazioneLumo03"), p, 1680, 3120, 1200);
+    picDestinazioneLumo03 = pane(QStringLiteral("picDestinazioneLumo03"), p, 4440, 2880, 2520, 600);
+    setControlTag(picDestinazioneLumo03, QString());
+    caption(5, QStringLiteral("Modalità Fatturazione"), picDestinazioneLumo03, 0, 0);
+    cmbDestinazioniLumo03 =
+        combo(QStringLiteral("cmbDestinazioniLumo03"), picDestinazioneLumo03, 0, 240, 2400);
+    caption(6, QStringLiteral("Modulo"), p, 7080, 2880);
+    cmbModuloLumo03 = combo(QStringLiteral("cmbModuloLumo03"), p, 7080, 3120, 2280);
+    caption(7, QStringLiteral("Docum."), p, 9480, 2880);
+    cmbDocumentazioneLumo03 = combo(QStringLiteral("cmbDocumentazioneLumo03"), p, 9480, 3120, 1200);
+    imgDocumentazione = makeCommandImage(QStringLiteral("imgDocumentazione"), p, 10770, 3075,
+                                         icon(QStyle::SP_FileDialogInfoView));
+
+    // Hours and amount (each shown by the billing mode), tester and programmer.
+    picOreProgrammazionePreviste =
+        pane(QStringLiteral("picOreProgrammazionePreviste"), p, 120, 3600, 3000, 600);
+    caption(8, QStringLiteral("Ore Programmazione Previste"), picOreProgrammazionePreviste, 0, 0);
+    txtOreProgrammazionePrevisteLumo03 = textBox(QStringLiteral("txtOreProgrammazionePrevisteLumo03"),
+                                                 picOreProgrammazionePreviste, 0, 240, 900);
+    picOreDaFatturare = pane(QStringLiteral("picOreDaFatturare"), p, 3240, 3600, 1800, 600);
+    caption(9, QStringLiteral("Ore da Fatturare"), picOreDaFatturare, 0, 0);
+    txtOreDaFatturareLumo03 =
+        textBox(QStringLiteral("txtOreDaFatturareLumo03"), picOreDaFatturare, 0, 240, 900);
+    picImportoDaFatturare = pane(QStringLiteral("picImportoDaFatturare"), p, 5160, 3600, 2160, 600);
+    caption(10, QStringLiteral("Importo da Fatturare"), picImportoDaFatturare, 0, 0);
+    txtImportoDaFatturareLumo03 =
+        textBox(QStringLiteral("txtImportoDaFatturareLumo03"), picImportoDaFatturare, 0, 240, 1500);
+    for (QFrame* f : {picOreProgrammazionePreviste, picOreDaFatturare, picImportoDaFatturare})
+        f->hide();
+    caption(11, QStringLiteral("Test"), p, 7440, 3600);
+    cmbTesterLumo03 = combo(QStringLiteral("cmbTesterLumo03"), p, 7440, 3840, 1920);
+    caption(12, QStringLiteral("Operatore"), p, 9480, 3600);
+    cmbProgrammatoreLumo03 = combo(QStringLiteral("cmbProgrammatoreLumo03"), p, 9480, 3840, 1800);
+
+    // Assignment, progress and the date the progress asks for (one place).
+    caption(13, QStringLiteral("Data Assegnazione"), p, 120, 4320);
+    txtDataAssegnataLumo03 = textBox(QStringLiteral("txtDataAssegnataLumo03"), p, 120, 4560, 1200);
+    caption(14, QStringLiteral("Avanzamento"), p, 2040, 4320);
+    cmbAvanzamentoLumo03 = combo(QStringLiteral("cmbAvanzamentoLumo03"), p, 2040, 4560, 2700);
+    picDataChiusuraLumo03 = pane(QStringLiteral("picDataChiusuraLumo03"), p, 4920, 4320, 1920, 600);
+    caption(15, QStringLiteral("Data Chiusura"), picDataChiusuraLumo03, 0, 0);
+    txtDataChiusuraLumo03 =
+        textBox(QStringLiteral("txtDataChiusuraLumo03"), picDataChiusuraLumo03, 0, 240, 1200);
+    picDataOffertaLumo03 = pane(QStringLiteral("picDataOffertaLumo03"), p, 4920, 4320, 1920, 600);
+    caption(16, QStringLiteral("Data Offerta"), picDataOffertaLumo03, 0, 0);
+    txtDataOffertaLumo03 =
+        textBox(QStringLiteral("txtDataOffertaLumo03"), picDataOffertaLumo03, 0, 240, 1200);
+    picDataAccettazioneLumo03 = pane(QStringLiteral("picDataAccettazioneLumo03"), p, 4920, 4320, 1920, 600);
+    caption(17, QStringLiteral("Data Accettazione"), picDataAccettazioneLumo03, 0, 0);
+    txtDataAccettazioneLumo03 =
+        textBox(QStringLiteral("txtDataAccettazioneLumo03"), picDataAccettazioneLumo03, 0, 240, 1200);
+    for (QFrame* f : {picDataChiusuraLumo03, picDataOffertaLumo03, picDataAccettazioneLumo03})
+        f->hide();
+    picChangeProgetto = pane(QStringLiteral("picChangeProgetto"), p, 7080, 4320, 2700, 600);
+    caption(24, QStringLiteral("Assegna a Progetto"), picChangeProgetto, 0, 120);
+    imgChangeProjectLumo03 = makeCommandImage(QStringLiteral("imgChangeProjectLumo03"), picChangeProgetto,
+                                              2100, 105, icon(QStyle::SP_BrowserReload));
+    picChangeProgetto->hide();
+
+    // Hours booked on the order.
+    lstViewHeadConsuntivoLumo03 =
+        hoursList(QStringLiteral("lstViewHeadConsuntivoLumo03"), p, twipsRect(120, 5040, 4800, 285));
+    lstConsuntivoLumo03 =
+        hoursList(QStringLiteral("lstConsuntivoLumo03"), p, twipsRect(120, 5325, 4800, 1395));
+    caption(21, QStringLiteral("Ore Lavorate"), p, 5100, 5040);
+    txtOreLavorate = textBox(QStringLiteral("txtOreLavorate"), p, 5100, 5280, 1200);
+    txtOreLavorate->setEnabled(false);
+
+    // Below the visible part: time band and department travel with the order.
+    caption(22, QStringLiteral("Fascia Assegnata"), p, 120, 7080);
+    cmbFasciaAssegnataLumo03 = combo(QStringLiteral("cmbFasciaAssegnataLumo03"), p, 120, 7320, 2000);
+    cmbFasciaAssegnataLumo03->addItems({QStringLiteral("Mattino"), QStringLiteral("Pomeriggio")});
+    cmbFasciaAssegnataLumo03->setCurrentIndex(-1);
+    caption(23, QStringLiteral("Reparto"), p, 2280, 7080);
+    cmbRepartoLumo03 = combo(QStringLiteral("cmbRepartoLumo03"), p, 2280, 7320, 3000);
+    cmbRepartoLumo03->addItems(
+        {QStringLiteral("P Programmazione Normale"), QStringLiteral("S Programmazione Speciale")});
+    cmbRepartoLumo03->setCurrentIndex(-1);
+
+    // The command column.
+    const char* captions[] = {"Pulisci Maschera",    "Conferma Ordine e continua",
+                              "  Ordine   on line ", "Annulla Ordine",
+                              "Crea Nuovo Mandato",  "Conferma e pulisci maschera"};
+    const QStyle::StandardPixmap pictures[] = {QStyle::SP_DialogResetButton,   QStyle::SP_DialogApplyButton,
+                                               QStyle::SP_DriveNetIcon,        QStyle::SP_DialogCancelButton,
+                                               QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogSaveButton};
+    for (int i = 0; i < 6; ++i) {
+        const int top = 120 + i * 1080;
+        imgCmdLumo03.append(
+            makeCommandImage(QStringLiteral("imgCmdLumo03(%1)").arg(i), p, 11880, top, icon(pictures[i])));
+        QLabel* label = makeLabel(QStringLiteral("lblBottoniLumo03(%1)").arg(i),
+                                  QString::fromUtf8(captions[i]), p, 11460, top + 420, buttonLabelFont());
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setGeometry(twipsRect(11460, top + 420, 1260, 600));
+        lblBottoniLumo03.append(label);
+    }
+    imgCmdLumo03[3]->hide();
+    lblBottoniLumo03[3]->hide();
+}
+
+void Lumo03Panel::installFieldInput() {
+    for (QLineEdit* box : {txtDataAperturaLumo03, txtDataAssegnataLumo03, txtDataConsegnaLumo03,
+                           txtDataFineProgrammazioneLumo03, txtDataChiusuraLumo03})
+        installKeyFilter(box, KeyRule::Data);
+    for (QLineEdit* box :
+         {txtOreProgrammazionePrevisteLumo03, txtOreDaFatturareLumo03, txtImportoDaFatturareLumo03})
+        installKeyFilter(box, KeyRule::Numero);
+    installKeyFilter(txtDescrizioneLumo03, KeyRule::Pipe);
+    installKeyFilter(txtNoteLumo03, KeyRule::Pipe);
+
+    setTypedMaxLength(txtIDManualeLumo03, 12);
+    for (QLineEdit* box :
+         {txtDataAperturaLumo03, txtDataConsegnaLumo03, txtDataFineProgrammazioneLumo03,
+          txtDataAssegnataLumo03, txtDataChiusuraLumo03, txtDataOffertaLumo03, txtDataAccettazioneLumo03})
+        setTypedMaxLength(box, 10);
+    setTypedMaxLength(txtClienteRichiedenteLumo03, 50);
+    setTypedMaxLength(txtOreProgrammazionePrevisteLumo03, 3);
+    setTypedMaxLength(txtOreDaFatturareLumo03, 3);
+    setTypedMaxLength(txtImportoDaFatturareLumo03, 12);
+
+    // The lists chosen by typing their first letters; Delete empties them.
+    for (QComboBox* c : {cmbRichiedenteLumo03, cmbProgrammatoreLumo03, cmbModuloLumo03})
+        installTypeAhead(c);
+    installTypeAhead(cmbDestinazioniLumo03, [](QComboBox*, int&) {});
+    m_leaveChecks << onLeave(cmbModuloLumo03, [this] { setControlTag(cmbModuloLumo03, QString()); });
+
+    // The order number: Enter moves on, and leaving the box finds the order.
+    installKeyFilter(txtIDManualeLumo03, KeyRule::Numero);
+    connect(txtIDManualeLumo03, &QLineEdit::returnPressed, this, [this] {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QCoreApplication::sendEvent(txtIDManualeLumo03, &tab);
+    });
+    m_leaveChecks << onLeave(txtIDManualeLumo03, [this] { executeCercaLumo03(); });
+    // Moving to the hours list finds nothing.
+    lstConsuntivoLumo03->setProperty(kNoLeaveCheckProperty, true);
+}
+
+void Lumo03Panel::connectHandlers() {
+    auto rule = [this](QComboBox* c, void (Lumo03Panel::*handler)()) {
+        connect(c, &QComboBox::currentIndexChanged, this,
+                [this, handler] { step([&] { (this->*handler)(); }); });
+    };
+    rule(cmbAvanzamentoLumo03, &Lumo03Panel::cmbAvanzamentoLumo03_Click);
+    rule(cmbDestinazioniLumo03, &Lumo03Panel::cmbDestinazioniLumo03_Click);
+    rule(cmbDocumentazioneLumo03, &Lumo03Panel::cmbDocumentazioneLumo03_Click);
+    rule(cmbRichiedenteLumo03, &Lumo03Panel::cmbRichiedenteLumo03_Click);
+    rule(cmbProgrammatoreLumo03, &Lumo03Panel::cmbProgrammatoreLumo03_Click);
+
+    for (int i = 0; i < imgCmdLumo03.size(); ++i)
+        connect(imgCmdLumo03[i], &CommandImage::clicked, this,
+                [this, i] { step([&] { imgCmdLumo03_Click(i); }); });
+    connect(imgCercaLumo03, &CommandImage::clicked, this, [this] { step([&] { imgCercaLumo03_Click(); }); });
+    connect(imgChangeProjectLumo03, &CommandImage::clicked, this,
+            [this] { step([&] { imgChangeProjectLumo03_Click(); }); });
+    connect(lstConsuntivoLumo03, &QTreeWidget::itemDoubleClicked, this,
+            [this] { step([&] { lstConsuntivoLumo03_DblClick(); }); });
+}
+
+// --- Clear, enable, disable ---
+
+void Lumo03Panel::clearDisplayLumo03() {
+    step([&] { txtDataAperturaLumo03->setText(oggiGGMMAA()); });
+    step([&] {
+        for (QLineEdit* box : {txtDataAssegnataLumo03, txtDataChiusuraLumo03, txtDataConsegnaLumo03,
+                               txtDataFineProgrammazioneLumo03, txtClienteRichiedenteLumo03,
+                               txtOreProgrammazionePrevisteLumo03, txtOreDaFatturareLumo03,
+                               txtImportoDaFatturareLumo03, txtOreLavorate})
+            box->clear();
+        lblBarraOperatore->clear();
+        txtDescrizioneLumo03->clear();
+        txtNoteLumo03->clear();
+    });
+    step([&] {
+        for (QComboBox* c :
+             {cmbDestinazioniLumo03, cmbRepartoLumo03, cmbDocumentazioneLumo03, cmbRichiedenteLumo03,
+              cmbProgrammatoreLumo03, cmbModuloLumo03, cmbFasciaAssegnataLumo03})
+            scegli(c, -1);
+        scegli(cmbAvanzamentoLumo03, cmbAvanzamentoLumo03->count() > 0 ? 0 : -1);
+        scegli(cmbTesterLumo03, -1);
+    });
+    // A billing list refilled without a choice has not run its rule: the
+    // hours and the amount go as for no billing mode.
+    step([&] { cmbDestinazioniLumo03_Click(); });
+    step([&] {
+        for (int i : {1, 5}) {
+            imgCmdLumo03[i]->setEnabled(true);
+            lblBottoniLumo03[i]->setEnabled(true);
+        }
+    });
+    step([&] {
+        for (QLineEdit* box : {txtDataChiusuraLumo03, txtDataAccettazioneLumo03, txtDataOffertaLumo03})
+            box->clear();
+        for (QFrame* f :
+             {picDataChiusuraLumo03, picDataAccettazioneLumo03, picDataOffertaLumo03, picChangeProgetto})
+            f->hide();
+    });
+    PrerequisitiLumo03 = CPrerequisitiLumo03();
+    IstruzioniSpedizioniLumo03 = CIstruzioniSpedizioneLumo03();
+    imgDocumentazione->hide();
+    testoDocumentazioneODL.clear();
+    step([&] {
+        loadLVOreOperatoriLumo03(lstConsuntivoLumo03, lstViewHeadConsuntivoLumo03, QStringLiteral("-1"));
+    });
+}
+
+namespace {
+
+void abilita(const Lumo03Panel& p, bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{p.txtDataAperturaLumo03,
+                                                      p.txtDataFineProgrammazioneLumo03,
+                                                      p.txtDataAssegnataLumo03,
+                                                      p.txtDataChiusuraLumo03,
+                                                      p.txtDataConsegnaLumo03,
+                                                      p.txtDataAccettazioneLumo03,
+                                                      p.txtDataOffertaLumo03,
+                                                      p.txtClienteRichiedenteLumo03,
+                                                      p.txtDescrizioneLumo03,
+                                                      p.txtOreProgrammazionePrevisteLumo03,
+                                                      p.txtOreDaFatturareLumo03,
+                                                      p.txtImportoDaFatturareLumo03,
+                                                      p.cmbDestinazioniLumo03,
+                                                      p.cmbRepartoLumo03,
+                                                      p.cmbDocumentazioneLumo03,
+                                                      p.cmbRichiedenteLumo03,
+                                                      p.cmbProgrammatoreLumo03,
+                                                      p.cmbFasciaAssegnataLumo03,
+                                                      p.cmbAvanzamentoLumo03,
+                                                      p.cmbModuloLumo03,
+                                                      p.cmbTesterLumo03,
+                                                      p.imgCmdLumo03[1],
+                                                      p.lblBottoniLumo03[1],
+                                                      p.imgCmdLumo03[5],
+                                                      p.lblBottoniLumo03[5],
+                                                      p.imgCmdLumo03[3],
+                                                      p.imgCmdLumo03[4],
+                                                      p.imgEspandiNoteLumo03,
+                                                      p.imgAllegaDocumentazioneLumo03,
+                                                      p.imgPrerequisitiLumo03,
+                                                      p.imgIstruzioniSpedizioneLumo03})
+        w->setEnabled(on);
+    // Notes are added only through the shared annotations.
+    p.txtNoteLumo03->setEnabled(false);
+    p.imgSfogliaAllegatiLumo03->setEnabled(true);
+    p.imgScannerLumo03->setEnabled(on && gScannerDisponibile);
+}
+
+} // namespace
+
+void Lumo03Panel::enableLumo03() {
+    step([&] { abilita(*this, true); });
+}
+
+void Lumo03Panel::disableLumo03() {
+    step([&] { abilita(*this, false); });
+}
+
+// --- The rules of the lists ---
+
+void Lumo03Panel::cmbAvanzamentoLumo03_Click() {
+    const QString codice = codiceStato();
+    // A date the stored order holds for the state chosen; "" when the order
+    // is not stored in that state.
+    auto dataMemorizzata = [&](const QString& colonna) {
+        QString data;
+        step([&] {
+            RecordSet rs = selectLumo03(-1, wholeValue(txtIDManualeLumo03->text()), false);
+            if (rs.recordCount() == 1) {
+                rs.moveFirst();
+                if (rs.field(QStringLiteral("Stato")).toString() == codice)
+                    data = ggmmaa(rs.field(colonna).toDate());
+            }
+            rs.close();
+        });
+        return data;
+    };
+    // Only a stored number brings a date; a new order leaves the box to the user.
+    auto proponi = [&](QLineEdit* box, const QString& colonna) {
+        if (!box->text().isEmpty() || txtIDManualeLumo03->text().isEmpty())
+            return;
+        box->setText(dataMemorizzata(colonna));
+        if (box->text().trimmed().isEmpty())
+            box->setText(oggiGGMMAA());
+    };
+    auto nascondi = [](QLineEdit* box, QFrame* pic) {
+        box->clear();
+        pic->hide();
+    };
+
+    if (codice == QLatin1String("C") || codice == QLatin1String("X")) {
+        proponi(txtDataChiusuraLumo03, QStringLiteral("DataStato"));
+        picDataChiusuraLumo03->show();
+        lblFieldLumo03[15]->setText(codice == QLatin1String("X") ? QStringLiteral("Data Annullamento")
+                                                                 : QStringLiteral("Data Chiusura"));
+    } else if (codice == QLatin1String("3")) {
+        nascondi(txtDataChiusuraLumo03, picDataChiusuraLumo03);
+        nascondi(txtDataAccettazioneLumo03, picDataAccettazioneLumo03);
+        proponi(txtDataOffertaLumo03, QStringLiteral("DataOfferta"));
+        picDataOffertaLumo03->show();
+    } else if (codice == QLatin1String("4")) {
+        nascondi(txtDataChiusuraLumo03, picDataChiusuraLumo03);
+        nascondi(txtDataOffertaLumo03, picDataOffertaLumo03);
+        proponi(txtDataAccettazioneLumo03, QStringLiteral("DataAccettazione"));
+        picDataAccettazioneLumo03->show();
+    } else {
+        nascondi(txtDataOffertaLumo03, picDataOffertaLumo03);
+        nascondi(txtDataChiusuraLumo03, picDataChiusuraLumo03);
+        nascondi(txtDataAccettazioneLumo03, picDataAccettazioneLumo03);
+    }
+}
+
+void Lumo03Panel::cmbDestinazioniLumo03_Click() {
+    auto nascondi = [](QLineEdit* box, QFrame* pic) {
+        box->clear();
+        pic->hide();
+    };
+    QLabel* importo = lblFieldLumo03[10];
+    if (cmbDestinazioniLumo03->currentIndex() < 0) {
+        importo->setText(QStringLiteral("Importo da Fatturare"));
+        nascondi(txtOreDaFatturareLumo03, picOreDaFatturare);
+        nascondi(txtImportoDaFatturareLumo03, picImportoDaFatturare);
+        nascondi(txtOreProgrammazionePrevisteLumo03, picOreProgrammazionePreviste);
+        return;
+    }
+    const QString codice = cmbDestinazioniLumo03->currentText().left(1);
+    if (codice == QLatin1String("P") || codice == QLatin1String("S")) {
+        importo->setText(QStringLiteral("Forfait Previsto"));
+        nascondi(txtOreDaFatturareLumo03, picOreDaFatturare);
+        picImportoDaFatturare->show();
+        picOreProgrammazionePreviste->show();
+    } else if (codice == QLatin1String("I") || codice == QLatin1String("G")) {
+        nascondi(txtOreDaFatturareLumo03, picOreDaFatturare);
+        nascondi(txtImportoDaFatturareLumo03, picImportoDaFatturare);
+        picOreProgrammazionePreviste->show();
+    } else {
+        importo->setText(QStringLiteral("Importo da Fatturare"));
+        picOreDaFatturare->show();
+        picImportoDaFatturare->show();
+        picOreProgrammazionePreviste->show();
+        // A billable new order in its first state is up for evaluation.
+        if (chiaveOrdine().trimmed().isEmpty() && cmbAvanzamentoLumo03->currentIndex() >= 0 &&
+            cmbAvanzamentoLumo03->currentData().toInt() == 1) {
+            const int valutazione = getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, QStringLiteral("2"));
+            if (valutazione >= 0)
+                scegli(cmbAvanzamentoLumo03, valutazione);
+        }
+        const QString contratto = controlTag(picDestinazioneLumo03);
+        if (codice == QLatin1String("F") && contratto.size() >= 2)
+            showMessage(QStringLiteral("Il cliente ha il contratto ") + contratto.mid(1) +
+                            QStringLiteral(" ") + QStringLiteral("attivo"),
+                        kTitoloVelmaro, MsgIcon::Information);
+    }
+}
+
+void Lumo03Panel::cmbDocumentazioneLumo03_Click() {
+    const QString codice = cmbDocumentazioneLumo03->currentIndex() < 0
+                               ? QString()
+                               : cmbDocumentazioneLumo03->currentText().left(1);
+    imgDocumentazione->setVisible(codice != QLatin1String("*") && codice != QLatin1String("N"));
+}
+
+void Lumo03Panel::cmbRichiedenteLumo03_Click() {
+    const COperatore* r = richiedente();
+    if (!chiaveOrdine().isEmpty() || !r)
+        return;
+    scegli(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, r->Codice));
+}
+
+void Lumo03Panel::cmbProgrammatoreLumo03_Click() {
+    const COperatore* p = programmatoreScelto();
+    const COperatore* r = richiedente();
+    if (!p || !r)
+        return;
+    if (r->Codice != kRichiedenteHotLine) {
+        lblBarraOperatore->clear();
+        return;
+    }
+    // The hot line's orders name the programmer beside the customer's contact.
+    if (p->nome.toLower().trimmed() != txtClienteRichiedenteLumo03->text().toLower().trimmed())
+        lblBarraOperatore->setText(QStringLiteral("/") + p->nome);
+    else
+        lblBarraOperatore->clear();
+}
+
+// --- Helpers ---
+
+QString Lumo03Panel::chiaveOrdine() const {
+    return controlTag(txtIDManualeLumo03);
+}
+
+void Lumo03Panel::setChiaveOrdine(const QString& chiave) {
+    setControlTag(txtIDManualeLumo03, chiave);
+}
+
+QString Lumo03Panel::idProgetto() const {
+    return m_workspace.txtIdprogetto ? m_workspace.txtIdprogetto->text() : QString();
+}
+
+qint32 Lumo03Panel::idProgettoNumero() const {
+    return wholeValue(idProgetto());
+}
+
+namespace {
+
+const COperatore* scelto(const QComboBox* c, const KeyedList<COperatore>& lista) {
+    if (c->currentIndex() < 0)
+        return nullptr;
+    const int posizione = c->currentData().toInt();
+    if (posizione < 1 || posizione > lista.count())
+        return nullptr;
+    return &lista.item(posizione);
+}
+
+} // namespace
+
+const COperatore* Lumo03Panel::richiedente() const {
+    return scelto(cmbRichiedenteLumo03, gRichiedentiOdl);
+}
+
+const COperatore* Lumo03Panel::programmatoreScelto() const {
+    return scelto(cmbProgrammatoreLumo03, gProgrammatori);
+}
+
+const COperatore* Lumo03Panel::tester() const {
+    return scelto(cmbTesterLumo03, gOperatoriTest);
+}
+
+QString Lumo03Panel::codiceStato() const {
+    if (cmbAvanzamentoLumo03->currentIndex() < 0)
+        return QString();
+    const int posizione = cmbAvanzamentoLumo03->currentData().toInt();
+    if (posizione < 1 || posizione > gAvanzamentiLumo03.count())
+        return QString();
+    return gAvanzamentiLumo03.item(posizione).codiceDitta;
+}
+
+const COperatore* Lumo03Panel::programmatoreOrdine() const {
+    if (const COperatore* p = programmatoreScelto())
+        return p;
+    const QString chiave = chiaveOrdine();
+    const COperatore* r = richiedente();
+    if ((chiave.isEmpty() || chiave.startsWith(QLatin1Char('R'))) && r && gProgrammatori.contains(r->Codice))
+        return &gProgrammatori.item(r->Codice);
+    return nullptr;
+}
+
+QString Lumo03Panel::clienteRichiedenteSalvato() const {
+    QString referente = txtClienteRichiedenteLumo03->text().trimmed();
+    const COperatore* r = richiedente();
+    const QString barra = lblBarraOperatore->text().trimmed();
+    if (r && r->Codice == kRichiedenteHotLine && !barra.isEmpty() && barra != QLatin1String("/"))
+        referente += barra;
+    return referente;
+}
+
+void Lumo03Panel::selezionaDocumentazione(const QString& codice) {
+    // Only the kinds P, T and N are taken, each by its code wherever the
+    // master table lists it.
+    int indice = -1;
+    if (codice == QLatin1String("P") || codice == QLatin1String("T") || codice == QLatin1String("N")) {
+        for (int i = 0; i < cmbDocumentazioneLumo03->count(); ++i) {
+            if (cmbDocumentazioneLumo03->itemText(i).section(QLatin1Char(' '), 0, 0) == codice) {
+                indice = i;
+                break;
+            }
+        }
+    }
+    scegli(cmbDocumentazioneLumo03, indice);
+}
+
+void Lumo03Panel::mostraReferente(const QString& referente) {
+    const QStringList parti = referente.split(QLatin1Char('/'));
+    if (parti.size() >= 2) {
+        txtClienteRichiedenteLumo03->setText(parti.at(0));
+        lblBarraOperatore->setText(QStringLiteral("/") + parti.at(1));
+    } else {
+        txtClienteRichiedenteLumo03->setText(referente);
+        lblBarraOperatore->clear();
+    }
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "workorders/lumo03records.h"
+#include "workorders/lumo03rules.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+#include <functional>
+
+class CommandImage;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTreeWidget;
+struct COperatore;
+
+// The work-order panel of the activity workspace ("Ordini di Lavoro"): its
+// controls, built inside the workspace's panel frame, the order it shows and
+// everything the panel does with it: clear, enable and disable, the rules of
+// its lists, a new order, the find by number with the back office's
+// proposal, the display of a stored order, the checks, the save, the
+// annulment, the command column, moving an order to another project and the
+// time sheets of its hours list.
+//
+// Controls carry their names as object names; arrays are named
+// "imgCmdLumo03(1)", "lblFieldLumo03(15)" and so on. The order key
+// (chiaveOrdine) is the tag of txtIDManualeLumo03: "" for a new order, "L" +
+// number for a stored one, "R" + number for one the back office proposed.
+//
+// Windows of other areas open through the launcher (workorders/
+// workorderentries.h); what the panel needs of the order-document and output
+// procedures comes through Neighbours.
+class Lumo03Panel : public QObject {
+    Q_OBJECT
+  public:
+    // What the panel reads and drives of the workspace it sits in. Choosing
+    // an entry of cmbProgetti (from the panel too) must run the workspace's
+    // project selection at once: with no entry it empties txtIdprogetto and
+    // disables the panels, with one it fills txtIdprogetto and starts a new
+    // order (executeNuovoLumo03).
+    struct Workspace {
+        QLineEdit* txtIdprogetto = nullptr; // the loaded project's id, "" when none
+        QComboBox* cmbProgetti = nullptr;   // the project list, item data the project id
+    };
+
+    // The procedures of the neighbouring areas. Each starts as the answer of
+    // "nothing there" unless said otherwise; the workspace replaces them.
+    struct Neighbours {
+        // The order's folder for a four-digit year and the order number; "".
+        std::function<QString(const QString& anno, const QString& numero)> cartellaOrdine;
+        // The annotation file's newest block (bodyOnly) or all of it; "".
+        std::function<QString(const QString& path, bool bodyOnly)> leggiAnnotazioni;
+        // Publishes the order's page (nonAprire: do not open it); false.
+        std::function<bool(bool nonAprire, const QString& numero, const QString& anno, const QString& note,
+                           const QString& documentazione)>
+            pubblicaOrdineLavoro;
+        // Renders the loaded order into its folder; nothing.
+        std::function<void(bool silentMode)> executeStampaLumo03ReportManager;
+        // Mails the requester about a closed or annulled order: the output
+        // procedure by default.
+        std::function<void(const QString& numero)> inviaMailChiusuraLumo03;
+        // The date of the last invoicing run, dd/mm/yyyy: the back office by default.
+        std::function<QString()> getDataFatturazione;
+    };
+
+    // Builds the controls inside the frame (12735 x 6840 twips); the panel
+    // belongs to the frame.
+    Lumo03Panel(QFrame* picCampi, const Workspace& workspace);
+    ~Lumo03Panel() override;
+
+    Neighbours neighbours;
+
+    // --- Members of the shown order ---
+    CPrerequisitiLumo03 PrerequisitiLumo03;
+    CIstruzioniSpedizioneLumo03 IstruzioniSpedizioniLumo03;
+    QString testoDocumentazioneODL;
+    QString oldCodiceDocumentazione;
+    QString oldStatoAvanzamento;
+
+    QString chiaveOrdine() const;
+
+    // --- Operations ---
+    // Empties the panel to a new order's defaults; the number box and the
+    // key stay as they are.
+    void clearDisplayLumo03();
+    void enableLumo03();
+    void disableLumo03();
+    // A new, empty order.
+    void executeNuovoLumo03();
+    // Finds the number in txtIDManualeLumo03: the stored order (selecting
+    // its project), else the back office's proposal.
+    void executeCercaLumo03();
+    // Shows the stored order; a negative argument does nothing.
+    void displayLumo03(qint32 idProgetto, qint32 idLumo03);
+    // Checks and saves the order: back office first, then the database.
+    // statusElab ends "COMPLETED" when the order was saved and published.
+    void executeAggiornaLumo03(const QString& cobFunction, QString& statusElab);
+    // Annuls the shown stored order: back office first, then the database.
+    void executeCancellaLumo03();
+    // The checks, with their message; true when the order may be saved.
+    bool verifyFieldsLumo03();
+    // The panel's values as the checks read them.
+    Lumo03Values valoriPannello() const;
+
+    // --- Events ---
+    void imgCmdLumo03_Click(int index);
+    void imgCercaLumo03_Click();
+    void imgChangeProjectLumo03_Click();
+    void lstConsuntivoLumo03_DblClick();
+
+    // --- Controls ---
+    QFrame* picCampi = nullptr;
+    QVector<QLabel*> lblFieldLumo03;
+    QLineEdit* txtIDManualeLumo03 = nullptr;
+    CommandImage* imgCercaLumo03 = nullptr;
+    QLineEdit* txtDataAperturaLumo03 = nullptr;
+    QFrame* picChangeProgetto = nullptr;
+    CommandImage* imgChangeProjectLumo03 = nullptr;
+    QLineEdit* txtClienteRichiedenteLumo03 = nullptr;
+    QLabel* lblBarraOperatore = nullptr;
+    QComboBox* cmbRichiedenteLumo03 = nullptr;
+    QPlainTextEdit* txtDescrizioneLumo03 = nullptr;
+    QPlainTextEdit* txtNoteLumo03 = nullptr;
+    CommandImage* imgEspandiNoteLumo03 = nullptr;
+    CommandImage* imgAllegaDocumentazioneLumo03 = nullptr;
+    CommandImage* imgSfogliaAllegatiLumo03 = nullptr;
+    CommandImage* imgScannerLumo03 = nullptr;
+    CommandImage* imgPrerequisitiLumo03 = nullptr;
+    CommandImage* imgIstruzioniSpedizioneLumo03 = nullptr;
+    QLineEdit* txtDataConsegnaLumo03 = nullptr;
+    QLineEdit* txtDataFineProgrammazioneLumo03 = nullptr;
+    QFrame* picDestinazioneLumo03 = nullptr;
+    QComboBox* cmbDestinazioniLumo03 = nullptr;
+    QComboBox* cmbModuloLumo03 = nullptr;
+    QComboBox* cmbDocumentazioneLumo03 = nullptr;
+    CommandImage* imgDocumentazione = nullptr;
+    QFrame* picOreProgrammazionePreviste = nullptr;
+    QLineEdit* txtOreProgrammazionePrevisteLumo03 = nullptr;
+    QFrame* picOreDaFatturare = nullptr;
+    QLineEdit* txtOreDaFatturareLumo03 = nullptr;
+    QFrame* picImportoDaFatturare = nullptr;
+    QLineEdit* txtImportoDaFatturareLumo03 = nullptr;
+    QComboBox* cmbTesterLumo03 = nullptr;
+    QComboBox* cmbProgrammatoreLumo03 = nullptr;
+    QLineEdit* txtDataAssegnataLumo03 = nullptr;
+    QComboBox* cmbAvanzamentoLumo03 = nullptr;
+    QFrame* picDataChiusuraLumo03 = nullptr;
+    QLineEdit* txtDataChiusuraLumo03 = nullptr;
+    QFrame* picDataOffertaLumo03 = nullptr;
+    QLineEdit* txtDataOffertaLumo03 = nullptr;
+    QFrame* picDataAccettazioneLumo03 = nullptr;
+    QLineEdit* txtDataAccettazioneLumo03 = nullptr;
+    QTreeWidget* lstViewHeadConsuntivoLumo03 = nullptr;
+    QTreeWidget* lstConsuntivoLumo03 = nullptr;
+    QLineEdit* txtOreLavorate = nullptr;
+    QComboBox* cmbFasciaAssegnataLumo03 = nullptr;
+    QComboBox* cmbRepartoLumo03 = nullptr;
+    QVector<CommandImage*> imgCmdLumo03;
+    QVector<QLabel*> lblBottoniLumo03;
+
+  private:
+    void build();
+    void installFieldInput();
+    void connectHandlers();
+
+    // The rules of the lists, run on every change of their selection.
+    void cmbAvanzamentoLumo03_Click();
+    void cmbDestinazioniLumo03_Click();
+    void cmbDocumentazioneLumo03_Click();
+    void cmbRichiedenteLumo03_Click();
+    void cmbProgrammatoreLumo03_Click();
+
+    void displayLumo03Gestionale(const QString& digitato);
+    void imgCreaNuovoMandato();
+    void annullaOrdine();
+
+    void setChiaveOrdine(const QString& chiave);
+    QString idProgetto() const;
+    qint32 idProgettoNumero() const;
+    // The selected entries of the lists; nullptr when none is selected.
+    const COperatore* richiedente() const;
+    const COperatore* programmatoreScelto() const;
+    const COperatore* tester() const;
+    QString codiceStato() const;
+    // The order's programmer as the save determines it: the one chosen, else
+    // (a new or proposed order) the requester when a programmer.
+    const COperatore* programmatoreOrdine() const;
+    // The referent as stored: with the operator label for the requester "HL".
+    QString clienteRichiedenteSalvato() const;
+    // Selects the documentation kind of a stored or proposed code (P, T, N).
+    void selezionaDocumentazione(const QString& codice);
+    // Splits a stored referent at "/" into the box and the operator label.
+    void mostraReferente(const QString& referente);
+
+    Workspace m_workspace;
+    QList<QPointer<QObject>> m_leaveChecks;
+};

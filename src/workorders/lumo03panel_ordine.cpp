@@ -1,0 +1,312 @@
+// The work-order panel gets its order: a new one, the stored order of a
+// number (selecting its project), the back office's proposal for a number
+// the database does not know, or one picked from the project's orders.
+
+#include "workorders/lumo03panel.h"
+
+#include "backoffice/callframe.h"
+#include "backoffice/ordini.h"
+#include "common/session.h"
+#include "common/textchecks.h"
+#include "db/documentazione.h"
+#include "forms/commandimage.h"
+#include "forms/fieldwidgets.h"
+#include "forms/windowlauncher.h"
+#include "lists/combos.h"
+#include "lists/hours.h"
+#include "workorders/lumo03panel_p.h"
+#include "workorders/workorderentries.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <optional>
+
+using namespace lumo03panel;
+
+namespace {
+
+// The order number typed: digits only (blanks around them allowed), above 0
+// and within 32 bits; nothing for any other text, which is no number.
+std::optional<qint32> numeroDigitato(const QString& text) {
+    const QString t = text.trimmed();
+    if (!isWholeNumber(t))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok || n < 1 || n > 2147483647)
+        return std::nullopt;
+    return static_cast<qint32>(n);
+}
+
+// A company code as three digits ("7" and "007" are the same company); a
+// code that is not a number stays as it is.
+QString ditta000(const QString& text) {
+    const QString t = text.trimmed();
+    if (!isWholeNumber(t) || t.size() > 18)
+        return t;
+    return QString::number(t.toLongLong()).rightJustified(3, QLatin1Char('0'));
+}
+
+} // namespace
+
+void Lumo03Panel::executeNuovoLumo03() {
+    setChiaveOrdine(QString());
+    txtIDManualeLumo03->clear();
+    clearDisplayLumo03();
+    enableLumo03();
+}
+
+void Lumo03Panel::executeCercaLumo03() {
+    const QString digitato = txtIDManualeLumo03->text();
+    setChiaveOrdine(QString());
+    const std::optional<qint32> numero = numeroDigitato(digitato);
+
+    bool trovato = false;
+    if (numero) {
+        step([&] {
+            RecordSet rs = selectLumo03(-1, *numero, false);
+            if (rs.recordCount() != 1)
+                return;
+            trovato = true;
+            rs.moveFirst();
+            const qint32 progetto = wholeValue(rs.field(QStringLiteral("idprogetto")).toString());
+            rs.close();
+            // A project of another order loads it and starts a new order there.
+            if (QComboBox* progetti = m_workspace.cmbProgetti)
+                scegli(progetti, getIndiceDaItemData(progetti, progetto));
+        });
+    }
+    enableLumo03();
+    clearDisplayLumo03();
+
+    if (trovato)
+        step([&] { displayLumo03(idProgettoNumero(), *numero); });
+    else if (numero)
+        step([&] { displayLumo03Gestionale(digitato); });
+
+    step([&] {
+        if (chiaveOrdine().isEmpty())
+            txtIDManualeLumo03->clear();
+        else if (txtIDManualeLumo03->text().isEmpty())
+            txtIDManualeLumo03->setText(digitato);
+    });
+
+    // The order as found, for the checks and the queue rule of the save.
+    testoDocumentazioneODL.clear();
+    if (numero)
+        step([&] {
+            testoDocumentazioneODL =
+                getDocumentazioneLumo03(QString::number(idProgettoNumero()), QString::number(*numero));
+        });
+    oldCodiceDocumentazione = cmbDocumentazioneLumo03->currentIndex() < 0
+                                  ? QString()
+                                  : cmbDocumentazioneLumo03->currentText().left(1);
+    oldStatoAvanzamento = codiceStato();
+}
+
+void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
+    if (readNumber(digitato) <= 0)
+        return;
+    setChiaveOrdine(QString());
+    clearDisplayLumo03();
+
+    QString record;
+    step([&] { record = leggiLumo03Gestionale(digitato.trimmed()); });
+    if (record.isEmpty())
+        return;
+    const QStringList campi = campiLumo03Gestionale(record);
+    if (campi.isEmpty()) {
+        // Not a record the panel can read: said as the back office's error,
+        // and the project stays.
+        showBackofficeError(QStringLiteral("ERRORE COBOL ") + record);
+        return;
+    }
+    // Positions counted from 1, trimmed.
+    auto campo = [&](int posizione) { return campi.at(posizione - 1).trimmed(); };
+    QComboBox* progetti = m_workspace.cmbProgetti;
+    if (!progetti)
+        return;
+
+    const double progettoOrdine = readNumber(campo(21));
+    if (progettoOrdine > 0) {
+        const qint64 id = roundToInt32(progettoOrdine).value_or(0);
+        const int indice = getIndiceDaItemData(progetti, id);
+        if (indice < 0) {
+            scegli(progetti, -1);
+            showMessage(QStringLiteral("Il progetto ") + QString::number(id) +
+                            QStringLiteral(" associato al LUMO03 ") + digitato +
+                            QStringLiteral(" risulta inesistente."),
+                        kTitoloVelmaro, MsgIcon::Information);
+            return;
+        }
+        scegli(progetti, indice);
+    } else {
+        QString dittaProgetto;
+        step([&] {
+            RecordSet rs = selectProgetto(idProgettoNumero());
+            if (rs.recordCount() == 1) {
+                rs.moveFirst();
+                dittaProgetto = ditta000(rs.field(QStringLiteral("ditta")).toString());
+            }
+            rs.close();
+        });
+        if (ditta000(campo(24)) != dittaProgetto || progetti->currentIndex() < 0) {
+            scegli(progetti, -1);
+            showMessage(QStringLiteral("Seleziona un progetto relativo alla ditta ") + campo(24),
+                        kTitoloVelmaro, MsgIcon::Information);
+            return;
+        }
+    }
+    if (progetti->currentIndex() < 0)
+        return;
+
+    step([&] { txtDataAperturaLumo03->setText(campo(2)); });
+    step([&] {
+        txtOreProgrammazionePrevisteLumo03->setText(numeroInteroProposto(campo(4)));
+        txtOreDaFatturareLumo03->setText(numeroInteroProposto(campo(5)));
+        txtImportoDaFatturareLumo03->setText(numeroInteroProposto(campo(6)));
+    });
+    step([&] { scegli(cmbDestinazioniLumo03, getIndiceDestinazione(cmbDestinazioniLumo03, campo(7))); });
+    step([&] { scegli(cmbModuloLumo03, getIndiceModulo(cmbModuloLumo03, campo(8))); });
+    step([&] {
+        // The six pieces keep their blanks; only the whole is trimmed.
+        QString descrizione;
+        for (int posizione = 9; posizione <= 14; ++posizione)
+            descrizione += campi.at(posizione - 1);
+        txtDescrizioneLumo03->setPlainText(descrizione.trimmed());
+    });
+    step([&] { scegli(cmbRichiedenteLumo03, getIndiceOperatore(gRichiedentiOdl, campo(15))); });
+    step([&] { scegli(cmbRepartoLumo03, getIndiceReparto(campo(17))); });
+    step([&] { scegli(cmbAvanzamentoLumo03, getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, campo(18))); });
+    step([&] { mostraReferente(campo(19)); });
+    step([&] { selezionaDocumentazione(campo(20)); });
+    step([&] { scegli(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, campo(16))); });
+
+    step([&] {
+        txtOreLavorate->setText(writeRegional(readNumber(getOreLavorateOdl(digitato.trimmed()).trimmed())));
+    });
+    setChiaveOrdine(QStringLiteral("R") + QString::number(wholeValue(digitato)));
+    showMessage(QStringLiteral("Dati proposti da LUMO03."), kTitoloVelmaro, MsgIcon::Information);
+}
+
+void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
+    if (idProgetto < 0 || idLumo03 < 0)
+        return;
+    step([&] { clearDisplayLumo03(); });
+    step([&] { enableLumo03(); });
+    PrerequisitiLumo03 = CPrerequisitiLumo03();
+    IstruzioniSpedizioniLumo03 = CIstruzioniSpedizioneLumo03();
+
+    RecordSet rs;
+    bool riga = false;
+    step([&] {
+        rs = selectLumo03(idProgetto, idLumo03, true);
+        riga = rs.recordCount() > 0;
+        if (riga)
+            rs.moveFirst();
+    });
+    if (!riga)
+        return;
+    auto campo = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
+    auto testo = [&](const char* nome) { return campo(nome).toString(); };
+    auto data = [&](const char* nome) { return ggmmaa(campo(nome).toDate()); };
+    const QString numero = QString::number(idLumo03);
+
+    step([&] { txtDataAperturaLumo03->setText(data("DataApertura")); });
+    step([&] { txtDataAssegnataLumo03->setText(data("DataAssegnata")); });
+    step([&] { txtDataChiusuraLumo03->setText(data("DataStato")); });
+    step([&] { txtDataConsegnaLumo03->setText(data("DataConsegna")); });
+    step([&] { txtDataFineProgrammazioneLumo03->setText(data("DataFineProgrammazione")); });
+    step([&] { mostraReferente(testo("ClienteRichiedente")); });
+    step([&] {
+        PrerequisitiLumo03.Prerequisiti = testo("Prerequisiti");
+        PrerequisitiLumo03.ProgrammiInteressati = testo("ProgrammiInteressati");
+    });
+    step([&] {
+        const QString tipo = testo("TipoSpedizione");
+        IstruzioniSpedizioniLumo03.Tipologia = tipo.trimmed().isEmpty() ? QStringLiteral("LIBERA") : tipo;
+        IstruzioniSpedizioniLumo03.DataConcordata = data("dataConcordata");
+        IstruzioniSpedizioniLumo03.DataSpedizione = data("dataSpedizione");
+        IstruzioniSpedizioniLumo03.ChiAvvisaIlCliente = testo("ChiAvvisaIlCliente");
+    });
+    step([&] { txtDescrizioneLumo03->setPlainText(testo("descrizione")); });
+    step([&] {
+        // The newest shared annotation, else the stored note.
+        const QDate apertura = campo("DataApertura").toDate();
+        const QString anno = apertura.isValid() ? apertura.toString(QStringLiteral("yyyy")) : QString();
+        QString nota;
+        step([&] {
+            const QString cartella = neighbours.cartellaOrdine(anno, numero);
+            if (!cartella.isEmpty())
+                nota = neighbours.leggiAnnotazioni(
+                    cartella + QLatin1Char('/') + numero + QStringLiteral(".annotazioni.txt"), true);
+        });
+        txtNoteLumo03->setPlainText(nota.isEmpty() ? testo("Note") : nota);
+    });
+    step([&] {
+        txtOreProgrammazionePrevisteLumo03->setText(numeroMostrato(testo("OreProgrammazionePreviste")));
+        txtOreDaFatturareLumo03->setText(numeroMostrato(testo("OreDaFatturare")));
+        txtImportoDaFatturareLumo03->setText(numeroMostrato(testo("importo")));
+    });
+    step([&] {
+        const QString documentazione = testo("Documentazione");
+        imgDocumentazione->setVisible(documentazione != QLatin1String("N") &&
+                                      documentazione != QLatin1String("*"));
+    });
+    // The requester comes before the programmer: the stored programmer
+    // replaces the one the requester may have chosen.
+    step([&] {
+        scegli(cmbDestinazioniLumo03, getIndiceDestinazione(cmbDestinazioniLumo03, testo("destinazione")));
+    });
+    step([&] { scegli(cmbRepartoLumo03, getIndiceReparto(testo("reparto"))); });
+    step([&] { scegli(cmbFasciaAssegnataLumo03, getIndiceFasciaAssegnata(testo("FasciaAssegnata"))); });
+    step([&] { selezionaDocumentazione(testo("Documentazione")); });
+    step([&] { scegli(cmbRichiedenteLumo03, getIndiceOperatore(gRichiedentiOdl, testo("richiedente"))); });
+    step([&] { scegli(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, testo("programmatore"))); });
+    step([&] { scegli(cmbTesterLumo03, getIndiceOperatoreTest(gOperatoriTest, testo("Test"))); });
+    step([&] { scegli(cmbModuloLumo03, getIndiceModulo(cmbModuloLumo03, testo("modulo"))); });
+
+    txtIDManualeLumo03->setText(numero);
+    setChiaveOrdine(QStringLiteral("L") + numero);
+    // The number is in its box: the state rule reads the stored dates.
+    step([&] {
+        scegli(cmbAvanzamentoLumo03, getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, testo("stato")));
+    });
+    step([&] { txtOreLavorate->setText(getOreLavorateOdl(numero)); });
+    step([&] {
+        const Field stato = campo("stato");
+        if (stato.isNull())
+            return;
+        if (stato.toString() == QLatin1String("X")) {
+            picChangeProgetto->hide();
+            disableLumo03();
+        } else if (stato.toString() == QLatin1String("C")) {
+            // A closed order can still be reopened, re-dated or annulled.
+            picChangeProgetto->show();
+            disableLumo03();
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{cmbAvanzamentoLumo03, txtDataChiusuraLumo03, imgCmdLumo03[1],
+                                                 lblBottoniLumo03[1], imgCmdLumo03[5], lblBottoniLumo03[5]})
+                w->setEnabled(true);
+        } else {
+            picChangeProgetto->show();
+        }
+    });
+    step([&] { loadLVOreOperatoriLumo03(lstConsuntivoLumo03, lstViewHeadConsuntivoLumo03, numero); });
+    rs.close();
+}
+
+void Lumo03Panel::imgCercaLumo03_Click() {
+    if (readNumber(idProgetto()) <= 0)
+        return;
+    const WindowResult scelta = openWindow(workorders::kEntrySelezionaLumo03, {idProgetto(), QString()});
+    const QString numero = scelta.value.toString();
+    if (readNumber(numero) > 0) {
+        txtIDManualeLumo03->setText(numero);
+        executeCercaLumo03();
+    }
+}

@@ -1,0 +1,237 @@
+// Annulling orders, the command column, moving an order to another project
+// and the time sheets of the hours list.
+
+#include "workorders/lumo03paneltest.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+class CommandsTest : public Lumo03PanelTest {
+  protected:
+    QString annulla() {
+        p->executeCancellaLumo03();
+        return column("CONCAT_WS('|', stato, IFNULL(dataStato,'-'))", 10001);
+    }
+    QStringList storia(int ordine) {
+        RecordSet rs = conn().query(QStringLiteral("SELECT CONCAT_WS('|', stato, dataStato, operatore) FROM "
+                                                   "flussolumo03 WHERE idLumo03=%1 ORDER BY id")
+                                        .arg(ordine));
+        QStringList out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.field(0).toString();
+        return out;
+    }
+    bool annullataNelGestionale(const QString& numero) {
+        return sim.state().value("lumo03").toObject().value(numero).toObject().value("annullato").toBool();
+    }
+    void seedOrdine(const QString& numero) {
+        sim.updateState([&](QJsonObject& s) {
+            QJsonObject orders = s.value("lumo03").toObject();
+            orders.insert(numero, QJsonObject{{"ditta", "123"}, {"campi", QJsonObject{{"o-num", numero}}}});
+            s.insert("lumo03", orders);
+        });
+    }
+};
+
+TEST_F(CommandsTest, AnnullingGoesToTheBackOfficeFirst) {
+    seedOrdine("10001");
+    scegliProgetto(2401);
+    trova("10001");
+    selectState(p->cmbAvanzamentoLumo03, "X");
+    ASSERT_EQ(p->txtDataChiusuraLumo03->text(), "141226");
+    p->txtDataChiusuraLumo03->setText("151226");
+    sim.clearJournal();
+    // "Conferma Ordine e continua" with the state "X" annuls.
+    p->imgCmdLumo03[1]->click();
+
+    EXPECT_EQ(runs(), QStringList{"TRBPGM.int DEL,10001"});
+    EXPECT_TRUE(annullataNelGestionale("10001"));
+    EXPECT_EQ(column("CONCAT_WS('|', stato, dataStato)", 10001), "X|2026-12-15");
+    EXPECT_EQ(storia(10001).last(), "X|2026-12-15 10:30:00|LB");
+    EXPECT_EQ(published, (QList<QStringList>{{"nonAprire", "10001", "2024", "", ""}}));
+    ASSERT_EQ(mail.sent.size(), 1);
+    EXPECT_TRUE(mail.sent[0].message.subject.contains("Annullamento ODL N° 10001"));
+    // Left as for a new order.
+    EXPECT_EQ(p->chiaveOrdine(), "");
+    EXPECT_TRUE(p->txtIDManualeLumo03->text().isEmpty());
+    EXPECT_TRUE(p->txtDescrizioneLumo03->toPlainText().isEmpty());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(CommandsTest, AnAnnulmentTheBackOfficeRefusesChangesNothing) {
+    scegliProgetto(2401);
+    trova("10001"); // unknown to the back office
+    p->txtDataChiusuraLumo03->setText("151226");
+    EXPECT_EQ(annulla(), "6|2024-03-05");
+    expectErrorBoxes({"Errore Cobol ERRODL 10001 NON PRESENTE", "LUMO03 NON ANNULLATO"});
+    EXPECT_EQ(storia(10001).size(), 2);
+    EXPECT_TRUE(published.isEmpty());
+    EXPECT_TRUE(mail.sent.isEmpty());
+    EXPECT_EQ(p->chiaveOrdine(), "L10001");
+
+    // A closing date that is no date stops before the back office.
+    boxes.shown.clear();
+    sim.clearJournal();
+    p->txtDataChiusuraLumo03->setText("311326");
+    EXPECT_EQ(annulla(), "6|2024-03-05");
+    expectMessages(boxes, {"Data Chiusura non valida."}, "ATTENZIONE", MsgIcon::Information);
+    EXPECT_TRUE(runs().isEmpty());
+
+    // The server cannot be reached: said.
+    boxes.shown.clear();
+    p->txtDataChiusuraLumo03->clear();
+    takeServerDown();
+    EXPECT_EQ(annulla(), "6|2024-03-05");
+    expectErrorBoxes({"Errore Connessione SOCKET", "LUMO03 NON ANNULLATO"});
+    // The empty date took today.
+    EXPECT_EQ(p->txtDataChiusuraLumo03->text(), "141226");
+}
+
+TEST_F(CommandsTest, OnlyAStoredOrCountedOrderIsAnnulled) {
+    scegliProgetto(2401);
+    p->executeCancellaLumo03(); // a new order
+    p->txtIDManualeLumo03->setText("10001");
+    p->executeCancellaLumo03(); // a number without its key
+    EXPECT_TRUE(runs().isEmpty());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    // A stored order without a programmer: nothing reaches the back office.
+    trova("10002");
+    sim.clearJournal();
+    p->cmbProgrammatoreLumo03->setCurrentIndex(-1);
+    p->executeCancellaLumo03();
+    expectMessages(boxes, {"91 - Operatore dell'ordine non specificato"}, "VELMARO", MsgIcon::Critical);
+    EXPECT_TRUE(runs().isEmpty());
+}
+
+TEST_F(CommandsTest, ADatabaseFailureAfterTheBackOfficeAnnulledSaysSo) {
+    seedOrdine("10001");
+    scegliProgetto(2401);
+    trova("10001");
+    DtVelmaroEnv::instance().LumoConn.close();
+    p->executeCancellaLumo03();
+    TestDatabase::connect(databaseName());
+
+    EXPECT_TRUE(annullataNelGestionale("10001"));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(" - "));
+    EXPECT_TRUE(boxes.last().text.endsWith(
+        "\r\nL'ordine è già stato annullato nel gestionale: il database non è stato modificato."));
+    EXPECT_EQ(boxes.last().title, "VELMARO");
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(column("stato", 10001), "6");
+    EXPECT_EQ(storia(10001).size(), 2);
+    EXPECT_TRUE(published.isEmpty());
+    EXPECT_TRUE(mail.sent.isEmpty());
+    EXPECT_EQ(p->chiaveOrdine(), "L10001");
+}
+
+TEST_F(CommandsTest, TheCommandColumn) {
+    scegliProgetto(2401);
+    trova("10005");
+    p->txtNoteLumo03->setPlainText("  Nota  ");
+    // "  Ordine   on line ": the stored order's page, opened.
+    p->imgCmdLumo03[2]->click();
+    ASSERT_EQ(published.size(), 1);
+    EXPECT_EQ(published[0],
+              (QStringList{"apri", "10005", "2024", "Nota",
+                           "Stampa etichette colli\r\nMenu: Magazzino > Spedizioni > Etichette.\r\n"
+                           "L'etichetta riporta il numero d'ordine e il peso."}));
+    // "Pulisci Maschera".
+    p->imgCmdLumo03[0]->click();
+    EXPECT_EQ(p->chiaveOrdine(), "");
+    EXPECT_TRUE(p->txtIDManualeLumo03->text().isEmpty());
+    // A new order is not published.
+    p->imgCmdLumo03[2]->click();
+    EXPECT_EQ(published.size(), 1);
+    // "Conferma Ordine e continua" on an empty panel: the checks speak.
+    p->imgCmdLumo03[1]->click();
+    EXPECT_EQ(takeMessages(), QStringList{"Specificare il referente per il LUMO03."});
+}
+
+TEST_F(CommandsTest, ANewProgrammerTimeSheetFromThePanel) {
+    QTemporaryDir documenti;
+    gPathDocumentazione = documenti.path();
+    p->neighbours.cartellaOrdine = [&](const QString& anno, const QString& numero) {
+        return documenti.path() + "/" + anno + "/" + numero;
+    };
+    p->neighbours.leggiAnnotazioni = [](const QString& path, bool) {
+        return "Ultima annotazione da " + path;
+    };
+    sim.updateState([](QJsonObject& s) { s.insert("oreLavorateOdl", QJsonObject{{"10001", "11.00"}}); });
+    scegliProgetto(2401);
+    trova("10001");
+    p->cmbProgrammatoreLumo03->setCurrentIndex(-1);
+    p->imgCmdLumo03[4]->click();
+    // No folder yet: the order is rendered first; no programmer: said.
+    EXPECT_EQ(rendered, QList<bool>{true});
+    expectMessages(boxes, {"Specificare l'operatore del mandato"}, "VELMARO", MsgIcon::Information);
+    EXPECT_TRUE(launcher.opened.isEmpty());
+
+    ASSERT_TRUE(QDir().mkpath(documenti.path() + "/2024/10001"));
+    selectByText(p->cmbProgrammatoreLumo03, "Anna Verdi");
+    p->imgCmdLumo03[4]->click();
+    EXPECT_EQ(rendered.size(), 1);
+    ASSERT_EQ(launcher.entries(), QStringList{"frmMandatoLumo03.executeInserimentoMandatoExt"});
+    EXPECT_EQ(launcher.opened[0].arguments, (QVariantList{"10001", "AV"}));
+    EXPECT_EQ(p->txtNoteLumo03->toPlainText(),
+              "Ultima annotazione da " + documenti.path() + "/2024/10001/10001.annotazioni.txt");
+    EXPECT_EQ(p->txtOreLavorate->text(), "11.00");
+}
+
+TEST_F(CommandsTest, AnEntryOfTheHoursListOpensForChanging) {
+    scegliProgetto(2401);
+    trova("10001");
+    ASSERT_EQ(p->lstConsuntivoLumo03->topLevelItemCount(), 1);
+    // Nothing selected: nothing opens.
+    p->lstConsuntivoLumo03_DblClick();
+    EXPECT_TRUE(launcher.opened.isEmpty());
+
+    p->lstConsuntivoLumo03->topLevelItem(0)->setSelected(true);
+    p->lstConsuntivoLumo03_DblClick(); // the picker answers nothing
+    EXPECT_EQ(launcher.entries(), QStringList{"frmMandatiAttivitaOperatore.getMandatoProgrammatore"});
+    EXPECT_EQ(launcher.opened[0].arguments, (QVariantList{"LB", "10001"}));
+
+    launcher.results["frmMandatiAttivitaOperatore.getMandatoProgrammatore"] = {true, "2002"};
+    // The entry is changed meanwhile: the order shows its new hours.
+    launcher.results["frmMandatoLumo03.executeModificaMandatoExt"] = {};
+    conn().execute("UPDATE mandato_lumo03 SET oreLavorate=4.25 WHERE mandato=2002");
+    p->lstConsuntivoLumo03->topLevelItem(0)->setSelected(true);
+    p->lstConsuntivoLumo03_DblClick();
+    ASSERT_EQ(launcher.opened.size(), 3);
+    EXPECT_EQ(launcher.opened[2].entry, "frmMandatoLumo03.executeModificaMandatoExt");
+    EXPECT_EQ(launcher.opened[2].arguments, (QVariantList{"LB", "2002"}));
+    EXPECT_EQ(p->lstConsuntivoLumo03->topLevelItem(0)->text(1), "10,75");
+}
+
+TEST_F(CommandsTest, AnOrderMovesToAnotherProject) {
+    scegliProgetto(2401);
+    trova("10002");
+    p->txtNoteLumo03->setPlainText("Nota spostata");
+    launcher.results["frmCercaProgetti.getProgettoSelezionato"] = {true, "2404"};
+    sim.clearJournal();
+    p->imgChangeProjectLumo03->click();
+
+    EXPECT_EQ(column("CONCAT_WS('|', idProgetto, note, descrizione)", 10002),
+              "2404|Nota spostata|Import degli articoli dal vecchio archivio");
+    EXPECT_EQ(runs(),
+              (QStringList{"TRBPGM.int VAR,600,/usr/tmp/lumo03_2404_10002.txt",
+                           "TRBPGM.int FORF,600,/usr/tmp/lumo03_forf_2404.txt",
+                           "TRBPGM.int FORF,600,/usr/tmp/lumo03_forf_2401.txt", "TRBPGM.int ORELAV,10002"}));
+    // The old project's totals no longer hold the order.
+    EXPECT_EQ(
+        sim.state().value("forfaitLumo03").toObject().value("2401").toObject().value("oreprogr").toString(),
+        "22,00");
+    EXPECT_EQ(cmbProgetti->currentData().toInt(), 2404);
+    EXPECT_EQ(txtIdprogetto->text(), "2404");
+    EXPECT_EQ(p->chiaveOrdine(), "L10002");
+
+    // A search left without a choice moves nothing.
+    launcher.results.clear();
+    sim.clearJournal();
+    p->imgChangeProjectLumo03->click();
+    EXPECT_TRUE(runs().isEmpty());
+}
+
+} // namespace

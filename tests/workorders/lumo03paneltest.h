@@ -1,0 +1,215 @@
+#pragma once
+
+#include "common/session.h"
+#include "db/masterlists.h"
+#include "forms/commandimage.h"
+#include "forms/fieldwidgets.h"
+#include "forms/frmcommon.h"
+#include "lists/combofill.h"
+#include "lists/combos.h"
+#include "lists/recordlists.h"
+#include "support/exchangetest.h"
+#include "support/keyinput.h"
+#include "support/recordinglauncher.h"
+#include "support/testdatabase.h"
+#include "workorders/lumo03panel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+// The work-order panel alone on a bare frame of a small stand-in workspace
+// (the project list and the project id box), on a fresh demo database with
+// the master lists loaded as start-up loads them, the simulator over TCP,
+// recorded message boxes, windows and mails, and 14/12/2026 10:30 as now.
+//
+// The stand-in workspace does on a project choice what the workspace does:
+// no project empties the id and clears and disables the panel; a project
+// fills the id and the billing modes of that project, then starts a new order.
+class Lumo03PanelTest : public ExchangeTest {
+  protected:
+    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
+
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        m_database = TestDatabase::create(true);
+        TestDatabase::connect(m_database);
+        host.clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
+        const QString all = QStringLiteral("ALL");
+        gUtenti = loadOperatori(all, QString());
+        gProgrammatori = loadOperatori(all, QStringLiteral("XP"));
+        gOperatoriTest = loadOperatori(all, QStringLiteral("OT"));
+        gRichiedentiOdl = loadOperatori(all, QStringLiteral("RO"));
+        gAvanzamentiLumo03 = loadAvanzamentiLumo03();
+        gTipiDocumentazione = loadTipiDocumentazione();
+        sim.updateState([](QJsonObject& s) {
+            s.insert("contatori", QJsonObject{{"odl", 10007}});
+            s.insert("dataFatturazione", "30/11/2026");
+        });
+
+        window.resize(900, 560);
+        cmbProgetti = new QComboBox(&window);
+        cmbProgetti->setObjectName("cmbProgetti");
+        cmbProgetti->setGeometry(0, 0, 850, 22);
+        txtIdprogetto = new QLineEdit(&window);
+        txtIdprogetto->hide();
+        frame = new QFrame(&window);
+        frame->setObjectName("picCampi(2)");
+        frame->setGeometry(twipsRect(0, 450, 12735, 6840));
+        p = new Lumo03Panel(frame, {txtIdprogetto, cmbProgetti});
+        p->neighbours.pubblicaOrdineLavoro = [this](bool nonAprire, const QString& numero,
+                                                    const QString& anno, const QString& note,
+                                                    const QString& documentazione) {
+            published << QStringList{nonAprire ? "nonAprire" : "apri", numero, anno, note, documentazione};
+            return publishes;
+        };
+        p->neighbours.executeStampaLumo03ReportManager = [this](bool silent) { rendered << silent; };
+
+        loadComboOperatori(p->cmbRichiedenteLumo03, gRichiedentiOdl);
+        loadComboOperatori(p->cmbProgrammatoreLumo03, gProgrammatori);
+        loadComboOperatori(p->cmbTesterLumo03, gOperatoriTest);
+        loadComboAvanzamentoLumo03(p->cmbAvanzamentoLumo03, gAvanzamentiLumo03);
+        loadComboDocumentazione(p->cmbDocumentazioneLumo03, gTipiDocumentazione);
+        loadComboModuli(p->cmbModuloLumo03);
+        QObject::connect(cmbProgetti, &QComboBox::currentIndexChanged, [this] { progettoScelto(); });
+        loadComboProgetti(cmbProgetti, QString());
+        p->clearDisplayLumo03();
+        p->disableLumo03();
+    }
+
+    void TearDown() override {
+        delete p;
+        DtVelmaroEnv::instance().LumoConn.close();
+        DtVelmaroEnv::instance().connectionOverrides.clear();
+        TestDatabase::drop(m_database);
+        ExchangeTest::TearDown();
+    }
+
+    void progettoScelto() {
+        if (cmbProgetti->currentIndex() < 0) {
+            txtIdprogetto->clear();
+            p->clearDisplayLumo03();
+            p->disableLumo03();
+            return;
+        }
+        p->enableLumo03();
+        const QString id = QString::number(cmbProgetti->currentData().toLongLong());
+        txtIdprogetto->setText(id);
+        {
+            ComboFill fill(p->cmbDestinazioniLumo03);
+            p->cmbDestinazioniLumo03->addItems({"F =Fatturazione", "C =Contratto", "S =Sviluppo",
+                                                "G =Garanzia", "I =Investimenti", "P =A Carico Progetto"});
+        }
+        setControlTag(p->picDestinazioneLumo03, contratti.value(id));
+        p->clearDisplayLumo03();
+        p->executeNuovoLumo03();
+    }
+
+    // Chooses the project in the project list as the user does.
+    void scegliProgetto(int id) {
+        const int index = cmbProgetti->findData(id);
+        ASSERT_GE(index, 0) << id;
+        cmbProgetti->setCurrentIndex(index);
+    }
+
+    // Types the number and leaves the box, as the user finds an order.
+    void trova(const QString& numero) {
+        p->txtIDManualeLumo03->setText(numero);
+        p->executeCercaLumo03();
+    }
+
+    static int selectByText(QComboBox* combo, const QString& text) {
+        const int index = combo->findText(text);
+        EXPECT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        return index;
+    }
+    // Selects the entry whose text begins with the code and a blank.
+    static void selectByCode(QComboBox* combo, const QString& code) {
+        for (int i = 0; i < combo->count(); ++i) {
+            if (combo->itemText(i).startsWith(code + QLatin1Char(' '))) {
+                combo->setCurrentIndex(i);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no entry " << code.toStdString();
+    }
+    static void selectState(QComboBox* combo, const QString& code) {
+        combo->setCurrentIndex(getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, code));
+    }
+    QString stato() const {
+        const int i = p->cmbAvanzamentoLumo03->currentIndex();
+        return i < 0 ? QString() : gAvanzamentiLumo03.item(i + 1).codiceDitta;
+    }
+
+    // The programs run on the server, without the path of the programs.
+    QStringList runs() const {
+        QStringList out;
+        for (const QString& line : sim.journal().commands())
+            if (line.startsWith(QLatin1String("cobrun /usr/menu/")))
+                out << line.mid(17);
+        return out;
+    }
+
+    // One column of a row ("NULL" for null); "" when there is no such row.
+    static QString value(const QString& sql) {
+        RecordSet rs = conn().query(sql);
+        if (rs.recordCount() == 0)
+            return QString();
+        rs.moveFirst();
+        const Field f = rs.field(0);
+        return f.isNull() ? QStringLiteral("NULL") : f.toString();
+    }
+    static QString column(const QString& name, int ordine) {
+        return value(QStringLiteral("SELECT %1 FROM lumo03 WHERE idLumo03=%2").arg(name).arg(ordine));
+    }
+    static int count(const QString& sql) { return value(sql).toInt(); }
+
+    // The message boxes' texts since the last call.
+    QStringList takeMessages() {
+        const QStringList out = boxes.texts();
+        boxes.shown.clear();
+        return out;
+    }
+
+    // The back office's fields of an order it received, by label.
+    QString campoRicevuto(const QString& numero, const QString& label) const {
+        return sim.state()
+            .value("lumo03")
+            .toObject()
+            .value(numero)
+            .toObject()
+            .value("campi")
+            .toObject()
+            .value(label)
+            .toString();
+    }
+
+    QWidget window;
+    QComboBox* cmbProgetti = nullptr;
+    QLineEdit* txtIdprogetto = nullptr;
+    QFrame* frame = nullptr;
+    Lumo03Panel* p = nullptr;
+    RecordingLauncher launcher;
+    RecordingMail mail;
+    QMap<QString, QString> contratti; // project -> contract notice of picDestinazioneLumo03
+    QList<QStringList> published;
+    bool publishes = true;
+    QList<bool> rendered;
+
+    const QString& databaseName() const { return m_database; }
+
+  private:
+    QString m_database;
+};

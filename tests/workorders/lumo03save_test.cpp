@@ -1,0 +1,340 @@
+// Saving work orders: the back office first, then the database, against the
+// simulator and the private database.
+
+#include "workorders/lumo03paneltest.h"
+
+namespace {
+
+const QByteArray kEtichette =
+    "o-num|o-formal|o-prev-prog|o-prev-fatt|o-imp-fatt|o-dest|o-modulo|o-des1|o-des2|o-des3|o-des4|o-des5|o-"
+    "des6|"
+    "o-ril|o-progr|o-causale|o-avanz|o-attenzione|o-release|o-progetto|o-priorita|o-documentazione|"
+    "o-dataApertura|o-dataChiusura|\r\n";
+
+class SaveTest : public Lumo03PanelTest {
+  protected:
+    // A new order of project 2401 that passes every check: requester NC
+    // (no programmer), programmer LB (company type P), billed ("F", which
+    // moves the first state to "2"), no test.
+    void nuovoOrdine() {
+        scegliProgetto(2401);
+        p->executeNuovoLumo03();
+        p->txtDataConsegnaLumo03->setText("311226");
+        p->txtClienteRichiedenteLumo03->setText("Dott. O'Neri \\ |");
+        p->txtDescrizioneLumo03->setPlainText("  Stampa \"colli\" d'O\\Neri | riga\nseconda ");
+        selectByCode(p->cmbDocumentazioneLumo03, "P");
+        selectByText(p->cmbTesterLumo03, "NO");
+        selectByText(p->cmbRichiedenteLumo03, "Niccolò Conti");
+        selectByText(p->cmbProgrammatoreLumo03, "Luca Bianchi");
+        selectByCode(p->cmbModuloLumo03, "MG");
+        selectByCode(p->cmbDestinazioniLumo03, "F");
+        p->txtOreProgrammazionePrevisteLumo03->setText("12");
+        p->txtOreDaFatturareLumo03->setText("10");
+        p->txtImportoDaFatturareLumo03->setText("400");
+    }
+    QString salva() {
+        QString status = "x";
+        p->executeAggiornaLumo03("VAR", status);
+        return status;
+    }
+    int ordini() { return count("SELECT COUNT(*) FROM lumo03"); }
+    QString riga(int ordine) {
+        return column(
+            "CONCAT_WS('|', idProgetto, dataApertura, IFNULL(dataAssegnata,'-'), IFNULL(dataStato,'-'), "
+            "dataConsegna, IFNULL(dataFineProgrammazione,'-'), richiedente, clienteRichiedente, "
+            "IFNULL(destinazione,'-'), IFNULL(priorita,'-'), oreProgrammazionePreviste, oreDaFatturare, "
+            "importo, IFNULL(reparto,'-'), documentazione, modulo, programmatore, "
+            "IFNULL(fasciaAssegnata,'-'), stato, IFNULL(prioritaOperatore,'-'), test, "
+            "IFNULL(operatoreTest,'-'), CONCAT('[',flagTest,']'), TipoSpedizione, "
+            "CONCAT('[',Prerequisiti,']'), IFNULL(note,'-'))",
+            ordine);
+    }
+    QStringList storia(int ordine) {
+        RecordSet rs = conn().query(QStringLiteral("SELECT CONCAT_WS('|', stato, dataStato, operatore) FROM "
+                                                   "flussolumo03 WHERE idLumo03=%1 ORDER BY id")
+                                        .arg(ordine));
+        QStringList out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.field(0).toString();
+        return out;
+    }
+};
+
+TEST_F(SaveTest, ANewOrderTakesItsNumberGoesToTheBackOfficeThenToTheDatabase) {
+    catchLocalFile("TRBPGM.int", "VAR");
+    nuovoOrdine();
+    ASSERT_EQ(stato(), "2");
+    EXPECT_EQ(salva(), "COMPLETED");
+
+    EXPECT_EQ(runs(), (QStringList{"TRBPGM.int ULT,", "TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10008.txt",
+                                   "TRBPGM.int FORF,600,/usr/tmp/lumo03_forf_2401.txt"}));
+    // Typed quotes and backslashes travel as typed; "|" and line breaks
+    // become blanks and shift no field.
+    EXPECT_EQ(localFile(),
+              QByteArray("10008| |0012|0010|000000400,00|F|MG|Stampa \"colli\" d'O\\Neri   riga "
+                         "seconda| | | | | |NC|LB| |2|Dott. O'Neri \\  | |2401| |P|14/12/2026| |\r\n") +
+                  kEtichette);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text, "CREATO LUMO03 10008");
+    EXPECT_EQ(boxes.last().title, "ATTENZIONE");
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
+    EXPECT_EQ(p->chiaveOrdine(), "L10008");
+    EXPECT_EQ(p->txtIDManualeLumo03->text(), "10008");
+
+    EXPECT_EQ(riga(10008),
+              "2401|2026-12-14|-|-|2026-12-31|-|NC|Dott. O'Neri \\ ||F|-|12.00|10.00|400.00|-|P|MG|LB|-|"
+              "2|-|NO|-|[ ]|LIBERA|[]|-");
+    EXPECT_EQ(column("descrizione", 10008), "Stampa \"colli\" d'O\\Neri | riga\nseconda");
+    EXPECT_EQ(storia(10008), QStringList{"2|2026-12-14 10:30:00|LB"});
+    EXPECT_EQ(published, (QList<QStringList>{{"nonAprire", "10008", "2026", "", ""}}));
+    EXPECT_TRUE(mail.sent.isEmpty()); // only closed or annulled orders mail
+
+    // The second save of the same panel updates the row.
+    boxes.shown.clear();
+    sim.clearJournal();
+    p->txtNoteLumo03->setPlainText("Nota interna");
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_EQ(runs(), (QStringList{"TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10008.txt",
+                                   "TRBPGM.int FORF,600,/usr/tmp/lumo03_forf_2401.txt"}));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(ordini(), 7);
+    EXPECT_EQ(column("note", 10008), "Nota interna");
+    EXPECT_EQ(storia(10008).size(), 1);
+}
+
+TEST_F(SaveTest, AProposedOrderIsStoredUnderItsOwnNumber) {
+    sim.updateState([](QJsonObject& s) {
+        s.insert(
+            "lumo03",
+            QJsonObject{
+                {"10007", QJsonObject{{"ditta", "123"},
+                                      {"record", "10007|011226||4||||MG|Lettore barcode||||||MR|AV|P|1|Sig. "
+                                                 "Galli|N|2401|||123|"}}}});
+    });
+    scegliProgetto(2401);
+    trova("010007");
+    ASSERT_EQ(p->chiaveOrdine(), "R10007");
+    p->txtDataConsegnaLumo03->setText("201226");
+    selectByText(p->cmbTesterLumo03, "SI");
+    boxes.shown.clear();
+    sim.clearJournal();
+    salva();
+    EXPECT_EQ(runs(), (QStringList{"TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10007.txt",
+                                   "TRBPGM.int FORF,600,/usr/tmp/lumo03_forf_2401.txt"}));
+    EXPECT_EQ(boxes.texts(), QStringList{"CREATO LUMO03 10007"});
+    EXPECT_EQ(p->chiaveOrdine(), "L10007");
+    EXPECT_EQ(p->txtIDManualeLumo03->text(), "10007");
+    EXPECT_EQ(
+        column(
+            "CONCAT_WS('|', idProgetto, dataApertura, programmatore, stato, test, IFNULL(operatoreTest,'-'), "
+            "flagTest, oreProgrammazionePreviste)",
+            10007),
+        "2401|2026-12-01|AV|1|SI|-|X|4.00");
+    boxes.shown.clear();
+    salva();
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(SaveTest, ALoadedOrderIsUpdatedAndKeepsItsQueuePosition) {
+    catchLocalFile("TRBPGM.int", "VAR");
+    scegliProgetto(2401);
+    trova("10001");
+    p->txtDescrizioneLumo03->setPlainText("Stampa delle giacenze per scaffale");
+    sim.clearJournal();
+    salva();
+    EXPECT_EQ(runs(), (QStringList{"TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10001.txt",
+                                   "TRBPGM.int FORF,600,/usr/tmp/lumo03_forf_2401.txt"}));
+    EXPECT_TRUE(
+        localFile().startsWith("10001| |0012|0010|000000600,00|F|MG|Stampa delle giacenze per scaffale| | "
+                               "| | | |NC|LB|P|6|Dott. Carlo Neri| |2401| |T|04/03/2024| |\r\n"));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(riga(10001), "2401|2024-03-04|2024-03-05|-|2024-06-28|2024-06-14|NC|Dott. Carlo Neri|F|-|12.00|"
+                           "10.00|600.00|P|T|MG|LB|M|6|10000|SI Anna Verdi|AV|[X]|LIBERA|[Versione 5.2 del "
+                           "gestionale]|Ordinare per scaffale e ripiano.");
+    EXPECT_EQ(column("descrizione", 10001), "Stampa delle giacenze per scaffale");
+    // The same state and programmer: no history row.
+    EXPECT_EQ(storia(10001).size(), 2);
+}
+
+TEST_F(SaveTest, TheTestersAndTheHotLinesProgrammer) {
+    gRichiedentiOdl.add(COperatore{"HL", "Hot Line", "C", ""}, "HL");
+    loadComboOperatori(p->cmbRichiedenteLumo03, gRichiedentiOdl);
+    struct Case {
+        const char* tester;
+        const char* stored;
+    };
+    const Case cases[] = {{"SI", "SI|-|X"}, {"NO", "NO|-| "}, {"Sara Bruno", "SI Sara Bruno|SB|X"}};
+    int numero = 10008;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tester);
+        nuovoOrdine();
+        p->txtClienteRichiedenteLumo03->setText("Sig. Rossi");
+        selectByText(p->cmbRichiedenteLumo03, "Hot Line");
+        selectByText(p->cmbProgrammatoreLumo03, "Anna Verdi");
+        selectByText(p->cmbTesterLumo03, c.tester);
+        salva();
+        EXPECT_EQ(column("CONCAT_WS('|', test, IFNULL(operatoreTest,'-'), flagTest)", numero), c.stored);
+        EXPECT_EQ(column("clienteRichiedente", numero), "Sig. Rossi/Anna Verdi");
+        EXPECT_EQ(campoRicevuto(QString::number(numero), "o-attenzione"), "Sig. Rossi/Anna Verdi");
+        EXPECT_EQ(campoRicevuto(QString::number(numero), "o-ril"), "HL");
+        ++numero;
+    }
+}
+
+TEST_F(SaveTest, EmptyHoursAreZeroAndAnEmptyNoteIsNull) {
+    nuovoOrdine();
+    selectByCode(p->cmbDestinazioniLumo03, "G");
+    p->txtOreProgrammazionePrevisteLumo03->clear();
+    p->txtNoteLumo03->setPlainText("   ");
+    salva();
+    EXPECT_EQ(
+        column("CONCAT_WS('|', oreProgrammazionePreviste, oreDaFatturare, importo, IFNULL(note,'-'))", 10008),
+        "0.00|0.00|0.00|-");
+    EXPECT_EQ(campoRicevuto("10008", "o-prev-prog"), "0000");
+    EXPECT_EQ(campoRicevuto("10008", "o-imp-fatt"), "000000000,00");
+}
+
+TEST_F(SaveTest, AnOrderEnteringAQueueGoesBehindTheOthers) {
+    // LB, company type P, has order 10001 in state "6" at 10000.
+    nuovoOrdine();
+    selectState(p->cmbAvanzamentoLumo03, "6");
+    p->txtDataFineProgrammazioneLumo03->setText("201226");
+    salva();
+    EXPECT_EQ(column("prioritaOperatore", 10008), "10001");
+    // Saved again without a new find: the state as found is still none.
+    salva();
+    EXPECT_EQ(column("prioritaOperatore", 10008), "10002");
+    // Found again in "6", another save leaves the position alone.
+    trova("10008");
+    salva();
+    EXPECT_EQ(column("prioritaOperatore", 10008), "10002");
+
+    // Sara Bruno, company type C: a position when her order leaves the queue.
+    conn().execute("UPDATE lumo03 SET stato='6', dataFineProgrammazione='2024-12-01' WHERE idLumo03=10006");
+    trova("10006");
+    selectState(p->cmbAvanzamentoLumo03, "C");
+    p->txtDataChiusuraLumo03->setText("151226");
+    p->txtClienteRichiedenteLumo03->setText("Sig. Fabbri");
+    selectByText(p->cmbTesterLumo03, "NO");
+    boxes.shown.clear();
+    salva();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(";").toStdString();
+    EXPECT_EQ(column("CONCAT_WS('|', stato, prioritaOperatore, dataStato)", 10006), "C|10000|2026-12-15");
+    EXPECT_TRUE(runs().contains("TRBKNS.int DTFT,,"));
+}
+
+TEST_F(SaveTest, ClosingAnOrderSendsItsDocumentationAndMailsTheRequester) {
+    scegliProgetto(2401);
+    trova("10001");
+    selectState(p->cmbAvanzamentoLumo03, "C");
+    ASSERT_EQ(p->txtDataChiusuraLumo03->text(), "141226");
+    p->testoDocumentazioneODL = "Manuale d'uso\r\nseconda riga";
+    p->imgCmdLumo03[5]->click();
+
+    EXPECT_EQ(sim.serverFile("/usr/doc/10001"), QByteArray("Manuale d'uso\nseconda riga\r\n"));
+    EXPECT_EQ(value("SELECT documentazione FROM documentazionelumo03 WHERE idlumo03=10001"),
+              "Manuale d'uso\nseconda riga");
+    EXPECT_EQ(column("CONCAT_WS('|', stato, dataStato)", 10001), "C|2026-12-14");
+    EXPECT_EQ(storia(10001).last(), "C|2026-12-14 10:30:00|LB");
+    ASSERT_EQ(mail.sent.size(), 1);
+    EXPECT_EQ(mail.sent[0].message.recipients, QStringList{"niccolo.conti@example.com"});
+    EXPECT_TRUE(mail.sent[0].message.subject.contains("Chiusura ODL N° 10001"));
+    // Published: "Conferma e pulisci maschera" starts a new order.
+    EXPECT_EQ(published.size(), 1);
+    EXPECT_EQ(published[0][4], "Manuale d'uso\nseconda riga");
+    EXPECT_EQ(p->chiaveOrdine(), "");
+    EXPECT_TRUE(p->txtIDManualeLumo03->text().isEmpty());
+    EXPECT_TRUE(p->txtDescrizioneLumo03->toPlainText().isEmpty());
+
+    // Not published: the panel keeps the order.
+    publishes = false;
+    trova("10001");
+    p->imgCmdLumo03[5]->click();
+    EXPECT_EQ(p->chiaveOrdine(), "L10001");
+}
+
+TEST_F(SaveTest, NothingIsSentOrWrittenWhenTheSaveCannotStart) {
+    // No project shown.
+    QString status;
+    p->executeAggiornaLumo03("VAR", status);
+    EXPECT_EQ(status, "NOT_COMPLETED");
+    // A failing check.
+    nuovoOrdine();
+    p->txtDescrizioneLumo03->setPlainText(" ");
+    salva();
+    EXPECT_EQ(takeMessages(), QStringList{"Specificare una descrizione per il LUMO03."});
+    // No programmer, none from the requester: stopped before the back office.
+    nuovoOrdine();
+    selectByText(p->cmbRichiedenteLumo03, "Mario Rossi");
+    p->cmbProgrammatoreLumo03->setCurrentIndex(-1);
+    EXPECT_EQ(salva(), "NOT_COMPLETED");
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text, "91 - Operatore dell'ordine non specificato");
+    EXPECT_EQ(boxes.last().title, "VELMARO");
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    EXPECT_TRUE(runs().isEmpty());
+    EXPECT_EQ(ordini(), 6);
+}
+
+TEST_F(SaveTest, BackOfficeFailuresLeaveTheDatabaseAlone) {
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"no number",
+         [&] { sim.scriptReply({"ERR99 NUMERATORE BLOCCATO"}); },
+         {"ERRORE COBOL ERR99 NUMERATORE BLOCCATO"}},
+        {"run failed", [&] { sim.failNextRun(); }, {"ERRORE PROGRAMMA COBOL FUNZIONE 'ULT'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nuovoOrdine();
+        boxes.shown.clear();
+        c.fault();
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+        expectErrorBoxes(c.messages);
+        EXPECT_EQ(p->chiaveOrdine(), "");
+        EXPECT_EQ(ordini(), 6);
+        EXPECT_FALSE(runs().contains("TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10008.txt"));
+    }
+
+    // The back office refuses a stored order: the row stays as it was.
+    scegliProgetto(2401);
+    trova("10002");
+    p->txtDescrizioneLumo03->setPlainText("cambiata");
+    boxes.shown.clear();
+    sim.scriptReply({"ERR12 ORDINE BLOCCATO"});
+    salva();
+    expectErrorBoxes({"Errore Cobol ERR12 ORDINE BLOCCATO", "LUMO03 NON AGGIORNATO"});
+    EXPECT_EQ(column("descrizione", 10002), "Import degli articoli dal vecchio archivio");
+
+    // The server cannot be reached for a number: said, nothing written.
+    nuovoOrdine();
+    boxes.shown.clear();
+    takeServerDown();
+    salva();
+    expectErrorBoxes({"Errore Connessione SOCKET", "LUMO03 NON AGGIORNATO"});
+    EXPECT_EQ(ordini(), 6);
+}
+
+TEST_F(SaveTest, ADatabaseFailureAfterTheBackOfficeWritesNothingAndSaysSo) {
+    nuovoOrdine();
+    // Longer than its column: the database refuses the row.
+    p->txtClienteRichiedenteLumo03->setText(QString(300, 'x'));
+    EXPECT_EQ(salva(), "NOT_COMPLETED");
+    EXPECT_TRUE(runs().contains("TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10008.txt"));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith("1406 - ")) << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.endsWith(
+        "\r\nL'ordine è già stato inviato al gestionale: il database non è stato modificato."));
+    EXPECT_EQ(boxes.last().title, "VELMARO");
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(ordini(), 6);
+    EXPECT_EQ(p->chiaveOrdine(), "");
+    EXPECT_TRUE(storia(10008).isEmpty());
+    EXPECT_TRUE(published.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// The work-order panel in the workspace, on the demo data and the
+// simulator's demo seed.
+
+#include "lists/combos.h"
+#include "workorders/lumo03panel.h"
+#include "workspace/workspacetest.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+namespace {
+
+class WorkOrdersInWorkspaceTest : public WorkspaceTest {
+  protected:
+    void SetUp() override {
+        WorkspaceTest::SetUp();
+        QFile file(TestDatabase::sourceFile("tools/backoffice-sim/seeds/workorders.json"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonObject seed = QJsonDocument::fromJson(file.readAll()).object();
+        ASSERT_FALSE(seed.isEmpty());
+        // As the simulator takes seeds: objects key by key.
+        sim.updateState([&](QJsonObject& s) {
+            for (auto it = seed.begin(); it != seed.end(); ++it) {
+                QJsonObject merged = s.value(it.key()).toObject();
+                if (it.value().isObject()) {
+                    const QJsonObject add = it.value().toObject();
+                    for (auto a = add.begin(); a != add.end(); ++a)
+                        merged.insert(a.key(), a.value());
+                    s.insert(it.key(), merged);
+                } else {
+                    s.insert(it.key(), it.value());
+                }
+            }
+            QJsonObject flags = s.value("destinazioniDitte").toObject();
+            flags.insert("123", "F");
+            s.insert("destinazioniDitte", flags);
+        });
+    }
+
+    // Types the number into the order box and leaves it, as the user finds an order.
+    void trova(const QString& numero) {
+        Lumo03Panel* p = w.panelLumo03;
+        p->txtIDManualeLumo03->setFocus();
+        p->txtIDManualeLumo03->selectAll();
+        typeText(p->txtIDManualeLumo03, numero);
+        p->txtDataConsegnaLumo03->setFocus();
+    }
+    void stato(const QString& codice) {
+        w.cmbAvanzamentoLumo03->setCurrentIndex(getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, codice));
+    }
+    static void selectByCode(QComboBox* combo, const QString& code) {
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemText(i).startsWith(code + QLatin1Char(' '))) {
+                combo->setCurrentIndex(i);
+                return;
+            }
+        ADD_FAILURE() << code.toStdString();
+    }
+    static QString column(const QString& name, int ordine) {
+        return value(QStringLiteral("SELECT %1 FROM lumo03 WHERE idLumo03=%2").arg(name).arg(ordine));
+    }
+
+    RecordingMail mail;
+};
+
+TEST_F(WorkOrdersInWorkspaceTest, TheWorkspaceProposesCreatesFindsQueuesClosesAndAnnulsAnOrder) {
+    withWorkspace([&] {
+        Lumo03Panel* p = w.panelLumo03;
+        ASSERT_NE(p, nullptr);
+        scegliProgetto(2401);
+        tab(2);
+        ASSERT_TRUE(p->txtDataAperturaLumo03->isEnabled());
+
+        // Proposed by the back office.
+        trova("10007");
+        EXPECT_EQ(controlTag(w.txtIDManualeLumo03), "R10007");
+        EXPECT_EQ(takeMessages(), (QStringList{"Dati proposti da LUMO03."}));
+        EXPECT_EQ(p->cmbDestinazioniLumo03->currentText(), "F =Fatturazione");
+        typeText(p->txtDataConsegnaLumo03, "150126");
+        selectByText(w.cmbTesterLumo03, "Anna Verdi");
+        p->imgCmdLumo03[1]->click();
+        EXPECT_EQ(takeMessages(), (QStringList{"CREATO LUMO03 10007"}));
+
+        // A new order takes the back office's next number.
+        p->imgCmdLumo03[0]->click();
+        typeText(p->txtDataConsegnaLumo03, "310126");
+        typeText(p->txtClienteRichiedenteLumo03, "Dott. Carlo Neri");
+        p->txtDescrizioneLumo03->setPlainText("Etichette per i pallet");
+        selectByCode(w.cmbDocumentazioneLumo03, "T");
+        selectByText(w.cmbTesterLumo03, "NO");
+        selectByText(w.cmbRichiedenteLumo03, "Mario Rossi");
+        selectByText(w.cmbProgrammatoreLumo03, "Anna Verdi");
+        selectByCode(w.cmbModuloLumo03, "MG");
+        selectByCode(w.cmbDestinazioniLumo03, "S");
+        typeText(p->txtOreProgrammazionePrevisteLumo03, "6");
+        p->imgCmdLumo03[1]->click();
+        EXPECT_EQ(takeMessages(), (QStringList{"CREATO LUMO03 10008"}));
+
+        // Found from another project, then queued, closed and annulled.
+        scegliProgetto(2404);
+        trova("10008");
+        EXPECT_EQ(w.txtIdprogetto->text(), "2401");
+        EXPECT_EQ(controlTag(w.txtIDManualeLumo03), "L10008");
+        stato("6");
+        typeText(p->txtDataFineProgrammazioneLumo03, "230126");
+        p->imgCmdLumo03[1]->click();
+        EXPECT_EQ(column("CONCAT_WS('|', stato, prioritaOperatore)", 10008), "6|10000");
+
+        trova("10008");
+        stato("C");
+        EXPECT_EQ(p->txtDataChiusuraLumo03->text(), "141226");
+        p->testoDocumentazioneODL = "Menu Magazzino > Pallet";
+        p->imgCmdLumo03[1]->click();
+        EXPECT_EQ(column("stato", 10008), "C");
+
+        trova("10008");
+        stato("X");
+        p->imgCmdLumo03[1]->click();
+        EXPECT_TRUE(takeMessages().isEmpty());
+        EXPECT_EQ(controlTag(w.txtIDManualeLumo03), "");
+    });
+    EXPECT_EQ(column("CONCAT_WS('|', idProgetto, stato, dataStato)", 10008), "2401|X|2026-12-14");
+    EXPECT_EQ(column("CONCAT_WS('|', idProgetto, stato, programmatore)", 10007), "2401|2|LB");
+    EXPECT_TRUE(sim.state().value("lumo03").toObject().value("10008").toObject().value("annullato").toBool());
+    EXPECT_EQ(value("SELECT documentazione FROM documentazionelumo03 WHERE idlumo03=10008"),
+              "Menu Magazzino > Pallet");
+    EXPECT_EQ(mail.sent.size(), 2);
+    EXPECT_EQ(runs().filter("ULT,").size(), 1);
+}
+
+} // namespace
