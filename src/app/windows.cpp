@@ -4,6 +4,8 @@
 #include "forms/frmtext.h"
 #include "forms/windowlauncher.h"
 #include "output/frminet.h"
+#include "output/mailnotifiche.h"
+#include "output/stampe.h"
 #include "projects/frmcercaprogetti.h"
 #include "projects/frmlistaconferme.h"
 #include "projects/frmprogetti.h"
@@ -202,6 +204,24 @@ void registerWindows() {
     registerWindow(QStringLiteral("frmDescrAssTecnicaAttivita.execute"), [](const QVariantList& a) {
         frmDescrAssTecnicaAttivita window;
         window.execute(a.value(0).toInt(), a.value(1).toInt());
+        return WindowResult{};
+    });
+
+    // Printing and mail of the workspace.
+    registerWindow(QStringLiteral("frmAttivita.executeStampaProgetto"), [](const QVariantList& a) {
+        executeStampaProgetto(a.value(1).toBool(), a.value(0).toString());
+        return WindowResult{};
+    });
+    registerWindow(QStringLiteral("frmAttivita.executeStampaAttivita"), [](const QVariantList& a) {
+        executeStampaAttivita(a.value(0).toString(), a.value(1).toString());
+        return WindowResult{};
+    });
+    registerWindow(QStringLiteral("frmAttivita.executeStampaAttivitaHotLine"), [](const QVariantList& a) {
+        executeStampaAttivitaHotLine(a.value(0).toString(), a.value(1).toString());
+        return WindowResult{};
+    });
+    registerWindow(QStringLiteral("frmAttivita.inviaMailNuovaAttivita"), [](const QVariantList& a) {
+        inviaMailNuovaAttivita(a.value(0).toString(), a.value(1).toString());
         return WindowResult{};
     });
 }

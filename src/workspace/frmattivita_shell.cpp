@@ -407,7 +407,7 @@ void frmAttivita::Form_QueryUnload() {
 // --- Printing ---
 
 void frmAttivita::executeStampaProgetto() {
-    openWindow(kEntryStampaProgetto, {txtIdprogetto->text()});
+    openWindow(kEntryStampaProgetto, {txtIdprogetto->text(), cmbProgetti->currentIndex() >= 0});
 }
 
 void frmAttivita::executeStampaAttivita() {

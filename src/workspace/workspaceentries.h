@@ -55,7 +55,7 @@ inline const QString kEntrySelezionaAttivita =
 inline const QString kEntrySelezionaLumoXL = QStringLiteral("frmSelectLumoXXProgetto.getLumoXLSelezionato");
 
 // --- Output: printing, mail and the report window ---
-// (project)
+// (project, whether a project is chosen in the list: bool)
 inline const QString kEntryStampaProgetto = QStringLiteral("frmAttivita.executeStampaProgetto");
 // (project, activity)
 inline const QString kEntryStampaAttivita = QStringLiteral("frmAttivita.executeStampaAttivita");

@@ -1,6 +1,8 @@
 // The project and activity sheets on the demo company, seen through the
 // preview seam.
+#include "app/windows.h"
 #include "common/session.h"
+#include "forms/windowlauncher.h"
 #include "output/reportrenderer.h"
 #include "output/stampe.h"
 #include "support/fakes.h"
@@ -186,6 +188,25 @@ TEST_F(ShippedTemplatesTest, WorkOrderTemplatesReadTheOrderByNumber) {
     sheet.setDataset("lumo03", queryLumo03Report(10001));
     ASSERT_TRUE(sheet.fill());
     EXPECT_TRUE(sheet.html().contains("Ordine di lavoro N° 10001"));
+}
+
+} // namespace
+
+namespace {
+
+// The workspace reaches the sheets through the launcher entries start-up
+// registers.
+TEST_F(StampeTest, TheWorkspacesPrintEntriesReachTheSheets) {
+    setWindowLauncher(nullptr);
+    registerWindows();
+    openWindow(QStringLiteral("frmAttivita.executeStampaProgetto"), {QStringLiteral("2401"), true});
+    openWindow(QStringLiteral("frmAttivita.executeStampaAttivita"),
+               {QStringLiteral("2401"), QStringLiteral("1")});
+    ASSERT_EQ(preview.shown.size(), 2);
+    EXPECT_TRUE(preview.shown.at(0).text.contains(QStringLiteral("P")))
+        << preview.shown.at(0).text.toStdString();
+    EXPECT_TRUE(preview.shown.at(1).text.contains(QStringLiteral("2401/1")))
+        << preview.shown.at(1).text.toStdString();
 }
 
 } // namespace
