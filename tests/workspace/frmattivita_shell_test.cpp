@@ -232,7 +232,7 @@ TEST_F(ShellTest, ProjectCommands) {
         EXPECT_EQ(launcher.entries(),
                   (QStringList{"frmProgetti.execute", "frmAttivita.executeStampaProgetto"}));
         EXPECT_EQ(launcher.opened[0].arguments, QVariantList{QString()});
-        EXPECT_EQ(launcher.opened[1].arguments, QVariantList{QString()});
+        EXPECT_EQ(launcher.opened[1].arguments, (QVariantList{QString(), false}));
 
         scegliProgetto(2401);
         launcher.opened.clear();
@@ -242,7 +242,7 @@ TEST_F(ShellTest, ProjectCommands) {
         ASSERT_EQ(launcher.opened.size(), 3);
         EXPECT_EQ(launcher.opened[0].entry, QStringLiteral("frmProgetti.execute"));
         EXPECT_EQ(launcher.opened[0].arguments, QVariantList{QStringLiteral("2401")});
-        EXPECT_EQ(launcher.opened[1].arguments, QVariantList{QStringLiteral("2401")});
+        EXPECT_EQ(launcher.opened[1].arguments, (QVariantList{QStringLiteral("2401"), true}));
         EXPECT_EQ(launcher.opened[2].entry, QStringLiteral("frmListaSezioniContratto.visualizza"));
         EXPECT_EQ(launcher.opened[2].arguments,
                   (QVariantList{QStringLiteral("123"), QStringLiteral("14/12/2026")}));
