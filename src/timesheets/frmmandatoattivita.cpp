@@ -488,24 +488,32 @@ void frmMandatoAttivita::executeModificaMandatoExt(const QString& parCodiceOpera
     }
 }
 
+// The start both silent bookings share: an empty entry for the operator on the
+// project and activity, with the billing date.
+void frmMandatoAttivita::preparaPrenotazioneSilenziosa(const QString& parCodiceOperatore,
+                                                       const QString& parIdProgetto,
+                                                       const QString& parIdAttivita) {
+    preparazioneComune();
+    resetCampiMandato();
+    abilitaCampiMandato();
+    if (!parCodiceOperatore.trimmed().isEmpty())
+        scegliOperatore(parCodiceOperatore);
+    if (!parIdProgetto.trimmed().isEmpty()) {
+        cmbProgetti->setCurrentIndex(getIndiceDaItemData(cmbProgetti, qint64(readNumber(parIdProgetto))));
+        if (!parIdAttivita.trimmed().isEmpty()) {
+            txtIdattivita->setText(parIdAttivita);
+            caricaInfoAttivita();
+        }
+    }
+    lblDataFatturazione->setText(getDataFatturazione());
+}
+
 void frmMandatoAttivita::executeInserimentoMandatoGesHLSilent(
     const QString& parCodiceOperatore, const QString& parIdProgetto, const QString& parIdAttivita,
     const QString& /*durataDecimalizzataHL*/, const QString& durataDisplayHL, const QString& dataMandato,
     const QString& stato, bool garanzia) {
     try {
-        preparazioneComune();
-        resetCampiMandato();
-        abilitaCampiMandato();
-        if (!parCodiceOperatore.trimmed().isEmpty())
-            scegliOperatore(parCodiceOperatore);
-        if (!parIdProgetto.trimmed().isEmpty()) {
-            cmbProgetti->setCurrentIndex(getIndiceDaItemData(cmbProgetti, qint64(readNumber(parIdProgetto))));
-            if (!parIdAttivita.trimmed().isEmpty()) {
-                txtIdattivita->setText(parIdAttivita);
-                caricaInfoAttivita();
-            }
-        }
-        lblDataFatturazione->setText(getDataFatturazione());
+        preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita);
         txtDataMandato->setText(dataMandato);
         RecordSet rs = selectAttivita(interoLungo(readNumber(parIdProgetto)),
                                       interoLungo(readNumber(parIdAttivita)), u"H"_s);
@@ -534,19 +542,7 @@ bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& pa
                                                                const QString& parNewStato) {
     bool salvato = false;
     try {
-        preparazioneComune();
-        resetCampiMandato();
-        abilitaCampiMandato();
-        if (!parCodiceOperatore.trimmed().isEmpty())
-            scegliOperatore(parCodiceOperatore);
-        if (!parIdProgetto.trimmed().isEmpty()) {
-            cmbProgetti->setCurrentIndex(getIndiceDaItemData(cmbProgetti, qint64(readNumber(parIdProgetto))));
-            if (!parIdAttivita.trimmed().isEmpty()) {
-                txtIdattivita->setText(parIdAttivita);
-                caricaInfoAttivita();
-            }
-        }
-        lblDataFatturazione->setText(getDataFatturazione());
+        preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita);
         txtDataMandato->setText(parDataMandato);
         if (parNewStato == u"C"_s)
             txtDataChiusuraAttivita->setText(parDataMandato);

@@ -120,6 +120,8 @@ class frmMandatoAttivita : public FixedDialog {
     void placeOnScreen() override;
 
   private:
+    void preparaPrenotazioneSilenziosa(const QString& parCodiceOperatore, const QString& parIdProgetto,
+                                       const QString& parIdAttivita);
     void creaControlli();
     void collegaEventi();
 
