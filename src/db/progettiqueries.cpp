@@ -130,20 +130,6 @@ void aggiornaTitoloAttivita(const QString& idProgetto, const QString& idAttivita
         {integerKey(idProgetto, u"idProgetto"_s), integerKey(idAttivita, u"idAttivita"_s)});
 }
 
-RecordSet elencoProgetti(const QString& ditta, const QString& stato, const QString& tipologia) {
-    QString sql =
-        u"SELECT p.idProgetto, p.ditta, p.descrizione, t.descrizioneTipologiaProgetto "_s
-        u"FROM progetti p LEFT JOIN tipologiaprogetto t ON t.tipologiaProgetto = p.TipologiaProgetto "_s
-        u"WHERE 1=1"_s;
-    if (!ditta.isEmpty())
-        sql += u" AND p.ditta="_s + sqlQuoteString(ditta);
-    if (!stato.isEmpty())
-        sql += u" AND p.stato="_s + sqlQuoteString(stato);
-    if (!tipologia.isEmpty())
-        sql += u" AND p.TipologiaProgetto="_s + sqlQuoteString(tipologia);
-    return conn().query(sql + u" ORDER BY p.ditta, p.idProgetto"_s);
-}
-
 QString sqlCercaDitteDaNome(const QString& nome) {
     return u"SELECT * FROM nomiditte WHERE DITTA LIKE('"_s + sqlEscapeString(likeLiteral(nome)) + u"%')"_s;
 }

@@ -74,13 +74,6 @@ void aggiornaAttivita(const AttivitaFields& campi);
 // The title through UPDATEDESCRATTIVITA, bound as it is; empty stores Null.
 void aggiornaTitoloAttivita(const QString& idProgetto, const QString& idAttivita, const QString& titolo);
 
-// --- Project search ---
-
-// The projects of a company, in a state and of a type ("" for any of
-// them), by company and number: idProgetto, ditta, descrizione and the
-// type's descrizioneTipologiaProgetto.
-RecordSet elencoProgetti(const QString& ditta, const QString& stato, const QString& tipologia);
-
 // --- Company search ---
 
 // "SELECT * FROM nomiditte WHERE DITTA LIKE('<name>%')": the name matched

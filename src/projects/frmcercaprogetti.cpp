@@ -4,7 +4,8 @@
 #include "common/session.h"
 #include "db/progettiqueries.h"
 #include "forms/fieldwidgets.h"
-#include "projects/listeprogetti.h"
+#include "lists/listview.h"
+#include "lists/recordlists.h"
 #include "projects/validazione.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTreeWidget>
-
-using namespace listeprogetti;
 
 namespace {
 

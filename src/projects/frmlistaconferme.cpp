@@ -1,14 +1,13 @@
 #include "projects/frmlistaconferme.h"
 
-#include "projects/listeprogetti.h"
+#include "lists/listview.h"
+#include "lists/recordlists.h"
 #include "projects/validazione.h"
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
-
-using namespace listeprogetti;
 
 frmListaConferme::frmListaConferme(QWidget* parent)
     : FixedDialog(QStringLiteral("frmListaConferme"), QStringLiteral("CONFERME APERTE"), {13440, 3945},

@@ -16,13 +16,15 @@
 #include "db/recordqueries.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowlauncher.h"
+#include "lists/combofill.h"
+#include "lists/combos.h"
+#include "lists/listview.h"
 #include "platform/busycursor.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
 #include "projects/consuntivo.h"
 #include "projects/consuntivoeditor.h"
 #include "projects/frmlistaconferme.h"
-#include "projects/listeprogetti.h"
 #include "projects/validazione.h"
 
 #include <QComboBox>
@@ -38,8 +40,6 @@
 #include <QTreeWidget>
 #include <cfenv>
 #include <cmath>
-
-using namespace listeprogetti;
 
 namespace {
 

@@ -2,7 +2,6 @@
 // scripts/run starts them.
 #include "app/windows.h"
 #include "projects/frmprogetti.h"
-#include "projects/listeprogetti.h"
 #include "projectsfixture.h"
 #include "support/keyinput.h"
 #include "support/modal.h"

@@ -1,7 +1,7 @@
 // The project search on the demo company.
 #include "forms/fieldwidgets.h"
+#include "lists/listview.h"
 #include "projects/frmcercaprogetti.h"
-#include "projects/listeprogetti.h"
 #include "projectsfixture.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
@@ -32,7 +32,7 @@ class FrmCercaProgettiTest : public ProjectsTest {
     QStringList numbers() const {
         QStringList out;
         for (int i = 0; i < w.lstProgetti->topLevelItemCount(); ++i)
-            out << listeprogetti::listRowKey(w.lstProgetti->topLevelItem(i));
+            out << listRowKey(w.lstProgetti->topLevelItem(i));
         return out;
     }
     QStringList companies() const {
@@ -71,7 +71,7 @@ TEST_F(FrmCercaProgettiTest, ACodeIsLookedUpAsThreeDigitsAndKeptAsTyped) {
     w.optStatoProgetto[2]->click();
     EXPECT_TRUE(numbers().isEmpty());
     leaveCode(QStringLiteral("007"), w.txtDescrizioneDitta);
-    EXPECT_EQ(numbers(), (QStringList{"K00701", "K00702"})); // "Tutti"
+    EXPECT_EQ(numbers(), (QStringList{"K00702", "K00701"})); // "Tutti": by type, then newest first
     w.optTipoProgetto[4]->click();                           // "Attività Varie"
     EXPECT_EQ(numbers(), QStringList{QStringLiteral("K00702")});
     w.optStatoProgetto[1]->click(); // "Chiusi"

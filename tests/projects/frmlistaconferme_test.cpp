@@ -1,6 +1,6 @@
 // The confirmation-line picker, offscreen.
+#include "lists/listview.h"
 #include "projects/frmlistaconferme.h"
-#include "projects/listeprogetti.h"
 #include "support/fakes.h"
 #include "support/modal.h"
 
@@ -52,7 +52,7 @@ TEST_F(FrmListaConfermeTest, OffersOnlyOpenLinesAndReturnsTheOneChosen) {
     const KeyedList<CConferma> lines = righe();
     whenModal([&](QWidget*) {
         ASSERT_EQ(w.lstConferme->topLevelItemCount(), 3);
-        EXPECT_EQ(listeprogetti::selectedListRow(w.lstConferme), nullptr);
+        EXPECT_EQ(selectedListRow(w.lstConferme), nullptr);
         w.lstConferme->topLevelItem(1)->setSelected(true); // the second offered line
         w.imgConferma->click();
     });
@@ -68,16 +68,15 @@ TEST_F(FrmListaConfermeTest, TheCurrentLineIsSelectedOnlyWhenItsLineMatches) {
     frmListaConferme a;
     const CConferma linea = riga("A-24-123-1-4", "0");
     a.carica(lines, &linea, true);
-    ASSERT_NE(listeprogetti::selectedListRow(a.lstConferme), nullptr);
-    EXPECT_EQ(listeprogetti::listRowTag(listeprogetti::selectedListRow(a.lstConferme)),
-              QStringLiteral("A-24-123-1-4"));
+    ASSERT_NE(selectedListRow(a.lstConferme), nullptr);
+    EXPECT_EQ(listRowTag(selectedListRow(a.lstConferme)), QStringLiteral("A-24-123-1-4"));
 
     // The editor's current confirmation is a header: no line is selected.
     frmListaConferme b;
     CConferma testata;
     testata.setTag(QStringLiteral("A-24-123-1"));
     b.carica(lines, &testata, true);
-    EXPECT_EQ(listeprogetti::selectedListRow(b.lstConferme), nullptr);
+    EXPECT_EQ(selectedListRow(b.lstConferme), nullptr);
 }
 
 TEST_F(FrmListaConfermeTest, ConfermaWithoutARowAndEsciChooseNothing) {

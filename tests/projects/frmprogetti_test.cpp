@@ -1,8 +1,8 @@
 // The project editor offscreen on the demo company, saving through the
 // simulator over TCP.
 #include "forms/fieldwidgets.h"
+#include "lists/listview.h"
 #include "projects/frmprogetti.h"
-#include "projects/listeprogetti.h"
 #include "projectsfixture.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
@@ -13,9 +13,6 @@
 #include <QPlainTextEdit>
 
 namespace {
-
-using listeprogetti::makeListRow;
-using listeprogetti::setListCell;
 
 class FrmProgettiTest : public ProjectsTest {
   protected:
