@@ -134,8 +134,7 @@ TEST_F(SalvaMandatoLumo03Test, WhenTheDatabaseCannotFollowTheBookingNothingIsWri
 TEST_F(SalvaMandatoLumo03Test, ARefusedBookingWritesNothing) {
     sim.scriptReply(QStringList{u"ORDINE CHIUSO"_s});
     EXPECT_FALSE(executeAggiornaMandato(campiBase()).salvato);
-    EXPECT_EQ(boxes.texts(),
-              (QStringList{u"Errore Cobol ORDINE CHIUSO"_s, u"MANDATO LUMO03 NON AGGIORNATO"_s}));
+    EXPECT_EQ(boxes.texts(), QStringList{u"Errore Cobol ORDINE CHIUSO"_s});
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumo03"_s), 4);
     EXPECT_TRUE(pagesAsked().isEmpty());
 
