@@ -652,6 +652,9 @@ void frmMandatoLumo03::tmrValidate_Timer() {
     m_tagValidate.clear();
     if (tag != kNonDematerializzato)
         return;
+    // The refused window closes: no field's leave check runs any more.
+    if (QWidget* campo = focusWidget())
+        campo->clearFocus();
     disabilitaCampiMandatoLumo03();
     showMessage(u"L'ordine selezionato non risulta Dematerializato."_s + u"\r\n"_s +
                     u"Occorre confermare l'ordine dalla maschera "_s + u"\r\n"_s +
