@@ -12,6 +12,7 @@
 #include "timesheets/frmchiusuraattivita.h"
 #include "timesheets/frmmandatiattivitaoperatore.h"
 #include "timesheets/frmmandatoattivita.h"
+#include "timesheets/frmmandatolumo03.h"
 #include "timesheets/frmselectlumoxxprogetto.h"
 #include "timesheets/timesheetentries.h"
 #include "workorders/documentilaterali.h"
@@ -222,6 +223,23 @@ void registerWindows() {
     });
     registerWindow(QStringLiteral("frmAttivita.inviaMailNuovaAttivita"), [](const QVariantList& a) {
         inviaMailNuovaAttivita(a.value(0).toString(), a.value(1).toString());
+        return WindowResult{};
+    });
+
+    // The programmer time sheet.
+    registerWindow(kEntryMandatoLumo03, [](const QVariantList&) {
+        frmMandatoLumo03 window;
+        window.execute();
+        return WindowResult{};
+    });
+    registerWindow(kEntryInserimentoMandatoLumo03, [](const QVariantList& a) {
+        frmMandatoLumo03 window;
+        window.executeInserimentoMandatoExt(a.value(0).toString(), a.value(1).toString());
+        return WindowResult{};
+    });
+    registerWindow(kEntryModificaMandatoLumo03, [](const QVariantList& a) {
+        frmMandatoLumo03 window;
+        window.executeModificaMandatoExt(a.value(0).toString(), a.value(1).toString());
         return WindowResult{};
     });
 }

@@ -41,6 +41,15 @@ inline const QString kEntrySelezionaAttivita =
 // (state as listed, date ddmmyy, item number, project, "ATTIVITA" or "LUMOXL")
 inline const QString kEntryChiusuraAttivita = QStringLiteral("frmChiusuraAttivita.loadForm");
 
+// The programmer time sheet. () from the main window.
+inline const QString kEntryMandatoLumo03 = QStringLiteral("frmMandatoLumo03.execute");
+// (order number, programmer code): a new entry on the order.
+inline const QString kEntryInserimentoMandatoLumo03 =
+    QStringLiteral("frmMandatoLumo03.executeInserimentoMandatoExt");
+// (programmer code, time-sheet number): that entry, to change or delete it.
+inline const QString kEntryModificaMandatoLumo03 =
+    QStringLiteral("frmMandatoLumo03.executeModificaMandatoExt");
+
 // --- Registered by other areas ---
 
 // () -> value: the chosen project number, "" for none.

@@ -1,0 +1,812 @@
+// The programmer time sheet: its controls, entry points, procedures and
+// handlers. The rules and the saves themselves are in salvamandatolumo03.cpp.
+#include "timesheets/frmmandatolumo03.h"
+
+#include "backoffice/ordini.h"
+#include "common/fieldtext.h"
+#include "common/numbers.h"
+#include "common/session.h"
+#include "db/masterlists.h"
+#include "db/recordqueries.h"
+#include "forms/fieldwidgets.h"
+#include "forms/windowlauncher.h"
+#include "lists/combos.h"
+#include "platform/busycursor.h"
+#include "platform/hostinfo.h"
+#include "platform/messagebox.h"
+#include "timesheets/timesheetentries.h"
+#include "timesheets/timesheetsupport.h"
+#include "workorders/documentilaterali.h"
+#include "workorders/documentiordine.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace timesheets;
+namespace ml = mandatolumo03;
+
+namespace {
+
+constexpr int kAltezzaCampo = 315;
+constexpr int kAltezzaGruppo = 690;
+constexpr int kMaxDescrizione = 255;
+
+const QString kNonDematerializzato = u"NON_DEMATERIALIZZATO"_s;
+
+// A multi-line box that takes at most a number of characters from the
+// keyboard and the clipboard; text the program sets is not cut.
+class CasellaLimitata final : public QPlainTextEdit {
+  public:
+    CasellaLimitata(int massimo, QWidget* parent) : QPlainTextEdit(parent), m_massimo(massimo) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString text = event->text();
+        const bool scrive =
+            !text.isEmpty() && (text.at(0) >= QLatin1Char(' ') || text.at(0) == QLatin1Char('\r'));
+        if (scrive && !(event->modifiers() & Qt::ControlModifier) && spazio() <= 0) {
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QMimeData cut;
+        cut.setText(source->text().left(std::max(0, spazio())));
+        QPlainTextEdit::insertFromMimeData(&cut);
+    }
+
+  private:
+    int spazio() const {
+        const int selezionati = static_cast<int>(textCursor().selectedText().size());
+        return m_massimo - (static_cast<int>(toPlainText().size()) - selezionati);
+    }
+    int m_massimo;
+};
+
+// Delete on key up removes the list's choice.
+class CancellaSuCanc final : public QObject {
+  public:
+    explicit CancellaSuCanc(QComboBox* combo) : QObject(combo), m_combo(combo) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            try {
+                svuotaComboSuCanc(m_combo, kKeyDelete, 0);
+            } catch (...) {
+            }
+        }
+        return false;
+    }
+
+  private:
+    QComboBox* m_combo;
+};
+
+QFrame* gruppo(const QString& name, QWidget* parent, int x, int y, int width, int height = kAltezzaGruppo) {
+    return makePane(name, parent, twipsRect(x, y, width, height));
+}
+
+QLabel* didascalia(const QString& name, const QString& text, QWidget* parent, int x = 60, int y = 45) {
+    return makeLabel(name, text, parent, x, y, buttonLabelFont());
+}
+
+QLineEdit* casella(const QString& name, QWidget* parent, int x, int width, int y = 285) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFont(textBoxFont());
+    box->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
+    return box;
+}
+
+QComboBox* elenco(const QString& name, QWidget* parent, int x, int width, int y = 285) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setFont(textBoxFont());
+    combo->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
+    combo->setEditable(false);
+    setControlTag(combo, QString());
+    return combo;
+}
+
+QPlainTextEdit* casellaMultiRiga(QPlainTextEdit* box, const QString& name, const QRect& geometry) {
+    box->setObjectName(name);
+    box->setFont(textBoxFont());
+    box->setGeometry(geometry);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+// A caption under a command image, centred in the button column.
+QLabel* didascaliaComando(const QString& name, const QString& text, QWidget* parent, int y) {
+    QLabel* label = makeLabel(name, text, parent, 0, y, buttonLabelFont());
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(twipsRect(0, y, 1020, 420));
+    return label;
+}
+
+// The whole-number value of a box's number.
+qint32 valoreIntero(const QString& testo) {
+    return interoLungo(readNumber(testo));
+}
+
+QString testoNumero(const Field& f) {
+    return f.isNull() ? QString() : numberWrittenBack(f.toString());
+}
+
+// The four-digit opening year of an order row, "" when the date is Null.
+QString annoApertura(const RecordSet& rs) {
+    int anno = 0, mese = 0, giorno = 0;
+    if (!rs.field(u"DataApertura"_s).toYmd(&anno, &mese, &giorno))
+        return QString();
+    return QString::number(anno).rightJustified(4, u'0');
+}
+
+} // namespace
+
+frmMandatoLumo03::frmMandatoLumo03(QWidget* parent)
+    : FixedDialog(u"frmMandatoLumo03"_s, u"RAPPORTO PROGRAMMATORE"_s, {13995, 6120}, parent) {
+    creaControlli();
+    collegaEventi();
+}
+
+void frmMandatoLumo03::creaControlli() {
+    QStyle* st = style();
+
+    picMandatoAttivita = makePane(u"picMandatoAttivita"_s, this, twipsRect(0, 0, 12975, 6120));
+    picMandatoAttivita->setAutoFillBackground(false);
+    QWidget* p = picMandatoAttivita;
+
+    QFrame* g = gruppo(u"picProgrammatore"_s, p, 60, 60, 3300);
+    didascalia(u"lblProgrammatore"_s, u"Programmatore"_s, g);
+    cmbProgrammatori = elenco(u"cmbProgrammatori"_s, g, 60, 3180);
+
+    g = gruppo(u"picMandato"_s, p, 3420, 60, 2160);
+    didascalia(u"lblMandato"_s, u"Archivio Mandato"_s, g);
+    txtMandato = casella(u"txtMandato"_s, g, 60, 1500);
+    imgCercaMandatiLumo03 = makeCommandImage(u"imgCercaMandatiLumo03"_s, g, 1650, 250,
+                                             st->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    g = gruppo(u"picDataMandato"_s, p, 5640, 60, 1500);
+    didascalia(u"lblDataMandato"_s, u"Data Intervento"_s, g);
+    txtDataMandato = casella(u"txtDataMandato"_s, g, 60, 1380);
+
+    g = gruppo(u"picLumo03"_s, p, 7200, 60, 2100);
+    didascalia(u"lblLumo03"_s, u"Archivio Ordini di Lavoro"_s, g);
+    txtLumo03 = casella(u"txtLumo03"_s, g, 60, 1980);
+
+    g = gruppo(u"picOreLavorate"_s, p, 9360, 60, 1500);
+    didascalia(u"lblOreLavorate"_s, u"Ore Lavorate"_s, g);
+    txtOreLavorate = casella(u"txtOreLavorate"_s, g, 60, 1380);
+
+    // The order's booked hours, beside the entry.
+    g = gruppo(u"picConsuntivoOrdine"_s, p, 10920, 60, 1995, 2070);
+    QLabel* titolo =
+        makeLabel(u"lblConsuntivoOrdine"_s, u"Consuntivo Ordine di Lavoro"_s, g, 60, 45, titleLabelFont());
+    titolo->setWordWrap(true);
+    titolo->setGeometry(twipsRect(60, 45, 1875, 720));
+    didascalia(u"lblTotaleOreLavorate"_s, u"Totale Ore Lavorate"_s, g, 60, 900);
+    txtTotaleOreLavorate = casella(u"txtTotaleOreLavorate"_s, g, 60, 1875, 1140);
+    txtTotaleOreLavorate->setEnabled(false);
+
+    g = gruppo(u"picDescrizioneOrdine"_s, p, 60, 810, 10800, 1320);
+    didascalia(u"lblDescrizioneOrdine"_s, u"Descrizione Ordine"_s, g);
+    txtDescrizioneOrdine = casellaMultiRiga(new CasellaLimitata(kMaxDescrizione, g),
+                                            u"txtDescrizioneOrdine"_s, twipsRect(60, 285, 10680, 975));
+    txtDescrizioneOrdine->setEnabled(false);
+
+    g = gruppo(u"picDescrizione"_s, p, 60, 2190, 6300, 2400);
+    didascalia(u"lblDescrizione"_s, u"Descrizione Intervento"_s, g);
+    txtDescrizione = casellaMultiRiga(new CasellaLimitata(kMaxDescrizione, g), u"txtDescrizione"_s,
+                                      twipsRect(60, 285, 6180, 2055));
+
+    g = gruppo(u"picNote"_s, p, 6420, 2190, 6495, 2400);
+    didascalia(u"lblNote"_s, u"Annotazioni Intervento"_s, g);
+    txtNote = casellaMultiRiga(new QPlainTextEdit(g), u"txtNote"_s, twipsRect(60, 285, 5880, 2055));
+    txtNote->setEnabled(false);
+    imgEspandiNotaMandato = makeCommandImage(u"imgEspandiNotaMandato"_s, g, 6000, 285,
+                                             st->standardIcon(QStyle::SP_FileDialogDetailedView));
+
+    // Travel.
+    g = gruppo(u"picPartenza"_s, p, 60, 4650, 3900);
+    didascalia(u"lblPartenza"_s, u"Partenza"_s, g);
+    cmbPartenze = elenco(u"cmbPartenze"_s, g, 60, 3780);
+
+    g = gruppo(u"picMezzo"_s, p, 4020, 4650, 3240);
+    didascalia(u"lblMezzo"_s, u"Mezzo"_s, g);
+    txtMezzo = casella(u"txtMezzo"_s, g, 60, 3120);
+
+    g = gruppo(u"picKMIniziali"_s, p, 7320, 4650, 1800);
+    didascalia(u"lblKMIniziali"_s, u"KM. Iniziali"_s, g);
+    txtKMIniziali = casella(u"txtKMIniziali"_s, g, 60, 1680);
+
+    g = gruppo(u"picKMFinali"_s, p, 9180, 4650, 1800);
+    didascalia(u"lblKMFinali"_s, u"KM. Finali"_s, g);
+    txtKMFinali = casella(u"txtKMFinali"_s, g, 60, 1680);
+
+    g = gruppo(u"picKMPercorsi"_s, p, 11040, 4650, 1875);
+    didascalia(u"lblKMPercorsi"_s, u"KM. Percorsi"_s, g);
+    txtKMPercorsi = casella(u"txtKMPercorsi"_s, g, 60, 1755);
+    txtKMPercorsi->setEnabled(false);
+
+    // Refuses, once, an order without document folder after its box is left.
+    tmrValidate = new QTimer(p);
+    tmrValidate->setObjectName(u"tmrValidate"_s);
+    tmrValidate->setInterval(100);
+    tmrValidate->setSingleShot(true);
+
+    // The command column.
+    picBottoniAttivita = makePane(u"picBottoniAttivita"_s, this, twipsRect(12975, 0, 1020, 6120));
+    imgEsci = makeCommandImage(u"imgEsci"_s, picBottoniAttivita, 315, 120,
+                               st->standardIcon(QStyle::SP_DialogCloseButton));
+    didascaliaComando(u"lblEsci"_s, u"Esci"_s, picBottoniAttivita, 540);
+    imgNuovoMandato = makeCommandImage(u"imgNuovoMandato"_s, picBottoniAttivita, 315, 1080,
+                                       st->standardIcon(QStyle::SP_FileIcon));
+    didascaliaComando(u"lblNuovoMandato"_s, u"Nuovo Mandato"_s, picBottoniAttivita, 1500);
+    imgAggiornaMandato = makeCommandImage(u"imgAggiornaMandato"_s, picBottoniAttivita, 315, 2160,
+                                          st->standardIcon(QStyle::SP_DialogSaveButton));
+    didascaliaComando(u"lblAggiornaMandato"_s, u"Aggiorna Mandato"_s, picBottoniAttivita, 2580);
+    imgCancellaMandato = makeCommandImage(u"imgCancellaMandato"_s, picBottoniAttivita, 315, 3240,
+                                          st->standardIcon(QStyle::SP_TrashIcon));
+    didascaliaComando(u"lblCancellaMandato"_s, u"Cancella Mandato"_s, picBottoniAttivita, 3660);
+
+    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
+    hScrollShiftForm->setObjectName(u"hScrollShiftForm"_s);
+    hScrollShiftForm->setGeometry(twipsRect(0, 6120, 13995, 255));
+    hScrollShiftForm->setRange(0, 1);
+    hScrollShiftForm->hide();
+
+    // What can be typed (and pasted) in each field.
+    installKeyFilter(txtMandato, KeyRule::Numero);
+    installKeyFilter(txtLumo03, KeyRule::NumeroConSeparatore);
+    setTypedMaxLength(txtLumo03, 5);
+    installKeyFilter(txtDataMandato, KeyRule::Data);
+    setTypedMaxLength(txtDataMandato, 10);
+    installKeyFilter(txtOreLavorate, KeyRule::NumeroConSeparatore);
+    setTypedMaxLength(txtOreLavorate, 5);
+    for (QLineEdit* km : {txtKMIniziali, txtKMFinali}) {
+        installKeyFilter(km, KeyRule::Numero);
+        setTypedMaxLength(km, 15);
+    }
+    for (QLineEdit* numero : {txtMandato, txtLumo03, txtOreLavorate, txtKMIniziali, txtKMFinali})
+        enterMovesFocus(numero);
+    installKeyFilter(txtDescrizione, KeyRule::Pipe);
+    installKeyFilter(txtMezzo, KeyRule::Maiuscolo);
+    installTypeAhead(cmbProgrammatori);
+    cmbPartenze->installEventFilter(new CancellaSuCanc(cmbPartenze));
+}
+
+void frmMandatoLumo03::collegaEventi() {
+    // No failure leaves a handler: an unexpected one is shown.
+    auto protetto = [this](void (frmMandatoLumo03::*handler)()) {
+        return [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const VelmaroError& e) {
+                mostraErrore(e);
+            } catch (const std::exception& e) {
+                mostraErrore(e);
+            }
+        };
+    };
+    connect(imgEsci, &CommandImage::clicked, this, protetto(&frmMandatoLumo03::esci));
+    connect(imgNuovoMandato, &CommandImage::clicked, this, protetto(&frmMandatoLumo03::executeNewMandato));
+    connect(imgAggiornaMandato, &CommandImage::clicked, this,
+            protetto(&frmMandatoLumo03::imgAggiornaMandato_Click));
+    connect(imgCancellaMandato, &CommandImage::clicked, this,
+            protetto(&frmMandatoLumo03::executeCancellaMandato));
+    connect(imgCercaMandatiLumo03, &CommandImage::clicked, this,
+            protetto(&frmMandatoLumo03::imgCercaMandatiLumo03_Click));
+    connect(imgEspandiNotaMandato, &CommandImage::clicked, this,
+            protetto(&frmMandatoLumo03::imgEspandiNotaMandato_Click));
+    connect(cmbProgrammatori, &QComboBox::currentIndexChanged, this,
+            protetto(&frmMandatoLumo03::cmbProgrammatori_Click));
+    connect(tmrValidate, &QTimer::timeout, this, protetto(&frmMandatoLumo03::tmrValidate_Timer));
+    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, protetto(&frmMandatoLumo03::shiftForm));
+
+    onLeave(cmbProgrammatori, [this] { setControlTag(cmbProgrammatori, QString()); });
+    onLeave(txtMandato, protetto(&frmMandatoLumo03::txtMandato_Validate));
+    onLeave(txtLumo03, protetto(&frmMandatoLumo03::txtLumo03_Validate));
+    onLeave(txtOreLavorate, [this] { calcolaTotaleOreLavorate(); });
+    onLeave(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
+    onLeave(txtKMIniziali, [this] { calcolaKmPercorsi(); });
+    onLeave(txtKMFinali, [this] { calcolaKmPercorsi(); });
+}
+
+// --- Entry points ---
+
+void frmMandatoLumo03::preparazioneComune() {
+    BusyCursor busy;
+    {
+        // Filling is not choosing.
+        const QSignalBlocker quiet(cmbProgrammatori);
+        loadComboOperatori(cmbProgrammatori, gProgrammatori);
+        cmbProgrammatori->setCurrentIndex(-1);
+    }
+    loadComboPartenze(cmbPartenze, gDitte);
+    cmbPartenze->setCurrentIndex(-1);
+    txtDescrizioneOrdine->clear();
+}
+
+void frmMandatoLumo03::adattaSchermo() {
+    if (!isScreen800x600())
+        return;
+    hScrollShiftForm->show();
+    setFixedSize(width(), hScrollShiftForm->geometry().bottom() + 1);
+}
+
+void frmMandatoLumo03::blocca(bool ancheCancella) {
+    m_bloccati = {cmbProgrammatori, txtLumo03, txtMandato, imgNuovoMandato, imgCercaMandatiLumo03};
+    if (ancheCancella)
+        m_bloccati << imgCancellaMandato;
+    for (QWidget* w : m_bloccati)
+        w->setEnabled(false);
+}
+
+void frmMandatoLumo03::execute() {
+    try {
+        preparazioneComune();
+        disabilitaCampiMandatoLumo03();
+        step([&] { adattaSchermo(); });
+        m_modo = ml::kModoMenu;
+        exec();
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+}
+
+void frmMandatoLumo03::executeInserimentoMandatoExt(const QString& parIdLumo03,
+                                                    const QString& parIdOperatore) {
+    step([&] { preparazioneComune(); });
+    step([&] { scegliProgrammatore(parIdOperatore); });
+    step([&] { txtLumo03->setText(parIdLumo03.trimmed()); });
+    step([&] { displayDatiLumo03(parIdLumo03); });
+    step([&] { calcolaTotaleOreLavorate(); });
+    step([&] { blocca(true); });
+    step([&] { adattaSchermo(); });
+    m_modo = ml::kModoExt;
+    exec();
+}
+
+void frmMandatoLumo03::executeModificaMandatoExt(const QString& parIdOperatore, const QString& parIdMandato) {
+    step([&] { preparazioneComune(); });
+    step([&] { scegliProgrammatore(parIdOperatore); });
+    step([&] { txtMandato->setText(parIdMandato.trimmed()); });
+    step([&] { blocca(false); });
+    step([&] { caricaMandatoLumo03(parIdOperatore, 0, valoreIntero(parIdMandato)); });
+    step([&] { adattaSchermo(); });
+    m_modo = ml::kModoExt;
+    exec();
+}
+
+// --- Loading, the order, defaults ---
+
+void frmMandatoLumo03::displayDatiLumo03(const QString& parIdLumo03) {
+    step([&] {
+        txtDescrizioneOrdine->clear();
+        txtNote->clear();
+    });
+    // Only a whole order number is looked up.
+    const std::optional<qint32> ordine = ml::ordineIntero(parIdLumo03);
+    if (!ordine)
+        return;
+    qint32 progetto = -1;
+    step([&] { progetto = getIdProgettoDaLumo03(*ordine); });
+    QString descrizione;
+    QString annotazione;
+    step([&] {
+        RecordSet rs = selectLumo03(progetto, *ordine, true);
+        if (rs.recordCount() != 1)
+            return;
+        rs.moveFirst();
+        const Field d = rs.field(u"descrizione"_s);
+        descrizione = d.isNull() ? QString() : d.toString().trimmed();
+        step([&] {
+            const QString numero = QString::number(*ordine);
+            const QString cartella = cartellaOrdine(annoApertura(rs), numero);
+            if (!cartella.isEmpty())
+                annotazione = leggiAnnotazioni(fileAnnotazioni(cartella, numero), true);
+        });
+        if (annotazione.isEmpty()) {
+            const Field n = rs.field(u"note"_s);
+            annotazione = n.isNull() ? QString() : n.toString();
+        }
+    });
+    step([&] { txtDescrizioneOrdine->setPlainText(descrizione); });
+    step([&] { txtNote->setPlainText(annotazione); });
+}
+
+void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*/, qint32 mandato) {
+    if (codice.size() != 2 || mandato < 0)
+        return;
+    step([&] { resetCampiMandatoLumo03(); });
+    RecordSet rs;
+    bool trovato = false;
+    step([&] {
+        rs = selectMandatoLumo03(codice, 0, mandato);
+        trovato = rs.recordCount() > 0;
+    });
+    if (!trovato)
+        return;
+    rs.moveFirst();
+    auto campo = [&rs](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
+    step([&] {
+        const Field ore = campo("oreLavorate");
+        txtOreLavorate->setText(ore.isNull() ? QString() : formattaOreDecimali(ore.toString()));
+    });
+    step([&] {
+        const Field data = campo("data");
+        if (!data.isNull())
+            txtDataMandato->setText(data.toDate().toString(u"ddMMyy"_s));
+    });
+    step([&] {
+        const Field d = campo("descrizione");
+        if (!d.isNull())
+            txtDescrizione->setPlainText(d.toString());
+    });
+    step([&] {
+        const Field partenza = campo("partenza");
+        if (!partenza.isNull())
+            cmbPartenze->setCurrentIndex(getIndicePartenza(gDitte, partenza.toString()));
+    });
+    step([&] {
+        if (!campo("kmFinali").isNull())
+            txtKMFinali->setText(testoNumero(campo("kmFinali")));
+    });
+    step([&] {
+        if (!campo("kmIniziali").isNull())
+            txtKMIniziali->setText(testoNumero(campo("kmIniziali")));
+    });
+    step([&] {
+        txtKMPercorsi->clear();
+        const Field fine = campo("kmFinali");
+        const Field inizio = campo("kmIniziali");
+        if (fine.isNull() || inizio.isNull())
+            return;
+        const double percorsi = fine.toDouble() - inizio.toDouble();
+        if (percorsi > 0)
+            txtKMPercorsi->setText(QString::number(interoLungo(percorsi)));
+    });
+    step([&] {
+        const Field mezzo = campo("mezzo");
+        txtMezzo->setText(mezzo.isNull() ? getDescrizioneMacchina(codice) : mezzo.toString());
+    });
+    step([&] {
+        if (!campo("idLumo03").isNull())
+            txtLumo03->setText(testoNumero(campo("idLumo03")));
+    });
+    rs.close();
+    step([&] { displayDatiLumo03(QString::number(valoreIntero(txtLumo03->text()))); });
+    step([&] { calcolaTotaleOreLavorate(); });
+}
+
+void frmMandatoLumo03::resetCampiMandatoLumo03() {
+    step([&] {
+        if (txtDataMandato->text().trimmed().isEmpty())
+            txtDataMandato->setText(hostInfo().now().date().toString(u"ddMMyy"_s));
+    });
+    step([&] {
+        for (QPlainTextEdit* box : {txtDescrizione, txtNote})
+            box->clear();
+        for (QLineEdit* box :
+             {txtTotaleOreLavorate, txtKMFinali, txtKMIniziali, txtKMPercorsi, txtOreLavorate})
+            box->clear();
+        cmbPartenze->setCurrentIndex(-1);
+    });
+    step([&] {
+        txtMezzo->setText(cmbProgrammatori->currentIndex() < 0
+                              ? u"PROPRIO"_s
+                              : getDescrizioneMacchina(codiceProgrammatore()));
+    });
+    step([&] { pulisciOrdine(); });
+}
+
+void frmMandatoLumo03::pulisciOrdine() {
+    txtLumo03->clear();
+    txtDescrizioneOrdine->clear();
+}
+
+void frmMandatoLumo03::abilitaCampiMandatoLumo03() {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtMandato, txtDataMandato, txtDescrizione, txtLumo03,
+                                                      cmbPartenze, txtKMIniziali, txtKMFinali, txtMezzo,
+                                                      txtOreLavorate, imgCercaMandatiLumo03})
+        w->setEnabled(!m_bloccati.contains(w));
+    txtNote->setEnabled(false);
+}
+
+void frmMandatoLumo03::disabilitaCampiMandatoLumo03() {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtMandato, txtDataMandato, txtDescrizione, txtLumo03,
+                                                      cmbPartenze, txtKMIniziali, txtKMFinali, txtMezzo,
+                                                      txtOreLavorate, imgCercaMandatiLumo03})
+        w->setEnabled(false);
+    txtNote->setEnabled(false);
+}
+
+void frmMandatoLumo03::calcolaTotaleOreLavorate() {
+    const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text());
+    if (readNumber(txtLumo03->text()) == 0 || !ordine) {
+        txtTotaleOreLavorate->clear();
+        return;
+    }
+    QString ore;
+    step([&] { ore = getOreLavorateOdl(QString::number(*ordine)); });
+    double salvate = 0;
+    step([&] {
+        if (cmbProgrammatori->currentIndex() < 0)
+            return;
+        RecordSet rs = selectMandatoLumo03(codiceProgrammatore(), 0, valoreIntero(txtMandato->text()));
+        if (rs.recordCount() == 1) {
+            rs.moveFirst();
+            const Field f = rs.field(u"oreLavorate"_s);
+            if (!f.isNull())
+                salvate = f.toDouble();
+        }
+        rs.close();
+    });
+    step([&] {
+        const double prenotate = readNumber(ore);
+        const double totale =
+            prenotate == 0 ? 0 : ml::valoreOre(txtOreLavorate->text()) + prenotate - salvate;
+        txtTotaleOreLavorate->setText(QString::number(totale, 'g', 15));
+    });
+}
+
+void frmMandatoLumo03::calcolaKmPercorsi() {
+    try {
+        const qint32 inizio = valoreIntero(txtKMIniziali->text());
+        const qint32 fine = valoreIntero(txtKMFinali->text());
+        if (fine > inizio)
+            txtKMPercorsi->setText(QString::number(qint64(fine) - inizio));
+        else
+            txtKMPercorsi->clear();
+    } catch (const VelmaroError&) {
+        txtKMPercorsi->clear();
+    }
+}
+
+void frmMandatoLumo03::shiftForm() {
+    const int terzo = picMandatoAttivita->width() / 3;
+    if (picMandatoAttivita->x() == 0) {
+        picMandatoAttivita->move(-terzo, picMandatoAttivita->y());
+        picBottoniAttivita->move(picBottoniAttivita->x() - terzo, picBottoniAttivita->y());
+    } else {
+        picMandatoAttivita->move(0, picMandatoAttivita->y());
+        picBottoniAttivita->move(picBottoniAttivita->x() + terzo, picBottoniAttivita->y());
+    }
+}
+
+void frmMandatoLumo03::esci() {
+    if (isVisible())
+        closeWith(Accepted);
+}
+
+// --- Handlers ---
+
+void frmMandatoLumo03::cmbProgrammatori_Click() {
+    resetCampiMandatoLumo03();
+    if (cmbProgrammatori->currentIndex() < 0) {
+        disabilitaCampiMandatoLumo03();
+        return;
+    }
+    txtMezzo->setText(getDescrizioneMacchina(codiceProgrammatore()));
+    abilitaCampiMandatoLumo03();
+}
+
+void frmMandatoLumo03::txtMandato_Validate() {
+    step([&] {
+        if (cmbProgrammatori->currentIndex() >= 0 && readNumber(txtMandato->text()) > 0)
+            caricaMandatoLumo03(codiceProgrammatore(), 0, valoreIntero(txtMandato->text()));
+        else
+            resetCampiMandatoLumo03();
+    });
+}
+
+void frmMandatoLumo03::txtLumo03_Validate() {
+    qint32 trovato = 0;
+    // A text that is no whole number names no order.
+    if (const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text())) {
+        RecordSet rs = selectLumo03(-1, *ordine, false);
+        if (rs.recordCount() == 1) {
+            rs.moveFirst();
+            trovato = rs.field(u"idLumo03"_s).toInt();
+            const QString cartella = cartellaOrdine(annoApertura(rs), QString::number(trovato));
+            if (cartella.isEmpty() || !QDir(cartella).exists()) {
+                // Refused once this check has ended.
+                m_tagValidate = kNonDematerializzato;
+                tmrValidate->start();
+                rs.close();
+                return;
+            }
+        }
+        rs.close();
+    }
+    if (trovato != 0) {
+        displayDatiLumo03(QString::number(trovato));
+    } else {
+        txtDescrizioneOrdine->clear();
+        txtLumo03->clear();
+        txtMandato->clear();
+        txtDescrizione->clear();
+    }
+    calcolaTotaleOreLavorate();
+}
+
+void frmMandatoLumo03::tmrValidate_Timer() {
+    tmrValidate->stop();
+    const QString tag = m_tagValidate;
+    m_tagValidate.clear();
+    if (tag != kNonDematerializzato)
+        return;
+    // The refused window closes: no field's leave check runs any more.
+    if (QWidget* campo = focusWidget())
+        campo->clearFocus();
+    disabilitaCampiMandatoLumo03();
+    showMessage(u"L'ordine selezionato non risulta Dematerializato."_s + u"\r\n"_s +
+                    u"Occorre confermare l'ordine dalla maschera "_s + u"\r\n"_s +
+                    u"Attivita/Ordine di lavoro."_s,
+                kTitoloVelmaro, MsgIcon::None, MsgButtons::Ok);
+    esci();
+}
+
+void frmMandatoLumo03::imgCercaMandatiLumo03_Click() {
+    if (cmbProgrammatori->currentIndex() < 0)
+        return;
+    const QString codice = codiceProgrammatore();
+    const QString scelta = openWindow(kEntryMandatoProgrammatore, {codice, QString()}).value.toString();
+    if (readNumber(scelta) > 0) {
+        txtMandato->setText(scelta.trimmed());
+        caricaMandatoLumo03(codice, 0, valoreIntero(scelta));
+    } else {
+        txtMandato->clear();
+        resetCampiMandatoLumo03();
+    }
+}
+
+void frmMandatoLumo03::imgEspandiNotaMandato_Click() {
+    step([&] {
+        if (cmbProgrammatori->currentIndex() < 0 || readNumber(txtLumo03->text()) == 0)
+            return;
+        if (!verifyFieldsMandato())
+            return;
+        const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text());
+        if (!ordine)
+            return;
+        const QString cartella = ml::cartellaOrdineLumo03(*ordine);
+        if (cartella.isEmpty() || !QDir(cartella).exists())
+            return;
+        const QString file = fileAnnotazioni(cartella, QString::number(*ordine));
+        openWindow(kEntryAnnotazioneCondivisa, {file});
+        txtNote->setPlainText(leggiAnnotazioni(file, true));
+    });
+}
+
+void frmMandatoLumo03::imgAggiornaMandato_Click() {
+    executeAggiornaMandato();
+    if (isVisible())
+        step([&] { txtLumo03->setFocus(); });
+}
+
+// --- Saving, deleting, a new entry ---
+
+bool frmMandatoLumo03::verifyFieldsMandato() {
+    try {
+        return ml::verifyFieldsMandato(campi());
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+    return false;
+}
+
+void frmMandatoLumo03::executeAggiornaMandato() {
+    if (!ml::executeAggiornaMandato(campi()).salvato)
+        return;
+    step([&] {
+        txtMandato->clear();
+        resetCampiMandatoLumo03();
+    });
+    if (m_modo == ml::kModoExt)
+        esci();
+}
+
+void frmMandatoLumo03::executeCancellaMandato() {
+    if (cmbProgrammatori->currentIndex() < 0)
+        return;
+    qint32 numero = 0;
+    try {
+        numero = valoreIntero(txtMandato->text());
+    } catch (const VelmaroError&) {
+        return;
+    }
+    if (numero < 1)
+        return;
+    const QString operatore = codiceProgrammatore();
+    const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text());
+    try {
+        if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
+                        MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes) {
+            const ml::Cancellazione esito = ml::eliminaMandato(operatore, numero);
+            if (esito == ml::Cancellazione::Errore)
+                return;
+            if (esito == ml::Cancellazione::Cancellato) {
+                step([&] {
+                    txtMandato->clear();
+                    resetCampiMandatoLumo03();
+                });
+                step([&] { cmbProgrammatori->setFocus(); });
+            }
+        }
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+        return;
+    }
+    // Whatever the answer: the order's page is published again.
+    if (ordine && *ordine != 0)
+        step([&] { ml::ripubblicaOrdine(*ordine); });
+    if (m_modo == ml::kModoExt)
+        esci();
+}
+
+void frmMandatoLumo03::executeNewMandato() {
+    step([&] {
+        txtMandato->clear();
+        resetCampiMandatoLumo03();
+    });
+}
+
+// --- The fields as the save reads them ---
+
+QString frmMandatoLumo03::codiceProgrammatore() const {
+    if (cmbProgrammatori->currentIndex() < 0)
+        return QString();
+    try {
+        return gProgrammatori.item(cmbProgrammatori->currentData().toInt()).Codice;
+    } catch (const VelmaroError&) {
+        return QString();
+    }
+}
+
+void frmMandatoLumo03::scegliProgrammatore(const QString& codice) {
+    cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, codice));
+}
+
+ml::CampiMandatoLumo03 frmMandatoLumo03::campi() const {
+    ml::CampiMandatoLumo03 c;
+    c.operatore = codiceProgrammatore();
+    c.mandato = txtMandato->text();
+    c.dataMandato = txtDataMandato->text();
+    c.idLumo03 = txtLumo03->text();
+    c.oreLavorate = txtOreLavorate->text();
+    c.descrizione = txtDescrizione->toPlainText();
+    c.note = txtNote->toPlainText();
+    // The first two departures are places; the others a company's code.
+    const int partenza = cmbPartenze->currentIndex();
+    if (partenza == 0 || partenza == 1) {
+        c.partenza = cmbPartenze->currentText().trimmed();
+    } else if (partenza > 1) {
+        try {
+            c.partenza = gDitte.item(cmbPartenze->currentData().toInt()).codiceDitta;
+        } catch (const VelmaroError&) {
+        }
+    }
+    c.mezzo = txtMezzo->text();
+    c.kmIniziali = txtKMIniziali->text();
+    c.kmFinali = txtKMFinali->text();
+    return c;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "forms/frmcommon.h"
+#include "timesheets/salvamandatolumo03.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollBar;
+class QTimer;
+
+// "RAPPORTO PROGRAMMATORE": the programmer's time sheet. One entry (mandato)
+// of table mandato_lumo03 at a time, the hours worked on one work order:
+// shown, created, changed or deleted, the back office always first.
+//
+// The mode (tag) says who opened it: "" the main window (it stays open and
+// empties itself after a save), "EXT" another window on one order or one
+// entry (programmer, order and number locked; closes after a save or a
+// deletion attempt).
+class frmMandatoLumo03 : public FixedDialog {
+    Q_OBJECT
+  public:
+    explicit frmMandatoLumo03(QWidget* parent = nullptr);
+
+    // --- Entry points; each returns when the window has closed ---
+    // From the main window: any programmer and order.
+    void execute();
+    // A new entry of the programmer (user code) on the order.
+    void executeInserimentoMandatoExt(const QString& parIdLumo03, const QString& parIdOperatore);
+    // The programmer's existing entry of that number, to change or delete.
+    void executeModificaMandatoExt(const QString& parIdOperatore, const QString& parIdMandato);
+
+    void executeNewMandato();
+    void executeAggiornaMandato();
+    void executeCancellaMandato();
+    bool verifyFieldsMandato();
+    // The order's description and first shared annotation.
+    void displayDatiLumo03(const QString& parIdLumo03);
+
+    const QString& modo() const { return m_modo; }
+
+    // --- Controls (object names as the member names) ---
+    QFrame* picBottoniAttivita;
+    CommandImage* imgEsci;
+    CommandImage* imgNuovoMandato;
+    CommandImage* imgAggiornaMandato;
+    CommandImage* imgCancellaMandato;
+
+    QFrame* picMandatoAttivita;
+    QComboBox* cmbProgrammatori;
+    QLineEdit* txtMandato;
+    CommandImage* imgCercaMandatiLumo03;
+    QLineEdit* txtDataMandato;
+    QLineEdit* txtLumo03;
+    QLineEdit* txtOreLavorate;
+    QPlainTextEdit* txtDescrizioneOrdine;
+    QPlainTextEdit* txtDescrizione;
+    QPlainTextEdit* txtNote;
+    CommandImage* imgEspandiNotaMandato;
+    QComboBox* cmbPartenze;
+    QLineEdit* txtMezzo;
+    QLineEdit* txtKMIniziali;
+    QLineEdit* txtKMFinali;
+    QLineEdit* txtKMPercorsi;
+    QLineEdit* txtTotaleOreLavorate;
+    QTimer* tmrValidate;
+    QScrollBar* hScrollShiftForm;
+
+  private:
+    void creaControlli();
+    void collegaEventi();
+
+    // Shared by the entry points: combos filled, nothing chosen.
+    void preparazioneComune();
+    // On an 800 x 600 screen the shift bar shows and the window grows by it.
+    void adattaSchermo();
+    // Programmer, order, number and the two commands locked for mode "EXT".
+    void blocca(bool ancheCancella);
+
+    void caricaMandatoLumo03(const QString& codice, qint32 anno, qint32 mandato);
+    void resetCampiMandatoLumo03();
+    void abilitaCampiMandatoLumo03();
+    void disabilitaCampiMandatoLumo03();
+    void pulisciOrdine();
+    void calcolaTotaleOreLavorate();
+    void calcolaKmPercorsi();
+    void shiftForm();
+    void esci();
+
+    // Handlers.
+    void cmbProgrammatori_Click();
+    void txtMandato_Validate();
+    void txtLumo03_Validate();
+    void tmrValidate_Timer();
+    void imgCercaMandatiLumo03_Click();
+    void imgEspandiNotaMandato_Click();
+    void imgAggiornaMandato_Click();
+
+    mandatolumo03::CampiMandatoLumo03 campi() const;
+    QString codiceProgrammatore() const;
+    void scegliProgrammatore(const QString& codice);
+
+    QString m_modo;
+    QString m_tagValidate;
+    QList<QWidget*> m_bloccati;
+};

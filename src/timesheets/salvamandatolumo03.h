@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// The programmer time sheet's rules, saves and deletions on the values of
+// its window: the back office books the entry first (and gives its number),
+// then the database is written in one transaction and the work order's page
+// is published again. No widget: the window reads its fields into
+// CampiMandatoLumo03 and acts on the outcome (reset or close).
+
+namespace mandatolumo03 {
+
+// The window's mode (its tag).
+inline const QString kModoMenu = QString();
+inline const QString kModoExt = QStringLiteral("EXT");
+
+// The fields of the window as the save reads them.
+struct CampiMandatoLumo03 {
+    QString operatore;   // code of the chosen programmer, "" for none
+    QString mandato;     // txtMandato
+    QString dataMandato; // txtDataMandato, ddmmyy
+    QString idLumo03;    // txtLumo03
+    QString oreLavorate; // txtOreLavorate
+    QString descrizione;
+    QString note;     // the order's first annotation as shown
+    QString partenza; // "NORVADELI", "CASA", a company code or ""
+    QString mezzo;
+    QString kmIniziali;
+    QString kmFinali;
+};
+
+struct EsitoMandato {
+    bool salvato = false;
+    QString mandato; // the number saved
+};
+
+// The order number of a box: only a text that is wholly a whole number
+// (blanks around it allowed) names an order; anything else names none, so
+// it reaches no path, statement or back-office call.
+std::optional<qint32> ordineIntero(const QString& testo);
+
+// Hours of a box as decimal hours: h:mm is hours and minutes (7:30 is 7.5).
+double valoreOre(const QString& testo);
+
+// Checks the fields in their order and shows the first failure's message
+// (title "ATTENZIONE"); the distance check may ask for a confirmation.
+bool verifyFieldsMandato(const CampiMandatoLumo03& campi);
+
+// Saves the entry: nothing at all without a programmer or an order value;
+// otherwise the checks, the booking ("ORE"), the database and the order's
+// page. Every failure has been shown when it returns unsaved.
+EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi);
+
+enum class Cancellazione { Cancellato, NonCancellato, Errore };
+// Deletes the entry in the back office ("ORED") and then its row. Errore:
+// the back office deleted it but the row could not be deleted (shown).
+Cancellazione eliminaMandato(const QString& operatore, qint32 mandato);
+
+// The order's document folder (gPathDocumentazione/<year>/<number>); "" when
+// the order is not exactly one row of lumo03 or has no opening date.
+QString cartellaOrdineLumo03(qint32 ordine);
+
+// Publishes the order's page again without opening it; an order that is not
+// stored publishes nothing.
+void ripubblicaOrdine(qint32 ordine);
+
+} // namespace mandatolumo03

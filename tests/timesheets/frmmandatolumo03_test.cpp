@@ -1,0 +1,288 @@
+// The programmer time sheet, driven offscreen through its controls against
+// the demo database, the back-office simulator and the report server.
+#include "forms/windowlauncher.h"
+#include "lists/combos.h"
+#include "lumo03fixture.h"
+#include "support/keyinput.h"
+#include "support/recordinglauncher.h"
+#include "timesheets/frmmandatolumo03.h"
+#include "timesheets/timesheetentries.h"
+#include "workorders/documentiordine.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Moves the focus from one field to another, as a user would: the first
+// field's leave check runs.
+void leave(QWidget* from, QWidget* to) {
+    from->window()->activateWindow();
+    from->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    to->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+// The time sheet that is up (the launcher made it).
+frmMandatoLumo03* aperta() {
+    return qobject_cast<frmMandatoLumo03*>(QApplication::activeModalWidget());
+}
+
+// A window that should have closed by itself is closed after a long while,
+// so that a failing test ends; the flag tells it happened.
+void chiudiSeResta(QWidget* w, bool& rimasta) {
+    QPointer<QWidget> guarded(w);
+    QTimer::singleShot(20000, w, [guarded, &rimasta] {
+        if (guarded && guarded->isVisible()) {
+            rimasta = true;
+            static_cast<QDialog*>(guarded.data())->done(0);
+        }
+    });
+}
+
+} // namespace
+
+class FrmMandatoLumo03Test : public Lumo03Test {};
+
+TEST_F(FrmMandatoLumo03Test, FromTheMainWindowAnEntryIsCreatedLoadedAndDeleted) {
+    bool ran = false;
+    whenWindow(u"frmMandatoLumo03"_s, [&](QWidget*) {
+        ran = true;
+        frmMandatoLumo03& w = *aperta();
+        EXPECT_EQ(w.windowTitle(), u"RAPPORTO PROGRAMMATORE"_s);
+        EXPECT_EQ(w.modo(), QString());
+        // No programmer: nothing can be typed yet.
+        EXPECT_EQ(w.cmbProgrammatori->currentIndex(), -1);
+        EXPECT_FALSE(w.txtLumo03->isEnabled());
+        EXPECT_FALSE(w.txtOreLavorate->isEnabled());
+        EXPECT_EQ(w.txtDataMandato->text(), QString());
+
+        w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+        EXPECT_TRUE(w.txtLumo03->isEnabled());
+        EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+
+        typeText(w.txtLumo03, u"10001"_s);
+        leave(w.txtLumo03, w.txtOreLavorate);
+        EXPECT_EQ(w.txtDescrizioneOrdine->toPlainText(), u"Stampa delle giacenze per ubicazione"_s);
+        // No annotation file yet: the order's note.
+        EXPECT_EQ(w.txtNote->toPlainText(), u"Ordinare per scaffale e ripiano."_s);
+        // Entries 2001 and 2002 booked 6.5 and 3.25 hours.
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"9.75"_s);
+        typeText(w.txtOreLavorate, u"3x.5"_s);
+        leave(w.txtOreLavorate, w.txtDescrizione);
+        EXPECT_EQ(w.txtOreLavorate->text(), u"3.5"_s);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"13.25"_s);
+        typeText(w.txtDescrizione, u"Prove|di stampa"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Provedi stampa"_s);
+
+        w.imgAggiornaMandato->click();
+        expectMessages(boxes, {u"CREATO MANDATO 2005"_s}, u"ATTENZIONE"_s, MsgIcon::Information);
+        EXPECT_EQ(column(u"oreLavorate"_s, u"2005"_s), u"3.50"_s);
+        EXPECT_EQ(column(u"idLumo03"_s, u"2005"_s), u"10001"_s);
+        EXPECT_EQ(column(u"descrizione"_s, u"2005"_s), u"Provedi stampa"_s);
+        EXPECT_EQ(column(u"note"_s, u"2005"_s), u"Ordinare per scaffale e ripiano."_s);
+        EXPECT_EQ(pagesAsked(), QStringList{u"10001"_s});
+        // Ready for the next entry of the same programmer.
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.cmbProgrammatori->currentText(), u"Luca Bianchi"_s);
+        EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+        for (QLineEdit* box : {w.txtMandato, w.txtLumo03, w.txtOreLavorate, w.txtTotaleOreLavorate})
+            EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
+        EXPECT_EQ(w.txtDescrizioneOrdine->toPlainText(), QString());
+        EXPECT_EQ(w.focusWidget(), w.txtLumo03);
+
+        // An entry of the demo, by its number.
+        typeText(w.txtMandato, u"2001"_s);
+        leave(w.txtMandato, w.txtDataMandato);
+        EXPECT_EQ(w.txtOreLavorate->text(), u"06.50"_s);
+        EXPECT_EQ(w.txtDataMandato->text(), u"060324"_s);
+        EXPECT_EQ(w.txtLumo03->text(), u"10001"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Query delle giacenze"_s);
+        EXPECT_EQ(w.txtMezzo->text(), u"PROPRIO"_s);
+        // The order's hours with this entry's stored hours replaced by the typed ones.
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"13.25"_s);
+        w.txtOreLavorate->setText(u"2"_s);
+        leave(w.txtOreLavorate, w.txtDescrizione);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"8.75"_s);
+
+        boxes.shown.clear();
+        sim.clearJournal();
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgCancellaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"Confermi cancellazione del Mandato selezionato?"_s});
+        EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
+        EXPECT_EQ(runs(), QStringList{u"cobrun /usr/menu/TRBPGM.int ORED,002001"_s});
+        EXPECT_EQ(rows(u"2001"_s), 0);
+        EXPECT_EQ(w.txtMandato->text(), QString());
+        EXPECT_EQ(w.txtLumo03->text(), QString());
+        EXPECT_EQ(pagesAsked(), (QStringList{u"10001"_s, u"10001"_s}));
+        EXPECT_TRUE(w.isVisible());
+        w.imgEsci->click();
+    });
+    openWindow(kEntryMandatoLumo03);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(FrmMandatoLumo03Test, AnOrderWithoutFolderIsRefusedOnceTheOrderBoxIsLeft) {
+    frmMandatoLumo03 w;
+    bool rimasta = false;
+    whenModal([&](QWidget*) {
+        chiudiSeResta(&w, rimasta);
+        w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+        typeText(w.txtDescrizione, u"Analisi"_s);
+        // An unknown order, and a number that is not whole: no order at all.
+        for (const QString& ordine : {u"99999"_s, u"100.5"_s}) {
+            SCOPED_TRACE(ordine.toStdString());
+            w.txtMandato->setText(u"2001"_s);
+            typeText(w.txtLumo03, ordine);
+            leave(w.txtLumo03, w.txtOreLavorate);
+            for (QLineEdit* box : {w.txtLumo03, w.txtMandato, w.txtTotaleOreLavorate})
+                EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
+            EXPECT_EQ(w.txtDescrizione->toPlainText(), QString());
+        }
+        // Neither reached the back office.
+        EXPECT_TRUE(runs().isEmpty());
+
+        typeText(w.txtOreLavorate, u"2"_s);
+        typeText(w.txtLumo03, u"10002"_s);
+        leave(w.txtLumo03, w.txtOreLavorate);
+    });
+    w.execute();
+    EXPECT_FALSE(rimasta);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text, u"L'ordine selezionato non risulta Dematerializato.\r\n"
+                                 u"Occorre confermare l'ordine dalla maschera \r\n"
+                                 u"Attivita/Ordine di lavoro."_s);
+    EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::None);
+    EXPECT_EQ(boxes.last().buttons, MsgButtons::Ok);
+    // Refused as it was: the fields disabled, nothing else changed or booked.
+    EXPECT_FALSE(w.txtOreLavorate->isEnabled());
+    EXPECT_FALSE(w.txtLumo03->isEnabled());
+    EXPECT_EQ(w.txtLumo03->text(), u"10002"_s);
+    EXPECT_EQ(w.txtOreLavorate->text(), u"2"_s);
+    EXPECT_EQ(w.txtDescrizioneOrdine->toPlainText(), QString());
+    for (const QString& run : runs())
+        EXPECT_TRUE(run.contains(u" ORELAV,10002"_s)) << run.toStdString();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumo03"_s), 4);
+}
+
+TEST_F(FrmMandatoLumo03Test, TheWorkOrderPanelsNewEntryIsLockedAndClosesAfterTheSave) {
+    bool rimasta = false;
+    whenWindow(u"frmMandatoLumo03"_s, [&](QWidget*) {
+        frmMandatoLumo03& w = *aperta();
+        chiudiSeResta(&w, rimasta);
+        EXPECT_EQ(w.modo(), u"EXT"_s);
+        EXPECT_EQ(w.cmbProgrammatori->currentText(), u"Luca Bianchi"_s);
+        EXPECT_EQ(w.txtLumo03->text(), u"10001"_s);
+        EXPECT_EQ(w.txtDescrizioneOrdine->toPlainText(), u"Stampa delle giacenze per ubicazione"_s);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"9.75"_s);
+        for (QWidget* locked :
+             std::initializer_list<QWidget*>{w.cmbProgrammatori, w.txtLumo03, w.txtMandato, w.imgNuovoMandato,
+                                             w.imgCercaMandatiLumo03, w.imgCancellaMandato})
+            EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
+        EXPECT_TRUE(w.txtOreLavorate->isEnabled());
+        typeText(w.txtOreLavorate, u"1:15"_s);
+        w.imgAggiornaMandato->click();
+    });
+    openWindow(kEntryInserimentoMandatoLumo03, {u"10001"_s, u"LB"_s});
+    EXPECT_FALSE(rimasta);
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2005"_s});
+    EXPECT_EQ(column(u"oreLavorate"_s, u"2005"_s), u"1.25"_s);
+    EXPECT_EQ(pagesAsked(), QStringList{u"10001"_s});
+}
+
+TEST_F(FrmMandatoLumo03Test, AnUnknownProgrammerSavesNothingAndExitCloses) {
+    bool rimasta = false;
+    whenWindow(u"frmMandatoLumo03"_s, [&](QWidget*) {
+        frmMandatoLumo03& w = *aperta();
+        chiudiSeResta(&w, rimasta);
+        EXPECT_EQ(w.cmbProgrammatori->currentIndex(), -1);
+        w.txtOreLavorate->setText(u"2"_s);
+        sim.clearJournal();
+        w.imgAggiornaMandato->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(runs().isEmpty());
+        w.imgEsci->click();
+    });
+    openWindow(kEntryInserimentoMandatoLumo03, {u"10001"_s, u"ZZ"_s});
+    EXPECT_FALSE(rimasta);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumo03"_s), 4);
+}
+
+TEST_F(FrmMandatoLumo03Test, AChangeFromTheWorkOrderPanelClosesAfterTheDeletionQuestion) {
+    bool rimasta = false;
+    whenWindow(u"frmMandatoLumo03"_s, [&](QWidget*) {
+        frmMandatoLumo03& w = *aperta();
+        chiudiSeResta(&w, rimasta);
+        EXPECT_EQ(w.txtMandato->text(), u"2002"_s);
+        EXPECT_EQ(w.txtOreLavorate->text(), u"03.25"_s);
+        EXPECT_EQ(w.txtLumo03->text(), u"10001"_s);
+        EXPECT_FALSE(w.imgNuovoMandato->isEnabled());
+        EXPECT_FALSE(w.imgCercaMandatiLumo03->isEnabled());
+        EXPECT_TRUE(w.imgCancellaMandato->isEnabled());
+        boxes.answers.enqueue(MsgAnswer::No);
+        w.imgCancellaMandato->click();
+    });
+    openWindow(kEntryModificaMandatoLumo03, {u"LB"_s, u"2002"_s});
+    EXPECT_FALSE(rimasta);
+    // Nothing deleted, yet the order's page is published again.
+    EXPECT_EQ(rows(u"2002"_s), 1);
+    EXPECT_FALSE(runs().join(u"\n"_s).contains(u"ORED"_s));
+    EXPECT_EQ(pagesAsked(), QStringList{u"10001"_s});
+}
+
+TEST_F(FrmMandatoLumo03Test, TheSharedAnnotationsOfAnOrderWithFolder) {
+    const QString file = fileAnnotazioni(folder10001(), u"10001"_s);
+    ASSERT_TRUE(aggiungiAnnotazione(file, u"Ubicazioni su tre livelli."_s));
+    RecordingLauncher windows;
+    frmMandatoLumo03 w;
+    bool ran = false;
+    whenModal([&](QWidget*) {
+        ran = true;
+        // The first block of the file, not the order's note.
+        EXPECT_EQ(w.txtNote->toPlainText(), u"Ubicazioni su tre livelli."_s);
+        // The editor opens only for fields that could be saved.
+        w.imgEspandiNotaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"Inserire le ore lavorate."_s});
+        EXPECT_TRUE(windows.opened.isEmpty());
+
+        w.txtOreLavorate->setText(u"2"_s);
+        w.imgEspandiNotaMandato->click();
+        ASSERT_EQ(windows.entries(), QStringList{u"frmAnnotazioneCondivisa.UpdateAnnotazione"_s});
+        EXPECT_EQ(windows.opened.first().arguments, QVariantList{file});
+        w.imgEsci->click();
+    });
+    w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(FrmMandatoLumo03Test, OnAn800x600ScreenTheShiftBarMovesThePanels) {
+    host.screen = QSize(800, 600);
+    RecordingLauncher windows;
+    frmMandatoLumo03 w;
+    bool ran = false;
+    whenModal([&](QWidget*) {
+        ran = true;
+        EXPECT_TRUE(w.hScrollShiftForm->isVisible());
+        EXPECT_EQ(w.height(), w.hScrollShiftForm->geometry().bottom() + 1);
+        const int dati = w.picMandatoAttivita->x();
+        const int bottoni = w.picBottoniAttivita->x();
+        w.hScrollShiftForm->setValue(1);
+        EXPECT_EQ(w.picMandatoAttivita->x(), dati - twips(12975) / 3);
+        EXPECT_EQ(w.picBottoniAttivita->x(), bottoni - twips(12975) / 3);
+        w.hScrollShiftForm->setValue(0);
+        EXPECT_EQ(w.picMandatoAttivita->x(), dati);
+        EXPECT_EQ(w.picBottoniAttivita->x(), bottoni);
+        w.imgEsci->click();
+    });
+    w.execute();
+    EXPECT_TRUE(ran);
+}

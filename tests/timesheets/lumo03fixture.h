@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/windows.h"
+#include "common/session.h"
+#include "output/frminet.h"
+#include "reportserver-sim/reportserver.h"
+#include "timesheetsfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+// The programmer time sheet's world: the demo database and back office
+// (with the demo's programmer entries from the simulator's seed), the
+// document tree with the folder of order 10001 (opened in 2024) only, and
+// the report server that answers the order pages.
+class Lumo03Test : public TimesheetsTest {
+  protected:
+    void SetUp() override {
+        TimesheetsTest::SetUp();
+        ASSERT_TRUE(m_docs.isValid());
+        for (const char* folder : {"doc", "tmp", "reports"})
+            ASSERT_TRUE(QDir(m_docs.path()).mkpath(QString::fromLatin1(folder)));
+        m_saved = {gPathDocumentazione, gPathTemp, gPathReports, gUrlServerBirt};
+        gPathDocumentazione = docPath(QStringLiteral("doc"));
+        gPathTemp = docPath(QStringLiteral("tmp"));
+        gPathReports = docPath(QStringLiteral("reports"));
+        for (const char* model : {"lumo03.rep", "lumo03HTML.rep"}) {
+            QFile f(gPathReports + QStringLiteral("/") + QString::fromLatin1(model));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("modello");
+        }
+        ASSERT_TRUE(QDir().mkpath(folder10001()));
+
+        QFile seed(TestDatabase::sourceFile(
+            QStringLiteral("tools/backoffice-sim/seeds/timesheets-programmatori.json")));
+        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+        const QJsonObject add = QJsonDocument::fromJson(seed.readAll()).object();
+        ASSERT_FALSE(add.isEmpty());
+        sim.updateState([&](QJsonObject& s) {
+            for (auto it = add.begin(); it != add.end(); ++it) {
+                QJsonObject merged = s.value(it.key()).toObject();
+                const QJsonObject part = it.value().toObject();
+                for (auto p = part.begin(); p != part.end(); ++p)
+                    merged.insert(p.key(), p.value());
+                s.insert(it.key(), merged);
+            }
+        });
+
+        pages.setConnectionString(TestDatabase::connectionString(s_database));
+        pages.setDocumentRoot(gPathDocumentazione);
+        ASSERT_TRUE(pages.start(0));
+        gUrlServerBirt = pages.reportBaseUrl();
+        frmINET::setTimeouts(800, 3000);
+        registerWindows();
+    }
+    void TearDown() override {
+        pages.stop();
+        frmINET::setTimeouts(15000, 30000);
+        gPathDocumentazione = m_saved.value(0);
+        gPathTemp = m_saved.value(1);
+        gPathReports = m_saved.value(2);
+        gUrlServerBirt = m_saved.value(3);
+        TimesheetsTest::TearDown();
+    }
+
+    QString docPath(const QString& relative) const { return m_docs.filePath(relative); }
+    QString folder10001() const { return docPath(QStringLiteral("doc/2024/10001")); }
+
+    // The order pages the report server was asked for, by order number.
+    QStringList pagesAsked() const {
+        QStringList out;
+        for (const auto& r : pages.journal()) {
+            const qsizetype at = r.target.indexOf(QStringLiteral("ID_ORDINE="));
+            if (at >= 0)
+                out << r.target.mid(at + 10);
+        }
+        return out;
+    }
+
+    static QString column(const QString& name, const QString& mandato,
+                          const QString& operatore = QStringLiteral("LB")) {
+        return value(QStringLiteral("SELECT ") + name +
+                     QStringLiteral(" FROM mandato_lumo03 WHERE operatore='") + operatore +
+                     QStringLiteral("' AND anno=0 AND mandato=") + mandato);
+    }
+    static int rows(const QString& mandato) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM mandato_lumo03 WHERE mandato=") + mandato);
+    }
+    QJsonObject booked(const QString& mandato) const {
+        return sim.state().value(QStringLiteral("mandatiLumo03")).toObject().value(mandato).toObject();
+    }
+
+    rssim::ReportServerSimulator pages;
+
+  private:
+    QTemporaryDir m_docs;
+    QStringList m_saved;
+};

@@ -1,0 +1,217 @@
+// The programmer time sheet's save and deletion on the window's values: the
+// back office first (simulator), then the database (private MariaDB) and the
+// order's page (report-server simulator).
+#include "lumo03fixture.h"
+#include "timesheets/salvamandatolumo03.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace mandatolumo03;
+
+namespace {
+
+const QString kGiaInviato =
+    u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
+
+// A new entry of Luca Bianchi on order 10001.
+CampiMandatoLumo03 campiBase() {
+    CampiMandatoLumo03 c;
+    c.operatore = u"LB"_s;
+    c.dataMandato = u"140624"_s;
+    c.idLumo03 = u"10001"_s;
+    c.oreLavorate = u"7.5"_s;
+    c.descrizione = u"  Stampa per ubicazione: l'ordinamento  "_s;
+    c.note = u" Ordinare per scaffale e ripiano. "_s;
+    c.partenza = u"CASA"_s;
+    c.kmIniziali = u"100"_s;
+    c.kmFinali = u"120"_s;
+    return c;
+}
+
+} // namespace
+
+class SalvaMandatoLumo03Test : public Lumo03Test {};
+
+TEST_F(SalvaMandatoLumo03Test, ANewEntryIsNumberedByTheBackOfficeWrittenAndItsOrderPublished) {
+    const EsitoMandato esito = executeAggiornaMandato(campiBase());
+    EXPECT_TRUE(esito.salvato);
+    EXPECT_EQ(esito.mandato, u"2005"_s);
+    expectMessages(boxes, {u"CREATO MANDATO 2005"_s}, u"ATTENZIONE"_s, MsgIcon::Information);
+    EXPECT_EQ(runs(), QStringList{u"cobrun /usr/menu/TRBPGM.int ORE, ,/usr/tmp/mand_lumo03__10001.txt"_s});
+    const QJsonObject record = booked(u"2005"_s);
+    EXPECT_EQ(record.value(u"ore"_s).toString(), u"07,50"_s);
+    EXPECT_EQ(record.value(u"data"_s).toString(), u"14/06/2024"_s);
+    EXPECT_EQ(record.value(u"odl"_s).toString(), u"10001"_s);
+    EXPECT_EQ(record.value(u"descrizione"_s).toString(), u"Stampa per ubicazione: l'ordinamento"_s);
+
+    const QString n = u"2005"_s;
+    EXPECT_EQ(column(u"data"_s, n), u"2024-06-14"_s);
+    EXPECT_EQ(column(u"idLumo03"_s, n), u"10001"_s);
+    EXPECT_EQ(column(u"oreLavorate"_s, n), u"7.50"_s);
+    EXPECT_EQ(column(u"partenza"_s, n), u"CASA"_s);
+    EXPECT_EQ(column(u"mezzo"_s, n), u"PROPRIO"_s);
+    EXPECT_EQ(column(u"kmIniziali"_s, n), u"100.00"_s);
+    EXPECT_EQ(column(u"kmFinali"_s, n), u"120.00"_s);
+    EXPECT_EQ(column(u"note"_s, n), u"Ordinare per scaffale e ripiano."_s);
+    EXPECT_EQ(column(u"descrizione"_s, n), u"Stampa per ubicazione: l'ordinamento"_s);
+
+    // The order's page is fetched anew into its folder, not opened.
+    EXPECT_EQ(pagesAsked(), QStringList{u"10001"_s});
+    EXPECT_TRUE(QFile::exists(folder10001() + u"/10001.html"_s));
+}
+
+TEST_F(SalvaMandatoLumo03Test, AnExistingEntryIsBookedUnderItsNumberAndRewritten) {
+    CampiMandatoLumo03 c = campiBase();
+    c.mandato = u"2001"_s;
+    c.oreLavorate = u"7:30"_s;
+    c.descrizione.clear();
+    c.note.clear();
+    c.partenza.clear();
+    c.dataMandato = u"1406"_s;
+    const EsitoMandato esito = executeAggiornaMandato(c);
+    EXPECT_TRUE(esito.salvato);
+    EXPECT_EQ(esito.mandato, u"2001"_s);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u"\n"_s).toStdString();
+    EXPECT_EQ(runs(),
+              QStringList{u"cobrun /usr/menu/TRBPGM.int ORE,002001,/usr/tmp/mand_lumo03__10001.txt"_s});
+    // Hours and minutes: 7:30 is seven and a half hours.
+    EXPECT_EQ(booked(u"2001"_s).value(u"ore"_s).toString(), u"07,50"_s);
+    EXPECT_EQ(rows(u"2001"_s), 1);
+    EXPECT_EQ(column(u"oreLavorate"_s, u"2001"_s), u"7.50"_s);
+    // A date that is not six digits, an empty text and no departure are Null.
+    EXPECT_EQ(column(u"data"_s, u"2001"_s), u"<null>"_s);
+    EXPECT_EQ(column(u"descrizione"_s, u"2001"_s), u"<null>"_s);
+    EXPECT_EQ(column(u"note"_s, u"2001"_s), u"<null>"_s);
+    EXPECT_EQ(column(u"partenza"_s, u"2001"_s), u"<null>"_s);
+    EXPECT_EQ(pagesAsked(), QStringList{u"10001"_s});
+}
+
+TEST_F(SalvaMandatoLumo03Test, WhenTheDatabaseCannotFollowTheBookingNothingIsWritten) {
+    struct Case {
+        const char* name;
+        const char* mandato;
+        std::function<void()> arrange;
+        QString message;
+        const char* absent; // a number that must have no row afterwards, or ""
+    };
+    const std::vector<Case> cases = {
+        // The back office books the change under another number.
+        {"other number", "2001", [&] { sim.scriptReply(QStringList{u"Numero Mandato 2999"_s}); }, kGiaInviato,
+         "2999"},
+        // The entry's row has gone meanwhile.
+        {"row gone", "2050", [] {}, kGiaInviato, "2050"},
+        // Another workstation holds the number the back office gives.
+        {"number taken", "", [&] { setCounter(u"mandatiLumo03"_s, 2000); }, QString(), ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        boxes.shown.clear();
+        sim.clearJournal();
+        pages.clearJournal();
+        k.arrange();
+        CampiMandatoLumo03 c = campiBase();
+        c.mandato = QString::fromLatin1(k.mandato);
+        EXPECT_FALSE(executeAggiornaMandato(c).salvato);
+        EXPECT_EQ(runs().size(), 1);
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+        EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+        if (k.message.isEmpty()) {
+            EXPECT_TRUE(boxes.last().text.endsWith(u"\r\n"_s + kGiaInviato))
+                << boxes.last().text.toStdString();
+        } else {
+            EXPECT_EQ(boxes.last().text, k.message);
+        }
+        if (*k.absent) {
+            EXPECT_EQ(rows(QString::fromLatin1(k.absent)), 0);
+        }
+        // The demo's entry keeps what it had; no page is published.
+        EXPECT_EQ(column(u"oreLavorate"_s, u"2001"_s), u"6.50"_s);
+        EXPECT_EQ(column(u"descrizione"_s, u"2001"_s), u"Query delle giacenze"_s);
+        EXPECT_TRUE(pagesAsked().isEmpty());
+    }
+}
+
+TEST_F(SalvaMandatoLumo03Test, ARefusedBookingWritesNothing) {
+    sim.scriptReply(QStringList{u"ORDINE CHIUSO"_s});
+    EXPECT_FALSE(executeAggiornaMandato(campiBase()).salvato);
+    EXPECT_EQ(boxes.texts(), QStringList{u"Errore Cobol ORDINE CHIUSO"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumo03"_s), 4);
+    EXPECT_TRUE(pagesAsked().isEmpty());
+
+    // An unreachable back office: no message, nothing written.
+    boxes.shown.clear();
+    takeServerDown();
+    EXPECT_FALSE(executeAggiornaMandato(campiBase()).salvato);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumo03"_s), 4);
+}
+
+TEST_F(SalvaMandatoLumo03Test, TheFieldRulesRefuseBeforeAnythingIsBooked) {
+    const QString inserire = u"Inserire le ore lavorate."_s;
+    const QString quarti = u"Numero ore inserito non valido (NN o NN.25 o NN.50 o NN.75)."_s;
+    const QString massimo =
+        u"Per compatibilità con il vecchio gestionale\r\nil numero massimo di ore inseribili è 99"_s;
+    const QString ordine = u"Specificare l'ordine di lavoro per il mandato."_s;
+    struct Case {
+        const char* ore;
+        const char* ordine;
+        const char* operatore;
+        QString message; // "" for a save that does nothing at all
+    };
+    const Case cases[] = {
+        {"", "10001", "LB", inserire},   {"0", "10001", "LB", inserire},    {"7.3", "10001", "LB", quarti},
+        {"7.30", "10001", "LB", quarti}, {"7:20", "10001", "LB", quarti},   {"99.25", "10001", "LB", massimo},
+        {"100", "10001", "LB", massimo}, {"99:30", "10001", "LB", massimo}, {"2", "0.5", "LB", ordine},
+        {"2", "10001.5", "LB", ordine},  {"2", "10:01", "LB", ordine},      {"2", "1 0001", "LB", ordine},
+        {"2", "", "LB", QString()},      {"2", "abc", "LB", QString()},     {"2", "10001", "", QString()},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.ore) + " / " + k.ordine + " / " + k.operatore);
+        boxes.shown.clear();
+        sim.clearJournal();
+        CampiMandatoLumo03 c = campiBase();
+        c.oreLavorate = QString::fromLatin1(k.ore);
+        c.idLumo03 = QString::fromLatin1(k.ordine);
+        c.operatore = QString::fromLatin1(k.operatore);
+        EXPECT_FALSE(executeAggiornaMandato(c).salvato);
+        if (k.message.isEmpty()) {
+            EXPECT_TRUE(boxes.shown.isEmpty());
+        } else {
+            expectMessages(boxes, {k.message}, u"ATTENZIONE"_s, MsgIcon::Information);
+        }
+        EXPECT_TRUE(runs().isEmpty());
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumo03"_s), 4);
+    EXPECT_TRUE(pagesAsked().isEmpty());
+
+    // What passes.
+    for (const char* ore : {"99", "7:30", "0.5", "12.75", "8"}) {
+        SCOPED_TRACE(ore);
+        CampiMandatoLumo03 c = campiBase();
+        c.oreLavorate = QString::fromLatin1(ore);
+        EXPECT_TRUE(verifyFieldsMandato(c));
+    }
+}
+
+TEST_F(SalvaMandatoLumo03Test, ADeletionGoesToTheBackOfficeBeforeTheRow) {
+    EXPECT_EQ(eliminaMandato(u"LB"_s, 2002), Cancellazione::Cancellato);
+    EXPECT_EQ(runs(), QStringList{u"cobrun /usr/menu/TRBPGM.int ORED,002002"_s});
+    EXPECT_EQ(rows(u"2002"_s), 0);
+    EXPECT_TRUE(booked(u"2002"_s).isEmpty());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    // Refused: the row stays.
+    exec(u"INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03) VALUES ('LB', 0, 2010, 10001)"_s);
+    EXPECT_EQ(eliminaMandato(u"LB"_s, 2010), Cancellazione::NonCancellato);
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{u"Errore Cobol MANDATO INESISTENTE 002010"_s, u"MANDATO NON CANCELLATO"_s}));
+    EXPECT_EQ(rows(u"2010"_s), 1);
+}
+
+TEST_F(SalvaMandatoLumo03Test, TheOrderFolderComesFromItsOpeningYear) {
+    EXPECT_EQ(cartellaOrdineLumo03(10001), folder10001());
+    EXPECT_EQ(cartellaOrdineLumo03(10005), docPath(u"doc/2024/10005"_s));
+    EXPECT_EQ(cartellaOrdineLumo03(99999), QString());
+    exec(u"UPDATE lumo03 SET dataApertura=NULL WHERE idLumo03=10006"_s);
+    EXPECT_EQ(cartellaOrdineLumo03(10006), QString());
+}
