@@ -17,6 +17,7 @@
 #include "workorders/documentilaterali.h"
 #include "workorders/formscansione.h"
 #include "workorders/frmannotazionecondivisa.h"
+#include "workorders/frmcercaofferte.h"
 #include "workorders/frmistruzionispedizionelumo03.h"
 #include "workorders/frmprerequisitilumo03.h"
 #include "workorders/pubblicazione.h"
@@ -222,6 +223,13 @@ void registerWindows() {
     });
     registerWindow(QStringLiteral("frmAttivita.inviaMailNuovaAttivita"), [](const QVariantList& a) {
         inviaMailNuovaAttivita(a.value(0).toString(), a.value(1).toString());
+        return WindowResult{};
+    });
+
+    // The offers search and its print.
+    registerWindow(QStringLiteral("frmCercaOfferte.gestioneOfferte"), [](const QVariantList&) {
+        frmCercaOfferte window;
+        window.gestioneOfferte();
         return WindowResult{};
     });
 }
