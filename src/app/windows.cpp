@@ -18,6 +18,7 @@
 #include "workorders/documentilaterali.h"
 #include "workorders/formscansione.h"
 #include "workorders/frmannotazionecondivisa.h"
+#include "workorders/frmcercaofferte.h"
 #include "workorders/frmistruzionispedizionelumo03.h"
 #include "workorders/frmprerequisitilumo03.h"
 #include "workorders/pubblicazione.h"
@@ -240,6 +241,13 @@ void registerWindows() {
     registerWindow(kEntryModificaMandatoLumo03, [](const QVariantList& a) {
         frmMandatoLumo03 window;
         window.executeModificaMandatoExt(a.value(0).toString(), a.value(1).toString());
+        return WindowResult{};
+    });
+
+    // The offers search and its print.
+    registerWindow(QStringLiteral("frmCercaOfferte.gestioneOfferte"), [](const QVariantList&) {
+        frmCercaOfferte window;
+        window.gestioneOfferte();
         return WindowResult{};
     });
 }

@@ -100,8 +100,9 @@ void Report::setParameter(const QString& name, const QVariant& value) {
     m_parameters.append({name, value});
 }
 
-bool Report::fail(const QString& error) {
+bool Report::fail(const QString& error, long number) {
     m_error = error;
+    m_errorNumber = number;
     return false;
 }
 
@@ -109,6 +110,7 @@ bool Report::fill() {
     m_filled = false;
     m_html.clear();
     m_error.clear();
+    m_errorNumber = 0;
 
     QFile file(m_templatePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -134,7 +136,8 @@ bool Report::fill() {
             rs.close();
         } catch (const VelmaroError& e) {
             return fail(d.name + QStringLiteral(": ") + QString::number(e.number()) + QStringLiteral(" - ") +
-                        e.description());
+                            e.description(),
+                        e.number());
         }
         context.set(utf8(d.name), rows);
     }

@@ -58,11 +58,14 @@ class Report {
     bool preview();
 
     const QString& lastError() const { return m_error; }
+    // The number of the database error behind lastError(); 0 for failures
+    // of the template or of the output file.
+    long lastErrorNumber() const { return m_errorNumber; }
 
   private:
     bool ensureFilled();
     std::unique_ptr<QTextDocument> layout() const;
-    bool fail(const QString& error);
+    bool fail(const QString& error, long number = 0);
 
     struct Dataset {
         QString name;
@@ -76,4 +79,5 @@ class Report {
     QString m_html;
     bool m_filled = false;
     QString m_error;
+    long m_errorNumber = 0;
 };

@@ -1,0 +1,353 @@
+#include "workorders/frmcercaofferte.h"
+
+#include "common/session.h"
+#include "common/textchecks.h"
+#include "db/progettiqueries.h"
+#include "forms/fieldwidgets.h"
+#include "lists/listview.h"
+#include "lists/recordlists.h"
+#include "output/stampaofferte.h"
+#include "platform/messagebox.h"
+#include "projects/validazione.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kDaOffrire = u"DAOFFRIRE"_s;
+const QString kOfferti = u"OFFERTI"_s;
+const QString kTutti = u"TUTTI"_s;
+
+QRadioButton* makeOption(const QString& name, const QString& text, QWidget* parent, int x, int width) {
+    auto* option = new QRadioButton(text, parent);
+    option->setObjectName(name);
+    option->setGeometry(twipsRect(x, 0, width, 375));
+    option->setFont(titleLabelFont());
+    QPalette p = option->palette();
+    p.setColor(QPalette::WindowText, kLabelColour);
+    option->setPalette(p);
+    return option;
+}
+
+QLineEdit* makeBox(const QString& name, QWidget* parent, const QRect& geometry) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    box->setFont(textBoxFont());
+    return box;
+}
+
+// The code box formatted "000": a number as three digits (5 gives 005), any
+// other text as it is.
+QString treCifre(const QString& text) {
+    const QString t = trimSpaces(text);
+    if (!isWholeNumber(t) || t.size() > 15)
+        return text;
+    return u"%1"_s.arg(t.toLongLong(), 3, 10, QLatin1Char('0'));
+}
+
+// Enter moves on as Tab does; the key itself still arrives.
+class EnterAsTab final : public QObject {
+  public:
+    explicit EnterAsTab(QWidget* box) : QObject(box), m_box(box) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(m_box, &tab);
+            }
+        }
+        return false;
+    }
+
+  private:
+    QWidget* m_box;
+};
+
+// Keys that move the selection of a list box.
+bool movesSelection(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Runs a handler from an event: no failure may leave it.
+template <typename F> void quietly(F&& handler) {
+    try {
+        handler();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+frmCercaOfferte::frmCercaOfferte(QWidget* parent)
+    : FixedDialog(u"frmCercaOfferte"_s, u"OFFERTE"_s, {12615, 7215}, parent) {
+    QStyle* st = style();
+
+    picCercaOfferte = makePane(u"picCercaOfferte"_s, this, twipsRect(0, 120, 11505, 6975));
+    txtCodiceDitta = makeBox(u"txtCodiceDitta"_s, picCercaOfferte, twipsRect(120, 0, 615, 405));
+    setTypedMaxLength(txtCodiceDitta, 3);
+    txtDescrizioneDitta = makeBox(u"txtDescrizioneDitta"_s, picCercaOfferte, twipsRect(840, 0, 9735, 405));
+    imgCercaOfferteDitta = makeCommandImage(u"imgCercaOfferteDitta"_s, picCercaOfferte, 10800, 0,
+                                            st->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    picStatoLumo03 = makePane(u"picStatoLumo03"_s, picCercaOfferte, twipsRect(120, 600, 7095, 375));
+    lblStatoLumo03 =
+        makeLabel(u"lblStatoLumo03"_s, u"Stato Avanzamento"_s, picStatoLumo03, 0, 0, titleLabelFont());
+    lblStatoLumo03->setGeometry(twipsRect(0, 0, 2295, 375));
+    lblStatoLumo03->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const struct {
+        const char* text;
+        int x;
+        int width;
+    } stati[] = {{"Da offrire", 2400, 1575}, {"Offerti", 4080, 1335}, {"Tutti", 5520, 1095}};
+    for (int i = 0; i < 3; ++i)
+        optStatoLumo03 << makeOption(u"optStatoLumo03(%1)"_s.arg(i), QString::fromUtf8(stati[i].text),
+                                     picStatoLumo03, stati[i].x, stati[i].width);
+    optStatoLumo03[0]->setChecked(true);
+
+    lblIdLumo03 = makeLabel(u"lblIdLumo03"_s, u"ODL N°"_s, picCercaOfferte, 7680, 600, titleLabelFont());
+    lblIdLumo03->setGeometry(twipsRect(7440, 600, 1095, 375));
+    lblIdLumo03->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtIdLumo03 = makeBox(u"txtIdLumo03"_s, picCercaOfferte, twipsRect(8640, 585, 1335, 405));
+    imgCercaOffertaByID = makeCommandImage(u"imgCercaOffertaByID"_s, picCercaOfferte, 10080, 585,
+                                           st->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    lstOfferte = new QTreeWidget(picCercaOfferte);
+    lstOfferte->setObjectName(u"lstOfferte"_s);
+    lstOfferte->setGeometry(twipsRect(120, 1200, 11265, 5655));
+    lstOfferte->setRootIsDecorated(false);
+    lstOfferte->setFont(textBoxFont());
+    lstOfferte->header()->setSectionsClickable(true);
+    lstOfferte->header()->setSortIndicatorShown(true);
+    setCausesValidation(lstOfferte, false);
+
+    picBottons = makePane(u"picBottons"_s, this, twipsRect(11640, 120, 975, 6975));
+    imgEsci =
+        makeCommandImage(u"imgEsci"_s, picBottons, 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = makeLabel(u"lblBtnEsci"_s, u"Esci"_s, picBottons, 240, 600, buttonLabelFont());
+    imgConferma = makeCommandImage(u"imgConferma"_s, picBottons, 240, 960,
+                                   st->standardIcon(QStyle::SP_DialogSaveButton));
+    lblBtnConferma = makeLabel(u"lblBtnConferma"_s, u"PDF"_s, picBottons, 270, 1440, buttonLabelFont());
+
+    // The company drop-down lies over the window, out of sight until a name
+    // search finds something.
+    lstDitte = new QListWidget(this);
+    lstDitte->setObjectName(u"lstDitte"_s);
+    lstDitte->setGeometry(twipsRect(840, 600, 9735, 1950));
+    lstDitte->setFont(textBoxFont());
+    {
+        QPalette p = lstDitte->palette();
+        p.setColor(QPalette::Text, kLabelColour);
+        lstDitte->setPalette(p);
+    }
+
+    txtCodiceDitta->installEventFilter(new EnterAsTab(txtCodiceDitta));
+    txtIdLumo03->installEventFilter(new EnterAsTab(txtIdLumo03));
+    installKeyFilter(txtIdLumo03, KeyRule::Numero);
+    installValidate(txtCodiceDitta, [this] { txtCodiceDitta_Validate(); });
+    installValidate(txtDescrizioneDitta, [this] { txtDescrizioneDitta_Validate(); });
+    installValidate(txtIdLumo03, [this] { cercaOrdine(); });
+    connect(imgCercaOfferteDitta, &CommandImage::clicked, this,
+            [this] { quietly([this] { executeCercaDitte(); }); });
+    connect(imgCercaOffertaByID, &CommandImage::clicked, this,
+            [this] { quietly([this] { cercaOrdine(); }); });
+    connect(lstDitte, &QListWidget::itemClicked, this, [this] { quietly([this] { lstDitte_Click(); }); });
+    lstDitte->installEventFilter(this);
+    for (int i = 0; i < optStatoLumo03.size(); ++i)
+        connect(optStatoLumo03[i], &QRadioButton::clicked, this,
+                [this, i] { quietly([this, i] { optStatoLumo03_Click(i); }); });
+    connect(lstOfferte->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { quietly([this, column] { lstOfferte_ColumnClick(column); }); });
+    connect(imgConferma, &CommandImage::clicked, this,
+            [this] { quietly([this] { executeStampaOfferte(); }); });
+    connect(imgEsci, &CommandImage::clicked, this, [this] { unload(); });
+}
+
+bool frmCercaOfferte::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstDitte && event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Delete) {
+            lstDitte->clear();
+            nascondiDitte();
+        } else if (movesSelection(key)) {
+            // Moving through the drop-down with the keys takes the company
+            // as a click does.
+            quietly([this] { lstDitte_Click(); });
+        }
+    }
+    return FixedDialog::eventFilter(watched, event);
+}
+
+void frmCercaOfferte::gestioneOfferte() {
+    carica();
+    exec();
+}
+
+void frmCercaOfferte::carica() {
+    lstDitte->clear();
+    nascondiDitte();
+    optStatoLumo03[0]->setChecked(true);
+    setControlTag(picStatoLumo03, kDaOffrire);
+    loadLVOfferte(lstOfferte, u"000"_s, kDaOffrire, QString());
+}
+
+void frmCercaOfferte::unload() {
+    // The window closes only through "Esci"; it leaves the list without rows
+    // and columns.
+    quietly([this] {
+        lstOfferte->clear();
+        lstOfferte->setHeaderItem(new QTreeWidgetItem());
+        lstOfferte->setColumnCount(0);
+    });
+    closeWith(Accepted);
+}
+
+void frmCercaOfferte::nascondiDitte() {
+    lstDitte->move(lstDitte->x(), -height());
+}
+
+void frmCercaOfferte::ricarica(const QString& ditta) {
+    loadLVOfferte(lstOfferte, ditta, controlTag(picStatoLumo03), QString());
+}
+
+void frmCercaOfferte::txtCodiceDitta_Validate() {
+    txtIdLumo03->clear();
+    const QString codice = treCifre(txtCodiceDitta->text());
+    if (codice.isEmpty() || codice == u"000"_s) {
+        txtDescrizioneDitta->clear();
+        ricarica(u"000"_s);
+    } else if (!gDitte.contains(codice)) {
+        txtDescrizioneDitta->clear();
+        lstOfferte->clear();
+    } else {
+        txtDescrizioneDitta->setText(gDitte.item(codice).nomeDitta);
+        ricarica(codice);
+    }
+    lstOfferte->setFocus();
+}
+
+void frmCercaOfferte::txtDescrizioneDitta_Validate() {
+    if (trimSpaces(txtDescrizioneDitta->text()).isEmpty())
+        txtCodiceDitta->clear();
+}
+
+void frmCercaOfferte::executeCercaDitte() {
+    txtIdLumo03->clear();
+    lstDitte->clear();
+    if (txtDescrizioneDitta->text().isEmpty() && txtCodiceDitta->text().isEmpty()) {
+        ricarica(u"000"_s);
+        lstOfferte->setFocus();
+        return;
+    }
+    try {
+        for (const DittaTrovata& d : cercaDitteDaNome(trimSpaces(txtDescrizioneDitta->text())))
+            lstDitte->addItem(d.nome.trimmed() + u" - ("_s + d.codice + u')');
+    } catch (...) {
+        // A search that cannot run finds nothing.
+    }
+    if (lstDitte->count() > 0) {
+        lstDitte->setGeometry(picCercaOfferte->x() + txtDescrizioneDitta->x(),
+                              picCercaOfferte->y() + txtDescrizioneDitta->y() +
+                                  txtDescrizioneDitta->height() + twips(10),
+                              txtDescrizioneDitta->width(), lstDitte->height());
+        lstDitte->raise();
+    } else {
+        nascondiDitte();
+    }
+}
+
+void frmCercaOfferte::lstDitte_Click() {
+    nascondiDitte();
+    if (QListWidgetItem* item = lstDitte->currentItem(); item && item->isSelected()) {
+        const QString voce = item->text();
+        txtCodiceDitta->setText(voce.right(5).mid(1, 3));
+        txtDescrizioneDitta->setText(voce);
+        txtIdLumo03->clear();
+        ricarica(txtCodiceDitta->text());
+    }
+    lstDitte->clear();
+}
+
+void frmCercaOfferte::optStatoLumo03_Click(int index) {
+    static const QString filtri[] = {kDaOffrire, kOfferti, kTutti};
+    if (index < 0 || index > 2)
+        return;
+    setControlTag(picStatoLumo03, filtri[index]);
+    // While an order is being looked up the list keeps the order found.
+    if (!txtIdLumo03->text().isEmpty()) {
+        txtIdLumo03->clear();
+        return;
+    }
+    ricarica(trimSpaces(txtCodiceDitta->text()));
+}
+
+void frmCercaOfferte::cercaOrdine() {
+    const QString numero = trimSpaces(txtIdLumo03->text());
+    if (numero.isEmpty() || !isWholeNumber(numero))
+        return;
+    txtCodiceDitta->clear();
+    txtDescrizioneDitta->clear();
+    loadLVOfferte(lstOfferte, u"000"_s, QString(), numero);
+    if (lstOfferte->topLevelItemCount() != 1) {
+        txtIdLumo03->clear();
+        showMessage(u"Ordine inesistente o con destinazione diversa da C ed F"_s, u"ATTENZIONE"_s);
+        lstOfferte->setFocus();
+        return;
+    }
+    const QString stato = listCellTag(lstOfferte->topLevelItem(0), u"STATO"_s);
+    int opzione = -1;
+    if (stato == u"1"_s || stato == u"2"_s)
+        opzione = 0;
+    else if (stato == u"3"_s)
+        opzione = 1;
+    if (opzione >= 0) {
+        optStatoLumo03[opzione]->setChecked(true);
+        optStatoLumo03_Click(opzione);
+    }
+    txtIdLumo03->clear();
+    lstOfferte->setFocus();
+}
+
+void frmCercaOfferte::lstOfferte_ColumnClick(int column) {
+    // Every click turns the direction round, whichever column was sorted before.
+    m_ordinamento = m_ordinamento == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    for (int c = 0; c < lstOfferte->columnCount(); ++c)
+        setListColumnTag(lstOfferte, c, QString());
+    setListColumnTag(lstOfferte, column, u"ORDER"_s);
+    // Dates sort by their hidden yyyymmdd column.
+    int chiave = column;
+    if (listColumnKey(lstOfferte, column) == u"DEL"_s) {
+        const int nascosta = listColumnIndex(lstOfferte, u"DEL_SORT"_s);
+        if (nascosta >= 0)
+            chiave = nascosta;
+    }
+    sortListRows(lstOfferte, chiave, m_ordinamento);
+    lstOfferte->header()->setSortIndicator(column, m_ordinamento);
+}
+
+void frmCercaOfferte::executeStampaOfferte() {
+    QVector<RigaOfferta> righe;
+    for (const QTreeWidgetItem* row : listRows(lstOfferte))
+        righe.append({isListRowChecked(row), row->text(0), listCellText(row, u"DITTA"_s)});
+    ::executeStampaOfferte(txtDescrizioneDitta->text(), righe);
+}
