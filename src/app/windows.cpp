@@ -19,6 +19,7 @@
 #include "workorders/frmannotazionecondivisa.h"
 #include "workorders/frmistruzionispedizionelumo03.h"
 #include "workorders/frmprerequisitilumo03.h"
+#include "workorders/frmpriorita.h"
 #include "workorders/pubblicazione.h"
 #include "workspace/frmattivita.h"
 #include "workspace/frmdescrasstecnicaattivita.h"
@@ -222,6 +223,13 @@ void registerWindows() {
     });
     registerWindow(QStringLiteral("frmAttivita.inviaMailNuovaAttivita"), [](const QVariantList& a) {
         inviaMailNuovaAttivita(a.value(0).toString(), a.value(1).toString());
+        return WindowResult{};
+    });
+
+    // The priority planner of the main window's full panel.
+    registerWindow(QStringLiteral("frmPriorita.show"), [](const QVariantList&) {
+        frmPriorita window;
+        window.exec();
         return WindowResult{};
     });
 }
