@@ -13,9 +13,9 @@
 #include "workorders/workorderentries.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,8 +32,8 @@ namespace {
 const QString kTitoloVelmaro = u"VELMARO"_s;
 const QString kStatoInProgrammazione = u"A"_s;
 const QString kStatoInCoda = u"6"_s;
-// Width the end-of-programming column starts with and keeps.
-constexpr int kLarghezzaFineProgrammazione = 2040; // twips
+// Least width of the end-of-programming column.
+constexpr int kLarghezzaFineProgrammazione = 1440; // twips
 
 // Runs one step of a procedure whose failures are passed over.
 template <class Step> void step(Step&& s) {
@@ -163,8 +163,10 @@ void frmPriorita::Form_Load() {
                                   {u"Ore previste"_s, u"OREPREVISTE"_s, 0},
                                   {QString(), u"RIORDINO"_s, 0},
                                   {QString(), u"DATAAPERTURA"_s, 0}});
-    lswElencoODL->setColumnWidth(listColumnIndex(lswElencoODL, u"FINEPROGRAMMAZIONE"_s),
-                                 twips(kLarghezzaFineProgrammazione));
+    // Wide enough for its caption; it keeps this width.
+    const int fine = listColumnIndex(lswElencoODL, u"FINEPROGRAMMAZIONE"_s);
+    lswElencoODL->setColumnWidth(
+        fine, qMax(twips(kLarghezzaFineProgrammazione), lswElencoODL->header()->sectionSizeHint(fine)));
     impostaLarghezzeColonne();
 
     IcmbProgrammatori->clear();
@@ -227,7 +229,11 @@ void frmPriorita::loadElencoODL(QComboBox* parlCmb, const QString& parStato) {
 
 void frmPriorita::impostaLarghezzeColonne() {
     const auto colonna = [this](const QString& chiave) { return listColumnIndex(lswElencoODL, chiave); };
-    const int numeri = fontMetrics().horizontalAdvance(u"000000"_s);
+    // "000000" as the list writes it: its font and the margins of a cell,
+    // so that an order number is never cut short.
+    const int margine =
+        2 * (lswElencoODL->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lswElencoODL) + 1);
+    const int numeri = lswElencoODL->fontMetrics().horizontalAdvance(u"000000"_s) + margine;
     lswElencoODL->setColumnWidth(colonna(u"ODL"_s), numeri);
     lswElencoODL->setColumnWidth(colonna(u"DITTA"_s), numeri);
     for (const QString& nascosta : {u"OREPREVISTE"_s, u"RIORDINO"_s, u"DATAAPERTURA"_s}) {
@@ -306,10 +312,11 @@ bool frmPriorita::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == IcmbProgrammatori || watched == IcmbStatoAvanzamento) {
         if (event->type() == QEvent::FocusOut) {
-            // Leaving the box for another control; not its own drop-down,
-            // nor another window (the list is read again on coming back).
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            // Leaving the box for another control of the window; not for
+            // its own drop-down, nor for another window (the list is read
+            // again when the planner is active again).
+            const QWidget* verso = QApplication::focusWidget();
+            if (verso && verso != watched && verso->window() == this)
                 step([this] { ricaricaElenco(); });
         } else if (event->type() == QEvent::KeyPress && watched == IcmbProgrammatori) {
             int keyCode = keyCodeOf(static_cast<QKeyEvent*>(event));

@@ -266,6 +266,29 @@ TEST_F(PrioritaTest, TheBoxesReloadTheQueue) {
     EXPECT_EQ(logLines().last(), "PC99 - Eseguo :" + kSelect.arg("SB", "A"));
 }
 
+// The box's own drop-down is not leaving it: moves stay until the focus
+// goes to another control.
+TEST_F(PrioritaTest, TheDropDownOfABoxKeepsTheMoves) {
+    ordine(20001, "LB", "6", "1", "2024-01-10");
+    ordine(20002, "LB", "6", "2", "2024-01-10");
+    frmPriorita w;
+    apri(w, [&] {
+        seleziona(w, "20002");
+        w.imgSpostaSU->click();
+        const QStringList spostate{"20002", "20001"};
+        ASSERT_EQ(righe(w), spostate);
+        w.IcmbProgrammatori->setFocus();
+        w.IcmbProgrammatori->showPopup();
+        QApplication::processEvents();
+        EXPECT_EQ(righe(w), spostate);
+        w.IcmbProgrammatori->hidePopup();
+        QApplication::processEvents();
+        EXPECT_EQ(righe(w), spostate);
+        w.lswElencoODL->setFocus();
+        EXPECT_EQ(righe(w), (QStringList{"20001", "20002"}));
+    });
+}
+
 // Codes go into the statement escaped: a quote is part of the code.
 TEST_F(PrioritaTest, CodesAreEscapedInTheStatement) {
     conn().execute(QStringLiteral("INSERT INTO lumo03 (idProgetto, idLumo03, programmatore, stato) VALUES "
