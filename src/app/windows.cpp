@@ -21,6 +21,7 @@
 #include "workorders/frmcercaofferte.h"
 #include "workorders/frmistruzionispedizionelumo03.h"
 #include "workorders/frmprerequisitilumo03.h"
+#include "workorders/frmpriorita.h"
 #include "workorders/pubblicazione.h"
 #include "workspace/frmattivita.h"
 #include "workspace/frmdescrasstecnicaattivita.h"
@@ -248,6 +249,13 @@ void registerWindows() {
     registerWindow(QStringLiteral("frmCercaOfferte.gestioneOfferte"), [](const QVariantList&) {
         frmCercaOfferte window;
         window.gestioneOfferte();
+        return WindowResult{};
+    });
+
+    // The priority planner of the main window's full panel.
+    registerWindow(QStringLiteral("frmPriorita.show"), [](const QVariantList&) {
+        frmPriorita window;
+        window.exec();
         return WindowResult{};
     });
 }

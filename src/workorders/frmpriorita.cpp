@@ -1,0 +1,398 @@
+#include "workorders/frmpriorita.h"
+
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/session.h"
+#include "db/prioritaqueries.h"
+#include "forms/fieldwidgets.h"
+#include "forms/windowlauncher.h"
+#include "lists/listview.h"
+#include "platform/messagebox.h"
+#include "platform/shell.h"
+#include "workorders/documentiordine.h"
+#include "workorders/workorderentries.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kTitoloVelmaro = u"VELMARO"_s;
+const QString kStatoInProgrammazione = u"A"_s;
+const QString kStatoInCoda = u"6"_s;
+// Least width of the end-of-programming column.
+constexpr int kLarghezzaFineProgrammazione = 1440; // twips
+
+// Runs one step of a procedure whose failures are passed over.
+template <class Step> void step(Step&& s) {
+    try {
+        s();
+    } catch (...) {
+    }
+}
+
+// The code of the chosen item of an image combo: its key without the "K".
+QString codiceScelto(const QComboBox* combo) {
+    const int i = combo->currentIndex();
+    if (i < 0)
+        return QString();
+    return combo->itemData(i).toString().mid(1);
+}
+
+QString testoData(const Field& field) {
+    const QDate d = field.toDate();
+    return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : QString();
+}
+
+QString senzaACapo(QString text) {
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+frmPriorita::frmPriorita(QWidget* parent)
+    : ClosableDialog(u"frmPriorita"_s, u"Definizione priorità"_s, {11250, 6720}, parent, false) {
+    picPriorita = makePane(u"picPriorita"_s, this, twipsRect(0, 0, 10155, 6720));
+
+    IcmbProgrammatori = new QComboBox(picPriorita);
+    IcmbProgrammatori->setObjectName(u"IcmbProgrammatori"_s);
+    IcmbProgrammatori->setGeometry(twipsRect(120, 120, 4215, 345));
+    IcmbProgrammatori->setFont(textBoxFont());
+    IcmbStatoAvanzamento = new QComboBox(picPriorita);
+    IcmbStatoAvanzamento->setObjectName(u"IcmbStatoAvanzamento"_s);
+    IcmbStatoAvanzamento->setGeometry(twipsRect(4455, 120, 3255, 345));
+    IcmbStatoAvanzamento->setFont(textBoxFont());
+
+    lswElencoODL = new QTreeWidget(picPriorita);
+    lswElencoODL->setObjectName(u"lswElencoODL"_s);
+    lswElencoODL->setGeometry(twipsRect(120, 585, 9300, 5040));
+    lswElencoODL->setFont(textBoxFont());
+    lswElencoODL->setRootIsDecorated(false);
+    lswElencoODL->setIndentation(0);
+    lswElencoODL->setSelectionMode(QAbstractItemView::SingleSelection);
+    lswElencoODL->setAllColumnsShowFocus(true);
+    lswElencoODL->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lswElencoODL->header()->setSectionsClickable(false);
+    lswElencoODL->header()->setSectionsMovable(false);
+    lswElencoODL->viewport()->setMouseTracking(true);
+    lswElencoODL->viewport()->installEventFilter(this);
+
+    QStyle* st = style();
+    imgSpostaSU =
+        makeCommandImage(u"imgSpostaSU"_s, picPriorita, 9585, 2280, st->standardIcon(QStyle::SP_ArrowUp));
+    imgSpostaSU->setToolTip(u"Aumenta la priorita'"_s);
+    imgSpostaGIU =
+        makeCommandImage(u"imgSpostaGIU"_s, picPriorita, 9585, 2880, st->standardIcon(QStyle::SP_ArrowDown));
+    imgSpostaGIU->setToolTip(u"Diminuisci la priorita'"_s);
+
+    lblDescrizioneODL = makeLabel(u"lblDescrizioneODL"_s, QString(), picPriorita, 120, 5745, textBoxFont());
+    lblDescrizioneODL->setGeometry(twipsRect(120, 5745, 9300, 855));
+    lblDescrizioneODL->setWordWrap(true);
+    lblDescrizioneODL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    picBottons = makePane(u"picBottons"_s, this, twipsRect(10200, 0, 1050, 6720));
+    imgEsci =
+        makeCommandImage(u"imgEsci"_s, picBottons, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    lblBtnEsci = makeLabel(u"lblBtnEsci"_s, u"Esci"_s, picBottons, 360, 540, buttonLabelFont());
+    imgConferma = makeCommandImage(u"imgConferma"_s, picBottons, 330, 1080,
+                                   st->standardIcon(QStyle::SP_DialogApplyButton));
+    // The caption of Conferma reacts like its image.
+    lblBtnConferma = new CommandLabel(u"lblBtnConferma"_s, picBottons);
+    lblBtnConferma->setText(u"Conferma"_s);
+    lblBtnConferma->setFont(buttonLabelFont());
+    {
+        QPalette palette = lblBtnConferma->palette();
+        palette.setColor(QPalette::WindowText, kLabelColour);
+        lblBtnConferma->setPalette(palette);
+    }
+    lblBtnConferma->adjustSize();
+    lblBtnConferma->move(twips(180), twips(1500));
+
+    // The pop-up menu of a row; it has no place in a menu bar.
+    mnuODL = new QMenu(u"ODL"_s, this);
+    mnuODL->setObjectName(u"mnuODL"_s);
+    mnuDocumentazione = mnuODL->addAction(u"Documentazione"_s);
+    mnuDocumentazione->setObjectName(u"mnuDocumentazione"_s);
+    mnuRappProg = mnuODL->addAction(u"Rapporto Programmatore"_s);
+    mnuRappProg->setObjectName(u"mnuRappProg"_s);
+    mnuAttivita = mnuODL->addAction(u"Attivita"_s);
+    mnuAttivita->setObjectName(u"mnuAttivita"_s);
+
+    // The list first, so that it is the control the window starts in.
+    setTabOrder(lswElencoODL, IcmbProgrammatori);
+    setTabOrder(IcmbProgrammatori, IcmbStatoAvanzamento);
+
+    const auto ricarica = [this] { step([this] { ricaricaElenco(); }); };
+    connect(IcmbProgrammatori, &QComboBox::activated, this, ricarica);
+    connect(IcmbStatoAvanzamento, &QComboBox::activated, this, ricarica);
+    IcmbProgrammatori->installEventFilter(this);
+    IcmbStatoAvanzamento->installEventFilter(this);
+
+    connect(imgSpostaSU, &CommandImage::clicked, this, [this] { step([this] { spostaRiga(-1); }); });
+    connect(imgSpostaGIU, &CommandImage::clicked, this, [this] { step([this] { spostaRiga(1); }); });
+    connect(imgConferma, &CommandImage::clicked, this, &frmPriorita::imgConferma_Click);
+    connect(lblBtnConferma, &CommandLabel::clicked, this, &frmPriorita::imgConferma_Click);
+    connect(imgEsci, &CommandImage::clicked, this, [this] { closeWith(Rejected); });
+    connect(mnuDocumentazione, &QAction::triggered, this,
+            [this] { step([this] { mnuDocumentazione_Click(); }); });
+    connect(mnuRappProg, &QAction::triggered, this, [this] { step([this] { mnuRappProg_Click(); }); });
+    connect(mnuAttivita, &QAction::triggered, this, [this] { step([this] { mnuAttivita_Click(); }); });
+
+    step([this] { Form_Load(); });
+}
+
+void frmPriorita::Form_Load() {
+    setListColumns(lswElencoODL, {{u"ODL"_s, u"ODL"_s, 0},
+                                  {u"Ditta"_s, u"DITTA"_s, 0},
+                                  {u"Descizione"_s, u"DESCRIZIONE"_s, 0},
+                                  {u"Data Fine Programmazione"_s, u"FINEPROGRAMMAZIONE"_s, 0},
+                                  {u"Ore previste"_s, u"OREPREVISTE"_s, 0},
+                                  {QString(), u"RIORDINO"_s, 0},
+                                  {QString(), u"DATAAPERTURA"_s, 0}});
+    // Wide enough for its caption; it keeps this width.
+    const int fine = listColumnIndex(lswElencoODL, u"FINEPROGRAMMAZIONE"_s);
+    lswElencoODL->setColumnWidth(
+        fine, qMax(twips(kLarghezzaFineProgrammazione), lswElencoODL->header()->sectionSizeHint(fine)));
+    impostaLarghezzeColonne();
+
+    IcmbProgrammatori->clear();
+    IcmbStatoAvanzamento->clear();
+    QString chiaveUtente;
+    for (int i = 1; i <= gProgrammatori.count(); ++i) {
+        const COperatore& programmatore = gProgrammatori.item(i);
+        const QString chiave = u"K"_s + programmatore.Codice;
+        IcmbProgrammatori->addItem(programmatore.nome, chiave);
+        // The workstation's own programmer, the last one when several share it.
+        if (programmatore.idPc == gIdPc)
+            chiaveUtente = chiave;
+    }
+    for (int i = 1; i <= gAvanzamentiLumo03.count(); ++i) {
+        const CDitta& stato = gAvanzamentiLumo03.item(i);
+        if (stato.codiceDitta == kStatoInProgrammazione || stato.codiceDitta == kStatoInCoda)
+            IcmbStatoAvanzamento->addItem(stato.nomeDitta, u"K"_s + stato.codiceDitta);
+    }
+    IcmbProgrammatori->setCurrentIndex(chiaveUtente.isEmpty() ? -1
+                                                              : IcmbProgrammatori->findData(chiaveUtente));
+    IcmbStatoAvanzamento->setCurrentIndex(IcmbStatoAvanzamento->findData(u"K"_s + kStatoInCoda));
+}
+
+void frmPriorita::Form_Activate() {
+    step([this] { ricaricaElenco(); });
+    lswElencoODL->setFocus(Qt::OtherFocusReason);
+}
+
+void frmPriorita::ricaricaElenco() {
+    m_rigaMenu = nullptr;
+    lswElencoODL->clear();
+    loadElencoODL(IcmbProgrammatori, codiceScelto(IcmbStatoAvanzamento));
+}
+
+void frmPriorita::loadElencoODL(QComboBox* parlCmb, const QString& parStato) {
+    if (!parlCmb || parlCmb->currentText().trimmed().isEmpty())
+        return;
+    m_rigaMenu = nullptr;
+    const int colonne = lswElencoODL->columnCount();
+    RecordSet rs = leggiElencoODL(codiceScelto(parlCmb), parStato);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString numero = rs.field(u"idLUMO03"_s).toString();
+        const Field ore = rs.field(u"oreProgrammazionePreviste"_s);
+        QStringList celle;
+        celle.resize(colonne);
+        celle[0] = numero;
+        celle[1] = rs.field(u"ditta"_s).toString();
+        celle[2] = senzaACapo(rs.field(u"descrizione"_s).toString());
+        celle[3] = testoData(rs.field(u"dataFineProgrammazione"_s));
+        celle[4] = ore.isNull() ? QString() : writeRegional(ore.toDouble());
+        // The row's place in the list at load time, the key the list sorts on.
+        celle[5] = QString::number(lswElencoODL->topLevelItemCount() + 1).rightJustified(5, QLatin1Char('0'));
+        celle[6] = testoData(rs.field(u"dataApertura"_s));
+        lswElencoODL->addTopLevelItem(makeListRow(u"K"_s + numero, celle));
+    }
+    rs.close();
+    sortListRows(lswElencoODL, listColumnIndex(lswElencoODL, u"RIORDINO"_s), Qt::AscendingOrder);
+    impostaLarghezzeColonne();
+}
+
+void frmPriorita::impostaLarghezzeColonne() {
+    const auto colonna = [this](const QString& chiave) { return listColumnIndex(lswElencoODL, chiave); };
+    // "000000" as the list writes it: its font and the margins of a cell,
+    // so that an order number is never cut short.
+    const int margine =
+        2 * (lswElencoODL->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lswElencoODL) + 1);
+    const int numeri = lswElencoODL->fontMetrics().horizontalAdvance(u"000000"_s) + margine;
+    lswElencoODL->setColumnWidth(colonna(u"ODL"_s), numeri);
+    lswElencoODL->setColumnWidth(colonna(u"DITTA"_s), numeri);
+    for (const QString& nascosta : {u"OREPREVISTE"_s, u"RIORDINO"_s, u"DATAAPERTURA"_s}) {
+        lswElencoODL->setColumnWidth(colonna(nascosta), 0);
+        lswElencoODL->setColumnHidden(colonna(nascosta), true);
+    }
+    const int descrizione = lswElencoODL->width() - 2 * numeri -
+                            lswElencoODL->columnWidth(colonna(u"FINEPROGRAMMAZIONE"_s)) - twips(100);
+    lswElencoODL->setColumnWidth(colonna(u"DESCRIZIONE"_s), qMax(0, descrizione));
+}
+
+void frmPriorita::spostaRiga(int verso) {
+    QTreeWidgetItem* scelta = selectedListRow(lswElencoODL);
+    if (!scelta)
+        return;
+    const int indice = lswElencoODL->indexOfTopLevelItem(scelta);
+    const int vicino = indice + verso;
+    if (vicino < 0 || vicino >= lswElencoODL->topLevelItemCount())
+        return;
+    const int riordino = listColumnIndex(lswElencoODL, u"RIORDINO"_s);
+    const int valore = scelta->text(riordino).toInt();
+    const auto chiave = [](int v) { return QString::number(v).rightJustified(5, QLatin1Char('0')); };
+    lswElencoODL->topLevelItem(vicino)->setText(riordino, chiave(valore));
+    scelta->setText(riordino, chiave(valore + verso));
+    sortListRows(lswElencoODL, riordino, Qt::AscendingOrder);
+    lswElencoODL->setCurrentItem(scelta);
+    lswElencoODL->scrollToItem(scelta);
+}
+
+bool frmPriorita::executeUpdatePriorita() {
+    QStringList ordini;
+    for (const QTreeWidgetItem* riga : listRows(lswElencoODL))
+        ordini << listRowKey(riga).mid(1);
+    try {
+        aggiornaPrioritaOperatore(ordini);
+        return true;
+    } catch (const std::exception& e) {
+        const auto* ve = dynamic_cast<const VelmaroError*>(&e);
+        const long numero = ve ? ve->number() : -1;
+        const QString descrizione = ve ? ve->description() : QString::fromLocal8Bit(e.what());
+        step([&] { gLog.AddToLog(u"ERRORE "_s + QString::number(numero) + u" "_s + descrizione, {gIdPc}); });
+        // Nothing was written: the queue keeps its former positions and the
+        // user may try again or leave.
+        showMessage(QString::number(numero) + u" - "_s + descrizione, kTitoloVelmaro, MsgIcon::Critical);
+        return false;
+    }
+}
+
+void frmPriorita::imgConferma_Click() {
+    if (executeUpdatePriorita())
+        closeWith(Accepted);
+}
+
+bool frmPriorita::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return ClosableDialog::event(event);
+}
+
+bool frmPriorita::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lswElencoODL->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            step([&] { lswElencoODL_MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint()); });
+            break;
+        case QEvent::MouseMove:
+            step([&] { lswElencoODL_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint()); });
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            step([&] { lswElencoODL_MouseUp(mouse->button(), mouse->globalPosition().toPoint()); });
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (watched == IcmbProgrammatori || watched == IcmbStatoAvanzamento) {
+        if (event->type() == QEvent::FocusOut) {
+            // Leaving the box for another control of the window; not for
+            // its own drop-down, nor for another window (the list is read
+            // again when the planner is active again).
+            const QWidget* verso = QApplication::focusWidget();
+            if (verso && verso != watched && verso->window() == this)
+                step([this] { ricaricaElenco(); });
+        } else if (event->type() == QEvent::KeyPress && watched == IcmbProgrammatori) {
+            int keyCode = keyCodeOf(static_cast<QKeyEvent*>(event));
+            if (keyCode != 0) {
+                step([&] { cercaVoceImageCombo(IcmbProgrammatori, keyCode); });
+                if (keyCode == 0)
+                    return true;
+            }
+        }
+    }
+    return ClosableDialog::eventFilter(watched, event);
+}
+
+void frmPriorita::lswElencoODL_MouseDown(const QPoint& inViewport) {
+    // The list's own coordinates, in twips, as a mouse event gives them.
+    const QPoint inList = lswElencoODL->viewport()->mapTo(lswElencoODL, inViewport);
+    QTreeWidgetItem* riga = nullptr;
+    int cella = 0;
+    getListSubItemAt(lswElencoODL, inList.x() * kTwipsPerPixel, inList.y() * kTwipsPerPixel, riga, cella);
+    if (riga && cella > 0)
+        m_rigaMenu = riga;
+}
+
+void frmPriorita::lswElencoODL_MouseMove(const QPoint& inViewport) {
+    const QPoint inList = lswElencoODL->viewport()->mapTo(lswElencoODL, inViewport);
+    QTreeWidgetItem* riga = nullptr;
+    int cella = 0;
+    getListSubItemAt(lswElencoODL, inList.x() * kTwipsPerPixel, inList.y() * kTwipsPerPixel, riga, cella);
+    if (riga && cella > 0)
+        lblDescrizioneODL->setText(riga->text(listColumnIndex(lswElencoODL, u"DESCRIZIONE"_s)));
+}
+
+void frmPriorita::lswElencoODL_MouseUp(Qt::MouseButton button, const QPoint& globalPos) {
+    if (button != Qt::RightButton || !m_rigaMenu)
+        return;
+    lswElencoODL->setCurrentItem(m_rigaMenu);
+    mnuODL->popup(globalPos);
+}
+
+void frmPriorita::mnuDocumentazione_Click() {
+    if (!m_rigaMenu)
+        return;
+    const QString numero = m_rigaMenu->text(0).trimmed();
+    if (numero.isEmpty())
+        return;
+    const QString anno = m_rigaMenu->text(listColumnIndex(lswElencoODL, u"DATAAPERTURA"_s)).right(4);
+    const QString cartella = cartellaOrdine(anno, numero);
+    if (cartella.isEmpty() || !QDir(cartella).exists())
+        return;
+    // The configured site address comes without its scheme.
+    shellService().open(u"http:"_s + gUrlDocumentazione + u"/"_s + anno + u"/"_s + numero);
+}
+
+void frmPriorita::mnuRappProg_Click() {
+    if (!m_rigaMenu)
+        return;
+    // Read before the time sheet opens: coming back reloads the list.
+    const QString numero = m_rigaMenu->text(0);
+    openWindow(workorders::kEntryInserimentoMandatoLumo03, {numero, codiceScelto(IcmbProgrammatori)});
+    m_rigaMenu = nullptr;
+    tornaAttiva();
+}
+
+void frmPriorita::mnuAttivita_Click() {
+    if (!m_rigaMenu)
+        return;
+    const QString numero = m_rigaMenu->text(0);
+    openWindow(u"frmAttivita.execute"_s, {QString(), QString(), numero});
+    m_rigaMenu = nullptr;
+    tornaAttiva();
+}
+
+void frmPriorita::tornaAttiva() {
+    // The windows opened from the menu have no owner, and not every window
+    // manager gives the activation back when they close: ask for it, so the
+    // planner reads its queue again as it does whenever it becomes active.
+    if (isVisible())
+        activateWindow();
+}
