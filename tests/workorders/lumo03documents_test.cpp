@@ -2,6 +2,9 @@
 // rendering before a new programmer time sheet, each reaching the real
 // order-document procedures on a temporary document tree.
 
+#include "app/windows.h"
+#include "support/fakescanner.h"
+#include "support/modal.h"
 #include "support/testfiles.h"
 #include "workorders/documentilaterali.h"
 #include "workorders/documentiordine.h"
@@ -91,6 +94,34 @@ TEST_F(Lumo03DocumentsTest, TheFolderButtonsWorkInTheShownOrdersFolder) {
     EXPECT_EQ(readAll(folder + "/scandoc02.jpg"), QByteArray("due"));
     EXPECT_EQ(files(folder),
               (QStringList{"10001.annotazioni.txt", "Specifica.PDF", "scandoc01.jpg", "scandoc02.jpg"}));
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+// The scanner image runs the real scanning dialog on a scripted device: two
+// pages acquired and confirmed land in the order's folder, numbered.
+TEST_F(Lumo03DocumentsTest, TheScannerImageScansIntoTheOrdersFolder) {
+    FakeScanner scanner;
+    scanner.imagesPerAcquisition << 2;
+    setWindowLauncher(nullptr);
+    registerWindows();
+    const QString folder = mostra10001();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeBytes(path("home/Scanner.ini"), "[MAIN]\r\n");
+    ASSERT_TRUE(p->imgScannerLumo03->isEnabled());
+    dialogs.answers << folder + "/scandoc.jpg";
+    whenModal([](QWidget* modal) {
+        ASSERT_EQ(modal->objectName(), "FormScansione");
+        child<CommandImage>(modal, "ImgButtons(1)")->click();
+        child<CommandImage>(modal, "ImgButtons(0)")->click();
+    });
+
+    p->imgScannerLumo03->click();
+    setWindowLauncher(&launcher);
+
+    EXPECT_EQ(files(folder), (QStringList{"scandoc01.jpg", "scandoc02.jpg"}));
+    // The device writes which of its images each page is.
+    EXPECT_EQ(readAll(folder + "/scandoc01.jpg"), QByteArray("image 0\n"));
+    EXPECT_EQ(readAll(folder + "/scandoc02.jpg"), QByteArray("image 1\n"));
     EXPECT_TRUE(takeMessages().isEmpty());
 }
 
