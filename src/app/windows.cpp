@@ -1,10 +1,15 @@
 #include "app/windows.h"
 
+#include "common/numbers.h"
+#include "common/session.h"
+#include "common/textchecks.h"
+#include "forms/fieldwidgets.h"
 #include "forms/frmdata.h"
 #include "forms/frmtext.h"
 #include "forms/windowlauncher.h"
 #include "output/frminet.h"
 #include "output/mailnotifiche.h"
+#include "output/stampalumo03.h"
 #include "output/stampe.h"
 #include "projects/frmcercaprogetti.h"
 #include "projects/frmlistaconferme.h"
@@ -29,7 +34,11 @@
 #include "workspace/frmlistasezionicontratto.h"
 #include "workspace/modulicollection.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QVariantMap>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -38,6 +47,27 @@ WindowResult numeroScelto(const QString& numero) {
     bool ok = false;
     const double v = numero.trimmed().toDouble(&ok);
     return WindowResult{ok && v > 0, numero};
+}
+
+// The open workspace when its work-order panel shows the stored order of that
+// number; nullptr otherwise.
+frmAttivita* workspaceSullOrdine(const QString& numero) {
+    frmAttivita* w = frmAttivita::aperta();
+    if (!w || !isWholeNumber(numero.trimmed()))
+        return nullptr;
+    const QString chiave = controlTag(w->txtIDManualeLumo03);
+    if (!chiave.startsWith(QLatin1Char('L')) || numberWrittenBack(chiave.mid(1)) != numberWrittenBack(numero))
+        return nullptr;
+    return w;
+}
+
+// A whole number passed by a caller; nothing for anything else.
+std::optional<qint32> interoPassato(const QVariant& v) {
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(n);
 }
 
 } // namespace
@@ -257,5 +287,53 @@ void registerWindows() {
         frmPriorita window;
         window.exec();
         return WindowResult{};
+    });
+
+    // The work-order sheet and pages of the open workspace's order; the
+    // preview is modal, so no report window outlives its print.
+    registerWindow(QStringLiteral("frmAttivita.executeStampaLumo03"), [](const QVariantList& a) {
+        frmAttivita* w = workspaceSullOrdine(a.value(0).toString());
+        if (!w)
+            return WindowResult{};
+        w->executeStampaLumo03();
+        return WindowResult{true, {}};
+    });
+    registerWindow(QStringLiteral("frmAttivita.executeStampaLumo03ReportManager"), [](const QVariantList& a) {
+        frmAttivita* w = workspaceSullOrdine(a.value(0).toString());
+        if (!w)
+            return WindowResult{};
+        w->executeStampaLumo03ReportManager(a.value(1).toBool());
+        return WindowResult{true, {}};
+    });
+    registerWindow(QStringLiteral("frmReport.unload"), [](const QVariantList&) { return WindowResult{}; });
+
+    // The consulting panel of the open workspace, for the time sheets'
+    // selector and open/close dialog.
+    registerWindow(kEntryDisplayAttivita, [](const QVariantList& a) {
+        frmAttivita* w = frmAttivita::aperta();
+        const auto progetto = interoPassato(a.value(0));
+        const auto attivita = interoPassato(a.value(1));
+        if (!w || !progetto || !attivita)
+            return WindowResult{};
+        w->txtIdattivita->setText(QString::number(*attivita));
+        w->displayAttivita(*progetto, *attivita);
+        return WindowResult{true, {}};
+    });
+    registerWindow(kEntryOperatoreAttivita, [](const QVariantList&) {
+        frmAttivita* w = frmAttivita::aperta();
+        if (!w)
+            return WindowResult{};
+        const int posizione =
+            w->cmbOperatori->currentIndex() < 0 ? 0 : w->cmbOperatori->currentData().toInt();
+        if (posizione < 1 || posizione > gOperatoriAttivita.count())
+            return WindowResult{true, QString()};
+        return WindowResult{true, gOperatoriAttivita.item(posizione).Codice.trimmed()};
+    });
+    registerWindow(kEntryCancellaAttivita, [](const QVariantList& a) {
+        frmAttivita* w = frmAttivita::aperta();
+        if (!w)
+            return WindowResult{};
+        w->executeCancellaAttivita(a.value(0).toString(), a.value(1).toBool());
+        return WindowResult{true, {}};
     });
 }

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/session.h"
+#include "common/textchecks.h"
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
 #include "db/reportworktables.h"
@@ -216,4 +217,24 @@ void elaboraReportProgettoLumo03(qint32 idProgetto, qint32 idLumo03) {
     }
     logStampa(QStringLiteral("Fine dell'Aggiornamento della tabella temporanea LUMO03"));
     orders.close();
+}
+
+QString getFormulaNoteLumo03(qint32 idProgetto, qint32 idLumo03) {
+    if (idProgetto < 0 || idLumo03 < 0)
+        return QString();
+    QString risultato = QStringLiteral("NULL");
+    try {
+        RecordSet rs = selectLumo03(-1, idLumo03, false);
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+            const Field note = rs.field(QStringLiteral("note"));
+            const bool conNote = !note.isNull() && !trimSpaces(note.toString()).isEmpty();
+            risultato =
+                conNote ? QStringLiteral("hasNoteLumo03=True") : QStringLiteral("hasNoteLumo03=False");
+        }
+        rs.close();
+    } catch (...) {
+        // Whatever was reached stands.
+    }
+    return risultato;
 }

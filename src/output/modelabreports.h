@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // Refills of the report work tables, run by the prints right before they
@@ -16,3 +17,9 @@ void elaboraReportProgettoAttivita(qint32 idProgetto, qint16 soloProgetto);
 // progetto_lumo03_report: one row per work order of the project, or only the
 // order idLumo03 when it is above 0. A negative project number does nothing.
 void elaboraReportProgettoLumo03(qint32 idProgetto, qint32 idLumo03);
+
+// Whether the work order idLumo03 is in lumo03 and has a note:
+// "hasNoteLumo03=True" or "hasNoteLumo03=False", "NULL" when there is no
+// such order or it cannot be read, "" when either number is below 0. The
+// project takes no part in the reading.
+QString getFormulaNoteLumo03(qint32 idProgetto, qint32 idLumo03);

@@ -6,14 +6,18 @@
 
 #include "backoffice/mandaticonsulenti.h"
 #include "common/session.h"
+#include "forms/commandimage.h"
 #include "forms/fieldwidgets.h"
 #include "forms/frmcommon.h"
 #include "lists/combos.h"
 #include "lists/hours.h"
 #include "output/mailnotifiche.h"
+#include "output/stampalumo03.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
+#include "workorders/documentiordine.h"
 #include "workorders/lumo03panel_p.h"
+#include "workorders/pubblicazione.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -99,11 +103,19 @@ QTreeWidget* hoursList(const QString& name, QWidget* parent, const QRect& geomet
 
 Lumo03Panel::Lumo03Panel(QFrame* frame, const Workspace& workspace)
     : QObject(frame), picCampi(frame), m_workspace(workspace) {
-    neighbours.cartellaOrdine = [](const QString&, const QString&) { return QString(); };
-    neighbours.leggiAnnotazioni = [](const QString&, bool) { return QString(); };
-    neighbours.pubblicaOrdineLavoro = [](bool, const QString&, const QString&, const QString&,
-                                         const QString&) { return false; };
-    neighbours.executeStampaLumo03ReportManager = [](bool) {};
+    neighbours.cartellaOrdine = [](const QString& anno, const QString& numero) {
+        return ::cartellaOrdine(anno, numero);
+    };
+    neighbours.leggiAnnotazioni = [](const QString& path, bool bodyOnly) {
+        return ::leggiAnnotazioni(path, bodyOnly);
+    };
+    neighbours.pubblicaOrdineLavoro = [](bool nonAprire, const QString& numero, const QString& anno,
+                                         const QString& note, const QString& documentazione) {
+        return ::pubblicaOrdineLavoro(nonAprire, numero, anno, note, documentazione);
+    };
+    neighbours.executeStampaLumo03ReportManager = [this](bool silentMode) {
+        ::executeStampaLumo03ReportManager(ordineDaStampare(), silentMode);
+    };
     neighbours.inviaMailChiusuraLumo03 = [](const QString& numero) { inviaMailChiusuraLumo03(numero); };
     neighbours.getDataFatturazione = [] { return getDataFatturazione(); };
     build();
@@ -338,6 +350,16 @@ void Lumo03Panel::connectHandlers() {
             [this] { step([&] { imgChangeProjectLumo03_Click(); }); });
     connect(lstConsuntivoLumo03, &QTreeWidget::itemDoubleClicked, this,
             [this] { step([&] { lstConsuntivoLumo03_DblClick(); }); });
+    const std::pair<CommandImage*, void (Lumo03Panel::*)()> documenti[] = {
+        {imgEspandiNoteLumo03, &Lumo03Panel::imgEspandiNoteLumo03_Click},
+        {imgDocumentazione, &Lumo03Panel::imgDocumentazione_Click},
+        {imgAllegaDocumentazioneLumo03, &Lumo03Panel::imgAllegaDocumentazioneLumo03_Click},
+        {imgSfogliaAllegatiLumo03, &Lumo03Panel::imgSfogliaAllegatiLumo03_Click},
+        {imgPrerequisitiLumo03, &Lumo03Panel::imgPrerequisitiLumo03_Click},
+        {imgIstruzioniSpedizioneLumo03, &Lumo03Panel::imgIstruzioniSpedizioneLumo03_Click},
+        {imgScannerLumo03, &Lumo03Panel::imgScannerLumo03_Click}};
+    for (const auto& [image, handler] : documenti)
+        connect(image, &CommandImage::clicked, this, [this, handler] { step([&] { (this->*handler)(); }); });
 }
 
 // --- Clear, enable, disable ---

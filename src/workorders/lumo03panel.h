@@ -19,6 +19,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTreeWidget;
 struct COperatore;
+struct OrdineDaStampare;
+struct OrdinePannello;
 
 // The work-order panel of the activity workspace ("Ordini di Lavoro"): its
 // controls, built inside the workspace's panel frame, the order it shows and
@@ -35,7 +37,7 @@ struct COperatore;
 //
 // Windows of other areas open through the launcher (workorders/
 // workorderentries.h); what the panel needs of the order-document and output
-// procedures comes through Neighbours.
+// procedures comes through Neighbours, which start as those procedures.
 class Lumo03Panel : public QObject {
     Q_OBJECT
   public:
@@ -49,18 +51,18 @@ class Lumo03Panel : public QObject {
         QComboBox* cmbProgetti = nullptr;   // the project list, item data the project id
     };
 
-    // The procedures of the neighbouring areas. Each starts as the answer of
-    // "nothing there" unless said otherwise; the workspace replaces them.
+    // The procedures of the neighbouring areas, each the real one to start
+    // with; tests put stand-ins in their place.
     struct Neighbours {
-        // The order's folder for a four-digit year and the order number; "".
+        // The order's folder for a four-digit year and the order number ("" for none).
         std::function<QString(const QString& anno, const QString& numero)> cartellaOrdine;
-        // The annotation file's newest block (bodyOnly) or all of it; "".
+        // The annotation file's newest block (bodyOnly) or all of it.
         std::function<QString(const QString& path, bool bodyOnly)> leggiAnnotazioni;
-        // Publishes the order's page (nonAprire: do not open it); false.
+        // Publishes the order's page (nonAprire: do not open it); true when published.
         std::function<bool(bool nonAprire, const QString& numero, const QString& anno, const QString& note,
                            const QString& documentazione)>
             pubblicaOrdineLavoro;
-        // Renders the loaded order into its folder; nothing.
+        // Renders the loaded order (ordineDaStampare) into its folder.
         std::function<void(bool silentMode)> executeStampaLumo03ReportManager;
         // Mails the requester about a closed or annulled order: the output
         // procedure by default.
@@ -107,12 +109,23 @@ class Lumo03Panel : public QObject {
     bool verifyFieldsLumo03();
     // The panel's values as the checks read them.
     Lumo03Values valoriPannello() const;
+    // The shown order as the printing and the document buttons read it.
+    OrdineDaStampare ordineDaStampare() const;
+    OrdinePannello ordinePannello() const;
 
     // --- Events ---
     void imgCmdLumo03_Click(int index);
     void imgCercaLumo03_Click();
     void imgChangeProjectLumo03_Click();
     void lstConsuntivoLumo03_DblClick();
+    // The order's documents.
+    void imgEspandiNoteLumo03_Click();
+    void imgDocumentazione_Click();
+    void imgAllegaDocumentazioneLumo03_Click();
+    void imgSfogliaAllegatiLumo03_Click();
+    void imgPrerequisitiLumo03_Click();
+    void imgIstruzioniSpedizioneLumo03_Click();
+    void imgScannerLumo03_Click();
 
     // --- Controls ---
     QFrame* picCampi = nullptr;

@@ -254,9 +254,6 @@ void frmAttivita::buildLumo03() {
     // The work-order panel builds its own controls in its frame; the window
     // keeps the ones it fills and reads itself.
     panelLumo03 = new Lumo03Panel(picCampi[2], {txtIdprogetto, cmbProgetti});
-    panelLumo03->neighbours.executeStampaLumo03ReportManager = [this](bool silentMode) {
-        executeStampaLumo03ReportManager(silentMode);
-    };
     txtIDManualeLumo03 = panelLumo03->txtIDManualeLumo03;
     picDestinazioneLumo03 = panelLumo03->picDestinazioneLumo03;
     cmbDestinazioniLumo03 = panelLumo03->cmbDestinazioniLumo03;

@@ -2,6 +2,7 @@
 
 #include "forms/frmcommon.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -39,6 +40,9 @@ class frmAttivita : public FixedDialog {
     // IstruzioniSpedizioniLumo03.
     Lumo03Panel* panelLumo03 = nullptr;
 
+    // The workspace the user has open (inside execute), nullptr when none.
+    static frmAttivita* aperta();
+
     // --- Public methods ---
     // Shows consulting activity idattivita of the project in the consulting
     // panel; a negative number does nothing.
@@ -60,7 +64,7 @@ class frmAttivita : public FixedDialog {
     void enableAttivitaHotLine();
     void disableAttivita();
     void disableAttivitaHotLine();
-    // Printing, done by the output procedures (workspace/workspaceoutput.h).
+    // Printing, done by the output procedures (src/output).
     void executeStampaProgetto();
     void executeStampaAttivita();
     void executeStampaAttivitaHotLine();
@@ -289,4 +293,5 @@ class frmAttivita : public FixedDialog {
     void cambiaMandatoDaConsuntivo(bool hotLine);
 
     bool m_inTitlePick = false;
+    inline static QPointer<frmAttivita> s_aperta;
 };

@@ -10,6 +10,7 @@
 #include "lists/combos.h"
 #include "lists/modulelistviews.h"
 #include "lists/recordlists.h"
+#include "output/stampalumo03.h"
 #include "workorders/lumo03panel.h"
 #include "workspace/frmattivita_p.h"
 #include "workspace/lumoxlpanel.h"
@@ -199,9 +200,19 @@ void frmAttivita::execute(const QString& strIdprogetto, const QString& strIdLumo
         logLine(QStringLiteral("ERRORE PRIMA SHOW") + pending, kContextIn);
 
     pending.clear();
+    // While it is up, this is the workspace the other windows reach.
+    struct Aperta {
+        QPointer<frmAttivita> precedente = s_aperta;
+        explicit Aperta(frmAttivita* w) { s_aperta = w; }
+        ~Aperta() { s_aperta = precedente; }
+    } aperta(this);
     remember([&] { exec(); });
     if (!pending.isEmpty())
         logLine(QStringLiteral("ERRORE DOPO SHOW") + pending, kContextIn);
+}
+
+frmAttivita* frmAttivita::aperta() {
+    return s_aperta.data();
 }
 
 void frmAttivita::placeOnScreen() {
@@ -422,12 +433,13 @@ void frmAttivita::executeStampaAttivitaHotLine() {
                    {wholeText(txtIdprogetto->text()), wholeText(txtIdAttivitaHotLine->text())});
 }
 
+// The work-order sheet and pages read the order the panel shows.
 void frmAttivita::executeStampaLumo03() {
-    openWindow(kEntryStampaLumo03, {controlTag(txtIDManualeLumo03)});
+    ::executeStampaLumo03(panelLumo03->ordineDaStampare());
 }
 
 void frmAttivita::executeStampaLumo03ReportManager(bool silentMode) {
-    openWindow(kEntryStampaLumo03ReportManager, {controlTag(txtIDManualeLumo03), silentMode});
+    panelLumo03->neighbours.executeStampaLumo03ReportManager(silentMode);
 }
 
 // --- Modules panel: enabling ---

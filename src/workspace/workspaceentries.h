@@ -61,9 +61,9 @@ inline const QString kEntryStampaProgetto = QStringLiteral("frmAttivita.executeS
 inline const QString kEntryStampaAttivita = QStringLiteral("frmAttivita.executeStampaAttivita");
 // (project, call)
 inline const QString kEntryStampaAttivitaHotLine = QStringLiteral("frmAttivita.executeStampaAttivitaHotLine");
-// (order key as the order number box's tag holds it)
+// (order number): the sheet of that order when the open workspace shows it.
 inline const QString kEntryStampaLumo03 = QStringLiteral("frmAttivita.executeStampaLumo03");
-// (order key, silentMode: bool)
+// (order number, silentMode: bool): renders that order when the open workspace shows it.
 inline const QString kEntryStampaLumo03ReportManager =
     QStringLiteral("frmAttivita.executeStampaLumo03ReportManager");
 // (project, activity): mails the operator of a new consulting activity.

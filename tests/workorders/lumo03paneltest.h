@@ -68,6 +68,7 @@ class Lumo03PanelTest : public ExchangeTest {
         frame->setObjectName("picCampi(2)");
         frame->setGeometry(twipsRect(0, 450, 12735, 6840));
         p = new Lumo03Panel(frame, {txtIdprogetto, cmbProgetti});
+        realNeighbours = p->neighbours;
         p->neighbours.pubblicaOrdineLavoro = [this](bool nonAprire, const QString& numero,
                                                     const QString& anno, const QString& note,
                                                     const QString& documentazione) {
@@ -207,6 +208,8 @@ class Lumo03PanelTest : public ExchangeTest {
     QList<QStringList> published;
     bool publishes = true;
     QList<bool> rendered;
+    // The procedures the panel starts with, before the stand-ins above.
+    Lumo03Panel::Neighbours realNeighbours;
 
     const QString& databaseName() const { return m_database; }
 

@@ -143,6 +143,8 @@ class WorkspaceTest : public ExchangeTest {
         return out;
     }
 
+    static const QString& databaseName() { return s_database; }
+
     RecordingLauncher launcher;
     frmAttivita w;
 

@@ -1,0 +1,201 @@
+// One round of an order's documents in the workspace, with the pieces the
+// demo runs: the back-office simulator with its demo seed, the report-server
+// simulator, SANE's test backend and the mail handed to a script that saves
+// it in a folder. Only the file dialogs and the shell are stand-ins.
+
+#include "app/windows.h"
+#include "common/cp1252.h"
+#include "lists/combos.h"
+#include "output/frminet.h"
+#include "output/maildecode.h"
+#include "platform/mail.h"
+#include "platform/registry.h"
+#include "reportserver-sim/reportserver.h"
+#include "support/sanetest.h"
+#include "support/testfiles.h"
+#include "workorders/formscansione.h"
+#include "workorders/lumo03panel.h"
+#include "workspace/workspacetest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+class WorkOrderDemoTest : public WorkspaceTest {
+  protected:
+    void SetUp() override {
+        WorkspaceTest::SetUp();
+        QFile seedFile(TestDatabase::sourceFile("tools/backoffice-sim/seeds/workorders.json"));
+        ASSERT_TRUE(seedFile.open(QIODevice::ReadOnly));
+        const QJsonObject seed = QJsonDocument::fromJson(seedFile.readAll()).object();
+        // As the simulator takes seeds: objects key by key; company 123
+        // bills by invoice.
+        sim.updateState([&](QJsonObject& s) {
+            for (auto it = seed.begin(); it != seed.end(); ++it) {
+                if (!it.value().isObject()) {
+                    s.insert(it.key(), it.value());
+                    continue;
+                }
+                QJsonObject merged = s.value(it.key()).toObject();
+                const QJsonObject add = it.value().toObject();
+                for (auto a = add.begin(); a != add.end(); ++a)
+                    merged.insert(a.key(), a.value());
+                s.insert(it.key(), merged);
+            }
+            QJsonObject flags = s.value("destinazioniDitte").toObject();
+            flags.insert("123", "F");
+            s.insert("destinazioniDitte", flags);
+        });
+
+        ASSERT_TRUE(tree.isValid());
+        for (const char* folder : {"home", "home/trasferimento", "doc", "tmp", "reports", "src", "posta"})
+            ASSERT_TRUE(QDir(tree.path()).mkpath(QString::fromLatin1(folder)));
+        host.folder = path("home");
+        host.temp = path("tmp");
+        gPathDocumentazione = path("doc");
+        gPathTemp = path("tmp");
+        gPathReports = path("reports");
+        gIdPc = "PC99";
+        gLog.fileName = path("home/Velmaro.log");
+        for (const QString& name : QDir(TestDatabase::sourceFile("reports")).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(TestDatabase::sourceFile("reports/" + name), path("reports/" + name)));
+
+        // The demo's mail: a sendmail stand-in that keeps each message.
+        const QString saver = path("home/salva-posta");
+        writeBytes(saver, "#!/bin/sh\nmkdir -p \"$1\" && cat > \"$1/$(date +%s%N).eml\"\n");
+        QFile::setPermissions(saver, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeBytes(path("home/velmaro.properties.ini"),
+                   "[MAIL]\r\nCOMMAND=" + saver.toUtf8() + " " + path("posta").toUtf8() + "\r\n");
+        setMailService(nullptr);
+
+        // The report server reads the same database and serves the tree.
+        server.setConnectionString(TestDatabase::connectionString(databaseName()));
+        server.setDocumentRoot(path("doc"));
+        ASSERT_TRUE(server.start(0));
+        gUrlServerBirt = server.reportBaseUrl();
+        frmINET::setTimeouts(3000, 8000);
+
+        // SANE's test backend, its first device chosen before, grey at 50 dpi.
+        ASSERT_TRUE(useSaneTestBackend());
+        gScannerDisponibile = true;
+        writeBytes(path("home/Scanner.ini"), "[MAIN]\r\nRisoluzione=50\r\nTipoScansione=GRAY\r\n");
+        ASSERT_EQ(registryService().createKey(RegRoot::CurrentUser, FormScansione::defaultSourceKey()),
+                  kRegOk);
+        ASSERT_EQ(scriviValoreRegistro(RegRoot::CurrentUser, FormScansione::defaultSourceKey(),
+                                       FormScansione::kDefaultSource, QStringLiteral("S"),
+                                       QStringLiteral("0")),
+                  kRegOk);
+
+        setWindowLauncher(nullptr);
+        registerWindows();
+    }
+    void TearDown() override {
+        setWindowLauncher(&launcher);
+        server.stop();
+        frmINET::setTimeouts(15000, 30000);
+        gScannerDisponibile = false;
+        gPathDocumentazione.clear();
+        gPathTemp.clear();
+        gPathReports.clear();
+        gUrlServerBirt.clear();
+        gLog.fileName.clear();
+        WorkspaceTest::TearDown();
+    }
+
+    QString path(const QString& relative) const { return tree.filePath(relative); }
+    QStringList files(const QString& folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    void trova(const QString& numero) {
+        w.txtIDManualeLumo03->setText(numero);
+        w.panelLumo03->executeCercaLumo03();
+    }
+    void stato(const QString& codice) {
+        w.cmbAvanzamentoLumo03->setCurrentIndex(getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, codice));
+    }
+
+    QTemporaryDir tree;
+    rssim::ReportServerSimulator server;
+    RecordingShell shell;
+    RecordingFileDialog dialogs;
+};
+
+TEST_F(WorkOrderDemoTest, AnOrdersDocumentsLandInItsFolder) {
+    const QString folder = path("doc/2024/10001");
+    withWorkspace([&] {
+        Lumo03Panel* p = w.panelLumo03;
+        scegliProgetto(2401);
+        tab(2);
+
+        // Saving publishes the page from the report server into the folder.
+        trova("10001");
+        ASSERT_EQ(controlTag(w.txtIDManualeLumo03), "L10001");
+        p->imgCmdLumo03[1]->click();
+        EXPECT_EQ(takeMessages(), QStringList{});
+        const QByteArray page = readAll(folder + "/10001.html");
+        EXPECT_TRUE(page.contains("window.resizeTo(800,600)"));
+        EXPECT_TRUE(fromCp1252(page).contains("Stampa delle giacenze per ubicazione"));
+
+        // "  Ordine   on line " publishes again and opens it.
+        p->imgCmdLumo03[2]->click();
+        EXPECT_EQ(shell.opened, QStringList{folder + "/10001.html"});
+
+        // A shared annotation, through its window.
+        whenModal([](QWidget* modal) {
+            ASSERT_EQ(modal->objectName(), "frmAnnotazioneCondivisa");
+            child<QPlainTextEdit>(modal, "txtUpdate")->setPlainText("Rivisto con il magazzino");
+            child<CommandImage>(modal, "imgConferma")->click();
+        });
+        p->imgEspandiNoteLumo03->click();
+        EXPECT_EQ(p->txtNoteLumo03->toPlainText(), "Rivisto con il magazzino");
+
+        // An attachment and a scanned page.
+        writeBytes(path("src/Layout etichetta.pdf"), "%PDF-1.4 etichetta");
+        dialogs.answers << path("src/Layout etichetta.pdf");
+        p->imgAllegaDocumentazioneLumo03->click();
+        whenModal([](QWidget* modal) {
+            ASSERT_EQ(modal->objectName(), "FormScansione");
+            child<CommandImage>(modal, "ImgButtons(1)")->click();
+            child<CommandImage>(modal, "ImgButtons(0)")->click();
+        });
+        dialogs.answers << folder + "/scandoc.jpg";
+        p->imgScannerLumo03->click();
+        EXPECT_EQ(takeMessages(), QStringList{});
+
+        // A new time sheet on an order without folder renders its page and PDF.
+        trova("10002");
+        ASSERT_EQ(controlTag(w.txtIDManualeLumo03), "L10002");
+        p->imgCmdLumo03[4]->click();
+
+        // Closing an order mails its requester.
+        trova("10001");
+        stato("C");
+        p->testoDocumentazioneODL = "Menu: Magazzino > Giacenze";
+        p->imgCmdLumo03[1]->click();
+        EXPECT_EQ(takeMessages(), QStringList{});
+    });
+
+    EXPECT_EQ(files(folder), (QStringList{"10001.annotazioni.txt", "10001.documentazione.txt", "10001.html",
+                                          "Layout etichetta.pdf", "scandoc.jpg"}));
+    EXPECT_TRUE(readAll(folder + "/10001.annotazioni.txt").startsWith(QByteArray(30, '-') + "\r\n***\r\n"));
+    EXPECT_TRUE(readAll(folder + "/10001.annotazioni.txt").contains("Rivisto con il magazzino"));
+    EXPECT_EQ(readAll(folder + "/Layout etichetta.pdf"), QByteArray("%PDF-1.4 etichetta"));
+    EXPECT_EQ(QImageReader(folder + "/scandoc.jpg").format(), QByteArray("jpeg"));
+
+    const QString folder2 = path("doc/2024/10002");
+    EXPECT_EQ(files(folder2), (QStringList{"10002.html", "10002.pdf"}));
+    EXPECT_TRUE(readAll(folder2 + "/10002.html").contains("Import degli articoli dal vecchio archivio"));
+    EXPECT_TRUE(readAll(folder2 + "/10002.pdf").startsWith("%PDF"));
+
+    const QStringList mails = files(path("posta"));
+    ASSERT_EQ(mails.size(), 1);
+    const ParsedMail mail = parseMail(readAll(path("posta/") + mails[0]));
+    EXPECT_EQ(mail.headers.value("To"), "niccolo.conti@example.com");
+    EXPECT_EQ(mail.headers.value("Subject").toStdString(), "ALFA SISTEMI S.P.A. - Chiusura ODL N° 10001 - ");
+}
+
+} // namespace
