@@ -166,10 +166,17 @@ TEST_F(WorkOrderDemoTest, AnOrdersDocumentsLandInItsFolder) {
         p->imgScannerLumo03->click();
         EXPECT_EQ(takeMessages(), QStringList{});
 
-        // A new time sheet on an order without folder renders its page and PDF.
+        // A new time sheet on an order without folder renders its page and PDF,
+        // then opens the programmer's time sheet on that order.
         trova("10002");
         ASSERT_EQ(controlTag(w.txtIDManualeLumo03), "L10002");
+        QString foglio;
+        whenModal([&](QWidget* modal) {
+            foglio = modal->objectName() + " " + child<QLineEdit>(modal, "txtLumo03")->text();
+            child<CommandImage>(modal, "imgEsci")->click();
+        });
         p->imgCmdLumo03[4]->click();
+        EXPECT_EQ(foglio, "frmMandatoLumo03 10002");
 
         // Closing an order mails its requester.
         trova("10001");
