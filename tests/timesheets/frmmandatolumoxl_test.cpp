@@ -150,17 +150,27 @@ TEST_F(FrmMandatoLumoXLTest, TheBackOfficeAndTheRecoveredMarkLockTheIntervention
         EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
         EXPECT_FALSE(w.txtOre->isEnabled());
 
-        // Backspace and Tab drop a loaded request at once.
-        for (int key : {int(Qt::Key_Backspace), int(Qt::Key_Tab)}) {
-            SCOPED_TRACE(key);
+        // Backspace, Tab and line feed drop a loaded request at once (the
+        // focus stays elsewhere, so no leave check loads it again).
+        struct Tasto {
+            int key;
+            Qt::KeyboardModifiers mods;
+        };
+        for (const Tasto& t : {Tasto{Qt::Key_Backspace, Qt::NoModifier}, Tasto{Qt::Key_Tab, Qt::NoModifier},
+                               Tasto{Qt::Key_Return, Qt::ControlModifier}}) {
+            SCOPED_TRACE(t.key);
             apri(w, u"501"_s);
             ASSERT_TRUE(w.txtOre->isEnabled());
-            w.txtIdLumoXL->setFocus();
-            pressKey(w.txtIdLumoXL, key);
+            pressKey(w.txtIdLumoXL, t.key, QString(), t.mods);
             EXPECT_EQ(controlTag(w.txtIdLumoXL), QString());
             EXPECT_EQ(w.txtDitta->text(), QString());
             EXPECT_FALSE(w.txtOre->isEnabled());
         }
+        // A digit keeps the request until the box is left.
+        apri(w, u"501"_s);
+        pressKey(w.txtIdLumoXL, Qt::Key_2, u"2"_s);
+        EXPECT_EQ(controlTag(w.txtIdLumoXL), u"2403"_s);
+        pressKey(w.txtIdLumoXL, Qt::Key_Backspace);
         // Without a loaded request nothing is saved or asked.
         const QStringList before = runs();
         w.imgAggiornaMandato->click();
@@ -168,7 +178,7 @@ TEST_F(FrmMandatoLumoXLTest, TheBackOfficeAndTheRecoveredMarkLockTheIntervention
         w.imgEsci->click();
     });
     w.execute();
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(boxes.texts(), QStringList());
 }
 
 TEST_F(FrmMandatoLumoXLTest, DeletingAnInterventionReopensTheRequestWithTheRemainingTotals) {
