@@ -169,7 +169,7 @@ void registerWindows() {
 
     // The technician time sheet: from the main window, from the workspace's
     // request panel, and the silent booking of the open/close dialog.
-    registerWindow(kEntryMandatoLumoXL, [](const QVariantList&) {
+    registerWindow(kEntryRapportoTecnico, [](const QVariantList&) {
         frmMandatoLumoXL window;
         window.execute();
         return WindowResult{};

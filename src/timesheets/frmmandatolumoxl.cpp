@@ -273,11 +273,11 @@ void frmMandatoLumoXL::creaControlli() {
     cmbDirittoChiamata->setCurrentIndex(-1);
     txtTotaleOre = totale(u"txtTotaleOre"_s, u"Totale Ore"_s, 1500, 60, 1140);
     txtTotaleCostoEsterno =
-        totale(u"txtTotaleCostoEsterno"_s, u"Totale costo riparazione fornitore esterno"_s, 2700, 60, 3420);
+        totale(u"txtTotaleCostoEsterno"_s, u"Totale costo riparazione fornitore esterno"_s, 2700, 60, 3060);
     txtTotaleCostoMateriale =
-        totale(u"txtTotaleCostoMateriale"_s, u"Totale Costo Materiale"_s, 6180, 60, 1860);
+        totale(u"txtTotaleCostoMateriale"_s, u"Totale Costo Materiale"_s, 5820, 60, 1860);
     txtTotaleCostoSostituzioni =
-        totale(u"txtTotaleCostoSostituzioni"_s, u"Totale Sostituzioni"_s, 8100, 60, 1425);
+        totale(u"txtTotaleCostoSostituzioni"_s, u"Totale Sostituzioni"_s, 7740, 60, 1785);
     txtImportoCalcolato = totale(u"txtImportoCalcolato"_s, u"Importo Calcolato"_s, 60, 810, 2000);
     txtImportoDaFatturare = totale(u"txtImportoDaFatturare"_s, u"Importo da Fatturare"_s, 2120, 810, 2000);
     txtCausaleContrattoLumoXL = totale(u"txtCausaleContrattoLumoXL"_s, u"Causale"_s, 4180, 810, 5345);

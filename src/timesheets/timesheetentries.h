@@ -63,7 +63,7 @@ inline const QString kEntryAggiornaMandatoLumoXLSilent =
 // --- The technician time sheet (registered by this area) ---
 
 // () from the main window.
-inline const QString kEntryMandatoLumoXL = QStringLiteral("frmMandatoLumoXL.execute");
+inline const QString kEntryRapportoTecnico = QStringLiteral("frmMandatoLumoXL.execute");
 // (technician code, request number) from the workspace's request panel.
 inline const QString kEntryInserimentoMandatoLumoXLExt =
     QStringLiteral("frmMandatoLumoXL.executeInserimentoMandatoExt");

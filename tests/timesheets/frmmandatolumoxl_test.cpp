@@ -247,7 +247,8 @@ TEST_F(FrmMandatoLumoXLTest, TheWorkspaceOpensItOnARequestAndItClosesAfterTheSav
         EXPECT_TRUE(w->isVisible());
         w->imgAggiornaMandato->click();
     });
-    openWindow(kEntryInserimentoMandatoLumoXLExt, {u"GD"_s, u"503"_s});
+    // As the workspace's request panel calls it.
+    openWindow(u"frmMandatoLumoXL.executeInserimentoMandatoExt"_s, {u"GD"_s, u"503"_s});
     EXPECT_TRUE(ran);
     EXPECT_EQ(boxes.texts().last(), u"CREATO MANDATO 1"_s);
     EXPECT_EQ(value(u"SELECT operatore FROM mandato_lumoxl WHERE idLumoXL=503 AND progressivo=1"_s), u"GD"_s);
