@@ -271,13 +271,13 @@ void frmMandatoLumoXL::creaControlli() {
     cmbDirittoChiamata = elenco(u"cmbDirittoChiamata"_s, g, 60, 1000);
     cmbDirittoChiamata->addItems({u"S"_s, u"N"_s});
     cmbDirittoChiamata->setCurrentIndex(-1);
-    txtTotaleOre = totale(u"txtTotaleOre"_s, u"Totale Ore"_s, 1500, 60, 1140);
+    txtTotaleOre = totale(u"txtTotaleOre"_s, u"Totale Ore"_s, 1470, 60, 1140);
     txtTotaleCostoEsterno =
-        totale(u"txtTotaleCostoEsterno"_s, u"Totale costo riparazione fornitore esterno"_s, 2700, 60, 3060);
+        totale(u"txtTotaleCostoEsterno"_s, u"Totale costo riparazione fornitore esterno"_s, 2670, 60, 3360);
     txtTotaleCostoMateriale =
-        totale(u"txtTotaleCostoMateriale"_s, u"Totale Costo Materiale"_s, 5820, 60, 1860);
+        totale(u"txtTotaleCostoMateriale"_s, u"Totale Costo Materiale"_s, 6090, 60, 1860);
     txtTotaleCostoSostituzioni =
-        totale(u"txtTotaleCostoSostituzioni"_s, u"Totale Sostituzioni"_s, 7740, 60, 1785);
+        totale(u"txtTotaleCostoSostituzioni"_s, u"Totale Sostituzioni"_s, 8010, 60, 1545);
     txtImportoCalcolato = totale(u"txtImportoCalcolato"_s, u"Importo Calcolato"_s, 60, 810, 2000);
     txtImportoDaFatturare = totale(u"txtImportoDaFatturare"_s, u"Importo da Fatturare"_s, 2120, 810, 2000);
     txtCausaleContrattoLumoXL = totale(u"txtCausaleContrattoLumoXL"_s, u"Causale"_s, 4180, 810, 5345);
