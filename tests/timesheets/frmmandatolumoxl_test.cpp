@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -302,4 +303,19 @@ TEST_F(FrmMandatoLumoXLTest, TheOpenCloseDialogClosesAndReopensARequestSilently)
     frmMandatoLumoXL w;
     EXPECT_FALSE(w.executeAggiornaMandatoSilent(u"2403"_s, u"631 OR 1=1"_s, u"C"_s, u"140624"_s));
     EXPECT_EQ(sim.journal().commands().size(), prima);
+}
+
+TEST_F(FrmMandatoLumoXLTest, EachChangeOfTheShiftBarTogglesThePanels) {
+    frmMandatoLumoXL w;
+    const QPoint dati = w.picMandato->pos();
+    const QPoint bottoni = w.picBottoniAttivita->pos();
+    const int passo = w.picAttivita->width() / 3;
+    w.hScrollShiftForm->setValue(1);
+    EXPECT_EQ(w.picMandato->pos(), dati - QPoint(passo, 0));
+    EXPECT_EQ(w.picAttivita->x(), -passo);
+    EXPECT_EQ(w.picBottoniAttivita->pos(), bottoni - QPoint(passo, 0));
+    w.hScrollShiftForm->setValue(0);
+    EXPECT_EQ(w.picMandato->pos(), dati);
+    EXPECT_EQ(w.picAttivita->x(), 0);
+    EXPECT_EQ(w.picBottoniAttivita->pos(), bottoni);
 }
