@@ -18,6 +18,7 @@
 #include "timesheets/frmmandatiattivitaoperatore.h"
 #include "timesheets/frmmandatoattivita.h"
 #include "timesheets/frmmandatolumo03.h"
+#include "timesheets/frmmandatolumoxl.h"
 #include "timesheets/frmselectlumoxxprogetto.h"
 #include "timesheets/timesheetentries.h"
 #include "workorders/documentilaterali.h"
@@ -197,6 +198,25 @@ void registerWindows() {
         window.loadForm(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(),
                         a.value(3).toString(), a.value(4).toString());
         return WindowResult{};
+    });
+
+    // The technician time sheet: from the main window, from the workspace's
+    // request panel, and the silent booking of the open/close dialog.
+    registerWindow(kEntryRapportoTecnico, [](const QVariantList&) {
+        frmMandatoLumoXL window;
+        window.execute();
+        return WindowResult{};
+    });
+    registerWindow(kEntryInserimentoMandatoLumoXLExt, [](const QVariantList& a) {
+        frmMandatoLumoXL window;
+        window.executeInserimentoMandatoExt(a.value(0).toString(), a.value(1).toString());
+        return WindowResult{};
+    });
+    registerWindow(kEntryAggiornaMandatoLumoXLSilent, [](const QVariantList& a) {
+        frmMandatoLumoXL window;
+        const bool salvato = window.executeAggiornaMandatoSilent(
+            a.value(0).toString(), a.value(1).toString(), a.value(2).toString(), a.value(3).toString());
+        return WindowResult{salvato, salvato};
     });
 
     // The report-server client and the work order's document windows.

@@ -58,7 +58,11 @@ QString priceText(double value) {
 void readPrice(const QStringList& lines, int index, const QString& label, QString& price) {
     if (lines.size() <= index || !lines.at(index).toUpper().startsWith(label))
         return;
-    const QString text = lines.at(index).mid(label.size());
+    QString text = lines.at(index).mid(label.size());
+    // The back office writes its prices with a decimal comma or point.
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma >= 0 && !text.left(comma).contains(QLatin1Char('.')))
+        text[comma] = QLatin1Char('.');
     if (hasLeadingDigits(text))
         price = priceText(readNumber(text));
 }

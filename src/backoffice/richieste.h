@@ -47,8 +47,9 @@ bool inviaLumoXL(const QString& funzione, const QString& ditta, const LumoXLTras
 
 // Asks whether the request can still be modified ("FAT"): "S" when it can,
 // another letter otherwise, "N" on every failure. Each price present in the
-// reply is written to its out-parameter with the mask "000000000.00" (the
-// workstation's decimal separator); the others keep the caller's values.
+// reply (decimal comma or point) is written to its out-parameter with the
+// mask "000000000.00" (the workstation's decimal separator); the others keep
+// the caller's values.
 QString verificaFatturazioneLumoXL(const QString& numero, QString& prezzoStandard,
                                    QString& prezzoSpecialistico, QString& prezzoConferma);
 

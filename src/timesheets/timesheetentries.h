@@ -68,3 +68,11 @@ inline const QString kEntryCancellaAttivita = QStringLiteral("frmAttivita.execut
 // intervention with that state, without showing the window.
 inline const QString kEntryAggiornaMandatoLumoXLSilent =
     QStringLiteral("frmMandatoLumoXL.executeAggiornaMandatoSilent");
+
+// --- The technician time sheet (registered by this area) ---
+
+// () from the main window.
+inline const QString kEntryRapportoTecnico = QStringLiteral("frmMandatoLumoXL.execute");
+// (technician code, request number) from the workspace's request panel.
+inline const QString kEntryInserimentoMandatoLumoXLExt =
+    QStringLiteral("frmMandatoLumoXL.executeInserimentoMandatoExt");

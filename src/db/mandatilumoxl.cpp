@@ -1,0 +1,92 @@
+#include "db/mandatilumoxl.h"
+
+#include "common/error.h"
+#include "db/dtvelmaroenv.h"
+#include "db/sqlquote.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+OdbcConnection& conn() {
+    return DtVelmaroEnv::instance().LumoConn;
+}
+
+QString bare(const QString& value, const QString& what) {
+    return requireSqlInteger(value.trimmed(), what);
+}
+
+double sumOf(const RecordSet& rs, const QString& column) {
+    const Field f = rs.field(column);
+    return f.isNull() ? 0.0 : f.toDouble();
+}
+
+qint32 intero(const QString& digits, const QString& what) {
+    bool ok = false;
+    const qint32 v = digits.toInt(&ok);
+    if (!ok)
+        throw VelmaroError(kErrTypeMismatch, u"Tipo non corrispondente ("_s + what + u")"_s);
+    return v;
+}
+
+QString importo(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace
+
+SommeInterventiLumoXL sommeAltriInterventiLumoXL(qint32 idLumoXL, qint32 escluso) {
+    SommeInterventiLumoXL s;
+    std::optional<RecordSet> rs =
+        DtVelmaroEnv::instance().executeCommand(u"GETSUMSMANDATI"_s, {idLumoXL, escluso});
+    if (!rs)
+        return s;
+    if (rs->recordCount() > 0) {
+        s.righe = true;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            s.costoEsterno += sumOf(*rs, u"TOT_ESTERNO"_s);
+            s.costoMateriale += sumOf(*rs, u"TOT_MATERIALE"_s);
+            s.valoreMateriale += sumOf(*rs, u"TOT_SOSTITUZIONI"_s);
+            s.ore += sumOf(*rs, u"TOT_ORE"_s);
+        }
+    }
+    rs->close();
+    return s;
+}
+
+QString sqlInsertMandatoLumoXL(const QString& idLumoXL, const QString& progressivo) {
+    return u"INSERT INTO mandato_lumoxl (Serie,idLumoXl,progressivo) VALUES ('X',"_s +
+           bare(idLumoXL, u"idLumoXL"_s) + u","_s + bare(progressivo, u"progressivo"_s) + u")"_s;
+}
+
+void registraInterventoLumoXL(bool nuovo, const MandatoLumoXLFields& intervento,
+                              const ChiusuraLumoXLFields& chiusura, const QString& note,
+                              const QString& descrizione) {
+    const QString insert = sqlInsertMandatoLumoXL(intervento.idLumoXL, intervento.progressivo);
+    // The silent reopening puts the request back to 'A': an open request
+    // keeps no closing date.
+    const bool riapertura = chiusura.modo == kModoSilent && chiusura.stato.isEmpty();
+    const QString senzaChiusura = u"UPDATE lumoxl SET dataChiusura=NULL WHERE idProgetto="_s +
+                                  bare(chiusura.idProgetto, u"idProgetto"_s) + u" AND idLumoXL="_s +
+                                  bare(chiusura.idLumoXL, u"idLumoXL"_s);
+    Transaction tx(conn());
+    if (nuovo)
+        conn().execute(insert);
+    salvaInterventoLumoXL(intervento, chiusura, note, descrizione);
+    if (riapertura)
+        conn().execute(senzaChiusura);
+    tx.commit();
+}
+
+void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo) {
+    const QString r = bare(idLumoXL, u"idLumoXL"_s);
+    const QString n = bare(progressivo, u"progressivo"_s);
+    bare(idProgetto, u"idProgetto"_s);
+    Transaction tx(conn());
+    const SommeInterventiLumoXL resto =
+        sommeAltriInterventiLumoXL(intero(r, u"idLumoXL"_s), intero(n, u"progressivo"_s));
+    cancellaInterventoLumoXL(idProgetto.trimmed(), r, n, importo(resto.costoEsterno),
+                             importo(resto.costoMateriale), importo(resto.valoreMateriale),
+                             importo(resto.ore));
+    tx.commit();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "db/sqlbuilders.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// Statements of the technician interventions (table mandato_lumoxl) beyond
+// the builders: the sums of a request's other interventions, and the save and
+// the deletion of one intervention, each as one unit.
+//
+// Numbers go into the statements bare and must be wholly whole numbers;
+// anything else throws VelmaroError(kErrTypeMismatch) before a statement
+// runs. Database failures reach the caller.
+
+// The sums of the interventions of a request other than escluso (-1: every
+// one), through GETSUMSMANDATI. righe tells whether any intervention counted;
+// a Null sum adds nothing.
+struct SommeInterventiLumoXL {
+    bool righe = false;
+    double costoEsterno = 0;
+    double costoMateriale = 0;
+    double valoreMateriale = 0;
+    double ore = 0;
+};
+SommeInterventiLumoXL sommeAltriInterventiLumoXL(qint32 idLumoXL, qint32 escluso);
+
+// "INSERT INTO mandato_lumoxl (Serie,idLumoXl,progressivo) VALUES ('X',<request>,<number>)".
+QString sqlInsertMandatoLumoXL(const QString& idLumoXL, const QString& progressivo);
+
+// Writes an intervention after the back office has booked it, in one
+// transaction: the key row of a new one (a number another workstation took
+// meanwhile is refused by the key), the intervention and the request's
+// closing data, note and description. A silent reopening (mode "SILENT",
+// no state) also clears the request's closing date. On failure nothing
+// stays written.
+void registraInterventoLumoXL(bool nuovo, const MandatoLumoXLFields& intervento,
+                              const ChiusuraLumoXLFields& chiusura, const QString& note,
+                              const QString& descrizione);
+
+// Deletes an intervention after the back office has, in one transaction:
+// the row, the request reopened with the totals of its remaining
+// interventions, and its amount to invoice Null.
+void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo);

@@ -1,0 +1,991 @@
+// The technician time sheet: its controls, entry points, the loading of a
+// request and of an intervention, the handlers, and the save and deletion
+// (whose rules are in salvamandatolumoxl.cpp).
+#include "timesheets/frmmandatolumoxl.h"
+
+#include "backoffice/richieste.h"
+#include "common/fieldtext.h"
+#include "common/numbers.h"
+#include "common/session.h"
+#include "common/textchecks.h"
+#include "db/masterlists.h"
+#include "db/recordqueries.h"
+#include "forms/fieldwidgets.h"
+#include "forms/windowlauncher.h"
+#include "lists/combos.h"
+#include "lists/contracts.h"
+#include "lists/lookups.h"
+#include "platform/busycursor.h"
+#include "platform/hostinfo.h"
+#include "timesheets/timesheetsupport.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace timesheets;
+namespace mx = mandatolumoxl;
+
+namespace {
+
+constexpr int kAltezzaCampo = 315;
+constexpr int kAltezzaGruppo = 690;
+constexpr int kMaxDescrizione = 255;
+
+// The workspace and the request's texts, opened from here.
+const QString kEntryAttivita = u"frmAttivita.execute"_s;
+const QString kEntryDescrAssTecnica = u"frmDescrAssTecnicaAttivita.execute"_s;
+const QString kEntryText = u"frmText.getText"_s;
+
+// A multi-line box that takes at most a number of characters from the keyboard
+// and the clipboard; text the program sets is not cut.
+class CasellaLimitata final : public QPlainTextEdit {
+  public:
+    CasellaLimitata(int massimo, QWidget* parent) : QPlainTextEdit(parent), m_massimo(massimo) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString text = event->text();
+        const bool scrive =
+            !text.isEmpty() && (text.at(0) >= QLatin1Char(' ') || text.at(0) == QLatin1Char('\r'));
+        if (scrive && !(event->modifiers() & Qt::ControlModifier) && spazio() <= 0) {
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QMimeData cut;
+        cut.setText(source->text().left(std::max(0, spazio())));
+        QPlainTextEdit::insertFromMimeData(&cut);
+    }
+
+  private:
+    int spazio() const {
+        const int selezionati = static_cast<int>(textCursor().selectedText().size());
+        return m_massimo - (static_cast<int>(toPlainText().size()) - selezionati);
+    }
+    int m_massimo;
+};
+
+// Delete on key up removes the list's choice.
+class CancellaSuCanc final : public QObject {
+  public:
+    explicit CancellaSuCanc(QComboBox* combo) : QObject(combo), m_combo(combo) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            try {
+                svuotaComboSuCanc(m_combo, kKeyDelete, 0);
+            } catch (...) {
+            }
+        }
+        return false;
+    }
+
+  private:
+    QComboBox* m_combo;
+};
+
+QFrame* gruppo(const QString& name, QWidget* parent, int x, int y, int width, int height = kAltezzaGruppo) {
+    return makePane(name, parent, twipsRect(x, y, width, height));
+}
+
+QLabel* didascalia(const QString& name, const QString& text, QWidget* parent, int x = 60, int y = 45) {
+    return makeLabel(name, text, parent, x, y, buttonLabelFont());
+}
+
+QLineEdit* casella(const QString& name, QWidget* parent, int x, int width, int y = 285) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFont(textBoxFont());
+    box->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
+    return box;
+}
+
+QComboBox* elenco(const QString& name, QWidget* parent, int x, int width, int y = 285) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setFont(textBoxFont());
+    combo->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
+    combo->setEditable(false);
+    setControlTag(combo, QString());
+    return combo;
+}
+
+// A caption under a command image, centred in the button column.
+QLabel* didascaliaComando(const QString& name, const QString& text, QWidget* parent, int y) {
+    QLabel* label = makeLabel(name, text, parent, 0, y, buttonLabelFont());
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(twipsRect(0, y, 1035, 420));
+    return label;
+}
+
+QString richiesto(const Field& f) {
+    if (f.isNull())
+        throw VelmaroError(94, u"Invalid use of Null"_s);
+    return f.toString();
+}
+
+qint32 valoreIntero(const QString& testo) {
+    const double v = readNumber(testo);
+    if (v > 2147483647.0 || v < -2147483648.0)
+        return 0;
+    return static_cast<qint32>(v);
+}
+
+QString oggiGGMMAA() {
+    return hostInfo().now().date().toString(u"ddMMyy"_s);
+}
+
+} // namespace
+
+frmMandatoLumoXL::frmMandatoLumoXL(QWidget* parent)
+    : FixedDialog(u"frmMandatoLumoXL"_s, u"RAPPORTO TECNICO"_s, {13050, 8160}, parent) {
+    creaControlli();
+    collegaEventi();
+}
+
+void frmMandatoLumoXL::creaControlli() {
+    QStyle* st = style();
+
+    // The request.
+    picAttivita = makePane(u"picAttivita"_s, this, twipsRect(0, 0, 12015, 1380));
+    QFrame* g = gruppo(u"picIdLumoXL"_s, picAttivita, 60, 60, 1320);
+    didascalia(u"lblIdLumoXL"_s, u"N° Attività"_s, g);
+    txtIdLumoXL = casella(u"txtIdLumoXL"_s, g, 60, 1200);
+    setControlTag(txtIdLumoXL, QString());
+
+    g = gruppo(u"picDitta"_s, picAttivita, 1440, 60, 4200);
+    didascalia(u"lblDitta"_s, u"Cliente"_s, g);
+    txtDitta = casella(u"txtDitta"_s, g, 60, 4080);
+    txtDitta->setEnabled(false);
+    txtOperatoreLumoXL = casella(u"txtOperatoreLumoXL"_s, g, 60, 600);
+    txtOperatoreLumoXL->hide();
+
+    g = gruppo(u"picDescrizioneLumoXL"_s, picAttivita, 5700, 60, 6255, 1260);
+    didascalia(u"lblDescrizioneLumoXL"_s, u"Descrizione attività"_s, g);
+    txtDescrizioneLumoXL = makeMultiLineBox(u"txtDescrizioneLumoXL"_s, g, twipsRect(60, 285, 5580, 915));
+    txtDescrizioneLumoXL->setEnabled(false);
+    imgEspandDescrizioneAttivita = makeCommandImage(u"imgEspandDescrizioneAttivita"_s, g, 5700, 285,
+                                                    st->standardIcon(QStyle::SP_FileDialogDetailedView));
+
+    // The intervention.
+    picMandato = makePane(u"picMandato"_s, this, twipsRect(0, 1410, 12015, 3840));
+    QWidget* p = picMandato;
+    g = gruppo(u"picProgressivo"_s, p, 60, 60, 1500);
+    didascalia(u"lblProgressivo"_s, u"N° Intervento"_s, g);
+    cmbProgressivo = elenco(u"cmbProgressivo"_s, g, 60, 1380);
+
+    g = gruppo(u"picDataMandato"_s, p, 1620, 60, 1500);
+    didascalia(u"lblDataMandato"_s, u"Data Intervento"_s, g);
+    txtDataMandato = casella(u"txtDataMandato"_s, g, 60, 1380);
+
+    g = gruppo(u"picOperatori"_s, p, 3180, 60, 3300);
+    didascalia(u"lblOperatori"_s, u"Tecnico"_s, g);
+    cmbOperatori = elenco(u"cmbOperatori"_s, g, 60, 3180);
+
+    g = gruppo(u"picOre"_s, p, 6540, 60, 1500);
+    didascalia(u"lblOre"_s, u"Ore Intervento"_s, g);
+    txtOre = casella(u"txtOre"_s, g, 60, 1380);
+
+    g = gruppo(u"picDescrizione"_s, p, 60, 810, 5940, 1500);
+    didascalia(u"lblDescrizione"_s, u"Descrizione per Fatturazione"_s, g);
+    txtDescrizione = new CasellaLimitata(kMaxDescrizione, g);
+    txtDescrizione->setObjectName(u"txtDescrizione"_s);
+    txtDescrizione->setFont(textBoxFont());
+    txtDescrizione->setGeometry(twipsRect(60, 285, 5820, 1155));
+    txtDescrizione->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDescrizione->setTabChangesFocus(true);
+
+    g = gruppo(u"picNote"_s, p, 6060, 810, 5895, 1500);
+    didascalia(u"lblNote"_s, u"Annotazioni Interne"_s, g);
+    txtNote = makeMultiLineBox(u"txtNote"_s, g, twipsRect(60, 285, 5220, 1155));
+    txtNote->setTabChangesFocus(true);
+    imgEspandiNotaLumoXL = makeCommandImage(u"imgEspandiNotaLumoXL"_s, g, 5385, 285,
+                                            st->standardIcon(QStyle::SP_FileDialogDetailedView));
+
+    g = gruppo(u"picPartenza"_s, p, 60, 2370, 3600);
+    didascalia(u"lblPartenza"_s, u"Partenza"_s, g);
+    cmbPartenze = elenco(u"cmbPartenze"_s, g, 60, 3480);
+
+    g = gruppo(u"picMezzo"_s, p, 3720, 2370, 3000);
+    didascalia(u"lblMezzo"_s, u"Mezzo"_s, g);
+    txtMezzo = casella(u"txtMezzo"_s, g, 60, 2880);
+
+    g = gruppo(u"picKMIniziali"_s, p, 6780, 2370, 1700);
+    didascalia(u"lblKMIniziali"_s, u"KM. Iniziali"_s, g);
+    txtKMIniziali = casella(u"txtKMIniziali"_s, g, 60, 1580);
+
+    g = gruppo(u"picKMFinali"_s, p, 8540, 2370, 1700);
+    didascalia(u"lblKMFinali"_s, u"KM. Finali"_s, g);
+    txtKMFinali = casella(u"txtKMFinali"_s, g, 60, 1580);
+
+    g = gruppo(u"picKMPercorsi"_s, p, 10300, 2370, 1655);
+    didascalia(u"lblKMPercorsi"_s, u"KM. Percorsi"_s, g);
+    txtKMPercorsi = casella(u"txtKMPercorsi"_s, g, 60, 1535);
+    txtKMPercorsi->setEnabled(false);
+
+    g = gruppo(u"picCostoEsterno"_s, p, 60, 3090, 3900);
+    didascalia(u"lblCostoEsterno"_s, u"Costo riparazione fornitore esterno"_s, g);
+    txtCostoEsterno = casella(u"txtCostoEsterno"_s, g, 60, 1800);
+
+    g = gruppo(u"picCostoMateriale"_s, p, 4020, 3090, 2000);
+    didascalia(u"lblCostoMateriale"_s, u"Costo Materiale"_s, g);
+    txtCostoMateriale = casella(u"txtCostoMateriale"_s, g, 60, 1800);
+
+    g = gruppo(u"picCostoSostituzioni"_s, p, 6080, 3090, 2000);
+    didascalia(u"lblCostoSostituzioni"_s, u"Costo Sostituzioni"_s, g);
+    txtCostoSostituzioni = casella(u"txtCostoSostituzioni"_s, g, 60, 1800);
+
+    // The request's state after the intervention.
+    picSaldo = makePane(u"picSaldo"_s, this, twipsRect(0, 5280, 2400, 2820));
+    makeLabel(u"lblConsuntivoAttivita"_s, u"Consuntivo Attività"_s, picSaldo, 60, 45, titleLabelFont());
+    g = gruppo(u"picFlagSospeso"_s, picSaldo, 60, 420, 2280);
+    didascalia(u"lblFlagSospeso"_s, u"Stato Attività"_s, g);
+    cmbFlagSospeso = elenco(u"cmbFlagSospeso"_s, g, 60, 2160);
+    cmbFlagSospeso->addItems({u"S Sospesa"_s, u"N Chiusa"_s});
+    cmbFlagSospeso->setCurrentIndex(-1);
+
+    // Totals and billing.
+    picTotali = makePane(u"picTotali"_s, this, twipsRect(2430, 5280, 9585, 2820));
+    auto totale = [this](const QString& nome, const QString& testo, int x, int y, int larghezza) {
+        QFrame* t = gruppo(u"pic"_s + nome.mid(3), picTotali, x, y, larghezza);
+        didascalia(u"lbl"_s + nome.mid(3), testo, t);
+        return casella(nome, t, 60, larghezza - 120);
+    };
+    g = gruppo(u"picDirittoChiamata"_s, picTotali, 60, 60, 1380);
+    didascalia(u"lblDirittoChiamata"_s, u"Diritto Chiamata"_s, g);
+    cmbDirittoChiamata = elenco(u"cmbDirittoChiamata"_s, g, 60, 1000);
+    cmbDirittoChiamata->addItems({u"S"_s, u"N"_s});
+    cmbDirittoChiamata->setCurrentIndex(-1);
+    txtTotaleOre = totale(u"txtTotaleOre"_s, u"Totale Ore"_s, 1470, 60, 1140);
+    txtTotaleCostoEsterno =
+        totale(u"txtTotaleCostoEsterno"_s, u"Totale costo riparazione fornitore esterno"_s, 2670, 60, 3360);
+    txtTotaleCostoMateriale =
+        totale(u"txtTotaleCostoMateriale"_s, u"Totale Costo Materiale"_s, 6090, 60, 1860);
+    txtTotaleCostoSostituzioni =
+        totale(u"txtTotaleCostoSostituzioni"_s, u"Totale Sostituzioni"_s, 8010, 60, 1545);
+    txtImportoCalcolato = totale(u"txtImportoCalcolato"_s, u"Importo Calcolato"_s, 60, 810, 2000);
+    txtImportoDaFatturare = totale(u"txtImportoDaFatturare"_s, u"Importo da Fatturare"_s, 2120, 810, 2000);
+    txtCausaleContrattoLumoXL = totale(u"txtCausaleContrattoLumoXL"_s, u"Causale"_s, 4180, 810, 5345);
+    for (QLineEdit* box : {txtTotaleOre, txtTotaleCostoEsterno, txtTotaleCostoMateriale,
+                           txtTotaleCostoSostituzioni, txtImportoCalcolato, txtCausaleContrattoLumoXL})
+        box->setEnabled(false);
+
+    g = gruppo(u"picTipoTariffa"_s, picTotali, 60, 1560, 3300);
+    didascalia(u"lblTipoTariffa"_s, u"Modalità Fatturazione"_s, g);
+    cmbTipoTariffa = elenco(u"cmbTipoTariffa"_s, g, 60, 3180);
+    cmbTipoTariffa->addItems({u"S Standard"_s, u"X Specialistico"_s, u"H Orario Concordato"_s,
+                              u"F Forfait Concordato"_s, u"G Garanzia"_s, u"C Pacchetto ore"_s});
+    cmbTipoTariffa->setCurrentIndex(-1);
+    g = gruppo(u"picImportoAlternativo"_s, picTotali, 3420, 1560, 2000);
+    lblImportoAlternativo = didascalia(u"lblImportoAlternativo"_s, u"Costo Orario Conc."_s, g);
+    txtImportoAlternativo = casella(u"txtImportoAlternativo"_s, g, 60, 1880);
+    lblImportoAlternativo->hide();
+    txtImportoAlternativo->hide();
+
+    // The command column.
+    picBottoniAttivita = makePane(u"picBottoniAttivita"_s, this, twipsRect(12015, 0, 1035, 8160));
+    auto comando = [&](CommandImage*& img, const QString& nome, const QString& testo, int y,
+                       QStyle::StandardPixmap icona) {
+        img = makeCommandImage(nome, picBottoniAttivita, 315, y, st->standardIcon(icona));
+        didascaliaComando(u"lbl"_s + nome.mid(3), testo, picBottoniAttivita, y + 420);
+    };
+    comando(imgEsci, u"imgEsci"_s, u"Esci"_s, 120, QStyle::SP_DialogCloseButton);
+    comando(imgNuovoMandato, u"imgNuovoMandato"_s, u"Nuovo Intervento"_s, 1080, QStyle::SP_FileIcon);
+    comando(imgAggiornaMandato, u"imgAggiornaMandato"_s, u"Aggiorna Intervento"_s, 2160,
+            QStyle::SP_DialogSaveButton);
+    comando(imgCancellaMandato, u"imgCancellaMandato"_s, u"Cancella Intervento"_s, 3240,
+            QStyle::SP_TrashIcon);
+    comando(imgModificaAttivita, u"imgModificaAttivita"_s, u"Modifica Attività"_s, 4320,
+            QStyle::SP_FileDialogContentsView);
+
+    // The arrows: upper half the previous intervention, lower half the next.
+    imgBackNext = new QLabel(picBottoniAttivita);
+    imgBackNext->setObjectName(u"imgBackNext"_s);
+    imgBackNext->setGeometry(twipsRect(225, 5520, 585, 1020));
+    imgBackNext->setFrameShape(QFrame::Box);
+    auto* frecce = new QLabel(imgBackNext);
+    frecce->setGeometry(0, 0, imgBackNext->width(), imgBackNext->height());
+    frecce->setAlignment(Qt::AlignCenter);
+    frecce->setText(u"▲\n\n▼"_s);
+    lblBackMandato = new CommandImage(u"lblBackMandato"_s, picBottoniAttivita);
+    lblBackMandato->setGeometry(twipsRect(225, 5520, 585, 510));
+    lblBackMandato->setText(u"-"_s);
+    lblNextMandato = new CommandImage(u"lblNextMandato"_s, picBottoniAttivita);
+    lblNextMandato->setGeometry(twipsRect(225, 6030, 585, 510));
+    lblNextMandato->setText(u"+"_s);
+
+    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
+    hScrollShiftForm->setObjectName(u"hScrollShiftForm"_s);
+    hScrollShiftForm->setGeometry(twipsRect(0, 8160, 13050, 255));
+    hScrollShiftForm->setRange(0, 1);
+    hScrollShiftForm->hide();
+
+    // What can be typed (and pasted) in each field.
+    installKeyFilter(txtIdLumoXL, KeyRule::Numero);
+    setTypedMaxLength(txtIdLumoXL, 5);
+    installKeyFilter(txtDataMandato, KeyRule::Data);
+    setTypedMaxLength(txtDataMandato, 10);
+    installKeyFilter(txtOre, KeyRule::NumeroConSeparatore);
+    setTypedMaxLength(txtOre, 5);
+    for (QLineEdit* km : {txtKMIniziali, txtKMFinali}) {
+        installKeyFilter(km, KeyRule::Numero);
+        setTypedMaxLength(km, 15);
+    }
+    for (QLineEdit* importo :
+         {txtCostoEsterno, txtCostoMateriale, txtCostoSostituzioni, txtImportoDaFatturare}) {
+        installKeyFilter(importo, KeyRule::Numero);
+        setTypedMaxLength(importo, 12);
+    }
+    setTypedMaxLength(txtImportoAlternativo, 12);
+    for (QWidget* numero :
+         std::initializer_list<QWidget*>{txtIdLumoXL, txtOre, txtKMIniziali, txtKMFinali, txtCostoEsterno,
+                                         txtCostoMateriale, txtCostoSostituzioni, txtImportoDaFatturare})
+        enterMovesFocus(numero);
+    installKeyFilter(txtMezzo, KeyRule::Maiuscolo);
+    installKeyFilter(txtDescrizione, KeyRule::Pipe);
+    installKeyFilter(txtNote, KeyRule::Pipe);
+    installTypeAhead(cmbOperatori);
+    cmbPartenze->installEventFilter(new CancellaSuCanc(cmbPartenze));
+    // Backspace, Tab and line feed drop the loaded request: Tab never
+    // reaches a key handler, so the box is watched here.
+    txtIdLumoXL->installEventFilter(this);
+}
+
+void frmMandatoLumoXL::collegaEventi() {
+    // No failure leaves a handler: an unexpected one is shown.
+    auto protetto = [this](void (frmMandatoLumoXL::*handler)()) {
+        return [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const VelmaroError& e) {
+                mostraErrore(e);
+            } catch (const std::exception& e) {
+                mostraErrore(e);
+            }
+        };
+    };
+    connect(imgEsci, &CommandImage::clicked, this, protetto(&frmMandatoLumoXL::chiudi));
+    connect(imgNuovoMandato, &CommandImage::clicked, this, protetto(&frmMandatoLumoXL::executeNewMandato));
+    connect(imgAggiornaMandato, &CommandImage::clicked, this, [this] { executeAggiornaMandato(); });
+    connect(imgCancellaMandato, &CommandImage::clicked, this,
+            protetto(&frmMandatoLumoXL::executeCancellaMandato));
+    connect(imgModificaAttivita, &CommandImage::clicked, this,
+            protetto(&frmMandatoLumoXL::imgModificaAttivita_Click));
+    connect(imgEspandDescrizioneAttivita, &CommandImage::clicked, this,
+            protetto(&frmMandatoLumoXL::imgEspandDescrizioneAttivita_Click));
+    connect(imgEspandiNotaLumoXL, &CommandImage::clicked, this,
+            protetto(&frmMandatoLumoXL::imgEspandiNotaLumoXL_Click));
+    connect(lblBackMandato, &CommandImage::clicked, this,
+            protetto(&frmMandatoLumoXL::mostraMandatoLumoXLPrecedente));
+    connect(lblNextMandato, &CommandImage::clicked, this,
+            protetto(&frmMandatoLumoXL::mostraMandatoLumoXLSuccessivo));
+    connect(cmbProgressivo, &QComboBox::currentIndexChanged, this,
+            protetto(&frmMandatoLumoXL::cmbProgressivo_Click));
+    connect(cmbFlagSospeso, &QComboBox::currentIndexChanged, this,
+            protetto(&frmMandatoLumoXL::cmbFlagSospeso_Click));
+    connect(cmbOperatori, &QComboBox::currentIndexChanged, this,
+            protetto(&frmMandatoLumoXL::cmbOperatori_Click));
+    connect(cmbTipoTariffa, &QComboBox::currentIndexChanged, this,
+            protetto(&frmMandatoLumoXL::cmbTipoTariffa_Click));
+    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, protetto(&frmMandatoLumoXL::shiftForm));
+
+    onLeave(cmbOperatori, [this] { setControlTag(cmbOperatori, QString()); });
+    onLeave(txtIdLumoXL, protetto(&frmMandatoLumoXL::validateIdLumoXlInserito));
+    onLeave(txtKMIniziali, [this] { calcolaKmPercorsi(); });
+    onLeave(txtKMFinali, [this] { calcolaKmPercorsi(); });
+    onLeave(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
+    for (QLineEdit* box :
+         {txtOre, txtCostoEsterno, txtCostoMateriale, txtCostoSostituzioni, txtImportoAlternativo})
+        onLeave(box, protetto(&frmMandatoLumoXL::calcolaTotaliLumoXL));
+}
+
+bool frmMandatoLumoXL::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtIdLumoXL && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int code =
+            key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ? kKeyTab : keyCodeOf(key);
+        if ((code == kKeyBackspace || code == kKeyTab || code == kKeyLineFeed) &&
+            !controlTag(txtIdLumoXL).isEmpty()) {
+            try {
+                lasciaRichiesta();
+            } catch (...) {
+            }
+        }
+    }
+    return FixedDialog::eventFilter(watched, event);
+}
+
+// --- Entry points ---
+
+void frmMandatoLumoXL::preparazioneComune() {
+    m_prezzoCNF.clear();
+    {
+        BusyCursor busy;
+        step([&] { loadComboOperatori(cmbOperatori, gTecnici); });
+        step([&] { loadComboPartenze(cmbPartenze, gDitte); });
+    }
+    lblNextMandato->clear();
+    lblBackMandato->clear();
+    disabilitaCampiMandatoLumoXL();
+    if (isScreen800x600()) {
+        hScrollShiftForm->show();
+        setFixedSize(width(), hScrollShiftForm->geometry().bottom() + 1);
+    }
+}
+
+void frmMandatoLumoXL::placeOnScreen() {
+    FixedDialog::placeOnScreen();
+    if (isScreen800x600()) {
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            move(x(), screen->availableGeometry().top());
+    }
+}
+
+void frmMandatoLumoXL::execute() {
+    try {
+        preparazioneComune();
+        m_modo = mx::kModoMenu;
+        exec();
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+}
+
+void frmMandatoLumoXL::executeInserimentoMandatoExt(const QString& parIdTecnico,
+                                                    const QString& parIdMandato) {
+    try {
+        preparazioneComune();
+        txtIdLumoXL->setText(parIdMandato);
+        validateIdLumoXlInserito();
+        step([&] { scegliTecnico(parIdTecnico); });
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{imgNuovoMandato, imgModificaAttivita, imgCancellaMandato})
+            w->setEnabled(false);
+        m_modo = mx::kModoExt;
+        exec();
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+}
+
+bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto*/, const QString& parLumoXL,
+                                                    const QString& parNuovoStato, const QString& parData) {
+    try {
+        {
+            BusyCursor busy;
+            loadComboOperatori(cmbOperatori, gTecnici);
+            loadComboPartenze(cmbPartenze, gDitte);
+        }
+        txtIdLumoXL->setText(parLumoXL);
+        // Only a request number may reach the database and the back office.
+        if (!isWholeNumber(parLumoXL.trimmed()))
+            return false;
+        caricaLumoXL(valoreIntero(parLumoXL));
+        if (cmbProgressivo->count() > 0) {
+            if (cmbProgressivo->currentIndex() == cmbProgressivo->count() - 1)
+                caricaMandatoLumoXL(valoreIntero(txtIdLumoXL->text()),
+                                    valoreIntero(cmbProgressivo->currentText()));
+            else
+                cmbProgressivo->setCurrentIndex(cmbProgressivo->count() - 1);
+        } else {
+            resetCampiMandatoLumoXL();
+        }
+        calcolaTotaliLumoXL();
+        if (parNuovoStato == u"A"_s)
+            cmbFlagSospeso->setCurrentIndex(0);
+        else if (parNuovoStato == u"C"_s)
+            cmbFlagSospeso->setCurrentIndex(1);
+        m_dataNuovoStato = parData;
+        m_modo = mx::kModoSilent;
+        return executeAggiornaMandato();
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+    return false;
+}
+
+// --- Loading a request and an intervention ---
+
+void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
+    if (n < 0)
+        return;
+    setControlTag(txtIdLumoXL, QString());
+    txtOperatoreLumoXL->clear();
+    m_prezzoCNF.clear();
+    step([&] { resetCampiLumoXL(); });
+
+    QString importoFattura;
+    bool solaLettura = false;
+    step([&] {
+        RecordSet rs = selectLumoXLById(n);
+        if (rs.recordCount() == 0) {
+            rs.close();
+            return;
+        }
+        rs.moveFirst();
+        auto campo = [&rs](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
+        step([&] { setControlTag(txtIdLumoXL, numberWrittenBack(richiesto(campo("idProgetto")))); });
+        step([&] { txtDescrizioneLumoXL->setPlainText(richiesto(campo("descrizione"))); });
+        step([&] { txtOperatoreLumoXL->setText(richiesto(campo("tecnico"))); });
+        step([&] {
+            cmbTipoTariffa->setCurrentIndex(
+                getIndiceTipoTariffa(cmbTipoTariffa, richiesto(campo("tipoTariffa"))));
+        });
+        step([&] {
+            txtImportoAlternativo->setText(numberWrittenBack(richiesto(campo("importoAlternativo"))));
+        });
+        step([&] { txtCausaleContrattoLumoXL->setText(getDescrizioneCausaleContratto(rs)); });
+        step([&] { importoFattura = numberWrittenBack(richiesto(campo("importoFattura"))); });
+        step([&] {
+            cmbFlagSospeso->setCurrentIndex(getIndiceSiNo(richiesto(campo("flagSospeso")).trimmed()));
+        });
+        step([&] { solaLettura = richiesto(campo("recuperato")).trimmed() == u"X"_s; });
+        rs.close();
+    });
+
+    const QString progetto = controlTag(txtIdLumoXL);
+    if (!progetto.isEmpty()) {
+        step([&] {
+            RecordSet rs = selectProgetto(valoreIntero(progetto));
+            if (rs.recordCount() > 0) {
+                rs.moveFirst();
+                const QString ditta = richiesto(rs.field(u"ditta"_s));
+                txtDitta->setText(ditta + u" "_s + gDitte.item(ditta.trimmed()).nomeDitta);
+            }
+            rs.close();
+        });
+        step([&] {
+            // The list is filled without showing its first entry on the way.
+            const QSignalBlocker quiet(cmbProgressivo);
+            loadComboProgressivi(cmbProgressivo, QString::number(n), u"####"_s);
+            cmbProgressivo->setCurrentIndex(-1);
+        });
+        step([&] { scegliTecnico(txtOperatoreLumoXL->text()); });
+        txtImportoDaFatturare->setText(importoFattura);
+    }
+
+    QString standard;
+    QString specialistico;
+    QString risposta = u"N"_s;
+    step([&] {
+        risposta = verificaFatturazioneLumoXL(QString::number(n), standard, specialistico, m_prezzoCNF);
+    });
+    if (risposta == u"S"_s) {
+        abilitaCampiMandatoLumoXL();
+        cmbProgressivo->setCurrentIndex(-1);
+    } else {
+        disabilitaCampiMandatoLumoXL();
+        if (cmbProgressivo->count() > 0)
+            cmbProgressivo->setCurrentIndex(cmbProgressivo->count() - 1);
+    }
+    if (solaLettura)
+        disabilitaCampiMandatoLumoXL();
+}
+
+void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo) {
+    if (richiesta < 0 || progressivo < 0)
+        return;
+    step([&] { resetCampiMandatoLumoXL(); });
+    step([&] {
+        RecordSet rs = selectMandatoLumoXL(richiesta, progressivo);
+        if (rs.recordCount() == 0) {
+            rs.close();
+            return;
+        }
+        rs.moveFirst();
+        auto campo = [&rs](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
+        auto numero = [&](const char* nome) { return numberWrittenBack(richiesto(campo(nome))); };
+        step([&] {
+            const Field ore = campo("ore");
+            txtOre->setText(ore.isNull() ? QString() : formattaOreDecimali(ore.toString()));
+        });
+        step([&] { txtDataMandato->setText(campo("data").toDate().toString(u"ddMMyy"_s)); });
+        step([&] { txtDescrizione->setPlainText(richiesto(campo("descrizione"))); });
+        step([&] { txtKMFinali->setText(numero("kmFinali")); });
+        step([&] { txtKMIniziali->setText(numero("kmIniziali")); });
+        step([&] { txtNote->setPlainText(richiesto(campo("note"))); });
+        step([&] {
+            txtKMPercorsi->clear();
+            const double percorsi =
+                readNumber(richiesto(campo("kmFinali"))) - readNumber(richiesto(campo("kmIniziali")));
+            if (percorsi > 0)
+                txtKMPercorsi->setText(QString::number(interoLungo(percorsi)));
+        });
+        step([&] { txtCostoMateriale->setText(numero("costoMateriale")); });
+        step([&] { txtCostoSostituzioni->setText(numero("valoreMateriale")); });
+        step([&] { txtCostoEsterno->setText(numero("costoEsterno")); });
+        step([&] { cmbFlagSospeso->setCurrentIndex(getIndiceSiNo(richiesto(campo("flagSospeso")))); });
+        step([&] { scegliTecnico(richiesto(campo("operatore"))); });
+        step([&] {
+            cmbPartenze->setCurrentIndex(getIndicePartenza(gDitte, richiesto(campo("partenza")).trimmed()));
+        });
+        step([&] {
+            cmbDirittoChiamata->setCurrentIndex(getIndiceSiNo(richiesto(campo("flagDirittoChiamata"))));
+        });
+        step([&] { txtMezzo->setText(richiesto(campo("mezzo"))); });
+        rs.close();
+    });
+    step([&] { calcolaTotaliLumoXL(); });
+}
+
+// --- Resets, enabling ---
+
+void frmMandatoLumoXL::resetCampiMandatoLumoXL() {
+    for (QLineEdit* box : {txtCostoEsterno, txtKMFinali, txtKMIniziali, txtKMPercorsi, txtCostoMateriale,
+                           txtOre, txtCostoSostituzioni})
+        box->clear();
+    txtDescrizione->clear();
+    txtNote->clear();
+    txtDataMandato->setText(oggiGGMMAA());
+    txtMezzo->setText(u"PROPRIO"_s);
+    cmbFlagSospeso->setCurrentIndex(0);
+    cmbFlagSospeso_Click();
+    cmbOperatori->setCurrentIndex(-1);
+    step([&] { scegliTecnico(txtOperatoreLumoXL->text()); });
+    cmbPartenze->setCurrentIndex(-1);
+    cmbDirittoChiamata->setCurrentIndex(-1);
+}
+
+void frmMandatoLumoXL::resetCampiLumoXL() {
+    resetCampiMandatoLumoXL();
+    txtDescrizioneLumoXL->clear();
+    for (QLineEdit* box : {txtDitta, txtImportoAlternativo, txtImportoCalcolato, txtImportoDaFatturare,
+                           txtTotaleOre, txtTotaleCostoEsterno, txtTotaleCostoMateriale,
+                           txtTotaleCostoSostituzioni, txtCausaleContrattoLumoXL})
+        box->clear();
+    {
+        // The list keeps its entries; losing the choice empties the
+        // intervention part, as the reset above already did.
+        const QSignalBlocker quiet(cmbProgressivo);
+        cmbProgressivo->setCurrentIndex(-1);
+    }
+    cmbDirittoChiamata->setCurrentIndex(-1);
+    cmbTipoTariffa->setCurrentIndex(-1);
+    update();
+}
+
+void frmMandatoLumoXL::abilitaCampiMandatoLumoXL() {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtCostoEsterno,
+                                                      txtCostoMateriale,
+                                                      txtCostoSostituzioni,
+                                                      txtDataMandato,
+                                                      txtImportoAlternativo,
+                                                      txtImportoDaFatturare,
+                                                      txtKMFinali,
+                                                      txtKMIniziali,
+                                                      txtKMPercorsi,
+                                                      txtMezzo,
+                                                      txtNote,
+                                                      txtOre,
+                                                      txtDescrizione,
+                                                      cmbFlagSospeso,
+                                                      cmbOperatori,
+                                                      cmbPartenze,
+                                                      cmbProgressivo,
+                                                      cmbTipoTariffa,
+                                                      imgEspandiNotaLumoXL,
+                                                      imgNuovoMandato,
+                                                      imgModificaAttivita,
+                                                      imgAggiornaMandato})
+        w->setEnabled(true);
+    cmbDirittoChiamata->setEnabled(cmbFlagSospeso->currentIndex() >= 0 &&
+                                   cmbFlagSospeso->currentText().startsWith(u'N'));
+    update();
+}
+
+void frmMandatoLumoXL::disabilitaCampiMandatoLumoXL() {
+    for (QWidget* w : std::initializer_list<QWidget*>{txtCostoEsterno,
+                                                      txtCostoMateriale,
+                                                      txtCostoSostituzioni,
+                                                      txtDataMandato,
+                                                      txtImportoAlternativo,
+                                                      txtImportoDaFatturare,
+                                                      txtKMFinali,
+                                                      txtKMIniziali,
+                                                      txtKMPercorsi,
+                                                      txtMezzo,
+                                                      txtNote,
+                                                      txtOre,
+                                                      cmbFlagSospeso,
+                                                      cmbOperatori,
+                                                      cmbPartenze,
+                                                      cmbProgressivo,
+                                                      cmbTipoTariffa,
+                                                      cmbDirittoChiamata,
+                                                      imgEspandiNotaLumoXL,
+                                                      imgNuovoMandato,
+                                                      imgModificaAttivita})
+        w->setEnabled(false);
+}
+
+void frmMandatoLumoXL::lasciaRichiesta() {
+    setControlTag(txtIdLumoXL, QString());
+    txtDitta->clear();
+    txtOperatoreLumoXL->clear();
+    m_prezzoCNF.clear();
+    disabilitaCampiMandatoLumoXL();
+}
+
+void frmMandatoLumoXL::calcolaKmPercorsi() {
+    const qint64 iniziali = static_cast<qint64>(readNumber(txtKMIniziali->text()));
+    const qint64 finali = static_cast<qint64>(readNumber(txtKMFinali->text()));
+    if (finali > iniziali)
+        txtKMPercorsi->setText(QString::number(finali - iniziali));
+    else
+        txtKMPercorsi->clear();
+}
+
+// --- Totals, stepping, the request box ---
+
+void frmMandatoLumoXL::calcolaTotaliLumoXL() {
+    const mx::Totali t = mx::calcolaTotali(campi());
+    txtTotaleOre->setText(t.ore);
+    txtTotaleCostoEsterno->setText(t.costoEsterno);
+    txtTotaleCostoMateriale->setText(t.costoMateriale);
+    txtTotaleCostoSostituzioni->setText(t.costoSostituzioni);
+    txtImportoCalcolato->setText(t.importoCalcolato);
+}
+
+void frmMandatoLumoXL::mostraMandatoLumoXLSuccessivo() {
+    const int i = cmbProgressivo->currentIndex();
+    if (i + 1 < cmbProgressivo->count())
+        cmbProgressivo->setCurrentIndex(i + 1);
+}
+
+void frmMandatoLumoXL::mostraMandatoLumoXLPrecedente() {
+    const int i = cmbProgressivo->currentIndex();
+    if (i > 0)
+        cmbProgressivo->setCurrentIndex(i - 1);
+}
+
+void frmMandatoLumoXL::validateIdLumoXlInserito() {
+    const QString testo = txtIdLumoXL->text().trimmed();
+    // Text that is not a request number reaches neither the database nor
+    // the back office.
+    const qint32 n = isWholeNumber(testo) ? valoreIntero(testo) : 0;
+    if (n <= 0) {
+        resetCampiLumoXL();
+        return;
+    }
+    caricaLumoXL(n);
+    calcolaTotaliLumoXL();
+}
+
+void frmMandatoLumoXL::resetDisplay() {
+    txtIdLumoXL->clear();
+    setControlTag(txtIdLumoXL, QString());
+    txtDitta->clear();
+    txtOperatoreLumoXL->clear();
+    {
+        const QSignalBlocker quiet(cmbProgressivo);
+        cmbProgressivo->clear();
+    }
+    resetCampiLumoXL();
+    abilitaCampiMandatoLumoXL();
+}
+
+void frmMandatoLumoXL::executeModificaAttivita() {
+    openWindow(kEntryAttivita, {controlTag(txtIdLumoXL), txtIdLumoXL->text(), QString()});
+}
+
+void frmMandatoLumoXL::executeNewMandato() {
+    cmbProgressivo->setCurrentIndex(-1);
+    resetCampiMandatoLumoXL();
+}
+
+// --- Save and deletion ---
+
+bool frmMandatoLumoXL::verifyFieldsMandato() {
+    std::optional<QString> importo;
+    const bool ok = mx::verifyFieldsMandato(campi(), &importo);
+    if (importo)
+        txtImportoDaFatturare->setText(*importo);
+    return ok;
+}
+
+bool frmMandatoLumoXL::executeAggiornaMandato() {
+    try {
+        const mx::EsitoIntervento esito = mx::executeAggiornaMandato(campi());
+        if (esito.importoDaFatturare)
+            txtImportoDaFatturare->setText(*esito.importoDaFatturare);
+        if (!esito.salvato)
+            return false;
+        resetDisplay();
+        if (m_modo == mx::kModoExt || m_modo == mx::kModoSilent)
+            chiudi();
+        return true;
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+    return false;
+}
+
+void frmMandatoLumoXL::executeCancellaMandato() {
+    if (cmbProgressivo->currentIndex() < 0 || txtIdLumoXL->text().trimmed().isEmpty() ||
+        controlTag(txtIdLumoXL).trimmed().isEmpty())
+        return;
+    if (mx::executeCancellaMandato(controlTag(txtIdLumoXL), txtIdLumoXL->text(),
+                                   cmbProgressivo->currentText()))
+        resetDisplay();
+}
+
+// --- Handlers ---
+
+void frmMandatoLumoXL::cmbProgressivo_Click() {
+    if (cmbProgressivo->currentIndex() < 0)
+        resetCampiMandatoLumoXL();
+    else
+        caricaMandatoLumoXL(valoreIntero(txtIdLumoXL->text()), valoreIntero(cmbProgressivo->currentText()));
+}
+
+void frmMandatoLumoXL::cmbFlagSospeso_Click() {
+    if (cmbFlagSospeso->currentIndex() < 0)
+        return;
+    if (cmbFlagSospeso->currentText().startsWith(u'N')) {
+        cmbDirittoChiamata->setEnabled(true);
+    } else {
+        cmbDirittoChiamata->setEnabled(false);
+        cmbDirittoChiamata->setCurrentIndex(-1);
+    }
+}
+
+void frmMandatoLumoXL::cmbOperatori_Click() {
+    const QString codice = codiceTecnicoScelto();
+    if (cmbOperatori->currentIndex() >= 0)
+        txtMezzo->setText(getDescrizioneMacchina(codice));
+}
+
+void frmMandatoLumoXL::cmbTipoTariffa_Click() {
+    const QString codice =
+        cmbTipoTariffa->currentIndex() >= 0 ? cmbTipoTariffa->currentText().left(1) : QString();
+    if (codice == u"H"_s || codice == u"F"_s) {
+        lblImportoAlternativo->setText(codice == u"H"_s ? u"Costo orario conc."_s : u"Forfait concordato"_s);
+        lblImportoAlternativo->show();
+        txtImportoAlternativo->show();
+    } else {
+        lblImportoAlternativo->hide();
+        txtImportoAlternativo->hide();
+        txtImportoAlternativo->clear();
+    }
+}
+
+void frmMandatoLumoXL::imgEspandDescrizioneAttivita_Click() {
+    const QString progetto = controlTag(txtIdLumoXL).trimmed();
+    const QString richiesta = txtIdLumoXL->text().trimmed();
+    if (progetto.isEmpty() || richiesta.isEmpty())
+        return;
+    openWindow(kEntryDescrAssTecnica, {valoreIntero(progetto), valoreIntero(richiesta)});
+}
+
+void frmMandatoLumoXL::imgEspandiNotaLumoXL_Click() {
+    const WindowResult r = openWindow(kEntryText, {txtNote->toPlainText()});
+    if (r.chosen)
+        txtNote->setPlainText(r.value.toString());
+}
+
+void frmMandatoLumoXL::imgModificaAttivita_Click() {
+    executeModificaAttivita();
+    validateIdLumoXlInserito();
+}
+
+void frmMandatoLumoXL::shiftForm() {
+    const int passo = picAttivita->width() / 3;
+    const bool aPosto = picAttivita->x() == 0;
+    for (QFrame* pannello : {picAttivita, picMandato, picSaldo, picTotali})
+        pannello->move(aPosto ? pannello->x() - passo : pannello->x() + passo, pannello->y());
+    picBottoniAttivita->move(picBottoniAttivita->x() + (aPosto ? -passo : passo), picBottoniAttivita->y());
+}
+
+void frmMandatoLumoXL::chiudi() {
+    if (isVisible())
+        closeWith(Accepted);
+}
+
+// --- The fields as the rules read them ---
+
+QString frmMandatoLumoXL::codiceTecnicoScelto() const {
+    if (cmbOperatori->currentIndex() < 0)
+        return QString();
+    try {
+        return gTecnici.item(cmbOperatori->currentData().toInt()).Codice;
+    } catch (const VelmaroError&) {
+        return QString();
+    }
+}
+
+QString frmMandatoLumoXL::partenzaScelta() const {
+    const int partenza = cmbPartenze->currentIndex();
+    if (partenza == 0 || partenza == 1)
+        return cmbPartenze->currentText().trimmed();
+    if (partenza > 1) {
+        try {
+            return gDitte.item(cmbPartenze->currentData().toInt()).codiceDitta;
+        } catch (const VelmaroError&) {
+        }
+    }
+    return QString();
+}
+
+void frmMandatoLumoXL::scegliTecnico(const QString& codice) {
+    cmbOperatori->setCurrentIndex(getIndiceOperatore(gTecnici, codice));
+}
+
+mx::CampiIntervento frmMandatoLumoXL::campi() const {
+    auto scelta = [](const QComboBox* combo) {
+        return combo->currentIndex() >= 0 ? combo->currentText() : QString();
+    };
+    mx::CampiIntervento c;
+    c.modo = m_modo;
+    c.idLumoXL = txtIdLumoXL->text();
+    c.idProgetto = controlTag(txtIdLumoXL);
+    c.progressivo = scelta(cmbProgressivo);
+    c.dataMandato = txtDataMandato->text();
+    c.operatore = codiceTecnicoScelto();
+    c.ore = txtOre->text();
+    c.descrizione = txtDescrizione->toPlainText();
+    c.note = txtNote->toPlainText();
+    c.costoEsterno = txtCostoEsterno->text();
+    c.costoMateriale = txtCostoMateriale->text();
+    c.costoSostituzioni = txtCostoSostituzioni->text();
+    c.flagSospeso = scelta(cmbFlagSospeso);
+    c.partenza = partenzaScelta();
+    c.mezzo = txtMezzo->text();
+    c.kmIniziali = txtKMIniziali->text();
+    c.kmFinali = txtKMFinali->text();
+    c.causaleContratto = txtCausaleContrattoLumoXL->text();
+    c.tipoTariffa = scelta(cmbTipoTariffa);
+    c.importoAlternativo = txtImportoAlternativo->text();
+    c.dirittoChiamata = scelta(cmbDirittoChiamata);
+    c.importoDaFatturare = txtImportoDaFatturare->text();
+    c.totaleOre = txtTotaleOre->text();
+    c.totaleCostoEsterno = txtTotaleCostoEsterno->text();
+    c.totaleCostoMateriale = txtTotaleCostoMateriale->text();
+    c.totaleCostoSostituzioni = txtTotaleCostoSostituzioni->text();
+    c.prezzoCNF = m_prezzoCNF;
+    c.dataNuovoStato = m_dataNuovoStato;
+    return c;
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "forms/frmcommon.h"
+#include "timesheets/salvamandatolumoxl.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollBar;
+
+// "RAPPORTO TECNICO": the technician time sheet. The interventions
+// (mandato_lumoxl) of one technical-assistance request at a time: the request
+// at the top, one intervention in the middle, the request's state, totals
+// and billing below. Interventions are booked with the back office first and
+// then written, together with the request's totals and closing data.
+//
+// The mode (tag) says who drives it: "" the main window (it stays open and
+// empties itself after a save), "EXT" the workspace on one request (closes
+// after a save), "SILENT" the open/close dialog re-saving the request's last
+// intervention without showing the window.
+class frmMandatoLumoXL : public FixedDialog {
+    Q_OBJECT
+  public:
+    explicit frmMandatoLumoXL(QWidget* parent = nullptr);
+
+    // --- Entry points ---
+    // From the main window: empty, the intervention part locked until a
+    // request number is typed. Returns when closed.
+    void execute();
+    // On the request for the technician, from the workspace's request panel.
+    void executeInserimentoMandatoExt(const QString& parIdTecnico, const QString& parIdMandato);
+    // Re-saves the request's last intervention with the new state ("A" or
+    // "C") and date (ddmmyy) without showing the window; true when saved.
+    bool executeAggiornaMandatoSilent(const QString& parProgetto, const QString& parLumoXL,
+                                      const QString& parNuovoStato, const QString& parData);
+
+    // --- Operations ---
+    void executeNewMandato();
+    // Saves the shown intervention; true when saved.
+    bool executeAggiornaMandato();
+    void executeCancellaMandato();
+    bool verifyFieldsMandato();
+    void validateIdLumoXlInserito();
+    void resetDisplay();
+    void executeModificaAttivita();
+    void calcolaTotaliLumoXL();
+    void mostraMandatoLumoXLSuccessivo();
+    void mostraMandatoLumoXLPrecedente();
+
+    const QString& modo() const { return m_modo; }
+    const QString& prezzoCNF() const { return m_prezzoCNF; }
+
+    // --- Controls (object names as the member names) ---
+    QFrame* picAttivita;
+    QLineEdit* txtIdLumoXL;
+    QLineEdit* txtDitta;
+    QPlainTextEdit* txtDescrizioneLumoXL;
+    CommandImage* imgEspandDescrizioneAttivita;
+    QLineEdit* txtOperatoreLumoXL;
+
+    QFrame* picMandato;
+    QComboBox* cmbProgressivo;
+    QLineEdit* txtDataMandato;
+    QComboBox* cmbOperatori;
+    QLineEdit* txtOre;
+    QPlainTextEdit* txtDescrizione;
+    QPlainTextEdit* txtNote;
+    CommandImage* imgEspandiNotaLumoXL;
+    QComboBox* cmbPartenze;
+    QLineEdit* txtMezzo;
+    QLineEdit* txtKMIniziali;
+    QLineEdit* txtKMFinali;
+    QLineEdit* txtKMPercorsi;
+    QLineEdit* txtCostoEsterno;
+    QLineEdit* txtCostoMateriale;
+    QLineEdit* txtCostoSostituzioni;
+
+    QFrame* picSaldo;
+    QComboBox* cmbFlagSospeso;
+
+    QFrame* picTotali;
+    QComboBox* cmbDirittoChiamata;
+    QLineEdit* txtTotaleOre;
+    QLineEdit* txtTotaleCostoEsterno;
+    QLineEdit* txtTotaleCostoMateriale;
+    QLineEdit* txtTotaleCostoSostituzioni;
+    QLineEdit* txtImportoCalcolato;
+    QLineEdit* txtImportoDaFatturare;
+    QLineEdit* txtCausaleContrattoLumoXL;
+    QComboBox* cmbTipoTariffa;
+    QLabel* lblImportoAlternativo;
+    QLineEdit* txtImportoAlternativo;
+
+    QFrame* picBottoniAttivita;
+    CommandImage* imgEsci;
+    CommandImage* imgNuovoMandato;
+    CommandImage* imgAggiornaMandato;
+    CommandImage* imgCancellaMandato;
+    CommandImage* imgModificaAttivita;
+    QLabel* imgBackNext;
+    CommandImage* lblBackMandato;
+    CommandImage* lblNextMandato;
+    QScrollBar* hScrollShiftForm;
+
+  protected:
+    void placeOnScreen() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void creaControlli();
+    void collegaEventi();
+    // Steps 1 to 5 shared by the shown entry points.
+    void preparazioneComune();
+    void caricaLumoXL(qint32 numero);
+    void caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo);
+    void resetCampiMandatoLumoXL();
+    void resetCampiLumoXL();
+    void abilitaCampiMandatoLumoXL();
+    void disabilitaCampiMandatoLumoXL();
+    void calcolaKmPercorsi();
+    // The loaded request dropped from the number box (Backspace, Tab, LF).
+    void lasciaRichiesta();
+    void shiftForm();
+    void chiudi();
+
+    void cmbProgressivo_Click();
+    void cmbFlagSospeso_Click();
+    void cmbOperatori_Click();
+    void cmbTipoTariffa_Click();
+    void imgEspandDescrizioneAttivita_Click();
+    void imgEspandiNotaLumoXL_Click();
+    void imgModificaAttivita_Click();
+
+    mandatolumoxl::CampiIntervento campi() const;
+    QString codiceTecnicoScelto() const;
+    QString partenzaScelta() const;
+    void scegliTecnico(const QString& codice);
+
+    QString m_modo;
+    QString m_prezzoCNF;
+    QString m_dataNuovoStato;
+};

@@ -1,0 +1,325 @@
+#include "timesheets/salvamandatolumoxl.h"
+
+#include "backoffice/mandatitecnici.h"
+#include "common/clog.h"
+#include "common/fieldtext.h"
+#include "common/numbers.h"
+#include "common/session.h"
+#include "common/textchecks.h"
+#include "common/valuerecords.h"
+#include "db/mandatilumoxl.h"
+#include "db/recordqueries.h"
+#include "forms/fieldwidgets.h"
+#include "lists/lookups.h"
+#include "platform/messagebox.h"
+#include "timesheets/timesheetsupport.h"
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace timesheets;
+
+namespace mandatolumoxl {
+
+namespace {
+
+const QString kCrLf = u"\r\n"_s;
+
+bool rifiuta(const QString& text) {
+    mostraAttenzione(text);
+    return false;
+}
+
+qint64 centesimi(double value) {
+    return std::llround(value * 100);
+}
+
+// The "0.00" form formattaOreDecimali takes.
+QString testoTotale(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+// Hours as the checks see them: h:mm turned into decimal hours first.
+QString oreDecimali(const QString& testo) {
+    const QString t = testo.trimmed();
+    return t.contains(u':') ? convertiOraInCentesimi(t) : t;
+}
+
+// The request's number as the statements take it; none for a text that is
+// not wholly a whole number, which must reach no statement.
+std::optional<qint32> numeroRichiesta(const QString& testo) {
+    const QString t = testo.trimmed();
+    if (!isWholeNumber(t) || t.size() > 9)
+        return std::nullopt;
+    return t.toInt();
+}
+
+QString cinqueCifre(qint32 numero) {
+    return QString::number(numero).rightJustified(5, u'0');
+}
+
+void erroreDopoGestionale(const QString& cosa, const QString& numero, const VelmaroError& e,
+                          const QString& gestionale) {
+    const QString errore = QString::number(e.number()) + u" - "_s + e.description();
+    try {
+        gLog.AddToLog(u"Intervento "_s + numero + cosa + errore, {gIdPc});
+    } catch (...) {
+    }
+    showMessage(errore + kCrLf + gestionale, kTitoloVelmaro, MsgIcon::Critical);
+}
+
+} // namespace
+
+double leggiPrezzo(const QString& testo) {
+    QString t = testo.trimmed();
+    const qsizetype virgola = t.indexOf(u',');
+    if (virgola >= 0 && !t.left(virgola).contains(u'.'))
+        t[virgola] = u'.';
+    return readNumber(t);
+}
+
+double leggiOre(const QString& testo) {
+    return readNumber(oreDecimali(testo));
+}
+
+QString numeroSemplice(double value) {
+    QString t = QString::number(value, 'f', 2);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    return t == u"-0"_s ? u"0"_s : t;
+}
+
+Totali calcolaTotali(const CampiIntervento& c) {
+    SommeInterventiLumoXL altri;
+    if (const std::optional<qint32> richiesta = numeroRichiesta(c.idLumoXL)) {
+        try {
+            const qint32 escluso =
+                c.progressivo.trimmed().isEmpty() ? -1 : interoLungo(readNumber(c.progressivo));
+            altri = sommeAltriInterventiLumoXL(*richiesta, escluso);
+        } catch (...) {
+            altri = {};
+        }
+    }
+
+    double esterno = readNumber(c.costoEsterno);
+    double materiale = readNumber(c.costoMateriale);
+    double sostituzioni = readNumber(c.costoSostituzioni);
+    double ore = leggiOre(c.ore);
+    Totali t;
+    if (!altri.righe) {
+        t.costoEsterno = c.costoEsterno;
+        t.costoMateriale = c.costoMateriale;
+        t.costoSostituzioni = c.costoSostituzioni;
+        t.ore = c.ore.contains(u':') ? testoTotale(ore) : c.ore;
+    } else {
+        esterno += altri.costoEsterno;
+        materiale += altri.costoMateriale;
+        sostituzioni += altri.valoreMateriale;
+        ore += altri.ore;
+        t.costoEsterno = testoTotale(esterno);
+        t.costoMateriale = testoTotale(materiale);
+        t.costoSostituzioni = testoTotale(sostituzioni);
+        t.ore = testoTotale(ore);
+    }
+
+    double importo = 0;
+    const QString tariffa = c.tipoTariffa.left(1);
+    const double prezzo = leggiPrezzo(c.prezzoCNF);
+    if (prezzo > 0) {
+        importo = prezzo;
+    } else {
+        const double alternativo = readNumber(c.importoAlternativo);
+        if (tariffa == u"F"_s) {
+            importo = alternativo;
+        } else if (tariffa == u"H"_s) {
+            importo = ore * alternativo;
+        } else if (tariffa == u"S"_s || tariffa == u"X"_s) {
+            if (const std::optional<CTipoTariffa> tipo = getTipoTariffa(tariffa))
+                importo = ore * tipo->Costo();
+        }
+        if (tariffa != u"F"_s)
+            importo += esterno + materiale + sostituzioni;
+    }
+    t.importoCalcolato = formattaOreDecimali(testoTotale(importo));
+    t.costoEsterno = formattaOreDecimali(t.costoEsterno);
+    t.costoMateriale = formattaOreDecimali(t.costoMateriale);
+    t.costoSostituzioni = formattaOreDecimali(t.costoSostituzioni);
+    t.ore = formattaOreDecimali(t.ore);
+    return t;
+}
+
+bool verifyFieldsMandato(const CampiIntervento& c, std::optional<QString>* importoCorretto) {
+    if (!verificaData(c.dataMandato))
+        return rifiuta(u"Data mandato non valida."_s);
+    if (c.operatore.isEmpty())
+        return rifiuta(u"Selezionare l'operatore."_s);
+    if (leggiOre(c.ore) == 0)
+        return rifiuta(u"Specificare le ore."_s);
+    if (!verificaQuartiOra(oreDecimali(c.ore)))
+        return rifiuta(u"Numore ore inserite non corretto."_s);
+    if (c.descrizione.trimmed().isEmpty())
+        return rifiuta(u"Specificare una descrizione per il Mandato."_s);
+    if (c.causaleContratto.isEmpty())
+        return rifiuta(u"Causale Contratto LUMOXL non valida."_s);
+
+    const double prezzo = leggiPrezzo(c.prezzoCNF);
+    const QString tariffa = c.tipoTariffa.left(1);
+    CCausale causale;
+    causale.parse(c.causaleContratto);
+    const bool conContratto = causale.flagYN == u"SI"_s;
+    if (prezzo == 0) {
+        if (!conContratto && tariffa.isEmpty())
+            return rifiuta(u"Selezionare il Tipo Tariffa."_s);
+        if (conContratto && !tariffa.isEmpty() &&
+            showMessage(u"Stai creando un LUMOXL a pagamento su un contratto. Continui? "_s,
+                        kTitoloAttenzione, MsgIcon::Information, MsgButtons::YesNo,
+                        MsgAnswer::Yes) != MsgAnswer::Yes)
+            return false;
+    }
+    if (c.flagSospeso.isEmpty())
+        return rifiuta(u"Specificare se il Mandato è sospeso o meno."_s);
+
+    if (c.flagSospeso.startsWith(u'N')) {
+        const double importo = readNumber(c.importoDaFatturare);
+        if (prezzo == 0) {
+            const bool senzaImporto =
+                tariffa == u"G"_s ||
+                (conContratto && !QStringList{u"S"_s, u"X"_s, u"H"_s, u"F"_s}.contains(tariffa));
+            if (importo == 0 && !senzaImporto)
+                return rifiuta(u"Specificare l'importo da fatturare."_s);
+        } else if (prezzo == 1) {
+            if (importo == 0)
+                return rifiuta(u"Specificare l'importo da fatturare."_s);
+        } else if (centesimi(importo) != centesimi(prezzo)) {
+            const QString testo = numeroSemplice(prezzo);
+            mostraAttenzione(u"L'importo da fatturare deve essere EURO "_s + testo);
+            if (importoCorretto)
+                *importoCorretto = testo;
+            return false;
+        }
+    }
+    return verificaChilometraggio(c.kmIniziali, c.kmFinali);
+}
+
+EsitoIntervento executeAggiornaMandato(const CampiIntervento& c) {
+    EsitoIntervento esito;
+    try {
+        const std::optional<qint32> richiesta = numeroRichiesta(c.idLumoXL);
+        const std::optional<qint32> progetto = numeroRichiesta(c.idProgetto);
+        if (!richiesta || !progetto || *richiesta == 0 || *progetto == 0)
+            return esito;
+        if (!verifyFieldsMandato(c, &esito.importoDaFatturare))
+            return esito;
+
+        const QString flag = c.flagSospeso.left(1);
+        const bool chiusa = flag == u"N"_s;
+        const QString data = convertiDataGGMMAA(c.dataMandato);
+        QString dataChiusura;
+        if (chiusa)
+            dataChiusura = c.modo == kModoSilent ? convertiDataGGMMAA(c.dataNuovoStato) : data;
+        CCausale causale;
+        if (!c.causaleContratto.isEmpty())
+            causale.parse(c.causaleContratto);
+        const QString tariffa = c.tipoTariffa.left(1);
+        const auto importo = [](const QString& testo) { return maschera(readNumber(testo.trimmed()), 9, 2); };
+
+        const bool nuovo = c.progressivo.trimmed().isEmpty();
+        const qint32 numero =
+            nuovo ? getNuovoProgressivoMandatoLumoXL(*richiesta) : interoLungo(readNumber(c.progressivo));
+        if (numero == -1)
+            return esito;
+
+        MandatoLumoXLFields f;
+        f.idLumoXL = QString::number(*richiesta);
+        f.progressivo = QString::number(numero);
+        f.data = data;
+        f.operatore = c.operatore;
+        f.ore = maschera(leggiOre(c.ore), 2, 2);
+        f.flagSospeso = flag;
+        f.flagDirittoChiamata = c.dirittoChiamata.left(1);
+        f.costoEsterno = importo(c.costoEsterno);
+        f.costoMateriale = importo(c.costoMateriale);
+        f.valoreMateriale = importo(c.costoSostituzioni);
+        f.partenza = c.partenza;
+        f.mezzo = validaMezzo(c.mezzo);
+        f.kmIniziali = importo(c.kmIniziali);
+        f.kmFinali = importo(c.kmFinali);
+
+        ChiusuraLumoXLFields k;
+        k.idProgetto = QString::number(*progetto);
+        k.idLumoXL = f.idLumoXL;
+        k.causaleChiusura = causale.codiceCausale.trimmed();
+        k.tipoTariffa = tariffa;
+        k.importoFattura = importo(c.importoDaFatturare);
+        k.importoAlternativo =
+            tariffa == u"F"_s || tariffa == u"H"_s ? importo(c.importoAlternativo) : u"000000000.00"_s;
+        k.dataChiusura = dataChiusura;
+        k.stato = chiusa ? u"C"_s : QString();
+        k.costoEsterno = importo(c.totaleCostoEsterno);
+        k.costoMateriale = importo(c.totaleCostoMateriale);
+        k.valoreMateriale = importo(c.totaleCostoSostituzioni);
+        k.ore = maschera(readNumber(c.totaleOre.trimmed()), 2, 2);
+        k.modo = c.modo;
+
+        const QString descrizione = c.descrizione.trimmed();
+        if (!trasferisciMandatoLumoXL(c.idLumoXL.trimmed(), cinqueCifre(numero), data, f.operatore,
+                                      chiusa ? u"C"_s : u"S"_s, tariffa, f.ore, descrizione,
+                                      f.flagDirittoChiamata, causale.idReparto.trimmed(), k.importoFattura,
+                                      k.costoEsterno, k.costoMateriale, k.valoreMateriale, k.ore, c.modo,
+                                      dataChiusura))
+            return esito;
+        try {
+            registraInterventoLumoXL(nuovo, f, k, c.note.trimmed(), descrizione);
+        } catch (const VelmaroError& e) {
+            erroreDopoGestionale(
+                u" non scritto nel database: "_s, f.idLumoXL + u"/"_s + f.progressivo, e,
+                u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s);
+            return esito;
+        }
+        if (nuovo)
+            mostraAttenzione(u"CREATO MANDATO "_s + f.progressivo);
+        esito.salvato = true;
+        esito.progressivo = f.progressivo;
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+    return esito;
+}
+
+bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo) {
+    try {
+        const std::optional<qint32> progetto = numeroRichiesta(idProgetto);
+        const std::optional<qint32> richiesta = numeroRichiesta(idLumoXL);
+        const std::optional<qint32> numero = numeroRichiesta(progressivo);
+        if (!progetto || !richiesta || !numero)
+            return false;
+        if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
+                        MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes ||
+            *richiesta == 0 || *numero == 0)
+            return false;
+        if (!cancellaMandatoLumoXL(cinqueCifre(*richiesta), cinqueCifre(*numero)))
+            return false;
+        try {
+            eliminaInterventoLumoXL(QString::number(*progetto), QString::number(*richiesta),
+                                    QString::number(*numero));
+        } catch (const VelmaroError& e) {
+            erroreDopoGestionale(
+                u" non cancellato dal database: "_s,
+                QString::number(*richiesta) + u"/"_s + QString::number(*numero), e,
+                u"Il mandato è già stato cancellato nel gestionale: il database non è stato modificato."_s);
+            return false;
+        }
+        return true;
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+    return false;
+}
+
+} // namespace mandatolumoxl

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The technician time sheet's rules and saves on the values of its window:
+// the totals and the computed amount, validation, numbering, the booking
+// with the back office first and then the database, and the deletion. No
+// widget: the window reads its fields into CampiIntervento and acts on the
+// outcome (empties itself, closes, or puts a corrected amount in its box).
+
+namespace mandatolumoxl {
+
+// The window's mode (its tag).
+inline const QString kModoMenu = QString();
+inline const QString kModoExt = QStringLiteral("EXT");
+inline const QString kModoSilent = QStringLiteral("SILENT");
+
+// The fields of the window as the rules read them. A list without a choice
+// gives "".
+struct CampiIntervento {
+    QString modo;
+    QString idLumoXL;    // txtIdLumoXL
+    QString idProgetto;  // its tag: the loaded request's project
+    QString progressivo; // the chosen intervention; "" for a new one
+    QString dataMandato; // ddmmyy
+    QString operatore;   // code of the chosen technician
+    QString ore;
+    QString descrizione;
+    QString note;
+    QString costoEsterno;
+    QString costoMateriale;
+    QString costoSostituzioni;
+    QString flagSospeso; // text of the chosen item ("S Sospesa", "N Chiusa")
+    QString partenza;    // "NORVADELI", "CASA" or the company code
+    QString mezzo;
+    QString kmIniziali;
+    QString kmFinali;
+    QString causaleContratto; // txtCausaleContrattoLumoXL
+    QString tipoTariffa;      // text of the chosen item ("S Standard")
+    QString importoAlternativo;
+    QString dirittoChiamata; // "S", "N"
+    QString importoDaFatturare;
+    QString totaleOre;
+    QString totaleCostoEsterno;
+    QString totaleCostoMateriale;
+    QString totaleCostoSostituzioni;
+    QString prezzoCNF;      // the request's confirmation price, "000000000.00"
+    QString dataNuovoStato; // ddmmyy, silent bookings only
+};
+
+// A price from the back office: "," or "." as decimal separator (150,50 and
+// 150.50 are both 150.5); no number reads 0.
+double leggiPrezzo(const QString& testo);
+
+// Hours of a box: decimal hours, h:mm read as hours and minutes.
+double leggiOre(const QString& testo);
+
+// The number as a box shows it: a point, no trailing zeros (150.5, 150).
+QString numeroSemplice(double value);
+
+// What the totals boxes and the computed amount show.
+struct Totali {
+    QString ore;
+    QString costoEsterno;
+    QString costoMateriale;
+    QString costoSostituzioni;
+    QString importoCalcolato;
+};
+// The request's other interventions (all of them for a new one) plus the
+// boxes, and the amount the request comes to: the confirmation price when
+// there is one, otherwise by the tariff plus the costs (a flat amount
+// alone). A failed sum counts as no other intervention.
+Totali calcolaTotali(const CampiIntervento& campi);
+
+// Checks the fields in their order and shows the first failure's message
+// (title "ATTENZIONE"); the contract question and the distance check may
+// ask. When the amount to invoice must be the confirmation price,
+// importoCorretto receives it for the box.
+bool verifyFieldsMandato(const CampiIntervento& campi, std::optional<QString>* importoCorretto = nullptr);
+
+struct EsitoIntervento {
+    bool salvato = false;
+    QString progressivo;                       // the number saved
+    std::optional<QString> importoDaFatturare; // the amount the box must show
+};
+
+// The save: nothing without a loaded request; validation; the number (the
+// next of the request for a new one); the booking ("MANDATOS" in mode
+// "SILENT"); then the database in one transaction. Every failure has been
+// shown when it returns unsaved.
+EsitoIntervento executeAggiornaMandato(const CampiIntervento& campi);
+
+// The deletion of an intervention after the confirmation: the back office,
+// then the database (the request reopened with the totals of the remaining
+// interventions). True when it was deleted; failures have been shown.
+bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo);
+
+} // namespace mandatolumoxl

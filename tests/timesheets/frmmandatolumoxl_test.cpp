@@ -1,0 +1,321 @@
+// The technician time sheet, driven offscreen through its controls against
+// the demo database and the simulator, and through its launcher entries.
+#include "app/windows.h"
+#include "forms/fieldwidgets.h"
+#include "mandatolumoxlfixture.h"
+#include "support/keyinput.h"
+#include "support/recordinglauncher.h"
+#include "timesheets/frmchiusuraattivita.h"
+#include "timesheets/frmmandatolumoxl.h"
+#include "timesheets/timesheetentries.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Moves the focus from one field to another, as a user would: the first
+// field's leave check runs.
+void leave(QWidget* from, QWidget* to) {
+    from->window()->activateWindow();
+    from->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    to->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+// Types a request number and leaves the box for the one field that is
+// never locked.
+void apri(frmMandatoLumoXL& w, const QString& numero) {
+    w.txtIdLumoXL->clear();
+    typeText(w.txtIdLumoXL, numero);
+    leave(w.txtIdLumoXL, w.txtDescrizione);
+}
+
+QStringList voci(const QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+} // namespace
+
+class FrmMandatoLumoXLTest : public MandatoLumoXLTest {};
+
+TEST_F(FrmMandatoLumoXLTest, FromTheMainWindowARequestIsLoadedSteppedAndGetsANewIntervention) {
+    fatturazione(501, u"S"_s);
+    boxes.answers.enqueue(MsgAnswer::Yes); // the request has a contract and a paid tariff
+    frmMandatoLumoXL w;
+    bool ran = false;
+    whenModal([&](QWidget*) {
+        ran = true;
+        // As opened: no request, the intervention part locked.
+        EXPECT_EQ(w.cmbOperatori->count(), gTecnici.count());
+        EXPECT_FALSE(w.txtOre->isEnabled());
+        EXPECT_FALSE(w.imgNuovoMandato->isEnabled());
+        EXPECT_EQ(w.lblNextMandato->text(), QString());
+
+        apri(w, u"501"_s);
+        EXPECT_EQ(controlTag(w.txtIdLumoXL), u"2403"_s);
+        EXPECT_TRUE(w.txtDitta->text().startsWith(u"245 "_s));
+        EXPECT_EQ(w.txtDescrizioneLumoXL->toPlainText(), u"Il server non si avvia dopo il blackout"_s);
+        EXPECT_EQ(w.txtCausaleContrattoLumoXL->text(),
+                  u"A1 Assistenza Operativa Server Dell PowerEdge T150 (Con Contratto)"_s);
+        EXPECT_EQ(w.cmbTipoTariffa->currentText(), u"S Standard"_s);
+        // Ready for a new intervention of the request's technician.
+        EXPECT_EQ(voci(w.cmbProgressivo), QStringList{u"1"_s});
+        EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
+        EXPECT_EQ(w.cmbOperatori->currentText(), u"Niccolò Conti"_s);
+        EXPECT_EQ(w.txtMezzo->text(), u"Fiat Doblò - EF789GH"_s);
+        EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+        EXPECT_TRUE(w.txtOre->isEnabled());
+        EXPECT_EQ(w.cmbFlagSospeso->currentText(), u"N Chiusa"_s); // the request's flag
+        EXPECT_TRUE(w.cmbDirittoChiamata->isEnabled());
+        EXPECT_EQ(w.txtTotaleOre->text(), u"01.00"_s);
+
+        typeText(w.txtOre, u"2:30"_s);
+        leave(w.txtOre, w.txtDescrizione);
+        EXPECT_EQ(w.txtTotaleOre->text(), u"03.50"_s);
+        EXPECT_EQ(w.txtImportoCalcolato->text(), u"192.50"_s); // 3.5 hours at 55
+        typeText(w.txtDescrizione, u"Sostituito l'alimentatore"_s);
+        w.cmbFlagSospeso->setCurrentIndex(0);
+        EXPECT_FALSE(w.cmbDirittoChiamata->isEnabled());
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(),
+                  (QStringList{u"Stai creando un LUMOXL a pagamento su un contratto. Continui? "_s,
+                               u"CREATO MANDATO 2"_s}));
+        // Emptied for the next request, still open.
+        EXPECT_EQ(w.txtIdLumoXL->text(), QString());
+        EXPECT_EQ(w.cmbProgressivo->count(), 0);
+        EXPECT_TRUE(w.isVisible());
+
+        // Loaded again, the arrows step through the two interventions.
+        apri(w, u"501"_s);
+        EXPECT_EQ(voci(w.cmbProgressivo), (QStringList{u"1"_s, u"2"_s}));
+        w.lblBackMandato->click();
+        EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
+        w.lblNextMandato->click();
+        EXPECT_EQ(w.txtOre->text(), u"01.00"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Diagnosi: alimentatore guasto"_s);
+        w.lblNextMandato->click();
+        EXPECT_EQ(w.txtOre->text(), u"02.50"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Sostituito l'alimentatore"_s);
+        EXPECT_EQ(w.txtTotaleOre->text(), u"03.50"_s);
+        w.lblNextMandato->click();
+        EXPECT_EQ(w.cmbProgressivo->currentText(), u"2"_s);
+        w.lblBackMandato->click();
+        EXPECT_EQ(w.cmbProgressivo->currentText(), u"1"_s);
+        w.imgEsci->click();
+    });
+    w.execute();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(value(u"SELECT ore FROM mandato_lumoxl WHERE idLumoXL=501 AND progressivo=2"_s), u"2.50"_s);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=501"_s), u"3.50"_s);
+    EXPECT_TRUE(runs().contains(u"cobrun /usr/menu/TRB301.int MANDATO,,/usr/tmp/mandato_501_00002.txt"_s));
+}
+
+TEST_F(FrmMandatoLumoXLTest, TheBackOfficeAndTheRecoveredMarkLockTheInterventions) {
+    fatturazione(502, u"N"_s);
+    richiesta(651, u"recuperato='X'"_s);
+    intervento(651, 1, u"1.00"_s);
+    fatturazione(651, u"S"_s);
+    fatturazione(501, u"S"_s);
+    frmMandatoLumoXL w;
+    whenModal([&](QWidget*) {
+        // Not changeable: locked on its last intervention.
+        apri(w, u"502"_s);
+        EXPECT_EQ(w.cmbProgressivo->currentText(), u"1"_s);
+        EXPECT_FALSE(w.txtOre->isEnabled());
+        EXPECT_FALSE(w.cmbProgressivo->isEnabled());
+        EXPECT_FALSE(w.imgNuovoMandato->isEnabled());
+        EXPECT_TRUE(w.txtDescrizione->isEnabled());
+        EXPECT_TRUE(w.imgAggiornaMandato->isEnabled());
+        EXPECT_EQ(w.txtOre->text(), u"02.50"_s);
+        EXPECT_EQ(w.cmbPartenze->currentText(), u"NORVADELI"_s);
+        EXPECT_EQ(w.txtKMPercorsi->text(), u"26"_s);
+        EXPECT_EQ(w.cmbDirittoChiamata->currentText(), u"S"_s);
+        EXPECT_EQ(w.txtImportoDaFatturare->text(), u"112.5"_s);
+        EXPECT_EQ(w.cmbTipoTariffa->currentText(), u"H Orario Concordato"_s);
+        EXPECT_TRUE(w.txtImportoAlternativo->isVisibleTo(&w));
+        EXPECT_EQ(w.txtImportoAlternativo->text(), u"45"_s);
+        EXPECT_EQ(w.txtTotaleOre->text(), u"02.50"_s);
+
+        // Recovered: locked although the back office allows changes.
+        apri(w, u"651"_s);
+        EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
+        EXPECT_FALSE(w.txtOre->isEnabled());
+
+        // Backspace, Tab and line feed drop a loaded request at once (the
+        // focus stays elsewhere, so no leave check loads it again).
+        struct Tasto {
+            int key;
+            Qt::KeyboardModifiers mods;
+        };
+        for (const Tasto& t : {Tasto{Qt::Key_Backspace, Qt::NoModifier}, Tasto{Qt::Key_Tab, Qt::NoModifier},
+                               Tasto{Qt::Key_Return, Qt::ControlModifier}}) {
+            SCOPED_TRACE(t.key);
+            apri(w, u"501"_s);
+            ASSERT_TRUE(w.txtOre->isEnabled());
+            pressKey(w.txtIdLumoXL, t.key, QString(), t.mods);
+            EXPECT_EQ(controlTag(w.txtIdLumoXL), QString());
+            EXPECT_EQ(w.txtDitta->text(), QString());
+            EXPECT_FALSE(w.txtOre->isEnabled());
+        }
+        // A digit keeps the request until the box is left.
+        apri(w, u"501"_s);
+        pressKey(w.txtIdLumoXL, Qt::Key_2, u"2"_s);
+        EXPECT_EQ(controlTag(w.txtIdLumoXL), u"2403"_s);
+        pressKey(w.txtIdLumoXL, Qt::Key_Backspace);
+        // Without a loaded request nothing is saved or asked.
+        const QStringList before = runs();
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(runs(), before);
+        w.imgEsci->click();
+    });
+    w.execute();
+    EXPECT_EQ(boxes.texts(), QStringList());
+}
+
+TEST_F(FrmMandatoLumoXLTest, DeletingAnInterventionReopensTheRequestWithTheRemainingTotals) {
+    richiesta(621, u"stato='C', dataChiusura='2024-06-11', importoFattura=100, ore=5, costoEsterno=30"_s);
+    intervento(621, 1, u"2.00"_s, u"10"_s);
+    intervento(621, 2, u"3.00"_s, u"20"_s, u"0"_s, u"0"_s, u"N"_s);
+    prenota(u"621/1"_s);
+    prenota(u"621/2"_s);
+    fatturazione(621, u"S"_s);
+    frmMandatoLumoXL w;
+    whenModal([&](QWidget*) {
+        apri(w, u"621"_s);
+        w.cmbProgressivo->setCurrentIndex(1);
+        EXPECT_EQ(w.txtTotaleOre->text(), u"05.00"_s);
+        boxes.answers.enqueue(MsgAnswer::No);
+        w.imgCancellaMandato->click();
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=621"_s), 2);
+        EXPECT_EQ(w.cmbProgressivo->currentText(), u"2"_s);
+
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgCancellaMandato->click();
+        EXPECT_EQ(w.txtIdLumoXL->text(), QString());
+        EXPECT_TRUE(w.isVisible());
+        w.imgEsci->click();
+    });
+    w.execute();
+    EXPECT_EQ(boxes.texts(), (QStringList{u"Confermi cancellazione del Mandato selezionato?"_s,
+                                          u"Confermi cancellazione del Mandato selezionato?"_s}));
+    EXPECT_EQ(boxes.last().title, u"ATTENZIONE"_s);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::None);
+    EXPECT_EQ(runs().filter(u"DELMAN"_s), QStringList{u"cobrun /usr/menu/TRB301.int DELMAN,0062100002"_s});
+    EXPECT_TRUE(prenotato(u"621/2"_s).isEmpty());
+    EXPECT_EQ(value(u"SELECT progressivo FROM mandato_lumoxl WHERE idLumoXL=621"_s), u"1"_s);
+    const QString req = u" FROM lumoxl WHERE idLumoXL=621"_s;
+    EXPECT_EQ(value(u"SELECT ore"_s + req), u"2.00"_s);
+    EXPECT_EQ(value(u"SELECT costoEsterno"_s + req), u"10.00"_s);
+    EXPECT_EQ(value(u"SELECT stato"_s + req), u"A"_s);
+    EXPECT_EQ(value(u"SELECT dataChiusura"_s + req), u"<null>"_s);
+    EXPECT_EQ(value(u"SELECT importoFattura"_s + req), u"<null>"_s);
+}
+
+TEST_F(FrmMandatoLumoXLTest, TheWorkspaceOpensItOnARequestAndItClosesAfterTheSave) {
+    registerWindows();
+    fatturazione(503, u"S"_s, u"150,50"_s);
+    bool ran = false;
+    whenWindow(u"frmMandatoLumoXL"_s, [&](QWidget* window) {
+        ran = true;
+        auto* w = static_cast<frmMandatoLumoXL*>(window);
+        EXPECT_EQ(w->modo(), u"EXT"_s);
+        EXPECT_EQ(w->txtDescrizioneLumoXL->toPlainText(), u"Configurazione lettori di codici a barre"_s);
+        EXPECT_EQ(w->cmbOperatori->currentText(), u"Giulia D'Angelo"_s);
+        EXPECT_EQ(w->txtMezzo->text(), u"Lancia Ypsilon - CD456EF"_s);
+        EXPECT_FALSE(w->imgNuovoMandato->isEnabled());
+        EXPECT_FALSE(w->imgCancellaMandato->isEnabled());
+        EXPECT_FALSE(w->imgModificaAttivita->isEnabled());
+        // The confirmation price is the computed amount.
+        EXPECT_EQ(w->txtImportoCalcolato->text(), u"150.50"_s);
+
+        typeText(w->txtOre, u"1"_s);
+        typeText(w->txtDescrizione, u"Configurati due lettori"_s);
+        w->cmbFlagSospeso->setCurrentIndex(1);
+        typeText(w->txtImportoDaFatturare, u"100"_s);
+        w->imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"L'importo da fatturare deve essere EURO 150.5"_s});
+        EXPECT_EQ(w->txtImportoDaFatturare->text(), u"150.5"_s);
+        EXPECT_TRUE(w->isVisible());
+        w->imgAggiornaMandato->click();
+    });
+    // As the workspace's request panel calls it.
+    openWindow(u"frmMandatoLumoXL.executeInserimentoMandatoExt"_s, {u"GD"_s, u"503"_s});
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(boxes.texts().last(), u"CREATO MANDATO 1"_s);
+    EXPECT_EQ(value(u"SELECT operatore FROM mandato_lumoxl WHERE idLumoXL=503 AND progressivo=1"_s), u"GD"_s);
+    EXPECT_EQ(value(u"SELECT importoFattura FROM lumoxl WHERE idLumoXL=503"_s), u"150.50"_s);
+    EXPECT_EQ(value(u"SELECT stato FROM lumoxl WHERE idLumoXL=503"_s), u"C"_s);
+}
+
+TEST_F(FrmMandatoLumoXLTest, TheOpenCloseDialogClosesAndReopensARequestSilently) {
+    registerWindows();
+    richiesta(631, u"tipoTariffa='G'"_s);
+    intervento(631, 1, u"2.00"_s, u"15"_s);
+    fatturazione(631, u"S"_s);
+    const auto cambia = [&](const QString& statoMostrato, const QString& data, int scelta) {
+        frmChiusuraAttivita dialog;
+        whenModal([&](QWidget*) {
+            child<QComboBox>(&dialog, "cmbStatoAttivita")->setCurrentIndex(scelta);
+            child<QLineEdit>(&dialog, "txtDataStatoAttivita")->setText(data);
+            child<CommandImage>(&dialog, "imgConferma")->click();
+        });
+        ModalGuard guard; // the technician sheet never shows itself
+        dialog.loadForm(statoMostrato, data, u"00631"_s, u"2403"_s, u"LUMOXL"_s);
+        EXPECT_EQ(guard.opened, 0);
+    };
+
+    cambia(u"Aperto"_s, u"140624"_s, 1);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(runs().contains(u"cobrun /usr/menu/TRB301.int MANDATOS,,/usr/tmp/mandato_631_00001.txt"_s));
+    EXPECT_EQ(prenotato(u"631/1"_s).value(u"funzione"_s).toString(), u"MANDATOS"_s);
+    EXPECT_EQ(prenotato(u"631/1"_s).value(u"data"_s).toString(), u"14/06/2024"_s);
+    EXPECT_EQ(value(u"SELECT stato FROM lumoxl WHERE idLumoXL=631"_s), u"C"_s);
+    EXPECT_EQ(value(u"SELECT dataChiusura FROM lumoxl WHERE idLumoXL=631"_s), u"2024-06-14"_s);
+    EXPECT_EQ(value(u"SELECT flagSospeso FROM mandato_lumoxl WHERE idLumoXL=631"_s), u"N"_s);
+    EXPECT_EQ(value(u"SELECT costoEsterno FROM lumoxl WHERE idLumoXL=631"_s), u"15.00"_s);
+
+    cambia(u"Chiuso"_s, u"150624"_s, 0);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(value(u"SELECT stato FROM lumoxl WHERE idLumoXL=631"_s), u"A"_s);
+    EXPECT_EQ(value(u"SELECT dataChiusura FROM lumoxl WHERE idLumoXL=631"_s), u"<null>"_s);
+    EXPECT_EQ(value(u"SELECT flagSospeso FROM mandato_lumoxl WHERE idLumoXL=631"_s), u"S"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=631"_s), 1);
+
+    // The silent save tells whether it saved: a request without interventions
+    // has no hours; a number that is not one reaches nothing.
+    richiesta(632);
+    fatturazione(632, u"S"_s);
+    const WindowResult senzaInterventi =
+        openWindow(kEntryAggiornaMandatoLumoXLSilent, {u"2403"_s, u"632"_s, u"C"_s, u"140624"_s});
+    EXPECT_FALSE(senzaInterventi.value.toBool());
+    EXPECT_EQ(boxes.texts(), QStringList{u"Specificare le ore."_s});
+    const int prima = sim.journal().commands().size();
+    frmMandatoLumoXL w;
+    EXPECT_FALSE(w.executeAggiornaMandatoSilent(u"2403"_s, u"631 OR 1=1"_s, u"C"_s, u"140624"_s));
+    EXPECT_EQ(sim.journal().commands().size(), prima);
+}
+
+TEST_F(FrmMandatoLumoXLTest, EachChangeOfTheShiftBarTogglesThePanels) {
+    frmMandatoLumoXL w;
+    const QPoint dati = w.picMandato->pos();
+    const QPoint bottoni = w.picBottoniAttivita->pos();
+    const int passo = w.picAttivita->width() / 3;
+    w.hScrollShiftForm->setValue(1);
+    EXPECT_EQ(w.picMandato->pos(), dati - QPoint(passo, 0));
+    EXPECT_EQ(w.picAttivita->x(), -passo);
+    EXPECT_EQ(w.picBottoniAttivita->pos(), bottoni - QPoint(passo, 0));
+    w.hScrollShiftForm->setValue(0);
+    EXPECT_EQ(w.picMandato->pos(), dati);
+    EXPECT_EQ(w.picAttivita->x(), 0);
+    EXPECT_EQ(w.picBottoniAttivita->pos(), bottoni);
+}

@@ -1,0 +1,442 @@
+// The technician time sheet's rules on the values of its window: numbering
+// and saving through the simulator into the database, totals and computed
+// amount, and the closing rules.
+#include "mandatolumoxlfixture.h"
+#include "timesheets/salvamandatolumoxl.h"
+
+#include "db/dtvelmaroenv.h"
+#include "db/odbcconnection.h"
+
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+namespace mx = mandatolumoxl;
+
+namespace {
+
+// A valid suspended intervention of NC on request n, without contract, tariff S.
+mx::CampiIntervento campiBase(int n) {
+    mx::CampiIntervento c;
+    c.idLumoXL = QString::number(n);
+    c.idProgetto = u"2403"_s;
+    c.dataMandato = u"140624"_s;
+    c.operatore = u"NC"_s;
+    c.ore = u"2"_s;
+    c.descrizione = u"Sostituito l'alimentatore"_s;
+    c.flagSospeso = u"S Sospesa"_s;
+    c.mezzo = u"PROPRIO"_s;
+    c.causaleContratto = u"B1 Assistenza Rete (Senza Contratto)"_s;
+    c.tipoTariffa = u"S Standard"_s;
+    c.prezzoCNF = u"000000000,00"_s;
+    return c;
+}
+
+// The totals as the window would show them before a save.
+mx::CampiIntervento conTotali(mx::CampiIntervento c) {
+    const mx::Totali t = mx::calcolaTotali(c);
+    c.totaleOre = t.ore;
+    c.totaleCostoEsterno = t.costoEsterno;
+    c.totaleCostoMateriale = t.costoMateriale;
+    c.totaleCostoSostituzioni = t.costoSostituzioni;
+    return c;
+}
+
+} // namespace
+
+class MandatoLumoXLRegoleTest : public MandatoLumoXLTest {};
+
+TEST_F(MandatoLumoXLRegoleTest, NewInterventionsTakeTheNextNumberOfTheirRequest) {
+    richiesta(601, u"importoFattura=80"_s);
+    for (int p : {1, 2, 5})
+        intervento(601, p, u"1.00"_s, u"10"_s);
+    richiesta(602);
+
+    mx::CampiIntervento c = campiBase(601);
+    c.importoAlternativo = u"300"_s; // not the tariff's: written as 0
+    c.partenza = u"CASA"_s;
+    c.kmIniziali = u"100"_s;
+    c.kmFinali = u"120"_s;
+    c.note = u"Tornare con il ricambio"_s;
+    c.importoDaFatturare = u"80"_s;
+    const mx::EsitoIntervento esito = mx::executeAggiornaMandato(conTotali(c));
+    EXPECT_TRUE(esito.salvato);
+    EXPECT_EQ(esito.progressivo, u"6"_s);
+    expectMessages(boxes, {u"CREATO MANDATO 6"_s}, u"ATTENZIONE"_s, MsgIcon::Information);
+    EXPECT_TRUE(runs().contains(u"cobrun /usr/menu/TRB301.int MANDATO,,/usr/tmp/mandato_601_00006.txt"_s));
+    const QJsonObject booked = prenotato(u"601/6"_s);
+    EXPECT_EQ(booked.value(u"funzione"_s).toString(), u"MANDATO"_s);
+    EXPECT_EQ(booked.value(u"stato"_s).toString(), u"S"_s);
+    EXPECT_EQ(booked.value(u"reparto"_s).toString(), u"3"_s);
+    EXPECT_EQ(booked.value(u"oreTotali"_s).toString(), u"05,00"_s);
+
+    const QString row = u" FROM mandato_lumoxl WHERE idLumoXL=601 AND progressivo=6"_s;
+    EXPECT_EQ(value(u"SELECT data"_s + row), u"2024-06-14"_s);
+    EXPECT_EQ(value(u"SELECT ore"_s + row), u"2.00"_s);
+    EXPECT_EQ(value(u"SELECT flagSospeso"_s + row), u"S"_s);
+    EXPECT_EQ(value(u"SELECT flagDirittoChiamata"_s + row), u"<null>"_s);
+    EXPECT_EQ(value(u"SELECT costoEsterno"_s + row), u"0.00"_s);
+    EXPECT_EQ(value(u"SELECT partenza"_s + row), u"CASA"_s);
+    EXPECT_EQ(value(u"SELECT kmFinali"_s + row), u"120.00"_s);
+    EXPECT_EQ(value(u"SELECT note"_s + row), u"Tornare con il ricambio"_s);
+    const QString req = u" FROM lumoxl WHERE idLumoXL=601"_s;
+    EXPECT_EQ(value(u"SELECT ore"_s + req), u"5.00"_s);
+    EXPECT_EQ(value(u"SELECT costoEsterno"_s + req), u"30.00"_s);
+    EXPECT_EQ(value(u"SELECT tipoTariffa"_s + req), u"S"_s);
+    EXPECT_EQ(value(u"SELECT causaleChiusura"_s + req), u"B1"_s);
+    EXPECT_EQ(value(u"SELECT importoAlternativo"_s + req), u"0.00"_s);
+    EXPECT_EQ(value(u"SELECT stato"_s + req), u"A"_s); // suspended: the request keeps its state
+    EXPECT_EQ(value(u"SELECT dataChiusura"_s + req), u"<null>"_s);
+
+    // The first intervention of a request is 1; refused by the back office,
+    // nothing is written and the number is taken again next time.
+    boxes.shown.clear();
+    sim.scriptReply(QStringList{u"RECORD BLOCCATO"_s});
+    EXPECT_FALSE(mx::executeAggiornaMandato(conTotali(campiBase(602))).salvato);
+    EXPECT_EQ(boxes.texts(), (QStringList{u"Errore Cobol RECORD BLOCCATO"_s, u"MANDATO NON AGGIORNATO"_s}));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=602"_s), 0);
+
+    // Closed under the guarantee tariff with no amount: the request is closed
+    // on the intervention's date.
+    boxes.shown.clear();
+    c = campiBase(602);
+    c.flagSospeso = u"N Chiusa"_s;
+    c.tipoTariffa = u"G Garanzia"_s;
+    c.dirittoChiamata = u"S"_s;
+    c.ore = u"1:45"_s;
+    EXPECT_EQ(mx::executeAggiornaMandato(conTotali(c)).progressivo, u"1"_s);
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 1"_s});
+    EXPECT_EQ(prenotato(u"602/1"_s).value(u"stato"_s).toString(), u"C"_s);
+    EXPECT_EQ(value(u"SELECT ore FROM mandato_lumoxl WHERE idLumoXL=602 AND progressivo=1"_s), u"1.75"_s);
+    EXPECT_EQ(value(u"SELECT flagDirittoChiamata FROM mandato_lumoxl WHERE idLumoXL=602"_s), u"S"_s);
+    EXPECT_EQ(value(u"SELECT stato FROM lumoxl WHERE idLumoXL=602"_s), u"C"_s);
+    EXPECT_EQ(value(u"SELECT dataChiusura FROM lumoxl WHERE idLumoXL=602"_s), u"2024-06-14"_s);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=602"_s), u"1.75"_s);
+}
+
+TEST_F(MandatoLumoXLRegoleTest, AnInterventionNumberTakenMeanwhileLeavesTheDatabaseAsItWas) {
+    richiesta(641);
+    intervento(641, 1, u"1.00"_s);
+    // Another workstation stores intervention 2 while this one books it.
+    const QString connessione = TestDatabase::connectionString(s_database);
+    sim.addHandler(u"TRB301.int"_s, u"MANDATO"_s, [connessione](bosim::RunContext&) -> QStringList {
+        OdbcConnection altra;
+        altra.open(connessione);
+        altra.execute(u"INSERT INTO mandato_lumoxl (Serie,idLumoXL,progressivo,descrizione) "
+                      "VALUES ('X',641,2,'Altra postazione')"_s);
+        altra.close();
+        return {};
+    });
+    EXPECT_FALSE(mx::executeAggiornaMandato(conTotali(campiBase(641))).salvato);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.last().text.endsWith(
+        u"\r\nIl mandato è già stato inviato al gestionale: il database non è stato modificato."_s));
+    EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(value(u"SELECT descrizione FROM mandato_lumoxl WHERE idLumoXL=641 AND progressivo=2"_s),
+              u"Altra postazione"_s);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=641"_s), u"<null>"_s);
+    EXPECT_EQ(logLines().filter(u"non scritto nel database"_s).size(), 1);
+}
+
+TEST_F(MandatoLumoXLRegoleTest, TotalsAndComputedAmount) {
+    richiesta(611);
+    intervento(611, 1, u"3.50"_s, u"100"_s);
+    intervento(611, 2, u"1.25"_s, u"0"_s);
+    richiesta(612);
+    struct Case {
+        const char* name;
+        int richiesta;
+        QString progressivo, ore, materiale, tariffa, alternativo, cnf;
+        QStringList totali; // hours, external, material, replacements, computed amount
+    };
+    const std::vector<Case> cases = {
+        {"standard rate",
+         611,
+         "",
+         "2",
+         "50",
+         "S Standard",
+         "",
+         "0",
+         {"06.75", "100.00", "50.00", "00.00", "521.25"}},
+        {"special rate",
+         611,
+         "",
+         "2",
+         "50",
+         "X Specialistico",
+         "",
+         "0",
+         {"06.75", "100.00", "50.00", "00.00", "690.00"}},
+        {"agreed hourly rate",
+         611,
+         "",
+         "2",
+         "50",
+         "H Orario Concordato",
+         "20",
+         "0",
+         {"06.75", "100.00", "50.00", "00.00", "285.00"}},
+        {"flat amount alone",
+         611,
+         "",
+         "2",
+         "50",
+         "F Forfait Concordato",
+         "300",
+         "0",
+         {"06.75", "100.00", "50.00", "00.00", "300.00"}},
+        {"guarantee: costs only",
+         611,
+         "",
+         "2",
+         "50",
+         "G Garanzia",
+         "",
+         "0",
+         {"06.75", "100.00", "50.00", "00.00", "150.00"}},
+        {"no tariff: costs only",
+         611,
+         "",
+         "2",
+         "50",
+         "",
+         "",
+         "0",
+         {"06.75", "100.00", "50.00", "00.00", "150.00"}},
+        {"confirmation price with a comma",
+         611,
+         "",
+         "2",
+         "50",
+         "S Standard",
+         "",
+         "000000150,50",
+         {"06.75", "100.00", "50.00", "00.00", "150.50"}},
+        {"confirmation price 1",
+         611,
+         "",
+         "2",
+         "50",
+         "X Specialistico",
+         "",
+         "1",
+         {"06.75", "100.00", "50.00", "00.00", "01.00"}},
+        {"hours and minutes",
+         611,
+         "",
+         "2:30",
+         "",
+         "S Standard",
+         "",
+         "0",
+         {"07.25", "100.00", "00.00", "00.00", "498.75"}},
+        {"the shown intervention is not counted twice",
+         611,
+         "2",
+         "1.25",
+         "",
+         "S Standard",
+         "",
+         "0",
+         {"04.75", "100.00", "00.00", "00.00", "361.25"}},
+        {"no other intervention: the boxes repeated",
+         612,
+         "",
+         "2",
+         "50",
+         "G Garanzia",
+         "",
+         "0",
+         {"02.00", "", "50.00", "", "50.00"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        mx::CampiIntervento c = campiBase(k.richiesta);
+        c.progressivo = k.progressivo;
+        c.ore = k.ore;
+        c.costoMateriale = k.materiale;
+        c.tipoTariffa = k.tariffa;
+        c.importoAlternativo = k.alternativo;
+        c.prezzoCNF = k.cnf;
+        const mx::Totali t = mx::calcolaTotali(c);
+        EXPECT_EQ(
+            (QStringList{t.ore, t.costoEsterno, t.costoMateriale, t.costoSostituzioni, t.importoCalcolato}),
+            k.totali);
+    }
+}
+
+TEST_F(MandatoLumoXLRegoleTest, ClosingRulesAndHours) {
+    struct Case {
+        const char* name;
+        std::function<void(mx::CampiIntervento&)> set;
+        QList<MsgAnswer> answers;
+        bool ok;
+        QStringList messages;
+        QString amount; // put into the amount box, "" none
+    };
+    const QString conContratto = u"A1 Assistenza Server (Con Contratto)"_s;
+    const auto chiusa = [](mx::CampiIntervento& c) { c.flagSospeso = u"N Chiusa"_s; };
+    const std::vector<Case> cases = {
+        {"price fixes the amount",
+         [&](mx::CampiIntervento& c) {
+             chiusa(c);
+             c.prezzoCNF = u"000000150,50"_s;
+             c.importoDaFatturare = u"100"_s;
+         },
+         {},
+         false,
+         {u"L'importo da fatturare deve essere EURO 150.5"_s},
+         u"150.5"_s},
+        {"the price's amount passes",
+         [&](mx::CampiIntervento& c) {
+             chiusa(c);
+             c.prezzoCNF = u"000000150,50"_s;
+             c.importoDaFatturare = u"150.5"_s;
+         },
+         {},
+         true,
+         {},
+         {}},
+        {"suspended: the price is not checked",
+         [&](mx::CampiIntervento& c) {
+             c.prezzoCNF = u"000000150,50"_s;
+             c.importoDaFatturare = u"100"_s;
+         },
+         {},
+         true,
+         {},
+         {}},
+        {"price 1 wants an amount",
+         [&](mx::CampiIntervento& c) {
+             chiusa(c);
+             c.prezzoCNF = u"000000001,00"_s;
+         },
+         {},
+         false,
+         {u"Specificare l'importo da fatturare."_s},
+         {}},
+        {"price 1 takes any amount",
+         [&](mx::CampiIntervento& c) {
+             chiusa(c);
+             c.prezzoCNF = u"000000001,00"_s;
+             c.importoDaFatturare = u"7"_s;
+         },
+         {},
+         true,
+         {},
+         {}},
+        {"standard tariff without amount",
+         [&](mx::CampiIntervento& c) { chiusa(c); },
+         {},
+         false,
+         {u"Specificare l'importo da fatturare."_s},
+         {}},
+        {"guarantee without amount",
+         [&](mx::CampiIntervento& c) {
+             chiusa(c);
+             c.tipoTariffa = u"G Garanzia"_s;
+         },
+         {},
+         true,
+         {},
+         {}},
+        {"no contract, no tariff",
+         [&](mx::CampiIntervento& c) { c.tipoTariffa.clear(); },
+         {},
+         false,
+         {u"Selezionare il Tipo Tariffa."_s},
+         {}},
+        {"contract, no tariff, no amount",
+         [&](mx::CampiIntervento& c) {
+             chiusa(c);
+             c.causaleContratto = conContratto;
+             c.tipoTariffa.clear();
+         },
+         {},
+         true,
+         {},
+         {}},
+        {"contract and a paid tariff: Yes",
+         [&](mx::CampiIntervento& c) {
+             chiusa(c);
+             c.causaleContratto = conContratto;
+             c.tipoTariffa = u"C Pacchetto ore"_s;
+         },
+         {MsgAnswer::Yes},
+         true,
+         {u"Stai creando un LUMOXL a pagamento su un contratto. Continui? "_s},
+         {}},
+        {"contract and a paid tariff: No",
+         [&](mx::CampiIntervento& c) { c.causaleContratto = conContratto; },
+         {MsgAnswer::No},
+         false,
+         {u"Stai creando un LUMOXL a pagamento su un contratto. Continui? "_s},
+         {}},
+        {"no reason",
+         [&](mx::CampiIntervento& c) { c.causaleContratto.clear(); },
+         {},
+         false,
+         {u"Causale Contratto LUMOXL non valida."_s},
+         {}},
+        {"no hours",
+         [&](mx::CampiIntervento& c) { c.ore.clear(); },
+         {},
+         false,
+         {u"Specificare le ore."_s},
+         {}},
+        {"hours and minutes in quarters",
+         [&](mx::CampiIntervento& c) { c.ore = u"7:30"_s; },
+         {},
+         true,
+         {},
+         {}},
+        {"hours and minutes off the quarters",
+         [&](mx::CampiIntervento& c) { c.ore = u"7:20"_s; },
+         {},
+         false,
+         {u"Numore ore inserite non corretto."_s},
+         {}},
+        {"no closing flag",
+         [&](mx::CampiIntervento& c) { c.flagSospeso.clear(); },
+         {},
+         false,
+         {u"Specificare se il Mandato è sospeso o meno."_s},
+         {}},
+        {"bad date",
+         [&](mx::CampiIntervento& c) { c.dataMandato = u"310224"_s; },
+         {},
+         false,
+         {u"Data mandato non valida."_s},
+         {}},
+        {"no technician",
+         [&](mx::CampiIntervento& c) { c.operatore.clear(); },
+         {},
+         false,
+         {u"Selezionare l'operatore."_s},
+         {}},
+        {"kilometres backwards",
+         [&](mx::CampiIntervento& c) {
+             c.kmIniziali = u"120"_s;
+             c.kmFinali = u"100"_s;
+         },
+         {},
+         false,
+         {u"Chilometraggio specificato in modo errato (Finale minore o uguale di iniziale)."_s},
+         {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        boxes.shown.clear();
+        for (MsgAnswer a : k.answers)
+            boxes.answers.enqueue(a);
+        mx::CampiIntervento c = campiBase(1);
+        k.set(c);
+        std::optional<QString> amount;
+        EXPECT_EQ(mx::verifyFieldsMandato(c, &amount), k.ok);
+        EXPECT_EQ(boxes.texts(), k.messages);
+        for (const auto& s : boxes.shown)
+            EXPECT_EQ(s.title, u"ATTENZIONE"_s);
+        EXPECT_EQ(amount.value_or(QString()), k.amount);
+    }
+}
