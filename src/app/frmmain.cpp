@@ -6,6 +6,7 @@
 #include "forms/commandimage.h"
 #include "forms/frmcommon.h"
 #include "forms/frmdisplay.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
@@ -200,12 +201,12 @@ void frmMain::dispatchCommand(int index) {
     } else if (caption == QLatin1String("OFFERTE")) {
         executeOfferte();
     } else if (caption == QLatin1String("NUOVO PROGETTO")) {
-        openWindow(QStringLiteral("frmProgetti.execute"), {QString()});
+        openWindow(kEntryProgetti, {QString()});
     } else if (caption == QLatin1String("MODIFICA PROGETTO")) {
-        const WindowResult picked = openWindow(QStringLiteral("frmCercaProgetti.getProgettoSelezionato"));
+        const WindowResult picked = openWindow(kEntryCercaProgetti);
         const QString numero = picked.value.toString();
         if (picked.chosen && numero.trimmed().toLongLong() > 0)
-            openWindow(QStringLiteral("frmProgetti.execute"), {numero});
+            openWindow(kEntryProgetti, {numero});
     }
 }
 
@@ -225,30 +226,30 @@ void frmMain::openEntry(const QString& logText, const QString& entry, const QVar
 
 void frmMain::executeAttivita() {
     openEntry(QStringLiteral("IN -> Attività (") + lblAttivitaLumoXL->text() + QLatin1Char(')'),
-              QStringLiteral("frmAttivita.execute"), {QString(), QString(), QString()});
+              kEntryAttivita, {QString(), QString(), QString()});
 }
 
 void frmMain::executeMandatoTecnico() {
     openEntry(QStringLiteral("IN -> MandatoLumoXL (") + lblMandatoTecnico->text() + QLatin1Char(')'),
-              QStringLiteral("frmMandatoLumoXL.execute"), {});
+              kEntryMandatoLumoXL, {});
 }
 
 void frmMain::executeMandatoAttivita() {
     openEntry(QStringLiteral("IN -> MandatoAttività (") + lblMandatoAttivita->text() + QLatin1Char(')'),
-              QStringLiteral("frmMandatoAttivita.execute"), {QString(), QString()});
+              kEntryMandatoAttivita, {QString(), QString()});
 }
 
 void frmMain::executeMandatoProgrammazione() {
     openEntry(QStringLiteral("IN -> MandatoLumo03 (") + lblMandatoProgrammazione->text() + QLatin1Char(')'),
-              QStringLiteral("frmMandatoLumo03.execute"), {});
+              kEntryMandatoLumo03, {});
 }
 
 void frmMain::executeOfferte() {
-    openEntry(QString(), QStringLiteral("frmCercaOfferte.gestioneOfferte"), {});
+    openEntry(QString(), kEntryCercaOfferte, {});
 }
 
 void frmMain::executeDefinizionePriorita() {
-    openEntry(QString(), QStringLiteral("frmPriorita.show"), {});
+    openEntry(QString(), kEntryPriorita, {});
 }
 
 void frmMain::imgEsci_Click() {
@@ -300,8 +301,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::executeAggiornaValoriConferme() {
     frmDisplay busy;
     const bool asked = eseguiAggiornaValoriConferme(
-        QCoreApplication::arguments().mid(1),
-        [] { return openWindow(QStringLiteral("frmData.getData")).value.toString(); },
+        QCoreApplication::arguments().mid(1), [] { return openWindow(kEntryData).value.toString(); },
         FinestraAttesa{[&] { busy.display(QString(), this); }, [&] { busy.unload(); }});
     if (!asked)
         return;

@@ -6,6 +6,7 @@
 #include "forms/fieldwidgets.h"
 #include "forms/frmdata.h"
 #include "forms/frmtext.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "output/frminet.h"
 #include "output/mailnotifiche.h"
@@ -20,7 +21,6 @@
 #include "timesheets/frmmandatolumo03.h"
 #include "timesheets/frmmandatolumoxl.h"
 #include "timesheets/frmselectlumoxxprogetto.h"
-#include "timesheets/timesheetentries.h"
 #include "workorders/documentilaterali.h"
 #include "workorders/formscansione.h"
 #include "workorders/frmannotazionecondivisa.h"
@@ -74,28 +74,28 @@ std::optional<qint32> interoPassato(const QVariant& v) {
 } // namespace
 
 void registerWindows() {
-    registerWindow(QStringLiteral("frmData.getData"), [](const QVariantList&) {
+    registerWindow(kEntryData, [](const QVariantList&) {
         frmData window;
         const QString data = window.getData();
         return WindowResult{!data.isEmpty(), data};
     });
     // The text as the editor gives it back: edited after Conferma, the
     // starting text after Esci.
-    registerWindow(QStringLiteral("frmText.getText"), [](const QVariantList& a) {
+    registerWindow(kEntryText, [](const QVariantList& a) {
         frmText window;
         return WindowResult{true, window.getText(a.value(0).toString())};
     });
-    registerWindow(QStringLiteral("frmProgetti.execute"), [](const QVariantList& a) {
+    registerWindow(kEntryProgetti, [](const QVariantList& a) {
         frmProgetti window;
         window.execute(a.value(0).toString());
         return WindowResult{};
     });
-    registerWindow(QStringLiteral("frmCercaProgetti.getProgettoSelezionato"), [](const QVariantList&) {
+    registerWindow(kEntryCercaProgetti, [](const QVariantList&) {
         frmCercaProgetti window;
         const QString numero = window.getProgettoSelezionato();
         return WindowResult{!numero.isEmpty(), numero};
     });
-    registerWindow(QStringLiteral("frmListaConferme.execute"), [](const QVariantList& a) {
+    registerWindow(kEntryListaConferme, [](const QVariantList& a) {
         frmListaConferme window;
         const KeyedList<CConferma> righe = a.value(0).value<KeyedList<CConferma>>();
         std::optional<CConferma> corrente;
@@ -107,12 +107,12 @@ void registerWindows() {
     });
 
     // The activity workspace and its small windows.
-    registerWindow(QStringLiteral("frmAttivita.execute"), [](const QVariantList& a) {
+    registerWindow(kEntryAttivita, [](const QVariantList& a) {
         frmAttivita window;
         window.execute(a.value(0).toString(), a.value(1).toString(), a.value(2).toString());
         return WindowResult{};
     });
-    registerWindow(QStringLiteral("frmListaModuli.execute"), [](const QVariantList& a) {
+    registerWindow(kEntryListaModuli, [](const QVariantList& a) {
         frmListaModuli window;
         const KeyedList<CDitta> correnti = workspace::moduliDaVariant(a.value(0));
         const auto scelti = window.execute(a.value(0).isValid() ? &correnti : nullptr);
@@ -120,12 +120,12 @@ void registerWindows() {
             return WindowResult{};
         return WindowResult{true, workspace::moduliComeVariant(*scelti)};
     });
-    registerWindow(QStringLiteral("frmListaSezioniContratto.visualizza"), [](const QVariantList& a) {
+    registerWindow(kEntrySezioniContrattoVisualizza, [](const QVariantList& a) {
         frmListaSezioniContratto window;
         window.visualizza(a.value(0).toString(), a.value(1).toString());
         return WindowResult{};
     });
-    registerWindow(QStringLiteral("frmListaSezioniContratto.seleziona"), [](const QVariantList& a) {
+    registerWindow(kEntrySezioniContrattoSeleziona, [](const QVariantList& a) {
         frmListaSezioniContratto window;
         const auto causale = window.seleziona(a.value(0).toString(), a.value(1).toString());
         if (!causale)
@@ -146,18 +146,18 @@ void registerWindows() {
         window.execute(a.value(0).toString(), a.value(1).toString());
         return WindowResult{};
     });
-    registerWindow(kEntryInserimentoMandatoExt, [](const QVariantList& a) {
+    registerWindow(kEntryInserimentoMandatoAttivita, [](const QVariantList& a) {
         frmMandatoAttivita window;
         window.executeInserimentoMandatoExt(a.value(0).toString(), a.value(1).toString(),
                                             a.value(2).toString());
         return WindowResult{};
     });
-    registerWindow(kEntryModificaMandatoExt, [](const QVariantList& a) {
+    registerWindow(kEntryModificaMandatoAttivita, [](const QVariantList& a) {
         frmMandatoAttivita window;
         window.executeModificaMandatoExt(a.value(0).toString(), a.value(1).toString());
         return WindowResult{};
     });
-    registerWindow(kEntryMandatoHLSilent, [](const QVariantList& a) {
+    registerWindow(kEntryMandatoHotLineSilent, [](const QVariantList& a) {
         frmMandatoAttivita window;
         window.executeInserimentoMandatoGesHLSilent(
             a.value(0).toString(), a.value(1).toString(), a.value(2).toString(), a.value(3).toString(),
@@ -202,12 +202,12 @@ void registerWindows() {
 
     // The technician time sheet: from the main window, from the workspace's
     // request panel, and the silent booking of the open/close dialog.
-    registerWindow(kEntryRapportoTecnico, [](const QVariantList&) {
+    registerWindow(kEntryMandatoLumoXL, [](const QVariantList&) {
         frmMandatoLumoXL window;
         window.execute();
         return WindowResult{};
     });
-    registerWindow(kEntryInserimentoMandatoLumoXLExt, [](const QVariantList& a) {
+    registerWindow(kEntryInserimentoMandatoLumoXL, [](const QVariantList& a) {
         frmMandatoLumoXL window;
         window.executeInserimentoMandatoExt(a.value(0).toString(), a.value(1).toString());
         return WindowResult{};
@@ -254,26 +254,26 @@ void registerWindows() {
         return WindowResult{file.has_value(), file.value_or(QStringList())};
     });
 
-    registerWindow(QStringLiteral("frmDescrAssTecnicaAttivita.execute"), [](const QVariantList& a) {
+    registerWindow(kEntryDescrAssTecnica, [](const QVariantList& a) {
         frmDescrAssTecnicaAttivita window;
         window.execute(a.value(0).toInt(), a.value(1).toInt());
         return WindowResult{};
     });
 
     // Printing and mail of the workspace.
-    registerWindow(QStringLiteral("frmAttivita.executeStampaProgetto"), [](const QVariantList& a) {
+    registerWindow(kEntryStampaProgetto, [](const QVariantList& a) {
         executeStampaProgetto(a.value(1).toBool(), a.value(0).toString());
         return WindowResult{};
     });
-    registerWindow(QStringLiteral("frmAttivita.executeStampaAttivita"), [](const QVariantList& a) {
+    registerWindow(kEntryStampaAttivita, [](const QVariantList& a) {
         executeStampaAttivita(a.value(0).toString(), a.value(1).toString());
         return WindowResult{};
     });
-    registerWindow(QStringLiteral("frmAttivita.executeStampaAttivitaHotLine"), [](const QVariantList& a) {
+    registerWindow(kEntryStampaAttivitaHotLine, [](const QVariantList& a) {
         executeStampaAttivitaHotLine(a.value(0).toString(), a.value(1).toString());
         return WindowResult{};
     });
-    registerWindow(QStringLiteral("frmAttivita.inviaMailNuovaAttivita"), [](const QVariantList& a) {
+    registerWindow(kEntryMailNuovaAttivita, [](const QVariantList& a) {
         inviaMailNuovaAttivita(a.value(0).toString(), a.value(1).toString());
         return WindowResult{};
     });
@@ -296,14 +296,14 @@ void registerWindows() {
     });
 
     // The offers search and its print.
-    registerWindow(QStringLiteral("frmCercaOfferte.gestioneOfferte"), [](const QVariantList&) {
+    registerWindow(kEntryCercaOfferte, [](const QVariantList&) {
         frmCercaOfferte window;
         window.gestioneOfferte();
         return WindowResult{};
     });
 
     // The priority planner of the main window's full panel.
-    registerWindow(QStringLiteral("frmPriorita.show"), [](const QVariantList&) {
+    registerWindow(kEntryPriorita, [](const QVariantList&) {
         frmPriorita window;
         window.exec();
         return WindowResult{};
@@ -311,21 +311,21 @@ void registerWindows() {
 
     // The work-order sheet and pages of the open workspace's order; the
     // preview is modal, so no report window outlives its print.
-    registerWindow(QStringLiteral("frmAttivita.executeStampaLumo03"), [](const QVariantList& a) {
+    registerWindow(kEntryStampaLumo03, [](const QVariantList& a) {
         frmAttivita* w = workspaceSullOrdine(a.value(0).toString());
         if (!w)
             return WindowResult{};
         w->executeStampaLumo03();
         return WindowResult{true, {}};
     });
-    registerWindow(QStringLiteral("frmAttivita.executeStampaLumo03ReportManager"), [](const QVariantList& a) {
+    registerWindow(kEntryStampaLumo03ReportManager, [](const QVariantList& a) {
         frmAttivita* w = workspaceSullOrdine(a.value(0).toString());
         if (!w)
             return WindowResult{};
         w->executeStampaLumo03ReportManager(a.value(1).toBool());
         return WindowResult{true, {}};
     });
-    registerWindow(QStringLiteral("frmReport.unload"), [](const QVariantList&) { return WindowResult{}; });
+    registerWindow(kEntryReportUnload, [](const QVariantList&) { return WindowResult{}; });
 
     // The consulting panel of the open workspace, for the time sheets'
     // selector and open/close dialog.

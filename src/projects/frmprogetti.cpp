@@ -15,6 +15,7 @@
 #include "db/progettiqueries.h"
 #include "db/recordqueries.h"
 #include "forms/fieldwidgets.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combofill.h"
 #include "lists/combos.h"
@@ -624,7 +625,7 @@ void frmProgetti::cmbStato_Click() {
 
 void frmProgetti::imgEspandiNoteAttivita_Click() {
     try {
-        const WindowResult r = openWindow(QStringLiteral("frmText.getText"), {txtNote->toPlainText()});
+        const WindowResult r = openWindow(kEntryText, {txtNote->toPlainText()});
         if (r.chosen)
             txtNote->setPlainText(r.value.toString());
     } catch (...) {
@@ -875,8 +876,7 @@ void frmProgetti::selezionaConferma() {
         c.setTag(tag);
         corrente = QVariant::fromValue(c);
     }
-    const WindowResult scelta =
-        openWindow(QStringLiteral("frmListaConferme.execute"), {QVariant::fromValue(righe), corrente, true});
+    const WindowResult scelta = openWindow(kEntryListaConferme, {QVariant::fromValue(righe), corrente, true});
     if (!scelta.chosen || !scelta.value.canConvert<CConferma>())
         return;
     const CConferma conferma = scelta.value.value<CConferma>();

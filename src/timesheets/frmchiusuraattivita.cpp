@@ -3,9 +3,9 @@
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "forms/fieldwidgets.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combos.h"
-#include "timesheets/timesheetentries.h"
 #include "timesheets/timesheetsupport.h"
 
 #include <QComboBox>

@@ -13,13 +13,13 @@
 #include "db/recordqueries.h"
 #include "forms/fieldwidgets.h"
 #include "forms/frmtext.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combos.h"
 #include "lists/lookups.h"
 #include "lists/recordlists.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
-#include "timesheets/timesheetentries.h"
 #include "timesheets/timesheetsupport.h"
 
 #include <QComboBox>

@@ -2,6 +2,7 @@
 // request and of an intervention, the handlers, and the save and deletion
 // (whose rules are in salvamandatolumoxl.cpp).
 #include "timesheets/frmmandatolumoxl.h"
+#include "forms/windowentries.h"
 
 #include "backoffice/richieste.h"
 #include "common/fieldtext.h"
@@ -39,11 +40,6 @@ namespace {
 constexpr int kAltezzaCampo = 315;
 constexpr int kAltezzaGruppo = 690;
 constexpr int kMaxDescrizione = 255;
-
-// The workspace and the request's texts, opened from here.
-const QString kEntryAttivita = u"frmAttivita.execute"_s;
-const QString kEntryDescrAssTecnica = u"frmDescrAssTecnicaAttivita.execute"_s;
-const QString kEntryText = u"frmText.getText"_s;
 
 // A multi-line box that takes at most a number of characters from the keyboard
 // and the clipboard; text the program sets is not cut.

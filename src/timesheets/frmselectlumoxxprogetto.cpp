@@ -3,12 +3,12 @@
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/mandatiattivita.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/listview.h"
 #include "lists/recordlists.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
-#include "timesheets/timesheetentries.h"
 #include "timesheets/timesheetsupport.h"
 
 #include <QEvent>

@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "common/scansettings.h"
 #include "common/textchecks.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
@@ -83,7 +84,7 @@ std::optional<QString> editOrderDocumentation(const OrdinePannello& ordine,
     }
     std::optional<QString> testo;
     step([&] {
-        const WindowResult r = openWindow(kEntryTesto, {testoDocumentazioneODL});
+        const WindowResult r = openWindow(kEntryText, {testoDocumentazioneODL});
         if (r.chosen)
             testo = r.value.toString();
     });

@@ -8,22 +8,6 @@
 // instructions and scanning. The panel calls these from its click handlers
 // with what its boxes hold; the windows they open go through the launcher.
 
-// The launcher entries of the windows opened here.
-// (annotation file path); no result.
-inline const QString kEntryAnnotazioneCondivisa = QStringLiteral("frmAnnotazioneCondivisa.UpdateAnnotazione");
-// (text) -> value: the edited text (Esci gives back the text it was given).
-inline const QString kEntryTesto = QStringLiteral("frmText.getText");
-// (prerequisites, programs concerned) -> chosen: Conferma; value: the two
-// trimmed texts in the same order.
-inline const QString kEntryPrerequisiti = QStringLiteral("frmPrerequisitiLumo03.RichiediPrerequisiti");
-// (type, agreed date, who informs the customer, shipping date) -> chosen:
-// Conferma; value: the four validated values in the same order.
-inline const QString kEntryIstruzioniSpedizione =
-    QStringLiteral("frmIstruzioniSpedizioneLumo03.RichiediIstruzioniSpedizione");
-// (scanner settings: std::shared_ptr<ScanSettings>, may be empty) -> chosen:
-// the dialog was shown; value: the saved files (QStringList).
-inline const QString kEntryScansione = QStringLiteral("FormScansione.EseguiScansione");
-
 // The order the panel shows, as its boxes hold it.
 struct OrdinePannello {
     QString idProgetto;   // txtIdprogetto

@@ -5,12 +5,12 @@
 #include "common/session.h"
 #include "db/prioritaqueries.h"
 #include "forms/fieldwidgets.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/listview.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 #include "workorders/documentiordine.h"
-#include "workorders/workorderentries.h"
 
 #include <QAction>
 #include <QApplication>
@@ -375,7 +375,7 @@ void frmPriorita::mnuRappProg_Click() {
         return;
     // Read before the time sheet opens: coming back reloads the list.
     const QString numero = m_rigaMenu->text(0);
-    openWindow(workorders::kEntryInserimentoMandatoLumo03, {numero, codiceScelto(IcmbProgrammatori)});
+    openWindow(kEntryInserimentoMandatoLumo03, {numero, codiceScelto(IcmbProgrammatori)});
     m_rigaMenu = nullptr;
     tornaAttiva();
 }
@@ -384,7 +384,7 @@ void frmPriorita::mnuAttivita_Click() {
     if (!m_rigaMenu)
         return;
     const QString numero = m_rigaMenu->text(0);
-    openWindow(u"frmAttivita.execute"_s, {QString(), QString(), numero});
+    openWindow(kEntryAttivita, {QString(), QString(), numero});
     m_rigaMenu = nullptr;
     tornaAttiva();
 }

@@ -35,8 +35,8 @@ struct OrdinePannello;
 // (chiaveOrdine) is the tag of txtIDManualeLumo03: "" for a new order, "L" +
 // number for a stored one, "R" + number for one the back office proposed.
 //
-// Windows of other areas open through the launcher (workorders/
-// workorderentries.h); what the panel needs of the order-document and output
+// Windows of other areas open through the launcher (forms/windowentries.h);
+// what the panel needs of the order-document and output
 // procedures comes through Neighbours, which start as those procedures.
 class Lumo03Panel : public QObject {
     Q_OBJECT

@@ -11,11 +11,11 @@
 #include "db/documentazione.h"
 #include "forms/commandimage.h"
 #include "forms/fieldwidgets.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combos.h"
 #include "lists/hours.h"
 #include "workorders/lumo03panel_p.h"
-#include "workorders/workorderentries.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -303,7 +303,7 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
 void Lumo03Panel::imgCercaLumo03_Click() {
     if (readNumber(idProgetto()) <= 0)
         return;
-    const WindowResult scelta = openWindow(workorders::kEntrySelezionaLumo03, {idProgetto(), QString()});
+    const WindowResult scelta = openWindow(kEntrySelezionaLumo03, {idProgetto(), QString()});
     const QString numero = scelta.value.toString();
     if (readNumber(numero) > 0) {
         txtIDManualeLumo03->setText(numero);

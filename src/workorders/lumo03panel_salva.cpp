@@ -13,11 +13,11 @@
 #include "db/lumo03queries.h"
 #include "forms/commandimage.h"
 #include "forms/fieldwidgets.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/hours.h"
 #include "lists/listview.h"
 #include "workorders/lumo03panel_p.h"
-#include "workorders/workorderentries.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -405,8 +405,7 @@ void Lumo03Panel::imgCreaNuovoMandato() {
         return;
     }
     step([&] {
-        openWindow(workorders::kEntryInserimentoMandatoLumo03,
-                   {QString::number(ordine), programmatore->Codice});
+        openWindow(kEntryInserimentoMandatoLumo03, {QString::number(ordine), programmatore->Codice});
     });
     step([&] {
         if (cartellaPresente())
@@ -424,7 +423,7 @@ void Lumo03Panel::imgCreaNuovoMandato() {
 void Lumo03Panel::imgChangeProjectLumo03_Click() {
     if (!m_workspace.txtIdprogetto)
         return;
-    const QString scelto = openWindow(workorders::kEntryCercaProgetti).value.toString();
+    const QString scelto = openWindow(kEntryCercaProgetti).value.toString();
     if (readNumber(scelto) <= 0)
         return;
     const QString vecchio = m_workspace.txtIdprogetto->text();
@@ -452,12 +451,12 @@ void Lumo03Panel::lstConsuntivoLumo03_DblClick() {
         return;
     QString mandato;
     step([&] {
-        mandato = openWindow(workorders::kEntryMandatoProgrammatore, {codice, QString::number(ordine)})
+        mandato = openWindow(kEntryMandatoProgrammatore, {codice, QString::number(ordine)})
                       .value.toString()
                       .trimmed();
     });
     if (mandato.isEmpty())
         return;
-    step([&] { openWindow(workorders::kEntryModificaMandatoLumo03, {codice, mandato}); });
+    step([&] { openWindow(kEntryModificaMandatoLumo03, {codice, mandato}); });
     step([&] { displayLumo03(progetto, ordine); });
 }

@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/session.h"
 #include "common/textchecks.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "platform/messagebox.h"
 #include "workorders/documentiordine.h"

@@ -5,10 +5,6 @@
 // Publishing a work order: its folder, first annotation block,
 // documentation file and the HTML page from the report server.
 
-// The launcher entry of the report-server client: (address) -> value: the
-// page text, or "ERRORE".
-inline const QString kEntryHtmlFromServer = QStringLiteral("frmINET.getHtmlFromServer");
-
 // The script put in front of each "</head>" of a published page.
 QString scriptFinestraOrdine();
 // The report server's address of the order's page.

@@ -10,6 +10,7 @@
 #include "common/fieldtext.h"
 #include "db/attivitadb.h"
 #include "db/recordqueries.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combos.h"
 #include "lists/hours.h"
@@ -17,7 +18,6 @@
 #include "lists/lookups.h"
 #include "workspace/attivitavalori.h"
 #include "workspace/frmattivita_p.h"
-#include "workspace/workspaceentries.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -376,7 +376,7 @@ void frmAttivita::imgNuovoMandatoAttivita_Click() {
     step([&] { operatore = gOperatoriAttivita.item(cmbOperatori->currentData().toInt()).Codice.trimmed(); });
     const QString p = wholeText(txtIdprogetto->text());
     const QString a = wholeText(txtIdattivita->text());
-    step([&] { openWindow(kEntryInserimentoMandato, {operatore, p, a}); });
+    step([&] { openWindow(kEntryInserimentoMandatoAttivita, {operatore, p, a}); });
 
     // The time sheet may have changed the activity.
     step([&] {
@@ -414,7 +414,7 @@ void frmAttivita::cambiaMandatoDaConsuntivo(bool hotLine) {
     step([&] { mandato = openWindow(kEntryMandatoOperatore, {operatore, p, a}).value.toString(); });
     if (mandato.isEmpty())
         return;
-    step([&] { openWindow(kEntryModificaMandato, {operatore, mandato}); });
+    step([&] { openWindow(kEntryModificaMandatoAttivita, {operatore, mandato}); });
     if (hotLine)
         step([&] { displayAttivitaHotLine(wholeValue(p), wholeValue(a)); });
     else

@@ -7,12 +7,12 @@
 #include "common/fieldtext.h"
 #include "db/attivitadb.h"
 #include "db/recordqueries.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combos.h"
 #include "lists/hours.h"
 #include "workspace/attivitavalori.h"
 #include "workspace/frmattivita_p.h"
-#include "workspace/workspaceentries.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,11 +5,11 @@
 
 #include "backoffice/progettimoduli.h"
 #include "db/attivitadb.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "platform/busycursor.h"
 #include "workspace/frmattivita_p.h"
 #include "workspace/modulicollection.h"
-#include "workspace/workspaceentries.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>

@@ -5,6 +5,7 @@
 
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combofill.h"
 #include "lists/combos.h"
@@ -14,7 +15,6 @@
 #include "workorders/lumo03panel.h"
 #include "workspace/frmattivita_p.h"
 #include "workspace/lumoxlpanel.h"
-#include "workspace/workspaceentries.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -11,13 +11,13 @@
 #include "common/fieldtext.h"
 #include "db/lumoxldb.h"
 #include "db/recordqueries.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combos.h"
 #include "lists/contracts.h"
 #include "lists/lookups.h"
 #include "workspace/attivitavalori.h"
 #include "workspace/frmattivita_p.h"
-#include "workspace/workspaceentries.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -837,6 +837,6 @@ void LumoXLPanel::imgNuovoMandatoLumoXL_Click() {
             return;
         }
         const QString tecnico = gTecnici.item(cmbTecnici->currentData().toInt()).Codice;
-        openWindow(kEntryMandatoLumoXL, {tecnico, QString::number(richiesta)});
+        openWindow(kEntryInserimentoMandatoLumoXL, {tecnico, QString::number(richiesta)});
     });
 }

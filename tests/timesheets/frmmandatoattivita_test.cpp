@@ -1,10 +1,10 @@
 // The consultant time sheet, driven offscreen through its controls against
 // the demo database and the simulator.
+#include "forms/windowentries.h"
 #include "lists/combos.h"
 #include "support/keyinput.h"
 #include "support/recordinglauncher.h"
 #include "timesheets/frmmandatoattivita.h"
-#include "timesheets/timesheetentries.h"
 #include "timesheetsfixture.h"
 
 #include <QClipboard>

@@ -1,12 +1,12 @@
 // The programmer time sheet, driven offscreen through its controls against
 // the demo database, the back-office simulator and the report server.
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combos.h"
 #include "lumo03fixture.h"
 #include "support/keyinput.h"
 #include "support/recordinglauncher.h"
 #include "timesheets/frmmandatolumo03.h"
-#include "timesheets/timesheetentries.h"
 #include "workorders/documentiordine.h"
 
 #include <QComboBox>

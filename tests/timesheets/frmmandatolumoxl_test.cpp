@@ -2,12 +2,12 @@
 // the demo database and the simulator, and through its launcher entries.
 #include "app/windows.h"
 #include "forms/fieldwidgets.h"
+#include "forms/windowentries.h"
 #include "mandatolumoxlfixture.h"
 #include "support/keyinput.h"
 #include "support/recordinglauncher.h"
 #include "timesheets/frmchiusuraattivita.h"
 #include "timesheets/frmmandatolumoxl.h"
-#include "timesheets/timesheetentries.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The consultant time sheet's searches, the activity titles and the note
 // editor; the windows it opens are answered by a recording launcher.
+#include "forms/windowentries.h"
 #include "lists/combos.h"
 #include "support/keyinput.h"
 #include "support/recordinglauncher.h"
 #include "timesheets/frmmandatoattivita.h"
-#include "timesheets/timesheetentries.h"
 #include "timesheetsfixture.h"
 
 #include <QComboBox>

@@ -1,13 +1,13 @@
 // The time-sheet picker, the project item selector and the open/close
 // dialog, driven offscreen; the windows they open are recorded.
 #include "app/windows.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/listview.h"
 #include "support/recordinglauncher.h"
 #include "timesheets/frmchiusuraattivita.h"
 #include "timesheets/frmmandatiattivitaoperatore.h"
 #include "timesheets/frmselectlumoxxprogetto.h"
-#include "timesheets/timesheetentries.h"
 #include "timesheetsfixture.h"
 
 #include <QComboBox>
@@ -426,7 +426,7 @@ TEST_F(FinestreRegistrateTest, TheMainWindowsEntryOpensNothingWithoutABillingDat
     ModalGuard guard;
     takeServerDown();
     EXPECT_FALSE(openWindow(kEntryMandatoAttivita, {QString(), QString()}).chosen);
-    EXPECT_FALSE(openWindow(kEntryInserimentoMandatoExt, {u"GD"_s, u"2401"_s, u"1"_s}).chosen);
+    EXPECT_FALSE(openWindow(kEntryInserimentoMandatoAttivita, {u"GD"_s, u"2401"_s, u"1"_s}).chosen);
     EXPECT_EQ(guard.opened, 0);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }

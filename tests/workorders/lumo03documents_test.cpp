@@ -3,6 +3,7 @@
 // order-document procedures on a temporary document tree.
 
 #include "app/windows.h"
+#include "forms/windowentries.h"
 #include "support/fakescanner.h"
 #include "support/modal.h"
 #include "support/testfiles.h"
@@ -148,7 +149,7 @@ TEST_F(Lumo03DocumentsTest, WithoutAFolderTheButtonsRefuse) {
 TEST_F(Lumo03DocumentsTest, DocumentationPrerequisitesAndShippingKeepWhatTheWindowsGiveBack) {
     mostra10001();
     p->testoDocumentazioneODL = "Testo di partenza";
-    launcher.results.insert(kEntryTesto, {true, QStringLiteral("Testo nuovo")});
+    launcher.results.insert(kEntryText, {true, QStringLiteral("Testo nuovo")});
     launcher.results.insert(kEntryPrerequisiti, {true, QStringList{"Versione 6", "MAG010"}});
     launcher.results.insert(kEntryIstruzioniSpedizione,
                             {true, QStringList{"CONCORDATA", "150127", "Mario Rossi", "200127"}});
@@ -158,7 +159,7 @@ TEST_F(Lumo03DocumentsTest, DocumentationPrerequisitesAndShippingKeepWhatTheWind
     p->imgPrerequisitiLumo03->click();
     p->imgIstruzioniSpedizioneLumo03->click();
 
-    ASSERT_EQ(launcher.entries(), (QStringList{kEntryTesto, kEntryPrerequisiti, kEntryIstruzioniSpedizione}));
+    ASSERT_EQ(launcher.entries(), (QStringList{kEntryText, kEntryPrerequisiti, kEntryIstruzioniSpedizione}));
     EXPECT_EQ(launcher.opened[0].arguments, QVariantList{"Testo di partenza"});
     EXPECT_EQ(launcher.opened[1].arguments, (QVariantList{"Versione 5.2 del gestionale", "MAG010, MAG020"}));
     // An empty "who informs the customer" is proposed from the customer contact.

@@ -1,7 +1,7 @@
 // Finding, starting and deleting requests, and the pickers of the request panel.
 #include "lumoxltest.h"
 
-#include "workspace/workspaceentries.h"
+#include "forms/windowentries.h"
 
 #include <QVariantMap>
 

@@ -3,10 +3,10 @@
 // the sheet and pages of the work order it shows.
 
 #include "app/windows.h"
+#include "forms/windowentries.h"
 #include "output/stampalumo03.h"
 #include "support/outputfakes.h"
 #include "support/testfiles.h"
-#include "timesheets/timesheetentries.h"
 #include "workorders/lumo03panel.h"
 #include "workspace/workspacetest.h"
 
