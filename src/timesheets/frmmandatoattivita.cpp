@@ -13,6 +13,7 @@
 #include "lists/recordlists.h"
 #include "platform/busycursor.h"
 #include "timesheets/timesheetsupport.h"
+#include "timesheets/timesheetwidgets.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -34,98 +35,6 @@ namespace {
 
 // The activity band's background, a shade darker than the panes.
 const QColor kColoreFasciaAttivita{202, 209, 224};
-
-constexpr int kAltezzaCampo = 315;
-constexpr int kAltezzaGruppo = 690;
-constexpr int kMaxDescrizione = 255;
-
-// A multi-line box that takes at most a number of characters from the keyboard
-// and the clipboard; text the program sets is not cut.
-class CasellaLimitata final : public QPlainTextEdit {
-  public:
-    CasellaLimitata(int massimo, QWidget* parent) : QPlainTextEdit(parent), m_massimo(massimo) {}
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const QString text = event->text();
-        const bool scrive =
-            !text.isEmpty() && (text.at(0) >= QLatin1Char(' ') || text.at(0) == QLatin1Char('\r'));
-        if (scrive && !(event->modifiers() & Qt::ControlModifier) && spazio() <= 0) {
-            event->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
-    void insertFromMimeData(const QMimeData* source) override {
-        if (!source->hasText()) {
-            QPlainTextEdit::insertFromMimeData(source);
-            return;
-        }
-        QMimeData cut;
-        cut.setText(source->text().left(std::max(0, spazio())));
-        QPlainTextEdit::insertFromMimeData(&cut);
-    }
-
-  private:
-    int spazio() const {
-        const int selezionati = static_cast<int>(textCursor().selectedText().size());
-        return m_massimo - (static_cast<int>(toPlainText().size()) - selezionati);
-    }
-    int m_massimo;
-};
-
-// Delete on key up removes the list's choice.
-class CancellaSuCanc final : public QObject {
-  public:
-    explicit CancellaSuCanc(QComboBox* combo) : QObject(combo), m_combo(combo) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-            try {
-                svuotaComboSuCanc(m_combo, kKeyDelete, 0);
-            } catch (...) {
-            }
-        }
-        return false;
-    }
-
-  private:
-    QComboBox* m_combo;
-};
-
-QFrame* gruppo(const QString& name, QWidget* parent, int x, int y, int width, int height = kAltezzaGruppo) {
-    return makePane(name, parent, twipsRect(x, y, width, height));
-}
-
-QLabel* didascalia(const QString& name, const QString& text, QWidget* parent, int x = 60, int y = 45) {
-    return makeLabel(name, text, parent, x, y, buttonLabelFont());
-}
-
-QLineEdit* casella(const QString& name, QWidget* parent, int x, int width, int y = 285) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setFont(textBoxFont());
-    box->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
-    return box;
-}
-
-QComboBox* elenco(const QString& name, QWidget* parent, int x, int width, int y = 285) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setFont(textBoxFont());
-    combo->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
-    combo->setEditable(false);
-    setControlTag(combo, QString());
-    return combo;
-}
-
-// A caption under a command image, centred in the button column.
-QLabel* didascaliaComando(const QString& name, const QString& text, QWidget* parent, int y) {
-    QLabel* label = makeLabel(name, text, parent, 0, y, buttonLabelFont());
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(twipsRect(0, y, 1050, 420));
-    return label;
-}
 
 } // namespace
 

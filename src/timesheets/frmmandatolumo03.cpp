@@ -16,6 +16,7 @@
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
 #include "timesheets/timesheetsupport.h"
+#include "timesheets/timesheetwidgets.h"
 #include "workorders/documentilaterali.h"
 #include "workorders/documentiordine.h"
 
@@ -35,108 +36,7 @@ namespace ml = mandatolumo03;
 
 namespace {
 
-constexpr int kAltezzaCampo = 315;
-constexpr int kAltezzaGruppo = 690;
-constexpr int kMaxDescrizione = 255;
-
 const QString kNonDematerializzato = u"NON_DEMATERIALIZZATO"_s;
-
-// A multi-line box that takes at most a number of characters from the
-// keyboard and the clipboard; text the program sets is not cut.
-class CasellaLimitata final : public QPlainTextEdit {
-  public:
-    CasellaLimitata(int massimo, QWidget* parent) : QPlainTextEdit(parent), m_massimo(massimo) {}
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const QString text = event->text();
-        const bool scrive =
-            !text.isEmpty() && (text.at(0) >= QLatin1Char(' ') || text.at(0) == QLatin1Char('\r'));
-        if (scrive && !(event->modifiers() & Qt::ControlModifier) && spazio() <= 0) {
-            event->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
-    void insertFromMimeData(const QMimeData* source) override {
-        if (!source->hasText()) {
-            QPlainTextEdit::insertFromMimeData(source);
-            return;
-        }
-        QMimeData cut;
-        cut.setText(source->text().left(std::max(0, spazio())));
-        QPlainTextEdit::insertFromMimeData(&cut);
-    }
-
-  private:
-    int spazio() const {
-        const int selezionati = static_cast<int>(textCursor().selectedText().size());
-        return m_massimo - (static_cast<int>(toPlainText().size()) - selezionati);
-    }
-    int m_massimo;
-};
-
-// Delete on key up removes the list's choice.
-class CancellaSuCanc final : public QObject {
-  public:
-    explicit CancellaSuCanc(QComboBox* combo) : QObject(combo), m_combo(combo) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-            try {
-                svuotaComboSuCanc(m_combo, kKeyDelete, 0);
-            } catch (...) {
-            }
-        }
-        return false;
-    }
-
-  private:
-    QComboBox* m_combo;
-};
-
-QFrame* gruppo(const QString& name, QWidget* parent, int x, int y, int width, int height = kAltezzaGruppo) {
-    return makePane(name, parent, twipsRect(x, y, width, height));
-}
-
-QLabel* didascalia(const QString& name, const QString& text, QWidget* parent, int x = 60, int y = 45) {
-    return makeLabel(name, text, parent, x, y, buttonLabelFont());
-}
-
-QLineEdit* casella(const QString& name, QWidget* parent, int x, int width, int y = 285) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setFont(textBoxFont());
-    box->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
-    return box;
-}
-
-QComboBox* elenco(const QString& name, QWidget* parent, int x, int width, int y = 285) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setFont(textBoxFont());
-    combo->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
-    combo->setEditable(false);
-    setControlTag(combo, QString());
-    return combo;
-}
-
-QPlainTextEdit* casellaMultiRiga(QPlainTextEdit* box, const QString& name, const QRect& geometry) {
-    box->setObjectName(name);
-    box->setFont(textBoxFont());
-    box->setGeometry(geometry);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setTabChangesFocus(true);
-    return box;
-}
-
-// A caption under a command image, centred in the button column.
-QLabel* didascaliaComando(const QString& name, const QString& text, QWidget* parent, int y) {
-    QLabel* label = makeLabel(name, text, parent, 0, y, buttonLabelFont());
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(twipsRect(0, y, 1020, 420));
-    return label;
-}
 
 // The whole-number value of a box's number.
 qint32 valoreIntero(const QString& testo) {
@@ -252,16 +152,16 @@ void frmMandatoLumo03::creaControlli() {
     picBottoniAttivita = makePane(u"picBottoniAttivita"_s, this, twipsRect(12975, 0, 1020, 6120));
     imgEsci = makeCommandImage(u"imgEsci"_s, picBottoniAttivita, 315, 120,
                                st->standardIcon(QStyle::SP_DialogCloseButton));
-    didascaliaComando(u"lblEsci"_s, u"Esci"_s, picBottoniAttivita, 540);
+    didascaliaComando(u"lblEsci"_s, u"Esci"_s, picBottoniAttivita, 540, 1020);
     imgNuovoMandato = makeCommandImage(u"imgNuovoMandato"_s, picBottoniAttivita, 315, 1080,
                                        st->standardIcon(QStyle::SP_FileIcon));
-    didascaliaComando(u"lblNuovoMandato"_s, u"Nuovo Mandato"_s, picBottoniAttivita, 1500);
+    didascaliaComando(u"lblNuovoMandato"_s, u"Nuovo Mandato"_s, picBottoniAttivita, 1500, 1020);
     imgAggiornaMandato = makeCommandImage(u"imgAggiornaMandato"_s, picBottoniAttivita, 315, 2160,
                                           st->standardIcon(QStyle::SP_DialogSaveButton));
-    didascaliaComando(u"lblAggiornaMandato"_s, u"Aggiorna Mandato"_s, picBottoniAttivita, 2580);
+    didascaliaComando(u"lblAggiornaMandato"_s, u"Aggiorna Mandato"_s, picBottoniAttivita, 2580, 1020);
     imgCancellaMandato = makeCommandImage(u"imgCancellaMandato"_s, picBottoniAttivita, 315, 3240,
                                           st->standardIcon(QStyle::SP_TrashIcon));
-    didascaliaComando(u"lblCancellaMandato"_s, u"Cancella Mandato"_s, picBottoniAttivita, 3660);
+    didascaliaComando(u"lblCancellaMandato"_s, u"Cancella Mandato"_s, picBottoniAttivita, 3660, 1020);
 
     hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
     hScrollShiftForm->setObjectName(u"hScrollShiftForm"_s);

@@ -2,7 +2,6 @@
 // request and of an intervention, the handlers, and the save and deletion
 // (whose rules are in salvamandatolumoxl.cpp).
 #include "timesheets/frmmandatolumoxl.h"
-#include "forms/windowentries.h"
 
 #include "backoffice/richieste.h"
 #include "common/fieldtext.h"
@@ -12,6 +11,7 @@
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
 #include "forms/fieldwidgets.h"
+#include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combos.h"
 #include "lists/contracts.h"
@@ -19,6 +19,7 @@
 #include "platform/busycursor.h"
 #include "platform/hostinfo.h"
 #include "timesheets/timesheetsupport.h"
+#include "timesheets/timesheetwidgets.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -36,98 +37,6 @@ using namespace timesheets;
 namespace mx = mandatolumoxl;
 
 namespace {
-
-constexpr int kAltezzaCampo = 315;
-constexpr int kAltezzaGruppo = 690;
-constexpr int kMaxDescrizione = 255;
-
-// A multi-line box that takes at most a number of characters from the keyboard
-// and the clipboard; text the program sets is not cut.
-class CasellaLimitata final : public QPlainTextEdit {
-  public:
-    CasellaLimitata(int massimo, QWidget* parent) : QPlainTextEdit(parent), m_massimo(massimo) {}
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const QString text = event->text();
-        const bool scrive =
-            !text.isEmpty() && (text.at(0) >= QLatin1Char(' ') || text.at(0) == QLatin1Char('\r'));
-        if (scrive && !(event->modifiers() & Qt::ControlModifier) && spazio() <= 0) {
-            event->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
-    void insertFromMimeData(const QMimeData* source) override {
-        if (!source->hasText()) {
-            QPlainTextEdit::insertFromMimeData(source);
-            return;
-        }
-        QMimeData cut;
-        cut.setText(source->text().left(std::max(0, spazio())));
-        QPlainTextEdit::insertFromMimeData(&cut);
-    }
-
-  private:
-    int spazio() const {
-        const int selezionati = static_cast<int>(textCursor().selectedText().size());
-        return m_massimo - (static_cast<int>(toPlainText().size()) - selezionati);
-    }
-    int m_massimo;
-};
-
-// Delete on key up removes the list's choice.
-class CancellaSuCanc final : public QObject {
-  public:
-    explicit CancellaSuCanc(QComboBox* combo) : QObject(combo), m_combo(combo) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-            try {
-                svuotaComboSuCanc(m_combo, kKeyDelete, 0);
-            } catch (...) {
-            }
-        }
-        return false;
-    }
-
-  private:
-    QComboBox* m_combo;
-};
-
-QFrame* gruppo(const QString& name, QWidget* parent, int x, int y, int width, int height = kAltezzaGruppo) {
-    return makePane(name, parent, twipsRect(x, y, width, height));
-}
-
-QLabel* didascalia(const QString& name, const QString& text, QWidget* parent, int x = 60, int y = 45) {
-    return makeLabel(name, text, parent, x, y, buttonLabelFont());
-}
-
-QLineEdit* casella(const QString& name, QWidget* parent, int x, int width, int y = 285) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setFont(textBoxFont());
-    box->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
-    return box;
-}
-
-QComboBox* elenco(const QString& name, QWidget* parent, int x, int width, int y = 285) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setFont(textBoxFont());
-    combo->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
-    combo->setEditable(false);
-    setControlTag(combo, QString());
-    return combo;
-}
-
-// A caption under a command image, centred in the button column.
-QLabel* didascaliaComando(const QString& name, const QString& text, QWidget* parent, int y) {
-    QLabel* label = makeLabel(name, text, parent, 0, y, buttonLabelFont());
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(twipsRect(0, y, 1035, 420));
-    return label;
-}
 
 QString richiesto(const Field& f) {
     if (f.isNull())
@@ -298,7 +207,7 @@ void frmMandatoLumoXL::creaControlli() {
     auto comando = [&](CommandImage*& img, const QString& nome, const QString& testo, int y,
                        QStyle::StandardPixmap icona) {
         img = makeCommandImage(nome, picBottoniAttivita, 315, y, st->standardIcon(icona));
-        didascaliaComando(u"lbl"_s + nome.mid(3), testo, picBottoniAttivita, y + 420);
+        didascaliaComando(u"lbl"_s + nome.mid(3), testo, picBottoniAttivita, y + 420, 1035);
     };
     comando(imgEsci, u"imgEsci"_s, u"Esci"_s, 120, QStyle::SP_DialogCloseButton);
     comando(imgNuovoMandato, u"imgNuovoMandato"_s, u"Nuovo Intervento"_s, 1080, QStyle::SP_FileIcon);
