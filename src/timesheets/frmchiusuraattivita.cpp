@@ -68,22 +68,12 @@ frmChiusuraAttivita::frmChiusuraAttivita(QWidget* parent)
         l->setPalette(palette);
     }
 
-    auto protetto = [this](void (frmChiusuraAttivita::*handler)()) {
-        return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const VelmaroError& e) {
-                mostraErrore(e);
-            } catch (const std::exception& e) {
-                mostraErrore(e);
-            }
-        };
-    };
-    connect(imgConferma, &CommandImage::clicked, this, protetto(&frmChiusuraAttivita::confermaCambioStato));
+    connect(imgConferma, &CommandImage::clicked, this,
+            protetto(this, &frmChiusuraAttivita::confermaCambioStato));
     connect(lblBtnConferma, &CommandImage::clicked, this,
-            protetto(&frmChiusuraAttivita::confermaCambioStato));
-    connect(imgEsci, &CommandImage::clicked, this, protetto(&frmChiusuraAttivita::esci));
-    connect(lblEsci, &CommandImage::clicked, this, protetto(&frmChiusuraAttivita::esci));
+            protetto(this, &frmChiusuraAttivita::confermaCambioStato));
+    connect(imgEsci, &CommandImage::clicked, this, protetto(this, &frmChiusuraAttivita::esci));
+    connect(lblEsci, &CommandImage::clicked, this, protetto(this, &frmChiusuraAttivita::esci));
 }
 
 void frmChiusuraAttivita::loadForm(const QString& parStato, const QString& parData,

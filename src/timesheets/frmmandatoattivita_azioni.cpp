@@ -65,42 +65,32 @@ QString richiesto(const Field& f) {
 } // namespace
 
 void frmMandatoAttivita::collegaEventi() {
-    // No failure leaves a handler: an unexpected one is shown.
-    auto protetto = [this](void (frmMandatoAttivita::*handler)()) {
-        return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const VelmaroError& e) {
-                mostraErrore(e);
-            } catch (const std::exception& e) {
-                mostraErrore(e);
-            }
-        };
-    };
-    connect(imgEsci, &CommandImage::clicked, this, protetto(&frmMandatoAttivita::esci));
-    connect(imgNuovoMandato, &CommandImage::clicked, this, protetto(&frmMandatoAttivita::nuovoMandato));
+    connect(imgEsci, &CommandImage::clicked, this, protetto(this, &frmMandatoAttivita::esci));
+    connect(imgNuovoMandato, &CommandImage::clicked, this, protetto(this, &frmMandatoAttivita::nuovoMandato));
     connect(imgAggiornaMandato, &CommandImage::clicked, this,
-            protetto(&frmMandatoAttivita::imgAggiornaMandato_Click));
-    connect(imgCancellaMandato, &CommandImage::clicked, this, protetto(&frmMandatoAttivita::cancellaMandato));
+            protetto(this, &frmMandatoAttivita::imgAggiornaMandato_Click));
+    connect(imgCancellaMandato, &CommandImage::clicked, this,
+            protetto(this, &frmMandatoAttivita::cancellaMandato));
     connect(imgEspandiNotaMandato, &CommandImage::clicked, this,
-            protetto(&frmMandatoAttivita::imgEspandiNotaMandato_Click));
+            protetto(this, &frmMandatoAttivita::imgEspandiNotaMandato_Click));
     connect(imgCercaAttivitaProgetto, &CommandImage::clicked, this,
-            protetto(&frmMandatoAttivita::imgCercaAttivitaProgetto_Click));
+            protetto(this, &frmMandatoAttivita::imgCercaAttivitaProgetto_Click));
     connect(imgCercaMandatiOperatore, &CommandImage::clicked, this,
-            protetto(&frmMandatoAttivita::imgCercaMandatiOperatore_Click));
+            protetto(this, &frmMandatoAttivita::imgCercaMandatiOperatore_Click));
     connect(imgCercaProgetto, &CommandImage::clicked, this,
-            protetto(&frmMandatoAttivita::imgCercaProgetto_Click));
+            protetto(this, &frmMandatoAttivita::imgCercaProgetto_Click));
     connect(cmbProgetti, &QComboBox::currentIndexChanged, this,
-            protetto(&frmMandatoAttivita::cmbProgetti_Click));
+            protetto(this, &frmMandatoAttivita::cmbProgetti_Click));
     connect(cmbStatoAttivita, &QComboBox::currentIndexChanged, this,
-            protetto(&frmMandatoAttivita::cmbStatoAttivita_Click));
+            protetto(this, &frmMandatoAttivita::cmbStatoAttivita_Click));
     connect(lstTitoloAttivita, &QListWidget::itemSelectionChanged, this,
-            protetto(&frmMandatoAttivita::lstTitoloAttivita_Click));
-    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, protetto(&frmMandatoAttivita::shiftForm));
+            protetto(this, &frmMandatoAttivita::lstTitoloAttivita_Click));
+    connect(hScrollShiftForm, &QScrollBar::valueChanged, this,
+            protetto(this, &frmMandatoAttivita::shiftForm));
 
     onLeave(cmbOperatori, [this] { setControlTag(cmbOperatori, QString()); });
-    onLeave(txtMandato, protetto(&frmMandatoAttivita::txtMandato_Validate));
-    onLeave(txtIdLumo03, protetto(&frmMandatoAttivita::txtIdLumo03_Validate));
+    onLeave(txtMandato, protetto(this, &frmMandatoAttivita::txtMandato_Validate));
+    onLeave(txtIdLumo03, protetto(this, &frmMandatoAttivita::txtIdLumo03_Validate));
     onLeave(txtKMIniziali, [this] { calcolaKmPercorsi(); });
     onLeave(txtKMFinali, [this] { calcolaKmPercorsi(); });
     onLeave(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });

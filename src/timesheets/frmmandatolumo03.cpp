@@ -190,36 +190,25 @@ void frmMandatoLumo03::creaControlli() {
 }
 
 void frmMandatoLumo03::collegaEventi() {
-    // No failure leaves a handler: an unexpected one is shown.
-    auto protetto = [this](void (frmMandatoLumo03::*handler)()) {
-        return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const VelmaroError& e) {
-                mostraErrore(e);
-            } catch (const std::exception& e) {
-                mostraErrore(e);
-            }
-        };
-    };
-    connect(imgEsci, &CommandImage::clicked, this, protetto(&frmMandatoLumo03::esci));
-    connect(imgNuovoMandato, &CommandImage::clicked, this, protetto(&frmMandatoLumo03::executeNewMandato));
+    connect(imgEsci, &CommandImage::clicked, this, protetto(this, &frmMandatoLumo03::esci));
+    connect(imgNuovoMandato, &CommandImage::clicked, this,
+            protetto(this, &frmMandatoLumo03::executeNewMandato));
     connect(imgAggiornaMandato, &CommandImage::clicked, this,
-            protetto(&frmMandatoLumo03::imgAggiornaMandato_Click));
+            protetto(this, &frmMandatoLumo03::imgAggiornaMandato_Click));
     connect(imgCancellaMandato, &CommandImage::clicked, this,
-            protetto(&frmMandatoLumo03::executeCancellaMandato));
+            protetto(this, &frmMandatoLumo03::executeCancellaMandato));
     connect(imgCercaMandatiLumo03, &CommandImage::clicked, this,
-            protetto(&frmMandatoLumo03::imgCercaMandatiLumo03_Click));
+            protetto(this, &frmMandatoLumo03::imgCercaMandatiLumo03_Click));
     connect(imgEspandiNotaMandato, &CommandImage::clicked, this,
-            protetto(&frmMandatoLumo03::imgEspandiNotaMandato_Click));
+            protetto(this, &frmMandatoLumo03::imgEspandiNotaMandato_Click));
     connect(cmbProgrammatori, &QComboBox::currentIndexChanged, this,
-            protetto(&frmMandatoLumo03::cmbProgrammatori_Click));
-    connect(tmrValidate, &QTimer::timeout, this, protetto(&frmMandatoLumo03::tmrValidate_Timer));
-    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, protetto(&frmMandatoLumo03::shiftForm));
+            protetto(this, &frmMandatoLumo03::cmbProgrammatori_Click));
+    connect(tmrValidate, &QTimer::timeout, this, protetto(this, &frmMandatoLumo03::tmrValidate_Timer));
+    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, protetto(this, &frmMandatoLumo03::shiftForm));
 
     onLeave(cmbProgrammatori, [this] { setControlTag(cmbProgrammatori, QString()); });
-    onLeave(txtMandato, protetto(&frmMandatoLumo03::txtMandato_Validate));
-    onLeave(txtLumo03, protetto(&frmMandatoLumo03::txtLumo03_Validate));
+    onLeave(txtMandato, protetto(this, &frmMandatoLumo03::txtMandato_Validate));
+    onLeave(txtLumo03, protetto(this, &frmMandatoLumo03::txtLumo03_Validate));
     onLeave(txtOreLavorate, [this] { calcolaTotaleOreLavorate(); });
     onLeave(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
     onLeave(txtKMIniziali, [this] { calcolaKmPercorsi(); });

@@ -272,51 +272,40 @@ void frmMandatoLumoXL::creaControlli() {
 }
 
 void frmMandatoLumoXL::collegaEventi() {
-    // No failure leaves a handler: an unexpected one is shown.
-    auto protetto = [this](void (frmMandatoLumoXL::*handler)()) {
-        return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const VelmaroError& e) {
-                mostraErrore(e);
-            } catch (const std::exception& e) {
-                mostraErrore(e);
-            }
-        };
-    };
-    connect(imgEsci, &CommandImage::clicked, this, protetto(&frmMandatoLumoXL::chiudi));
-    connect(imgNuovoMandato, &CommandImage::clicked, this, protetto(&frmMandatoLumoXL::executeNewMandato));
+    connect(imgEsci, &CommandImage::clicked, this, protetto(this, &frmMandatoLumoXL::chiudi));
+    connect(imgNuovoMandato, &CommandImage::clicked, this,
+            protetto(this, &frmMandatoLumoXL::executeNewMandato));
     connect(imgAggiornaMandato, &CommandImage::clicked, this, [this] { executeAggiornaMandato(); });
     connect(imgCancellaMandato, &CommandImage::clicked, this,
-            protetto(&frmMandatoLumoXL::executeCancellaMandato));
+            protetto(this, &frmMandatoLumoXL::executeCancellaMandato));
     connect(imgModificaAttivita, &CommandImage::clicked, this,
-            protetto(&frmMandatoLumoXL::imgModificaAttivita_Click));
+            protetto(this, &frmMandatoLumoXL::imgModificaAttivita_Click));
     connect(imgEspandDescrizioneAttivita, &CommandImage::clicked, this,
-            protetto(&frmMandatoLumoXL::imgEspandDescrizioneAttivita_Click));
+            protetto(this, &frmMandatoLumoXL::imgEspandDescrizioneAttivita_Click));
     connect(imgEspandiNotaLumoXL, &CommandImage::clicked, this,
-            protetto(&frmMandatoLumoXL::imgEspandiNotaLumoXL_Click));
+            protetto(this, &frmMandatoLumoXL::imgEspandiNotaLumoXL_Click));
     connect(lblBackMandato, &CommandImage::clicked, this,
-            protetto(&frmMandatoLumoXL::mostraMandatoLumoXLPrecedente));
+            protetto(this, &frmMandatoLumoXL::mostraMandatoLumoXLPrecedente));
     connect(lblNextMandato, &CommandImage::clicked, this,
-            protetto(&frmMandatoLumoXL::mostraMandatoLumoXLSuccessivo));
+            protetto(this, &frmMandatoLumoXL::mostraMandatoLumoXLSuccessivo));
     connect(cmbProgressivo, &QComboBox::currentIndexChanged, this,
-            protetto(&frmMandatoLumoXL::cmbProgressivo_Click));
+            protetto(this, &frmMandatoLumoXL::cmbProgressivo_Click));
     connect(cmbFlagSospeso, &QComboBox::currentIndexChanged, this,
-            protetto(&frmMandatoLumoXL::cmbFlagSospeso_Click));
+            protetto(this, &frmMandatoLumoXL::cmbFlagSospeso_Click));
     connect(cmbOperatori, &QComboBox::currentIndexChanged, this,
-            protetto(&frmMandatoLumoXL::cmbOperatori_Click));
+            protetto(this, &frmMandatoLumoXL::cmbOperatori_Click));
     connect(cmbTipoTariffa, &QComboBox::currentIndexChanged, this,
-            protetto(&frmMandatoLumoXL::cmbTipoTariffa_Click));
-    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, protetto(&frmMandatoLumoXL::shiftForm));
+            protetto(this, &frmMandatoLumoXL::cmbTipoTariffa_Click));
+    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, protetto(this, &frmMandatoLumoXL::shiftForm));
 
     onLeave(cmbOperatori, [this] { setControlTag(cmbOperatori, QString()); });
-    onLeave(txtIdLumoXL, protetto(&frmMandatoLumoXL::validateIdLumoXlInserito));
+    onLeave(txtIdLumoXL, protetto(this, &frmMandatoLumoXL::validateIdLumoXlInserito));
     onLeave(txtKMIniziali, [this] { calcolaKmPercorsi(); });
     onLeave(txtKMFinali, [this] { calcolaKmPercorsi(); });
     onLeave(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
     for (QLineEdit* box :
          {txtOre, txtCostoEsterno, txtCostoMateriale, txtCostoSostituzioni, txtImportoAlternativo})
-        onLeave(box, protetto(&frmMandatoLumoXL::calcolaTotaliLumoXL));
+        onLeave(box, protetto(this, &frmMandatoLumoXL::calcolaTotaliLumoXL));
 }
 
 bool frmMandatoLumoXL::eventFilter(QObject* watched, QEvent* event) {

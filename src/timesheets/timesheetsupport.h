@@ -31,6 +31,20 @@ void mostraErrore(const std::exception& e);
 // An information message titled "ATTENZIONE".
 void mostraAttenzione(const QString& text);
 
+// A window's handler that shows an unexpected failure instead of letting it
+// leave the handler.
+template <class Window> std::function<void()> protetto(Window* window, void (Window::*handler)()) {
+    return [window, handler] {
+        try {
+            (window->*handler)();
+        } catch (const VelmaroError& e) {
+            mostraErrore(e);
+        } catch (const std::exception& e) {
+            mostraErrore(e);
+        }
+    };
+}
+
 // The number with at least intDigits whole digits and exactly decimals
 // decimals, the workstation's decimal separator between them: the "00.00"
 // and "000000000.00" masks (2.5 with a comma gives "02,50").
