@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -89,8 +90,14 @@ class PrioritaTest : public Base {
     // Shows the window as the main window does and runs the action once it
     // is up and active; the window is closed afterwards unless the action
     // closed it.
+    // The planner reads its queue when it becomes active: the action runs
+    // once it is.
     static void apri(frmPriorita& w, const std::function<void()>& action) {
         whenModal([&](QWidget*) {
+            QElapsedTimer attesa;
+            attesa.start();
+            while (!w.isActiveWindow() && attesa.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             action();
             if (w.isVisible())
                 w.imgEsci->click();
