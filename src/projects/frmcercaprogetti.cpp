@@ -2,8 +2,8 @@
 
 #include "common/numbers.h"
 #include "common/session.h"
-#include "db/progettiqueries.h"
 #include "forms/fieldwidgets.h"
+#include "lists/elencoditte.h"
 #include "lists/listview.h"
 #include "lists/recordlists.h"
 #include "projects/validazione.h"
@@ -133,15 +133,7 @@ frmCercaProgetti::frmCercaProgetti(QWidget* parent)
 
     // The floating company list lies over the window, out of sight until it
     // has entries.
-    lstDitte = new QListWidget(this);
-    lstDitte->setObjectName(QStringLiteral("lstDitte"));
-    lstDitte->setGeometry(twipsRect(11280, 1200, 6495, 1950));
-    lstDitte->setFont(textBoxFont());
-    {
-        QPalette p = lstDitte->palette();
-        p.setColor(QPalette::Text, kLabelColour);
-        lstDitte->setPalette(p);
-    }
+    lstDitte = creaElencoDitte(this, twipsRect(11280, 1200, 6495, 1950));
 
     for (int i = 0; i < optStatoProgetto.size(); ++i)
         connect(optStatoProgetto[i], &QRadioButton::clicked, this, [this, i] { optStatoProgetto_Click(i); });
@@ -191,7 +183,7 @@ void frmCercaProgetti::carica() {
 }
 
 void frmCercaProgetti::nascondiDitte() {
-    lstDitte->move(lstDitte->x(), -height());
+    nascondiElencoDitte(lstDitte);
 }
 
 void frmCercaProgetti::ricaricaProgetti(const QString& ditta) {
@@ -242,28 +234,14 @@ void frmCercaProgetti::executeSearchDitta() {
         lstProgetti->setFocus();
         return;
     }
-    try {
-        for (const DittaTrovata& d : cercaDitteDaNome(txtDescrizioneDitta->text().trimmed()))
-            lstDitte->addItem(d.nome.trimmed() + QStringLiteral(" - (") + d.codice + QLatin1Char(')'));
-    } catch (...) {
-        // A search that cannot run finds nothing.
-    }
-    if (lstDitte->count() > 0) {
-        lstDitte->setGeometry(picSearchProjects->x() + txtDescrizioneDitta->x(),
-                              picSearchProjects->y() + txtDescrizioneDitta->y() +
-                                  txtDescrizioneDitta->height() + twips(10),
-                              txtDescrizioneDitta->width(), lstDitte->height());
-        lstDitte->raise();
-    } else {
-        nascondiDitte();
-    }
+    mostraElencoDitte(lstDitte, txtDescrizioneDitta->text().trimmed(), txtDescrizioneDitta);
 }
 
 void frmCercaProgetti::lstDitte_Click() {
     nascondiDitte();
     if (QListWidgetItem* item = lstDitte->currentItem(); item && item->isSelected()) {
         const QString voce = item->text();
-        txtCodiceDitta->setText(voce.right(5).mid(1, 3));
+        txtCodiceDitta->setText(codiceDittaDaVoce(voce));
         txtDescrizioneDitta->setText(voce);
         ricaricaProgetti(txtCodiceDitta->text().trimmed());
     }

@@ -2,8 +2,8 @@
 
 #include "common/session.h"
 #include "common/textchecks.h"
-#include "db/progettiqueries.h"
 #include "forms/fieldwidgets.h"
+#include "lists/elencoditte.h"
 #include "lists/listview.h"
 #include "lists/recordlists.h"
 #include "output/stampaofferte.h"
@@ -151,15 +151,7 @@ frmCercaOfferte::frmCercaOfferte(QWidget* parent)
 
     // The company drop-down lies over the window, out of sight until a name
     // search finds something.
-    lstDitte = new QListWidget(this);
-    lstDitte->setObjectName(u"lstDitte"_s);
-    lstDitte->setGeometry(twipsRect(840, 600, 9735, 1950));
-    lstDitte->setFont(textBoxFont());
-    {
-        QPalette p = lstDitte->palette();
-        p.setColor(QPalette::Text, kLabelColour);
-        lstDitte->setPalette(p);
-    }
+    lstDitte = creaElencoDitte(this, twipsRect(840, 600, 9735, 1950));
 
     txtCodiceDitta->installEventFilter(new EnterAsTab(txtCodiceDitta));
     txtIdLumo03->installEventFilter(new EnterAsTab(txtIdLumo03));
@@ -223,7 +215,7 @@ void frmCercaOfferte::unload() {
 }
 
 void frmCercaOfferte::nascondiDitte() {
-    lstDitte->move(lstDitte->x(), -height());
+    nascondiElencoDitte(lstDitte);
 }
 
 void frmCercaOfferte::ricarica(const QString& ditta) {
@@ -259,28 +251,14 @@ void frmCercaOfferte::executeCercaDitte() {
         lstOfferte->setFocus();
         return;
     }
-    try {
-        for (const DittaTrovata& d : cercaDitteDaNome(trimSpaces(txtDescrizioneDitta->text())))
-            lstDitte->addItem(d.nome.trimmed() + u" - ("_s + d.codice + u')');
-    } catch (...) {
-        // A search that cannot run finds nothing.
-    }
-    if (lstDitte->count() > 0) {
-        lstDitte->setGeometry(picCercaOfferte->x() + txtDescrizioneDitta->x(),
-                              picCercaOfferte->y() + txtDescrizioneDitta->y() +
-                                  txtDescrizioneDitta->height() + twips(10),
-                              txtDescrizioneDitta->width(), lstDitte->height());
-        lstDitte->raise();
-    } else {
-        nascondiDitte();
-    }
+    mostraElencoDitte(lstDitte, trimSpaces(txtDescrizioneDitta->text()), txtDescrizioneDitta);
 }
 
 void frmCercaOfferte::lstDitte_Click() {
     nascondiDitte();
     if (QListWidgetItem* item = lstDitte->currentItem(); item && item->isSelected()) {
         const QString voce = item->text();
-        txtCodiceDitta->setText(voce.right(5).mid(1, 3));
+        txtCodiceDitta->setText(codiceDittaDaVoce(voce));
         txtDescrizioneDitta->setText(voce);
         txtIdLumo03->clear();
         ricarica(txtCodiceDitta->text());

@@ -1,0 +1,43 @@
+#include "lists/elencoditte.h"
+
+#include "db/progettiqueries.h"
+#include "forms/frmcommon.h"
+
+#include <QListWidget>
+
+QListWidget* creaElencoDitte(QWidget* window, const QRect& geometry) {
+    auto* lista = new QListWidget(window);
+    lista->setObjectName(QStringLiteral("lstDitte"));
+    lista->setGeometry(geometry);
+    lista->setFont(textBoxFont());
+    QPalette p = lista->palette();
+    p.setColor(QPalette::Text, kLabelColour);
+    lista->setPalette(p);
+    return lista;
+}
+
+void nascondiElencoDitte(QListWidget* lista) {
+    lista->move(lista->x(), -lista->parentWidget()->height());
+}
+
+bool mostraElencoDitte(QListWidget* lista, const QString& nome, const QWidget* sotto) {
+    lista->clear();
+    try {
+        for (const DittaTrovata& d : cercaDitteDaNome(nome))
+            lista->addItem(d.nome.trimmed() + QStringLiteral(" - (") + d.codice + QLatin1Char(')'));
+    } catch (...) {
+        // A search that cannot run finds nothing.
+    }
+    if (lista->count() == 0) {
+        nascondiElencoDitte(lista);
+        return false;
+    }
+    const QPoint punto = sotto->mapTo(lista->parentWidget(), QPoint(0, sotto->height() + twips(10)));
+    lista->setGeometry(punto.x(), punto.y(), sotto->width(), lista->height());
+    lista->raise();
+    return true;
+}
+
+QString codiceDittaDaVoce(const QString& voce) {
+    return voce.right(5).mid(1, 3);
+}
