@@ -1,9 +1,12 @@
 #include "forms/frmcommon.h"
 
+#include "forms/fieldwidgets.h"
 #include "platform/hostinfo.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -48,6 +51,42 @@ QFrame* makePane(const QString& name, QWidget* parent, const QRect& geometry) {
     palette.setColor(QPalette::Window, kPaneColour);
     pane->setPalette(palette);
     return pane;
+}
+
+QLineEdit* makeTextBox(const QString& name, QWidget* parent, int x, int y, int width) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFont(textBoxFont());
+    box->setGeometry(twipsRect(x, y, width, 315));
+    return box;
+}
+
+QComboBox* makeCombo(const QString& name, QWidget* parent, int x, int y, int width) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setFont(textBoxFont());
+    combo->setGeometry(twipsRect(x, y, width, 315));
+    combo->setEditable(false);
+    combo->setCurrentIndex(-1);
+    setControlTag(combo, QString());
+    return combo;
+}
+
+QTreeWidget* makeHoursList(const QString& name, QWidget* parent, const QRect& geometry) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setGeometry(geometry);
+    list->setFont(textBoxFont());
+    list->setColumnCount(2);
+    list->setRootIsDecorated(false);
+    list->setIndentation(0);
+    list->header()->hide();
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A heading list is one row high: no room for a bar.
+    if (geometry.height() <= twips(300))
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return list;
 }
 
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent, int x, int y,

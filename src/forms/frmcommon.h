@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QRect>
 
+class QComboBox;
+class QLineEdit;
 class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -44,6 +46,13 @@ bool isScreen800x600();
 QFrame* makePane(const QString& name, QWidget* parent, const QRect& geometry);
 // A label in the house colour, placed at x, y (twips) and sized to its text.
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent, int x, int y, const QFont& font);
+// A one-line text box, 315 twips high, placed in twips.
+QLineEdit* makeTextBox(const QString& name, QWidget* parent, int x, int y, int width);
+// A drop-down list the user cannot type into, 315 twips high, no selection.
+QComboBox* makeCombo(const QString& name, QWidget* parent, int x, int y, int width);
+// A two-column report list without a column-header row (the heading lists
+// above the data lists show the titles).
+QTreeWidget* makeHoursList(const QString& name, QWidget* parent, const QRect& geometry);
 // A multi-line text box with a vertical scroll bar, placed in twips.
 QPlainTextEdit* makeMultiLineBox(const QString& name, QWidget* parent, const QRect& geometry);
 // A command image at x, y (twips), 390 x 390 twips.

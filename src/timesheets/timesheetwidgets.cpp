@@ -58,21 +58,11 @@ QLabel* didascalia(const QString& name, const QString& text, QWidget* parent, in
 }
 
 QLineEdit* casella(const QString& name, QWidget* parent, int x, int width, int y) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setFont(textBoxFont());
-    box->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
-    return box;
+    return makeTextBox(name, parent, x, y, width);
 }
 
 QComboBox* elenco(const QString& name, QWidget* parent, int x, int width, int y) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setFont(textBoxFont());
-    combo->setGeometry(twipsRect(x, y, width, kAltezzaCampo));
-    combo->setEditable(false);
-    setControlTag(combo, QString());
-    return combo;
+    return makeCombo(name, parent, x, y, width);
 }
 
 QPlainTextEdit* casellaMultiRiga(QPlainTextEdit* box, const QString& name, const QRect& geometry) {

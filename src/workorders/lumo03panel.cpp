@@ -64,41 +64,6 @@ QObject* onLeave(QWidget* control, std::function<void()> action) {
     return filter;
 }
 
-QLineEdit* textBox(const QString& name, QWidget* parent, int x, int y, int width) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setFont(textBoxFont());
-    box->setGeometry(twipsRect(x, y, width, 315));
-    return box;
-}
-
-QComboBox* combo(const QString& name, QWidget* parent, int x, int y, int width) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setFont(textBoxFont());
-    c->setGeometry(twipsRect(x, y, width, 315));
-    c->setEditable(false);
-    c->setCurrentIndex(-1);
-    setControlTag(c, QString());
-    return c;
-}
-
-QTreeWidget* hoursList(const QString& name, QWidget* parent, const QRect& geometry) {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(name);
-    list->setGeometry(geometry);
-    list->setFont(textBoxFont());
-    list->setColumnCount(2);
-    list->setRootIsDecorated(false);
-    list->setIndentation(0);
-    list->header()->hide();
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (geometry.height() <= twips(300))
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return list;
-}
-
 } // namespace
 
 Lumo03Panel::Lumo03Panel(QFrame* frame, const Workspace& workspace)
@@ -148,20 +113,21 @@ void Lumo03Panel::build() {
 
     // First row: the order, its opening, the customer's contact and the requester.
     caption(0, QStringLiteral("N° Ordine"), p, 120, 120);
-    txtIDManualeLumo03 = textBox(QStringLiteral("txtIDManualeLumo03"), p, 120, 360, 1215);
+    txtIDManualeLumo03 = makeTextBox(QStringLiteral("txtIDManualeLumo03"), p, 120, 360, 1215);
     setControlTag(txtIDManualeLumo03, QString());
     imgCercaLumo03 = makeCommandImage(QStringLiteral("imgCercaLumo03"), p, 1380, 315,
                                       icon(QStyle::SP_FileDialogContentsView));
     caption(1, QStringLiteral("Data Apertura"), p, 1920, 120);
-    txtDataAperturaLumo03 = textBox(QStringLiteral("txtDataAperturaLumo03"), p, 1920, 360, 1200);
+    txtDataAperturaLumo03 = makeTextBox(QStringLiteral("txtDataAperturaLumo03"), p, 1920, 360, 1200);
     caption(2, QStringLiteral("Referente"), p, 3480, 120);
-    txtClienteRichiedenteLumo03 = textBox(QStringLiteral("txtClienteRichiedenteLumo03"), p, 3480, 360, 2640);
+    txtClienteRichiedenteLumo03 =
+        makeTextBox(QStringLiteral("txtClienteRichiedenteLumo03"), p, 3480, 360, 2640);
     lblBarraOperatore =
         makeLabel(QStringLiteral("lblBarraOperatore"), QStringLiteral("/"), p, 6180, 405, textBoxFont());
     lblBarraOperatore->setGeometry(twipsRect(6180, 405, 1680, 285));
     lblBarraOperatore->setEnabled(false);
     caption(3, QStringLiteral("Rilevatore"), p, 7920, 120);
-    cmbRichiedenteLumo03 = combo(QStringLiteral("cmbRichiedenteLumo03"), p, 7920, 360, 3240);
+    cmbRichiedenteLumo03 = makeCombo(QStringLiteral("cmbRichiedenteLumo03"), p, 7920, 360, 3240);
 
     // The texts: description, internal notes and the order's documents.
     caption(4, QStringLiteral("Descrizione Richiesta"), p, 120, 780);
@@ -190,19 +156,19 @@ void Lumo03Panel::build() {
 
     // Dates, billing mode, module and documentation.
     caption(19, QStringLiteral("Data Consegna"), p, 120, 2880);
-    txtDataConsegnaLumo03 = textBox(QStringLiteral("txtDataConsegnaLumo03"), p, 120, 3120, 1200);
+    txtDataConsegnaLumo03 = makeTextBox(QStringLiteral("txtDataConsegnaLumo03"), p, 120, 3120, 1200);
     caption(20, QStringLiteral("Data Fine Programmazione"), p, 1680, 2880);
     txtDataFineProgrammazioneLumo03 =
-        textBox(QStringLiteral("txtDataFineProgrammazioneLumo03"), p, 1680, 3120, 1200);
+        makeTextBox(QStringLiteral("txtDataFineProgrammazioneLumo03"), p, 1680, 3120, 1200);
     picDestinazioneLumo03 = pane(QStringLiteral("picDestinazioneLumo03"), p, 4440, 2880, 2520, 600);
     setControlTag(picDestinazioneLumo03, QString());
     caption(5, QStringLiteral("Modalità Fatturazione"), picDestinazioneLumo03, 0, 0);
     cmbDestinazioniLumo03 =
-        combo(QStringLiteral("cmbDestinazioniLumo03"), picDestinazioneLumo03, 0, 240, 2400);
+        makeCombo(QStringLiteral("cmbDestinazioniLumo03"), picDestinazioneLumo03, 0, 240, 2400);
     caption(6, QStringLiteral("Modulo"), p, 7080, 2880);
-    cmbModuloLumo03 = combo(QStringLiteral("cmbModuloLumo03"), p, 7080, 3120, 2280);
+    cmbModuloLumo03 = makeCombo(QStringLiteral("cmbModuloLumo03"), p, 7080, 3120, 2280);
     caption(7, QStringLiteral("Docum."), p, 9480, 2880);
-    cmbDocumentazioneLumo03 = combo(QStringLiteral("cmbDocumentazioneLumo03"), p, 9480, 3120, 1200);
+    cmbDocumentazioneLumo03 = makeCombo(QStringLiteral("cmbDocumentazioneLumo03"), p, 9480, 3120, 1200);
     imgDocumentazione = makeCommandImage(QStringLiteral("imgDocumentazione"), p, 10770, 3075,
                                          icon(QStyle::SP_FileDialogInfoView));
 
@@ -210,40 +176,40 @@ void Lumo03Panel::build() {
     picOreProgrammazionePreviste =
         pane(QStringLiteral("picOreProgrammazionePreviste"), p, 120, 3600, 3000, 600);
     caption(8, QStringLiteral("Ore Programmazione Previste"), picOreProgrammazionePreviste, 0, 0);
-    txtOreProgrammazionePrevisteLumo03 = textBox(QStringLiteral("txtOreProgrammazionePrevisteLumo03"),
-                                                 picOreProgrammazionePreviste, 0, 240, 900);
+    txtOreProgrammazionePrevisteLumo03 = makeTextBox(QStringLiteral("txtOreProgrammazionePrevisteLumo03"),
+                                                     picOreProgrammazionePreviste, 0, 240, 900);
     picOreDaFatturare = pane(QStringLiteral("picOreDaFatturare"), p, 3240, 3600, 1800, 600);
     caption(9, QStringLiteral("Ore da Fatturare"), picOreDaFatturare, 0, 0);
     txtOreDaFatturareLumo03 =
-        textBox(QStringLiteral("txtOreDaFatturareLumo03"), picOreDaFatturare, 0, 240, 900);
+        makeTextBox(QStringLiteral("txtOreDaFatturareLumo03"), picOreDaFatturare, 0, 240, 900);
     picImportoDaFatturare = pane(QStringLiteral("picImportoDaFatturare"), p, 5160, 3600, 2160, 600);
     caption(10, QStringLiteral("Importo da Fatturare"), picImportoDaFatturare, 0, 0);
     txtImportoDaFatturareLumo03 =
-        textBox(QStringLiteral("txtImportoDaFatturareLumo03"), picImportoDaFatturare, 0, 240, 1500);
+        makeTextBox(QStringLiteral("txtImportoDaFatturareLumo03"), picImportoDaFatturare, 0, 240, 1500);
     for (QFrame* f : {picOreProgrammazionePreviste, picOreDaFatturare, picImportoDaFatturare})
         f->hide();
     caption(11, QStringLiteral("Test"), p, 7440, 3600);
-    cmbTesterLumo03 = combo(QStringLiteral("cmbTesterLumo03"), p, 7440, 3840, 1920);
+    cmbTesterLumo03 = makeCombo(QStringLiteral("cmbTesterLumo03"), p, 7440, 3840, 1920);
     caption(12, QStringLiteral("Operatore"), p, 9480, 3600);
-    cmbProgrammatoreLumo03 = combo(QStringLiteral("cmbProgrammatoreLumo03"), p, 9480, 3840, 1800);
+    cmbProgrammatoreLumo03 = makeCombo(QStringLiteral("cmbProgrammatoreLumo03"), p, 9480, 3840, 1800);
 
     // Assignment, progress and the date the progress asks for (one place).
     caption(13, QStringLiteral("Data Assegnazione"), p, 120, 4320);
-    txtDataAssegnataLumo03 = textBox(QStringLiteral("txtDataAssegnataLumo03"), p, 120, 4560, 1200);
+    txtDataAssegnataLumo03 = makeTextBox(QStringLiteral("txtDataAssegnataLumo03"), p, 120, 4560, 1200);
     caption(14, QStringLiteral("Avanzamento"), p, 2040, 4320);
-    cmbAvanzamentoLumo03 = combo(QStringLiteral("cmbAvanzamentoLumo03"), p, 2040, 4560, 2700);
+    cmbAvanzamentoLumo03 = makeCombo(QStringLiteral("cmbAvanzamentoLumo03"), p, 2040, 4560, 2700);
     picDataChiusuraLumo03 = pane(QStringLiteral("picDataChiusuraLumo03"), p, 4920, 4320, 1920, 600);
     caption(15, QStringLiteral("Data Chiusura"), picDataChiusuraLumo03, 0, 0);
     txtDataChiusuraLumo03 =
-        textBox(QStringLiteral("txtDataChiusuraLumo03"), picDataChiusuraLumo03, 0, 240, 1200);
+        makeTextBox(QStringLiteral("txtDataChiusuraLumo03"), picDataChiusuraLumo03, 0, 240, 1200);
     picDataOffertaLumo03 = pane(QStringLiteral("picDataOffertaLumo03"), p, 4920, 4320, 1920, 600);
     caption(16, QStringLiteral("Data Offerta"), picDataOffertaLumo03, 0, 0);
     txtDataOffertaLumo03 =
-        textBox(QStringLiteral("txtDataOffertaLumo03"), picDataOffertaLumo03, 0, 240, 1200);
+        makeTextBox(QStringLiteral("txtDataOffertaLumo03"), picDataOffertaLumo03, 0, 240, 1200);
     picDataAccettazioneLumo03 = pane(QStringLiteral("picDataAccettazioneLumo03"), p, 4920, 4320, 1920, 600);
     caption(17, QStringLiteral("Data Accettazione"), picDataAccettazioneLumo03, 0, 0);
     txtDataAccettazioneLumo03 =
-        textBox(QStringLiteral("txtDataAccettazioneLumo03"), picDataAccettazioneLumo03, 0, 240, 1200);
+        makeTextBox(QStringLiteral("txtDataAccettazioneLumo03"), picDataAccettazioneLumo03, 0, 240, 1200);
     for (QFrame* f : {picDataChiusuraLumo03, picDataOffertaLumo03, picDataAccettazioneLumo03})
         f->hide();
     picChangeProgetto = pane(QStringLiteral("picChangeProgetto"), p, 7080, 4320, 2700, 600);
@@ -254,20 +220,20 @@ void Lumo03Panel::build() {
 
     // Hours booked on the order.
     lstViewHeadConsuntivoLumo03 =
-        hoursList(QStringLiteral("lstViewHeadConsuntivoLumo03"), p, twipsRect(120, 5040, 4800, 285));
+        makeHoursList(QStringLiteral("lstViewHeadConsuntivoLumo03"), p, twipsRect(120, 5040, 4800, 285));
     lstConsuntivoLumo03 =
-        hoursList(QStringLiteral("lstConsuntivoLumo03"), p, twipsRect(120, 5325, 4800, 1395));
+        makeHoursList(QStringLiteral("lstConsuntivoLumo03"), p, twipsRect(120, 5325, 4800, 1395));
     caption(21, QStringLiteral("Ore Lavorate"), p, 5100, 5040);
-    txtOreLavorate = textBox(QStringLiteral("txtOreLavorate"), p, 5100, 5280, 1200);
+    txtOreLavorate = makeTextBox(QStringLiteral("txtOreLavorate"), p, 5100, 5280, 1200);
     txtOreLavorate->setEnabled(false);
 
     // Below the visible part: time band and department travel with the order.
     caption(22, QStringLiteral("Fascia Assegnata"), p, 120, 7080);
-    cmbFasciaAssegnataLumo03 = combo(QStringLiteral("cmbFasciaAssegnataLumo03"), p, 120, 7320, 2000);
+    cmbFasciaAssegnataLumo03 = makeCombo(QStringLiteral("cmbFasciaAssegnataLumo03"), p, 120, 7320, 2000);
     cmbFasciaAssegnataLumo03->addItems({QStringLiteral("Mattino"), QStringLiteral("Pomeriggio")});
     cmbFasciaAssegnataLumo03->setCurrentIndex(-1);
     caption(23, QStringLiteral("Reparto"), p, 2280, 7080);
-    cmbRepartoLumo03 = combo(QStringLiteral("cmbRepartoLumo03"), p, 2280, 7320, 3000);
+    cmbRepartoLumo03 = makeCombo(QStringLiteral("cmbRepartoLumo03"), p, 2280, 7320, 3000);
     cmbRepartoLumo03->addItems(
         {QStringLiteral("P Programmazione Normale"), QStringLiteral("S Programmazione Speciale")});
     cmbRepartoLumo03->setCurrentIndex(-1);

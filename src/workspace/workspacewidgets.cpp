@@ -54,25 +54,6 @@ class DeleteUpFilter final : public QObject {
 
 } // namespace
 
-QLineEdit* makeTextBox(const QString& name, QWidget* parent, int x, int y, int width) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setFont(textBoxFont());
-    box->setGeometry(twipsRect(x, y, width, 315));
-    return box;
-}
-
-QComboBox* makeCombo(const QString& name, QWidget* parent, int x, int y, int width) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setFont(textBoxFont());
-    combo->setGeometry(twipsRect(x, y, width, 315));
-    combo->setEditable(false);
-    combo->setCurrentIndex(-1);
-    setControlTag(combo, QString());
-    return combo;
-}
-
 QLabel* makeFieldCaption(const QString& name, const QString& text, QWidget* parent, int x, int y) {
     return makeLabel(name, text, parent, x, y, smallBoldLabelFont());
 }
@@ -84,23 +65,6 @@ QLabel* makeButtonCaption(const QString& name, const QString& text, QWidget* par
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setGeometry(twipsRect(x, y, width, 420));
     return label;
-}
-
-QTreeWidget* makeHoursList(const QString& name, QWidget* parent, const QRect& geometry) {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(name);
-    list->setGeometry(geometry);
-    list->setFont(textBoxFont());
-    list->setColumnCount(2);
-    list->setRootIsDecorated(false);
-    list->setIndentation(0);
-    list->header()->hide();
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A heading list is one row high: no room for a bar.
-    if (geometry.height() <= twips(300))
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return list;
 }
 
 void onLeave(QWidget* control, std::function<void()> action) {

@@ -17,17 +17,10 @@ class QWidget;
 // Background of the tab captions.
 inline const QColor kTabBackground{202, 209, 224};
 
-// A one-line text box, 315 twips high.
-QLineEdit* makeTextBox(const QString& name, QWidget* parent, int x, int y, int width);
-// A drop-down list the user cannot type into, 315 twips high, no selection.
-QComboBox* makeCombo(const QString& name, QWidget* parent, int x, int y, int width);
 // A field's caption above it.
 QLabel* makeFieldCaption(const QString& name, const QString& text, QWidget* parent, int x, int y);
 // A command's caption under its image, centred in the given width.
 QLabel* makeButtonCaption(const QString& name, const QString& text, QWidget* parent, int x, int y, int width);
-// A two-column report list without a column-header row (the heading lists
-// above the data lists show the titles).
-QTreeWidget* makeHoursList(const QString& name, QWidget* parent, const QRect& geometry);
 
 // Runs the action when the control loses the focus to another control of
 // the window (the "leave" check); opening its own drop-down or switching to
