@@ -8,7 +8,7 @@
 #include "lists/combofill.h"
 #include "lists/combos.h"
 #include "lists/recordlists.h"
-#include "support/exchangetest.h"
+#include "support/demowindowtest.h"
 #include "support/keyinput.h"
 #include "support/recordinglauncher.h"
 #include "support/testdatabase.h"
@@ -24,11 +24,6 @@
 #include <QTreeWidget>
 #include <ostream>
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 // The work-order panel alone on a bare frame of a small stand-in workspace
 // (the project list and the project id box), on a fresh demo database with
 // the master lists loaded as start-up loads them, the simulator over TCP,
@@ -37,22 +32,10 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 // The stand-in workspace does on a project choice what the workspace does:
 // no project empties the id and clears and disables the panel; a project
 // fills the id and the billing modes of that project, then starts a new order.
-class Lumo03PanelTest : public ExchangeTest {
+class Lumo03PanelTest : public DemoWindowTest {
   protected:
-    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
-
     void SetUp() override {
-        ExchangeTest::SetUp();
-        m_database = TestDatabase::create(true);
-        TestDatabase::connect(m_database);
-        host.clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
-        const QString all = QStringLiteral("ALL");
-        gUtenti = loadOperatori(all, QString());
-        gProgrammatori = loadOperatori(all, QStringLiteral("XP"));
-        gOperatoriTest = loadOperatori(all, QStringLiteral("OT"));
-        gRichiedentiOdl = loadOperatori(all, QStringLiteral("RO"));
-        gAvanzamentiLumo03 = loadAvanzamentiLumo03();
-        gTipiDocumentazione = loadTipiDocumentazione();
+        DemoWindowTest::SetUp();
         sim.updateState([](QJsonObject& s) {
             s.insert("contatori", QJsonObject{{"odl", 10007}});
             s.insert("dataFatturazione", "30/11/2026");
@@ -91,10 +74,7 @@ class Lumo03PanelTest : public ExchangeTest {
 
     void TearDown() override {
         delete p;
-        DtVelmaroEnv::instance().LumoConn.close();
-        DtVelmaroEnv::instance().connectionOverrides.clear();
-        TestDatabase::drop(m_database);
-        ExchangeTest::TearDown();
+        DemoWindowTest::TearDown();
     }
 
     void progettoScelto() {
@@ -210,9 +190,4 @@ class Lumo03PanelTest : public ExchangeTest {
     QList<bool> rendered;
     // The procedures the panel starts with, before the stand-ins above.
     Lumo03Panel::Neighbours realNeighbours;
-
-    const QString& databaseName() const { return m_database; }
-
-  private:
-    QString m_database;
 };

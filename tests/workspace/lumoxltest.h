@@ -7,7 +7,7 @@
 #include "forms/fieldwidgets.h"
 #include "forms/frmcommon.h"
 #include "lists/lookups.h"
-#include "support/exchangetest.h"
+#include "support/demowindowtest.h"
 #include "support/keyinput.h"
 #include "support/recordinglauncher.h"
 #include "support/testdatabase.h"
@@ -24,10 +24,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 // The request panel alone on a bare frame, on the demo company: a fresh demo
 // database for each test, the master lists as start-up loads them, the
 // simulator knowing the demo's requests (502 no longer changeable), recorded
@@ -36,20 +32,10 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 // The frame's workspace is a stand-in: choosing a project loads it as the
 // workspace's project list does for this panel (panel cleared and enabled,
 // the project's tariffs in the list).
-class LumoXLTest : public ExchangeTest {
+class LumoXLTest : public DemoWindowTest {
   protected:
-    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
-
     void SetUp() override {
-        ExchangeTest::SetUp();
-        s_database = TestDatabase::create(true);
-        TestDatabase::connect(s_database);
-        host.clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
-        host.screen = QSize(1024, 768);
-        const QString all = QStringLiteral("ALL");
-        gUtenti = loadOperatori(all, QString());
-        gTecnici = loadOperatori(all, QString());
-        gResponsabiliLumoXL = loadOperatori(all, QStringLiteral("RC"));
+        DemoWindowTest::SetUp();
         sim.updateState([](QJsonObject& s) {
             s.insert("lumoxl",
                      QJsonObject{{"501", QJsonObject{}}, {"502", QJsonObject{}}, {"503", QJsonObject{}}});
@@ -65,10 +51,7 @@ class LumoXLTest : public ExchangeTest {
 
     void TearDown() override {
         panel.reset();
-        DtVelmaroEnv::instance().LumoConn.close();
-        DtVelmaroEnv::instance().connectionOverrides.clear();
-        TestDatabase::drop(s_database);
-        ExchangeTest::TearDown();
+        DemoWindowTest::TearDown();
     }
 
     // Loads the project as the workspace's project list does for the panel.
@@ -158,7 +141,4 @@ class LumoXLTest : public ExchangeTest {
     std::unique_ptr<LumoXLPanel> panel;
     QString progetto;
     QList<qint32> scelti;
-
-  private:
-    inline static QString s_database;
 };

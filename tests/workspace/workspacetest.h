@@ -4,7 +4,7 @@
 #include "db/masterlists.h"
 #include "forms/commandimage.h"
 #include "forms/fieldwidgets.h"
-#include "support/exchangetest.h"
+#include "support/demowindowtest.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
 #include "support/recordinglauncher.h"
@@ -24,35 +24,13 @@
 #include <functional>
 #include <ostream>
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 // The workspace on the demo company: a fresh demo database for each test, the master lists loaded as start-up
 // loads them, the simulator with the demo's contract flags and activity counters, recorded message boxes and
 // windows, and 14/12/2026 as today.
-class WorkspaceTest : public ExchangeTest {
+class WorkspaceTest : public DemoWindowTest {
   protected:
-    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
-
     void SetUp() override {
-        ExchangeTest::SetUp();
-        s_database = TestDatabase::create(true);
-        TestDatabase::connect(s_database);
-        host.clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
-        host.screen = QSize(1024, 768);
-        const QString all = QStringLiteral("ALL");
-        gUtenti = loadOperatori(all, QString());
-        gTecnici = loadOperatori(all, QString());
-        gResponsabiliLumoXL = loadOperatori(all, QStringLiteral("RC"));
-        gProgrammatori = loadOperatori(all, QStringLiteral("XP"));
-        gOperatoriTest = loadOperatori(all, QStringLiteral("OT"));
-        gResponsabiliProgetti = loadOperatori(all, QStringLiteral("PM"));
-        gOperatoriAttivita = loadOperatori(all, QStringLiteral("OA"));
-        gRichiedentiOdl = loadOperatori(all, QStringLiteral("RO"));
-        gAvanzamentiLumo03 = loadAvanzamentiLumo03();
-        gTipiDocumentazione = loadTipiDocumentazione();
+        DemoWindowTest::SetUp();
         sim.updateState([](QJsonObject& s) {
             s.insert("destinazioniDitte",
                      QJsonObject{{"012", ""}, {"123", ""}, {"245", "F C"}, {"600", "F C"}, {"731", "F"}});
@@ -61,12 +39,7 @@ class WorkspaceTest : public ExchangeTest {
         });
     }
 
-    void TearDown() override {
-        DtVelmaroEnv::instance().LumoConn.close();
-        DtVelmaroEnv::instance().connectionOverrides.clear();
-        TestDatabase::drop(s_database);
-        ExchangeTest::TearDown();
-    }
+    void TearDown() override { DemoWindowTest::TearDown(); }
 
     // Opens the window as the caller says, runs the body while it is up and
     // leaves it through Esci.
@@ -143,11 +116,6 @@ class WorkspaceTest : public ExchangeTest {
         return out;
     }
 
-    static const QString& databaseName() { return s_database; }
-
     RecordingLauncher launcher;
     frmAttivita w;
-
-  private:
-    inline static QString s_database;
 };
