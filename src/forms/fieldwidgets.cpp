@@ -464,6 +464,32 @@ void installClearOnDelete(QLineEdit* box) {
     }));
 }
 
+namespace {
+
+class EnterAsTab final : public QObject {
+  public:
+    explicit EnterAsTab(QWidget* box) : QObject(box), m_box(box) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(m_box, &tab);
+            }
+        }
+        return false;
+    }
+
+  private:
+    QWidget* m_box;
+};
+
+} // namespace
+
+void installEnterAsTab(QWidget* box) {
+    box->installEventFilter(new EnterAsTab(box));
+}
+
 // --- Texts of boxes ---
 
 QString validaMezzo(const QLineEdit* box) {

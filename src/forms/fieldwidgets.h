@@ -94,6 +94,8 @@ using TypeAheadSearch = std::function<void(QComboBox*, int&)>;
 void installTypeAhead(QComboBox* list, TypeAheadSearch search = {});
 // Delete on key up clears the box through svuotaCampoSuCanc.
 void installClearOnDelete(QLineEdit* box);
+// Enter in the box moves on as Tab does; the key itself still arrives.
+void installEnterAsTab(QWidget* box);
 
 // --- Texts of boxes ---
 

@@ -39,25 +39,6 @@ QString treCifre(const QString& text) {
     return QStringLiteral("%1").arg(static_cast<qint64>(std::nearbyint(value)), 3, 10, QLatin1Char('0'));
 }
 
-// Enter in the code box moves on as Tab does; the key itself still arrives.
-class EnterAsTab final : public QObject {
-  public:
-    explicit EnterAsTab(QWidget* box) : QObject(box), m_box(box) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-                QCoreApplication::sendEvent(m_box, &tab);
-            }
-        }
-        return false;
-    }
-
-  private:
-    QWidget* m_box;
-};
-
 } // namespace
 
 frmCercaProgetti::frmCercaProgetti(QWidget* parent)
@@ -139,7 +120,7 @@ frmCercaProgetti::frmCercaProgetti(QWidget* parent)
         connect(optStatoProgetto[i], &QRadioButton::clicked, this, [this, i] { optStatoProgetto_Click(i); });
     for (int i = 0; i < optTipoProgetto.size(); ++i)
         connect(optTipoProgetto[i], &QRadioButton::clicked, this, [this, i] { optTipoProgetto_Click(i); });
-    txtCodiceDitta->installEventFilter(new EnterAsTab(txtCodiceDitta));
+    installEnterAsTab(txtCodiceDitta);
     installValidate(txtCodiceDitta, [this] { txtCodiceDitta_Validate(); });
     installValidate(txtDescrizioneDitta, [this] { txtDescrizioneDitta_Validate(); });
     connect(imgCercaProgetto, &CommandImage::clicked, this, [this] {

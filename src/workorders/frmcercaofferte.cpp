@@ -55,25 +55,6 @@ QString treCifre(const QString& text) {
     return u"%1"_s.arg(t.toLongLong(), 3, 10, QLatin1Char('0'));
 }
 
-// Enter moves on as Tab does; the key itself still arrives.
-class EnterAsTab final : public QObject {
-  public:
-    explicit EnterAsTab(QWidget* box) : QObject(box), m_box(box) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-                QCoreApplication::sendEvent(m_box, &tab);
-            }
-        }
-        return false;
-    }
-
-  private:
-    QWidget* m_box;
-};
-
 // Keys that move the selection of a list box.
 bool movesSelection(int key) {
     switch (key) {
@@ -153,8 +134,8 @@ frmCercaOfferte::frmCercaOfferte(QWidget* parent)
     // search finds something.
     lstDitte = creaElencoDitte(this, twipsRect(840, 600, 9735, 1950));
 
-    txtCodiceDitta->installEventFilter(new EnterAsTab(txtCodiceDitta));
-    txtIdLumo03->installEventFilter(new EnterAsTab(txtIdLumo03));
+    installEnterAsTab(txtCodiceDitta);
+    installEnterAsTab(txtIdLumo03);
     installKeyFilter(txtIdLumo03, KeyRule::Numero);
     installValidate(txtCodiceDitta, [this] { txtCodiceDitta_Validate(); });
     installValidate(txtDescrizioneDitta, [this] { txtDescrizioneDitta_Validate(); });
