@@ -3,7 +3,26 @@
 #include "backoffice/callframe.h"
 #include "common/numbers.h"
 
+#include <limits>
+#include <optional>
+
 namespace {
+
+// Digits only, blanks around them allowed; none for anything else or a
+// number beyond 32 bits.
+std::optional<qint32> numeroIntero(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 10)
+        return std::nullopt;
+    for (const QChar c : t) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    const qint64 v = t.toLongLong();
+    if (v > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(v);
+}
 
 struct Member {
     const char* program;
@@ -49,8 +68,14 @@ qint32 ultimoNumero(const Member& m, bool* connectFailed = nullptr) {
         showBackofficeError(QStringLiteral("ERRORE COBOL ") + line);
         return m.replyFailure;
     }
-    // A number too large for the result leaves the starting value.
-    return roundToInt32(readNumber(line.mid(m.startChar - 1))).value_or(-1);
+    // The number is a record's identity in both stores: anything but a whole
+    // positive number after the prefix would book over another record.
+    const std::optional<qint32> numero = numeroIntero(line.mid(m.startChar - 1));
+    if (!numero || *numero < 1) {
+        showBackofficeError(QStringLiteral("ERRORE COBOL ") + line);
+        return m.replyFailure;
+    }
+    return *numero;
 }
 
 QString logText(const char* program, const QString& parameter = QString()) {

@@ -5,8 +5,11 @@
 // New numbers from the back office, each the "ULT" function of the program
 // that keeps the record. Connect failures are silent; the other failures show
 // their message (title "ERRORE"). Every member answers -1 for a failed run.
+// A reply is the number only when a whole positive number follows the prefix
+// (blanks around it allowed); anything else is answered like a reply without
+// the prefix ("ERRORE COBOL " + the reply).
 
-// A new project number; -1 on any failure, 0 for a reply without a number.
+// A new project number; -1 on any failure.
 qint32 getUltimoNumeroProgetto();
 // The same for a caller that reports an unreachable server itself:
 // connessioneFallita tells whether the connection could not be opened (the

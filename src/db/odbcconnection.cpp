@@ -226,6 +226,7 @@ void OdbcConnection::open(const QString& connectionString, const QString& user, 
         }
     }
     m_open = true;
+    m_lockWaits = -1;
     m_inTransaction = false;
     m_depth = 0;
     m_rollbackOnly = false;
@@ -240,6 +241,24 @@ void OdbcConnection::open(const QString& connectionString, const QString& user, 
             nullptr);
     } catch (...) {
         close();
+        throw;
+    }
+}
+
+// The statement time-out does not cover a wait for another connection's
+// lock (the server's own wait is a day), so the session's lock waits end at
+// the same time and a locked table ends the save with the server's message.
+void OdbcConnection::applyLockWaits(int seconds) {
+    // Set before the statement runs, so a failure leaves it to be set again.
+    const int previous = m_lockWaits;
+    m_lockWaits = seconds;
+    const QString value = QString::number(seconds > 0 ? seconds : 31536000);
+    try {
+        run(QStringLiteral("SET SESSION lock_wait_timeout = ") + value +
+                QStringLiteral(", innodb_lock_wait_timeout = ") + value,
+            nullptr);
+    } catch (...) {
+        m_lockWaits = previous;
         throw;
     }
 }
@@ -284,6 +303,8 @@ RecordSet OdbcConnection::query(const QString& sql, const QVector<SqlValue>& par
 std::optional<RecordSet> OdbcConnection::run(const QString& sql, const QVector<SqlValue>* params) {
     if (!m_open)
         throw VelmaroError(3709, QStringLiteral("The connection is closed."));
+    if (m_lockWaits != m_timeout)
+        applyLockWaits(m_timeout);
     StmtHandle stmt;
     check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt.h), SQL_HANDLE_DBC, m_dbc, "SQLAllocHandle");
     SQLSetStmtAttr(stmt.h, SQL_ATTR_QUERY_TIMEOUT,

@@ -7,7 +7,8 @@
 #include <QVector>
 #include <optional>
 
-// One ODBC connection (unixODBC). Statements run with a 30-second time-out;
+// One ODBC connection (unixODBC). Statements run with a 30-second time-out,
+// lock waits included;
 // result sets are fetched whole. Every failure throws VelmaroError with the
 // server's native error number (or the driver's, or -1 when there is none)
 // and its text.
@@ -39,11 +40,14 @@ class OdbcConnection {
     bool inTransaction() const { return m_inTransaction; }
 
     int queryTimeout() const { return m_timeout; }
+    // The session's lock waits (table and row locks) follow it before the
+    // next statement, so no statement waits longer for another connection.
     void setQueryTimeout(int seconds) { m_timeout = seconds; }
 
   private:
     std::optional<RecordSet> run(const QString& sql, const QVector<SqlValue>* params);
     void setAutoCommit(bool on);
+    void applyLockWaits(int seconds);
 
     void* m_env = nullptr;
     void* m_dbc = nullptr;
@@ -52,6 +56,7 @@ class OdbcConnection {
     int m_depth = 0;
     bool m_rollbackOnly = false;
     int m_timeout = 30;
+    int m_lockWaits = -1; // the time-out the session's lock waits were set to
 };
 
 // Commits on commit(), rolls back if left without it: one save's database

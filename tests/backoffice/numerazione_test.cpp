@@ -142,26 +142,43 @@ TEST_F(NumerazioneTest, ReadingTheNumber) {
     struct Case {
         std::function<qint32()> call;
         QString line;
-        qint32 expected;
+        qint32 expected; // the reply-failure value when the reply is refused
+        bool refused;
     };
+    const auto progetto = [] { return getUltimoNumeroProgetto(); };
+    const auto lumoxl = [] { return getUltimoNumeroLumoXL(QStringLiteral("012")); };
+    const auto attivita = [] { return getUltimoNumeroAttivita(QStringLiteral("1234")); };
+    const auto odl = [] { return getUltimoNumeroOdl(); };
     const std::vector<Case> cases = {
-        {[] { return getUltimoNumeroProgetto(); }, "Numero Progetto 000123", 123},
-        {[] { return getUltimoNumeroProgetto(); }, "Numero Progetto", 0},
-        {[] { return getUltimoNumeroProgetto(); }, "Numero Progetto123 abc", 123},
-        {getUltimoNumeroMandatoNA, "@MANDATO NA 5000042", 5000042},
+        {progetto, "Numero Progetto 000123", 123, false},
+        {progetto, "Numero Progetto   2403  ", 2403, false}, // blanks around the number
+        {getUltimoNumeroMandatoNA, "@MANDATO NA 5000042", 5000042, false},
         // The character after these two prefixes is a separator and is skipped.
-        {[] { return getUltimoNumeroLumoXL(QStringLiteral("012")); }, "Numero LumoXL:456", 456},
-        {[] { return getUltimoNumeroLumoXL(QStringLiteral("012")); }, "Numero LumoXL9456", 456},
-        {[] { return getUltimoNumeroOdl(); }, "Numero Odl 10077", 10077},
-        {[] { return getUltimoNumeroOdl(); }, "Numero Odl=99999999999", -1}, // too large for the result
-        {[] { return getUltimoNumeroAttivita(QStringLiteral("1234")); }, "Numero Attivita  12.5", 12},
+        {lumoxl, "Numero LumoXL:456", 456, false},
+        {lumoxl, "Numero LumoXL9456", 456, false},
+        {odl, "Numero Odl 10077", 10077, false},
+        // Anything but a whole positive number would book over another record.
+        {progetto, "Numero Progetto 2403X", -1, true},
+        {progetto, "Numero Progetto123 abc", -1, true},
+        {progetto, "Numero Progetto", -1, true},
+        {progetto, "Numero Progetto 0", -1, true},
+        {progetto, "Numero Progetto -12", -1, true},
+        {getUltimoNumeroMandatoNA, "@MANDATO NA 12X4", 0, true},
+        {lumoxl, "Numero LumoXL=4 56", -1, true},
+        {odl, "Numero Odl=99999999999", -1, true}, // too large for the result
+        {attivita, "Numero Attivita  12.5", -1, true},
+        {attivita, "Numero Attivita 0000", -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
+        boxes.shown.clear();
         sim.scriptReply({c.line, QStringLiteral("righe seguenti ignorate")});
         EXPECT_EQ(c.call(), c.expected);
+        if (c.refused)
+            expectOnlyMessage(QStringLiteral("ERRORE COBOL ") + c.line);
+        else
+            EXPECT_TRUE(boxes.shown.isEmpty());
     }
-    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(NumerazioneTest, CountersComeFromTheSimulatorState) {

@@ -200,6 +200,36 @@ TEST_F(SimulatorTest, ABatchThatNeverEndsIsCutOffAtAThousandLines) {
     EXPECT_EQ(getUltimoNumeroOdl(), 10000);
 }
 
+// The faults that test a save's retry: the run is carried out (the counter
+// moves) but its answer is late, cut off or followed by an extra line; or the
+// server goes away right after one program's run.
+TEST_F(SimulatorTest, FaultsAfterTheRunWasCarriedOut) {
+    const auto counter = [this] { return sim.state().value("contatori").toObject().value("odl").toInt(); };
+    sim.storeThenStall(QStringLiteral("TRBPGM.int"));
+    EXPECT_EQ(getUltimoNumeroOdl(), -1); // the answer never came
+    EXPECT_EQ(counter(), 10000);         // but the number was taken
+
+    sim.storeThenDrop(QStringLiteral("TRBPGM.int"));
+    EXPECT_EQ(getUltimoNumeroOdl(), -1);
+    EXPECT_EQ(counter(), 10001);
+
+    sim.extraLines(QStringLiteral("TRBPGM.int"), {QStringLiteral("RIGA IN PIU")});
+    EXPECT_EQ(getUltimoNumeroOdl(), 10002); // the first line is the answer
+
+    // A reply waiting for another program leaves this one alone.
+    sim.storeThenStall(QStringLiteral("TRB371.int"));
+    EXPECT_EQ(getUltimoNumeroOdl(), 10003);
+    EXPECT_EQ(getUltimoNumeroProgetto(), -1);
+
+    sim.refuseAfterNextRun(QStringLiteral("TRBPGM.int"));
+    EXPECT_EQ(getUltimoNumeroOdl(), 10004);
+    bool connectFailed = false;
+    EXPECT_EQ(getUltimoNumeroOdl(&connectFailed), -1);
+    EXPECT_TRUE(connectFailed);
+    sim.setRefuseConnections(false);
+    EXPECT_EQ(getUltimoNumeroOdl(), 10005);
+}
+
 TEST_F(SimulatorTest, TheBinaryServesTheChannel) {
     const QString binary =
         QCoreApplication::applicationDirPath() + QStringLiteral("/../velmaro-backoffice-sim");

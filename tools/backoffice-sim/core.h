@@ -19,6 +19,15 @@ struct ScriptedReply {
         Drop,   // the lines, then the connection is closed (a failed run)
         Stall,  // the lines, then nothing more (the client runs out of time)
     } end = End::Normal;
+    // The handler runs first (the record is stored) and its lines go before
+    // `lines`: a booking answered late, cut off, or followed by an extra line.
+    bool runHandler = false;
+    // Only a run of this program (and function, when given) takes the reply;
+    // other runs are answered as usual and leave it queued. Empty: any run.
+    QString program;
+    QString function;
+    // After this run the server stops listening: the next call cannot connect.
+    bool refuseAfter = false;
 };
 
 // Everything the simulator keeps, shared by the sessions and the owner's

@@ -111,13 +111,21 @@ void Session::runBatch() {
     const bool hasRun = std::any_of(m_batch.cbegin(), m_batch.cend(),
                                     [](const QString& l) { return l.startsWith(QLatin1String("cobrun ")); });
     bool ranHandler = false;
-    if (hasRun && !m_core.scripted.isEmpty()) {
-        const ScriptedReply reply = m_core.scripted.dequeue();
-        m_output = reply.lines;
-        m_end = reply.end;
+    std::optional<ScriptedReply> reply;
+    if (hasRun && !m_core.scripted.isEmpty() && scriptedFits(m_core.scripted.head()))
+        reply = m_core.scripted.dequeue();
+    if (reply && !reply->runHandler) {
+        m_output = reply->lines;
     } else {
         for (const QString& command : std::as_const(m_batch))
             m_output += runCommand(command, ranHandler);
+        if (reply)
+            m_output += reply->lines;
+    }
+    if (reply) {
+        m_end = reply->end;
+        if (reply->refuseAfter)
+            emit refuseRequested();
     }
     m_batch.clear();
     if (ranHandler)
@@ -125,6 +133,20 @@ void Session::runBatch() {
     lock.unlock();
     m_phase = Phase::AwaitOk;
     sendNextOutput();
+}
+
+bool Session::scriptedFits(const ScriptedReply& reply) const {
+    if (reply.program.isEmpty())
+        return true;
+    for (const QString& line : m_batch) {
+        if (!line.startsWith(QLatin1String("cobrun ")))
+            continue;
+        const std::optional<CobolRun> run = parseCobrun(line);
+        if (run && run->program.compare(reply.program, Qt::CaseInsensitive) == 0 &&
+            (reply.function.isEmpty() || run->function == reply.function))
+            return true;
+    }
+    return false;
 }
 
 QStringList Session::runCommand(const QString& line, bool& ranHandler) {
@@ -283,7 +305,9 @@ void SimServer::shutdown() {
 void SimServer::onNewConnection() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         m_sessions.removeAll(nullptr);
-        m_sessions << new Session(socket, m_core, this);
+        auto* session = new Session(socket, m_core, this);
+        connect(session, &Session::refuseRequested, this, [this] { setRefusing(true); });
+        m_sessions << session;
     }
 }
 

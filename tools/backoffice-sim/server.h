@@ -18,6 +18,10 @@ class Session : public QObject {
   public:
     Session(QTcpSocket* socket, SimCore& core, QObject* parent);
 
+  signals:
+    // A scripted reply asked the server to stop listening after its run.
+    void refuseRequested();
+
   private:
     enum class Phase { Commands, AwaitOk, Upload, Stalled, Closed };
 
@@ -25,6 +29,8 @@ class Session : public QObject {
     void handleLine(const QString& line);
     void runBatch();
     QStringList runCommand(const QString& line, bool& ranHandler);
+    // Whether the batch holds the run a scripted reply waits for.
+    bool scriptedFits(const ScriptedReply& reply) const;
     void sendNextOutput();
     void beginUpload(const QString& line);
     void finishUpload(const QByteArray& data);

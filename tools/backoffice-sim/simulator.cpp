@@ -153,6 +153,35 @@ void BackofficeSimulator::stallNextRun(const QStringList& linesBefore) {
     scriptReply(ScriptedReply{linesBefore, ScriptedReply::End::Stall});
 }
 
+void BackofficeSimulator::storeThenStall(const QString& program, const QStringList& extra) {
+    ScriptedReply r{extra, ScriptedReply::End::Stall};
+    r.runHandler = true;
+    r.program = program;
+    scriptReply(r);
+}
+
+void BackofficeSimulator::storeThenDrop(const QString& program, const QStringList& extra) {
+    ScriptedReply r{extra, ScriptedReply::End::Drop};
+    r.runHandler = true;
+    r.program = program;
+    scriptReply(r);
+}
+
+void BackofficeSimulator::extraLines(const QString& program, const QStringList& extra) {
+    ScriptedReply r{extra, ScriptedReply::End::Normal};
+    r.runHandler = true;
+    r.program = program;
+    scriptReply(r);
+}
+
+void BackofficeSimulator::refuseAfterNextRun(const QString& program) {
+    ScriptedReply r;
+    r.runHandler = true;
+    r.program = program;
+    r.refuseAfter = true;
+    scriptReply(r);
+}
+
 void BackofficeSimulator::failNextUpload() {
     QMutexLocker lock(&m_core.mutex);
     ++m_core.uploadsToFail;

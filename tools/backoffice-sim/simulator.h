@@ -79,6 +79,18 @@ class BackofficeSimulator {
     void stallNextRun(const QStringList& linesBefore = {});
     // The next upload is refused.
     void failNextUpload();
+    // The next run of the program (any run when empty) is carried out (its
+    // record stored) and answered with these lines after its own, then:
+    //  - storeThenStall: nothing more, so the client's read runs out of time;
+    //  - storeThenDrop: the connection is closed before the end of the reply;
+    //  - extraLines: the end of the reply as usual.
+    void storeThenStall(const QString& program = QString(), const QStringList& extra = {});
+    void storeThenDrop(const QString& program = QString(), const QStringList& extra = {});
+    void extraLines(const QString& program, const QStringList& extra);
+    // The next run of the program is answered as usual; then the server stops
+    // listening, so every later call fails to connect (setRefuseConnections(false)
+    // listens again).
+    void refuseAfterNextRun(const QString& program);
 
   private:
     SimCore m_core;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The number the back office gave to a record being entered: its identity in
+// both stores. The window holds one for the record it shows and passes it to
+// the save; the save asks for a number only when none is kept, and keeps the
+// new one at once. The window lets it go only when the record is saved in both
+// stores or the user clears the window, so a retry after any failure (the
+// database refusing, a booking answered late, cut off or followed by an extra
+// line) books again under the same number, which the back office takes as an
+// update, and no second record is ever booked.
+class NumeroRecord {
+  public:
+    bool assegnato() const { return m_numero.has_value(); }
+    // The kept number; 0 when none is kept.
+    qint64 numero() const { return m_numero.value_or(0); }
+    void assegna(qint64 numero) { m_numero = numero; }
+    void libera() { m_numero.reset(); }
+
+    // The kept number, or one from numerazione, kept from now on. None when
+    // numerazione gave none (it has said why, or the caller says it).
+    std::optional<qint64> ottieni(const std::function<std::optional<qint64>()>& numerazione) {
+        if (!m_numero)
+            m_numero = numerazione();
+        return m_numero;
+    }
+
+  private:
+    std::optional<qint64> m_numero;
+};
+
+// What a save reports to its window.
+struct EsitoSalvataggio {
+    enum class Stato {
+        Salvato,   // in both stores; numero is the record's number
+        Rifiutato, // a field check or a column refused a value: nothing was sent or written
+        Fallito,   // the back office or the database failed; the user has been told
+    };
+    Stato stato = Stato::Fallito;
+    QString numero;
+    QString messaggio; // what the user was told (the rule's message, or the failure's)
+
+    bool salvato() const { return stato == Stato::Salvato; }
+    static EsitoSalvataggio fatto(const QString& numero) { return {Stato::Salvato, numero, {}}; }
+    static EsitoSalvataggio rifiutato(const QString& messaggio) { return {Stato::Rifiutato, {}, messaggio}; }
+    static EsitoSalvataggio fallito(const QString& messaggio) { return {Stato::Fallito, {}, messaggio}; }
+};
