@@ -10,23 +10,27 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-void salvaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, const QString& testo) {
+void scriviDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, const QString& testo) {
     // Only blanks count as nothing to store: a text of empty lines is stored.
     if (std::all_of(testo.cbegin(), testo.cend(), [](QChar c) { return c == QLatin1Char(' '); }))
         return;
     OdbcConnection& conn = DtVelmaroEnv::instance().LumoConn;
+    // Ids go into the statements bare: anything but a number is refused.
+    requireSqlInteger(idProgetto, u"idprogetto"_s);
+    requireSqlInteger(idLumo03, u"idlumo03"_s);
+    RecordSet rs = conn.query(u"SELECT * FROM documentazionelumo03 "_s + u" where idprogetto = "_s +
+                              idProgetto + u" and "_s + u" idLumo03 = "_s + idLumo03);
+    if (rs.recordCount() == 0)
+        conn.execute(u"INSERT INTO documentazionelumo03 (idprogetto,idlumo03) VALUES ("_s + idProgetto +
+                     u" , "_s + idLumo03 + u")"_s);
+    conn.execute(u"UPDATE documentazionelumo03 set documentazione = "_s + sqlQuoteString(testo) +
+                 u" where idprogetto = "_s + idProgetto + u" and idlumo03 = "_s + idLumo03);
+    rs.close();
+}
+
+void salvaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, const QString& testo) {
     try {
-        // Ids go into the statements bare: anything but a number is refused.
-        requireSqlInteger(idProgetto, u"idprogetto"_s);
-        requireSqlInteger(idLumo03, u"idlumo03"_s);
-        RecordSet rs = conn.query(u"SELECT * FROM documentazionelumo03 "_s + u" where idprogetto = "_s +
-                                  idProgetto + u" and "_s + u" idLumo03 = "_s + idLumo03);
-        if (rs.recordCount() == 0)
-            conn.execute(u"INSERT INTO documentazionelumo03 (idprogetto,idlumo03) VALUES ("_s + idProgetto +
-                         u" , "_s + idLumo03 + u")"_s);
-        conn.execute(u"UPDATE documentazionelumo03 set documentazione = "_s + sqlQuoteString(testo) +
-                     u" where idprogetto = "_s + idProgetto + u" and idlumo03 = "_s + idLumo03);
-        rs.close();
+        scriviDocumentazioneLumo03(idProgetto, idLumo03, testo);
     } catch (...) {
         showMessage(u"Errore nell'aggiornamento della documentazione dell'Ordine "_s + idLumo03, u"ERRORE"_s,
                     MsgIcon::Information);

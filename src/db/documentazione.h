@@ -10,6 +10,9 @@
 // "Errore nell'aggiornamento della documentazione dell'Ordine <id>"
 // (information icon, title "ERRORE") and is not passed on.
 void salvaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, const QString& testo);
+// The same writes for a caller that keeps them in its own transaction: a
+// failure is thrown and shows nothing.
+void scriviDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, const QString& testo);
 
 // The stored text with CR LF line ends for the editor; "" when there is none
 // or anything fails.

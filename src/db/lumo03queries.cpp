@@ -1,6 +1,7 @@
 #include "db/lumo03queries.h"
 
 #include "common/error.h"
+#include "db/documentazione.h"
 #include "db/dtvelmaroenv.h"
 #include "db/sqlquote.h"
 #include "platform/hostinfo.h"
@@ -26,9 +27,51 @@ QString momento(const QString& data, const QDateTime& adesso) {
     return giorno.toString(u"yyyy-MM-dd"_s) + u" "_s + adesso.time().toString(u"HH:mm:ss"_s);
 }
 
+// Appends the history row when the state or the operator changed. False when
+// the newest row cannot be compared (a Null state or operator): nothing is
+// appended. A refused statement or an order that is not a whole number is
+// thrown.
+bool appendiFlusso(const QString& ordine, const FlussoLumo03& f) {
+    const QString id = requireSqlInteger(ordine, u"idLumo03"_s);
+    RecordSet rs = conn().query(u"SELECT * FROM flussolumo03 WHERE "_s + u"idLumo03 = "_s + id +
+                                u" ORDER BY "_s + u"id DESC"_s);
+    bool accoda = rs.recordCount() == 0;
+    const bool righePrecedenti = !accoda;
+    bool chiusuraPrecedente = false;
+    if (righePrecedenti) {
+        rs.moveFirst();
+        const Field ultimoStato = rs.field(u"stato"_s);
+        const Field ultimoOperatore = rs.field(u"operatore"_s);
+        if (ultimoStato.isNull() || ultimoOperatore.isNull())
+            return false;
+        accoda = ultimoStato.toString() != f.stato || ultimoOperatore.toString() != f.operatore;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString s = rs.field(u"stato"_s).toString();
+            if (s == u"C"_s || s == u"X"_s)
+                chiusuraPrecedente = true;
+        }
+    }
+    rs.close();
+    if (!accoda)
+        return true;
+
+    const QDateTime adesso = hostInfo().now();
+    QString dataStato = momento(QString(), adesso);
+    if ((f.stato == u"1"_s || f.stato == u"2"_s) && !righePrecedenti)
+        dataStato = momento(f.dataApertura, adesso);
+    else if ((f.stato == u"C"_s || f.stato == u"X"_s) && !chiusuraPrecedente)
+        dataStato = momento(f.dataChiusura, adesso);
+
+    conn().execute(u"INSERT INTO flussolumo03 (idLumo03,stato,dataStato,operatore,nota) "_s + u"VALUES ("_s +
+                   id + u","_s + sqlQuoteString(f.stato) + u",'"_s + dataStato + u"',"_s +
+                   sqlQuoteString(f.operatore) + u",null"_s + u")"_s);
+    return true;
+}
+
 } // namespace
 
-void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note, const QString& descrizione) {
+void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note, const QString& descrizione,
+                 const std::optional<QString>& documentazione, const std::optional<FlussoLumo03>& flusso) {
     const QString progetto = requireSqlInteger(campi.idProgetto, u"idProgetto"_s);
     const QString ordine = requireSqlInteger(campi.idLumo03, u"idLumo03"_s);
     // Built before anything is written: a value the builder refuses stops
@@ -42,10 +85,15 @@ void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note,
     env.LumoConn.execute(update);
     env.updateLongText(u"UPDATENOTELUMO03"_s, note, {progetto, ordine});
     env.updateLongText(u"UPDATEDESCRLUMO03"_s, descrizione, {progetto, ordine});
+    if (documentazione)
+        scriviDocumentazioneLumo03(progetto, ordine, *documentazione);
+    if (flusso)
+        appendiFlusso(ordine, *flusso);
     transazione.commit();
 }
 
-QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChiusura) {
+QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChiusura,
+                    const std::optional<QString>& operatore) {
     const QDate chiusura = leggiData(dataChiusura);
     if (!chiusura.isValid())
         throw VelmaroError(kErrTypeMismatch, u"Data Chiusura non valida: "_s + dataChiusura);
@@ -61,6 +109,8 @@ QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChius
     conn().execute(u"UPDATE lumo03 SET STATO='X',DATASTATO='"_s + chiusura.toString(u"yyyy-MM-dd"_s) +
                    u"' "_s + u"WHERE idLumo03="_s + QString::number(idLumo03) + u" and idprogetto = "_s +
                    QString::number(idProgetto));
+    if (operatore)
+        appendiFlusso(QString::number(idLumo03), {QString(), dataChiusura, u"X"_s, *operatore});
     transazione.commit();
     return apertura;
 }
@@ -68,40 +118,7 @@ QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChius
 bool registraFlussoLumo03(const QString& ordine, const QString& dataApertura, const QString& dataChiusura,
                           const QString& stato, const QString& operatore) {
     try {
-        const QString id = requireSqlInteger(ordine, u"idLumo03"_s);
-        RecordSet rs = conn().query(u"SELECT * FROM flussolumo03 WHERE "_s + u"idLumo03 = "_s + id +
-                                    u" ORDER BY "_s + u"id DESC"_s);
-        bool accoda = rs.recordCount() == 0;
-        const bool righePrecedenti = !accoda;
-        bool chiusuraPrecedente = false;
-        if (righePrecedenti) {
-            rs.moveFirst();
-            const Field ultimoStato = rs.field(u"stato"_s);
-            const Field ultimoOperatore = rs.field(u"operatore"_s);
-            if (ultimoStato.isNull() || ultimoOperatore.isNull())
-                return false;
-            accoda = ultimoStato.toString() != stato || ultimoOperatore.toString() != operatore;
-            for (; !rs.eof(); rs.moveNext()) {
-                const QString s = rs.field(u"stato"_s).toString();
-                if (s == u"C"_s || s == u"X"_s)
-                    chiusuraPrecedente = true;
-            }
-        }
-        rs.close();
-        if (!accoda)
-            return true;
-
-        const QDateTime adesso = hostInfo().now();
-        QString dataStato = momento(QString(), adesso);
-        if ((stato == u"1"_s || stato == u"2"_s) && !righePrecedenti)
-            dataStato = momento(dataApertura, adesso);
-        else if ((stato == u"C"_s || stato == u"X"_s) && !chiusuraPrecedente)
-            dataStato = momento(dataChiusura, adesso);
-
-        conn().execute(u"INSERT INTO flussolumo03 (idLumo03,stato,dataStato,operatore,nota) "_s +
-                       u"VALUES ("_s + id + u","_s + sqlQuoteString(stato) + u",'"_s + dataStato + u"',"_s +
-                       sqlQuoteString(operatore) + u",null"_s + u")"_s);
-        return true;
+        return appendiFlusso(ordine, {dataApertura, dataChiusura, stato, operatore});
     } catch (...) {
         return false;
     }

@@ -5,22 +5,38 @@
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 // The statements of the work-order panel: the order's row in lumo03 and its
 // state history in flussolumo03.
 
+// A row of the order's state history, as registraFlussoLumo03 takes it.
+struct FlussoLumo03 {
+    QString dataApertura; // dd/mm/yyyy or ""
+    QString dataChiusura; // dd/mm/yyyy or ""
+    QString stato;
+    QString operatore;
+};
+
 // Writes the order after the back office has accepted it, all in one
 // transaction: the key row when inserisci is set, the UPDATE of
 // sqlUpdateLumo03, then the note and the description through their named
-// commands (the plain texts; an empty one sets the column to Null). A
-// failure leaves the database as it was and is thrown.
-void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note, const QString& descrizione);
+// commands (the plain texts; an empty one sets the column to Null), then,
+// when given, the documentation text (as salvaDocumentazioneLumo03 stores
+// it) and the history row (as registraFlussoLumo03 appends it; a newest row
+// that cannot be compared appends nothing). A failure of any of them leaves
+// the database as it was and is thrown.
+void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note, const QString& descrizione,
+                 const std::optional<QString>& documentazione = std::nullopt,
+                 const std::optional<FlussoLumo03>& flusso = std::nullopt);
 
 // Marks the order annulled (state 'X', the state date dd/mm/yyyy) under its
 // project and gives its stored opening date (invalid when it has none or
-// there is no row). The read and the write are one transaction; a failure is
-// thrown and changes nothing.
-QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChiusura);
+// there is no row). With an operator, the history row of the annulment ("X",
+// the closing date) is appended too. The read and the writes are one
+// transaction; a failure is thrown and changes nothing.
+QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChiusura,
+                    const std::optional<QString>& operatore = std::nullopt);
 
 // Appends a row to the order's state history when the state or the operator
 // differs from its newest row (or it has none). The row is dated by the

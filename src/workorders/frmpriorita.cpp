@@ -1,6 +1,5 @@
 #include "workorders/frmpriorita.h"
 
-#include "common/error.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/prioritaqueries.h"
@@ -11,6 +10,7 @@
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 #include "workorders/documentiordine.h"
+#include "workorders/salvapriorita.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +29,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kTitoloVelmaro = u"VELMARO"_s;
 const QString kStatoInProgrammazione = u"A"_s;
 const QString kStatoInCoda = u"6"_s;
 // Least width of the end-of-programming column.
@@ -264,22 +263,10 @@ void frmPriorita::spostaRiga(int verso) {
 }
 
 bool frmPriorita::executeUpdatePriorita() {
-    QStringList ordini;
+    CodaPriorita coda;
     for (const QTreeWidgetItem* riga : listRows(lswElencoODL))
-        ordini << listRowKey(riga).mid(1);
-    try {
-        aggiornaPrioritaOperatore(ordini);
-        return true;
-    } catch (const std::exception& e) {
-        const auto* ve = dynamic_cast<const VelmaroError*>(&e);
-        const long numero = ve ? ve->number() : -1;
-        const QString descrizione = ve ? ve->description() : QString::fromLocal8Bit(e.what());
-        step([&] { gLog.AddToLog(u"ERRORE "_s + QString::number(numero) + u" "_s + descrizione, {gIdPc}); });
-        // Nothing was written: the queue keeps its former positions and the
-        // user may try again or leave.
-        showMessage(QString::number(numero) + u" - "_s + descrizione, kTitoloVelmaro, MsgIcon::Critical);
-        return false;
-    }
+        coda.ordini << listRowKey(riga).mid(1);
+    return salvaPriorita(coda).salvato();
 }
 
 void frmPriorita::imgConferma_Click() {

@@ -6,6 +6,7 @@
 
 #include "backoffice/mandaticonsulenti.h"
 #include "common/session.h"
+#include "db/columnlimits.h"
 #include "forms/commandimage.h"
 #include "forms/fieldwidgets.h"
 #include "forms/frmcommon.h"
@@ -275,7 +276,9 @@ void Lumo03Panel::installFieldInput() {
          {txtDataAperturaLumo03, txtDataConsegnaLumo03, txtDataFineProgrammazioneLumo03,
           txtDataAssegnataLumo03, txtDataChiusuraLumo03, txtDataOffertaLumo03, txtDataAccettazioneLumo03})
         setTypedMaxLength(box, 10);
-    setTypedMaxLength(txtClienteRichiedenteLumo03, 50);
+    // Never more than its column holds.
+    setTypedMaxLength(txtClienteRichiedenteLumo03,
+                      lunghezzaCampo(QStringLiteral("lumo03"), QStringLiteral("clienteRichiedente"), 50));
     setTypedMaxLength(txtOreProgrammazionePrevisteLumo03, 3);
     setTypedMaxLength(txtOreDaFatturareLumo03, 3);
     setTypedMaxLength(txtImportoDaFatturareLumo03, 12);
@@ -560,6 +563,7 @@ QString Lumo03Panel::chiaveOrdine() const {
 }
 
 void Lumo03Panel::setChiaveOrdine(const QString& chiave) {
+    numeroNuovoOrdine.libera();
     setControlTag(txtIDManualeLumo03, chiave);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/numerorecord.h"
 #include "workorders/lumo03records.h"
 #include "workorders/lumo03rules.h"
 
@@ -21,6 +22,9 @@ class QTreeWidget;
 struct COperatore;
 struct OrdineDaStampare;
 struct OrdinePannello;
+namespace salvalumo03 {
+struct Vicini;
+}
 
 // The work-order panel of the activity workspace ("Ordini di Lavoro"): its
 // controls, built inside the workspace's panel frame, the order it shows and
@@ -84,6 +88,9 @@ class Lumo03Panel : public QObject {
     QString testoDocumentazioneODL;
     QString oldCodiceDocumentazione;
     QString oldStatoAvanzamento;
+    // The number the back office gave to the new order being entered, kept
+    // for a retry until the order is stored or another one is shown.
+    NumeroRecord numeroNuovoOrdine;
 
     QString chiaveOrdine() const;
 
@@ -100,8 +107,9 @@ class Lumo03Panel : public QObject {
     void executeCercaLumo03();
     // Shows the stored order; a negative argument does nothing.
     void displayLumo03(qint32 idProgetto, qint32 idLumo03);
-    // Checks and saves the order: back office first, then the database.
-    // statusElab ends "COMPLETED" when the order was saved and published.
+    // Checks and saves the order (salvalumo03): back office first, then the
+    // database. statusElab ends "COMPLETED" when the order was saved and
+    // published.
     void executeAggiornaLumo03(const QString& cobFunction, QString& statusElab);
     // Annuls the shown stored order: back office first, then the database.
     void executeCancellaLumo03();
@@ -193,7 +201,10 @@ class Lumo03Panel : public QObject {
     void imgCreaNuovoMandato();
     void annullaOrdine();
 
+    // Sets the order key: the panel shows another order (or a stored one)
+    // from now on, so a number kept for a new order is let go.
     void setChiaveOrdine(const QString& chiave);
+    salvalumo03::Vicini vicini() const;
     QString idProgetto() const;
     qint32 idProgettoNumero() const;
     // The selected entries of the lists; nullptr when none is selected.

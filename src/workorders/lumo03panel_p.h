@@ -7,11 +7,11 @@
 #include "db/recordqueries.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
+#include "workorders/lumo03rules.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QString>
-#include <exception>
 
 namespace lumo03panel {
 
@@ -31,37 +31,9 @@ template <class Step> void step(Step&& s) {
     }
 }
 
-// The unexpected-error box: "<number> - <description>", critical, "VELMARO";
-// extra, when given, on a line of its own after it.
-inline void showErrorBox(const VelmaroError& e, const QString& extra = QString()) {
-    QString text = QString::number(e.number()) + QStringLiteral(" - ") + e.description();
-    if (!extra.isEmpty())
-        text += QStringLiteral("\r\n") + extra;
-    showMessage(text, kTitoloVelmaro, MsgIcon::Critical);
-}
-inline void showErrorBox(const std::exception& e, const QString& extra = QString()) {
-    showErrorBox(VelmaroError(-1, QString::fromLocal8Bit(e.what())), extra);
-}
-
-// A text read as a whole number (the number it begins with); 0 when that
-// does not fit 32 bits.
-inline qint32 wholeValue(const QString& text) {
-    const double v = readNumber(text);
-    if (v > 2147483647.0 || v < -2147483648.0)
-        return 0;
-    return static_cast<qint32>(v);
-}
-
-// The text without its leading and trailing blanks; tabs and line breaks stay.
-inline QString trimBlanks(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
+using lumo03::showErrorBox;
+using lumo03::trimBlanks;
+using lumo03::wholeValue;
 
 // A date as the panel's boxes hold it; "" for none.
 inline QString ggmmaa(const QDate& date) {

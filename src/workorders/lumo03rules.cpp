@@ -173,3 +173,39 @@ QString oreBackOffice(const QString& box) {
 QString importoRegionale(const QString& box) {
     return importoDatabase(box).replace(QLatin1Char('.'), hostInfo().decimalSeparator());
 }
+
+namespace lumo03 {
+
+void showErrorBox(const VelmaroError& e, const QString& extra) {
+    QString text = QString::number(e.number()) + QStringLiteral(" - ") + e.description();
+    if (!extra.isEmpty())
+        text += QStringLiteral("\r\n") + extra;
+    showMessage(text, QStringLiteral("VELMARO"), MsgIcon::Critical);
+}
+
+void showErrorBox(const std::exception& e, const QString& extra) {
+    if (const auto* ve = dynamic_cast<const VelmaroError*>(&e)) {
+        showErrorBox(*ve, extra);
+        return;
+    }
+    showErrorBox(VelmaroError(-1, QString::fromLocal8Bit(e.what())), extra);
+}
+
+qint32 wholeValue(const QString& text) {
+    const double v = readNumber(text);
+    if (v > 2147483647.0 || v < -2147483648.0)
+        return 0;
+    return static_cast<qint32>(v);
+}
+
+QString trimBlanks(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == QLatin1Char(' '))
+        ++start;
+    while (end > start && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace lumo03

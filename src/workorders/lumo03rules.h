@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/error.h"
 #include "platform/messagebox.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -69,3 +71,19 @@ QString oreBackOffice(const QString& box);
 // The amount as importoDatabase writes it, with the workstation's decimal
 // separator: the way it reaches formattaDecimaleVirgola.
 QString importoRegionale(const QString& box);
+
+namespace lumo03 {
+
+// The unexpected-error box: "<number> - <description>", critical, "VELMARO";
+// extra, when given, on a line of its own after it.
+void showErrorBox(const VelmaroError& e, const QString& extra = QString());
+void showErrorBox(const std::exception& e, const QString& extra = QString());
+
+// A text read as a whole number (the number it begins with); 0 when that
+// does not fit 32 bits.
+qint32 wholeValue(const QString& text);
+
+// The text without its leading and trailing blanks; tabs and line breaks stay.
+QString trimBlanks(const QString& text);
+
+} // namespace lumo03

@@ -1,6 +1,7 @@
 // Saving work orders: the back office first, then the database, against the
 // simulator and the private database.
 
+#include "support/dbfaults.h"
 #include "workorders/lumo03paneltest.h"
 
 namespace {
@@ -321,12 +322,14 @@ TEST_F(SaveTest, BackOfficeFailuresLeaveTheDatabaseAlone) {
 
 TEST_F(SaveTest, ADatabaseFailureAfterTheBackOfficeWritesNothingAndSaysSo) {
     nuovoOrdine();
-    // Longer than its column: the database refuses the row.
-    p->txtClienteRichiedenteLumo03->setText(QString(300, 'x'));
-    EXPECT_EQ(salva(), "NOT_COMPLETED");
+    {
+        // The history row is refused: the order's row goes with it.
+        WriteRefusal refusal(conn(), "flussolumo03", "INSERT");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
     EXPECT_TRUE(runs().contains("TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10008.txt"));
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.last().text.startsWith("1406 - ")) << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.startsWith("1644 - ")) << boxes.last().text.toStdString();
     EXPECT_TRUE(boxes.last().text.endsWith(
         "\r\nL'ordine è già stato inviato al gestionale: il database non è stato modificato."));
     EXPECT_EQ(boxes.last().title, "VELMARO");
@@ -335,6 +338,48 @@ TEST_F(SaveTest, ADatabaseFailureAfterTheBackOfficeWritesNothingAndSaysSo) {
     EXPECT_EQ(p->chiaveOrdine(), "");
     EXPECT_TRUE(storia(10008).isEmpty());
     EXPECT_TRUE(published.isEmpty());
+
+    // Saved again from the same panel: the order the back office already
+    // holds is booked again under its number and written once.
+    boxes.shown.clear();
+    sim.clearJournal();
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_EQ(runs().first(), "TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10008.txt");
+    EXPECT_EQ(boxes.texts(), QStringList{"CREATO LUMO03 10008"});
+    EXPECT_EQ(p->chiaveOrdine(), "L10008");
+    EXPECT_EQ(ordini(), 7);
+    EXPECT_EQ(storia(10008).size(), 1);
+    EXPECT_EQ(sim.state().value("contatori").toObject().value("odl").toInt(), 10008);
+}
+
+TEST_F(SaveTest, ANewOrderLetsItsKeptNumberGoWhenThePanelIsCleared) {
+    nuovoOrdine();
+    bosim::ScriptedReply rifiuto;
+    rifiuto.lines = {"ERR12 ORDINE BLOCCATO"};
+    rifiuto.program = "TRBPGM.int";
+    rifiuto.function = "VAR";
+    sim.scriptReply(rifiuto);
+    EXPECT_EQ(salva(), "NOT_COMPLETED");
+    EXPECT_TRUE(runs().contains("TRBPGM.int ULT,"));
+    EXPECT_EQ(p->numeroNuovoOrdine.numero(), 10008);
+    // "Pulisci Maschera": the next order is another one.
+    p->imgCmdLumo03[0]->click();
+    EXPECT_FALSE(p->numeroNuovoOrdine.assegnato());
+}
+
+TEST_F(SaveTest, AReferentItsColumnCannotHoldIsRefusedBeforeTheBackOffice) {
+    nuovoOrdine();
+    // Longer than its column (the program may set what typing cannot).
+    p->txtClienteRichiedenteLumo03->setText(QString(300, 'x'));
+    EXPECT_EQ(salva(), "NOT_COMPLETED");
+    expectMessages(boxes, {"Il campo Referente accetta al massimo 255 caratteri."}, "ATTENZIONE",
+                   MsgIcon::Information);
+    EXPECT_TRUE(runs().isEmpty());
+    EXPECT_EQ(ordini(), 6);
+    // Typing stops at the box's limit, within the column.
+    p->txtClienteRichiedenteLumo03->clear();
+    typeText(p->txtClienteRichiedenteLumo03, QString(60, 'y'));
+    EXPECT_EQ(p->txtClienteRichiedenteLumo03->text(), QString(50, 'y'));
 }
 
 } // namespace

@@ -1,0 +1,393 @@
+#include "workorders/salvalumo03.h"
+
+#include "backoffice/callframe.h"
+#include "backoffice/numerazione.h"
+#include "backoffice/ordini.h"
+#include "common/fieldtext.h"
+#include "common/numbers.h"
+#include "db/columnlimits.h"
+#include "db/lumo03queries.h"
+#include "db/recordqueries.h"
+#include "db/sqlbuilders.h"
+#include "platform/hostinfo.h"
+#include "platform/messagebox.h"
+
+#include <QDate>
+
+using namespace Qt::Literals::StringLiterals;
+using lumo03::showErrorBox;
+using lumo03::trimBlanks;
+using lumo03::wholeValue;
+
+namespace salvalumo03 {
+
+namespace {
+
+const QString kTitoloAttenzione = u"ATTENZIONE"_s;
+const QString kNonAggiornato = u"LUMO03 NON AGGIORNATO"_s;
+const QString kNonAnnullato = u"LUMO03 NON ANNULLATO"_s;
+const QString kGiaInviato =
+    u"L'ordine è già stato inviato al gestionale: il database non è stato modificato."_s;
+const QString kGiaAnnullato =
+    u"L'ordine è già stato annullato nel gestionale: il database non è stato modificato."_s;
+
+// The save's error when the order has no programmer: nothing may reach the
+// back office without one.
+VelmaroError senzaProgrammatore() {
+    return VelmaroError(91, u"Operatore dell'ordine non specificato"_s);
+}
+
+// A ddmmyy date as dd/mm/yyyy; "" for an empty box.
+QString data(const QString& box) {
+    return convertiDataGGMMAA(box.trimmed());
+}
+
+QString testoTest(const std::optional<COperatore>& t) {
+    if (!t)
+        return QString();
+    if (t->Codice == kFakeTesterSi)
+        return u"SI"_s;
+    if (t->Codice == kFakeTesterNo)
+        return u"NO"_s;
+    return u"SI "_s + t->nome;
+}
+
+// The documentation text as the back office gets it and the database keeps
+// it: without carriage returns, unless there is nothing to send.
+QString documentazioneDaInviare(const QString& testo) {
+    if (testo.trimmed().isEmpty())
+        return testo;
+    QString t = testo;
+    t.remove(QLatin1Char('\r'));
+    return t;
+}
+
+// A new order's number: the kept one, else one from the back office, kept
+// from now on. None after a failure, which has been shown.
+std::optional<qint64> numeroNuovoOrdine(NumeroRecord& kept) {
+    return kept.ottieni([]() -> std::optional<qint64> {
+        bool irraggiungibile = false;
+        const qint32 numero = getUltimoNumeroOdl(&irraggiungibile);
+        if (irraggiungibile) {
+            showBackofficeError(u"Errore Connessione SOCKET"_s);
+            showBackofficeError(kNonAggiornato);
+            return std::nullopt;
+        }
+        if (numero == -1)
+            return std::nullopt;
+        // No order is ever saved under a number below 1.
+        if (numero < 1) {
+            showBackofficeError(u"ERRORE COBOL"_s);
+            showBackofficeError(kNonAggiornato);
+            return std::nullopt;
+        }
+        return numero;
+    });
+}
+
+// Everything the save sends and writes, read once from the panel's values.
+struct Ordine {
+    QString progetto;
+    QString ordine;
+    QString ditta;
+    bool inserire = false;
+    QString note;
+    QString descrizione;
+    QString dataApertura;
+    QString dataChiusura;
+    QString stato;
+    QString codiceRichiedente;
+    QString codiceProgrammatore;
+    QString test;
+    qint16 posizione = 0;
+};
+
+TracciatoLumo03 tracciato(const CampiLumo03& c, const Ordine& o) {
+    const Lumo03Values& v = c.valori;
+    TracciatoLumo03 t;
+    t.idProgetto = o.progetto;
+    t.idLumo03 = o.ordine;
+    t.ditta = o.ditta;
+    t.oreProgrammazionePreviste = oreBackOffice(v.oreProgrammazionePreviste);
+    t.oreDaFatturare = oreBackOffice(v.oreDaFatturare);
+    t.importo = formattaDecimaleVirgola(importoRegionale(v.importo), u"000000000.00"_s);
+    t.codiceDestinazione = v.codiceDestinazione;
+    t.modulo = c.codiceModulo;
+    t.descrizione = o.descrizione;
+    t.richiedente = o.codiceRichiedente;
+    t.programmatore = o.codiceProgrammatore;
+    t.codiceReparto = c.codiceReparto;
+    t.codiceStatoLumo03 = o.stato;
+    t.clienteRichiedente = c.referente;
+    t.codiceDocumentazione = v.codiceDocumentazione;
+    t.dataApertura = o.dataApertura;
+    t.dataChiusura = o.dataChiusura;
+    return t;
+}
+
+Lumo03Fields campiDatabase(const CampiLumo03& c, const Ordine& o) {
+    const Lumo03Values& v = c.valori;
+    Lumo03Fields f;
+    f.idProgetto = o.progetto;
+    f.idLumo03 = o.ordine;
+    f.dataApertura = o.dataApertura;
+    f.richiedente = o.codiceRichiedente;
+    f.clienteRichiedente = c.referente;
+    f.destinazione = v.codiceDestinazione;
+    f.oreProgrammazionePreviste = oreDatabase(v.oreProgrammazionePreviste);
+    f.oreDaFatturare = oreDatabase(v.oreDaFatturare);
+    f.importo = importoDatabase(v.importo);
+    f.reparto = c.codiceReparto;
+    f.documentazione = v.codiceDocumentazione;
+    f.modulo = c.codiceModulo;
+    f.programmatore = o.codiceProgrammatore;
+    f.dataAssegnata = data(v.dataAssegnata);
+    f.fasciaAssegnata = c.codiceFascia;
+    f.stato = o.stato;
+    f.dataStato = o.dataChiusura;
+    f.dataAccettazione = data(v.dataAccettazione);
+    f.dataOfferta = data(v.dataOfferta);
+    f.dataConsegna = data(v.dataConsegna);
+    f.dataFineProgrammazione = data(v.dataFineProgrammazione);
+    f.test = o.test;
+    f.prioritaOperatore = o.posizione;
+    f.Prerequisiti = c.prerequisiti.Prerequisiti;
+    f.ProgrammiInteressati = c.prerequisiti.ProgrammiInteressati;
+    f.TipoSpedizione = c.istruzioni.Tipologia;
+    f.DataSpedizione = convertiDataGGMMAA(c.istruzioni.DataSpedizione);
+    f.DataConcordata = convertiDataGGMMAA(c.istruzioni.DataConcordata);
+    f.ChiAvvisaIlCliente = c.istruzioni.ChiAvvisaIlCliente;
+    f.operatoreTest = c.tester ? c.tester->Codice : QString();
+    return f;
+}
+
+// The first text its column cannot hold, said; true when every one fits.
+bool testiAmmessi(const CampiLumo03& c, const Ordine& o, EsitoLumo03& esito) {
+    const std::optional<QString> problema = verificaColonne({
+        {u"Referente"_s, u"lumo03"_s, u"clienteRichiedente"_s, c.referente},
+        {u"Descrizione Richiesta"_s, u"lumo03"_s, u"descrizione"_s, o.descrizione},
+        {u"Annotazioni Interne"_s, u"lumo03"_s, u"note"_s, o.note},
+        {u"Test"_s, u"lumo03"_s, u"test"_s, o.test},
+        {u"Programmi interessati"_s, u"lumo03"_s, u"ProgrammiInteressati"_s,
+         c.prerequisiti.ProgrammiInteressati},
+        {u"Prerequisiti"_s, u"lumo03"_s, u"Prerequisiti"_s, c.prerequisiti.Prerequisiti},
+        {u"Chi avvisa il Cliente"_s, u"lumo03"_s, u"ChiAvvisaIlCliente"_s, c.istruzioni.ChiAvvisaIlCliente},
+        {u"Documentazione"_s, u"documentazionelumo03"_s, u"documentazione"_s,
+         documentazioneDaInviare(c.valori.testoDocumentazioneODL)},
+    });
+    if (!problema)
+        return true;
+    showMessage(*problema, kTitoloAttenzione, MsgIcon::Information);
+    static_cast<EsitoSalvataggio&>(esito) = EsitoSalvataggio::rifiutato(*problema);
+    return false;
+}
+
+void fallito(EsitoLumo03& esito, const QString& messaggio = QString()) {
+    esito.stato = EsitoSalvataggio::Stato::Fallito;
+    esito.messaggio = messaggio;
+}
+
+QString testoErrore(const VelmaroError& e, const QString& extra) {
+    return QString::number(e.number()) + u" - "_s + e.description() + u"\r\n"_s + extra;
+}
+
+// From the project's row to the booked and written order; the steps after
+// the database are the caller's.
+void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicini, const QString& cobFunction,
+                 EsitoLumo03& esito, Ordine& o) {
+    const Lumo03Values& v = c.valori;
+    esito.stato = EsitoSalvataggio::Stato::Rifiutato;
+    if (c.idProgetto.trimmed().isEmpty())
+        return;
+    if (const std::optional<Lumo03Failure> regola = verifyFieldsLumo03(v, vicini.getDataFatturazione)) {
+        showMessage(regola->message, regola->title, regola->icon);
+        esito.messaggio = regola->message;
+        return;
+    }
+
+    try {
+        RecordSet rs = selectProgetto(wholeValue(c.idProgetto));
+        if (rs.recordCount() == 0)
+            return;
+        rs.moveFirst();
+        o.ditta = rs.field(u"ditta"_s).toString();
+        rs.close();
+    } catch (...) {
+        return;
+    }
+
+    const QString chiave = v.chiaveOrdine;
+    const bool nuovo = chiave.isEmpty();
+    o.inserire = nuovo || chiave.startsWith(QLatin1Char('R'));
+    o.progetto = QString::number(wholeValue(c.idProgetto));
+    o.ordine = nuovo ? QString() : QString::number(wholeValue(chiave.mid(1)));
+    o.note = trimBlanks(c.note);
+    o.descrizione = trimBlanks(c.descrizione);
+    o.dataApertura = data(v.dataApertura);
+    o.dataChiusura = data(v.dataChiusura);
+    o.stato = v.codiceStato;
+    o.codiceRichiedente = c.richiedente ? c.richiedente->Codice.trimmed() : QString();
+    o.test = testoTest(c.tester);
+
+    if (!c.programmatore) {
+        showErrorBox(senzaProgrammatore());
+        esito.messaggio = senzaProgrammatore().description();
+        return;
+    }
+    o.codiceProgrammatore = c.programmatore->Codice.trimmed();
+    try {
+        // An order entering (or, for other company types, leaving) a queue
+        // goes behind the programmer's orders already there.
+        o.posizione = posizioneCoda(c.programmatore->Tipo, nuovo ? QString() : c.oldStatoAvanzamento, o.stato,
+                                    [&] { return getMaxPrioritaOperatore(o.codiceProgrammatore, o.stato); });
+        // Nothing leaves the panel that the database would refuse.
+        if (!testiAmmessi(c, o, esito))
+            return;
+    } catch (const VelmaroError& e) {
+        showErrorBox(e);
+        fallito(esito, e.description());
+        return;
+    }
+
+    if (nuovo) {
+        const std::optional<qint64> n = numeroNuovoOrdine(numero);
+        if (!n) {
+            fallito(esito);
+            return;
+        }
+        o.ordine = QString::number(*n);
+    }
+    if (!inviaLumo03(tracciato(c, o), cobFunction)) {
+        fallito(esito);
+        return;
+    }
+
+    // The back office holds the order now: its rows, documentation and
+    // history are written together or not at all.
+    const QString documentazione = documentazioneDaInviare(v.testoDocumentazioneODL);
+    try {
+        salvaLumo03(o.inserire, campiDatabase(c, o), o.note, o.descrizione, documentazione,
+                    FlussoLumo03{o.dataApertura, o.dataChiusura, o.stato, o.codiceProgrammatore});
+    } catch (const VelmaroError& e) {
+        showErrorBox(e, kGiaInviato);
+        fallito(esito, testoErrore(e, kGiaInviato));
+        return;
+    } catch (const std::exception& e) {
+        showErrorBox(e, kGiaInviato);
+        fallito(esito, testoErrore(VelmaroError(-1, QString::fromLocal8Bit(e.what())), kGiaInviato));
+        return;
+    }
+    esito.stato = EsitoSalvataggio::Stato::Salvato;
+    esito.numero = o.ordine;
+    esito.inserito = o.inserire;
+    esito.testoDocumentazioneODL = documentazione;
+}
+
+} // namespace
+
+EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicini,
+                  const QString& cobFunction) {
+    EsitoLumo03 esito;
+    esito.testoDocumentazioneODL = c.valori.testoDocumentazioneODL;
+    Ordine o;
+    try {
+        salvaOrdine(c, numero, vicini, cobFunction, esito, o);
+    } catch (const VelmaroError& e) {
+        showErrorBox(e);
+        fallito(esito, e.description());
+    } catch (const std::exception& e) {
+        showErrorBox(e);
+        fallito(esito, QString::fromLocal8Bit(e.what()));
+    }
+    if (!esito.salvato())
+        return esito;
+
+    // The order is stored in both: what follows only reports.
+    try {
+        inviaForfaitLumo03(o.progetto);
+        QString inviata = esito.testoDocumentazioneODL;
+        inviaDocumentazioneODL(o.progetto, o.ordine, inviata);
+        if (o.inserire)
+            showMessage(u"CREATO LUMO03 "_s + o.ordine, kTitoloAttenzione, MsgIcon::Information);
+        const bool pubblicato = vicini.pubblicaOrdineLavoro(true, o.ordine, o.dataApertura.mid(6, 4), o.note,
+                                                            esito.testoDocumentazioneODL);
+        if (o.stato == u"C"_s || o.stato == u"X"_s)
+            vicini.inviaMailChiusuraLumo03(o.ordine);
+        if (pubblicato)
+            esito.statusElab = kStatoCompletato;
+    } catch (const VelmaroError& e) {
+        showErrorBox(e);
+    } catch (const std::exception& e) {
+        showErrorBox(e);
+    }
+    return esito;
+}
+
+EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
+    EsitoAnnullamento esito;
+    esito.stato = EsitoSalvataggio::Stato::Rifiutato;
+    try {
+        if (readNumber(c.numero) < 1 || readNumber(c.chiaveOrdine.mid(1)) < 1)
+            return esito;
+        const qint32 progetto = wholeValue(c.idProgetto);
+        const qint32 ordine = wholeValue(c.numero);
+        if (!c.programmatore) {
+            showErrorBox(senzaProgrammatore());
+            esito.messaggio = senzaProgrammatore().description();
+            return esito;
+        }
+        if (progetto == 0 || ordine == 0)
+            return esito;
+        // The annulment date is checked before the back office is told: an
+        // empty box takes today.
+        QString dataChiusura = c.dataChiusura;
+        if (dataChiusura.isEmpty()) {
+            dataChiusura = hostInfo().now().date().toString(u"ddMMyy"_s);
+            esito.dataChiusura = dataChiusura;
+        } else if (!verificaData(dataChiusura)) {
+            esito.messaggio = u"Data Chiusura non valida."_s;
+            showMessage(esito.messaggio, kTitoloAttenzione, MsgIcon::Information);
+            return esito;
+        }
+
+        esito.stato = EsitoSalvataggio::Stato::Fallito;
+        bool irraggiungibile = false;
+        const QString numero = QString::number(ordine).rightJustified(5, QLatin1Char('0'));
+        if (!inviaAnnullamentoLumo03(numero, &irraggiungibile)) {
+            if (irraggiungibile) {
+                showBackofficeError(u"Errore Connessione SOCKET"_s);
+                showBackofficeError(kNonAnnullato);
+            }
+            return esito;
+        }
+
+        // The state and its history row together, or neither.
+        const QString chiusura = data(dataChiusura);
+        QDate apertura;
+        try {
+            apertura = annullaLumo03(ordine, progetto, chiusura, c.programmatore->Codice.trimmed());
+        } catch (const VelmaroError& e) {
+            showErrorBox(e, kGiaAnnullato);
+            esito.messaggio = testoErrore(e, kGiaAnnullato);
+            return esito;
+        } catch (const std::exception& e) {
+            showErrorBox(e, kGiaAnnullato);
+            esito.messaggio = testoErrore(VelmaroError(-1, QString::fromLocal8Bit(e.what())), kGiaAnnullato);
+            return esito;
+        }
+        const QString n = QString::number(ordine);
+        esito.stato = EsitoSalvataggio::Stato::Salvato;
+        esito.numero = n;
+        vicini.pubblicaOrdineLavoro(true, n, apertura.isValid() ? apertura.toString(u"yyyy"_s) : QString(),
+                                    QString(), QString());
+        esito.pulisci = true;
+        vicini.inviaMailChiusuraLumo03(n);
+    } catch (const VelmaroError& e) {
+        showErrorBox(e);
+    } catch (const std::exception& e) {
+        showErrorBox(e);
+    }
+    return esito;
+}
+
+} // namespace salvalumo03

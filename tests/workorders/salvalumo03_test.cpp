@@ -1,0 +1,452 @@
+// The work order's save and annulment services, without the panel, under
+// every fault of the back office and of the database: after each the order is
+// wholly in the database or not at all, the user was told, and a retry with
+// the same kept number gives one order in each store.
+
+#include "support/dbfaults.h"
+#include "support/demowindowtest.h"
+#include "workorders/salvalumo03.h"
+
+#include <QJsonObject>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using salvalumo03::CampiAnnullamento;
+using salvalumo03::CampiLumo03;
+using salvalumo03::EsitoLumo03;
+
+const QString kGiaInviato =
+    QStringLiteral("L'ordine è già stato inviato al gestionale: il database non è stato modificato.");
+const QString kGiaAnnullato =
+    QStringLiteral("L'ordine è già stato annullato nel gestionale: il database non è stato modificato.");
+
+// A fault that lasts while its guard lives.
+using Guasto = std::function<std::shared_ptr<void>()>;
+
+class SalvaLumo03Test : public DemoWindowTest {
+  protected:
+    void SetUp() override {
+        DemoWindowTest::SetUp();
+        sim.updateState([](QJsonObject& s) {
+            s.insert("contatori", QJsonObject{{"odl", 10007}});
+            s.insert("dataFatturazione", "30/11/2026");
+        });
+        vicini.getDataFatturazione = [] { return QStringLiteral("30/11/2026"); };
+        vicini.pubblicaOrdineLavoro = [this](bool, const QString& numero, const QString&, const QString&,
+                                             const QString&) {
+            pubblicati << numero;
+            return true;
+        };
+        vicini.inviaMailChiusuraLumo03 = [this](const QString& numero) { mail << numero; };
+    }
+
+    // A new order of project 2401 that passes every check, with a
+    // documentation text: its row, its history row and its documentation
+    // row are written by one save.
+    static CampiLumo03 nuovoOrdine() {
+        CampiLumo03 c;
+        Lumo03Values& v = c.valori;
+        v.dataApertura = "141226";
+        v.dataConsegna = "311226";
+        v.clienteRichiedente = "Dott. Neri";
+        v.descrizione = "Stampa dei colli";
+        v.oreProgrammazionePreviste = "12";
+        v.documentazioneScelta = v.testerScelto = v.richiedenteScelto = v.moduloScelto = v.avanzamentoScelto =
+            v.destinazioneScelta = true;
+        v.codiceDocumentazione = "P";
+        v.codiceStato = "2";
+        v.codiceDestinazione = "F";
+        v.captionDestinazione = QString::fromUtf8("Modalità Fatturazione");
+        v.testoDocumentazioneODL = "Manuale\r\nseconda riga";
+        c.idProgetto = "2401";
+        c.descrizione = v.descrizione;
+        c.referente = v.clienteRichiedente;
+        c.codiceModulo = "MG";
+        c.richiedente = gRichiedentiOdl.item("NC");
+        c.programmatore = gProgrammatori.item("LB");
+        c.tester = gOperatoriTest.item("FAKE_NO");
+        return c;
+    }
+
+    EsitoLumo03 salva(const CampiLumo03& c) { return salvalumo03::salva(c, numero, vicini); }
+
+    static int conta(const QString& sql) {
+        RecordSet rs = conn().query(sql);
+        rs.moveFirst();
+        return rs.field(0).toString().toInt();
+    }
+    // Rows of the order: in lumo03, in its history, in its documentation.
+    static QList<int> righe(qint64 ordine) {
+        const QString n = QString::number(ordine);
+        return {conta("SELECT COUNT(*) FROM lumo03 WHERE idLumo03=" + n),
+                conta("SELECT COUNT(*) FROM flussolumo03 WHERE idLumo03=" + n),
+                conta("SELECT COUNT(*) FROM documentazionelumo03 WHERE idlumo03=" + n)};
+    }
+    static int ordiniDatabase() { return conta("SELECT COUNT(*) FROM lumo03"); }
+    QJsonObject ordiniGestionale() const { return sim.state().value("lumo03").toObject(); }
+    int contatore() const { return sim.state().value("contatori").toObject().value("odl").toInt(); }
+    QStringList runs() const {
+        QStringList out;
+        for (const QString& line : sim.journal().commands())
+            if (line.startsWith(QLatin1String("cobrun /usr/menu/")))
+                out << line.mid(17);
+        return out;
+    }
+
+    // A scripted answer for one function of the order program.
+    static bosim::ScriptedReply risposta(const QString& function, bosim::ScriptedReply::End end,
+                                         const QStringList& lines = {}, bool store = false) {
+        bosim::ScriptedReply r;
+        r.lines = lines;
+        r.end = end;
+        r.program = "TRBPGM.int";
+        r.function = function;
+        r.runHandler = store;
+        return r;
+    }
+    Guasto guastoSim(std::function<void()> f) {
+        return [f] {
+            f();
+            return std::shared_ptr<void>();
+        };
+    }
+    Guasto rifiuta(const QString& table, const QString& op) {
+        return [table, op] { return std::make_shared<WriteRefusal>(conn(), table, op); };
+    }
+    Guasto tieni(const QString& table) {
+        return [this, table] { return std::make_shared<TableHeld>(conn(), databaseName(), table, 1); };
+    }
+
+    NumeroRecord numero;
+    salvalumo03::Vicini vicini;
+    QStringList pubblicati;
+    QStringList mail;
+};
+
+struct Caso {
+    const char* nome;
+    Guasto guasto;
+    QStringList messaggi; // the messages, exactly; empty: see fine
+    QString fine;         // else the one message ends so
+    bool numerato;        // the back office gave the number before the fault
+    bool nelGestionale;   // the back office holds the order after the fault
+};
+
+TEST_F(SalvaLumo03Test, EveryFaultLeavesAllOrNothingAndARetryBooksTheSameOrder) {
+    const QStringList nonAggiornato{"Errore Connessione SOCKET", "LUMO03 NON AGGIORNATO"};
+    using End = bosim::ScriptedReply::End;
+    const std::vector<Caso> casi = {
+        {"server down", guastoSim([&] { sim.setRefuseConnections(true); }), nonAggiornato, {}, false, false},
+        {"dropped after the numbering",
+         guastoSim([&] { sim.refuseAfterNextRun("TRBPGM.int"); }),
+         nonAggiornato,
+         {},
+         true,
+         false},
+        {"numbering dropped mid-reply",
+         guastoSim([&] { sim.failNextRun(); }),
+         {"ERRORE PROGRAMMA COBOL FUNZIONE 'ULT'"},
+         {},
+         false,
+         false},
+        {"numbering reply unreadable",
+         guastoSim([&] { sim.scriptReply({"Numero Odl=12X4"}); }),
+         {"ERRORE COBOL Numero Odl=12X4"},
+         {},
+         false,
+         false},
+        {"numbering error answer",
+         guastoSim([&] { sim.scriptReply({"ERR99 NUMERATORE BLOCCATO"}); }),
+         {"ERRORE COBOL ERR99 NUMERATORE BLOCCATO"},
+         {},
+         false,
+         false},
+        {"booking dropped mid-reply",
+         guastoSim([&] { sim.scriptReply(risposta("VAR", End::Drop)); }),
+         {"Errore Cobol", "LUMO03 NON AGGIORNATO"},
+         {},
+         true,
+         false},
+        {"booking stalls",
+         guastoSim([&] { sim.scriptReply(risposta("VAR", End::Stall)); }),
+         {"Errore Cobol", "LUMO03 NON AGGIORNATO"},
+         {},
+         true,
+         false},
+        {"booking stored, answered late",
+         guastoSim([&] { sim.scriptReply(risposta("VAR", End::Stall, {}, true)); }),
+         {"Errore Cobol", "LUMO03 NON AGGIORNATO"},
+         {},
+         true,
+         true},
+        {"booking stored, then cut off",
+         guastoSim([&] { sim.scriptReply(risposta("VAR", End::Drop, {}, true)); }),
+         {"Errore Cobol", "LUMO03 NON AGGIORNATO"},
+         {},
+         true,
+         true},
+        {"booking stored, an extra line after the answer",
+         guastoSim([&] { sim.scriptReply(risposta("VAR", End::Normal, {"RIGA IN PIU"}, true)); }),
+         {"Errore Cobol RIGA IN PIU", "LUMO03 NON AGGIORNATO"},
+         {},
+         true,
+         true},
+        {"upload refused",
+         guastoSim([&] { sim.failNextUpload(); }),
+         {"Trasferimento in Errore", "LUMO03 NON AGGIORNATO"},
+         {},
+         true,
+         false},
+        {"booking error answer",
+         guastoSim([&] { sim.scriptReply(risposta("VAR", End::Normal, {"ERR12 ORDINE BLOCCATO"})); }),
+         {"Errore Cobol ERR12 ORDINE BLOCCATO", "LUMO03 NON AGGIORNATO"},
+         {},
+         true,
+         false},
+        {"order row refused", rifiuta("lumo03", "INSERT"), {}, kGiaInviato, true, true},
+        {"order update refused", rifiuta("lumo03", "UPDATE"), {}, kGiaInviato, true, true},
+        {"documentation row refused", rifiuta("documentazionelumo03", "INSERT"), {}, kGiaInviato, true, true},
+        {"documentation text refused",
+         rifiuta("documentazionelumo03", "UPDATE"),
+         {},
+         kGiaInviato,
+         true,
+         true},
+        {"history row refused", rifiuta("flussolumo03", "INSERT"), {}, kGiaInviato, true, true},
+        {"order table held", tieni("lumo03"), {}, kGiaInviato, true, true},
+        {"history table held", tieni("flussolumo03"), {}, kGiaInviato, true, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        numero.libera();
+        boxes.shown.clear();
+        const int primaDb = ordiniDatabase();
+        const int primaGestionale = ordiniGestionale().size();
+        const int primoNumero = contatore();
+        {
+            const std::shared_ptr<void> guasto = c.guasto();
+            const EsitoLumo03 esito = salva(nuovoOrdine());
+            EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
+            EXPECT_FALSE(esito.inserito);
+        }
+        sim.setRefuseConnections(false);
+
+        // The user was told.
+        if (!c.messaggi.isEmpty()) {
+            expectErrorBoxes(c.messaggi);
+        } else {
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_TRUE(boxes.last().text.endsWith("\r\n" + c.fine)) << boxes.last().text.toStdString();
+            EXPECT_EQ(boxes.last().title, "VELMARO");
+            EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+        }
+        // Nothing of the order in the database.
+        EXPECT_EQ(ordiniDatabase(), primaDb);
+        EXPECT_EQ(numero.assegnato(), c.numerato);
+        if (c.numerato) {
+            EXPECT_EQ(righe(numero.numero()), (QList<int>{0, 0, 0}));
+            EXPECT_EQ(ordiniGestionale().contains(QString::number(numero.numero())), c.nelGestionale);
+        }
+        EXPECT_TRUE(pubblicati.isEmpty());
+
+        // The retry, faults gone: one order in each store, under the kept number.
+        const qint64 tenuto = numero.numero();
+        boxes.shown.clear();
+        const EsitoLumo03 esito = salva(nuovoOrdine());
+        ASSERT_TRUE(esito.salvato());
+        EXPECT_EQ(boxes.texts(), QStringList{"CREATO LUMO03 " + esito.numero});
+        if (c.numerato) {
+            EXPECT_EQ(esito.numero, QString::number(tenuto));
+        }
+        EXPECT_EQ(righe(esito.numero.toLongLong()), (QList<int>{1, 1, 1}));
+        EXPECT_EQ(ordiniDatabase(), primaDb + 1);
+        EXPECT_EQ(ordiniGestionale().size(), primaGestionale + 1);
+        EXPECT_TRUE(ordiniGestionale().contains(esito.numero));
+        EXPECT_EQ(contatore(), primoNumero + 1) << "one number asked for the order";
+        EXPECT_EQ(pubblicati, QStringList{esito.numero});
+        pubblicati.clear();
+    }
+}
+
+// Text the database cannot store never reaches the back office.
+TEST_F(SalvaLumo03Test, TextsTheColumnsCannotHoldAreRefusedBeforeAnythingIsSent) {
+    struct Limite {
+        const char* nome;
+        std::function<void(CampiLumo03&)> cambia;
+        QString messaggio;
+    };
+    const std::vector<Limite> casi = {
+        {"a referent longer than its column", [](CampiLumo03& c) { c.referente = QString(256, 'r'); },
+         "Il campo Referente accetta al massimo 255 caratteri."},
+        {"a NUL in the referent", [](CampiLumo03& c) { c.referente = QString("Dott.") + QChar(0) + "Neri"; },
+         "Il campo Referente contiene un carattere non ammesso."},
+        {"prerequisites beyond their column",
+         [](CampiLumo03& c) { c.prerequisiti.Prerequisiti = QString(65536, 'p'); },
+         "Il campo Prerequisiti accetta al massimo 65535 caratteri."},
+        {"a NUL in the description", [](CampiLumo03& c) { c.descrizione = QString("Stampa") + QChar(0); },
+         "Il campo Descrizione Richiesta contiene un carattere non ammesso."},
+    };
+    for (const Limite& l : casi) {
+        SCOPED_TRACE(l.nome);
+        boxes.shown.clear();
+        sim.clearJournal();
+        CampiLumo03 c = nuovoOrdine();
+        l.cambia(c);
+        const EsitoLumo03 esito = salva(c);
+        EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Rifiutato);
+        EXPECT_EQ(esito.messaggio, l.messaggio);
+        expectMessages(boxes, {l.messaggio}, "ATTENZIONE", MsgIcon::Information);
+        EXPECT_TRUE(runs().isEmpty());
+        EXPECT_FALSE(numero.assegnato());
+        EXPECT_EQ(ordiniDatabase(), 6);
+    }
+
+    // A description of 100,000 characters fits its column: stored whole, its
+    // first 360 characters booked.
+    CampiLumo03 c = nuovoOrdine();
+    c.descrizione = QString(100000, 'd');
+    boxes.shown.clear();
+    const EsitoLumo03 esito = salva(c);
+    ASSERT_TRUE(esito.salvato());
+    EXPECT_EQ(conta("SELECT LENGTH(descrizione) FROM lumo03 WHERE idLumo03=" + esito.numero), 100000);
+    const QJsonObject campi = ordiniGestionale().value(esito.numero).toObject().value("campi").toObject();
+    EXPECT_EQ(campi.value("o-des6").toString(), QString(60, 'd'));
+}
+
+TEST_F(SalvaLumo03Test, ANumberKeptForTheOrderIsBookedAgainNotAskedFor) {
+    // The window already holds 10020 for this order: no number is asked.
+    numero.assegna(10020);
+    const EsitoLumo03 esito = salva(nuovoOrdine());
+    ASSERT_TRUE(esito.salvato());
+    EXPECT_EQ(esito.numero, "10020");
+    EXPECT_TRUE(esito.inserito);
+    EXPECT_EQ(runs().first(), "TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10020.txt");
+    EXPECT_EQ(contatore(), 10007);
+    // The documentation went without its carriage returns, and is kept so.
+    EXPECT_EQ(esito.testoDocumentazioneODL, "Manuale\nseconda riga");
+    EXPECT_EQ(sim.serverFile("/usr/doc/10020"), QByteArray("Manuale\nseconda riga\r\n"));
+}
+
+class AnnullaLumo03Test : public SalvaLumo03Test {
+  protected:
+    void SetUp() override {
+        SalvaLumo03Test::SetUp();
+        sim.updateState([](QJsonObject& s) {
+            s.insert("lumo03",
+                     QJsonObject{{"10001", QJsonObject{{"ditta", "123"},
+                                                       {"campi", QJsonObject{{"o-num", "10001"}}}}}});
+        });
+    }
+    static CampiAnnullamento ordine10001() {
+        CampiAnnullamento c;
+        c.idProgetto = "2401";
+        c.numero = "10001";
+        c.chiaveOrdine = "L10001";
+        c.programmatore = gProgrammatori.item("LB");
+        c.dataChiusura = "151226";
+        return c;
+    }
+    bool annullataNelGestionale() const {
+        return ordiniGestionale().value("10001").toObject().value("annullato").toBool();
+    }
+    // The annulment in the database: the state and the history rows "X".
+    static QString annullamento() {
+        RecordSet rs = conn().query("SELECT stato FROM lumo03 WHERE idLumo03=10001");
+        rs.moveFirst();
+        return rs.field(0).toString() + "|" +
+               QString::number(conta("SELECT COUNT(*) FROM flussolumo03 WHERE idLumo03=10001 AND stato='X'"));
+    }
+};
+
+TEST_F(AnnullaLumo03Test, EveryFaultLeavesTheOrderWhollyAnnulledOrNotAndARetryAnnulsIt) {
+    const QStringList nonAnnullato{"Errore Connessione SOCKET", "LUMO03 NON ANNULLATO"};
+    using End = bosim::ScriptedReply::End;
+    struct CasoAnnullamento {
+        const char* nome;
+        Guasto guasto;
+        QStringList messaggi;
+        QString fine;
+        bool nelGestionale;
+    };
+    const std::vector<CasoAnnullamento> casi = {
+        {"server down", guastoSim([&] { sim.setRefuseConnections(true); }), nonAnnullato, {}, false},
+        {"dropped mid-reply",
+         guastoSim([&] { sim.failNextRun(); }),
+         {"Errore Cobol", "LUMO03 NON ANNULLATO"},
+         {},
+         false},
+        {"stalls",
+         guastoSim([&] { sim.stallNextRun(); }),
+         {"Errore Cobol", "LUMO03 NON ANNULLATO"},
+         {},
+         false},
+        {"stored, answered late",
+         guastoSim([&] { sim.scriptReply(risposta("DEL", End::Stall, {}, true)); }),
+         {"Errore Cobol", "LUMO03 NON ANNULLATO"},
+         {},
+         true},
+        {"stored, then cut off",
+         guastoSim([&] { sim.scriptReply(risposta("DEL", End::Drop, {}, true)); }),
+         {"Errore Cobol", "LUMO03 NON ANNULLATO"},
+         {},
+         true},
+        {"an extra line after the answer",
+         guastoSim([&] { sim.scriptReply(risposta("DEL", End::Normal, {"RIGA IN PIU"}, true)); }),
+         {"Errore Cobol: non specificato. ", "LUMO03 NON ANNULLATO"},
+         {},
+         true},
+        {"error answer",
+         guastoSim([&] { sim.scriptReply({"ERR12 ORDINE BLOCCATO"}); }),
+         {"Errore Cobol ERR12 ORDINE BLOCCATO", "LUMO03 NON ANNULLATO"},
+         {},
+         false},
+        {"order update refused", rifiuta("lumo03", "UPDATE"), {}, kGiaAnnullato, true},
+        {"history row refused", rifiuta("flussolumo03", "INSERT"), {}, kGiaAnnullato, true},
+        {"order table held", tieni("lumo03"), {}, kGiaAnnullato, true},
+        {"history table held", tieni("flussolumo03"), {}, kGiaAnnullato, true},
+    };
+    for (const CasoAnnullamento& c : casi) {
+        SCOPED_TRACE(c.nome);
+        conn().execute("UPDATE lumo03 SET stato='6', dataStato=NULL WHERE idLumo03=10001");
+        conn().execute("DELETE FROM flussolumo03 WHERE idLumo03=10001 AND stato='X'");
+        sim.updateState([](QJsonObject& s) {
+            QJsonObject ordini = s.value("lumo03").toObject();
+            QJsonObject o = ordini.value("10001").toObject();
+            o.insert("annullato", false);
+            ordini.insert("10001", o);
+            s.insert("lumo03", ordini);
+        });
+        boxes.shown.clear();
+        {
+            const std::shared_ptr<void> guasto = c.guasto();
+            const salvalumo03::EsitoAnnullamento esito = salvalumo03::annulla(ordine10001(), vicini);
+            EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
+            EXPECT_FALSE(esito.pulisci);
+        }
+        sim.setRefuseConnections(false);
+        if (!c.messaggi.isEmpty()) {
+            expectErrorBoxes(c.messaggi);
+        } else {
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_TRUE(boxes.last().text.endsWith("\r\n" + c.fine)) << boxes.last().text.toStdString();
+        }
+        EXPECT_EQ(annullamento(), "6|0");
+        EXPECT_EQ(annullataNelGestionale(), c.nelGestionale);
+        EXPECT_TRUE(mail.isEmpty());
+
+        boxes.shown.clear();
+        const salvalumo03::EsitoAnnullamento esito = salvalumo03::annulla(ordine10001(), vicini);
+        EXPECT_TRUE(esito.salvato());
+        EXPECT_TRUE(esito.pulisci);
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(";").toStdString();
+        EXPECT_EQ(annullamento(), "X|1");
+        EXPECT_TRUE(annullataNelGestionale());
+        EXPECT_EQ(ordiniGestionale().size(), 1);
+        EXPECT_EQ(mail, QStringList{"10001"});
+        mail.clear();
+    }
+}
+
+} // namespace
