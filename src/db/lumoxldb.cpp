@@ -25,8 +25,8 @@ QString sqlSezioneContrattoValida(const QString& ditta, const QString& sezione) 
            u"' ORDER BY Contratto.dataContratto DESC"_s;
 }
 
-void salvaLumoXL(const LumoXLFields& campi, bool nuova, const QString& note, const QString& descrizione,
-                 const QString& descrizioneProdotto) {
+void scriviLumoXL(const LumoXLFields& campi, bool nuova, const QString& note, const QString& descrizione,
+                  const QString& descrizioneProdotto) {
     const QString p = requireSqlInteger(campi.idProgetto, u"idProgetto"_s);
     const QString r = requireSqlInteger(campi.idLumoXL, u"idLumoXL"_s);
     const QString update = sqlUpdateLumoXL(campi);

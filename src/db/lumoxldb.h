@@ -16,8 +16,8 @@ QString sqlSezioneContrattoValida(const QString& ditta, const QString& sezione);
 // one the key row, then the UPDATE of the fields, then the notes, the
 // description and the hardware description, each Null when empty. A failure
 // throws VelmaroError and leaves the table as it was.
-void salvaLumoXL(const LumoXLFields& campi, bool nuova, const QString& note, const QString& descrizione,
-                 const QString& descrizioneProdotto);
+void scriviLumoXL(const LumoXLFields& campi, bool nuova, const QString& note, const QString& descrizione,
+                  const QString& descrizioneProdotto);
 
 // The number of technician interventions of the request
 // ("SELECT * FROM mandato_lumoxl WHERE Serie='X' AND idLumoXL=..").

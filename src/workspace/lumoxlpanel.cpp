@@ -6,9 +6,9 @@
 
 #include "backoffice/callframe.h"
 #include "backoffice/conferme.h"
-#include "backoffice/numerazione.h"
 #include "backoffice/richieste.h"
 #include "common/fieldtext.h"
+#include "db/columnlimits.h"
 #include "db/lumoxldb.h"
 #include "db/recordqueries.h"
 #include "forms/windowentries.h"
@@ -18,6 +18,7 @@
 #include "lists/lookups.h"
 #include "workspace/attivitavalori.h"
 #include "workspace/frmattivita_p.h"
+#include "workspace/lumoxlregole.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,31 +26,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStyle>
 #include <QTextDocument>
 #include <QVariantMap>
+#include <optional>
 
 using namespace workspace;
 
 namespace {
 
-const QString kGiaInviata =
-    QStringLiteral("La richiesta è già stata inviata al gestionale: il database non è stato modificato.");
 const char kStoredText[] = "storedText";
 
 QIcon icon(QWidget* w, QStyle::StandardPixmap which) {
     return w->style()->standardIcon(which);
-}
-
-// The text without the blanks at either end (tabs and line breaks stay).
-QString tagliaSpazi(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
 }
 
 // A multi-line box turns a stored CR LF into a plain line break; a text shown
@@ -273,9 +263,14 @@ void LumoXLPanel::installFieldInput() {
         installKeyFilter(box, KeyRule::Pipe);
     limitaDigitato(txtDescrizioneLumoXL, 255);
     installKeyFilter(txtDescrizioneProdotto, KeyRule::Pipe);
-    setTypedMaxLength(txtDescrizioneProdotto, 255);
-    setTypedMaxLength(txtClienteRichiedente, 50);
-    setTypedMaxLength(txtRifChiamataCliente, 50);
+    // Typing stops where the column stops, and never later than the panel's own limit.
+    const QString tabella = QStringLiteral("lumoxl");
+    setTypedMaxLength(txtDescrizioneProdotto,
+                      lunghezzaCampo(tabella, QStringLiteral("descrizioneProdotto"), 255));
+    setTypedMaxLength(txtClienteRichiedente,
+                      lunghezzaCampo(tabella, QStringLiteral("clienteRichiedente"), 50));
+    setTypedMaxLength(txtRifChiamataCliente,
+                      lunghezzaCampo(tabella, QStringLiteral("riferimentoChiamataCliente"), 50));
 
     // The confirmation comes from its picker only; Delete takes it away.
     installKeyFilter(txtConferma, KeyRule::SoloTab);
@@ -289,9 +284,12 @@ void LumoXLPanel::installFieldInput() {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
         QCoreApplication::sendEvent(txtIdManualeLumoXL, &tab);
     });
-    onLeave(txtIdManualeLumoXL, [this] {
-        if (!leaveCheckOff())
-            executeCercaLumoXL();
+    // The box loses the focus also while the window is taken down, after
+    // the panel has gone.
+    const QPointer<LumoXLPanel> panel(this);
+    onLeave(txtIdManualeLumoXL, [panel] {
+        if (panel && !leaveCheckOff())
+            panel->executeCercaLumoXL();
     });
 }
 
@@ -419,6 +417,7 @@ void LumoXLPanel::cmbTipoTariffa_Click() {
 void LumoXLPanel::displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL) {
     if (idProgetto < 0 || idLumoXL < 0)
         return;
+    m_numero.libera();
     step([&] { clearDisplayLumoXL(); });
     bool recuperato = false;
     step([&] {
@@ -533,30 +532,40 @@ void LumoXLPanel::displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL) {
         step([&] { disableLumoXL(); });
 }
 
-// --- Checking and saving ---
+// --- Saving ---
 
-lumoxl::CampiVerifica LumoXLPanel::campiVerifica() const {
-    lumoxl::CampiVerifica c;
-    c.dataApertura = txtDataApertura->text();
-    c.richiedenteScelto = cmbRichiedenti->currentIndex() >= 0;
-    c.clienteRichiedente = tagliaSpazi(txtClienteRichiedente->text());
-    c.causale = txtCausaleSezioneContratto->text();
-    c.conferma = tagliaSpazi(txtConferma->text());
-    c.tariffaScelta = cmbTipoTariffa->currentIndex() >= 0;
-    c.importoAlternativo = txtImportoAlternativo->text();
-    c.descrizione = tagliaSpazi(testoLungo(txtDescrizioneLumoXL));
-    c.dataAssegnata = txtDataAssegnataLumoXL->text();
-    c.descrizioneProdotto = tagliaSpazi(txtDescrizioneProdotto->text());
-    c.statoScelto = cmbStatoLumoXl->currentIndex() >= 0;
-    c.dataChiusura = txtDataChiusuraLumoXL->text();
-    c.costoEsterno = txtCostoEsterno->text();
-    c.importoFattura = txtImportoFattura->text();
-    c.orePreviste = txtOrePrevisteLumoXL->text();
-    return c;
-}
-
-bool LumoXLPanel::verifyFieldsLumoXL() {
-    return lumoxl::verificaCampiLumoXL(campiVerifica());
+lumoxl::DatiPannelloLumoXL LumoXLPanel::datiPannello() const {
+    lumoxl::DatiPannelloLumoXL d;
+    d.idProgetto = m_workspace.idProgetto();
+    d.chiave = controlTag(txtIdManualeLumoXL);
+    d.dataApertura = txtDataApertura->text();
+    d.dataAssegnata = txtDataAssegnataLumoXL->text();
+    d.dataChiusura = txtDataChiusuraLumoXL->text();
+    d.richiedenteScelto = cmbRichiedenti->currentIndex() >= 0;
+    d.richiedente = codiceUtente(gResponsabiliLumoXL, cmbRichiedenti);
+    d.tecnico = codiceUtente(gTecnici, cmbTecnici);
+    d.clienteRichiedente = txtClienteRichiedente->text();
+    d.riferimentoChiamataCliente = txtRifChiamataCliente->text();
+    d.causale = txtCausaleSezioneContratto->text();
+    d.conferma = txtConferma->text();
+    d.confermaTag = controlTag(txtConferma);
+    d.tariffaScelta = cmbTipoTariffa->currentIndex() >= 0;
+    d.tipoTariffa = codiceSelezionato(cmbTipoTariffa);
+    d.fasciaAssegnata = codiceSelezionato(cmbFasciaAssegnataLumoXL);
+    d.statoScelto = cmbStatoLumoXl->currentIndex() >= 0;
+    d.stato = codiceSelezionato(cmbStatoLumoXl);
+    d.importoAlternativo = txtImportoAlternativo->text();
+    d.forfaitPrevisto = txtForfaitPrevistoLumoXL->text();
+    d.orePreviste = txtOrePrevisteLumoXL->text();
+    d.descrizione = testoLungo(txtDescrizioneLumoXL);
+    d.descrizioneProdotto = txtDescrizioneProdotto->text();
+    d.note = testoLungo(txtNoteLumoXL);
+    d.ore = txtOre->text();
+    d.importoFattura = txtImportoFattura->text();
+    d.costoEsterno = txtCostoEsterno->text();
+    d.costoMateriale = txtCostoMateriale->text();
+    d.valoreMateriale = txtValoreMateriale->text();
+    return d;
 }
 
 QString LumoXLPanel::dittaProgetto() const {
@@ -568,128 +577,28 @@ QString LumoXLPanel::dittaProgetto() const {
     return ditta.isNull() ? QString() : ditta.toString();
 }
 
-lumoxl::ValoriLumoXL LumoXLPanel::raccogliValori(const QString& idProgetto) const {
-    using namespace lumoxl;
-    ValoriLumoXL v;
-    v.idProgetto = wholeText(idProgetto);
-    v.note = tagliaSpazi(testoLungo(txtNoteLumoXL));
-    v.descrizione = tagliaSpazi(testoLungo(txtDescrizioneLumoXL));
-    v.descrizioneProdotto = tagliaSpazi(txtDescrizioneProdotto->text());
-    v.clienteRichiedente = tagliaSpazi(txtClienteRichiedente->text());
-    v.riferimentoChiamataCliente = tagliaSpazi(txtRifChiamataCliente->text());
-    v.dataApertura = convertiDataGGMMAA(txtDataApertura->text());
-    v.dataAssegnata = convertiDataGGMMAA(txtDataAssegnataLumoXL->text());
-    v.dataChiusura = convertiDataGGMMAA(txtDataChiusuraLumoXL->text());
-    v.richiedente = codiceUtente(gResponsabiliLumoXL, cmbRichiedenti);
-    v.tecnico = codiceUtente(gTecnici, cmbTecnici);
-    leggiCausale(txtCausaleSezioneContratto->text(), v);
-    v.tipoTariffa = codiceSelezionato(cmbTipoTariffa);
-    v.fasciaAssegnata = codiceSelezionato(cmbFasciaAssegnataLumoXL);
-    v.stato = codiceSelezionato(cmbStatoLumoXl);
-    v.conferma.setTag(controlTag(txtConferma).trimmed());
-    v.importoFattura = mascheraImporto(txtImportoFattura->text());
-    v.costoEsterno = mascheraImporto(txtCostoEsterno->text());
-    v.costoMateriale = mascheraImporto(txtCostoMateriale->text());
-    v.valoreMateriale = mascheraImporto(txtValoreMateriale->text());
-    v.costoInterno = mascheraImporto(QString());
-    v.ore = mascheraOre(txtOre->text());
-    v.importoAlternativo = mascheraImporto(QString());
-    v.orePreviste = mascheraOre(QString());
-    v.forfaitPrevisto = mascheraImporto(QString());
-    if (v.tipoTariffa == QLatin1String("F") || v.tipoTariffa == QLatin1String("H"))
-        v.importoAlternativo = mascheraImporto(txtImportoAlternativo->text());
-    if (v.tipoTariffa == QLatin1String("P")) {
-        v.orePreviste = mascheraOre(txtOrePrevisteLumoXL->text());
-        v.forfaitPrevisto = mascheraImporto(txtForfaitPrevistoLumoXL->text());
-    }
-    return v;
-}
-
 void LumoXLPanel::executeAggiornaLumoXL(const QString& cobFunction) {
-    using namespace lumoxl;
-    try {
-        const QString progetto = m_workspace.idProgetto().trimmed();
-        if (progetto.isEmpty())
-            return;
-        if (!verifyFieldsLumoXL())
-            return;
-
-        RecordSet rigaProgetto;
-        try {
-            rigaProgetto = selectProgetto(wholeValue(progetto));
-        } catch (...) {
-            // The project could not be read: the save ends without a word.
-            return;
-        }
-        rigaProgetto.moveFirst();
-        const Field campoDitta = rigaProgetto.field(QStringLiteral("ditta"));
-        // Nothing may go to the back office for a project without a customer.
-        if (campoDitta.isNull() || campoDitta.toString().trimmed().isEmpty())
-            throw VelmaroError(94, QStringLiteral("Invalid use of Null"));
-        const QString ditta = campoDitta.toString();
-        rigaProgetto.close();
-
-        ValoriLumoXL v = raccogliValori(progetto);
-        const QString chiave = controlTag(txtIdManualeLumoXL);
-        const bool nuova = chiave.isEmpty() || chiave.startsWith(QLatin1Char('R'));
-        if (chiave.isEmpty()) {
-            bool irraggiungibile = false;
-            const qint32 numero = getUltimoNumeroLumoXL(ditta, &irraggiungibile);
-            if (numero == -1) {
-                // The numbering is silent about an unreachable server.
-                if (irraggiungibile) {
-                    showBackofficeError(QStringLiteral("Errore Connessione SOCKET"));
-                    showBackofficeError(QStringLiteral("LUMOXL NON AGGIORNATO"));
-                }
-                return;
-            }
-            v.idLumoXL = QString::number(numero);
-        } else {
-            v.idLumoXL = wholeText(chiave.mid(1));
-        }
-
-        QStringList sezioni;
-        for (const char* sezione : {"A1", "A2", "B1", "B2"})
-            sezioni << getSezioneContrattoValida(QString::fromLatin1(sezione), ditta,
-                                                 txtDataApertura->text());
-
-        // Built before anything is sent: a value the row cannot take stops
-        // the save while the back office knows nothing of it.
-        const LumoXLFields campi = campiLumoXL(v);
-        sqlUpdateLumoXL(campi);
-
-        if (!inviaLumoXL(cobFunction, ditta, trasferimentoLumoXL(v, sezioni)))
-            return;
-        if (chiave.isEmpty()) {
-            // The back office now holds the request under this number: a save
-            // that fails below is retried with the same number.
-            setControlTag(txtIdManualeLumoXL, QStringLiteral("R") + v.idLumoXL);
-            txtIdManualeLumoXL->setText(v.idLumoXL);
-        }
-        try {
-            salvaLumoXL(campi, nuova, v.note, v.descrizione, v.descrizioneProdotto);
-        } catch (const VelmaroError& e) {
-            showErrorBox(e, kGiaInviata);
-            return;
-        } catch (const std::exception& e) {
-            showErrorBox(e, kGiaInviata);
-            return;
-        }
-        if (nuova)
-            showAttenzione(QStringLiteral("CREATO LUMOXL ") + v.idLumoXL);
+    const lumoxl::DatiPannelloLumoXL dati = datiPannello();
+    const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, cobFunction, m_numero);
+    if (esito.salvato()) {
+        m_numero.libera();
         clearDisplayLumoXL();
         txtIdManualeLumoXL->clear();
         setControlTag(txtIdManualeLumoXL, QString());
-    } catch (const VelmaroError& e) {
-        showErrorBox(e);
-    } catch (const std::exception& e) {
-        showErrorBox(e);
+        return;
+    }
+    // The back office holds a new request the database does not: the panel
+    // shows its number, and saving again books under it.
+    if (!esito.numero.isEmpty() && !dati.chiave.startsWith(QLatin1Char('L'))) {
+        setControlTag(txtIdManualeLumoXL, QStringLiteral("R") + esito.numero);
+        txtIdManualeLumoXL->setText(esito.numero);
     }
 }
 
 // --- Finding, starting and deleting requests ---
 
 void LumoXLPanel::executeNuovoLumoXL() {
+    m_numero.libera();
     txtIdManualeLumoXL->clear();
     setControlTag(txtIdManualeLumoXL, QString());
     step([&] { clearDisplayLumoXL(); });
@@ -697,23 +606,27 @@ void LumoXLPanel::executeNuovoLumoXL() {
 }
 
 void LumoXLPanel::executeCercaLumoXL() {
-    const QString numero = txtIdManualeLumoXL->text();
+    const QString digitato = txtIdManualeLumoXL->text();
     setControlTag(txtIdManualeLumoXL, QString());
+    m_numero.libera();
+    // Only a whole number is a request's number; any other text finds none.
+    const std::optional<qint32> numero = lumoxl::numeroRichiesta(digitato);
     bool trovata = false;
-    step([&] {
-        RecordSet rs = selectLumoXL(-1, wholeValue(numero), false);
-        trovata = rs.recordCount() == 1;
-        if (!trovata)
-            return;
-        rs.moveFirst();
-        const qint32 progetto = rs.field(QStringLiteral("idProgetto")).toInt();
-        rs.close();
-        m_workspace.scegliProgetto(progetto);
-    });
+    if (numero)
+        step([&] {
+            RecordSet rs = selectLumoXL(-1, *numero, false);
+            trovata = rs.recordCount() == 1;
+            if (!trovata)
+                return;
+            rs.moveFirst();
+            const qint32 progetto = rs.field(QStringLiteral("idProgetto")).toInt();
+            rs.close();
+            m_workspace.scegliProgetto(progetto);
+        });
     step([&] { enableLumoXL(); });
     step([&] { clearDisplayLumoXL(); });
     if (trovata)
-        step([&] { displayRichiestaLumoXL(wholeValue(m_workspace.idProgetto()), wholeValue(numero)); });
+        step([&] { displayRichiestaLumoXL(wholeValue(m_workspace.idProgetto()), *numero); });
     else
         showMessage(QStringLiteral("Richiesta assistenza tecnica inesistente."), kTitoloVelmaro,
                     MsgIcon::Critical);
@@ -741,6 +654,7 @@ void LumoXLPanel::executeCancellaLumoXL() {
         if (!inviaCancellazioneLumoXL(r.rightJustified(5, QLatin1Char('0'))))
             return;
         cancellaLumoXL(p, r);
+        m_numero.libera();
         clearDisplayLumoXL();
         txtIdManualeLumoXL->clear();
         setControlTag(txtIdManualeLumoXL, QString());

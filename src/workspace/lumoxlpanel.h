@@ -1,6 +1,7 @@
 #pragma once
 
-#include "workspace/lumoxlregole.h"
+#include "backoffice/numerorecord.h"
+#include "workspace/salvalumoxl.h"
 
 #include <QObject>
 #include <QString>
@@ -49,9 +50,8 @@ class LumoXLPanel : public QObject {
     // Shows the request of the project; the back office decides whether it
     // may still be changed. Negative numbers change nothing.
     void displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL);
-    // The checks before a save (message or question at the first failure).
-    bool verifyFieldsLumoXL();
-    // Saves the panel: "VAR", or "STP" to have the back office print it too.
+    // Saves the panel through the request save: "VAR", or "STP" to have the
+    // back office print it too.
     void executeAggiornaLumoXL(const QString& cobFunction);
     void executeNuovoLumoXL();
     // Finds the request whose number is in txtIdManualeLumoXL, in any
@@ -60,8 +60,8 @@ class LumoXLPanel : public QObject {
     void executeCancellaLumoXL();
     void selezionaConfermaLumoXL();
 
-    // The panel's values as the checks read them.
-    lumoxl::CampiVerifica campiVerifica() const;
+    // The panel as the save reads it.
+    lumoxl::DatiPannelloLumoXL datiPannello() const;
 
     // --- Controls (object names as the members) ---
     QFrame* picCampi;
@@ -119,10 +119,12 @@ class LumoXLPanel : public QObject {
     void imgEspandiNoteLumoXL_Click();
     void imgNuovoMandatoLumoXL_Click();
 
-    // The values of a save; the request number is filled in by the save.
-    lumoxl::ValoriLumoXL raccogliValori(const QString& idProgetto) const;
     // The company of the loaded project; "" when there is no row or no code.
     QString dittaProgetto() const;
 
     LumoXLWorkspace m_workspace;
+    // The back office's number of the new request being entered: kept from
+    // the numbering until the request is in both stores or the panel turns
+    // to another request, so a retry books again under it.
+    NumeroRecord m_numero;
 };

@@ -3,6 +3,7 @@
 #include "backoffice/callframe.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
+#include "common/textchecks.h"
 #include "db/lumoxldb.h"
 #include "lists/contracts.h"
 #include "platform/messagebox.h"
@@ -79,6 +80,17 @@ bool verificaCampiLumoXL(const CampiVerifica& c) {
     if (!verificaQuartiOra(workspace::orePrevisteDecimali(c.orePreviste)))
         return rifiuta(QStringLiteral("Numero ore previste non valido (NN o NN.25 o NN.50 o NN.75)."));
     return true;
+}
+
+std::optional<qint32> numeroRichiesta(const QString& testo) {
+    const QString t = testo.trimmed();
+    if (!isWholeNumber(t))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok || n < 1 || n > 2147483647)
+        return std::nullopt;
+    return static_cast<qint32>(n);
 }
 
 QString getSezioneContrattoValida(const QString& sezione, const QString& ditta, const QString& data) {

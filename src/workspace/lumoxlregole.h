@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The rules of the request panel that need no widget: its checks, the
 // contract-section check, the masks of its amounts and hours, and how the
@@ -37,6 +38,10 @@ struct CampiVerifica {
 // message (information icon, "ATTENZIONE") and gives false. A paid request on
 // a covered reason asks first; No gives false without a further message.
 bool verificaCampiLumoXL(const CampiVerifica& c);
+
+// The request number typed in the find box: digits only (blanks around them
+// allowed), above 0 and within 32 bits; none for any other text.
+std::optional<qint32> numeroRichiesta(const QString& testo);
 
 // The section code when the company holds an assistance contract valid on the
 // day (ddmmyy or dd/mm/yyyy) with that section and an amount; "" otherwise,

@@ -38,6 +38,49 @@ TEST_F(LumoXLFind, TheFinderLooksInEveryProject) {
     }
 }
 
+// Only a whole number is a request's number: any other text finds nothing,
+// however it starts.
+TEST_F(LumoXLFind, TheFinderTakesAWholeNumberOrNothing) {
+    struct Caso {
+        QString digitato;
+        bool trovata;
+    };
+    const Caso casi[] = {
+        {QStringLiteral("503"), true},
+        {QStringLiteral(" 503 "), true},
+        {QStringLiteral("000503"), true},
+        {QStringLiteral("503 OR 1=1"), false},
+        {QStringLiteral("503abc"), false},
+        {QStringLiteral("5 03"), false},
+        {QStringLiteral("503.0"), false},
+        {QStringLiteral("+503"), false},
+        {QStringLiteral("-503"), false},
+        {QStringLiteral("4294967799"), false}, // 503 beyond 32 bits
+        {QStringLiteral("99999999999999999999"), false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato.toStdString());
+        scegliProgetto(2403);
+        boxes.shown.clear();
+        scelti.clear();
+        mostra(c.digitato);
+        if (c.trovata) {
+            EXPECT_TRUE(boxes.shown.isEmpty());
+            EXPECT_EQ(scelti, QList<qint32>{2401});
+            EXPECT_EQ(controlTag(panel->txtIdManualeLumoXL), QStringLiteral("L503"));
+            EXPECT_EQ(panel->txtClienteRichiedente->text(), QStringLiteral("Dott. Carlo Neri"));
+        } else {
+            expectMessages(boxes, {QStringLiteral("Richiesta assistenza tecnica inesistente.")},
+                           QStringLiteral("VELMARO"), MsgIcon::Critical);
+            EXPECT_TRUE(scelti.isEmpty());
+            EXPECT_EQ(progetto, QStringLiteral("2403"));
+            EXPECT_TRUE(panel->txtIdManualeLumoXL->text().isEmpty());
+            EXPECT_TRUE(controlTag(panel->txtIdManualeLumoXL).isEmpty());
+            EXPECT_TRUE(panel->txtClienteRichiedente->text().isEmpty());
+        }
+    }
+}
+
 TEST_F(LumoXLFind, EnterAndLeavingTheNumberBoxFindTheRequest) {
     frame.show();
     QApplication::setActiveWindow(&frame);

@@ -2,6 +2,7 @@
 #include "lumoxltest.h"
 
 #include "common/cp1252.h"
+#include "support/dbfaults.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ TEST_F(LumoXLSave, RefusedOrUnreachableBackOfficeLeavesTheDatabaseAndThePanel) {
     EXPECT_EQ(panel->txtClienteRichiedente->text(), QStringLiteral("Sig. Bruno Galli"));
     EXPECT_TRUE(controlTag(panel->txtIdManualeLumoXL).isEmpty());
 
-    // Refused: the back office's messages; the number already taken is not kept.
+    // Refused: the back office's messages; the number taken is kept out of sight for a retry.
     ASSERT_TRUE(sim.start(0));
     gBackofficeSettings.port = sim.port();
     boxes.shown.clear();
@@ -173,33 +174,56 @@ TEST_F(LumoXLSave, RefusedOrUnreachableBackOfficeLeavesTheDatabaseAndThePanel) {
     EXPECT_EQ(panel->txtClienteRichiedente->text(), QStringLiteral("Sig. Bruno Galli"));
     EXPECT_TRUE(controlTag(panel->txtIdManualeLumoXL).isEmpty());
     EXPECT_TRUE(panel->txtIdManualeLumoXL->text().isEmpty());
-}
 
-TEST_F(LumoXLSave, AFailedDatabaseStepIsRetriedUnderTheSameNumber) {
-    compilaNuova();
-    // Longer than the column takes: the row's UPDATE fails after its key row went in.
-    panel->txtClienteRichiedente->setText(QString(300, QLatin1Char('x')));
-    panel->imgAggiornaLumoXL->click();
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral(
-        "\r\nLa richiesta è già stata inviata al gestionale: il database non è stato modificato.")))
-        << boxes.last().text.toStdString();
-    EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
-    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
-    EXPECT_TRUE(colonna(QStringLiteral("idProgetto"), 20001).isEmpty());
-    EXPECT_EQ(controlTag(panel->txtIdManualeLumoXL), QStringLiteral("R20001"));
-    EXPECT_EQ(panel->txtIdManualeLumoXL->text(), QStringLiteral("20001"));
-
-    // Again: the same number goes to the back office and into the table.
+    // Accepted at last: under the number it gave, asked for once.
+    catchLocalFile(QStringLiteral("TRB301.int"), QStringLiteral("VAR"));
     boxes.shown.clear();
-    panel->txtClienteRichiedente->setText(QStringLiteral("Sig. Bruno Galli"));
     panel->imgAggiornaLumoXL->click();
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATO LUMOXL 20001")});
     EXPECT_EQ(runs(), (QStringList{QStringLiteral("TRB301.int ULT,245,"),
                                    QStringLiteral("TRB301.int VAR,245,/usr/tmp/lumoxl_2403_20001.txt"),
                                    QStringLiteral("TRB301.int VAR,245,/usr/tmp/lumoxl_2403_20001.txt")}));
-    EXPECT_EQ(colonna(QStringLiteral("idProgetto"), 20001), QStringLiteral("2403"));
-    EXPECT_TRUE(controlTag(panel->txtIdManualeLumoXL).isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM lumoxl")), QStringLiteral("4"));
+}
+
+TEST_F(LumoXLSave, ANewRequestOrAFindLetsTheKeptNumberGo) {
+    // The booking refused: the number stays with the panel's request...
+    const auto rifiutaPrenotazione = [this] {
+        bosim::ScriptedReply rifiuto;
+        rifiuto.lines = {QStringLiteral("ERRORE TRACCIATO")};
+        rifiuto.program = QStringLiteral("TRB301.int");
+        rifiuto.function = QStringLiteral("VAR");
+        sim.scriptReply(rifiuto);
+        panel->imgAggiornaLumoXL->click();
+        boxes.shown.clear();
+    };
+    // ...until "Nuova Richiesta" starts another one,
+    compilaNuova();
+    rifiutaPrenotazione();
+    compilaNuova();
+    panel->imgAggiornaLumoXL->click();
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATO LUMOXL 20002")});
+
+    // or the finder turns the panel to another request.
+    compilaNuova();
+    rifiutaPrenotazione();
+    mostra(QStringLiteral("9999"));
+    boxes.shown.clear();
+    compilaCampi();
+    panel->imgAggiornaLumoXL->click();
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATO LUMOXL 20004")});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM lumoxl")), QStringLiteral("5"));
+}
+
+// Typing stops where the one-line boxes' columns (or the panel) stop.
+TEST_F(LumoXLSave, TheOneLineBoxesTakeWhatTheirColumnsHold) {
+    scegliProgetto(2403);
+    typeText(panel->txtClienteRichiedente, QString(51, QLatin1Char('c')));
+    EXPECT_EQ(panel->txtClienteRichiedente->text().size(), 50);
+    typeText(panel->txtRifChiamataCliente, QString(51, QLatin1Char('r')));
+    EXPECT_EQ(panel->txtRifChiamataCliente->text().size(), 50);
+    typeText(panel->txtDescrizioneProdotto, QString(256, QLatin1Char('h')));
+    EXPECT_EQ(panel->txtDescrizioneProdotto->text().size(), 255);
 }
 
 TEST_F(LumoXLSave, NothingIsSentWithoutProjectCompanyOrValidFields) {

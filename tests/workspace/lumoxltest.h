@@ -92,6 +92,10 @@ class LumoXLTest : public DemoWindowTest {
     void compilaNuova() {
         scegliProgetto(2403);
         panel->executeNuovoLumoXL();
+        compilaCampi();
+    }
+    // The fields of that request, on the panel as it stands.
+    void compilaCampi() {
         scegli(panel->cmbRichiedenti, QStringLiteral("Mario"));
         scegli(panel->cmbTecnici, QStringLiteral("Niccol"));
         panel->txtClienteRichiedente->setText(QStringLiteral("Sig. Bruno Galli"));

@@ -1,0 +1,223 @@
+#include "workspace/salvalumoxl.h"
+
+#include "backoffice/callframe.h"
+#include "backoffice/numerazione.h"
+#include "backoffice/richieste.h"
+#include "common/error.h"
+#include "common/fieldtext.h"
+#include "common/numbers.h"
+#include "common/textchecks.h"
+#include "db/columnlimits.h"
+#include "db/lumoxldb.h"
+#include "db/recordqueries.h"
+#include "platform/messagebox.h"
+#include "workspace/lumoxlregole.h"
+
+#include <exception>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace lumoxl {
+
+namespace {
+
+const QString kGiaInviata =
+    u"La richiesta è già stata inviata al gestionale: il database non è stato modificato."_s;
+
+// The unexpected-error box: "<number> - <description>", critical, "VELMARO";
+// extra on a line of its own after it. The text shown.
+QString erroreVelmaro(const VelmaroError& e, const QString& extra = QString()) {
+    QString text = QString::number(e.number()) + u" - "_s + e.description();
+    if (!extra.isEmpty())
+        text += u"\r\n"_s + extra;
+    showMessage(text, u"VELMARO"_s, MsgIcon::Critical);
+    return text;
+}
+QString erroreVelmaro(const std::exception& e, const QString& extra = QString()) {
+    return erroreVelmaro(VelmaroError(-1, QString::fromLocal8Bit(e.what())), extra);
+}
+
+// The numeric value of a box as the statements take it ("" and text that is
+// no number give 0).
+qint32 valoreIntero(const QString& text) {
+    const double v = readNumber(text);
+    if (v > 2147483647.0 || v < -2147483648.0)
+        return 0;
+    return static_cast<qint32>(v);
+}
+QString testoIntero(const QString& text) {
+    return QString::number(static_cast<qint64>(readNumber(text)));
+}
+
+CampiVerifica campiVerifica(const DatiPannelloLumoXL& d) {
+    CampiVerifica c;
+    c.dataApertura = d.dataApertura;
+    c.richiedenteScelto = d.richiedenteScelto;
+    c.clienteRichiedente = trimSpaces(d.clienteRichiedente);
+    c.causale = d.causale;
+    c.conferma = trimSpaces(d.conferma);
+    c.tariffaScelta = d.tariffaScelta;
+    c.importoAlternativo = d.importoAlternativo;
+    c.descrizione = trimSpaces(d.descrizione);
+    c.dataAssegnata = d.dataAssegnata;
+    c.descrizioneProdotto = trimSpaces(d.descrizioneProdotto);
+    c.statoScelto = d.statoScelto;
+    c.dataChiusura = d.dataChiusura;
+    c.costoEsterno = d.costoEsterno;
+    c.importoFattura = d.importoFattura;
+    c.orePreviste = d.orePreviste;
+    return c;
+}
+
+// The values once, as the back office and the database take them; the
+// request number is filled in by the save.
+ValoriLumoXL valori(const DatiPannelloLumoXL& d) {
+    ValoriLumoXL v;
+    v.idProgetto = testoIntero(d.idProgetto);
+    v.note = trimSpaces(d.note);
+    v.descrizione = trimSpaces(d.descrizione);
+    v.descrizioneProdotto = trimSpaces(d.descrizioneProdotto);
+    v.clienteRichiedente = trimSpaces(d.clienteRichiedente);
+    v.riferimentoChiamataCliente = trimSpaces(d.riferimentoChiamataCliente);
+    v.dataApertura = convertiDataGGMMAA(d.dataApertura);
+    v.dataAssegnata = convertiDataGGMMAA(d.dataAssegnata);
+    v.dataChiusura = convertiDataGGMMAA(d.dataChiusura);
+    v.richiedente = d.richiedente;
+    v.tecnico = d.tecnico;
+    leggiCausale(d.causale, v);
+    v.tipoTariffa = d.tipoTariffa;
+    v.fasciaAssegnata = d.fasciaAssegnata;
+    v.stato = d.stato;
+    v.conferma.setTag(d.confermaTag.trimmed());
+    v.importoFattura = mascheraImporto(d.importoFattura);
+    v.costoEsterno = mascheraImporto(d.costoEsterno);
+    v.costoMateriale = mascheraImporto(d.costoMateriale);
+    v.valoreMateriale = mascheraImporto(d.valoreMateriale);
+    v.costoInterno = mascheraImporto(QString());
+    v.ore = mascheraOre(d.ore);
+    v.importoAlternativo = mascheraImporto(QString());
+    v.orePreviste = mascheraOre(QString());
+    v.forfaitPrevisto = mascheraImporto(QString());
+    if (v.tipoTariffa == u"F"_s || v.tipoTariffa == u"H"_s)
+        v.importoAlternativo = mascheraImporto(d.importoAlternativo);
+    if (v.tipoTariffa == u"P"_s) {
+        v.orePreviste = mascheraOre(d.orePreviste);
+        v.forfaitPrevisto = mascheraImporto(d.forfaitPrevisto);
+    }
+    return v;
+}
+
+// Every text the row receives, against its column.
+std::optional<QString> verificaColonneLumoXL(const ValoriLumoXL& v) {
+    const QString t = u"lumoxl"_s;
+    return verificaColonne({
+        {u"Referente"_s, t, u"clienteRichiedente"_s, v.clienteRichiedente},
+        {u"Riferimento del Cliente"_s, t, u"riferimentoChiamataCliente"_s, v.riferimentoChiamataCliente},
+        {u"Descrizione Richiesta"_s, t, u"descrizione"_s, v.descrizione},
+        {u"Descrizione Hardware"_s, t, u"descrizioneProdotto"_s, v.descrizioneProdotto},
+        {u"Annotazioni Interne"_s, t, u"note"_s, v.note},
+        {u"Causale"_s, t, u"causale"_s, v.codiceCausale},
+        {u"Causale"_s, t, u"descrizioneSezioneContratto"_s, v.descrizioneCausale},
+        {u"Responsabile"_s, t, u"richiedente"_s, v.richiedente},
+        {u"Tecnico"_s, t, u"tecnico"_s, v.tecnico},
+        {u"Modalità Fatturazione"_s, t, u"tipoTariffa"_s, v.tipoTariffa},
+        {u"Conferma"_s, t, u"ConfermaSerie"_s, v.conferma.serie},
+        {u"Conferma"_s, t, u"ConfermaAnno"_s, v.conferma.anno},
+    });
+}
+
+// The company of the project; a failure to read it is the user's to know.
+QString dittaProgetto(qint32 idProgetto) {
+    RecordSet rigaProgetto = selectProgetto(idProgetto);
+    rigaProgetto.moveFirst();
+    const Field campoDitta = rigaProgetto.field(u"ditta"_s);
+    // Nothing may go to the back office for a project without a customer.
+    if (campoDitta.isNull() || campoDitta.toString().trimmed().isEmpty())
+        throw VelmaroError(94, u"Invalid use of Null"_s);
+    const QString ditta = campoDitta.toString();
+    rigaProgetto.close();
+    return ditta;
+}
+
+} // namespace
+
+EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobFunction,
+                             NumeroRecord& numero) {
+    try {
+        const QString progetto = dati.idProgetto.trimmed();
+        if (progetto.isEmpty())
+            return EsitoSalvataggio::rifiutato(QString());
+        if (!verificaCampiLumoXL(campiVerifica(dati)))
+            return EsitoSalvataggio::rifiutato(QString());
+
+        ValoriLumoXL v = valori(dati);
+        if (const std::optional<QString> fuori = verificaColonneLumoXL(v)) {
+            showMessage(*fuori, u"ATTENZIONE"_s, MsgIcon::Information);
+            return EsitoSalvataggio::rifiutato(*fuori);
+        }
+
+        const QString ditta = dittaProgetto(valoreIntero(progetto));
+
+        // A stored request keeps its number; a new one takes the number kept
+        // for it, or one from the back office, kept from now on.
+        const QString chiave = dati.chiave;
+        const bool nuova = !chiave.startsWith(u'L');
+        if (nuova) {
+            if (chiave.startsWith(u'R') && !numero.assegnato()) {
+                const qint64 proposto = static_cast<qint64>(readNumber(chiave.mid(1)));
+                if (proposto >= 1)
+                    numero.assegna(proposto);
+            }
+            bool irraggiungibile = false;
+            const std::optional<qint64> n = numero.ottieni([&]() -> std::optional<qint64> {
+                const qint32 dato = getUltimoNumeroLumoXL(ditta, &irraggiungibile);
+                // Below 1 is no number (the numbering has said why).
+                if (dato < 1)
+                    return std::nullopt;
+                return dato;
+            });
+            if (!n) {
+                if (irraggiungibile) {
+                    // The numbering is silent about an unreachable server.
+                    showBackofficeError(u"Errore Connessione SOCKET"_s);
+                    showBackofficeError(u"LUMOXL NON AGGIORNATO"_s);
+                    return EsitoSalvataggio::fallito(u"Errore Connessione SOCKET"_s);
+                }
+                return EsitoSalvataggio::fallito(u"LUMOXL NON AGGIORNATO"_s);
+            }
+            v.idLumoXL = QString::number(*n);
+        } else {
+            v.idLumoXL = testoIntero(chiave.mid(1));
+        }
+
+        QStringList sezioni;
+        for (const char* sezione : {"A1", "A2", "B1", "B2"})
+            sezioni << getSezioneContrattoValida(QString::fromLatin1(sezione), ditta, dati.dataApertura);
+
+        // Built before anything is sent: a value the row cannot take stops
+        // the save while the back office knows nothing of it.
+        const LumoXLFields campi = campiLumoXL(v);
+        sqlUpdateLumoXL(campi);
+
+        if (!inviaLumoXL(cobFunction, ditta, trasferimentoLumoXL(v, sezioni)))
+            return EsitoSalvataggio::fallito(u"LUMOXL NON AGGIORNATO"_s);
+
+        try {
+            scriviLumoXL(campi, nuova, v.note, v.descrizione, v.descrizioneProdotto);
+        } catch (const VelmaroError& e) {
+            return {EsitoSalvataggio::Stato::Fallito, v.idLumoXL, erroreVelmaro(e, kGiaInviata)};
+        } catch (const std::exception& e) {
+            return {EsitoSalvataggio::Stato::Fallito, v.idLumoXL, erroreVelmaro(e, kGiaInviata)};
+        }
+        if (nuova)
+            showMessage(u"CREATO LUMOXL "_s + v.idLumoXL, u"ATTENZIONE"_s, MsgIcon::Information);
+        return EsitoSalvataggio::fatto(v.idLumoXL);
+    } catch (const VelmaroError& e) {
+        return EsitoSalvataggio::fallito(erroreVelmaro(e));
+    } catch (const std::exception& e) {
+        return EsitoSalvataggio::fallito(erroreVelmaro(e));
+    }
+}
+
+} // namespace lumoxl

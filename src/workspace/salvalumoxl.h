@@ -1,0 +1,65 @@
+#pragma once
+
+#include "backoffice/numerorecord.h"
+
+#include <QString>
+
+// The save of a technical-assistance request, without widgets: the request
+// panel reads its boxes into DatiPannelloLumoXL, calls salvaLumoXL with the
+// number it keeps for the request being entered, and acts on the outcome.
+
+namespace lumoxl {
+
+// The panel as the save reads it: the boxes' texts as they stand (the long
+// texts with the line breaks they were stored with), and the choices of the
+// lists as codes.
+struct DatiPannelloLumoXL {
+    QString idProgetto;   // the workspace's project number, as it holds it
+    QString chiave;       // the request key: "", "L" + number, "R" + number
+    QString dataApertura; // ddmmyy as typed
+    QString dataAssegnata;
+    QString dataChiusura;
+    bool richiedenteScelto = false;
+    QString richiedente; // user code of the chosen responsible, "" when none
+    QString tecnico;     // user code of the chosen technician, "" when none
+    QString clienteRichiedente;
+    QString riferimentoChiamataCliente;
+    QString causale;     // the reason's text
+    QString conferma;    // the confirmation's text as shown
+    QString confermaTag; // the confirmation's key
+    bool tariffaScelta = false;
+    QString tipoTariffa; // first character of the chosen items, "" when none
+    QString fasciaAssegnata;
+    bool statoScelto = false;
+    QString stato;
+    QString importoAlternativo;
+    QString forfaitPrevisto;
+    QString orePreviste;
+    QString descrizione;
+    QString descrizioneProdotto;
+    QString note;
+    // The hidden carriers of a shown request.
+    QString ore;
+    QString importoFattura;
+    QString costoEsterno;
+    QString costoMateriale;
+    QString valoreMateriale;
+};
+
+// Saves the request with the back-office function cobFunction ("VAR", or
+// "STP" to have the back office print it too): the panel's checks, then
+// every text against its column, the number (for a new request: the one
+// kept in numero, else a new one from the back office, kept there from then
+// on), the booking, then the database in one transaction. A request with a
+// key "R" + number is new and takes that number when none is kept.
+//
+// Salvato: in both stores, "CREATO LUMOXL <n>" shown for a new request; the
+// panel empties itself and lets numero go. Rifiutato: nothing was sent or
+// written (an empty project says nothing; a check has shown its message).
+// Fallito: the user has been told; numero keeps the number for the retry,
+// which books again under it. A Fallito with a number means the back office
+// accepted the booking under that number and the database was not written.
+EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobFunction,
+                             NumeroRecord& numero);
+
+} // namespace lumoxl
