@@ -11,8 +11,16 @@
 #include <QJsonObject>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using namespace workspace;
+
+namespace workspace {
+// The kind by name in the test's messages.
+void PrintTo(GenereAttivita genere, std::ostream* os) {
+    *os << (genere == GenereAttivita::HotLine ? "HotLine" : "Consulenza");
+}
+} // namespace workspace
 
 namespace {
 
