@@ -1,7 +1,5 @@
 #include "workspace/attivitavalori.h"
 
-#include "backoffice/callframe.h"
-#include "backoffice/numerazione.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
@@ -10,23 +8,13 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <cmath>
 
 namespace workspace {
 
 namespace {
-
-// The value with at least intDigits digits before the point and two after it
-// ("00.00" and "000000000.00" masks).
-QString mask(double value, int intDigits) {
-    QString text = QString::number(std::fabs(value), 'f', 2);
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point < intDigits)
-        text.prepend(QString(intDigits - point, QLatin1Char('0')));
-    return value < 0 ? QLatin1Char('-') + text : text;
-}
 
 QString codiceUtente(const KeyedList<COperatore>& utenti, const QComboBox* combo) {
     if (combo->currentIndex() < 0)
@@ -36,33 +24,6 @@ QString codiceUtente(const KeyedList<COperatore>& utenti, const QComboBox* combo
     } catch (...) {
         return QString();
     }
-}
-
-QString codiceTipoAttivita(const QComboBox* combo) {
-    if (combo->currentIndex() < 0)
-        return QString();
-    const QString text = combo->currentText().toUpper();
-    if (text == QLatin1String("CONSULENZA"))
-        return QStringLiteral("A");
-    if (text == QLatin1String("COMMERCIALE"))
-        return QStringLiteral("C");
-    if (text == QLatin1String("PROVA"))
-        return QStringLiteral("P");
-    if (text == QLatin1String("SVILUPPO"))
-        return QStringLiteral("S");
-    if (text == QLatin1String("TECNICA"))
-        return QStringLiteral("T");
-    return QString();
-}
-
-QString flagGestionale(const QString& extra) {
-    if (extra == QLatin1String("G") || extra == QLatin1String("P"))
-        return QStringLiteral("N");
-    if (extra == QLatin1String("F"))
-        return QStringLiteral("S");
-    if (extra == QLatin1String("R"))
-        return QStringLiteral("R");
-    return QString();
 }
 
 // The text box turns a stored CR LF into a plain line break; a long text
@@ -122,92 +83,34 @@ void mostraRigaAttivita(const RecordSet& rs, const ControlliRiga& c) {
     });
 }
 
-ValoriAttivita raccogliValori(const ControlliValori& c) {
-    ValoriAttivita v;
-    v.note = testoLungo(c.note).trimmed();
-    v.titolo = c.titolo->text().trimmed();
-    v.tipo = codiceTipoAttivita(c.tipo);
-    v.dataConsegna = convertiDataGGMMAA(c.dataConsegna->text());
-    v.dataStato = convertiDataGGMMAA(c.dataStato->text());
-    v.dataAssegnata = convertiDataGGMMAA(c.dataAssegnata->text());
-    v.operatore = codiceUtente(gOperatoriAttivita, c.operatori);
-    v.responsabile = codiceUtente(gResponsabiliProgetti, c.responsabili);
-    v.stato = codiceSelezionato(c.stato);
-    v.extraFatturazione = codiceSelezionato(c.extraFatturazione);
-    v.flagFatturazione = flagGestionale(v.extraFatturazione);
-    if (v.extraFatturazione == QLatin1String("P")) {
-        v.orePreviste = mask(readNumber(orePrevisteDecimali(c.orePreviste->text().trimmed())), 2);
-        v.forfaitPrevisto = mask(readNumber(c.forfaitPrevisto->text().trimmed()), 9);
-    }
-    v.fascia = c.fascia->currentIndex() < 0 ? QString() : c.fascia->currentText().left(1);
-    return v;
-}
-
-AttivitaTrasferimento trasferimento(const QString& progetto, const QString& attivita, const ValoriAttivita& v,
-                                    const QString& tipo) {
-    AttivitaTrasferimento t;
-    t.progetto = progetto;
-    t.attivita = attivita;
-    t.descrizione = v.titolo;
-    t.operatore = v.operatore;
-    t.responsabile = v.responsabile;
-    t.tipoAttivita = v.tipo;
-    t.dataConsegna = v.dataConsegna;
-    t.stato = v.stato;
-    t.dataStato = v.dataStato;
-    t.extraFatturazione = v.flagFatturazione;
-    t.tipo = tipo;
-    return t;
-}
-
-AttivitaFields campiAttivita(const QString& progetto, const QString& attivita, const ValoriAttivita& v) {
-    return AttivitaFields{.idProgetto = progetto,
-                          .idAttivita = attivita,
-                          .operatore = v.operatore,
-                          .responsabile = v.responsabile,
-                          .tipoAttivita = v.tipo,
-                          .dataConsegna = v.dataConsegna,
-                          .stato = v.stato,
-                          .dataStato = v.dataStato,
-                          .extraFatturazione = v.extraFatturazione,
-                          .dataAssegnata = v.dataAssegnata,
-                          .fasciaAssegnata = v.fascia,
-                          .orePreviste = v.orePreviste,
-                          .forfaitPrevisto = v.forfaitPrevisto};
-}
-
-std::optional<QString> nuovoNumeroAttivita(const QString& progetto) {
-    bool irraggiungibile = false;
-    const qint32 numero =
-        getUltimoNumeroAttivita(progetto.rightJustified(4, QLatin1Char('0')), &irraggiungibile);
-    const QString nonAggiornata = QStringLiteral("ATTIVITA NON AGGIORNATA");
-    if (numero == -1) {
-        // The bridge is silent about an unreachable server; the user is not left guessing.
-        if (irraggiungibile) {
-            showBackofficeError(QStringLiteral("Errore Connessione SOCKET"));
-            showBackofficeError(nonAggiornata);
-        }
-        return std::nullopt;
-    }
-    if (numero < 1) {
-        // No usable number: an activity numbered 0 would clash with the next one.
-        showBackofficeError(QStringLiteral("ERRORE COBOL"));
-        showBackofficeError(nonAggiornata);
-        return std::nullopt;
-    }
-    return QString::number(numero);
-}
-
-QString orePrevisteDecimali(const QString& ore) {
-    if (ore.contains(QLatin1Char(':')))
-        return convertiOraInCentesimi(ore.trimmed());
-    return ore;
-}
-
-bool previsioneValida(const QString& ore, const QString& forfait) {
-    const double h = readNumber(orePrevisteDecimali(ore.trimmed()));
-    const double f = readNumber(forfait.trimmed());
-    return !((h == 0 && f == 0) || (h > 0 && f > 0));
+CampiAttivita leggiCampi(const PannelloAttivita& p, const QString& idProgetto) {
+    const auto scelta = [](const QComboBox* combo) {
+        return combo->currentIndex() < 0 ? QString() : combo->currentText();
+    };
+    CampiAttivita c;
+    c.genere = p.genere;
+    c.idProgetto = idProgetto;
+    c.idAttivita = p.numero->text();
+    c.titolo = p.titolo->text();
+    c.note = testoLungo(p.note);
+    c.tipo = scelta(p.tipo);
+    c.dataStato = p.dataStato->text();
+    c.dataAssegnata = p.dataAssegnata->text();
+    c.dataConsegna = p.dataConsegna->text();
+    c.stato = scelta(p.stato);
+    c.extraFatturazione = scelta(p.extraFatturazione);
+    c.orePreviste = p.orePreviste->text();
+    c.forfaitPrevisto = p.forfaitPrevisto->text();
+    c.operatore = codiceUtente(gOperatoriAttivita, p.operatori);
+    c.responsabile = codiceUtente(gResponsabiliProgetti, p.responsabili);
+    c.fascia = scelta(p.fascia);
+    if (p.dataMandatino)
+        c.dataMandatino = p.dataMandatino->text();
+    if (p.durataDigitata)
+        c.durataDigitata = p.durataDigitata->text();
+    if (p.cronometro)
+        c.cronometro = p.cronometro->text();
+    return c;
 }
 
 void mostraPrevisioni(QComboBox* extraFatturazione, QFrame* picOre, QLineEdit* ore, QFrame* picForfait,

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "backoffice/attivita.h"
 #include "db/recordset.h"
-#include "db/sqlbuilders.h"
+#include "workspace/salvaattivita.h"
 
 #include <QString>
-#include <optional>
 
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
 // What the consulting and the hot-line panels share: reading a stored
-// activity into the fields, reading the fields back as the codes the back
-// office and the database take, and the rule of the planned amounts.
+// activity into the fields, reading the fields back for the save, and the
+// billing-mode rule of the planned amounts.
 
 namespace workspace {
 
@@ -37,14 +36,17 @@ struct ControlliRiga {
 // and the time slot (none).
 void mostraRigaAttivita(const RecordSet& rs, const ControlliRiga& c);
 
-// The fields a save reads.
-struct ControlliValori {
-    QPlainTextEdit* note;
+// One activity panel's controls: the consulting panel or its hot-line twin,
+// built alike; the hot-line members are null for the consulting panel.
+struct PannelloAttivita {
+    GenereAttivita genere;
+    QLineEdit* numero;
     QLineEdit* titolo;
+    QPlainTextEdit* note;
     QComboBox* tipo;
-    QLineEdit* dataConsegna;
     QLineEdit* dataStato;
     QLineEdit* dataAssegnata;
+    QLineEdit* dataConsegna;
     QComboBox* operatori;
     QComboBox* responsabili;
     QComboBox* stato;
@@ -52,43 +54,13 @@ struct ControlliValori {
     QLineEdit* orePreviste;
     QLineEdit* forfaitPrevisto;
     QComboBox* fascia;
+    QLineEdit* dataMandatino = nullptr;
+    QLineEdit* durataDigitata = nullptr;
+    QLabel* cronometro = nullptr;
 };
+// The panel's boxes as the save takes them; idProgetto is the loaded project.
+CampiAttivita leggiCampi(const PannelloAttivita& p, const QString& idProgetto);
 
-// The values of a save, as codes.
-struct ValoriAttivita {
-    QString note;              // trimmed
-    QString titolo;            // trimmed
-    QString tipo;              // A, C, P, S, T or ""
-    QString dataConsegna;      // dd/mm/yyyy or ""
-    QString dataStato;         // dd/mm/yyyy or ""
-    QString dataAssegnata;     // dd/mm/yyyy or ""
-    QString operatore;         // user code or ""
-    QString responsabile;      // user code or ""
-    QString stato;             // A, C or ""
-    QString extraFatturazione; // G, F, P, R or ""
-    QString flagFatturazione;  // the back office's flag: N, S, R or ""
-    QString orePreviste;       // "00.00" form, billing mode P only
-    QString forfaitPrevisto;   // "000000000.00" form, billing mode P only
-    QString fascia;            // M, P or ""
-};
-ValoriAttivita raccogliValori(const ControlliValori& c);
-
-// The record the back office receives; tipo "C" consulting, "H" hot line.
-AttivitaTrasferimento trasferimento(const QString& progetto, const QString& attivita, const ValoriAttivita& v,
-                                    const QString& tipo);
-// The columns the UPDATE writes.
-AttivitaFields campiAttivita(const QString& progetto, const QString& attivita, const ValoriAttivita& v);
-
-// A new activity number of the project from the back office; none after a
-// failure, whose messages have been shown ("ATTIVITA NON AGGIORNATA" after
-// an unreachable server or a number below 1).
-std::optional<QString> nuovoNumeroAttivita(const QString& progetto);
-
-// Planned hours as decimal hours: a time typed as h:mm is hours and minutes
-// (7:30 is 7.50); any other text is returned as it is.
-QString orePrevisteDecimali(const QString& ore);
-// Billing mode P needs either planned hours or a flat amount, not both.
-bool previsioneValida(const QString& ore, const QString& forfait);
 // The billing-mode rule: the planned hours and flat amount show for mode P;
 // for any other mode they are hidden, emptied and out of the tab order.
 void mostraPrevisioni(QComboBox* extraFatturazione, QFrame* picOre, QLineEdit* ore, QFrame* picForfait,

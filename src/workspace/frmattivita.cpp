@@ -5,6 +5,7 @@
 #include "lists/combos.h"
 #include "workorders/lumo03panel.h"
 #include "workspace/lumoxlpanel.h"
+#include "workspace/salvaattivita.h"
 #include "workspace/workspacewidgets.h"
 
 #include <QComboBox>
@@ -42,15 +43,17 @@ CommandImage* panelButton(QWidget* parent, const QString& name, int x, int y, co
 
 } // namespace
 
+using workspace::GenereAttivita;
+
 frmAttivita::frmAttivita(QWidget* parent)
     : FixedDialog(QStringLiteral("frmAttivita"), QStringLiteral("ATTIVITA"), {kWindowWidth, kWindowHeight},
                   parent) {
     buildWindow();
-    buildConsulenza();
+    buildPannelloAttivita(GenereAttivita::Consulenza);
     buildModuli();
     buildLumo03();
     buildLumoXL();
-    buildHotLine();
+    buildPannelloAttivita(GenereAttivita::HotLine);
     installFieldInput();
     connectHandlers();
     // The fields that follow a list's choice start as its empty choice says.
@@ -143,93 +146,158 @@ void frmAttivita::buildWindow() {
     setControlTag(lstTitoloAttivita, QString());
 }
 
-void frmAttivita::buildConsulenza() {
-    QFrame* p = picCampi[0];
-    lblFieldAttivita.resize(28);
-    lblBottoniAttivita.resize(15);
+// The consulting panel and its hot-line twin: one set of controls, named and
+// placed by the kind. The hot line adds the call's duration; its state can be
+// chosen, while the consulting state comes from the time sheets.
+void frmAttivita::buildPannelloAttivita(GenereAttivita genere) {
+    const bool hl = genere == GenereAttivita::HotLine;
+    QFrame* p = picCampi[hl ? 4 : 0];
+    if (!hl) {
+        lblFieldAttivita.resize(28);
+        lblBottoniAttivita.resize(15);
+    }
+    const int base = hl ? 14 : 0; // first caption of the panel
     auto caption = [&](int index, const QString& text, QWidget* parent, int x, int y) {
-        lblFieldAttivita[index] =
-            makeFieldCaption(QStringLiteral("lblFieldAttivita(%1)").arg(index), text, parent, x, y);
+        lblFieldAttivita[base + index] =
+            makeFieldCaption(QStringLiteral("lblFieldAttivita(%1)").arg(base + index), text, parent, x, y);
     };
+    auto name = [hl](const char* consulenza, const char* hotLine) {
+        return QString::fromLatin1(hl ? hotLine : consulenza);
+    };
+    const QStringList tipi = {QStringLiteral("Consulenza"), QStringLiteral("Commerciale"),
+                              QStringLiteral("Prova"), QStringLiteral("Sviluppo"), QStringLiteral("Tecnica")};
 
-    caption(0, QStringLiteral("N° Consulenze"), p, 120, 120);
-    txtIdattivita = makeTextBox(QStringLiteral("txtIdattivita"), p, 120, 360, 1215);
-    txtIdattivita->setEnabled(false);
-    imgCercaAttivitaProgetto = makeCommandImage(QStringLiteral("imgCercaAttivitaProgetto"), p, 1395, 315,
-                                                icon(this, QStyle::SP_FileDialogContentsView));
-    caption(1, QStringLiteral("Data Apertura"), p, 1920, 120);
-    txtDataStato = makeTextBox(QStringLiteral("txtDataStato"), p, 1920, 360, 1215);
+    caption(0, hl ? QStringLiteral("N° Hot Line") : QStringLiteral("N° Consulenze"), p, 120, 120);
+    QLineEdit*& numero = hl ? txtIdAttivitaHotLine : txtIdattivita;
+    numero = makeTextBox(name("txtIdattivita", "txtIdAttivitaHotLine"), p, 120, 360, 1215);
+    numero->setEnabled(false);
+    (hl ? imgCercaAttivitaProgettoHotline : imgCercaAttivitaProgetto) =
+        makeCommandImage(name("imgCercaAttivitaProgetto", "imgCercaAttivitaProgettoHotline"), p, 1395, 315,
+                         icon(this, QStyle::SP_FileDialogContentsView));
+    caption(1, hl ? QStringLiteral("Data Chiusura") : QStringLiteral("Data Apertura"), p, 1920, 120);
+    (hl ? txtDataStatoHotLine : txtDataStato) =
+        makeTextBox(name("txtDataStato", "txtDataStatoHotLine"), p, 1920, 360, 1215);
 
-    picDescrizioneAttivita =
-        makePane(QStringLiteral("picDescrizioneAttivita"), p, twipsRect(3360, 120, 9225, 600));
-    caption(2, QStringLiteral("Titolo Attività"), picDescrizioneAttivita, 0, 0);
-    txtDescrizioneAttivita =
-        makeTextBox(QStringLiteral("txtDescrizioneAttivita"), picDescrizioneAttivita, 0, 240, 8775);
-    imgSelectDescrizione = makeCommandImage(QStringLiteral("imgSelectDescrizione"), picDescrizioneAttivita,
-                                            8820, 195, icon(this, QStyle::SP_ArrowDown));
+    QFrame*& strip = hl ? picDescrizioneAttivitaHotLine : picDescrizioneAttivita;
+    strip = makePane(name("picDescrizioneAttivita", "picDescrizioneAttivitaHotLine"), p,
+                     twipsRect(3360, 120, 9225, 600));
+    caption(2, QStringLiteral("Titolo Attività"), strip, 0, 0);
+    (hl ? txtDescrizioneAttivitaHotline : txtDescrizioneAttivita) =
+        makeTextBox(name("txtDescrizioneAttivita", "txtDescrizioneAttivitaHotline"), strip, 0, 240, 8775);
+    (hl ? imgSelectDescrizioneHotLine : imgSelectDescrizione) =
+        makeCommandImage(name("imgSelectDescrizione", "imgSelectDescrizioneHotLine"), strip, 8820, 195,
+                         icon(this, QStyle::SP_ArrowDown));
 
     caption(3, QStringLiteral("Descrizione Attività"), p, 120, 840);
-    txtNote = makeMultiLineBox(QStringLiteral("txtNote"), p, twipsRect(120, 1080, 8415, 1800));
-    imgEspandiNotaAttivita = makeCommandImage(QStringLiteral("imgEspandiNotaAttivita"), p, 8595, 1080,
-                                              icon(this, QStyle::SP_FileDialogDetailedView));
+    (hl ? txtNoteHotLine : txtNote) =
+        makeMultiLineBox(name("txtNote", "txtNoteHotLine"), p, twipsRect(120, 1080, 8415, 1800));
+    (hl ? imgEspandiNoteAttivitaHotLine : imgEspandiNotaAttivita) =
+        makeCommandImage(name("imgEspandiNotaAttivita", "imgEspandiNoteAttivitaHotLine"), p, 8595, 1080,
+                         icon(this, QStyle::SP_FileDialogDetailedView));
 
     caption(4, QStringLiteral("Tipo Attività"), p, 9120, 840);
-    cmbTipoAttivita = makeCombo(QStringLiteral("cmbTipoAttivita"), p, 9120, 1080, 3465);
+    QComboBox*& tipo = hl ? cmbTipoAttivitaHotLine : cmbTipoAttivita;
+    tipo = makeCombo(name("cmbTipoAttivita", "cmbTipoAttivitaHotLine"), p, 9120, 1080, 3465);
+    tipo->addItems(tipi);
+    tipo->setCurrentIndex(-1);
     caption(5, QStringLiteral("Modalità Fatturazione"), p, 9120, 1440);
-    cmbExtraFatturazione = makeCombo(QStringLiteral("cmbExtraFatturazione"), p, 9120, 1680, 3465);
-    picOrePreviste = makePane(QStringLiteral("picOrePreviste"), p, twipsRect(9120, 2040, 1680, 600));
-    caption(6, QStringLiteral("Ore Previste"), picOrePreviste, 0, 0);
-    txtOrePreviste = makeTextBox(QStringLiteral("txtOrePreviste"), picOrePreviste, 0, 240, 1215);
-    picForfaitPrevisto = makePane(QStringLiteral("picForfaitPrevisto"), p, twipsRect(10905, 2040, 1680, 600));
-    caption(7, QStringLiteral("Forfait Previsto"), picForfaitPrevisto, 0, 0);
-    txtForfaitPrevisto = makeTextBox(QStringLiteral("txtForfaitPrevisto"), picForfaitPrevisto, 0, 240, 1680);
+    (hl ? cmbExtraFatturazioneHotLine : cmbExtraFatturazione) =
+        makeCombo(name("cmbExtraFatturazione", "cmbExtraFatturazioneHotLine"), p, 9120, 1680, 3465);
+    QFrame*& picOre = hl ? picOrePrevisteHotLine : picOrePreviste;
+    picOre = makePane(name("picOrePreviste", "picOrePrevisteHotLine"), p, twipsRect(9120, 2040, 1680, 600));
+    caption(6, QStringLiteral("Ore Previste"), picOre, 0, 0);
+    (hl ? txtOrePrevisteHotLine : txtOrePreviste) =
+        makeTextBox(name("txtOrePreviste", "txtOrePrevisteHotLine"), picOre, 0, 240, 1215);
+    QFrame*& picForfait = hl ? picForfaitPrevistoHotLine : picForfaitPrevisto;
+    picForfait = makePane(name("picForfaitPrevisto", "picForfaitPrevistoHotLine"), p,
+                          twipsRect(10905, 2040, 1680, 600));
+    caption(7, QStringLiteral("Forfait Previsto"), picForfait, 0, 0);
+    (hl ? txtForfaitPrevistoHotLine : txtForfaitPrevisto) =
+        makeTextBox(name("txtForfaitPrevisto", "txtForfaitPrevistoHotLine"), picForfait, 0, 240, 1680);
 
     caption(8, QStringLiteral("Responsabile"), p, 120, 3000);
-    cmbResponsabili = makeCombo(QStringLiteral("cmbResponsabili"), p, 120, 3240, 3000);
+    (hl ? cmbResponsabiliHotLine : cmbResponsabili) =
+        makeCombo(name("cmbResponsabili", "cmbResponsabiliHotLine"), p, 120, 3240, 3000);
     caption(9, QStringLiteral("Operatore"), p, 3240, 3000);
-    cmbOperatori = makeCombo(QStringLiteral("cmbOperatori"), p, 3240, 3240, 3000);
+    (hl ? cmbOperatoriHotLine : cmbOperatori) =
+        makeCombo(name("cmbOperatori", "cmbOperatoriHotLine"), p, 3240, 3240, 3000);
     caption(10, QStringLiteral("Stato"), p, 6360, 3000);
-    cmbStato = makeCombo(QStringLiteral("cmbStato"), p, 6360, 3240, 2175);
-    cmbStato->addItems({QStringLiteral("A Aperto"), QStringLiteral("C Chiuso")});
-    cmbStato->setCurrentIndex(-1);
-    // The state comes from the time sheets: shown and saved, never chosen here.
-    cmbStato->setEnabled(false);
+    QComboBox*& stato = hl ? cmbStatoHotLine : cmbStato;
+    stato = makeCombo(name("cmbStato", "cmbStatoHotLine"), p, 6360, 3240, 2175);
+    stato->addItems({QStringLiteral("A Aperto"), QStringLiteral("C Chiuso")});
+    stato->setCurrentIndex(-1);
+    // The consulting state comes from the time sheets: shown and saved, never chosen here.
+    if (!hl)
+        stato->setEnabled(false);
 
     caption(11, QStringLiteral("Data Assegnazione"), p, 120, 3720);
-    txtDataAssegnataAttivita = makeTextBox(QStringLiteral("txtDataAssegnataAttivita"), p, 120, 3960, 1215);
+    (hl ? txtDataAssegnataHotLine : txtDataAssegnataAttivita) =
+        makeTextBox(name("txtDataAssegnataAttivita", "txtDataAssegnataHotLine"), p, 120, 3960, 1215);
     caption(12, QStringLiteral("Fascia Assegnata"), p, 1920, 3720);
-    cmbFasciaAssegnataAttivita = makeCombo(QStringLiteral("cmbFasciaAssegnataAttivita"), p, 1920, 3960, 1800);
-    cmbFasciaAssegnataAttivita->addItems({QStringLiteral("Mattino"), QStringLiteral("Pomeriggio")});
-    cmbFasciaAssegnataAttivita->setCurrentIndex(-1);
+    QComboBox*& fascia = hl ? cmbFasciaAssegnataHotLine : cmbFasciaAssegnataAttivita;
+    fascia = makeCombo(name("cmbFasciaAssegnataAttivita", "cmbFasciaAssegnataHotLine"), p, 1920, 3960, 1800);
+    fascia->addItems({QStringLiteral("Mattino"), QStringLiteral("Pomeriggio")});
+    fascia->setCurrentIndex(-1);
     caption(13, QStringLiteral("Data Consegna"), p, 3840, 3720);
-    txtDataConsegna = makeTextBox(QStringLiteral("txtDataConsegna"), p, 3840, 3960, 1215);
+    (hl ? txtDataConsegnaHotLine : txtDataConsegna) =
+        makeTextBox(name("txtDataConsegna", "txtDataConsegnaHotLine"), p, 3840, 3960, 1215);
 
-    cmbTipoAttivita->addItems({QStringLiteral("Consulenza"), QStringLiteral("Commerciale"),
-                               QStringLiteral("Prova"), QStringLiteral("Sviluppo"),
-                               QStringLiteral("Tecnica")});
-    cmbTipoAttivita->setCurrentIndex(-1);
+    if (hl) {
+        // The call's duration: the stopwatch, or the time typed.
+        QFrame* crono = makePane(QStringLiteral("picCronoHL"), p, twipsRect(8700, 2760, 3885, 735));
+        crono->setFrameShape(QFrame::Box);
+        makeFieldCaption(QStringLiteral("lblDurataHL"), QStringLiteral("Durata:"), crono, 120, 90);
+        lblCronoHL = new QLabel(QStringLiteral("00:00:00"), crono);
+        lblCronoHL->setObjectName(QStringLiteral("lblCronoHL"));
+        lblCronoHL->setFont(titleLabelFont());
+        lblCronoHL->setGeometry(twipsRect(1080, 45, 1800, 300));
+        txtCronoManuale = makeTextBox(QStringLiteral("txtCronoManuale"), crono, 120, 375, 855);
+        makeFieldCaption(QStringLiteral("lblCronoManuale"), QStringLiteral("(hh:mm)"), crono, 1080, 420);
+        makeFieldCaption(QStringLiteral("lblDataMandatinoHotline"),
+                         QStringLiteral("Il mandatino verrà inserito in data"), p, 8700, 3600);
+        txtDataMandatinoHotline = makeTextBox(QStringLiteral("txtDataMandatinoHotline"), p, 8700, 3840, 1215);
+        contaMinuti = new QTimer(this);
+        contaMinuti->setObjectName(QStringLiteral("contaMinuti"));
+        contaMinuti->setInterval(1000);
+        setControlTag(contaMinuti, QStringLiteral("00:00:00"));
+    }
 
-    lstViewHeadConsuntivoAttivita =
-        makeHoursList(QStringLiteral("lstViewHeadConsuntivoAttivita"), p, twipsRect(120, 4440, 5400, 285));
-    lstConsuntivoAttivita =
-        makeHoursList(QStringLiteral("lstConsuntivoAttivita"), p, twipsRect(120, 4725, 5400, 1935));
+    (hl ? lstViewHeadConsuntivoHotLine : lstViewHeadConsuntivoAttivita) =
+        makeHoursList(name("lstViewHeadConsuntivoAttivita", "lstViewHeadConsuntivoHotLine"), p,
+                      twipsRect(120, 4440, 5400, 285));
+    (hl ? lstConsuntivoHotLine : lstConsuntivoAttivita) = makeHoursList(
+        name("lstConsuntivoAttivita", "lstConsuntivoHotLine"), p, twipsRect(120, 4725, 5400, 1935));
 
-    imgNuovaAttivita = panelButton(p, QStringLiteral("imgNuovaAttivita"), 6360, 4560,
-                                   icon(this, QStyle::SP_FileIcon), QStringLiteral("lblBottoniAttivita(%1)"),
-                                   QStringLiteral("Nuova Attività"), lblBottoniAttivita, 0);
-    imgAggiornaAttivita = panelButton(
-        p, QStringLiteral("imgAggiornaAttivita"), 7620, 4560, icon(this, QStyle::SP_DialogSaveButton),
-        QStringLiteral("lblBottoniAttivita(%1)"), QStringLiteral("Aggiorna Attività"), lblBottoniAttivita, 1);
-    imgStampaAttivita = panelButton(
-        p, QStringLiteral("imgStampaAttivita"), 8880, 4560, icon(this, QStyle::SP_FileDialogDetailedView),
-        QStringLiteral("lblBottoniAttivita(%1)"), QStringLiteral("Stampa Attivtà"), lblBottoniAttivita, 2);
-    imgCancellaAttivita = panelButton(
-        p, QStringLiteral("imgCancellaAttivita"), 10140, 4560, icon(this, QStyle::SP_TrashIcon),
-        QStringLiteral("lblBottoniAttivita(%1)"), QStringLiteral("Cancella Attività"), lblBottoniAttivita, 3);
-    imgNuovoMandatoAttivita =
-        panelButton(p, QStringLiteral("imgNuovoMandatoAttivita"), 11400, 4560,
-                    icon(this, QStyle::SP_FileDialogNewFolder), QStringLiteral("lblBottoniAttivita(%1)"),
-                    QStringLiteral("Crea Nuovo Mandato"), lblBottoniAttivita, 4);
+    // The commands in a row; the hot line has no time-sheet button and starts one place later.
+    struct Comando {
+        CommandImage** image;
+        const char* consulenza;
+        const char* hotLine;
+        QStyle::StandardPixmap picture;
+        const char* caption;
+    };
+    const Comando comandi[] = {
+        {hl ? &imgNuovaAttivitaHotLine : &imgNuovaAttivita, "imgNuovaAttivita", "imgNuovaAttivitaHotLine",
+         QStyle::SP_FileIcon, "Nuova Attività"},
+        {hl ? &imgAggiornaAttivitaHotLine : &imgAggiornaAttivita, "imgAggiornaAttivita",
+         "imgAggiornaAttivitaHotLine", QStyle::SP_DialogSaveButton, "Aggiorna Attività"},
+        {hl ? &imgStampaAttivitaHotLine : &imgStampaAttivita, "imgStampaAttivita", "imgStampaAttivitaHotLine",
+         QStyle::SP_FileDialogDetailedView, "Stampa Attivtà"},
+        {hl ? &imgCancellaAttivitaHotLine : &imgCancellaAttivita, "imgCancellaAttivita",
+         "imgCancellaAttivitaHotLine", QStyle::SP_TrashIcon, "Cancella Attività"},
+        {&imgNuovoMandatoAttivita, "imgNuovoMandatoAttivita", nullptr, QStyle::SP_FileDialogNewFolder,
+         "Crea Nuovo Mandato"},
+    };
+    const int primo = hl ? 1 : 0;
+    const int etichette = hl ? 11 : 0;
+    for (int i = 0; i < 5; ++i) {
+        const Comando& c = comandi[i];
+        if (hl && !c.hotLine)
+            continue;
+        *c.image = panelButton(p, name(c.consulenza, c.hotLine), 6360 + (i + primo) * 1260, 4560,
+                               icon(this, c.picture), QStringLiteral("lblBottoniAttivita(%1)"),
+                               QString::fromUtf8(c.caption), lblBottoniAttivita, etichette + i);
+    }
 }
 
 void frmAttivita::buildModuli() {
@@ -282,112 +350,4 @@ void frmAttivita::buildLumoXL() {
         if (lumoXL->lblBottoniAttivita[i])
             lblBottoniAttivita[i] = lumoXL->lblBottoniAttivita[i];
     }
-}
-
-void frmAttivita::buildHotLine() {
-    QFrame* p = picCampi[4];
-    auto caption = [&](int index, const QString& text, QWidget* parent, int x, int y) {
-        lblFieldAttivita[index] =
-            makeFieldCaption(QStringLiteral("lblFieldAttivita(%1)").arg(index), text, parent, x, y);
-    };
-
-    caption(14, QStringLiteral("N° Hot Line"), p, 120, 120);
-    txtIdAttivitaHotLine = makeTextBox(QStringLiteral("txtIdAttivitaHotLine"), p, 120, 360, 1215);
-    txtIdAttivitaHotLine->setEnabled(false);
-    imgCercaAttivitaProgettoHotline =
-        makeCommandImage(QStringLiteral("imgCercaAttivitaProgettoHotline"), p, 1395, 315,
-                         icon(this, QStyle::SP_FileDialogContentsView));
-    caption(15, QStringLiteral("Data Chiusura"), p, 1920, 120);
-    txtDataStatoHotLine = makeTextBox(QStringLiteral("txtDataStatoHotLine"), p, 1920, 360, 1215);
-
-    picDescrizioneAttivitaHotLine =
-        makePane(QStringLiteral("picDescrizioneAttivitaHotLine"), p, twipsRect(3360, 120, 9225, 600));
-    caption(16, QStringLiteral("Titolo Attività"), picDescrizioneAttivitaHotLine, 0, 0);
-    txtDescrizioneAttivitaHotline = makeTextBox(QStringLiteral("txtDescrizioneAttivitaHotline"),
-                                                picDescrizioneAttivitaHotLine, 0, 240, 8775);
-    imgSelectDescrizioneHotLine =
-        makeCommandImage(QStringLiteral("imgSelectDescrizioneHotLine"), picDescrizioneAttivitaHotLine, 8820,
-                         195, icon(this, QStyle::SP_ArrowDown));
-
-    caption(17, QStringLiteral("Descrizione Attività"), p, 120, 840);
-    txtNoteHotLine = makeMultiLineBox(QStringLiteral("txtNoteHotLine"), p, twipsRect(120, 1080, 8415, 1800));
-    imgEspandiNoteAttivitaHotLine = makeCommandImage(QStringLiteral("imgEspandiNoteAttivitaHotLine"), p, 8595,
-                                                     1080, icon(this, QStyle::SP_FileDialogDetailedView));
-
-    caption(18, QStringLiteral("Tipo Attività"), p, 9120, 840);
-    cmbTipoAttivitaHotLine = makeCombo(QStringLiteral("cmbTipoAttivitaHotLine"), p, 9120, 1080, 3465);
-    cmbTipoAttivitaHotLine->addItems({QStringLiteral("Consulenza"), QStringLiteral("Commerciale"),
-                                      QStringLiteral("Prova"), QStringLiteral("Sviluppo"),
-                                      QStringLiteral("Tecnica")});
-    cmbTipoAttivitaHotLine->setCurrentIndex(-1);
-    caption(19, QStringLiteral("Modalità Fatturazione"), p, 9120, 1440);
-    cmbExtraFatturazioneHotLine =
-        makeCombo(QStringLiteral("cmbExtraFatturazioneHotLine"), p, 9120, 1680, 3465);
-    picOrePrevisteHotLine =
-        makePane(QStringLiteral("picOrePrevisteHotLine"), p, twipsRect(9120, 2040, 1680, 600));
-    caption(20, QStringLiteral("Ore Previste"), picOrePrevisteHotLine, 0, 0);
-    txtOrePrevisteHotLine =
-        makeTextBox(QStringLiteral("txtOrePrevisteHotLine"), picOrePrevisteHotLine, 0, 240, 1215);
-    picForfaitPrevistoHotLine =
-        makePane(QStringLiteral("picForfaitPrevistoHotLine"), p, twipsRect(10905, 2040, 1680, 600));
-    caption(21, QStringLiteral("Forfait Previsto"), picForfaitPrevistoHotLine, 0, 0);
-    txtForfaitPrevistoHotLine =
-        makeTextBox(QStringLiteral("txtForfaitPrevistoHotLine"), picForfaitPrevistoHotLine, 0, 240, 1680);
-
-    caption(22, QStringLiteral("Responsabile"), p, 120, 3000);
-    cmbResponsabiliHotLine = makeCombo(QStringLiteral("cmbResponsabiliHotLine"), p, 120, 3240, 3000);
-    caption(23, QStringLiteral("Operatore"), p, 3240, 3000);
-    cmbOperatoriHotLine = makeCombo(QStringLiteral("cmbOperatoriHotLine"), p, 3240, 3240, 3000);
-    caption(24, QStringLiteral("Stato"), p, 6360, 3000);
-    cmbStatoHotLine = makeCombo(QStringLiteral("cmbStatoHotLine"), p, 6360, 3240, 2175);
-    cmbStatoHotLine->addItems({QStringLiteral("A Aperto"), QStringLiteral("C Chiuso")});
-    cmbStatoHotLine->setCurrentIndex(-1);
-
-    caption(25, QStringLiteral("Data Assegnazione"), p, 120, 3720);
-    txtDataAssegnataHotLine = makeTextBox(QStringLiteral("txtDataAssegnataHotLine"), p, 120, 3960, 1215);
-    caption(26, QStringLiteral("Fascia Assegnata"), p, 1920, 3720);
-    cmbFasciaAssegnataHotLine = makeCombo(QStringLiteral("cmbFasciaAssegnataHotLine"), p, 1920, 3960, 1800);
-    cmbFasciaAssegnataHotLine->addItems({QStringLiteral("Mattino"), QStringLiteral("Pomeriggio")});
-    cmbFasciaAssegnataHotLine->setCurrentIndex(-1);
-    caption(27, QStringLiteral("Data Consegna"), p, 3840, 3720);
-    txtDataConsegnaHotLine = makeTextBox(QStringLiteral("txtDataConsegnaHotLine"), p, 3840, 3960, 1215);
-
-    // The call's duration: the stopwatch, or the time typed.
-    QFrame* crono = makePane(QStringLiteral("picCronoHL"), p, twipsRect(8700, 2760, 3885, 735));
-    crono->setFrameShape(QFrame::Box);
-    makeFieldCaption(QStringLiteral("lblDurataHL"), QStringLiteral("Durata:"), crono, 120, 90);
-    lblCronoHL = new QLabel(QStringLiteral("00:00:00"), crono);
-    lblCronoHL->setObjectName(QStringLiteral("lblCronoHL"));
-    lblCronoHL->setFont(titleLabelFont());
-    lblCronoHL->setGeometry(twipsRect(1080, 45, 1800, 300));
-    txtCronoManuale = makeTextBox(QStringLiteral("txtCronoManuale"), crono, 120, 375, 855);
-    makeFieldCaption(QStringLiteral("lblCronoManuale"), QStringLiteral("(hh:mm)"), crono, 1080, 420);
-    makeFieldCaption(QStringLiteral("lblDataMandatinoHotline"),
-                     QStringLiteral("Il mandatino verrà inserito in data"), p, 8700, 3600);
-    txtDataMandatinoHotline = makeTextBox(QStringLiteral("txtDataMandatinoHotline"), p, 8700, 3840, 1215);
-    contaMinuti = new QTimer(this);
-    contaMinuti->setObjectName(QStringLiteral("contaMinuti"));
-    contaMinuti->setInterval(1000);
-    setControlTag(contaMinuti, QStringLiteral("00:00:00"));
-
-    lstViewHeadConsuntivoHotLine =
-        makeHoursList(QStringLiteral("lstViewHeadConsuntivoHotLine"), p, twipsRect(120, 4440, 5400, 285));
-    lstConsuntivoHotLine =
-        makeHoursList(QStringLiteral("lstConsuntivoHotLine"), p, twipsRect(120, 4725, 5400, 1935));
-
-    imgNuovaAttivitaHotLine = panelButton(
-        p, QStringLiteral("imgNuovaAttivitaHotLine"), 7620, 4560, icon(this, QStyle::SP_FileIcon),
-        QStringLiteral("lblBottoniAttivita(%1)"), QStringLiteral("Nuova Attività"), lblBottoniAttivita, 11);
-    imgAggiornaAttivitaHotLine =
-        panelButton(p, QStringLiteral("imgAggiornaAttivitaHotLine"), 8880, 4560,
-                    icon(this, QStyle::SP_DialogSaveButton), QStringLiteral("lblBottoniAttivita(%1)"),
-                    QStringLiteral("Aggiorna Attività"), lblBottoniAttivita, 12);
-    imgStampaAttivitaHotLine =
-        panelButton(p, QStringLiteral("imgStampaAttivitaHotLine"), 10140, 4560,
-                    icon(this, QStyle::SP_FileDialogDetailedView), QStringLiteral("lblBottoniAttivita(%1)"),
-                    QStringLiteral("Stampa Attivtà"), lblBottoniAttivita, 13);
-    imgCancellaAttivitaHotLine =
-        panelButton(p, QStringLiteral("imgCancellaAttivitaHotLine"), 11400, 4560,
-                    icon(this, QStyle::SP_TrashIcon), QStringLiteral("lblBottoniAttivita(%1)"),
-                    QStringLiteral("Cancella Attività"), lblBottoniAttivita, 14);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/numerorecord.h"
 #include "forms/frmcommon.h"
 
 #include <QPointer>
@@ -17,7 +18,10 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class LumoXLPanel;
-struct AttivitaFields;
+namespace workspace {
+enum class GenereAttivita;
+struct PannelloAttivita;
+} // namespace workspace
 
 // The activity workspace: one customer project at a time, chosen in the
 // project list at the top, with five panels switched by five tabs
@@ -216,11 +220,10 @@ class frmAttivita : public FixedDialog {
   private:
     // Layout.
     void buildWindow();
-    void buildConsulenza();
+    void buildPannelloAttivita(workspace::GenereAttivita genere);
     void buildModuli();
     void buildLumo03();
     void buildLumoXL();
-    void buildHotLine();
     void connectHandlers();
     void installFieldInput();
 
@@ -240,7 +243,6 @@ class frmAttivita : public FixedDialog {
 
     // Consulting panel.
     void clearDisplayAttivita();
-    bool verifyFieldsAttivita();
     bool executeAggiornaAttivita(const QString& cobFunction, QString& statusElab);
     void executeNuovaAttivita();
     void imgCercaAttivitaProgetto_Click();
@@ -253,7 +255,6 @@ class frmAttivita : public FixedDialog {
     // Hot-line panel.
     void clearDisplayAttivitaHotLine();
     void setDataMandatinoHotLine();
-    bool verifyFieldsAttivitaHotLine();
     bool executeAggiornaAttivitaHotLine(const QString& cobFunction, QString& statusElab);
     void executeNuovaAttivitaHotLine();
     void displayAttivitaHotLine(qint32 idProgetto, qint32 idAttivita);
@@ -286,9 +287,12 @@ class frmAttivita : public FixedDialog {
 
     // Responsible combos: preset the operator of the same user.
     void presetOperatore(QComboBox* responsabili, QComboBox* operatori);
-    // Shared by both activity panels.
-    bool salvaAttivitaDb(const AttivitaFields& campi, bool nuova, bool hotLine, const QString& note,
-                         const QString& descrizione);
+    // Shared by both activity panels: the panel of the kind, and the number
+    // the back office gave to the new record each panel shows (kept for a
+    // retry until the record is saved or the panel cleared).
+    workspace::PannelloAttivita pannello(workspace::GenereAttivita genere) const;
+    NumeroRecord m_numeroAttivita;
+    NumeroRecord m_numeroHotLine;
     bool cancellaAttivitaPanel(bool hotLine);
     void cambiaMandatoDaConsuntivo(bool hotLine);
 

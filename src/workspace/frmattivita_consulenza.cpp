@@ -18,6 +18,7 @@
 #include "lists/lookups.h"
 #include "workspace/attivitavalori.h"
 #include "workspace/frmattivita_p.h"
+#include "workspace/salvaattivita.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,17 +29,13 @@
 
 using namespace workspace;
 
-namespace {
-
-const QString kContext = QStringLiteral("Attività");
-const QString kGiaInviata =
-    QStringLiteral("L'attività è già stata inviata al gestionale: il database non è stato modificato.");
-
-} // namespace
+namespace {} // namespace
 
 // --- Clearing and enabling ---
 
 void frmAttivita::clearDisplayAttivita() {
+    // A number the back office gave to the record shown goes with it.
+    m_numeroAttivita.libera();
     txtIdattivita->clear();
     txtDescrizioneAttivita->clear();
     txtNote->clear();
@@ -171,122 +168,64 @@ void frmAttivita::displayAttivita(qint32 idProgetto, qint32 idattivita) {
     rs.close();
 }
 
-// --- Checking ---
-
-bool frmAttivita::verifyFieldsAttivita() {
-    if (txtDescrizioneAttivita->text().trimmed().isEmpty()) {
-        showAttenzione(QStringLiteral("Specificare una descrizione per l'attività."));
-        return false;
-    }
-    if (cmbTipoAttivita->currentIndex() < 0) {
-        showAttenzione(QStringLiteral("Selezionare il tipo di attività."));
-        return false;
-    }
-    if (!verificaData(txtDataStato->text())) {
-        showAttenzione(QStringLiteral("Data stato non valida."));
-        return false;
-    }
-    if (!txtDataAssegnataAttivita->text().isEmpty() && !verificaData(txtDataAssegnataAttivita->text())) {
-        showAttenzione(QStringLiteral("Data assegnata non valida."));
-        return false;
-    }
-    if (cmbStato->currentIndex() < 0) {
-        showAttenzione(QStringLiteral("Selezionare la stato del progetto."));
-        return false;
-    }
-    if (cmbExtraFatturazione->currentIndex() < 0) {
-        showAttenzione(QStringLiteral("Specificare extra fatturazione dell'attività."));
-        return false;
-    }
-    if (codiceSelezionato(cmbExtraFatturazione) == QLatin1String("P") &&
-        !previsioneValida(txtOrePreviste->text(), txtForfaitPrevisto->text())) {
-        showAttenzione(QStringLiteral("Specificare le ore previste o il Forfait Previsto."));
-        return false;
-    }
-    if (!verificaQuartiOra(orePrevisteDecimali(txtOrePreviste->text()))) {
-        showAttenzione(
-            QStringLiteral("Numero ore previste inserito non valido (NN o NN.25 o NN.50 o NN.75)."));
-        return false;
-    }
-    if (!verificaData(txtDataConsegna->text())) {
-        showAttenzione(QStringLiteral("Data consegna non valida."));
-        return false;
-    }
-    return true;
-}
-
 // --- Saving ---
 
-bool frmAttivita::executeAggiornaAttivita(const QString& cobFunction, QString& statusElab) {
-    try {
-        if (txtIdprogetto->text().trimmed().isEmpty())
-            return false;
-        const bool cancellazione = cobFunction == QLatin1String("DEL");
-        if (!cancellazione && !verifyFieldsAttivita())
-            return false;
-
-        const QString p = wholeText(txtIdprogetto->text());
-        QString a = wholeText(txtIdattivita->text());
-        logLine(QStringLiteral("Aggiorno Attività Progetto=") + p + QStringLiteral(" Attivita=") + a,
-                kContext);
-
-        ValoriAttivita v = raccogliValori({txtNote, txtDescrizioneAttivita, cmbTipoAttivita, txtDataConsegna,
-                                           txtDataStato, txtDataAssegnataAttivita, cmbOperatori,
-                                           cmbResponsabili, cmbStato, cmbExtraFatturazione, txtOrePreviste,
-                                           txtForfaitPrevisto, cmbFasciaAssegnataAttivita});
-
-        const bool nuova = txtIdattivita->text().trimmed().isEmpty();
-        if (nuova) {
-            const std::optional<QString> numero = nuovoNumeroAttivita(p);
-            if (!numero)
-                return false;
-            a = *numero;
-        }
-
-        if (!inviaAttivita(trasferimento(p, a, v, QStringLiteral("C")), cobFunction, true))
-            return false;
-
-        // The row of a deleted activity is already gone: nothing to write.
-        if (!cancellazione && !salvaAttivitaDb(campiAttivita(p, a, v), nuova, false, v.note, v.titolo))
-            return true;
-
-        logLine(QStringLiteral("Fine Aggiornamento Attivita Progetto=") + p + QStringLiteral(" Attivita=") +
-                    a,
-                kContext);
-        inviaForfaitAttivita(p);
-        if (cancellazione)
-            return true;
-
-        if (nuova) {
-            showAttenzione(QStringLiteral("CREATA ATTIVITÀ ") + a);
-            step([&] { openWindow(kEntryMailNuovaAttivita, {p, a}); });
-        }
-        if (statusElab == QLatin1String("SILENT")) {
-            txtIdattivita->setText(a);
-            statusElab = QStringLiteral("CONTINUE");
-        } else {
-            clearDisplayAttivita();
-        }
-        return true;
-    } catch (const VelmaroError& e) {
-        showErrorBox(e);
-    } catch (const std::exception& e) {
-        showErrorBox(e);
-    }
-    return false;
+PannelloAttivita frmAttivita::pannello(GenereAttivita genere) const {
+    if (genere == GenereAttivita::HotLine)
+        return {genere,
+                txtIdAttivitaHotLine,
+                txtDescrizioneAttivitaHotline,
+                txtNoteHotLine,
+                cmbTipoAttivitaHotLine,
+                txtDataStatoHotLine,
+                txtDataAssegnataHotLine,
+                txtDataConsegnaHotLine,
+                cmbOperatoriHotLine,
+                cmbResponsabiliHotLine,
+                cmbStatoHotLine,
+                cmbExtraFatturazioneHotLine,
+                txtOrePrevisteHotLine,
+                txtForfaitPrevistoHotLine,
+                cmbFasciaAssegnataHotLine,
+                txtDataMandatinoHotline,
+                txtCronoManuale,
+                lblCronoHL};
+    return {genere,
+            txtIdattivita,
+            txtDescrizioneAttivita,
+            txtNote,
+            cmbTipoAttivita,
+            txtDataStato,
+            txtDataAssegnataAttivita,
+            txtDataConsegna,
+            cmbOperatori,
+            cmbResponsabili,
+            cmbStato,
+            cmbExtraFatturazione,
+            txtOrePreviste,
+            txtForfaitPrevisto,
+            cmbFasciaAssegnataAttivita};
 }
 
-bool frmAttivita::salvaAttivitaDb(const AttivitaFields& campi, bool nuova, bool hotLine, const QString& note,
-                                  const QString& descrizione) {
-    try {
-        salvaAttivita(campi, nuova, hotLine, note, descrizione);
+bool frmAttivita::executeAggiornaAttivita(const QString& cobFunction, QString& statusElab) {
+    const EsitoAttivita e =
+        salvaAttivitaPanel(leggiCampi(pannello(GenereAttivita::Consulenza), txtIdprogetto->text()),
+                           cobFunction, m_numeroAttivita);
+    if (!e.esito.salvato())
+        return false;
+    // Saved in both stores: the next new activity takes a number of its own.
+    m_numeroAttivita.libera();
+    if (cobFunction == QLatin1String("DEL"))
         return true;
-    } catch (const VelmaroError& e) {
-        showErrorBox(e, kGiaInviata);
-    } catch (const std::exception& e) {
-        showErrorBox(e, kGiaInviata);
+    if (e.nuova)
+        step([&] { openWindow(kEntryMailNuovaAttivita, {e.progetto, e.attivita}); });
+    if (statusElab == QLatin1String("SILENT")) {
+        txtIdattivita->setText(e.attivita);
+        statusElab = QStringLiteral("CONTINUE");
+    } else {
+        clearDisplayAttivita();
     }
-    return false;
+    return true;
 }
 
 void frmAttivita::executeNuovaAttivita() {

@@ -13,6 +13,7 @@
 #include "lists/hours.h"
 #include "workspace/attivitavalori.h"
 #include "workspace/frmattivita_p.h"
+#include "workspace/salvaattivita.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -82,6 +83,8 @@ void frmAttivita::setDataMandatinoHotLine() {
 
 void frmAttivita::clearDisplayAttivitaHotLine() {
     resetContaMinuti();
+    // A number the back office gave to the call shown goes with it.
+    m_numeroHotLine.libera();
     // A series of calls of one customer keeps who, how it is billed and the title.
     const int responsabile = cmbResponsabiliHotLine->currentIndex();
     const int operatore = cmbOperatoriHotLine->currentIndex();
@@ -220,116 +223,36 @@ void frmAttivita::displayAttivitaHotLine(qint32 idProgetto, qint32 idAttivita) {
     rs.close();
 }
 
-// --- Checking ---
-
-bool frmAttivita::verifyFieldsAttivitaHotLine() {
-    const auto refuse = [](const QString& text) {
-        showAttenzione(text);
-        return false;
-    };
-    if (txtDescrizioneAttivitaHotline->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("Specificare una descrizione per l'attività."));
-    if (cmbTipoAttivitaHotLine->currentIndex() < 0)
-        return refuse(QStringLiteral("Selezionare il tipo di attività."));
-    if (!verificaData(txtDataStatoHotLine->text()))
-        return refuse(QStringLiteral("Data stato non valida."));
-    if (!verificaData(txtDataMandatinoHotline->text()))
-        return refuse(QStringLiteral("Data mandatino non valida."));
-    if (!txtDataAssegnataHotLine->text().isEmpty() && !verificaData(txtDataAssegnataHotLine->text()))
-        return refuse(QStringLiteral("Data assegnata non valida."));
-    if (cmbStatoHotLine->currentIndex() < 0)
-        return refuse(QStringLiteral("Selezionare lo stato del progetto."));
-    if (cmbExtraFatturazioneHotLine->currentIndex() < 0)
-        return refuse(QStringLiteral("Specificare extra fatturazione dell'attività."));
-    if (codiceSelezionato(cmbExtraFatturazioneHotLine) == QLatin1String("P") &&
-        !previsioneValida(txtOrePrevisteHotLine->text(), txtForfaitPrevistoHotLine->text()))
-        return refuse(QStringLiteral("Specificare le ore previste o il Forfait Previsto."));
-    if (!verificaData(txtDataConsegnaHotLine->text()))
-        return refuse(QStringLiteral("Data consegna non valida."));
-    if (!verificaQuartiOra(orePrevisteDecimali(txtOrePrevisteHotLine->text())))
-        return refuse(QStringLiteral("Numero ore previste non valido (NN o NN.25 o NN.50 o NN.75)."));
-    if (!verificaOraHHMM(txtCronoManuale->text()))
-        return refuse(QStringLiteral("Durata intervento non valida (hh:mm)."));
-    // A closed call needs a duration.
-    const QString digitata = txtCronoManuale->text();
-    if (cmbStatoHotLine->currentIndex() == 1 && (digitata.isEmpty() || digitata == QLatin1String("00:00")) &&
-        lblCronoHL->text() == kZero)
-        return refuse(QStringLiteral("Durata intervento non valida (hh:mm)."));
-    return true;
-}
-
 // --- Saving ---
 
 bool frmAttivita::executeAggiornaAttivitaHotLine(const QString& cobFunction, QString& statusElab) {
-    try {
-        if (txtIdprogetto->text().trimmed().isEmpty())
-            return false;
-        QString durataDisplayHL = QStringLiteral("00:00");
-        QString durataDecimalizzataHL;
-        if (lblCronoHL->text() != kZero) {
-            durataDisplayHL = arrotondaOraAlMinuto(lblCronoHL->text());
-            durataDecimalizzataHL = convertiOraInCentesimi(lblCronoHL->text());
-        }
-        const bool cancellazione = cobFunction == QLatin1String("DEL");
-        if (!cancellazione && !verifyFieldsAttivitaHotLine())
-            return false;
-        if (!txtCronoManuale->text().isEmpty()) {
-            durataDisplayHL = txtCronoManuale->text();
-            durataDecimalizzataHL = convertiOraInCentesimi(txtCronoManuale->text());
-        }
-
-        const QString p = wholeText(txtIdprogetto->text());
-        QString a = wholeText(txtIdAttivitaHotLine->text());
-        logLine(QStringLiteral("Aggiorno Attività HotLine Progetto=") + p + QStringLiteral(" Attivita=") + a,
-                kContext);
-
-        const ValoriAttivita v = raccogliValori(
-            {txtNoteHotLine, txtDescrizioneAttivitaHotline, cmbTipoAttivitaHotLine, txtDataConsegnaHotLine,
-             txtDataStatoHotLine, txtDataAssegnataHotLine, cmbOperatoriHotLine, cmbResponsabiliHotLine,
-             cmbStatoHotLine, cmbExtraFatturazioneHotLine, txtOrePrevisteHotLine, txtForfaitPrevistoHotLine,
-             cmbFasciaAssegnataHotLine});
-        const QString dataMandato = txtDataMandatinoHotline->text();
-
-        const bool nuova = txtIdAttivitaHotLine->text().trimmed().isEmpty();
-        if (nuova) {
-            const std::optional<QString> numero = nuovoNumeroAttivita(p);
-            if (!numero)
-                return false;
-            a = *numero;
-        }
-        if (!inviaAttivita(trasferimento(p, a, v, QStringLiteral("H")), cobFunction, true))
-            return false;
-        if (cancellazione)
-            return true;
-        if (!salvaAttivitaDb(campiAttivita(p, a, v), nuova, true, v.note, v.titolo))
-            return true;
-
-        if (nuova)
-            showAttenzione(QStringLiteral("CREATA ATTIVITÀ HOTLINE ") + a);
-        if (statusElab == QLatin1String("SILENT")) {
-            statusElab = QStringLiteral("CONTINUE");
-            txtIdAttivitaHotLine->setText(a);
-        } else {
-            if (durataDisplayHL != QLatin1String("00:00")) {
-                step([&] {
-                    openWindow(kEntryMandatoHotLineSilent,
-                               {v.operatore, p, a, durataDecimalizzataHL, durataDisplayHL, dataMandato,
-                                v.stato, v.extraFatturazione == QLatin1String("G")});
-                });
-                displayAttivitaHotLine(wholeValue(p), wholeValue(a));
-            }
-            clearDisplayAttivitaHotLine();
-        }
-        logLine(QStringLiteral("Fine Aggiornamento Attivita HotLine Progetto=") + p +
-                    QStringLiteral(" Attivita=") + a,
-                kContext);
+    const CampiAttivita campi = leggiCampi(pannello(GenereAttivita::HotLine), txtIdprogetto->text());
+    const EsitoAttivita e = salvaAttivitaPanel(campi, cobFunction, m_numeroHotLine);
+    if (!e.esito.salvato())
+        return false;
+    // Saved in both stores: the next new call takes a number of its own.
+    m_numeroHotLine.libera();
+    if (cobFunction == QLatin1String("DEL"))
         return true;
-    } catch (const VelmaroError& e) {
-        showErrorBox(e);
-    } catch (const std::exception& e) {
-        showErrorBox(e);
+    if (statusElab == QLatin1String("SILENT")) {
+        statusElab = QStringLiteral("CONTINUE");
+        txtIdAttivitaHotLine->setText(e.attivita);
+    } else {
+        if (e.durataDisplay != QLatin1String("00:00")) {
+            const ValoriAttivita& v = e.valori;
+            step([&] {
+                openWindow(kEntryMandatoHotLineSilent,
+                           {v.operatore, e.progetto, e.attivita, e.durataDecimalizzata, e.durataDisplay,
+                            campi.dataMandatino, v.stato, v.extraFatturazione == QLatin1String("G")});
+            });
+            displayAttivitaHotLine(wholeValue(e.progetto), wholeValue(e.attivita));
+        }
+        clearDisplayAttivitaHotLine();
     }
-    return false;
+    logLine(QStringLiteral("Fine Aggiornamento Attivita HotLine Progetto=") + e.progetto +
+                QStringLiteral(" Attivita=") + e.attivita,
+            kContext);
+    return true;
 }
 
 void frmAttivita::executeNuovaAttivitaHotLine() {

@@ -216,6 +216,47 @@ TEST_F(ConsultingTest, ADatabaseFailureAfterTheBackOfficeLeavesTheDatabaseAsItWa
     EXPECT_TRUE(launcher.entries().filter("inviaMail").isEmpty());
 }
 
+TEST_F(ConsultingTest, ARetryBooksUnderTheNumberKeptUntilThePanelIsCleared) {
+    withWorkspace([&] {
+        newActivity();
+        // The number is given, then the server is gone.
+        sim.refuseAfterNextRun(QStringLiteral("TRB372.int"));
+        w.imgAggiornaAttivita->click();
+        EXPECT_EQ(takeMessages(), (QStringList{"Errore Connessione SOCKET", "ATTIVITA NON AGGIORNATA"}));
+        EXPECT_TRUE(w.txtIdattivita->text().isEmpty());
+        sim.setRefuseConnections(false);
+        w.imgAggiornaAttivita->click();
+        EXPECT_EQ(takeMessages(), QStringList{"CREATA ATTIVITÀ 4"});
+
+        // A cleared panel lets an unsaved number go.
+        newActivity();
+        sim.refuseAfterNextRun(QStringLiteral("TRB372.int"));
+        w.imgAggiornaAttivita->click();
+        sim.setRefuseConnections(false);
+        w.imgNuovaAttivita->click();
+        newActivity();
+        boxes.shown.clear();
+        w.imgAggiornaAttivita->click();
+        EXPECT_EQ(takeMessages(), QStringList{"CREATA ATTIVITÀ 6"});
+    });
+    EXPECT_EQ(runs().filter("ULT").size(), 3);
+    EXPECT_EQ(runs().filter("VAR").size(), 2);
+    EXPECT_EQ(column("descrizione", 4), QStringLiteral("Verifica \"tecnica\" d'archivio \\ ok"));
+    EXPECT_EQ(column("COUNT(*)", 5), QStringLiteral("0"));
+    EXPECT_EQ(column("descrizione", 6), QStringLiteral("Verifica \"tecnica\" d'archivio \\ ok"));
+}
+
+TEST_F(ConsultingTest, AnEmptiedAssignmentDateIsStoredAsNull) {
+    withWorkspace([&] {
+        newActivity();
+        w.txtDataAssegnataAttivita->clear();
+        w.imgAggiornaAttivita->click();
+        EXPECT_EQ(takeMessages(), QStringList{"CREATA ATTIVITÀ 4"});
+    });
+    EXPECT_EQ(column("CONCAT_WS('|', IFNULL(dataAssegnata,'NULL'), dataStato, dataConsegna)", 4),
+              QStringLiteral("NULL|2026-12-14|2026-12-14"));
+}
+
 TEST_F(ConsultingTest, NewTimeSheetSavesSilentlyThenOpensTheConsultantWindow) {
     // The time sheet the window will book, there already.
     conn().execute(

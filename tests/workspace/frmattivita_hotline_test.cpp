@@ -178,6 +178,38 @@ TEST_F(HotLineTest, RulesOfTheCallPanel) {
     EXPECT_TRUE(runs().filter("TRB372").isEmpty());
 }
 
+TEST_F(HotLineTest, ARetryAfterADatabaseFailureBooksTheSameCallOnce) {
+    withWorkspace([&] {
+        apri();
+        w.txtCronoManuale->setText(QStringLiteral("00:10"));
+        {
+            // The back office takes the call, the database refuses it.
+            const QString trigger =
+                QStringLiteral("CREATE TRIGGER rifiuta_chiamata BEFORE INSERT ON attivita "
+                               "FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                               "SET MESSAGE_TEXT = 'scrittura rifiutata'");
+            conn().execute(trigger);
+            w.imgAggiornaAttivitaHotLine->click();
+            conn().execute(QStringLiteral("DROP TRIGGER rifiuta_chiamata"));
+        }
+        const QStringList failure = takeMessages();
+        ASSERT_EQ(failure.size(), 1);
+        EXPECT_TRUE(failure.first().endsWith(QStringLiteral(
+            "L'attività è già stata inviata al gestionale: il database non è stato modificato.")));
+        EXPECT_EQ(w.txtCronoManuale->text(), QStringLiteral("00:10"));
+        EXPECT_TRUE(bookings().isEmpty());
+        w.imgAggiornaAttivitaHotLine->click();
+        EXPECT_EQ(takeMessages(), QStringList{"CREATA ATTIVITÀ HOTLINE 4"});
+    });
+    EXPECT_EQ(runs().filter("TRB372"),
+              (QStringList{"TRB372.int ULT,2401", "TRB372.int VAR,/usr/tmp/attivita_2401_4.txt",
+                           "TRB372.int VAR,/usr/tmp/attivita_2401_4.txt"}));
+    EXPECT_EQ(sim.state().value("attivita").toObject().keys().filter(QStringLiteral("2401/")).size(), 1);
+    EXPECT_EQ(bookings().size(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attivita WHERE idProgetto=2401 AND idAttivita>3")),
+              1);
+}
+
 TEST_F(HotLineTest, DeletingACallSendsNoTotalsAndClearsThePanel) {
     withWorkspace([&] {
         apri();

@@ -1,0 +1,326 @@
+#include "workspace/salvaattivita.h"
+
+#include "backoffice/callframe.h"
+#include "backoffice/numerazione.h"
+#include "common/error.h"
+#include "common/fieldtext.h"
+#include "common/numbers.h"
+#include "common/session.h"
+#include "db/attivitadb.h"
+#include "db/columnlimits.h"
+#include "platform/messagebox.h"
+
+#include <cmath>
+#include <exception>
+
+namespace workspace {
+
+namespace {
+
+const QString kContext = QStringLiteral("Attività");
+const QString kNonAggiornata = QStringLiteral("ATTIVITA NON AGGIORNATA");
+const QString kGiaInviata =
+    QStringLiteral("L'attività è già stata inviata al gestionale: il database non è stato modificato.");
+const QString kZero = QStringLiteral("00:00:00");
+
+void logLine(const QString& text) {
+    try {
+        gLog.AddToLog(text, {gIdPc, kContext});
+    } catch (...) {
+    }
+}
+
+void attenzione(const QString& text) {
+    showMessage(text, QStringLiteral("ATTENZIONE"), MsgIcon::Information);
+}
+
+// "<number> - <description>", critical, "VELMARO"; extra on a line of its own.
+QString erroreInatteso(const VelmaroError& e, const QString& extra = QString()) {
+    QString text = QString::number(e.number()) + QStringLiteral(" - ") + e.description();
+    if (!extra.isEmpty())
+        text += QStringLiteral("\r\n") + extra;
+    showMessage(text, QStringLiteral("VELMARO"), MsgIcon::Critical);
+    return text;
+}
+
+// The numeric value of a box as whole-number text ("" gives "0").
+QString numeroIntero(const QString& text) {
+    return QString::number(static_cast<qint64>(readNumber(text)));
+}
+
+// The value with at least intDigits digits before the point and two after it
+// ("00.00" and "000000000.00" masks).
+QString mask(double value, int intDigits) {
+    QString text = QString::number(std::fabs(value), 'f', 2);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < intDigits)
+        text.prepend(QString(intDigits - point, QLatin1Char('0')));
+    return value < 0 ? QLatin1Char('-') + text : text;
+}
+
+QString codiceTipoAttivita(const QString& tipo) {
+    const QString text = tipo.toUpper();
+    if (text == QLatin1String("CONSULENZA"))
+        return QStringLiteral("A");
+    if (text == QLatin1String("COMMERCIALE"))
+        return QStringLiteral("C");
+    if (text == QLatin1String("PROVA"))
+        return QStringLiteral("P");
+    if (text == QLatin1String("SVILUPPO"))
+        return QStringLiteral("S");
+    if (text == QLatin1String("TECNICA"))
+        return QStringLiteral("T");
+    return QString();
+}
+
+QString flagGestionale(const QString& extra) {
+    if (extra == QLatin1String("G") || extra == QLatin1String("P"))
+        return QStringLiteral("N");
+    if (extra == QLatin1String("F"))
+        return QStringLiteral("S");
+    if (extra == QLatin1String("R"))
+        return QStringLiteral("R");
+    return QString();
+}
+
+QString primoCarattere(const QString& scelta) {
+    return scelta.trimmed().left(1);
+}
+
+bool hotLine(const CampiAttivita& c) {
+    return c.genere == GenereAttivita::HotLine;
+}
+
+// A new number of the project's activities from the back office; none after
+// a failure, which has been shown.
+std::optional<qint64> nuovoNumeroAttivita(const QString& progetto) {
+    bool irraggiungibile = false;
+    const qint32 numero =
+        getUltimoNumeroAttivita(progetto.rightJustified(4, QLatin1Char('0')), &irraggiungibile);
+    if (numero == -1) {
+        // The bridge is silent about an unreachable server; the user is not left guessing.
+        if (irraggiungibile) {
+            showBackofficeError(QStringLiteral("Errore Connessione SOCKET"));
+            showBackofficeError(kNonAggiornata);
+        }
+        return std::nullopt;
+    }
+    if (numero < 1) {
+        // An activity numbered 0 or below would clash with another record.
+        showBackofficeError(QStringLiteral("ERRORE COBOL"));
+        showBackofficeError(kNonAggiornata);
+        return std::nullopt;
+    }
+    return numero;
+}
+
+EsitoAttivita fallito(EsitoAttivita e, const QString& messaggio) {
+    e.esito = EsitoSalvataggio::fallito(messaggio);
+    return e;
+}
+
+} // namespace
+
+ValoriAttivita valoriAttivita(const CampiAttivita& c) {
+    ValoriAttivita v;
+    v.note = c.note.trimmed();
+    v.titolo = c.titolo.trimmed();
+    v.tipo = codiceTipoAttivita(c.tipo);
+    v.dataConsegna = convertiDataGGMMAA(c.dataConsegna);
+    v.dataStato = convertiDataGGMMAA(c.dataStato);
+    v.dataAssegnata = convertiDataGGMMAA(c.dataAssegnata);
+    v.operatore = c.operatore.trimmed();
+    v.responsabile = c.responsabile.trimmed();
+    v.stato = primoCarattere(c.stato);
+    v.extraFatturazione = primoCarattere(c.extraFatturazione);
+    v.flagFatturazione = flagGestionale(v.extraFatturazione);
+    if (v.extraFatturazione == QLatin1String("P")) {
+        v.orePreviste = mask(readNumber(orePrevisteDecimali(c.orePreviste.trimmed())), 2);
+        v.forfaitPrevisto = mask(readNumber(c.forfaitPrevisto.trimmed()), 9);
+    }
+    v.fascia = c.fascia.left(1);
+    return v;
+}
+
+std::optional<QString> verificaCampiAttivita(const CampiAttivita& c) {
+    const bool hl = hotLine(c);
+    if (c.titolo.trimmed().isEmpty())
+        return QStringLiteral("Specificare una descrizione per l'attività.");
+    if (c.tipo.isEmpty())
+        return QStringLiteral("Selezionare il tipo di attività.");
+    if (!verificaData(c.dataStato))
+        return QStringLiteral("Data stato non valida.");
+    if (hl && !verificaData(c.dataMandatino))
+        return QStringLiteral("Data mandatino non valida.");
+    if (!c.dataAssegnata.isEmpty() && !verificaData(c.dataAssegnata))
+        return QStringLiteral("Data assegnata non valida.");
+    if (c.stato.isEmpty())
+        return hl ? QStringLiteral("Selezionare lo stato del progetto.")
+                  : QStringLiteral("Selezionare la stato del progetto.");
+    if (c.extraFatturazione.isEmpty())
+        return QStringLiteral("Specificare extra fatturazione dell'attività.");
+    if (primoCarattere(c.extraFatturazione) == QLatin1String("P") &&
+        !previsioneValida(c.orePreviste, c.forfaitPrevisto))
+        return QStringLiteral("Specificare le ore previste o il Forfait Previsto.");
+    const bool oreValide = verificaQuartiOra(orePrevisteDecimali(c.orePreviste));
+    if (!hl) {
+        if (!oreValide)
+            return QStringLiteral("Numero ore previste inserito non valido (NN o NN.25 o NN.50 o NN.75).");
+        if (!verificaData(c.dataConsegna))
+            return QStringLiteral("Data consegna non valida.");
+        return std::nullopt;
+    }
+    if (!verificaData(c.dataConsegna))
+        return QStringLiteral("Data consegna non valida.");
+    if (!oreValide)
+        return QStringLiteral("Numero ore previste non valido (NN o NN.25 o NN.50 o NN.75).");
+    const QString durataNonValida = QStringLiteral("Durata intervento non valida (hh:mm).");
+    if (!verificaOraHHMM(c.durataDigitata))
+        return durataNonValida;
+    // A closed call needs a duration.
+    if (primoCarattere(c.stato) == QLatin1String("C") &&
+        (c.durataDigitata.isEmpty() || c.durataDigitata == QLatin1String("00:00")) && c.cronometro == kZero)
+        return durataNonValida;
+    return std::nullopt;
+}
+
+EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunction, NumeroRecord& numero) {
+    EsitoAttivita e;
+    const bool hl = hotLine(c);
+    try {
+        if (c.idProgetto.trimmed().isEmpty()) {
+            e.esito = EsitoSalvataggio::rifiutato(QString());
+            return e;
+        }
+        // The call's duration: the stopwatch, unless one is typed.
+        if (hl && c.cronometro != kZero) {
+            e.durataDisplay = arrotondaOraAlMinuto(c.cronometro);
+            e.durataDecimalizzata = convertiOraInCentesimi(c.cronometro);
+        }
+        const bool cancellazione = cobFunction == QLatin1String("DEL");
+        if (!cancellazione) {
+            if (const std::optional<QString> regola = verificaCampiAttivita(c)) {
+                attenzione(*regola);
+                e.esito = EsitoSalvataggio::rifiutato(*regola);
+                return e;
+            }
+        }
+        if (hl && !c.durataDigitata.isEmpty()) {
+            e.durataDisplay = c.durataDigitata;
+            e.durataDecimalizzata = convertiOraInCentesimi(c.durataDigitata);
+        }
+
+        e.progetto = numeroIntero(c.idProgetto);
+        e.attivita = numeroIntero(c.idAttivita);
+        logLine((hl ? QStringLiteral("Aggiorno Attività HotLine Progetto=")
+                    : QStringLiteral("Aggiorno Attività Progetto=")) +
+                e.progetto + QStringLiteral(" Attivita=") + e.attivita);
+        e.valori = valoriAttivita(c);
+        const ValoriAttivita& v = e.valori;
+
+        // What the database cannot store is never sent.
+        if (!cancellazione) {
+            const std::optional<QString> colonna =
+                verificaColonne({{QStringLiteral("Titolo Attività"), QStringLiteral("attivita"),
+                                  QStringLiteral("descrizione"), v.titolo},
+                                 {QStringLiteral("Descrizione Attività"), QStringLiteral("attivita"),
+                                  QStringLiteral("note"), v.note}});
+            if (colonna) {
+                attenzione(*colonna);
+                e.esito = EsitoSalvataggio::rifiutato(*colonna);
+                return e;
+            }
+        }
+
+        e.nuova = c.idAttivita.trimmed().isEmpty();
+        if (e.nuova) {
+            // The number kept from an earlier attempt names the same record.
+            const std::optional<qint64> n = numero.ottieni([&] { return nuovoNumeroAttivita(e.progetto); });
+            if (!n)
+                return fallito(e, kNonAggiornata);
+            e.attivita = QString::number(*n);
+        }
+
+        if (!inviaAttivita(
+                trasferimento(e.progetto, e.attivita, v, hl ? QStringLiteral("H") : QStringLiteral("C")),
+                cobFunction, true))
+            return fallito(e, kNonAggiornata);
+
+        // The row of a deleted record is already gone: nothing to write.
+        if (!cancellazione) {
+            try {
+                salvaAttivita(campiAttivita(e.progetto, e.attivita, v), e.nuova, hl, v.note, v.titolo);
+            } catch (const VelmaroError& err) {
+                return fallito(e, erroreInatteso(err, kGiaInviata));
+            } catch (const std::exception& err) {
+                return fallito(
+                    e, erroreInatteso(VelmaroError(-1, QString::fromLocal8Bit(err.what())), kGiaInviata));
+            }
+        }
+
+        if (!hl) {
+            logLine(QStringLiteral("Fine Aggiornamento Attivita Progetto=") + e.progetto +
+                    QStringLiteral(" Attivita=") + e.attivita);
+            inviaForfaitAttivita(e.progetto);
+        }
+        e.esito = EsitoSalvataggio::fatto(e.attivita);
+        if (cancellazione)
+            return e;
+        if (e.nuova)
+            attenzione(
+                (hl ? QStringLiteral("CREATA ATTIVITÀ HOTLINE ") : QStringLiteral("CREATA ATTIVITÀ ")) +
+                e.attivita);
+        return e;
+    } catch (const VelmaroError& err) {
+        return fallito(e, erroreInatteso(err));
+    } catch (const std::exception& err) {
+        return fallito(e, erroreInatteso(VelmaroError(-1, QString::fromLocal8Bit(err.what()))));
+    }
+}
+
+AttivitaTrasferimento trasferimento(const QString& progetto, const QString& attivita, const ValoriAttivita& v,
+                                    const QString& tipo) {
+    AttivitaTrasferimento t;
+    t.progetto = progetto;
+    t.attivita = attivita;
+    t.descrizione = v.titolo;
+    t.operatore = v.operatore;
+    t.responsabile = v.responsabile;
+    t.tipoAttivita = v.tipo;
+    t.dataConsegna = v.dataConsegna;
+    t.stato = v.stato;
+    t.dataStato = v.dataStato;
+    t.extraFatturazione = v.flagFatturazione;
+    t.tipo = tipo;
+    return t;
+}
+
+AttivitaFields campiAttivita(const QString& progetto, const QString& attivita, const ValoriAttivita& v) {
+    return AttivitaFields{.idProgetto = progetto,
+                          .idAttivita = attivita,
+                          .operatore = v.operatore,
+                          .responsabile = v.responsabile,
+                          .tipoAttivita = v.tipo,
+                          .dataConsegna = v.dataConsegna,
+                          .stato = v.stato,
+                          .dataStato = v.dataStato,
+                          .extraFatturazione = v.extraFatturazione,
+                          .dataAssegnata = v.dataAssegnata,
+                          .fasciaAssegnata = v.fascia,
+                          .orePreviste = v.orePreviste,
+                          .forfaitPrevisto = v.forfaitPrevisto};
+}
+
+QString orePrevisteDecimali(const QString& ore) {
+    if (ore.contains(QLatin1Char(':')))
+        return convertiOraInCentesimi(ore.trimmed());
+    return ore;
+}
+
+bool previsioneValida(const QString& ore, const QString& forfait) {
+    const double h = readNumber(orePrevisteDecimali(ore.trimmed()));
+    const double f = readNumber(forfait.trimmed());
+    return !((h == 0 && f == 0) || (h > 0 && f > 0));
+}
+
+} // namespace workspace

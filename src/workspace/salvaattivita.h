@@ -1,0 +1,104 @@
+#pragma once
+
+#include "backoffice/attivita.h"
+#include "backoffice/numerorecord.h"
+#include "db/sqlbuilders.h"
+
+#include <QString>
+#include <optional>
+
+// The save of a consulting activity or a hot-line call: one service for both
+// kinds, on the values the panel read from its boxes. No widget: the panel
+// reads its boxes into CampiAttivita, calls salvaAttivitaPanel and acts on the
+// outcome (the creation mail, the call's time sheet, clearing or keeping the
+// panel). Messages go through the message seam.
+
+namespace workspace {
+
+enum class GenereAttivita { Consulenza, HotLine };
+
+// The panel's boxes as texts, as the user left them. A combo without a choice
+// gives "".
+struct CampiAttivita {
+    GenereAttivita genere = GenereAttivita::Consulenza;
+    QString idProgetto; // txtIdprogetto
+    QString idAttivita; // the number box: "" for a new record
+    QString titolo;
+    QString note;              // the long description
+    QString tipo;              // chosen type ("Consulenza" ...)
+    QString dataStato;         // ddmmyy
+    QString dataAssegnata;     // ddmmyy or ""
+    QString dataConsegna;      // ddmmyy
+    QString stato;             // chosen state ("A Aperto", "C Chiuso")
+    QString extraFatturazione; // chosen billing mode ("G =Garanzia" ...)
+    QString orePreviste;
+    QString forfaitPrevisto;
+    QString operatore;    // code of the chosen operator
+    QString responsabile; // code of the chosen responsible
+    QString fascia;       // chosen time slot ("Mattino", "Pomeriggio")
+    // Hot line only.
+    QString dataMandatino; // ddmmyy, as typed
+    QString durataDigitata;
+    QString cronometro = QStringLiteral("00:00:00");
+};
+
+// The values of a save, as codes.
+struct ValoriAttivita {
+    QString note;              // trimmed
+    QString titolo;            // trimmed
+    QString tipo;              // A, C, P, S, T or ""
+    QString dataConsegna;      // dd/mm/yyyy or ""
+    QString dataStato;         // dd/mm/yyyy or ""
+    QString dataAssegnata;     // dd/mm/yyyy or ""
+    QString operatore;         // user code or ""
+    QString responsabile;      // user code or ""
+    QString stato;             // A, C or ""
+    QString extraFatturazione; // G, F, P, R or ""
+    QString flagFatturazione;  // the back office's flag: N, S, R or ""
+    QString orePreviste;       // "00.00" form, billing mode P only
+    QString forfaitPrevisto;   // "000000000.00" form, billing mode P only
+    QString fascia;            // M, P or ""
+};
+ValoriAttivita valoriAttivita(const CampiAttivita& campi);
+
+// The first rule of the kind the fields break, with its message; none when
+// every rule passes.
+std::optional<QString> verificaCampiAttivita(const CampiAttivita& campi);
+
+// What a save did.
+struct EsitoAttivita {
+    EsitoSalvataggio esito;
+    bool nuova = false; // the record had no number in the panel
+    QString progetto;   // p
+    QString attivita;   // a: the record's number once it has one
+    ValoriAttivita valori;
+    // Hot line: the call's duration as hh:mm ("00:00" when none) and as
+    // decimal hours ("" when none).
+    QString durataDisplay = QStringLiteral("00:00");
+    QString durataDecimalizzata;
+};
+
+// Saves (cobFunction "VAR") or sends the deletion of (cobFunction "DEL") the
+// record: the kind's checks (not for a deletion), the texts against their
+// columns, the number (the kept one, else a new one from the back office,
+// kept from then on), the booking, the database steps in one transaction,
+// the closing log line, the forfait totals of a consulting activity and the
+// creation message of a new record. A project that is not loaded ends it
+// with nothing shown (Rifiutato, no message). Every failure has been shown.
+// The caller lets `numero` go once the record is saved.
+EsitoAttivita salvaAttivitaPanel(const CampiAttivita& campi, const QString& cobFunction,
+                                 NumeroRecord& numero);
+
+// The record the back office receives; tipo "C" consulting, "H" hot line.
+AttivitaTrasferimento trasferimento(const QString& progetto, const QString& attivita, const ValoriAttivita& v,
+                                    const QString& tipo);
+// The columns the UPDATE writes.
+AttivitaFields campiAttivita(const QString& progetto, const QString& attivita, const ValoriAttivita& v);
+
+// Planned hours as decimal hours: a time typed as h:mm is hours and minutes
+// (7:30 is 7.50); any other text is returned as it is.
+QString orePrevisteDecimali(const QString& ore);
+// Billing mode P needs either planned hours or a flat amount, not both.
+bool previsioneValida(const QString& ore, const QString& forfait);
+
+} // namespace workspace
