@@ -84,7 +84,10 @@ class GuardedServerTest : public ::testing::Test {
             while (QTcpSocket* s = server.nextPendingConnection()) {
                 accepted << s;
                 // As the servers do: what comes is taken as it comes.
-                QObject::connect(s, &QTcpSocket::readyRead, [this, s] { received[s] += s->readAll(); });
+                QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
+                    if (s->isOpen())
+                        received[s] += s->readAll();
+                });
             }
         });
     }

@@ -285,7 +285,8 @@ TEST_F(PrivateDatabaseTest, TheProgramsAccountOpensEveryDatabaseTheScriptsLoad) 
             if (!f.open(QIODevice::ReadOnly))
                 continue;
             const QString text = QString::fromUtf8(f.readAll());
-            if (!text.startsWith(u"#!"_s))
+            // scripts/db itself names no database of its own.
+            if (!text.startsWith(u"#!"_s) || QFileInfo(f).fileName() == u"db"_s)
                 continue;
             auto m = loadLine.globalMatch(text);
             while (m.hasNext())
@@ -318,7 +319,7 @@ TEST_F(PrivateDatabaseTest, TheProgramsAccountOpensEveryDatabaseTheScriptsLoad) 
         }
         if (made)
             runClient(admin(), u"DROP DATABASE `%1`"_s.arg(name));
-        EXPECT_EQ(opened, name + u" velmaro@127.0.0.1"_s);
+        EXPECT_EQ(opened.toStdString(), (name + u" velmaro@127.0.0.1"_s).toStdString());
     }
 }
 

@@ -47,6 +47,8 @@ struct Options {
     QString operatore = QStringLiteral("BENCH");
     int runs = 5;
     QString childFill;
+    // Only these groups of cases (lists, startup, backoffice, windows); all when empty.
+    QStringList only;
 };
 
 constexpr double kFillGoal = 1.5;
@@ -485,6 +487,8 @@ std::optional<Options> parse(const QStringList& args) {
             o.demoDb = value;
         else if (a == QLatin1String("--seeds"))
             o.seeds = value;
+        else if (a == QLatin1String("--only"))
+            o.only = value.split(QLatin1Char(','));
         else if (a == QLatin1String("--operator"))
             o.operatore = value;
         else if (a == QLatin1String("--runs"))
@@ -524,22 +528,27 @@ int main(int argc, char** argv) {
         gIdPc = QStringLiteral("PC07");
         gLog.fileName = QDir(home.path()).filePath(QStringLiteral("Velmaro.log"));
 
-        connectTo(options->db);
-        loadMasterLists();
+        const auto wanted = [&](const char* group) {
+            return options->only.isEmpty() || options->only.contains(QLatin1String(group));
+        };
         bool met = true;
-        say(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
-                .arg(QStringLiteral("list fill"), -31)
-                .arg(QStringLiteral("rows"), 7)
-                .arg(QStringLiteral("raw ms"), 9)
-                .arg(QStringLiteral("fill ms"), 9)
-                .arg(QStringLiteral("ratio"), 6)
-                .arg(QStringLiteral("MB before"), 8)
-                .arg(QStringLiteral("peak"), 8)
-                .arg(QStringLiteral("after"), 8)
-                .arg(QStringLiteral("goal")));
-        met = runListCase(*options, QStringLiteral("progetti")) && met;
-        met = runListCase(*options, QStringLiteral("mandati")) && met;
-        DtVelmaroEnv::instance().LumoConn.close();
+        if (wanted("lists")) {
+            connectTo(options->db);
+            loadMasterLists();
+            say(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                    .arg(QStringLiteral("list fill"), -31)
+                    .arg(QStringLiteral("rows"), 7)
+                    .arg(QStringLiteral("raw ms"), 9)
+                    .arg(QStringLiteral("fill ms"), 9)
+                    .arg(QStringLiteral("ratio"), 6)
+                    .arg(QStringLiteral("MB before"), 8)
+                    .arg(QStringLiteral("peak"), 8)
+                    .arg(QStringLiteral("after"), 8)
+                    .arg(QStringLiteral("goal")));
+            met = runListCase(*options, QStringLiteral("progetti")) && met;
+            met = runListCase(*options, QStringLiteral("mandati")) && met;
+            DtVelmaroEnv::instance().LumoConn.close();
+        }
 
         say(QStringLiteral("%1 %2 %3 %4 %5")
                 .arg(QStringLiteral("against a floor"), -31)
@@ -547,9 +556,12 @@ int main(int argc, char** argv) {
                 .arg(QStringLiteral("ours ms"), 9)
                 .arg(QStringLiteral("ratio"), 6)
                 .arg(QStringLiteral("goal")));
-        met = runStartupCase(*options, home.path()) && met;
-        met = runBackofficeCase(*options, home.path()) && met;
-        met = runWindowCases({options->demoDb, options->seeds, home.path(), options->runs, say}) && met;
+        if (wanted("startup"))
+            met = runStartupCase(*options, home.path()) && met;
+        if (wanted("backoffice"))
+            met = runBackofficeCase(*options, home.path()) && met;
+        if (wanted("windows"))
+            met = runWindowCases({options->demoDb, options->seeds, home.path(), options->runs, say}) && met;
         say(met ? QStringLiteral("all goals met") : QStringLiteral("some goals missed"));
         return met ? 0 : 1;
     } catch (const VelmaroError& e) {

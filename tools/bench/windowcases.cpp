@@ -17,6 +17,7 @@
 #include "workspace/frmattivita.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -26,6 +27,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -40,7 +43,7 @@ constexpr double kWindowLimitMs = 100.0;
 constexpr int kShowTimeoutMs = 20000;
 // A programmer's workstation with orders queued; and one of nobody, whose
 // planner has no queue to load.
-const QString kPlannerPc = QStringLiteral("PC06");
+const QString kPlannerPc = QStringLiteral("PC99");
 const QString kNobodysPc = QStringLiteral("PC50");
 
 double msSince(const QElapsedTimer& t) {
@@ -65,36 +68,53 @@ class FirstPaint : public QObject {
     void start() {
         m_ms.reset();
         m_timer.start();
+        startTimer(kShowTimeoutMs);
     }
     std::optional<double> ms() const { return m_ms; }
 
+    // A paint of the window or of any of its controls: the data a load
+    // brings after the first paint is painted in the controls only.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!m_ms && event->type() == QEvent::Paint && watched->isWidgetType()) {
-            auto* window = static_cast<QWidget*>(watched);
-            if (window->isWindow() && window->inherits(m_className) && (!m_ready || m_ready(window))) {
-                m_ms = msSince(m_timer);
-                QPointer<QWidget> target(window);
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [target] {
-                        if (!target)
-                            return;
-                        if (auto* dialog = qobject_cast<QDialog*>(target.data()))
-                            dialog->done(QDialog::Rejected);
-                        else
-                            target->hide();
-                    },
-                    Qt::QueuedConnection);
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            if (window->inherits(m_className)) {
+                m_window = window;
+                if (!m_ready || m_ready(window)) {
+                    m_ms = msSince(m_timer);
+                    closeLater(window);
+                }
             }
         }
         return QObject::eventFilter(watched, event);
     }
+    // A window that never shows its data is closed, with no time.
+    void timerEvent(QTimerEvent* event) override {
+        killTimer(event->timerId());
+        if (!m_ms && m_window)
+            closeLater(m_window);
+    }
 
   private:
+    static void closeLater(QWidget* window) {
+        QPointer<QWidget> target(window);
+        QMetaObject::invokeMethod(
+            qApp,
+            [target] {
+                if (!target)
+                    return;
+                if (auto* dialog = qobject_cast<QDialog*>(target.data()))
+                    dialog->done(QDialog::Rejected);
+                else
+                    target->hide();
+            },
+            Qt::QueuedConnection);
+    }
+
     const char* m_className;
     std::function<bool(QWidget*)> m_ready;
     QElapsedTimer m_timer;
     std::optional<double> m_ms;
+    QPointer<QWidget> m_window;
 };
 
 struct WindowCase {
@@ -122,8 +142,12 @@ std::vector<WindowCase> windowCases() {
     std::vector<WindowCase> cases;
     cases.push_back({QStringLiteral("workspace on project 2401"), "frmAttivita",
                      [] {
+                         // Opened as from the main window, then the project
+                         // chosen in its list, as the user does.
                          frmAttivita w;
-                         w.execute(QStringLiteral("2401"), QString(), QString());
+                         QTimer::singleShot(
+                             0, &w, [&w] { w.cmbProgetti->setCurrentIndex(w.cmbProgetti->findData(2401)); });
+                         w.execute(QString(), QString(), QString());
                      },
                      [] { return static_cast<QWidget*>(new frmAttivita); }, boxShows("txtIdprogetto")});
     cases.push_back({QStringLiteral("time sheet: activity entry"), "frmMandatoAttivita",

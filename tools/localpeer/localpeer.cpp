@@ -108,8 +108,9 @@ void GuardedServer::incomingConnection(qintptr descriptor) {
             why = QStringLiteral("troppe connessioni (al massimo %1)").arg(m_maxConnections);
     }
     if (!why.isEmpty()) {
-        ::close(fd);
+        // Told before the client can see its connection end.
         emit refused(why);
+        ::close(fd);
         return;
     }
     auto* socket = new QTcpSocket(this);
@@ -155,8 +156,8 @@ void GuardedServer::track(QTcpSocket* socket) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, input, bound] {
             *input += socket->bytesAvailable();
             if (*input > bound) {
-                socket->abort();
                 emit refused(QStringLiteral("oltre %1 byte senza risposta").arg(bound));
+                socket->abort();
             }
         });
         connect(socket, &QTcpSocket::bytesWritten, this, [input] { *input = 0; });
