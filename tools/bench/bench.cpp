@@ -5,6 +5,7 @@
 // it is not part of the tests.
 //
 //   velmaro-bench --db BENCHDB --demo-db DEMODB --seeds DIR [--operator CODE] [--runs N]
+//                 [--only lists,startup,backoffice,windows]
 //
 // Exit status 0 only when every goal is met.
 
