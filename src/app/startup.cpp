@@ -19,6 +19,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <future>
 
 namespace {
 
@@ -73,6 +75,41 @@ bool probeScanner() {
         }
     }
     return available;
+}
+
+// The connection, then the master lists, then whether the workstation is
+// registered (the answer).
+bool openAndLoadMasterLists() {
+    DtVelmaroEnv::instance().open(frmMain::kConnectionString, QString(), QString());
+    gLog.AddToLog(QStringLiteral("CONNESSIONE Aperta"), {gIdPc});
+
+    const QString all = QStringLiteral("ALL");
+    gUtenti = loadOperatori(all, QString());
+    // The technicians are the same users: one statement for both.
+    gTecnici = gUtenti;
+    gResponsabiliLumoXL = loadOperatori(all, QStringLiteral("RC"));
+    gProgrammatori = loadOperatori(all, QStringLiteral("XP"));
+    gOperatoriTest = loadOperatori(all, QStringLiteral("OT"));
+    gCommercialiProgetti = loadOperatori(all, QStringLiteral("CP"));
+    gResponsabiliProgetti = loadOperatori(all, QStringLiteral("PM"));
+    gOperatoriAttivita = loadOperatori(all, QStringLiteral("OA"));
+    gRichiedentiOdl = loadOperatori(all, QStringLiteral("RO"));
+    gOperatoriStorno = loadOperatori(all, QStringLiteral("ST"));
+    gLog.AddToLog(QStringLiteral("LETTI UTENTI OPERATORI"));
+    gDitte = loadDitte();
+    gTipologieProgetto = loadTipologieProgetto();
+    gAvanzamentiLumo03 = loadAvanzamentiLumo03();
+    gTipiDocumentazione = loadTipiDocumentazione();
+    gLog.AddToLog(QStringLiteral("LETTI DITTE PROGETTI ..."));
+    return verificaAbilitazionePc(gIdPc.trimmed(), QStringLiteral("VERIFICA"));
+}
+
+// Draws the window once off screen: the fonts are matched, the glyphs and
+// images made, so its first paint on screen finds them ready.
+void prepareFirstPaint(QWidget* window) {
+    QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    window->render(&image);
 }
 
 void releaseMasterLists() {
@@ -195,33 +232,19 @@ bool frmMain::Form_Load() {
         gLog.AddToLog(QStringLiteral("Apro la Connessione a >") + withoutPassword(kConnectionString) +
                           QStringLiteral("<"),
                       {gIdPc});
-        DtVelmaroEnv::instance().open(kConnectionString, QString(), QString());
-        gLog.AddToLog(QStringLiteral("CONNESSIONE Aperta"), {gIdPc});
-
-        // The master lists.
-        const QString all = QStringLiteral("ALL");
-        gUtenti = loadOperatori(all, QString());
-        gTecnici = loadOperatori(all, QString());
-        gResponsabiliLumoXL = loadOperatori(all, QStringLiteral("RC"));
-        gProgrammatori = loadOperatori(all, QStringLiteral("XP"));
-        gOperatoriTest = loadOperatori(all, QStringLiteral("OT"));
-        gCommercialiProgetti = loadOperatori(all, QStringLiteral("CP"));
-        gResponsabiliProgetti = loadOperatori(all, QStringLiteral("PM"));
-        gOperatoriAttivita = loadOperatori(all, QStringLiteral("OA"));
-        gRichiedentiOdl = loadOperatori(all, QStringLiteral("RO"));
-        gOperatoriStorno = loadOperatori(all, QStringLiteral("ST"));
-        gLog.AddToLog(QStringLiteral("LETTI UTENTI OPERATORI"));
-        gDitte = loadDitte();
-        gTipologieProgetto = loadTipologieProgetto();
-        gAvanzamentiLumo03 = loadAvanzamentiLumo03();
-        gTipiDocumentazione = loadTipiDocumentazione();
-        gLog.AddToLog(QStringLiteral("LETTI DITTE PROGETTI ..."));
+        // The connection, the master lists and the workstation's check come
+        // from the server on a thread of their own while this one gets the
+        // window's first paint ready: the two waits overlap. Nothing else
+        // runs meanwhile; a failure there reaches the handlers below.
+        std::future<bool> loaded = std::async(std::launch::async, [] { return openAndLoadMasterLists(); });
+        prepareFirstPaint(this);
+        const bool registered = loaded.get();
 
         // Caption: version and workstation, and whether the workstation is registered.
         QString caption = kDesignCaption + QStringLiteral(" Vers ") + QString::number(kVersionMajor) +
                           QLatin1Char('.') + QString::number(kVersionMinor) + QStringLiteral(" - ") +
                           gIdPc.trimmed();
-        if (!verificaAbilitazionePc(gIdPc.trimmed(), QStringLiteral("VERIFICA")))
+        if (!registered)
             caption += QStringLiteral(" - NON ASSOCIATO");
         setWindowTitle(caption);
 

@@ -3,8 +3,10 @@
 #include "lists/listtexts.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QFont>
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <mutex>
@@ -325,6 +327,24 @@ void keepFreedMemoryForFills() {
 #endif
 }
 
+// What a long list held goes back to the system once the list is gone (the
+// memory kept for refills would otherwise stay with the process for good).
+// Run from the event loop, when the list's rows have all been freed.
+constexpr int kLongList = 1000;
+const char* const kReleaseWhenGone = "velmaroReleaseMemoryWhenGone";
+
+void releaseMemoryWhenGone(QTreeWidget* list) {
+#ifdef __GLIBC__
+    if (list->property(kReleaseWhenGone).toBool())
+        return;
+    list->setProperty(kReleaseWhenGone, true);
+    QObject::connect(list, &QObject::destroyed, qApp,
+                     [] { QTimer::singleShot(0, qApp, [] { malloc_trim(0); }); });
+#else
+    Q_UNUSED(list);
+#endif
+}
+
 } // namespace
 
 ListFill::ListFill(QTreeWidget* list)
@@ -351,6 +371,8 @@ void ListFill::add(QTreeWidgetItem* row) {
 void ListFill::flush() {
     if (m_rows.isEmpty())
         return;
+    if (m_rows.size() >= kLongList)
+        releaseMemoryWhenGone(m_list);
     // Cells of columns aligned otherwise than left follow their column.
     const QTreeWidgetItem* header = m_list->headerItem();
     for (int c = 1; c < m_list->columnCount(); ++c) {

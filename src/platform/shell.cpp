@@ -2,6 +2,7 @@
 #include "platform/seam.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -34,6 +35,28 @@ bool refuse(QString* why, const QString& text) {
     return false;
 }
 
+// Every folder from the file's up to the root: whoever may write in one of
+// them may put another program in the file's place. A world-writable folder
+// with the sticky bit (/tmp) lets nobody replace what is not theirs.
+bool trustedFolders(const QString& file, QString* why) {
+    QString folder = QFileInfo(file).absolutePath();
+    for (;;) {
+        struct stat st {};
+        if (stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return refuse(why, QStringLiteral("cartella %1 non trovata").arg(folder));
+        if (!ownedByUserOrRoot(st))
+            return refuse(
+                why, QStringLiteral("cartella %1 di un altro utente (uid %2)").arg(folder).arg(st.st_uid));
+        if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX))
+            return refuse(why, QStringLiteral("cartella %1 modificabile dal gruppo o da altri (modo %2)")
+                                   .arg(folder)
+                                   .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
+        if (folder == QLatin1String("/"))
+            return true;
+        folder = QFileInfo(folder).absolutePath();
+    }
+}
+
 } // namespace
 
 bool isTrustedProgram(const QString& path, QString* why) {
@@ -55,7 +78,11 @@ bool isTrustedProgram(const QString& path, QString* why) {
                                .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
     if (access(native.constData(), X_OK) != 0)
         return refuse(why, QStringLiteral("non eseguibile"));
-    return true;
+    // The folders of the path as given (a link's own) and of the file it
+    // leads to.
+    const QString given = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString real = QFileInfo(given).canonicalFilePath();
+    return trustedFolders(given, why) && (real == given || trustedFolders(real, why));
 }
 
 ShellService& shellService() {

@@ -19,7 +19,11 @@ class ShellService {
 // user may execute, owned by the user or by root, and writable neither by its
 // group nor by others (anyone who could change it could run anything as the
 // user). A symbolic link counts only when the link itself is owned the same
-// way. why: what is wrong, when the answer is false.
+// way. Every folder from the file's up to the root, for the path as given and
+// for the file a link leads to, must be owned by the user or by root and
+// writable neither by its group nor by others unless it has the sticky bit
+// (whoever may write in a folder may swap what is in it). why: what is wrong,
+// naming the folder when a folder is, when the answer is false.
 bool isTrustedProgram(const QString& path, QString* why = nullptr);
 
 ShellService& shellService();

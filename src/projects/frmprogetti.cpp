@@ -28,9 +28,11 @@
 #include "projects/frmlistaconferme.h"
 #include "projects/validazione.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -54,6 +56,19 @@ const QStringList kStati{QStringLiteral("A Aperto"), QStringLiteral("C Chiuso"),
 
 QString today() {
     return hostInfo().now().date().toString(kDataFormat);
+}
+
+// The command images are the same in every editor: each icon is made once,
+// so the pixmaps drawn from it are shared instead of made and cached anew at
+// every opening. They go with the application.
+const QIcon& sharedIcon(QStyle::StandardPixmap which) {
+    static QHash<int, QIcon> icons;
+    if (icons.isEmpty())
+        QObject::connect(qApp, &QObject::destroyed, [] { icons.clear(); });
+    auto it = icons.find(which);
+    if (it == icons.end())
+        it = icons.insert(which, QApplication::style()->standardIcon(which));
+    return *it;
 }
 
 // The number rounded to the nearest whole number, halves to the even one.
@@ -247,9 +262,8 @@ void frmProgetti::buildLayout() {
     makeLabel(QStringLiteral("lblNote(1)"), QStringLiteral("Progetto"), picNote, 120, 360, caption);
     txtNote = makeMultiLineBox(QStringLiteral("txtNote"), picNote, twipsRect(1920, 90, 8655, 1215));
     txtNote->setTabChangesFocus(true);
-    QStyle* st = style();
     imgEspandiNoteAttivita = makeCommandImage(QStringLiteral("imgEspandiNoteAttivita"), picNote, 10620, 90,
-                                              st->standardIcon(QStyle::SP_FileDialogDetailedView));
+                                              sharedIcon(QStyle::SP_FileDialogDetailedView));
 
     picGestori = makePane(QStringLiteral("picGestori"), this, twipsRect(0, 3240, 11055, 540));
     makeLabel(QStringLiteral("lblGestori"), QStringLiteral("Capo Progetto"), picGestori, 120, 180, caption);
@@ -262,7 +276,7 @@ void frmProgetti::buildLayout() {
     bold.setBold(true);
     txtConferma->setFont(bold);
     imgCercaConferme = makeCommandImage(QStringLiteral("imgCercaConferme"), picConferma, 3600, 75,
-                                        st->standardIcon(QStyle::SP_FileDialogContentsView));
+                                        sharedIcon(QStyle::SP_FileDialogContentsView));
 
     picDataConsegna = makePane(QStringLiteral("picDataConsegna"), this, twipsRect(-120, 3720, 4095, 540));
     makeLabel(QStringLiteral("lblDataConsegna"), QStringLiteral("Data Consegna"), picDataConsegna, 240, 150,
@@ -293,15 +307,15 @@ void frmProgetti::buildLayout() {
 
     picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(11160, 120, 975, 4695));
     imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
-                               st->standardIcon(QStyle::SP_DialogCancelButton));
+                               sharedIcon(QStyle::SP_DialogCancelButton));
     lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
                            buttonLabelFont());
     imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 960,
-                                   st->standardIcon(QStyle::SP_DialogApplyButton));
+                                   sharedIcon(QStyle::SP_DialogApplyButton));
     lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
                                1440, buttonLabelFont());
     imgCancella = makeCommandImage(QStringLiteral("imgCancella"), picBottons, 240, 1800,
-                                   st->standardIcon(QStyle::SP_TrashIcon));
+                                   sharedIcon(QStyle::SP_TrashIcon));
     lblBtnElimina = makeLabel(QStringLiteral("lblBtnElimina"), QStringLiteral("Elimina"), picBottons, 180,
                               2280, buttonLabelFont());
 

@@ -204,6 +204,25 @@ TEST_F(FrmMainTest, ALauncherOthersCouldChangeIsNotStarted) {
     EXPECT_EQ(boxes.shown.size(), 2);
 }
 
+// A launcher in a folder others may write in could be swapped: it is not
+// started, and the log names the folder.
+TEST_F(FrmMainTest, ALauncherInAFolderOthersCouldChangeIsNotStarted) {
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+    {
+        frmMain w;
+        w.executeReportBrio();
+    }
+    ASSERT_EQ(::chmod(folder.constData(), 0700), 0);
+    EXPECT_TRUE(shell.launched.isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("Nessuna applicazione è associata al file riepilogo_progetti"));
+    EXPECT_EQ(logLines().last(), QStringLiteral("PC07 - DA Main - Programma dei report non avviato: ") +
+                                     launcher() + QStringLiteral(": cartella ") + dir.path() +
+                                     QStringLiteral(" modificabile dal gruppo o da altri (modo 0777)"));
+}
+
 TEST_F(FrmMainTest, ALauncherOfAnotherUserIsNotStarted) {
     // Giving a file away takes the administrator's rights.
     if (::geteuid() != 0)

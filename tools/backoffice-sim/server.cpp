@@ -13,6 +13,9 @@ constexpr int kMaxLineBytes = 4200;
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 // A batch is a few command lines; one that never ends is a client to stop.
 constexpr qsizetype kMaxBatchLines = 1000;
+// What the socket reads ahead of the session: a client sending faster than
+// the session takes its data waits instead of filling memory.
+constexpr qint64 kReadAhead = 1024 * 1024;
 
 const QString kEndOfBatch = QStringLiteral("@ec");
 const QString kLineAck = QStringLiteral("@ok");
@@ -20,17 +23,27 @@ const QString kCommandAck = QStringLiteral("@ack");
 
 } // namespace
 
-Session::Session(QTcpSocket* socket, SimCore& core, QObject* parent)
-    : QObject(parent), m_socket(socket), m_core(core) {
+Session::Session(QTcpSocket* socket, SimCore& core, UploadSpace& space, QObject* parent)
+    : QObject(parent), m_socket(socket), m_core(core), m_space(space) {
     {
         QMutexLocker lock(&m_core.mutex);
         m_id = m_core.nextSession++;
         m_pid = m_core.nextPid++;
     }
     m_socket->setParent(this);
+    m_socket->setReadBufferSize(kReadAhead);
     m_core.record(m_id, JournalEntry::Kind::Connected, m_socket->peerAddress().toString());
     connect(m_socket, &QTcpSocket::readyRead, this, &Session::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+}
+
+Session::~Session() {
+    releaseUploadSpace();
+}
+
+void Session::releaseUploadSpace() {
+    m_space.reserved -= m_uploadReserved;
+    m_uploadReserved = 0;
 }
 
 void Session::onReadyRead() {
@@ -212,11 +225,19 @@ void Session::beginUpload(const QString& line) {
         close(QStringLiteral("file oltre il limite"));
         return;
     }
+    if (m_space.reserved + m_uploadSize > m_space.capacity) {
+        send(QStringLiteral("@err spazio per i caricamenti esaurito"));
+        close(QStringLiteral("spazio per i caricamenti esaurito"));
+        return;
+    }
+    m_space.reserved += m_uploadSize;
+    m_uploadReserved = m_uploadSize;
     m_phase = Phase::Upload;
 }
 
 void Session::finishUpload(const QByteArray& data) {
     m_phase = Phase::Commands;
+    releaseUploadSpace();
     JournalEntry entry;
     entry.session = m_id;
     entry.kind = JournalEntry::Kind::Upload;
@@ -273,11 +294,21 @@ void Session::send(const QString& line) {
 void Session::close(const QString& why) {
     m_core.record(m_id, JournalEntry::Kind::Closed, why);
     m_phase = Phase::Closed;
+    releaseUploadSpace();
     m_socket->disconnectFromHost();
 }
 
-SimServer::SimServer(SimCore& core) : m_core(core) {
+SimServer::SimServer(SimCore& core, const ConnectionLimits& limits) : m_core(core) {
+    m_server.setMaxConnections(limits.maxConnections);
+    m_server.setIdleTimeout(limits.idleTimeoutMs);
+    if (limits.owner)
+        m_server.setAllowedOwner(*limits.owner);
+    m_space.capacity = limits.uploadSpace;
     connect(&m_server, &QTcpServer::newConnection, this, &SimServer::onNewConnection);
+    // Session 0: the connection never became one.
+    connect(&m_server, &localpeer::GuardedServer::refused, this, [this](const QString& why) {
+        m_core.record(0, JournalEntry::Kind::Rejected, QStringLiteral("connessione rifiutata: ") + why);
+    });
 }
 
 bool SimServer::listen(quint16 port) {
@@ -305,7 +336,7 @@ void SimServer::shutdown() {
 void SimServer::onNewConnection() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         m_sessions.removeAll(nullptr);
-        auto* session = new Session(socket, m_core, this);
+        auto* session = new Session(socket, m_core, m_space, this);
         connect(session, &Session::refuseRequested, this, [this] { setRefusing(true); });
         m_sessions << session;
     }

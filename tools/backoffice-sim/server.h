@@ -1,14 +1,34 @@
 #pragma once
 
 #include "backoffice-sim/core.h"
+#include "localpeer/localpeer.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QTcpServer>
+#include <optional>
 
 class QTcpSocket;
 
 namespace bosim {
+
+// What the clients together may take of the simulator.
+struct ConnectionLimits {
+    int maxConnections = localpeer::GuardedServer::kDefaultMaxConnections;
+    // A connection on which nothing comes or goes for this long is closed.
+    int idleTimeoutMs = localpeer::GuardedServer::kDefaultIdleTimeoutMs;
+    // Room for the uploads under way on all connections together: an upload
+    // takes its announced size from it until it has come whole or its
+    // connection ends.
+    qint64 uploadSpace = 64 * 1024 * 1024;
+    // The user whose processes may connect; none: the simulator's own.
+    std::optional<uint> owner;
+};
+
+// The upload room of one server, shared by its sessions (all on its thread).
+struct UploadSpace {
+    qint64 capacity = 0;
+    qint64 reserved = 0;
+};
 
 // The server side of one client connection (docs/backoffice-channel.md):
 // collects command lines, acknowledges each, answers the batch at "@ec" one
@@ -16,7 +36,8 @@ namespace bosim {
 class Session : public QObject {
     Q_OBJECT
   public:
-    Session(QTcpSocket* socket, SimCore& core, QObject* parent);
+    Session(QTcpSocket* socket, SimCore& core, UploadSpace& space, QObject* parent);
+    ~Session() override;
 
   signals:
     // A scripted reply asked the server to stop listening after its run.
@@ -38,8 +59,11 @@ class Session : public QObject {
     void send(const QString& line);
     void close(const QString& why);
 
+    void releaseUploadSpace();
+
     QTcpSocket* m_socket;
     SimCore& m_core;
+    UploadSpace& m_space;
     int m_id;
     qint64 m_pid;
     Phase m_phase = Phase::Commands;
@@ -52,12 +76,13 @@ class Session : public QObject {
     QString m_uploadPath;
     bool m_uploadConversion = false;
     qint64 m_uploadSize = 0;
+    qint64 m_uploadReserved = 0;
 };
 
 class SimServer : public QObject {
     Q_OBJECT
   public:
-    SimServer(SimCore& core);
+    SimServer(SimCore& core, const ConnectionLimits& limits = {});
     bool listen(quint16 port);
     quint16 port() const { return m_port; }
     // Stops listening (new connections are refused) or starts again on the same port.
@@ -68,7 +93,8 @@ class SimServer : public QObject {
     void onNewConnection();
 
     SimCore& m_core;
-    QTcpServer m_server;
+    localpeer::GuardedServer m_server;
+    UploadSpace m_space;
     quint16 m_port = 0;
     QList<QPointer<Session>> m_sessions;
 };

@@ -29,6 +29,10 @@ bool BackofficeSimulator::useStateFile(const QString& file, QString* why) {
     return m_core.loadStateFile(why);
 }
 
+void BackofficeSimulator::setConnectionLimits(const ConnectionLimits& limits) {
+    m_limits = limits;
+}
+
 bool BackofficeSimulator::start(quint16 port) {
     if (m_thread)
         return true;
@@ -43,7 +47,7 @@ bool BackofficeSimulator::start(quint16 port) {
     QMetaObject::invokeMethod(
         m_context,
         [&] {
-            m_server = new SimServer(m_core);
+            m_server = new SimServer(m_core, m_limits);
             ok = m_server->listen(port);
             m_port = m_server->port();
         },

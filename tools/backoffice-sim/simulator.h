@@ -3,6 +3,7 @@
 #include "backoffice-sim/core.h"
 #include "backoffice-sim/dispatcher.h"
 #include "backoffice-sim/journal.h"
+#include "backoffice-sim/server.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -39,7 +40,12 @@ class BackofficeSimulator {
     // every batch that ran a program. False when the file cannot be read.
     bool useStateFile(const QString& file, QString* why = nullptr);
 
-    // Listens on 127.0.0.1; port 0 picks a free one.
+    // How many clients at once, how long idle, how much room for uploads
+    // under way, whose processes. Set before start().
+    void setConnectionLimits(const ConnectionLimits& limits);
+
+    // Listens on 127.0.0.1 for processes of the simulator's own user (the
+    // peer's owner in the kernel's socket table); port 0 picks a free one.
     bool start(quint16 port = 0);
     void stop();
     bool isRunning() const;
@@ -98,6 +104,7 @@ class BackofficeSimulator {
     QObject* m_context = nullptr;
     SimServer* m_server = nullptr;
     quint16 m_port = 0;
+    ConnectionLimits m_limits;
 };
 
 } // namespace bosim

@@ -1,9 +1,11 @@
 // velmaro-bench: timed runs of the list fills against the raw fetch of their
-// statements, of start-up against its floor and of two back-office calls
-// against a raw client. scripts/bench prepares the databases and runs it; it
-// is not part of the tests.
+// statements, of start-up against its floor, of two back-office calls
+// against a raw client and of the opening of the busiest windows against the
+// same windows built empty. scripts/bench prepares the databases and runs it;
+// it is not part of the tests.
 //
-//   velmaro-bench --db BENCHDB --demo-db DEMODB [--operator CODE] [--runs N]
+//   velmaro-bench --db BENCHDB --demo-db DEMODB --seeds DIR [--operator CODE] [--runs N]
+//                 [--only lists,startup,backoffice,windows]
 //
 // Exit status 0 only when every goal is met.
 
@@ -19,6 +21,7 @@
 #include "db/masterlists.h"
 #include "lists/hours.h"
 #include "lists/recordlists.h"
+#include "windowcases.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,13 +44,18 @@ namespace {
 struct Options {
     QString db;
     QString demoDb;
+    QString seeds;
     QString operatore = QStringLiteral("BENCH");
     int runs = 5;
     QString childFill;
+    // Only these groups of cases (lists, startup, backoffice, windows); all when empty.
+    QStringList only;
 };
 
 constexpr double kFillGoal = 1.5;
 constexpr double kPeakGoalMb = 150.0;
+// Resident memory the process may keep once a filled list is gone.
+constexpr double kKeptAfterFillGoalMb = 10.0;
 constexpr double kStartupGoal = 1.3;
 constexpr double kBackofficeGoal = 1.2;
 constexpr int kListWidth = 900;
@@ -114,44 +123,69 @@ qint64 rawFetch(const QString& sql) {
     return chars;
 }
 
-qint64 vmHwmKb() {
+// A line of /proc/self/status in kB ("VmHWM", "VmRSS").
+qint64 statusKb(const QByteArray& key) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
 }
 
-// A fresh process doing one fill: its peak resident size.
+// A fresh process doing one fill: its resident size before, at the peak and
+// once the list is gone again.
 int childFill(const Options& o) {
     connectTo(o.db);
     loadMasterLists();
     const ListCase c = listCase(o.childFill, o.operatore);
-    QTreeWidget list;
-    QTreeWidget heading;
-    list.resize(kListWidth, 600);
-    heading.resize(kListWidth, 20);
-    c.fill(&list, &heading);
-    say(QStringLiteral("ROWS %1").arg(list.topLevelItemCount()));
-    say(QStringLiteral("PEAK_KB %1").arg(vmHwmKb()));
+    say(QStringLiteral("BEFORE_KB %1").arg(statusKb("VmRSS")));
+    auto list = std::make_unique<QTreeWidget>();
+    auto heading = std::make_unique<QTreeWidget>();
+    list->resize(kListWidth, 600);
+    heading->resize(kListWidth, 20);
+    c.fill(list.get(), heading.get());
+    say(QStringLiteral("ROWS %1").arg(list->topLevelItemCount()));
+    say(QStringLiteral("PEAK_KB %1").arg(statusKb("VmHWM")));
+    list.reset();
+    heading.reset();
+    QCoreApplication::processEvents();
+    say(QStringLiteral("AFTER_KB %1").arg(statusKb("VmRSS")));
     return 0;
 }
 
-std::optional<double> peakMb(const Options& o, const QString& kind) {
+struct FillMemory {
+    double beforeMb = 0;
+    double peakMb = 0;
+    double afterMb = 0;
+};
+
+std::optional<FillMemory> fillMemory(const Options& o, const QString& kind) {
     QProcess p;
     p.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--child-fill"), kind, QStringLiteral("--db"), o.db, QStringLiteral("--operator"),
              o.operatore});
     if (!p.waitForFinished(300000) || p.exitCode() != 0)
         return std::nullopt;
+    FillMemory m;
+    int seen = 0;
     for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("PEAK_KB "))
-            return line.mid(8).toDouble() / 1024.0;
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() != 2)
+            continue;
+        const double mb = parts.at(1).toDouble() / 1024.0;
+        if (parts.at(0) == "BEFORE_KB")
+            m.beforeMb = mb, ++seen;
+        else if (parts.at(0) == "PEAK_KB")
+            m.peakMb = mb, ++seen;
+        else if (parts.at(0) == "AFTER_KB")
+            m.afterMb = mb, ++seen;
     }
-    return std::nullopt;
+    if (seen != 3)
+        return std::nullopt;
+    return m;
 }
 
 bool runListCase(const Options& o, const QString& kind) {
@@ -192,16 +226,23 @@ bool runListCase(const Options& o, const QString& kind) {
     }
     const double raw = median(raws);
     const double fill = median(fills);
-    const std::optional<double> peak = peakMb(o, kind);
+    const std::optional<FillMemory> memory = fillMemory(o, kind);
     const double ratio = fill / raw;
-    const bool met = ratio <= kFillGoal && peak && *peak < kPeakGoalMb;
-    say(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+    // Once the list is gone, what it held has gone back to the system.
+    const bool met = ratio <= kFillGoal && memory && memory->peakMb < kPeakGoalMb &&
+                     memory->afterMb - memory->beforeMb <= kKeptAfterFillGoalMb;
+    const auto mb = [&](double FillMemory::*part) {
+        return memory ? QString::number((*memory).*part, 'f', 1) : QStringLiteral("?");
+    };
+    say(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
             .arg(c.name, -31)
             .arg(rows, 7)
             .arg(raw, 9, 'f', 1)
             .arg(fill, 9, 'f', 1)
             .arg(ratio, 6, 'f', 2)
-            .arg(peak ? QString::number(*peak, 'f', 1) : QStringLiteral("?"), 8)
+            .arg(mb(&FillMemory::beforeMb), 8)
+            .arg(mb(&FillMemory::peakMb), 8)
+            .arg(mb(&FillMemory::afterMb), 8)
             .arg(met ? QStringLiteral("yes") : QStringLiteral("NO")));
     return met;
 }
@@ -399,24 +440,25 @@ bool runBackofficeCase(const Options& o, const QString& home) {
             return false;
         }
         const bosim::Journal journal = sim.journal();
-        // A call takes well under a millisecond: each sample times a batch of
-        // calls, and client and raw client take turns.
+        // Client and raw client take turns call by call, so that both meet
+        // the same load on the machine; every call is a sample (the first
+        // batch warms up), and the medians of all of them are compared.
         bool ok = true;
         std::vector<double> clients;
         std::vector<double> raws;
         for (int i = 0; i <= o.runs; ++i) {
-            QElapsedTimer t;
-            t.start();
-            for (int k = 0; k < kBackofficeBatch; ++k)
+            for (int k = 0; k < kBackofficeBatch; ++k) {
+                QElapsedTimer t;
+                t.start();
                 ok = call.run() && ok;
-            const double c = msSince(t) / kBackofficeBatch;
-            t.restart();
-            for (int k = 0; k < kBackofficeBatch; ++k)
+                const double c = msSince(t);
+                t.restart();
                 ok = replay(sim.port(), journal) && ok;
-            const double r = msSince(t) / kBackofficeBatch;
-            if (i > 0) {
-                clients.push_back(c);
-                raws.push_back(r);
+                const double r = msSince(t);
+                if (i > 0) {
+                    clients.push_back(c);
+                    raws.push_back(r);
+                }
             }
         }
         const double client = median(clients);
@@ -444,6 +486,10 @@ std::optional<Options> parse(const QStringList& args) {
             o.db = value;
         else if (a == QLatin1String("--demo-db"))
             o.demoDb = value;
+        else if (a == QLatin1String("--seeds"))
+            o.seeds = value;
+        else if (a == QLatin1String("--only"))
+            o.only = value.split(QLatin1Char(','));
         else if (a == QLatin1String("--operator"))
             o.operatore = value;
         else if (a == QLatin1String("--runs"))
@@ -454,7 +500,7 @@ std::optional<Options> parse(const QStringList& args) {
             return std::nullopt;
         ++i;
     }
-    if (o.db.isEmpty() || (o.childFill.isEmpty() && o.demoDb.isEmpty()))
+    if (o.db.isEmpty() || (o.childFill.isEmpty() && (o.demoDb.isEmpty() || o.seeds.isEmpty())))
         return std::nullopt;
     return o;
 }
@@ -467,8 +513,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const auto options = parse(QCoreApplication::arguments());
     if (!options) {
-        std::fputs("usage: velmaro-bench --db BENCHDB --demo-db DEMODB [--operator CODE] [--runs N]\n",
-                   stderr);
+        std::fputs(
+            "usage: velmaro-bench --db BENCHDB --demo-db DEMODB --seeds DIR [--operator CODE] [--runs N]\n",
+            stderr);
         return 2;
     }
     try {
@@ -482,20 +529,27 @@ int main(int argc, char** argv) {
         gIdPc = QStringLiteral("PC07");
         gLog.fileName = QDir(home.path()).filePath(QStringLiteral("Velmaro.log"));
 
-        connectTo(options->db);
-        loadMasterLists();
+        const auto wanted = [&](const char* group) {
+            return options->only.isEmpty() || options->only.contains(QLatin1String(group));
+        };
         bool met = true;
-        say(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                .arg(QStringLiteral("list fill"), -31)
-                .arg(QStringLiteral("rows"), 7)
-                .arg(QStringLiteral("raw ms"), 9)
-                .arg(QStringLiteral("fill ms"), 9)
-                .arg(QStringLiteral("ratio"), 6)
-                .arg(QStringLiteral("peak MB"), 8)
-                .arg(QStringLiteral("goal")));
-        met = runListCase(*options, QStringLiteral("progetti")) && met;
-        met = runListCase(*options, QStringLiteral("mandati")) && met;
-        DtVelmaroEnv::instance().LumoConn.close();
+        if (wanted("lists")) {
+            connectTo(options->db);
+            loadMasterLists();
+            say(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                    .arg(QStringLiteral("list fill"), -31)
+                    .arg(QStringLiteral("rows"), 7)
+                    .arg(QStringLiteral("raw ms"), 9)
+                    .arg(QStringLiteral("fill ms"), 9)
+                    .arg(QStringLiteral("ratio"), 6)
+                    .arg(QStringLiteral("MB before"), 8)
+                    .arg(QStringLiteral("peak"), 8)
+                    .arg(QStringLiteral("after"), 8)
+                    .arg(QStringLiteral("goal")));
+            met = runListCase(*options, QStringLiteral("progetti")) && met;
+            met = runListCase(*options, QStringLiteral("mandati")) && met;
+            DtVelmaroEnv::instance().LumoConn.close();
+        }
 
         say(QStringLiteral("%1 %2 %3 %4 %5")
                 .arg(QStringLiteral("against a floor"), -31)
@@ -503,8 +557,12 @@ int main(int argc, char** argv) {
                 .arg(QStringLiteral("ours ms"), 9)
                 .arg(QStringLiteral("ratio"), 6)
                 .arg(QStringLiteral("goal")));
-        met = runStartupCase(*options, home.path()) && met;
-        met = runBackofficeCase(*options, home.path()) && met;
+        if (wanted("startup"))
+            met = runStartupCase(*options, home.path()) && met;
+        if (wanted("backoffice"))
+            met = runBackofficeCase(*options, home.path()) && met;
+        if (wanted("windows"))
+            met = runWindowCases({options->demoDb, options->seeds, home.path(), options->runs, say}) && met;
         say(met ? QStringLiteral("all goals met") : QStringLiteral("some goals missed"));
         return met ? 0 : 1;
     } catch (const VelmaroError& e) {

@@ -1,5 +1,6 @@
 #include "reportserver-sim/reportserver.h"
 
+#include "localpeer/localpeer.h"
 #include "reportserver-sim/orderstore.h"
 #include "reportserver-sim/pages.h"
 
@@ -15,6 +16,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QUrlQuery>
+#include <algorithm>
 #include <stdexcept>
 
 namespace rssim {
@@ -66,7 +68,18 @@ const char* faultName(Fault fault) {
 // The HTTP side, living on the simulator's thread.
 class HttpFrontEnd final : public QAbstractHttpServer {
   public:
-    explicit HttpFrontEnd(ReportServerSimulator& owner) : m_owner(owner) {}
+    HttpFrontEnd(ReportServerSimulator& owner, const ConnectionLimits& limits) : m_owner(owner) {
+        m_tcp.setMaxConnections(limits.maxConnections);
+        m_tcp.setIdleTimeout(limits.idleTimeoutMs);
+        m_tcp.setMaxInputBetweenAnswers(limits.maxRequestBytes);
+        if (limits.owner)
+            m_tcp.setAllowedOwner(*limits.owner);
+        QObject::connect(&m_tcp, &localpeer::GuardedServer::refused, &m_tcp, [this](const QString& why) {
+            Request seen;
+            seen.note = QStringLiteral("connection refused: ") + why;
+            m_owner.record(seen);
+        });
+    }
 
     bool listen(quint16 port) {
         if (!m_tcp.listen(QHostAddress::LocalHost, port))
@@ -215,7 +228,7 @@ class HttpFrontEnd final : public QAbstractHttpServer {
     }
 
     ReportServerSimulator& m_owner;
-    QTcpServer m_tcp;
+    localpeer::GuardedServer m_tcp;
     quint16 m_port = 0;
 };
 
@@ -235,6 +248,16 @@ void ReportServerSimulator::setDocumentRoot(const QString& folder) {
     m_documentRoot = folder;
 }
 
+void ReportServerSimulator::setConnectionLimits(const ConnectionLimits& limits) {
+    m_limits = limits;
+}
+
+void ReportServerSimulator::setJournalLimits(qsizetype entries, qint64 bytes) {
+    QMutexLocker lock(&m_mutex);
+    m_journalMaxEntries = std::max<qsizetype>(1, entries);
+    m_journalMaxBytes = std::max<qint64>(1, bytes);
+}
+
 bool ReportServerSimulator::start(quint16 port) {
     if (m_thread)
         return true;
@@ -248,7 +271,7 @@ bool ReportServerSimulator::start(quint16 port) {
     QMetaObject::invokeMethod(
         m_context,
         [&] {
-            m_server = new HttpFrontEnd(*this);
+            m_server = new HttpFrontEnd(*this, m_limits);
             ok = m_server->listen(port);
             m_port = m_server->port();
         },
@@ -319,6 +342,7 @@ QList<Request> ReportServerSimulator::journal() const {
 void ReportServerSimulator::clearJournal() {
     QMutexLocker lock(&m_mutex);
     m_journal.clear();
+    m_journalBytes = 0;
 }
 
 QString ReportServerSimulator::connectionString() const {
@@ -336,9 +360,24 @@ Fault ReportServerSimulator::takeFault() {
     return m_nextFaults.isEmpty() ? m_fault : m_nextFaults.dequeue();
 }
 
+namespace {
+
+qint64 sizeOf(const Request& r) {
+    return static_cast<qint64>(r.method.size() + r.target.size() + r.note.size()) *
+           static_cast<qint64>(sizeof(QChar));
+}
+
+} // namespace
+
 void ReportServerSimulator::record(const Request& request) {
     QMutexLocker lock(&m_mutex);
+    m_journalBytes += sizeOf(request);
     m_journal.append(request);
+    while (m_journal.size() > 1 &&
+           (m_journal.size() > m_journalMaxEntries || m_journalBytes > m_journalMaxBytes)) {
+        m_journalBytes -= sizeOf(m_journal.first());
+        m_journal.removeFirst();
+    }
 }
 
 } // namespace rssim

@@ -5,6 +5,7 @@
 #include <QQueue>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QObject;
 class QThread;
@@ -22,7 +23,20 @@ enum class Fault {
     Stall,     // the request is read and never answered
 };
 
-// One request as the simulator saw it.
+// What the clients together may take of the simulator.
+struct ConnectionLimits {
+    int maxConnections = 32;
+    // A connection on which nothing comes or goes for this long is closed.
+    int idleTimeoutMs = 60000;
+    // What a client may send before it is answered (a request is a line or
+    // two): more is cut off.
+    qint64 maxRequestBytes = 64 * 1024;
+    // The user whose processes may connect; none: the simulator's own.
+    std::optional<uint> owner;
+};
+
+// One request as the simulator saw it (a connection turned away: no method,
+// the reason in the note).
 struct Request {
     QString method;
     QString target; // path and query as received
@@ -34,7 +48,9 @@ struct Request {
 // GET /run?__report=lumo03.rptdesign&__format=html&ANNO=<yyyy>&ID_ORDINE=<n>
 // with the order's page, read from the database, and serves the document
 // tree read-only under /documentazione/ (files and folder listings). It
-// journals every request and fails on request. It runs on its own thread.
+// answers the processes of its own user only (the peer's owner in the
+// kernel's socket table), journals every request and fails on request. It
+// runs on its own thread.
 //
 // Every member may be called from any thread.
 class ReportServerSimulator {
@@ -49,6 +65,9 @@ class ReportServerSimulator {
     void setConnectionString(const QString& connection);
     // The folder served under /documentazione/; "" serves nothing.
     void setDocumentRoot(const QString& folder);
+
+    // Set before start().
+    void setConnectionLimits(const ConnectionLimits& limits);
 
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool start(quint16 port = 0);
@@ -67,8 +86,12 @@ class ReportServerSimulator {
     // Refused connections: stops listening (true) or listens again (false).
     void setRefuseConnections(bool refuse);
 
+    // The most recent requests: at most 10,000 of them and 4 MB of their
+    // texts (the oldest go first; the newest always stays).
     QList<Request> journal() const;
     void clearJournal();
+    // Other bounds for the journal (each at least 1), from the next request on.
+    void setJournalLimits(qsizetype entries, qint64 bytes);
 
     // For the front end (its own thread).
     QString connectionString() const;
@@ -84,6 +107,10 @@ class ReportServerSimulator {
     Fault m_fault = Fault::None;
     QQueue<Fault> m_nextFaults;
     QList<Request> m_journal;
+    qsizetype m_journalMaxEntries = 10000;
+    qint64 m_journalMaxBytes = 4 * 1024 * 1024;
+    qint64 m_journalBytes = 0;
+    ConnectionLimits m_limits;
 
     std::unique_ptr<QThread> m_thread;
     QObject* m_context = nullptr;
