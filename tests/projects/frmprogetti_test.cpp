@@ -229,6 +229,15 @@ TEST_F(FrmProgettiTest, KeysOfTheFields) {
     w.txtBudget->clear();
     w.txtBudget->insert(QStringLiteral("1.500,25"));
     EXPECT_EQ(w.txtBudget->text(), QStringLiteral("150025"));
+    // The one-line boxes saved into text columns stop at their limit, never
+    // beyond what the column holds.
+    const std::vector<std::pair<QLineEdit*, int>> limiti{
+        {w.txtDescrizione, 255}, {w.txtReferente, 50}, {w.txtPriorita, 1}};
+    for (const auto& [box, limite] : limiti) {
+        box->clear();
+        box->insert(QString(600, QLatin1Char('x')));
+        EXPECT_EQ(box->text().size(), limite) << box->objectName().toStdString();
+    }
     // No vertical bar in the description and the notes.
     w.txtDescrizione->clear();
     typeText(w.txtDescrizione, QStringLiteral("a|b"));
