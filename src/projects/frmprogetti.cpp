@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "common/session.h"
 #include "common/textchecks.h"
+#include "db/columnlimits.h"
 #include "db/masterlists.h"
 #include "db/progettiqueries.h"
 #include "db/recordqueries.h"
@@ -26,6 +27,7 @@
 #include "projects/consuntivo.h"
 #include "projects/consuntivoeditor.h"
 #include "projects/frmlistaconferme.h"
+#include "projects/salvaprogetto.h"
 #include "projects/validazione.h"
 
 #include <QApplication>
@@ -105,12 +107,6 @@ QString dateText(const Field& f) {
         return QString();
     const QDate d = f.toDate();
     return d.isValid() ? d.toString(kDataFormat) : QString();
-}
-
-// Confirmation parts of the transfer file: a number padded to five digits,
-// any other text as it is.
-QString fiveDigits(const QString& text) {
-    return isWholeNumber(text) ? QStringLiteral("%1").arg(text.toLongLong(), 5, 10, QLatin1Char('0')) : text;
 }
 
 QString errorText(const VelmaroError& e) {
@@ -414,10 +410,12 @@ void frmProgetti::connectEvents() {
     installKeyFilter(txtConferma, KeyRule::SoloTab);
     installClearOnDelete(txtConferma);
     installKeyFilter(txtDescrizione, KeyRule::Pipe);
-    setTypedMaxLength(txtDescrizione, 255);
+    // A box saved into a text column takes no more than the column holds.
+    const QString tabella = QStringLiteral("progetti");
+    setTypedMaxLength(txtDescrizione, lunghezzaCampo(tabella, QStringLiteral("descrizione"), 255));
     installKeyFilter(txtNote, KeyRule::Pipe);
-    setTypedMaxLength(txtReferente, 50);
-    setTypedMaxLength(txtPriorita, 1);
+    setTypedMaxLength(txtReferente, lunghezzaCampo(tabella, QStringLiteral("referente"), 50));
+    setTypedMaxLength(txtPriorita, lunghezzaCampo(tabella, QStringLiteral("priorita"), 1));
 
     installKeyFilter(txtIdManualeProgetto, KeyRule::Numero);
     setTypedMaxLength(txtIdManualeProgetto, 12);
@@ -551,6 +549,8 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
 }
 
 void frmProgetti::pulisciProgetto() {
+    // Another record, or none: the number kept for a retry goes.
+    m_numero.libera();
     for (QLineEdit* box :
          {txtBudget, txtDataConsegna, txtDataAccettazione, txtDescrizione, txtPriorita, txtReferente})
         box->setText(QString());
@@ -684,171 +684,54 @@ QString frmProgetti::codiceStato() const {
     return cmbStato->currentIndex() < 0 ? QString() : cmbStato->currentText().left(1).trimmed();
 }
 
-// --- Validation and saving ---
+// --- Saving ---
 
-bool frmProgetti::verificaCampiProgetto() {
-    const QString tipo = codiceTipologia();
-    const auto fails = [](const QString& message) {
-        showMessage(message, kAttenzione, MsgIcon::Information);
-        return false;
+progetti::CampiProgetto frmProgetti::leggiCampi() const {
+    const auto scelta = [](const QComboBox* combo, const QString& codice) -> std::optional<QString> {
+        if (combo->currentIndex() < 0)
+            return std::nullopt;
+        return codice;
     };
-    if (cmbTipologiaProgetto->currentIndex() < 0)
-        return fails(QStringLiteral("Specificare la tipologia del progetto."));
-    if (txtDescrizione->text().trimmed().isEmpty())
-        return fails(QStringLiteral("Specificare una descrizione per il progetto."));
-    if (cmbGestori->currentIndex() < 0)
-        return fails(QStringLiteral("Selezionare il gestore relativo al progetto."));
-    if (cmbCommerciali->currentIndex() < 0)
-        return fails(QStringLiteral("Selezionare il commerciale relativo al progetto."));
-    if (cmbDitta->currentIndex() < 0)
-        return fails(QStringLiteral("Selezionare la ditta relativa al progetto."));
-    // A stored project without a request date keeps its empty box.
-    const QString richiesta = txtDataRichiesta->text().trimmed();
-    if (!verificaData(richiesta) && !(richiesta.isEmpty() && m_dataRichiestaAssente))
-        return fails(QStringLiteral("Data richiesta non valida."));
-    if (tipo != QLatin1String("T") && tipo != QLatin1String("D") &&
-        !verificaData(txtDataConsegna->text().trimmed()))
-        return fails(QStringLiteral("Data consegna non valida."));
-    if (tipo == QLatin1String("P") && txtReferente->text().trimmed().isEmpty())
-        return fails(QStringLiteral("Specificare un referente per il progetto."));
-    if (!verificaData(txtDataStato->text().trimmed()))
-        return fails(QStringLiteral("Data stato non valida."));
-    const QString accettazione = txtDataAccettazione->text().trimmed();
-    if (!accettazione.isEmpty() && !verificaData(accettazione))
-        return fails(QStringLiteral("Data accettazione non valida."));
-    if (cmbStato->currentIndex() < 0)
-        return fails(QStringLiteral("Selezionare la stato del progetto."));
-    const QString budget = txtBudget->text();
-    const qsizetype point = budget.indexOf(QLatin1Char('.'));
-    if (point >= 0 && budget.size() - point - 1 > 2)
-        return fails(QStringLiteral("Per il budget del progetto max 2 decimali."));
-    if (!controlloTotaliPreventivo(lstConsuntivoGenerale, m_idProgetto))
-        return fails(QStringLiteral("Importo totale della colonna '") + QStringLiteral("PREZZOVENDITA") +
-                     QStringLiteral("' discosta da quello della conferma"));
-    return true;
+    progetti::CampiProgetto c;
+    c.numero = lblIdProgetto->text();
+    c.dataRichiestaAssente = m_dataRichiestaAssente;
+    c.tipologia = scelta(cmbTipologiaProgetto, codiceTipologia());
+    c.gestore = scelta(cmbGestori, codiceOperatore(cmbGestori, true));
+    c.commerciale = scelta(cmbCommerciali, codiceOperatore(cmbCommerciali, false));
+    c.ditta = scelta(cmbDitta, codiceDitta());
+    c.stato = scelta(cmbStato, codiceStato());
+    c.descrizione = txtDescrizione->text();
+    c.note = txtNote->toPlainText();
+    c.referente = txtReferente->text();
+    c.priorita = txtPriorita->text();
+    c.budget = txtBudget->text();
+    c.dataRichiesta = txtDataRichiesta->text();
+    c.dataConsegna = txtDataConsegna->text();
+    c.dataStato = txtDataStato->text();
+    c.dataAccettazione = txtDataAccettazione->text();
+    c.conferma = controlTag(txtConferma);
+    c.totaleRiepilogo =
+        listCellAt(lstConsuntivoGenerale, QStringLiteral("TOTALI"), QStringLiteral("PREZZOVENDITA"));
+    for (int i = 0; i < lstConsuntivoGenerale->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = lstConsuntivoGenerale->topLevelItem(i);
+        c.righe.append({listRowKey(row), listCellText(row, QStringLiteral("PREZZOVENDITA")),
+                        listCellText(row, QStringLiteral("ORE"))});
+    }
+    return c;
 }
 
 void frmProgetti::salvaProgetto() {
-    try {
-        if (salvaProgettoPassi()) {
-            pulisciProgetto();
-            closeWith(Accepted);
-        }
-    } catch (const VelmaroError& e) {
-        showUnexpected(e);
-    } catch (const std::exception& e) {
-        showUnexpected(VelmaroError(0, QString::fromLocal8Bit(e.what())));
+    const EsitoSalvataggio esito = progetti::salvaProgetto(leggiCampi(), m_numero);
+    if (!esito.salvato()) {
+        // The number the back office holds stays shown for the retry.
+        if (!esito.numero.isEmpty())
+            lblIdProgetto->setText(esito.numero);
+        return;
     }
-}
-
-bool frmProgetti::salvaProgettoPassi() {
-    if (!verificaCampiProgetto())
-        return false;
-    qint32 numero = wholeOf(lblIdProgetto->text());
-    const bool senzaNumero = lblIdProgetto->text().trimmed().isEmpty();
-    const ProgettoMemorizzato memorizzato = leggiProgettoMemorizzato(numero);
-    const bool nuovo = !memorizzato.trovato;
-    const QString ditta = codiceDitta();
-    const QString tipo = codiceTipologia();
-
-    // One project of type D per company, also when a stored project becomes one.
-    if (tipo == QLatin1String("D") &&
-        (nuovo || memorizzato.tipologia != QLatin1String("D") || memorizzato.ditta != ditta) &&
-        esisteProgettoDittaTipoD(ditta)) {
-        showMessage(QStringLiteral("Per la ditta ") + ditta +
-                        QStringLiteral(" esiste già un progetto ATTIVITA VARIE."),
-                    kVelmaro, MsgIcon::Information);
-        return false;
-    }
-
-    const QString note = txtNote->toPlainText().trimmed();
-    const QString descrizione = txtDescrizione->text().trimmed();
-    const QString dataRichiesta = convertiDataGGMMAA(txtDataRichiesta->text().trimmed());
-    const QString dataConsegna = convertiDataGGMMAA(txtDataConsegna->text().trimmed());
-    const QString dataStato = convertiDataGGMMAA(txtDataStato->text().trimmed());
-    const QString dataAccettazione = convertiDataGGMMAA(txtDataAccettazione->text().trimmed());
-    const double budgetValue = halfEven(readNumber(txtBudget->text().trimmed()));
-    const QString budget = std::fabs(budgetValue) < 1e15 ? QString::number(static_cast<qint64>(budgetValue))
-                                                         : QStringLiteral("0");
-    const QString priorita = txtPriorita->text().trimmed();
-    const QString referente = txtReferente->text().trimmed();
-    const QString gestore = codiceOperatore(cmbGestori, true);
-    const QString commerciale = codiceOperatore(cmbCommerciali, false);
-    const QString stato = codiceStato();
-    CConferma conferma;
-    conferma.setTag(controlTag(txtConferma).trimmed());
-    conferma.riga.clear();
-
-    if (senzaNumero) {
-        bool irraggiungibile = false;
-        numero = getUltimoNumeroProgetto(&irraggiungibile);
-        if (irraggiungibile) {
-            showBackofficeError(QStringLiteral("Errore Connessione SOCKET"));
-            showBackofficeError(QStringLiteral("PROGETTO NON AGGIORNATO"));
-            return false;
-        }
-        // -1: the numbering has shown why.
-        if (numero < 0)
-            return false;
-    }
-    // No project is ever saved under a number below 1.
-    if (numero < 1) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL"));
-        showBackofficeError(QStringLiteral("PROGETTO NON AGGIORNATO"));
-        return false;
-    }
-    const QString n = QString::number(numero);
-
-    if (!inviaVariazioneProgetto(n, descrizione, gestore, commerciale, ditta, referente, dataRichiesta,
-                                 dataConsegna, stato, dataStato, priorita, budget, conferma.serie,
-                                 maskTwoDigits(conferma.anno), fiveDigits(conferma.Numero),
-                                 fiveDigits(conferma.dettaglio), fiveDigits(conferma.riga)))
-        return false;
-
-    // The back office holds the project now: the rows are written together
-    // or not at all.
-    try {
-        inTransazione([&] {
-            if (senzaNumero || nuovo)
-                inserisciProgetto(n);
-            aggiornaProgetto({.idProgetto = n,
-                              .TipologiaProgetto = tipo,
-                              .gestore = gestore,
-                              .commerciale = commerciale,
-                              .ditta = ditta,
-                              .referente = referente,
-                              .dataRichiesta = dataRichiesta,
-                              .dataConsegna = dataConsegna,
-                              .dataAccettazione = dataAccettazione,
-                              .stato = stato,
-                              .dataStato = dataStato,
-                              .priorita = priorita,
-                              .budget = budget,
-                              .confermaSerie = conferma.serie,
-                              .confermaAnno = conferma.anno,
-                              .confermaNumero = conferma.Numero,
-                              .confermaDettaglio = conferma.dettaglio,
-                              .confermaRiga = conferma.riga});
-            aggiornaNoteProgetto(n, note);
-            aggiornaDescrizioneProgetto(n, descrizione);
-            if (conferma.Numero != QLatin1String("0") && !conferma.anno.isEmpty() &&
-                !conferma.serie.isEmpty())
-                salvaValoriConferma(n, lstConsuntivoGenerale, conferma);
-        });
-    } catch (const VelmaroError& e) {
-        logError(e);
-        // A new project keeps its number, so that Conferma tries again
-        // without asking the back office for another.
-        lblIdProgetto->setText(n);
-        showMessage(errorText(e) + QStringLiteral("\r\n") + QStringLiteral("Il progetto ") + n +
-                        QStringLiteral(" è stato inviato al gestionale ma non è stato salvato."),
-                    kVelmaro, MsgIcon::Critical);
-        return false;
-    }
-
     if (controlTag(txtIdManualeProgetto) == QLatin1String("R"))
-        importaAttivitaGestionale(n);
-    return true;
+        importaAttivitaGestionale(esito.numero);
+    pulisciProgetto();
+    closeWith(Accepted);
 }
 
 void frmProgetti::executeCancella() {
@@ -908,58 +791,12 @@ double frmProgetti::getValoreConferma(const QString& parSerie, const QString& pa
 
 bool frmProgetti::controlloTotaliPreventivo(QTreeWidget* parlsw, qint32 /*parProgetto*/) {
     try {
-        const double totale =
-            readRegional(listCellAt(parlsw, QStringLiteral("TOTALI"), QStringLiteral("PREZZOVENDITA")))
-                .value_or(0);
-        CConferma conferma;
-        conferma.setTag(controlTag(txtConferma).trimmed());
-        const double valore =
-            getValoreConferma(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio);
-        return totale == valore;
+        return progetti::controlloTotaliPreventivo(
+            listCellAt(parlsw, QStringLiteral("TOTALI"), QStringLiteral("PREZZOVENDITA")),
+            controlTag(txtConferma));
     } catch (...) {
         return false;
     }
-}
-
-void frmProgetti::salvaValoriConferma(const QString& idProgetto, QTreeWidget* lista,
-                                      const CConferma& conferma) {
-    // A cell that does not read as a number, or a value too large, stops the save.
-    const auto whole = [](const QString& text) -> qint32 {
-        const std::optional<double> value = readRegional(text);
-        if (!value)
-            throw VelmaroError(13, QStringLiteral("Type mismatch"));
-        const std::optional<qint32> rounded = roundToInt32(*value);
-        if (!rounded)
-            throw VelmaroError(6, QStringLiteral("Overflow"));
-        return *rounded;
-    };
-    ValoriConfermaProgetto v;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = lista->topLevelItem(i);
-        const QString key = listRowKey(row);
-        const auto prezzo = [&] { return whole(listCellText(row, QStringLiteral("PREZZOVENDITA"))); };
-        const auto ore = [&] { return whole(listCellText(row, QStringLiteral("ORE"))); };
-        if (key == QLatin1String("PROGRAMMAZIONE")) {
-            v.valoreConfermaODL = prezzo();
-            v.oreConfermaODL = ore();
-        } else if (key == QLatin1String("CONSULENZE")) {
-            v.valoreConfermaCONS = prezzo();
-            v.oreConfermaCONS = ore();
-        } else if (key == QLatin1String("ASSISTENZATECNICA")) {
-            v.valoreConfermaATC = prezzo();
-            v.oreConfermaATC = ore();
-        } else if (key == QLatin1String("MODULI")) {
-            v.valoreConfermaMODL = prezzo();
-        } else if (key == QLatin1String("ALTRI")) {
-            v.valoreConfermaALTR = prezzo();
-        }
-    }
-    const std::optional<qint32> valore =
-        roundToInt32(getValoreConferma(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio));
-    if (!valore)
-        throw VelmaroError(6, QStringLiteral("Overflow"));
-    v.valoreConferma = *valore;
-    aggiornaValoriConfermaProgetto(idProgetto, v);
 }
 
 // --- Import from the back office ---

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/numerorecord.h"
 #include "common/valuerecords.h"
 #include "forms/frmcommon.h"
 
@@ -10,6 +11,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QScrollBar;
 class QTreeWidget;
+
+namespace progetti {
+struct CampiProgetto;
+}
 
 // The project editor (caption "PROGETTI"): creates, shows, changes and
 // deletes one customer project, links it to a back-office order
@@ -122,11 +127,10 @@ class frmProgetti : public FixedDialog {
     void selezionaStato(const QString& codice);
     void selezionaDitta(const QString& codice);
 
+    // Reads the boxes, saves through the project's save and acts on the outcome.
     void salvaProgetto();
-    bool salvaProgettoPassi();
-    bool verificaCampiProgetto();
+    progetti::CampiProgetto leggiCampi() const;
     void selezionaConferma();
-    void salvaValoriConferma(const QString& idProgetto, QTreeWidget* lista, const CConferma& conferma);
     void importaProgettoGestionale(const QString& numero);
     void importaAttivitaGestionale(const QString& idProgetto);
     void imgEspandiNoteAttivita_Click();
@@ -141,4 +145,7 @@ class frmProgetti : public FixedDialog {
     qint32 m_idProgetto = 0;
     // The shown stored project had no request date: its empty box is kept.
     bool m_dataRichiestaAssente = false;
+    // The back office's number of the project being entered, kept for a
+    // retry until the window is cleared.
+    NumeroRecord m_numero;
 };

@@ -4,6 +4,7 @@
 #include "lists/listview.h"
 #include "projects/frmprogetti.h"
 #include "projectsfixture.h"
+#include "support/dbfaults.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
 
@@ -228,6 +229,15 @@ TEST_F(FrmProgettiTest, KeysOfTheFields) {
     w.txtBudget->clear();
     w.txtBudget->insert(QStringLiteral("1.500,25"));
     EXPECT_EQ(w.txtBudget->text(), QStringLiteral("150025"));
+    // The one-line boxes saved into text columns stop at their limit, never
+    // beyond what the column holds.
+    const std::vector<std::pair<QLineEdit*, int>> limiti{
+        {w.txtDescrizione, 255}, {w.txtReferente, 50}, {w.txtPriorita, 1}};
+    for (const auto& [box, limite] : limiti) {
+        box->clear();
+        box->insert(QString(600, QLatin1Char('x')));
+        EXPECT_EQ(box->text().size(), limite) << box->objectName().toStdString();
+    }
     // No vertical bar in the description and the notes.
     w.txtDescrizione->clear();
     typeText(w.txtDescrizione, QStringLiteral("a|b"));
@@ -355,7 +365,7 @@ TEST_F(FrmProgettiTest, RulesAreTriedInOrder) {
     }
     boxes.shown.clear();
     click(w.imgConferma);
-    expectErrorBoxes({"ERRORE COBOL", "PROGETTO NON AGGIORNATO"});
+    expectErrorBoxes({"ERRORE COBOL Numero Progetto 000000"});
     // Rule 13 asked the back office every time, for the unlinked project too.
     EXPECT_TRUE(runs().contains(QStringLiteral("TRB371.int VALR210,:::")));
     EXPECT_EQ(count("SELECT * FROM progetti"), 5);
@@ -375,8 +385,8 @@ TEST_F(FrmProgettiTest, TypesTAndDNeedNoDeliveryDateTypeSDoes) {
         w.txtDataConsegna->setText(QString());
         click(w.imgConferma);
         ASSERT_FALSE(boxes.shown.isEmpty());
-        EXPECT_EQ(boxes.shown.first().text,
-                  tipo == 2 ? QStringLiteral("Data consegna non valida.") : QStringLiteral("ERRORE COBOL"));
+        EXPECT_EQ(boxes.shown.first().text, tipo == 2 ? QStringLiteral("Data consegna non valida.")
+                                                      : QStringLiteral("ERRORE COBOL Numero Progetto 0"));
     }
 }
 
@@ -563,7 +573,7 @@ TEST_F(FrmProgettiTest, BackOfficeFailuresLeaveTheDatabaseAlone) {
              sim.addHandler("TRB371.int", "ULT", [](auto&) { return QStringList{"Numero Progetto 0"}; });
          },
          "",
-         {"ERRORE COBOL", "PROGETTO NON AGGIORNATO"}},
+         {"ERRORE COBOL Numero Progetto 0"}},
         {"upload refused",
          [this] { sim.failNextUpload(); },
          "2404",
@@ -618,11 +628,24 @@ TEST_F(FrmProgettiTest, ADatabaseFailureAfterTheBackOfficeKeepsTheNumberForTheRe
     frmProgetti w;
     w.carica(QString());
     compila(w);
-    // A value the program set and the column cannot hold.
+    // A value the program set and the column cannot hold goes nowhere.
     w.txtPriorita->setText(QString(30, QLatin1Char('9')));
     click(w.imgConferma);
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("Il campo Priorità accetta al massimo 20 caratteri.")});
+    EXPECT_EQ(boxes.last().title, QStringLiteral("ATTENZIONE"));
+    EXPECT_EQ(runs(), QStringList{QStringLiteral("TRB371.int VALR210,:::")}); // neither numbered nor sent
+    EXPECT_EQ(w.lblIdProgetto->text(), QString());
+
+    // The database refuses the project's row once the back office holds it.
+    boxes.shown.clear();
+    w.txtPriorita->setText(QStringLiteral("9"));
+    {
+        WriteRefusal refusal(conn(), QStringLiteral("progetti"), QStringLiteral("UPDATE"));
+        click(w.imgConferma);
+    }
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("1406 - ")));
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("1644 - "))) << boxes.last().text.toStdString();
     EXPECT_TRUE(boxes.last().text.endsWith(
         QStringLiteral("\r\nIl progetto 2406 è stato inviato al gestionale ma non è stato salvato.")));
     EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
@@ -630,7 +653,7 @@ TEST_F(FrmProgettiTest, ADatabaseFailureAfterTheBackOfficeKeepsTheNumberForTheRe
     EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2406"), 0); // the key row went back too
     EXPECT_EQ(w.lblIdProgetto->text(), QStringLiteral("2406"));
     EXPECT_EQ(w.txtDescrizione->text(), QStringLiteral("Nuovo portale clienti"));
-    EXPECT_TRUE(logLines().last().startsWith(QStringLiteral("PC07 - ERRORE 1406 - ")));
+    EXPECT_TRUE(logLines().last().startsWith(QStringLiteral("PC07 - ERRORE 1644 - ")));
 
     boxes.shown.clear();
     sim.clearJournal();
@@ -639,6 +662,36 @@ TEST_F(FrmProgettiTest, ADatabaseFailureAfterTheBackOfficeKeepsTheNumberForTheRe
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(runs(), (QStringList{"TRB371.int VALR210,:::", "TRB371.int VAR,/usr/tmp/progetto2406.txt"}));
     EXPECT_EQ(progetto(2406).at(10), QStringLiteral("1"));
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(FrmProgettiTest, ABookingAnsweredLateIsBookedAgainUnderTheSameNumber) {
+    const auto prenotati = [this] { return sim.state().value(QStringLiteral("progetti")).toObject().keys(); };
+    QStringList attesi = prenotati();
+    attesi << QStringLiteral("2406");
+    attesi.sort();
+    frmProgetti w;
+    w.carica(QString());
+    compila(w);
+    bosim::ScriptedReply late;
+    late.end = bosim::ScriptedReply::End::Stall;
+    late.runHandler = true;
+    late.program = QStringLiteral("TRB371.int");
+    late.function = QStringLiteral("VAR");
+    sim.scriptReply(late);
+    click(w.imgConferma);
+    EXPECT_FALSE(boxes.shown.isEmpty());
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("PROGETTO NON AGGIORNATO"));
+    EXPECT_EQ(w.result(), 0); // still open
+    EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2406"), 0);
+
+    boxes.shown.clear();
+    sim.clearJournal();
+    click(w.imgConferma);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(runs(), (QStringList{"TRB371.int VALR210,:::", "TRB371.int VAR,/usr/tmp/progetto2406.txt"}));
+    EXPECT_EQ(progetto(2406).first(), QStringLiteral("Nuovo portale clienti"));
+    EXPECT_EQ(prenotati(), attesi); // booked once, updated by the retry
 }
 
 TEST_F(FrmProgettiTest, OneProjectOfTypeDPerCompany) {

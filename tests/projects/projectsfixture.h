@@ -50,6 +50,7 @@ class ProjectsTest : public ExchangeTest {
     }
 
     static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
+    QString databaseName() const { return m_database; }
 
     // The values of the one row a query gives ("NULL" for a null), or none.
     static QStringList row(const QString& sql) {

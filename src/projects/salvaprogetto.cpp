@@ -1,0 +1,309 @@
+#include "projects/salvaprogetto.h"
+
+#include "backoffice/callframe.h"
+#include "backoffice/numerazione.h"
+#include "backoffice/progettimoduli.h"
+#include "backoffice/valoreconferma.h"
+#include "common/error.h"
+#include "common/fieldtext.h"
+#include "common/numbers.h"
+#include "common/session.h"
+#include "common/textchecks.h"
+#include "common/valuerecords.h"
+#include "db/columnlimits.h"
+#include "db/progettiqueries.h"
+#include "db/recordqueries.h"
+#include "platform/messagebox.h"
+
+#include <cfenv>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace progetti {
+
+namespace {
+
+const QString kVelmaro = u"VELMARO"_s;
+const QString kAttenzione = u"ATTENZIONE"_s;
+const QString kNonAggiornato = u"PROGETTO NON AGGIORNATO"_s;
+
+// The number rounded to the nearest whole number, halves to the even one.
+double halfEven(double value) {
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(value);
+    std::fesetround(mode);
+    return r;
+}
+
+// The whole number a text stands for (its leading number, rounded); 0 when
+// it is none or too large.
+qint32 wholeOf(const QString& text) {
+    return roundToInt32(readNumber(text)).value_or(0);
+}
+
+// Confirmation parts of the transfer file: a number padded to five digits,
+// any other text as it is.
+QString fiveDigits(const QString& text) {
+    return isWholeNumber(text) ? u"%1"_s.arg(text.toLongLong(), 5, 10, QLatin1Char('0')) : text;
+}
+
+QString errorText(const VelmaroError& e) {
+    return QString::number(e.number()) + u" - "_s + e.description();
+}
+
+void logError(const VelmaroError& e) {
+    try {
+        gLog.AddToLog(u"ERRORE "_s + errorText(e), {gIdPc});
+    } catch (...) {
+    }
+}
+
+EsitoSalvataggio inatteso(const VelmaroError& e) {
+    logError(e);
+    const QString testo = errorText(e);
+    showMessage(testo, kVelmaro, MsgIcon::Critical);
+    return EsitoSalvataggio::fallito(testo);
+}
+
+EsitoSalvataggio rifiuta(const QString& testo, const QString& titolo) {
+    showMessage(testo, titolo, MsgIcon::Information);
+    return EsitoSalvataggio::rifiutato(testo);
+}
+
+// The message of the first check that fails; none when the window may be
+// saved.
+std::optional<QString> primaRegolaFallita(const CampiProgetto& c) {
+    const QString tipo = c.tipologia.value_or(QString());
+    if (!c.tipologia)
+        return u"Specificare la tipologia del progetto."_s;
+    if (c.descrizione.trimmed().isEmpty())
+        return u"Specificare una descrizione per il progetto."_s;
+    if (!c.gestore)
+        return u"Selezionare il gestore relativo al progetto."_s;
+    if (!c.commerciale)
+        return u"Selezionare il commerciale relativo al progetto."_s;
+    if (!c.ditta)
+        return u"Selezionare la ditta relativa al progetto."_s;
+    // A stored project without a request date keeps its empty box.
+    const QString richiesta = c.dataRichiesta.trimmed();
+    if (!verificaData(richiesta) && !(richiesta.isEmpty() && c.dataRichiestaAssente))
+        return u"Data richiesta non valida."_s;
+    if (tipo != u"T"_s && tipo != u"D"_s && !verificaData(c.dataConsegna.trimmed()))
+        return u"Data consegna non valida."_s;
+    if (tipo == u"P"_s && c.referente.trimmed().isEmpty())
+        return u"Specificare un referente per il progetto."_s;
+    if (!verificaData(c.dataStato.trimmed()))
+        return u"Data stato non valida."_s;
+    const QString accettazione = c.dataAccettazione.trimmed();
+    if (!accettazione.isEmpty() && !verificaData(accettazione))
+        return u"Data accettazione non valida."_s;
+    if (!c.stato)
+        return u"Selezionare la stato del progetto."_s;
+    const qsizetype point = c.budget.indexOf(QLatin1Char('.'));
+    if (point >= 0 && c.budget.size() - point - 1 > 2)
+        return u"Per il budget del progetto max 2 decimali."_s;
+    if (!controlloTotaliPreventivo(c.totaleRiepilogo, c.conferma))
+        return u"Importo totale della colonna '"_s + u"PREZZOVENDITA"_s +
+               u"' discosta da quello della conferma"_s;
+    return std::nullopt;
+}
+
+// The confirmed prices and hours of the summary and the confirmation's value
+// from the back office. A cell that does not read as a number, or a value too
+// large, stops the save.
+ValoriConfermaProgetto valoriConferma(const QList<RigaRiepilogo>& righe, const CConferma& conferma) {
+    const auto whole = [](const QString& text) -> qint32 {
+        const std::optional<double> value = readRegional(text);
+        if (!value)
+            throw VelmaroError(13, u"Type mismatch"_s);
+        const std::optional<qint32> rounded = roundToInt32(*value);
+        if (!rounded)
+            throw VelmaroError(6, u"Overflow"_s);
+        return *rounded;
+    };
+    ValoriConfermaProgetto v;
+    for (const RigaRiepilogo& r : righe) {
+        if (r.chiave == u"PROGRAMMAZIONE"_s) {
+            v.valoreConfermaODL = whole(r.prezzo);
+            v.oreConfermaODL = whole(r.ore);
+        } else if (r.chiave == u"CONSULENZE"_s) {
+            v.valoreConfermaCONS = whole(r.prezzo);
+            v.oreConfermaCONS = whole(r.ore);
+        } else if (r.chiave == u"ASSISTENZATECNICA"_s) {
+            v.valoreConfermaATC = whole(r.prezzo);
+            v.oreConfermaATC = whole(r.ore);
+        } else if (r.chiave == u"MODULI"_s) {
+            v.valoreConfermaMODL = whole(r.prezzo);
+        } else if (r.chiave == u"ALTRI"_s) {
+            v.valoreConfermaALTR = whole(r.prezzo);
+        }
+    }
+    const std::optional<qint32> valore =
+        roundToInt32(leggiValoreConferma(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio));
+    if (!valore)
+        throw VelmaroError(6, u"Overflow"_s);
+    v.valoreConferma = *valore;
+    return v;
+}
+
+bool confermaCollegata(const CConferma& conferma) {
+    return conferma.Numero != u"0"_s && !conferma.anno.isEmpty() && !conferma.serie.isEmpty();
+}
+
+// The steps of a save, from the checks to the database; exceptions before the
+// booking reach salvaProgetto's trap.
+EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
+    if (const std::optional<QString> messaggio = primaRegolaFallita(c))
+        return rifiuta(*messaggio, kAttenzione);
+
+    qint32 numero = kept.assegnato() ? qint32(kept.numero()) : wholeOf(c.numero);
+    // Without a number shown or kept, the back office gives one.
+    const bool daNumerare = !kept.assegnato() && c.numero.trimmed().isEmpty();
+    const ProgettoMemorizzato memorizzato = leggiProgettoMemorizzato(numero);
+    const bool nuovo = !memorizzato.trovato;
+    const QString ditta = c.ditta->trimmed();
+    const QString tipo = c.tipologia->trimmed();
+
+    // One project of type D per company, also when a stored project becomes one.
+    if (tipo == u"D"_s && (nuovo || memorizzato.tipologia != u"D"_s || memorizzato.ditta != ditta) &&
+        esisteProgettoDittaTipoD(ditta))
+        return rifiuta(u"Per la ditta "_s + ditta + u" esiste già un progetto ATTIVITA VARIE."_s, kVelmaro);
+
+    const QString note = c.note.trimmed();
+    const QString descrizione = c.descrizione.trimmed();
+    const QString dataRichiesta = convertiDataGGMMAA(c.dataRichiesta.trimmed());
+    const QString dataConsegna = convertiDataGGMMAA(c.dataConsegna.trimmed());
+    const QString dataStato = convertiDataGGMMAA(c.dataStato.trimmed());
+    const QString dataAccettazione = convertiDataGGMMAA(c.dataAccettazione.trimmed());
+    const double budgetValue = halfEven(readNumber(c.budget.trimmed()));
+    const QString budget =
+        std::fabs(budgetValue) < 1e15 ? QString::number(static_cast<qint64>(budgetValue)) : u"0"_s;
+    const QString priorita = c.priorita.trimmed();
+    const QString referente = c.referente.trimmed();
+    const QString gestore = c.gestore->trimmed();
+    const QString commerciale = c.commerciale->trimmed();
+    const QString stato = c.stato->trimmed();
+    CConferma conferma;
+    conferma.setTag(c.conferma.trimmed());
+    conferma.riga.clear();
+
+    // Nothing goes to the back office that the database cannot then store.
+    const QString tabella = u"progetti"_s;
+    if (const std::optional<QString> messaggio =
+            verificaColonne({{u"Descrizione"_s, tabella, u"descrizione"_s, descrizione},
+                             {u"Note"_s, tabella, u"note"_s, note},
+                             {u"Referente"_s, tabella, u"referente"_s, referente},
+                             {u"Priorità"_s, tabella, u"priorita"_s, priorita},
+                             {u"Conferma"_s, tabella, u"confermaSerie"_s, conferma.serie},
+                             {u"Conferma"_s, tabella, u"confermaAnno"_s, conferma.anno}}))
+        return rifiuta(*messaggio, kAttenzione);
+
+    if (daNumerare) {
+        bool irraggiungibile = false;
+        const std::optional<qint64> dato = kept.ottieni([&]() -> std::optional<qint64> {
+            const qint32 n = getUltimoNumeroProgetto(&irraggiungibile);
+            return n > 0 ? std::optional<qint64>(n) : std::nullopt;
+        });
+        if (irraggiungibile) {
+            showBackofficeError(u"Errore Connessione SOCKET"_s);
+            showBackofficeError(kNonAggiornato);
+            return EsitoSalvataggio::fallito(u"Errore Connessione SOCKET"_s);
+        }
+        // The numbering has shown why.
+        if (!dato)
+            return EsitoSalvataggio::fallito(u"ERRORE COBOL"_s);
+        numero = qint32(*dato);
+    }
+    // No project is ever saved under a number below 1.
+    if (numero < 1) {
+        showBackofficeError(u"ERRORE COBOL"_s);
+        showBackofficeError(kNonAggiornato);
+        return EsitoSalvataggio::fallito(u"ERRORE COBOL"_s);
+    }
+    const QString n = QString::number(numero);
+
+    // The back office first; a number it already holds is updated there.
+    if (!inviaVariazioneProgetto(n, descrizione, gestore, commerciale, ditta, referente, dataRichiesta,
+                                 dataConsegna, stato, dataStato, priorita, budget, conferma.serie,
+                                 maskTwoDigits(conferma.anno), fiveDigits(conferma.Numero),
+                                 fiveDigits(conferma.dettaglio), fiveDigits(conferma.riga)))
+        return EsitoSalvataggio::fallito(kNonAggiornato);
+
+    // The back office holds the project now: the rows are written together
+    // or not at all.
+    try {
+        std::optional<ValoriConfermaProgetto> valori;
+        if (confermaCollegata(conferma))
+            valori = valoriConferma(c.righe, conferma);
+        inTransazione([&] {
+            if (daNumerare || nuovo)
+                inserisciProgetto(n);
+            aggiornaProgetto({.idProgetto = n,
+                              .TipologiaProgetto = tipo,
+                              .gestore = gestore,
+                              .commerciale = commerciale,
+                              .ditta = ditta,
+                              .referente = referente,
+                              .dataRichiesta = dataRichiesta,
+                              .dataConsegna = dataConsegna,
+                              .dataAccettazione = dataAccettazione,
+                              .stato = stato,
+                              .dataStato = dataStato,
+                              .priorita = priorita,
+                              .budget = budget,
+                              .confermaSerie = conferma.serie,
+                              .confermaAnno = conferma.anno,
+                              .confermaNumero = conferma.Numero,
+                              .confermaDettaglio = conferma.dettaglio,
+                              .confermaRiga = conferma.riga});
+            aggiornaNoteProgetto(n, note);
+            aggiornaDescrizioneProgetto(n, descrizione);
+            if (valori)
+                aggiornaValoriConfermaProgetto(n, *valori);
+        });
+    } catch (const VelmaroError& e) {
+        logError(e);
+        const QString testo = errorText(e) + u"\r\n"_s + u"Il progetto "_s + n +
+                              u" è stato inviato al gestionale ma non è stato salvato."_s;
+        showMessage(testo, kVelmaro, MsgIcon::Critical);
+        EsitoSalvataggio esito = EsitoSalvataggio::fallito(testo);
+        esito.numero = n;
+        return esito;
+    }
+    return EsitoSalvataggio::fatto(n);
+}
+
+} // namespace
+
+bool verificaCampiProgetto(const CampiProgetto& campi) {
+    if (const std::optional<QString> messaggio = primaRegolaFallita(campi)) {
+        showMessage(*messaggio, kAttenzione, MsgIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+bool controlloTotaliPreventivo(const QString& totale, const QString& conferma) {
+    try {
+        const double somma = readRegional(totale).value_or(0);
+        CConferma c;
+        c.setTag(conferma.trimmed());
+        return somma == leggiValoreConferma(c.serie, c.anno, c.Numero, c.dettaglio);
+    } catch (...) {
+        return false;
+    }
+}
+
+EsitoSalvataggio salvaProgetto(const CampiProgetto& campi, NumeroRecord& kept) {
+    try {
+        return salva(campi, kept);
+    } catch (const VelmaroError& e) {
+        return inatteso(e);
+    } catch (const std::exception& e) {
+        return inatteso(VelmaroError(0, QString::fromLocal8Bit(e.what())));
+    }
+}
+
+} // namespace progetti

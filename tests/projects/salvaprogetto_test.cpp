@@ -1,0 +1,406 @@
+// The project save without its window, under every fault of the back office
+// (the simulator over TCP) and of the private database: after each, the
+// database holds the whole project or none of it, the user has been told,
+// and a retry with the same kept number leaves exactly one project in each
+// store.
+#include "projects/salvaprogetto.h"
+#include "projectsfixture.h"
+#include "support/dbfaults.h"
+
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+using progetti::CampiProgetto;
+using progetti::salvaProgetto;
+
+// While it lives, the database refuses an UPDATE of progetti that changes the
+// column, so one write of the save fails while the others go through.
+class ColumnRefusal {
+  public:
+    explicit ColumnRefusal(OdbcConnection& conn, const QString& column) : m_conn(conn) {
+        m_conn.execute(QStringLiteral("CREATE TRIGGER rifiuta_colonna BEFORE UPDATE ON progetti FOR EACH ROW "
+                                      "IF NOT (NEW.%1 <=> OLD.%1) THEN SIGNAL SQLSTATE '45000' "
+                                      "SET MESSAGE_TEXT = 'scrittura rifiutata'; END IF")
+                           .arg(column));
+    }
+    ~ColumnRefusal() {
+        try {
+            m_conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS rifiuta_colonna"));
+        } catch (...) {
+            ADD_FAILURE() << "trigger left behind";
+        }
+    }
+    ColumnRefusal(const ColumnRefusal&) = delete;
+    ColumnRefusal& operator=(const ColumnRefusal&) = delete;
+
+  private:
+    OdbcConnection& m_conn;
+};
+
+class SalvaProgettoTest : public ProjectsTest {
+  protected:
+    // A valid new project of type P for company 123, with no confirmation.
+    static CampiProgetto nuovo() {
+        CampiProgetto c;
+        c.tipologia = QStringLiteral("P");
+        c.gestore = QStringLiteral("MR");
+        c.commerciale = QStringLiteral("FE");
+        c.ditta = QStringLiteral("123");
+        c.stato = QStringLiteral("A");
+        c.descrizione = QStringLiteral("Nuovo portale clienti");
+        c.note = QStringLiteral("Prima fase");
+        c.referente = QStringLiteral("Ing. Bruno Sala");
+        c.priorita = QStringLiteral("2");
+        c.budget = QStringLiteral("12000");
+        c.dataRichiesta = QStringLiteral("150326");
+        c.dataConsegna = QStringLiteral("300626");
+        c.dataStato = QStringLiteral("150326");
+        return c;
+    }
+    // The same, linked to confirmation A-24-123-1 (worth 15000) with its
+    // summary.
+    static CampiProgetto conConferma() {
+        CampiProgetto c = nuovo();
+        c.conferma = QStringLiteral("A-24-123-1");
+        c.totaleRiepilogo = QStringLiteral("15000");
+        c.righe = {{"PROGRAMMAZIONE", "10000", "100"}, {"CONSULENZE", "5000", "50"}, {"TOTALI", "15000", ""}};
+        return c;
+    }
+
+    // A scripted answer for one function of the project program.
+    static bosim::ScriptedReply risposta(const char* funzione, QStringList lines,
+                                         bosim::ScriptedReply::End end, bool runHandler) {
+        bosim::ScriptedReply r;
+        r.lines = std::move(lines);
+        r.end = end;
+        r.runHandler = runHandler;
+        r.program = QStringLiteral("TRB371.int");
+        r.function = QString::fromLatin1(funzione);
+        return r;
+    }
+
+    // The projects the back office holds.
+    QStringList progettiGestionale() const {
+        return sim.state().value(QStringLiteral("progetti")).toObject().keys();
+    }
+    QStringList progettiDatabase() const {
+        QStringList out;
+        RecordSet rs = conn().query(QStringLiteral("SELECT idProgetto FROM progetti ORDER BY idProgetto"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.field(0).toString();
+        return out;
+    }
+    QStringList salvato(const QString& numero) const {
+        return row(QStringLiteral("SELECT descrizione, note, referente, priorita, budget, valoreConferma, "
+                                  "valoreConfermaODL FROM progetti WHERE idProgetto=") +
+                   numero);
+    }
+};
+
+TEST_F(SalvaProgettoTest, EveryFaultLeavesAllOrNothingAMessageAndOneRecordAfterTheRetry) {
+    using End = bosim::ScriptedReply::End;
+    struct Case {
+        const char* name;
+        std::function<CampiProgetto()> campi;
+        // Arms the fault; its result lives until the attempt is over.
+        std::function<std::shared_ptr<void>()> fault;
+        QStringList messages; // "" matches any text (a system's own error text)
+        EsitoSalvataggio::Stato stato;
+        bool numeroTenuto; // the back office gave a number the retry must use
+        bool prenotato;    // the back office holds the booking after the fault
+    };
+    const auto none = [](auto f) {
+        return [f]() -> std::shared_ptr<void> {
+            f();
+            return nullptr;
+        };
+    };
+    const auto refuse = [](const char* table, const char* operation) {
+        return [table, operation]() -> std::shared_ptr<void> {
+            return std::make_shared<WriteRefusal>(conn(), QString::fromLatin1(table),
+                                                  QString::fromLatin1(operation));
+        };
+    };
+    const auto refuseColumn = [](const char* column) {
+        return [column]() -> std::shared_ptr<void> {
+            return std::make_shared<ColumnRefusal>(conn(), QString::fromLatin1(column));
+        };
+    };
+    // The database refused a write after the booking ("già inviato" line checked below).
+    const QString inviato = QStringLiteral("1644 - ");
+    const QString socket = QStringLiteral("Errore Connessione SOCKET");
+    const QString nonAggiornato = QStringLiteral("PROGETTO NON AGGIORNATO");
+    using S = EsitoSalvataggio::Stato;
+    const std::vector<Case> cases{
+        {"server down",
+         nuovo,
+         none([this] { takeServerDown(); }),
+         {socket, nonAggiornato},
+         S::Fallito,
+         false,
+         false},
+        {"drop after numbering",
+         nuovo,
+         none([this] {
+             bosim::ScriptedReply r = risposta("ULT", {}, End::Normal, true);
+             r.refuseAfter = true;
+             sim.scriptReply(r);
+         }),
+         {socket, nonAggiornato},
+         S::Fallito,
+         true,
+         false},
+        {"drop mid-reply",
+         nuovo,
+         none([this] { sim.scriptReply(risposta("VAR", {}, End::Drop, false)); }),
+         {"Errore Cobol", nonAggiornato},
+         S::Fallito,
+         true,
+         false},
+        {"stall",
+         nuovo,
+         none([this] { sim.scriptReply(risposta("VAR", {}, End::Stall, false)); }),
+         {"Errore Cobol", nonAggiornato},
+         S::Fallito,
+         true,
+         false},
+        {"stored, answered late",
+         nuovo,
+         none([this] { sim.scriptReply(risposta("VAR", {}, End::Stall, true)); }),
+         {"Errore Cobol", nonAggiornato},
+         S::Fallito,
+         true,
+         true},
+        {"stored, then dropped",
+         nuovo,
+         none([this] { sim.scriptReply(risposta("VAR", {}, End::Drop, true)); }),
+         {"Errore Cobol", nonAggiornato},
+         S::Fallito,
+         true,
+         true},
+        {"extra line after the answer",
+         nuovo,
+         none([this] { sim.scriptReply(risposta("VAR", {"@ALTRO"}, End::Normal, true)); }),
+         {"Errore Cobol @ALTRO", nonAggiornato},
+         S::Fallito,
+         true,
+         true},
+        {"upload refused",
+         nuovo,
+         none([this] { sim.failNextUpload(); }),
+         {"Trasferimento in Errore", nonAggiornato},
+         S::Fallito,
+         true,
+         false},
+        {"error answer",
+         nuovo,
+         none([this] { sim.scriptReply(risposta("VAR", {"ERRORE X"}, End::Normal, false)); }),
+         {"Errore Cobol ERRORE X", nonAggiornato},
+         S::Fallito,
+         true,
+         false},
+        {"unreadable number",
+         nuovo,
+         none([this] { sim.scriptReply(risposta("ULT", {"Numero Progetto 2403X"}, End::Normal, false)); }),
+         {"ERRORE COBOL Numero Progetto 2403X"},
+         S::Fallito,
+         false,
+         false},
+        {"negative number",
+         nuovo,
+         none([this] { sim.scriptReply(risposta("ULT", {"Numero Progetto -5"}, End::Normal, false)); }),
+         {"ERRORE COBOL Numero Progetto -5"},
+         S::Fallito,
+         false,
+         false},
+        {"number 0",
+         nuovo,
+         none([this] { sim.scriptReply(risposta("ULT", {"Numero Progetto 0"}, End::Normal, false)); }),
+         {"ERRORE COBOL Numero Progetto 0"},
+         S::Fallito,
+         false,
+         false},
+        {"numbering error",
+         nuovo,
+         none([this] { sim.scriptReply(risposta("ULT", {"ERRORE ARCHIVIO"}, End::Normal, false)); }),
+         {"ERRORE COBOL ERRORE ARCHIVIO"},
+         S::Fallito,
+         false,
+         false},
+        {"key row refused", nuovo, refuse("progetti", "INSERT"), {inviato}, S::Fallito, true, true},
+        {"row refused", nuovo, refuse("progetti", "UPDATE"), {inviato}, S::Fallito, true, true},
+        {"notes refused", nuovo, refuseColumn("note"), {inviato}, S::Fallito, true, true},
+        {"description refused", nuovo, refuseColumn("descrizione"), {inviato}, S::Fallito, true, true},
+        {"confirmation values refused",
+         conConferma,
+         refuseColumn("valoreConferma"),
+         {inviato},
+         S::Fallito,
+         true,
+         true},
+        {"table held",
+         nuovo,
+         [this]() -> std::shared_ptr<void> {
+             return std::make_shared<TableHeld>(conn(), databaseName(), QStringLiteral("progetti"), 1);
+         },
+         {"1205 - "},
+         S::Fallito,
+         false,
+         false},
+        {"priority too long",
+         [] {
+             CampiProgetto c = nuovo();
+             c.priorita = QString(21, QLatin1Char('1'));
+             return c;
+         },
+         none([] {}),
+         {"Il campo Priorità accetta al massimo 20 caratteri."},
+         S::Rifiutato,
+         false,
+         false},
+        {"description of 100,000 characters",
+         [] {
+             CampiProgetto c = nuovo();
+             c.descrizione = QString(100000, QLatin1Char('d'));
+             return c;
+         },
+         none([] {}),
+         {"Il campo Descrizione accetta al massimo 512 caratteri."},
+         S::Rifiutato,
+         false,
+         false},
+        {"NUL in the contact",
+         [] {
+             CampiProgetto c = nuovo();
+             c.referente = QStringLiteral("Ing.") + QChar(0) + QStringLiteral("Sala");
+             return c;
+         },
+         none([] {}),
+         {"Il campo Referente contiene un carattere non ammesso."},
+         S::Rifiutato,
+         false,
+         false},
+    };
+
+    const QStringList databasePrima = progettiDatabase();
+    const quint16 port = sim.port();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList gestionalePrima = progettiGestionale();
+        boxes.shown.clear();
+        sim.clearJournal();
+        NumeroRecord kept;
+        EsitoSalvataggio esito;
+        {
+            const std::shared_ptr<void> fault = c.fault();
+            esito = salvaProgetto(c.campi(), kept);
+        }
+        EXPECT_EQ(esito.stato, c.stato);
+        // Told, in these words.
+        ASSERT_EQ(boxes.shown.size(), c.messages.size()) << boxes.texts().join('\n').toStdString();
+        for (qsizetype i = 0; i < c.messages.size(); ++i) {
+            const QString& atteso = c.messages.at(i);
+            const QString& visto = boxes.shown.at(i).text;
+            if (atteso == inviato)
+                EXPECT_TRUE(
+                    visto.startsWith(inviato) &&
+                    visto.endsWith(QStringLiteral("\r\nIl progetto %1 è stato inviato al gestionale ma "
+                                                  "non è stato salvato.")
+                                       .arg(kept.numero())))
+                    << visto.toStdString();
+            else if (atteso.endsWith(QLatin1String(" - ")))
+                EXPECT_TRUE(visto.startsWith(atteso)) << visto.toStdString();
+            else
+                EXPECT_EQ(visto, atteso);
+        }
+        EXPECT_FALSE(esito.messaggio.isEmpty());
+        // None of the project in the database.
+        EXPECT_EQ(progettiDatabase(), databasePrima);
+        // The back office holds the booking only when it took it.
+        const QStringList gestionaleDopo = progettiGestionale();
+        EXPECT_EQ(gestionaleDopo.size(), gestionalePrima.size() + (c.prenotato ? 1 : 0));
+        EXPECT_EQ(kept.assegnato(), c.numeroTenuto);
+        if (c.stato == S::Rifiutato) {
+            // Nothing sent at all: no number asked, no booking.
+            EXPECT_TRUE(runs().filter(QRegularExpression("ULT|VAR")).isEmpty())
+                << runs().join('\n').toStdString();
+        }
+        const qint64 numeroTenuto = kept.numero();
+
+        // The retry in the same window, the fault gone.
+        if (!sim.isRunning()) {
+            ASSERT_TRUE(sim.start(port));
+        }
+        sim.setRefuseConnections(false);
+        boxes.shown.clear();
+        sim.clearJournal();
+        // A refused value is mended first.
+        const CampiProgetto campi = c.stato == S::Rifiutato ? nuovo() : c.campi();
+        const EsitoSalvataggio ripreso = salvaProgetto(campi, kept);
+        ASSERT_TRUE(ripreso.salvato()) << boxes.texts().join('\n').toStdString();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
+        if (c.numeroTenuto) {
+            EXPECT_EQ(ripreso.numero, QString::number(numeroTenuto));
+            EXPECT_FALSE(runs().contains(QStringLiteral("TRB371.int ULT,")));
+        }
+        // Exactly one new project in each store, the same one, whole.
+        QStringList databaseAtteso = databasePrima;
+        databaseAtteso << ripreso.numero;
+        EXPECT_EQ(progettiDatabase(), databaseAtteso);
+        QStringList gestionaleAtteso = gestionalePrima;
+        if (!gestionaleAtteso.contains(ripreso.numero))
+            gestionaleAtteso << ripreso.numero;
+        gestionaleAtteso.sort();
+        QStringList gestionale = progettiGestionale();
+        gestionale.sort();
+        EXPECT_EQ(gestionale, gestionaleAtteso);
+        const bool linked = !campi.conferma.isEmpty();
+        EXPECT_EQ(salvato(ripreso.numero),
+                  (QStringList{"Nuovo portale clienti", "Prima fase", "Ing. Bruno Sala", "2", "12000.00",
+                               linked ? "15000" : "NULL", linked ? "10000" : "NULL"}));
+
+        // Clean slate for the next case: the new project leaves both stores.
+        conn().execute(QStringLiteral("DELETE FROM progetti WHERE idProgetto=") + ripreso.numero);
+        sim.updateState([&](QJsonObject& s) {
+            QJsonObject p = s.value(QStringLiteral("progetti")).toObject();
+            for (const QString& k : p.keys()) {
+                if (!gestionalePrima.contains(k))
+                    p.remove(k);
+            }
+            s.insert(QStringLiteral("progetti"), p);
+        });
+    }
+}
+
+TEST_F(SalvaProgettoTest, AStoredProjectIsRewrittenWholeOrNotAtAll) {
+    const QString prima = row(QStringLiteral("SELECT * FROM progetti WHERE idProgetto=2404")).join('|');
+    CampiProgetto c = nuovo();
+    c.numero = QStringLiteral("2404");
+    c.tipologia = QStringLiteral("S");
+    c.ditta = QStringLiteral("600");
+    c.referente.clear();
+    c.descrizione = QStringLiteral("Modificata");
+    NumeroRecord kept;
+    for (const char* column : {"budget", "note", "descrizione"}) {
+        SCOPED_TRACE(column);
+        boxes.shown.clear();
+        ColumnRefusal refusal(conn(), QString::fromLatin1(column));
+        const EsitoSalvataggio esito = salvaProgetto(c, kept);
+        EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
+        EXPECT_EQ(esito.numero, QStringLiteral("2404"));
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.last().text.endsWith(
+            QStringLiteral("Il progetto 2404 è stato inviato al gestionale ma non è stato salvato.")));
+        EXPECT_EQ(row(QStringLiteral("SELECT * FROM progetti WHERE idProgetto=2404")).join('|'), prima);
+    }
+    EXPECT_FALSE(kept.assegnato()); // a stored project's number is its own
+    boxes.shown.clear();
+    EXPECT_TRUE(salvaProgetto(c, kept).salvato()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(row(QStringLiteral("SELECT descrizione, note FROM progetti WHERE idProgetto=2404")),
+              (QStringList{"Modificata", "Prima fase"}));
+    EXPECT_FALSE(runs().contains(QStringLiteral("TRB371.int ULT,")));
+}
+
+} // namespace
