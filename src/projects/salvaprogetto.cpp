@@ -202,8 +202,10 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
 
     if (daNumerare) {
         bool irraggiungibile = false;
+        bool zero = false;
         const std::optional<qint64> dato = kept.ottieni([&]() -> std::optional<qint64> {
             const qint32 n = getUltimoNumeroProgetto(&irraggiungibile);
+            zero = n == 0;
             return n > 0 ? std::optional<qint64>(n) : std::nullopt;
         });
         if (irraggiungibile) {
@@ -211,9 +213,14 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
             showBackofficeError(kNonAggiornato);
             return EsitoSalvataggio::fallito(u"Errore Connessione SOCKET"_s);
         }
-        // The numbering has shown why.
-        if (!dato)
+        // A failed numbering has shown why; a number 0 is refused here.
+        if (!dato) {
+            if (zero) {
+                showBackofficeError(u"ERRORE COBOL"_s);
+                showBackofficeError(kNonAggiornato);
+            }
             return EsitoSalvataggio::fallito(u"ERRORE COBOL"_s);
+        }
         numero = qint32(*dato);
     }
     // No project is ever saved under a number below 1.

@@ -365,7 +365,7 @@ TEST_F(FrmProgettiTest, RulesAreTriedInOrder) {
     }
     boxes.shown.clear();
     click(w.imgConferma);
-    expectErrorBoxes({"ERRORE COBOL Numero Progetto 000000"});
+    expectErrorBoxes({"ERRORE COBOL", "PROGETTO NON AGGIORNATO"});
     // Rule 13 asked the back office every time, for the unlinked project too.
     EXPECT_TRUE(runs().contains(QStringLiteral("TRB371.int VALR210,:::")));
     EXPECT_EQ(count("SELECT * FROM progetti"), 5);
@@ -385,8 +385,8 @@ TEST_F(FrmProgettiTest, TypesTAndDNeedNoDeliveryDateTypeSDoes) {
         w.txtDataConsegna->setText(QString());
         click(w.imgConferma);
         ASSERT_FALSE(boxes.shown.isEmpty());
-        EXPECT_EQ(boxes.shown.first().text, tipo == 2 ? QStringLiteral("Data consegna non valida.")
-                                                      : QStringLiteral("ERRORE COBOL Numero Progetto 0"));
+        EXPECT_EQ(boxes.shown.first().text,
+                  tipo == 2 ? QStringLiteral("Data consegna non valida.") : QStringLiteral("ERRORE COBOL"));
     }
 }
 
@@ -573,7 +573,7 @@ TEST_F(FrmProgettiTest, BackOfficeFailuresLeaveTheDatabaseAlone) {
              sim.addHandler("TRB371.int", "ULT", [](auto&) { return QStringList{"Numero Progetto 0"}; });
          },
          "",
-         {"ERRORE COBOL Numero Progetto 0"}},
+         {"ERRORE COBOL", "PROGETTO NON AGGIORNATO"}},
         {"upload refused",
          [this] { sim.failNextUpload(); },
          "2404",

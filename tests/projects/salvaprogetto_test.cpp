@@ -218,7 +218,7 @@ TEST_F(SalvaProgettoTest, EveryFaultLeavesAllOrNothingAMessageAndOneRecordAfterT
         {"number 0",
          nuovo,
          none([this] { sim.scriptReply(risposta("ULT", {"Numero Progetto 0"}, End::Normal, false)); }),
-         {"ERRORE COBOL Numero Progetto 0"},
+         {"ERRORE COBOL", "PROGETTO NON AGGIORNATO"},
          S::Fallito,
          false,
          false},
