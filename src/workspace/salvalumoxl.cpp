@@ -172,7 +172,11 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
             bool irraggiungibile = false;
             const std::optional<qint64> n = numero.ottieni([&]() -> std::optional<qint64> {
                 const qint32 dato = getUltimoNumeroLumoXL(ditta, &irraggiungibile);
-                // Below 1 is no number (the numbering has said why).
+                // A failed numbering has said why; 0 is no number either.
+                if (dato == 0) {
+                    showBackofficeError(u"ERRORE COBOL"_s);
+                    showBackofficeError(u"LUMOXL NON AGGIORNATO"_s);
+                }
                 if (dato < 1)
                     return std::nullopt;
                 return dato;

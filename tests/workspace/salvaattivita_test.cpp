@@ -164,7 +164,7 @@ TEST_P(SalvaAttivitaTest, EveryFaultLeavesAllOrNothingAndARetryGivesOneRecord) {
         {"number zero",
          false,
          sim_([&] { sim.scriptReply({QStringLiteral("Numero Attivita 0")}); }),
-         {QStringLiteral("ERRORE COBOL Numero Attivita 0")}},
+         {QStringLiteral("ERRORE COBOL"), QStringLiteral("ATTIVITA NON AGGIORNATA")}},
         {"negative number",
          false,
          sim_([&] { sim.scriptReply({QStringLiteral("Numero Attivita -7")}); }),

@@ -213,7 +213,7 @@ const Caso kCasi[] = {
      false},
     {"numbering_zero",
      FaultTable::alSimulatore([](auto& s) { s.scriptReply({u"Numero LumoXL=0"_s}); }),
-     {u"ERRORE COBOL Numero LumoXL=0"_s},
+     {u"ERRORE COBOL"_s, u"LUMOXL NON AGGIORNATO"_s},
      false,
      false},
     {"numbering_negative",
