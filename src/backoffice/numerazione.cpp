@@ -69,9 +69,10 @@ qint32 ultimoNumero(const Member& m, bool* connectFailed = nullptr) {
         return m.replyFailure;
     }
     // The number is a record's identity in both stores: anything but a whole
-    // positive number after the prefix would book over another record.
+    // number after the prefix would book over another record. A number below 1
+    // is refused by each caller with its own message.
     const std::optional<qint32> numero = numeroIntero(line.mid(m.startChar - 1));
-    if (!numero || *numero < 1) {
+    if (!numero) {
         showBackofficeError(QStringLiteral("ERRORE COBOL ") + line);
         return m.replyFailure;
     }

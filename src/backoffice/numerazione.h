@@ -5,7 +5,7 @@
 // New numbers from the back office, each the "ULT" function of the program
 // that keeps the record. Connect failures are silent; the other failures show
 // their message (title "ERRORE"). Every member answers -1 for a failed run.
-// A reply is the number only when a whole positive number follows the prefix
+// A reply is the number only when a whole number follows the prefix
 // (blanks around it allowed); anything else is answered like a reply without
 // the prefix ("ERRORE COBOL " + the reply).
 

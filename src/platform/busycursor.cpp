@@ -6,8 +6,8 @@
 
 namespace {
 
-// Like the hourglass of the original screen pointer, setting it twice and
-// clearing it once leaves the normal pointer.
+// The hourglass is on or off, not counted: setting it twice and clearing it
+// once leaves the normal pointer.
 class QtBusyCursor final : public BusyCursorService {
   public:
     void setBusy(bool busy) override {

@@ -161,13 +161,13 @@ TEST_F(NumerazioneTest, ReadingTheNumber) {
         {progetto, "Numero Progetto 2403X", -1, true},
         {progetto, "Numero Progetto123 abc", -1, true},
         {progetto, "Numero Progetto", -1, true},
-        {progetto, "Numero Progetto 0", -1, true},
+        {progetto, "Numero Progetto 0", 0, false}, // each caller refuses a number below 1
         {progetto, "Numero Progetto -12", -1, true},
         {getUltimoNumeroMandatoNA, "@MANDATO NA 12X4", 0, true},
         {lumoxl, "Numero LumoXL=4 56", -1, true},
         {odl, "Numero Odl=99999999999", -1, true}, // too large for the result
         {attivita, "Numero Attivita  12.5", -1, true},
-        {attivita, "Numero Attivita 0000", -1, true},
+        {attivita, "Numero Attivita 0000", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
