@@ -155,6 +155,8 @@ bool runTransferFileCall(const TransferFileCall& call) {
     const QString serverPath = QStringLiteral("/usr/tmp/") + call.fileName;
     bool fileTouched = false;
     std::unique_ptr<CSOCKET> sock;
+    if (call.answerLost)
+        *call.answerLost = false;
     try {
         if (!call.parametersChecked || !isPlainFileName(call.fileName)) {
             logRefusal(call.program, functionOf(call.parameters));
@@ -181,8 +183,12 @@ bool runTransferFileCall(const TransferFileCall& call) {
             if (call.logAt == TransferFileCall::LogAt::AfterUpload)
                 logLine(call.logText);
             if (!sock->SENDCOBRUN(call.program, call.parameters)) {
-                showIfAny(call.runFailureMessage);
-                showIfAny(call.notUpdatedMessage);
+                if (call.answerLost && sock->ERRSOCKET != kSockLineRefused) {
+                    *call.answerLost = true;
+                } else {
+                    showIfAny(call.runFailureMessage);
+                    showIfAny(call.notUpdatedMessage);
+                }
             } else {
                 sock->Disconnect();
                 const QStringList lines = replyLines(*sock);

@@ -84,6 +84,10 @@ struct TransferFileCall {
     // A failed connection is silent unless this is set: "Errore Connessione
     // SOCKET", then the not-updated message.
     bool reportConnectFailure = false;
+    // Set (when given) to whether the run went to the server but its answer
+    // never came whole (cut off or late): the back office may have booked the
+    // record. The run-failure messages are then left to the caller.
+    bool* answerLost = nullptr;
     QString uploadFailureMessage = QStringLiteral("Trasferimento in Errore");
     QString runFailureMessage = QStringLiteral("Errore Cobol");
     QString notUpdatedMessage; // e.g. "PROGETTO NON AGGIORNATO"

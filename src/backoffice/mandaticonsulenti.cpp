@@ -7,7 +7,7 @@
 #include "common/session.h"
 #include "db/masterlists.h"
 
-#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -49,19 +49,23 @@ TransferFileCall chiamataMandato(const QString& fileName, const QStringList& cam
     call.line1 = transferRecord(riga);
     call.line2 = kNomiCampi;
     call.notUpdatedMessage = kNonAggiornato;
+    // A user who pressed save must learn that nothing was booked.
+    call.reportConnectFailure = true;
     return call;
 }
 
 } // namespace
 
 std::optional<qint32> leggiNumeroAssegnato(const QString& testo) {
+    // Digits only: "12X4" is no number 12, which would name another entry.
     const QString t = testo.trimmed();
-    if (t.isEmpty() || t.at(0) < QLatin1Char('0') || t.at(0) > QLatin1Char('9'))
+    if (!isWholeNumber(t))
         return std::nullopt;
-    const double v = readNumber(t);
-    if (v <= 0 || v != std::floor(v))
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (!ok || v < 1 || v > std::numeric_limits<qint32>::max())
         return std::nullopt;
-    return roundToInt32(v);
+    return static_cast<qint32>(v);
 }
 
 QString formattaNumero(const QString& cifre, int minimoCifre) {

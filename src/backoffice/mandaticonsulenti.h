@@ -5,7 +5,8 @@
 
 // Consultant and hot-line time sheets, kept by the back-office program
 // TRBKNS.int. Every failure message has the critical icon and the title
-// "ERRORE"; an unreachable server is silent.
+// "ERRORE"; an unreachable server is silent, except for the bookings, which
+// say "Errore Connessione SOCKET" and "MANDATO NON AGGIORNATO".
 
 // The function and the number a booking or a deletion sends for an entry
 // number (digits): hot-line entries (999999 < n <= 1999999) go to GESHL/DELHL
@@ -19,8 +20,8 @@ struct FunzioneMandato {
 FunzioneMandato funzioneMandato(const QString& mandato, bool cancellazione);
 
 // The number a booking reply hands out, read from the text after its label:
-// only a whole number greater than 0 that begins right there (blanks aside)
-// counts; no digits, a sign, a fraction or 0 give none.
+// only a whole number greater than 0, blanks around it allowed, counts; no
+// digits, a sign, a fraction, anything after the digits or 0 give none.
 std::optional<qint32> leggiNumeroAssegnato(const QString& testo);
 
 // The digits of a whole number with at least the given number of digits,

@@ -15,13 +15,6 @@ QString seVuoto(const QString& valore) {
     return valoreSeVuoto(valore, QStringLiteral(" "));
 }
 
-// A number written by the back office (digits right after the blanks) that
-// reads as 0.
-bool eNumeroZero(const QString& testo) {
-    const QString t = testo.trimmed();
-    return !t.isEmpty() && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9') && readNumber(t) == 0;
-}
-
 } // namespace
 
 bool trasferisciMandatoLumoXL(const QString& idLumoXL, const QString& progressivo, const QString& data,
@@ -57,6 +50,7 @@ bool trasferisciMandatoLumoXL(const QString& idLumoXL, const QString& progressiv
     // Both numbers name the file on the server.
     call.parametersChecked = isWholeNumber(idLumoXL) && isWholeNumber(progressivo);
     call.notUpdatedMessage = kNonAggiornato;
+    call.reportConnectFailure = true;
     return runTransferFileCall(call);
 }
 
@@ -77,8 +71,9 @@ bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo) 
 
 QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, const QString& idLumo03,
                            const QString& ore, const QString& descrizione, const QString& data,
-                           const QString& funzione) {
+                           const QString& funzione, InvioLumo03* invio) {
     QString risultato = QStringLiteral("0");
+    InvioLumo03 esito;
     const QString ordine = idLumo03.trimmed();
     const QString fileName = QStringLiteral("mand_lumo03__") + ordine + QStringLiteral(".txt");
     // A new entry has no number yet: its blank goes as it is.
@@ -97,31 +92,37 @@ QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, con
     call.parametersChecked =
         isWholeNumber(ordine) && (nuovo || isWholeNumber(mandato.trimmed())) && isCode(funzione, 8);
     call.notUpdatedMessage = kLumo03NonAggiornato;
-    call.judgeReply = [&risultato](const QStringList& righe) -> bool {
+    call.reportConnectFailure = true;
+    if (invio)
+        call.answerLost = &esito.rispostaPersa;
+    call.judgeReply = [&risultato, &esito](const QStringList& righe) -> bool {
         if (righe.isEmpty()) {
             showBackofficeError(kLumo03NonAggiornato);
             return false;
         }
-        if (righe.size() == 1) {
-            // The label is looked for on the trimmed line, so the number is
-            // read from that same line: leading blanks do not move it.
-            const QString riga = righe.first().trimmed();
-            if (riga.startsWith(QLatin1String("Numero Mandato"))) {
-                const QString numero = riga.mid(14);
-                if (const std::optional<qint32> n = leggiNumeroAssegnato(numero)) {
-                    risultato = QString::number(*n);
-                    return true;
-                }
-                // A number 0 is the back office's own way of refusing the
-                // entry: the result stays "0", without a message.
-                if (eNumeroZero(numero))
-                    return false;
+        // The label is looked for on the trimmed line, so the number is
+        // read from that same line: leading blanks do not move it.
+        const QString riga = righe.first().trimmed();
+        if (riga.startsWith(QLatin1String("Numero Mandato"))) {
+            const QString numero = riga.mid(14);
+            const std::optional<qint32> n = leggiNumeroAssegnato(numero);
+            if (n && righe.size() == 1) {
+                risultato = QString::number(*n);
+                return true;
             }
+            // Booked, but the answer goes on: the number is the entry's all
+            // the same, and a retry must book under it.
+            if (n)
+                esito.numeroLetto = QString::number(*n);
         }
+        // A number below 1 (the back office's refusal) is said as well: the
+        // user pressed save and must learn that nothing was booked.
         showBackofficeError(QStringLiteral("Errore Cobol ") + righe.first());
         return false;
     };
     runTransferFileCall(call);
+    if (invio)
+        *invio = esito;
     return risultato;
 }
 

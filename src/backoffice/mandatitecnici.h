@@ -5,7 +5,8 @@
 // Technician time sheets (interventions on a request, program TRB301.int)
 // and programmer time sheets (hours on a work order, program TRBPGM.int).
 // Every failure message has the critical icon and the title "ERRORE"; an
-// unreachable server is silent.
+// unreachable server is silent, except for the bookings, which say "Errore
+// Connessione SOCKET" and their not-updated message.
 
 // Books an intervention with "MANDATO", or "MANDATOS" when modo is exactly
 // "SILENT"; a silent save with a closing date sends that date in place of the
@@ -26,13 +27,23 @@ bool trasferisciMandatoLumoXL(const QString& idLumoXL, const QString& progressiv
 // True when the back office answered "DELMAN OK".
 bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo);
 
+// What a failed programmer booking leaves unknown. rispostaPersa: the run
+// reached the server but its answer was cut off or came too late, so the
+// entry may be booked under a number never read (nothing has been shown for
+// it). numeroLetto: the number an answer named although it was refused for a
+// line after it ("" for none).
+struct InvioLumo03 {
+    bool rispostaPersa = false;
+    QString numeroLetto;
+};
+
 // Books a programmer entry with the function (the window passes "ORE");
 // mandato is the entry number, or one blank for a new entry. Returns the
 // entry's number given by the back office as decimal digits, "0" when the
-// booking failed.
+// booking failed; invio, when given, receives what the failure left unknown.
 QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, const QString& idLumo03,
                            const QString& ore, const QString& descrizione, const QString& data,
-                           const QString& funzione);
+                           const QString& funzione, InvioLumo03* invio = nullptr);
 
 // Deletes a programmer entry ("ORED"), number with six digits. True when the
 // back office answered "DEL OK".

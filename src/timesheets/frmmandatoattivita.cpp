@@ -228,6 +228,7 @@ void frmMandatoAttivita::creaControlli() {
     setTypedMaxLength(txtMandato, 10);
     installKeyFilter(txtIdLumo03, KeyRule::Numero);
     setTypedMaxLength(txtIdLumo03, 10);
+    setTypedMaxLength(txtMezzo, lunghezzaCampo(u"mandato_attivita"_s, u"mezzo"_s));
     for (QLineEdit* data : {txtDataMandato, txtDataChiusuraAttivita}) {
         installKeyFilter(data, KeyRule::Data);
         setTypedMaxLength(data, 10);

@@ -170,4 +170,7 @@ class frmMandatoAttivita : public FixedDialog {
     void chiudi();
 
     QString m_modo;
+    // The back office's number of the entry being created without a typed
+    // one, kept for a retry until the entry is saved or the window cleared.
+    NumeroRecord m_numero;
 };

@@ -194,6 +194,8 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
 }
 
 void frmMandatoAttivita::resetCampiMandato() {
+    // Cleared or another entry loaded: a kept number belongs to no entry now.
+    m_numero.libera();
     step([&] { txtDataMandato->setText(hostInfo().now().date().toString(u"ddMMyy"_s)); });
     step([&] {
         txtDescrizione->clear();
@@ -419,9 +421,10 @@ bool frmMandatoAttivita::verifyFieldsMandato() {
 }
 
 bool frmMandatoAttivita::executeAggiornaMandato() {
-    const ma::EsitoMandato esito = ma::executeAggiornaMandato(campi());
+    const ma::EsitoMandato esito = ma::executeAggiornaMandato(campi(), m_numero);
     if (!esito.salvato)
         return false;
+    m_numero.libera();
     // Ready for the next entry of the same consultant, or done.
     step([&] {
         const QString operatore = codiceOperatoreScelto();

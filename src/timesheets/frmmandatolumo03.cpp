@@ -177,6 +177,7 @@ void frmMandatoLumo03::creaControlli() {
     setTypedMaxLength(txtDataMandato, 10);
     installKeyFilter(txtOreLavorate, KeyRule::NumeroConSeparatore);
     setTypedMaxLength(txtOreLavorate, 5);
+    setTypedMaxLength(txtMezzo, lunghezzaCampo(u"mandato_lumo03"_s, u"mezzo"_s));
     for (QLineEdit* km : {txtKMIniziali, txtKMFinali}) {
         installKeyFilter(km, KeyRule::Numero);
         setTypedMaxLength(km, 15);
@@ -385,6 +386,8 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
 }
 
 void frmMandatoLumo03::resetCampiMandatoLumo03() {
+    // Cleared or another entry loaded: a kept number belongs to no entry now.
+    m_numero.libera();
     step([&] {
         if (txtDataMandato->text().trimmed().isEmpty())
             txtDataMandato->setText(hostInfo().now().date().toString(u"ddMMyy"_s));
@@ -604,8 +607,9 @@ bool frmMandatoLumo03::verifyFieldsMandato() {
 }
 
 void frmMandatoLumo03::executeAggiornaMandato() {
-    if (!ml::executeAggiornaMandato(campi()).salvato)
+    if (!ml::executeAggiornaMandato(campi(), m_numero).salvato)
         return;
+    m_numero.libera();
     step([&] {
         txtMandato->clear();
         resetCampiMandatoLumo03();

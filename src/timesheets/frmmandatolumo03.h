@@ -103,4 +103,7 @@ class frmMandatoLumo03 : public FixedDialog {
     QString m_modo;
     QString m_tagValidate;
     QList<QWidget*> m_bloccati;
+    // The back office's number of the new entry shown, kept for a retry until
+    // it is saved or the window cleared.
+    NumeroRecord m_numero;
 };

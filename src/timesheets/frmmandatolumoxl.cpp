@@ -247,6 +247,7 @@ void frmMandatoLumoXL::creaControlli() {
     setTypedMaxLength(txtDataMandato, 10);
     installKeyFilter(txtOre, KeyRule::NumeroConSeparatore);
     setTypedMaxLength(txtOre, 5);
+    setTypedMaxLength(txtMezzo, lunghezzaCampo(u"mandato_lumoxl"_s, u"mezzo"_s));
     for (QLineEdit* km : {txtKMIniziali, txtKMFinali}) {
         installKeyFilter(km, KeyRule::Numero);
         setTypedMaxLength(km, 15);
@@ -547,6 +548,8 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
 // --- Resets, enabling ---
 
 void frmMandatoLumoXL::resetCampiMandatoLumoXL() {
+    // Cleared or another intervention loaded: a kept number belongs to none now.
+    m_numero.libera();
     for (QLineEdit* box : {txtCostoEsterno, txtKMFinali, txtKMIniziali, txtKMPercorsi, txtCostoMateriale,
                            txtOre, txtCostoSostituzioni})
         box->clear();
@@ -721,11 +724,12 @@ bool frmMandatoLumoXL::verifyFieldsMandato() {
 
 bool frmMandatoLumoXL::executeAggiornaMandato() {
     try {
-        const mx::EsitoIntervento esito = mx::executeAggiornaMandato(campi());
+        const mx::EsitoIntervento esito = mx::executeAggiornaMandato(campi(), m_numero);
         if (esito.importoDaFatturare)
             txtImportoDaFatturare->setText(*esito.importoDaFatturare);
         if (!esito.salvato)
             return false;
+        m_numero.libera();
         resetDisplay();
         if (m_modo == mx::kModoExt || m_modo == mx::kModoSilent)
             chiudi();

@@ -140,4 +140,7 @@ class frmMandatoLumoXL : public FixedDialog {
     QString m_modo;
     QString m_prezzoCNF;
     QString m_dataNuovoStato;
+    // The number of the new intervention shown, kept for a retry until it is
+    // saved or the window cleared.
+    NumeroRecord m_numero;
 };

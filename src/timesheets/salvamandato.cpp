@@ -225,21 +225,35 @@ bool verifyFieldsMandato(const CampiMandato& c) {
     return verificaChilometraggio(c.kmIniziali, c.kmFinali);
 }
 
-EsitoMandato executeAggiornaMandato(const CampiMandato& c) {
+bool verificaColonneMandato(const CampiMandato& c) {
+    const QString tabella = u"mandato_attivita"_s;
+    return colonneAmmesse(
+        {{u"Descrizione per Fatturazione"_s, tabella, u"descrizione"_s, c.descrizione.trimmed()},
+         {u"Annotazioni Intervento"_s, tabella, u"note"_s, c.note.trimmed()},
+         {u"Mezzo"_s, tabella, u"mezzo"_s, validaMezzo(c.mezzo)}});
+}
+
+EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroTenuto) {
     try {
-        if (!verifyFieldsMandato(c))
+        if (!verifyFieldsMandato(c) || !verificaColonneMandato(c))
             return {};
         const bool soloTesti = soloTestiPerFatturazione(c, true);
 
         qint64 numero = interoLungo(readNumber(c.mandato.trimmed()));
         if (numero == 0) {
-            numero = getUltimoNumeroMandatoNA();
-            // A number that already has an entry would overwrite it.
-            if (numero == 0 || numero == -1 || esisteMandatoAttivita(QString::number(numero))) {
+            const std::optional<qint64> dato = numeroTenuto.ottieni([]() -> std::optional<qint64> {
+                const qint64 n = getUltimoNumeroMandatoNA();
+                // A number that already has an entry would overwrite it.
+                if (n < 1 || esisteMandatoAttivita(QString::number(n)))
+                    return std::nullopt;
+                return n;
+            });
+            if (!dato) {
                 showMessage(u"Ultimo mandato non disponibile da KORVEN."_s, kTitoloVelmaro,
                             MsgIcon::Information);
                 return {};
             }
+            numero = *dato;
         }
         if (c.modo == kModoMenu && isNumeroHotLine(numero)) {
             showMessage(u"Attività di HOTLINE: impossibilie creare o modificare direttamente i mandati"_s +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backoffice/numerorecord.h"
+
 #include <QString>
 #include <optional>
 
@@ -54,11 +56,18 @@ bool isNumeroHotLine(qint64 numero);
 // (title "ATTENZIONE"); the distance check may ask for a confirmation.
 bool verifyFieldsMandato(const CampiMandato& campi);
 
+// The texts of the entry against their columns; shows the message of the
+// first that does not fit and returns false.
+bool verificaColonneMandato(const CampiMandato& campi);
+
 // The ordinary save. Books the entry at the back office, then writes it; in
 // mode "EXTATT" or for state "C" it also sends the activity's new state. An
 // entry dated before the billing date changes only note and description.
-// Every failure has been shown when it returns unsaved.
-EsitoMandato executeAggiornaMandato(const CampiMandato& campi);
+// Without a typed number the entry takes the kept one, or a new one from the
+// back office that stays kept, so a retry after any failure books under the
+// same number; the window lets it go once saved or cleared. Every failure has
+// been shown when it returns unsaved.
+EsitoMandato executeAggiornaMandato(const CampiMandato& campi, NumeroRecord& numeroTenuto);
 
 // The save of a new hot-line entry whose number the back office assigns.
 EsitoMandato executeAggiornaMandatoHL(const CampiMandato& campi);

@@ -90,29 +90,55 @@ bool verifyFieldsMandato(const CampiMandatoLumo03& c) {
     return verificaChilometraggio(c.kmIniziali, c.kmFinali);
 }
 
-EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c) {
+bool verificaColonneMandato(const CampiMandatoLumo03& c) {
+    const QString tabella = u"mandato_lumo03"_s;
+    return colonneAmmesse({{u"Descrizione Intervento"_s, tabella, u"descrizione"_s, c.descrizione.trimmed()},
+                           {u"Annotazioni Intervento"_s, tabella, u"note"_s, c.note.trimmed()},
+                           {u"Mezzo"_s, tabella, u"mezzo"_s, validaMezzo(c.mezzo)}});
+}
+
+EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& numeroTenuto) {
     try {
         if (c.operatore.isEmpty() || readNumber(c.idLumo03) == 0)
             return {};
-        if (!verifyFieldsMandato(c))
+        if (!verifyFieldsMandato(c) || !verificaColonneMandato(c))
             return {};
         const qint32 ordine = *ordineIntero(c.idLumo03);
         const qint32 typed = interoLungo(readNumber(c.mandato));
+        // No typed number: a new entry, unless an earlier try already got
+        // its number from the back office; it is booked under that one.
         const bool nuovo = typed < 1;
-        const QString numero = nuovo ? u" "_s : QString::number(typed);
+        const bool numerato = !nuovo || numeroTenuto.assegnato();
+        const QString numero = !nuovo                     ? QString::number(typed)
+                               : numeroTenuto.assegnato() ? QString::number(numeroTenuto.numero())
+                                                          : u" "_s;
         const double ore = valoreOre(c.oreLavorate);
         const QString data = convertiDataGGMMAA(c.dataMandato);
         const QString descrizione = c.descrizione.trimmed();
 
         QString oreGestionale = maschera(ore, 2, 2);
         oreGestionale.replace(u'.', u',');
+        InvioLumo03 invio;
         const QString n = inviaMandatoLumo03(c.operatore, numero, QString::number(ordine), oreGestionale,
-                                             descrizione, data, u"ORE"_s);
-        if (n == u"0"_s)
+                                             descrizione, data, u"ORE"_s, numerato ? nullptr : &invio);
+        if (n == u"0"_s) {
+            if (!invio.numeroLetto.isEmpty()) {
+                numeroTenuto.assegna(invio.numeroLetto.toLongLong());
+            } else if (invio.rispostaPersa) {
+                // The number, if any, never arrived: a blind retry would book
+                // a second entry.
+                showMessage(u"Il gestionale non ha risposto: il mandato potrebbe essere stato registrato."_s +
+                                kCrLf + u"Controllare i mandati dell'ordine "_s + QString::number(ordine) +
+                                u" prima di salvarlo di nuovo."_s,
+                            kTitoloVelmaro, MsgIcon::Critical);
+            }
             return {};
+        }
+        if (nuovo && !numeroTenuto.assegnato())
+            numeroTenuto.assegna(n.toLongLong());
         // A change booked under another number would leave two entries
         // apart: the database keeps the one it has.
-        if (!nuovo && n != numero) {
+        if (numerato && n != numero) {
             databaseNonModificato(numero, u"il gestionale ha risposto con il numero "_s + n, QString());
             return {};
         }

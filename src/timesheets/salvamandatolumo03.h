@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backoffice/numerorecord.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -48,10 +50,17 @@ double valoreOre(const QString& testo);
 // (title "ATTENZIONE"); the distance check may ask for a confirmation.
 bool verifyFieldsMandato(const CampiMandatoLumo03& campi);
 
+// The texts of the entry against their columns; shows the message of the
+// first that does not fit and returns false.
+bool verificaColonneMandato(const CampiMandatoLumo03& campi);
+
 // Saves the entry: nothing at all without a programmer or an order value;
 // otherwise the checks, the booking ("ORE"), the database and the order's
-// page. Every failure has been shown when it returns unsaved.
-EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi);
+// page. A new entry keeps the number the booking answered in numeroTenuto at
+// once, so a retry books under it again; when the answer was lost the user is
+// told the entry may be booked. Every failure has been shown when it returns
+// unsaved.
+EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi, NumeroRecord& numeroTenuto);
 
 enum class Cancellazione { Cancellato, NonCancellato, Errore };
 // Deletes the entry in the back office ("ORED") and then its row. Errore:

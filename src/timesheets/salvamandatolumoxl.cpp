@@ -203,14 +203,22 @@ bool verifyFieldsMandato(const CampiIntervento& c, std::optional<QString>* impor
     return verificaChilometraggio(c.kmIniziali, c.kmFinali);
 }
 
-EsitoIntervento executeAggiornaMandato(const CampiIntervento& c) {
+bool verificaColonneMandato(const CampiIntervento& c) {
+    const QString tabella = u"mandato_lumoxl"_s;
+    return colonneAmmesse(
+        {{u"Descrizione per Fatturazione"_s, tabella, u"descrizione"_s, c.descrizione.trimmed()},
+         {u"Annotazioni Interne"_s, tabella, u"note"_s, c.note.trimmed()},
+         {u"Mezzo"_s, tabella, u"mezzo"_s, validaMezzo(c.mezzo)}});
+}
+
+EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& numeroTenuto) {
     EsitoIntervento esito;
     try {
         const std::optional<qint32> richiesta = numeroRichiesta(c.idLumoXL);
         const std::optional<qint32> progetto = numeroRichiesta(c.idProgetto);
         if (!richiesta || !progetto || *richiesta == 0 || *progetto == 0)
             return esito;
-        if (!verifyFieldsMandato(c, &esito.importoDaFatturare))
+        if (!verifyFieldsMandato(c, &esito.importoDaFatturare) || !verificaColonneMandato(c))
             return esito;
 
         const QString flag = c.flagSospeso.left(1);
@@ -226,10 +234,21 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c) {
         const auto importo = [](const QString& testo) { return maschera(readNumber(testo.trimmed()), 9, 2); };
 
         const bool nuovo = c.progressivo.trimmed().isEmpty();
-        const qint32 numero =
-            nuovo ? getNuovoProgressivoMandatoLumoXL(*richiesta) : interoLungo(readNumber(c.progressivo));
-        if (numero == -1)
-            return esito;
+        qint32 numero = 0;
+        if (nuovo) {
+            const std::optional<qint64> dato = numeroTenuto.ottieni([&]() -> std::optional<qint64> {
+                const qint32 n = getNuovoProgressivoMandatoLumoXL(*richiesta);
+                return n < 1 ? std::nullopt : std::optional<qint64>(n);
+            });
+            if (!dato) {
+                showMessage(u"Numero del nuovo mandato non disponibile."_s, kTitoloVelmaro,
+                            MsgIcon::Information);
+                return esito;
+            }
+            numero = static_cast<qint32>(*dato);
+        } else {
+            numero = interoLungo(readNumber(c.progressivo));
+        }
 
         MandatoLumoXLFields f;
         f.idLumoXL = QString::number(*richiesta);

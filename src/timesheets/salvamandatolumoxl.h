@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backoffice/numerorecord.h"
+
 #include <QString>
 #include <optional>
 
@@ -85,11 +87,16 @@ struct EsitoIntervento {
     std::optional<QString> importoDaFatturare; // the amount the box must show
 };
 
+// The texts of the intervention against their columns; shows the message of
+// the first that does not fit and returns false.
+bool verificaColonneMandato(const CampiIntervento& campi);
+
 // The save: nothing without a loaded request; validation; the number (the
-// next of the request for a new one); the booking ("MANDATOS" in mode
-// "SILENT"); then the database in one transaction. Every failure has been
-// shown when it returns unsaved.
-EsitoIntervento executeAggiornaMandato(const CampiIntervento& campi);
+// next of the request for a new one, kept in numeroTenuto so a retry books
+// under it again); the booking ("MANDATOS" in mode "SILENT"); then the
+// database in one transaction. Every failure has been shown when it returns
+// unsaved.
+EsitoIntervento executeAggiornaMandato(const CampiIntervento& campi, NumeroRecord& numeroTenuto);
 
 // The deletion of an intervention after the confirmation: the back office,
 // then the database (the request reopened with the totals of the remaining

@@ -27,6 +27,14 @@ void mostraAttenzione(const QString& text) {
     showMessage(text, kTitoloAttenzione, MsgIcon::Information);
 }
 
+bool colonneAmmesse(const QList<ValoreColonna>& valori) {
+    if (const std::optional<QString> messaggio = verificaColonne(valori)) {
+        mostraAttenzione(*messaggio);
+        return false;
+    }
+    return true;
+}
+
 QString maschera(double value, int intDigits, int decimals) {
     const bool negative = value < 0;
     QString text = QString::number(std::fabs(value), 'f', decimals);

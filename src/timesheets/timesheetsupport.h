@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/error.h"
+#include "db/columnlimits.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -30,6 +31,11 @@ void mostraErrore(const std::exception& e);
 
 // An information message titled "ATTENZIONE".
 void mostraAttenzione(const QString& text);
+
+// Every text of a save against what its column can store: the message of the
+// first that does not fit (title "ATTENZIONE") and false, before anything is
+// booked or written.
+bool colonneAmmesse(const QList<ValoreColonna>& valori);
 
 // A window's handler that shows an unexpected failure instead of letting it
 // leave the handler.

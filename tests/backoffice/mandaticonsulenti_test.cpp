@@ -165,7 +165,11 @@ TEST_F(MandatiConsulentiTest, BookingFailures) {
          },
          {"Errore Cobol RIGA 1", "MANDATO NON AGGIORNATO"},
          true},
-        {"server down", [&] { takeServerDown(); }, {}, false},
+        // The user pressed save: an unreachable server is said.
+        {"server down",
+         [&] { takeServerDown(); },
+         {"Errore Connessione SOCKET", "MANDATO NON AGGIORNATO"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,6 +253,11 @@ TEST_F(MandatiConsulentiTest, NewHotLineReplies) {
          false,
          "0",
          {"Errore Cobol @MANDATO HL -5", "MANDATO NON AGGIORNATO"}},
+        {"trailing garbage",
+         {"@MANDATO HL 1000456X"},
+         false,
+         "0",
+         {"Errore Cobol @MANDATO HL 1000456X", "MANDATO NON AGGIORNATO"}},
         {"fraction",
          {"@MANDATO HL 12.5"},
          false,
@@ -304,7 +313,7 @@ TEST_F(MandatiConsulentiTest, NewHotLineFailures) {
     boxes.shown.clear();
     takeServerDown();
     EXPECT_FALSE(prenotaHL(numero));
-    expectMessages({});
+    expectMessages({"Errore Connessione SOCKET", "MANDATO NON AGGIORNATO"});
     EXPECT_EQ(numero, QStringLiteral("x"));
     EXPECT_TRUE(transferFiles().isEmpty());
 }

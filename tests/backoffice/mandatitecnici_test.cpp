@@ -140,7 +140,7 @@ TEST_F(MandatiTecniciTest, InterventionFailures) {
          true},
         {"request not a number", [] {}, badRequest, {"Errore Cobol", na}, false},
         {"no intervention number", [] {}, badNumber, {"Errore Cobol", na}, false},
-        {"server down", [&] { takeServerDown(); }, {}, {}, false},
+        {"server down", [&] { takeServerDown(); }, {}, {"Errore Connessione SOCKET", na}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,9 +265,20 @@ TEST_F(MandatiTecniciTest, ProgrammerEntryReplies) {
          [&] { sim.scriptReply({QStringLiteral("Numero Mandato xyz")}); },
          "0",
          {"Errore Cobol Numero Mandato xyz"}},
-        // The back office's own refusal: nothing to add to it.
-        {"number 0", [&] { sim.scriptReply({QStringLiteral("Numero Mandato 0")}); }, "0", {}},
-        {"zeros", [&] { sim.scriptReply({QStringLiteral("Numero Mandato 000000")}); }, "0", {}},
+        // The back office's own refusal: said, as a save must never fail
+        // silently.
+        {"number 0",
+         [&] { sim.scriptReply({QStringLiteral("Numero Mandato 0")}); },
+         "0",
+         {"Errore Cobol Numero Mandato 0"}},
+        {"zeros",
+         [&] { sim.scriptReply({QStringLiteral("Numero Mandato 000000")}); },
+         "0",
+         {"Errore Cobol Numero Mandato 000000"}},
+        {"trailing garbage",
+         [&] { sim.scriptReply({QStringLiteral("Numero Mandato 12X4")}); },
+         "0",
+         {"Errore Cobol Numero Mandato 12X4"}},
         {"negative",
          [&] { sim.scriptReply({QStringLiteral("Numero Mandato -7")}); },
          "0",
@@ -285,13 +296,58 @@ TEST_F(MandatiTecniciTest, ProgrammerEntryReplies) {
         {"no line", [&] { sim.scriptReply(QStringList{}); }, "0", {na}},
         {"run fails", [&] { sim.failNextRun(); }, "0", {"Errore Cobol", na}},
         {"upload fails", [&] { sim.failNextUpload(); }, "0", {"Trasferimento in Errore", na}},
-        {"server down", [&] { takeServerDown(); }, "0", {}},
+        {"server down", [&] { takeServerDown(); }, "0", {"Errore Connessione SOCKET", na}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.shown.clear();
         c.arrange();
         EXPECT_EQ(invia(QStringLiteral("42")), QString::fromLatin1(c.result));
+        expectMessages(c.messages);
+        EXPECT_TRUE(transferFiles().isEmpty());
+    }
+}
+
+// A caller that asks what a failure left unknown is told when the answer was
+// lost after the run (and says it itself), and gets the number an answer
+// named before a line too many.
+TEST_F(MandatiTecniciTest, ProgrammerEntryTellsWhatAFailureLeftUnknown) {
+    const QString na = QStringLiteral("MANDATO LUMO03 NON AGGIORNATO");
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool rispostaPersa;
+        const char* numeroLetto;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"cut off", [&] { sim.storeThenDrop(QStringLiteral("TRBPGM.int")); }, true, "", {}},
+        {"late", [&] { sim.storeThenStall(QStringLiteral("TRBPGM.int")); }, true, "", {}},
+        {"extra line",
+         [&] { sim.extraLines(QStringLiteral("TRBPGM.int"), {QStringLiteral("ALTRO")}); },
+         false,
+         "1",
+         {"Errore Cobol Numero Mandato 1"}},
+        {"upload fails", [&] { sim.failNextUpload(); }, false, "", {"Trasferimento in Errore", na}},
+        {"server down",
+         [&] { sim.setRefuseConnections(true); },
+         false,
+         "",
+         {"Errore Connessione SOCKET", na}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.setRefuseConnections(false);
+        sim.updateState([](QJsonObject& s) { s.remove(QStringLiteral("contatori")); });
+        boxes.shown.clear();
+        c.arrange();
+        InvioLumo03 invio;
+        EXPECT_EQ(inviaMandatoLumo03(QStringLiteral("VERD"), QStringLiteral(" "), QStringLiteral("4711"),
+                                     QStringLiteral("02,50"), QStringLiteral("Analisi"),
+                                     QStringLiteral("14/02/2005"), QStringLiteral("ORE"), &invio),
+                  QStringLiteral("0"));
+        EXPECT_EQ(invio.rispostaPersa, c.rispostaPersa);
+        EXPECT_EQ(invio.numeroLetto, QString::fromLatin1(c.numeroLetto));
         expectMessages(c.messages);
         EXPECT_TRUE(transferFiles().isEmpty());
     }

@@ -2,6 +2,7 @@
 // the demo database and the simulator.
 #include "forms/windowentries.h"
 #include "lists/combos.h"
+#include "support/dbfaults.h"
 #include "support/keyinput.h"
 #include "support/recordinglauncher.h"
 #include "timesheets/frmmandatoattivita.h"
@@ -578,4 +579,66 @@ TEST_F(FrmMandatoAttivitaTest, PastedTextObeysTheFieldsRules) {
         w.imgEsci->click();
     });
     w.execute(QString(), QString());
+}
+
+TEST_F(FrmMandatoAttivitaTest, NuovoEmptiesTheWorkOrderAndARetryKeepsTheBackOfficesNumber) {
+    setCounter(u"mandatiNA"_s, 5000200);
+    RecordingLauncher windows;
+    windows.results[kEntrySelezionaAttivita] = {true, u"00001"_s};
+    frmMandatoAttivita w;
+    bool ran = false;
+    whenModal([&](QWidget*) {
+        ran = true;
+        w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
+        typeText(w.txtMandato, u"601"_s);
+        leave(w.txtMandato, w.txtDataMandato);
+        typeText(w.txtIdLumo03, u"10003"_s);
+        leave(w.txtIdLumo03, w.txtDataMandato);
+        ASSERT_EQ(w.cmbProgetti->currentData().toInt(), 2404);
+        // "Nuovo" right after typing in the work-order box.
+        w.txtIdLumo03->setFocus();
+        QApplication::processEvents();
+        w.imgNuovoMandato->click();
+        QApplication::processEvents();
+        EXPECT_EQ(w.txtIdLumo03->text(), QString());
+        EXPECT_EQ(w.txtMandato->text(), QString());
+        EXPECT_EQ(w.cmbProgetti->currentIndex(), -1);
+        EXPECT_EQ(w.cmbOperatori->currentIndex(), -1);
+
+        // Typing stops at what the column holds.
+        w.txtMezzo->clear();
+        typeText(w.txtMezzo, QString(300, u'M'));
+        EXPECT_EQ(w.txtMezzo->text().size(), 255);
+        w.txtMezzo->setText(u"PROPRIO"_s);
+
+        // A new entry numbered by the back office; the database refuses it once.
+        w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
+        w.cmbProgetti->setCurrentIndex(indexOfProject(w.cmbProgetti, 2401));
+        w.imgCercaAttivitaProgetto->click();
+        typeText(w.txtOreContratto, u"2.5"_s);
+        leave(w.txtOreContratto, w.txtOreExtraContratto);
+        sim.clearJournal();
+        boxes.shown.clear();
+        {
+            WriteRefusal rifiuto(conn(), u"mandato_attivita"_s, u"UPDATE"_s);
+            w.imgAggiornaMandato->click();
+        }
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.texts().first().endsWith(
+            u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s));
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=5000201"_s), 0);
+
+        // The retry books the same number again, and only it.
+        boxes.shown.clear();
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 5000201"_s});
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=5000201"_s), 1);
+        EXPECT_EQ(value(u"SELECT oreContratto FROM mandato_attivita WHERE mandato=5000201"_s), u"2.50"_s);
+        EXPECT_EQ(runs().filter(u"TRBKNS.int ULT"_s).size(), 1);
+        EXPECT_EQ(runs().filter(u"TRBKNS.int GESNA,000201"_s).size(), 2);
+        EXPECT_EQ(bookedRecord(u"NA"_s, u"000202"_s), QJsonObject());
+        w.imgEsci->click();
+    });
+    w.execute(QString(), QString());
+    ASSERT_TRUE(ran);
 }

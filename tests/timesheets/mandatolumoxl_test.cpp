@@ -41,6 +41,12 @@ mx::CampiIntervento conTotali(mx::CampiIntervento c) {
     return c;
 }
 
+// One save from a window that keeps no number from an earlier try.
+mx::EsitoIntervento salva(const mx::CampiIntervento& c) {
+    NumeroRecord numero;
+    return mx::executeAggiornaMandato(c, numero);
+}
+
 } // namespace
 
 class MandatoLumoXLRegoleTest : public MandatoLumoXLTest {};
@@ -58,7 +64,7 @@ TEST_F(MandatoLumoXLRegoleTest, NewInterventionsTakeTheNextNumberOfTheirRequest)
     c.kmFinali = u"120"_s;
     c.note = u"Tornare con il ricambio"_s;
     c.importoDaFatturare = u"80"_s;
-    const mx::EsitoIntervento esito = mx::executeAggiornaMandato(conTotali(c));
+    const mx::EsitoIntervento esito = salva(conTotali(c));
     EXPECT_TRUE(esito.salvato);
     EXPECT_EQ(esito.progressivo, u"6"_s);
     expectMessages(boxes, {u"CREATO MANDATO 6"_s}, u"ATTENZIONE"_s, MsgIcon::Information);
@@ -91,7 +97,7 @@ TEST_F(MandatoLumoXLRegoleTest, NewInterventionsTakeTheNextNumberOfTheirRequest)
     // nothing is written and the number is taken again next time.
     boxes.shown.clear();
     sim.scriptReply(QStringList{u"RECORD BLOCCATO"_s});
-    EXPECT_FALSE(mx::executeAggiornaMandato(conTotali(campiBase(602))).salvato);
+    EXPECT_FALSE(salva(conTotali(campiBase(602))).salvato);
     EXPECT_EQ(boxes.texts(), (QStringList{u"Errore Cobol RECORD BLOCCATO"_s, u"MANDATO NON AGGIORNATO"_s}));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=602"_s), 0);
 
@@ -103,7 +109,7 @@ TEST_F(MandatoLumoXLRegoleTest, NewInterventionsTakeTheNextNumberOfTheirRequest)
     c.tipoTariffa = u"G Garanzia"_s;
     c.dirittoChiamata = u"S"_s;
     c.ore = u"1:45"_s;
-    EXPECT_EQ(mx::executeAggiornaMandato(conTotali(c)).progressivo, u"1"_s);
+    EXPECT_EQ(salva(conTotali(c)).progressivo, u"1"_s);
     EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 1"_s});
     EXPECT_EQ(prenotato(u"602/1"_s).value(u"stato"_s).toString(), u"C"_s);
     EXPECT_EQ(value(u"SELECT ore FROM mandato_lumoxl WHERE idLumoXL=602 AND progressivo=1"_s), u"1.75"_s);
@@ -126,7 +132,7 @@ TEST_F(MandatoLumoXLRegoleTest, AnInterventionNumberTakenMeanwhileLeavesTheDatab
         altra.close();
         return {};
     });
-    EXPECT_FALSE(mx::executeAggiornaMandato(conTotali(campiBase(641))).salvato);
+    EXPECT_FALSE(salva(conTotali(campiBase(641))).salvato);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.last().text.endsWith(
         u"\r\nIl mandato è già stato inviato al gestionale: il database non è stato modificato."_s));

@@ -27,12 +27,18 @@ CampiMandatoLumo03 campiBase() {
     return c;
 }
 
+// One save from a window that keeps no number from an earlier try.
+EsitoMandato salva(const CampiMandatoLumo03& c) {
+    NumeroRecord numero;
+    return executeAggiornaMandato(c, numero);
+}
+
 } // namespace
 
 class SalvaMandatoLumo03Test : public Lumo03Test {};
 
 TEST_F(SalvaMandatoLumo03Test, ANewEntryIsNumberedByTheBackOfficeWrittenAndItsOrderPublished) {
-    const EsitoMandato esito = executeAggiornaMandato(campiBase());
+    const EsitoMandato esito = salva(campiBase());
     EXPECT_TRUE(esito.salvato);
     EXPECT_EQ(esito.mandato, u"2005"_s);
     expectMessages(boxes, {u"CREATO MANDATO 2005"_s}, u"ATTENZIONE"_s, MsgIcon::Information);
@@ -67,7 +73,7 @@ TEST_F(SalvaMandatoLumo03Test, AnExistingEntryIsBookedUnderItsNumberAndRewritten
     c.note.clear();
     c.partenza.clear();
     c.dataMandato = u"1406"_s;
-    const EsitoMandato esito = executeAggiornaMandato(c);
+    const EsitoMandato esito = salva(c);
     EXPECT_TRUE(esito.salvato);
     EXPECT_EQ(esito.mandato, u"2001"_s);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u"\n"_s).toStdString();
@@ -110,7 +116,7 @@ TEST_F(SalvaMandatoLumo03Test, WhenTheDatabaseCannotFollowTheBookingNothingIsWri
         k.arrange();
         CampiMandatoLumo03 c = campiBase();
         c.mandato = QString::fromLatin1(k.mandato);
-        EXPECT_FALSE(executeAggiornaMandato(c).salvato);
+        EXPECT_FALSE(salva(c).salvato);
         EXPECT_EQ(runs().size(), 1);
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
@@ -133,16 +139,17 @@ TEST_F(SalvaMandatoLumo03Test, WhenTheDatabaseCannotFollowTheBookingNothingIsWri
 
 TEST_F(SalvaMandatoLumo03Test, ARefusedBookingWritesNothing) {
     sim.scriptReply(QStringList{u"ORDINE CHIUSO"_s});
-    EXPECT_FALSE(executeAggiornaMandato(campiBase()).salvato);
+    EXPECT_FALSE(salva(campiBase()).salvato);
     EXPECT_EQ(boxes.texts(), QStringList{u"Errore Cobol ORDINE CHIUSO"_s});
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumo03"_s), 4);
     EXPECT_TRUE(pagesAsked().isEmpty());
 
-    // An unreachable back office: no message, nothing written.
+    // An unreachable back office: said, nothing written.
     boxes.shown.clear();
     takeServerDown();
-    EXPECT_FALSE(executeAggiornaMandato(campiBase()).salvato);
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_FALSE(salva(campiBase()).salvato);
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{u"Errore Connessione SOCKET"_s, u"MANDATO LUMO03 NON AGGIORNATO"_s}));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumo03"_s), 4);
 }
 
@@ -173,7 +180,7 @@ TEST_F(SalvaMandatoLumo03Test, TheFieldRulesRefuseBeforeAnythingIsBooked) {
         c.oreLavorate = QString::fromLatin1(k.ore);
         c.idLumo03 = QString::fromLatin1(k.ordine);
         c.operatore = QString::fromLatin1(k.operatore);
-        EXPECT_FALSE(executeAggiornaMandato(c).salvato);
+        EXPECT_FALSE(salva(c).salvato);
         if (k.message.isEmpty()) {
             EXPECT_TRUE(boxes.shown.isEmpty());
         } else {
