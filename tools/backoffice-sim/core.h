@@ -24,8 +24,8 @@ struct ScriptedReply {
     bool runHandler = false;
     // Only a run of this program (and function, when given) takes the reply;
     // other runs are answered as usual and leave it queued. Empty: any run.
-    QString program;
-    QString function;
+    QString program = QString();
+    QString function = QString();
     // After this run the server stops listening: the next call cannot connect.
     bool refuseAfter = false;
 };
