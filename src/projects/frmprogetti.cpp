@@ -43,7 +43,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
-#include <cfenv>
 #include <cmath>
 
 namespace {
@@ -73,20 +72,8 @@ const QIcon& sharedIcon(QStyle::StandardPixmap which) {
     return *it;
 }
 
-// The number rounded to the nearest whole number, halves to the even one.
-double halfEven(double value) {
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(value);
-    std::fesetround(mode);
-    return r;
-}
-
-// The whole number a text stands for (its leading number, rounded); 0 when
-// it is none or too large.
-qint32 wholeOf(const QString& text) {
-    return roundToInt32(readNumber(text)).value_or(0);
-}
+using progetti::halfEven;
+using progetti::wholeOf;
 
 // A stored decimal as a box shows it: no trailing zeros, a point as decimal
 // mark ("250.00" gives 250, "3500.50" gives 3500.5).

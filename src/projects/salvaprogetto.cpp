@@ -28,21 +28,6 @@ const QString kVelmaro = u"VELMARO"_s;
 const QString kAttenzione = u"ATTENZIONE"_s;
 const QString kNonAggiornato = u"PROGETTO NON AGGIORNATO"_s;
 
-// The number rounded to the nearest whole number, halves to the even one.
-double halfEven(double value) {
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(value);
-    std::fesetround(mode);
-    return r;
-}
-
-// The whole number a text stands for (its leading number, rounded); 0 when
-// it is none or too large.
-qint32 wholeOf(const QString& text) {
-    return roundToInt32(readNumber(text)).value_or(0);
-}
-
 // Confirmation parts of the transfer file: a number padded to five digits,
 // any other text as it is.
 QString fiveDigits(const QString& text) {
@@ -283,6 +268,21 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
 }
 
 } // namespace
+
+// The number rounded to the nearest whole number, halves to the even one.
+double halfEven(double value) {
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(value);
+    std::fesetround(mode);
+    return r;
+}
+
+// The whole number a text stands for (its leading number, rounded); 0 when
+// it is none or too large.
+qint32 wholeOf(const QString& text) {
+    return roundToInt32(readNumber(text)).value_or(0);
+}
 
 bool verificaCampiProgetto(const CampiProgetto& campi) {
     if (const std::optional<QString> messaggio = primaRegolaFallita(campi)) {
