@@ -581,6 +581,8 @@ void frmMandatoLumoXL::resetCampiLumoXL() {
 }
 
 void frmMandatoLumoXL::abilitaCampiMandatoLumoXL() {
+    // The distance travelled is computed from the two readings: its box
+    // stays display-only.
     for (QWidget* w : std::initializer_list<QWidget*>{txtCostoEsterno,
                                                       txtCostoMateriale,
                                                       txtCostoSostituzioni,
@@ -589,7 +591,6 @@ void frmMandatoLumoXL::abilitaCampiMandatoLumoXL() {
                                                       txtImportoDaFatturare,
                                                       txtKMFinali,
                                                       txtKMIniziali,
-                                                      txtKMPercorsi,
                                                       txtMezzo,
                                                       txtNote,
                                                       txtOre,

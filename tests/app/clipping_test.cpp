@@ -1,0 +1,301 @@
+// Every window of the program, opened through the launcher on the demo
+// company with the program's fonts, shows its texts whole: no caption,
+// label, button, option, check box, combo item or list heading is wider than
+// its control.
+
+#include "app/frmmain.h"
+#include "app/windows.h"
+#include "common/scansettings.h"
+#include "common/session.h"
+#include "forms/windowentries.h"
+#include "forms/windowlauncher.h"
+#include "support/demowindowtest.h"
+#include "support/modal.h"
+#include "support/sanetest.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <memory>
+
+namespace {
+
+// A text that does not fit: where, what, and by how much.
+QString clipped(const QWidget* w, const QString& what, const QString& text, int need, int have) {
+    QString path = w->objectName();
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (!p->objectName().isEmpty())
+            path = p->objectName() + QLatin1Char('/') + path;
+    return QStringLiteral("%1 %2 \"%3\": %4 px needed, %5 px given")
+        .arg(path, what, text)
+        .arg(need)
+        .arg(have);
+}
+
+// Shown when its window is: nothing on the way up is hidden (a page of a
+// stacked widget counts as shown, as the user can turn to it).
+bool shownInWindow(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
+        if (p->isHidden() && !qobject_cast<const QStackedWidget*>(p->parentWidget()))
+            return false;
+    }
+    return true;
+}
+
+QString withoutMnemonic(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+void checkLabel(const QLabel* label, QStringList& out) {
+    const QString text = label->text();
+    if (text.trimmed().isEmpty() || !label->pixmap().isNull() || Qt::mightBeRichText(text))
+        return;
+    const QFontMetrics fm(label->font());
+    const QRect room =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    if (label->wordWrap()) {
+        const int need = label->heightForWidth(label->width());
+        if (need > label->height())
+            out << clipped(label, QStringLiteral("label (height)"), text, need, label->height());
+        return;
+    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const int need = fm.horizontalAdvance(line) + label->indent() * (label->indent() > 0 ? 1 : 0);
+        if (need > room.width())
+            out << clipped(label, QStringLiteral("label"), line, need, room.width());
+    }
+    const int needHeight = fm.height() * static_cast<int>(lines.size());
+    if (needHeight > room.height() + 1)
+        out << clipped(label, QStringLiteral("label (height)"), text, needHeight, room.height());
+}
+
+void checkButton(const QAbstractButton* button, QStringList& out) {
+    const QString text = withoutMnemonic(button->text());
+    if (text.trimmed().isEmpty())
+        return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    QString kind = QStringLiteral("button");
+    if (qobject_cast<const QRadioButton*>(button)) {
+        contents = QStyle::SE_RadioButtonContents;
+        kind = QStringLiteral("radio");
+    } else if (qobject_cast<const QCheckBox*>(button)) {
+        contents = QStyle::SE_CheckBoxContents;
+        kind = QStringLiteral("check box");
+    } else if (!qobject_cast<const QPushButton*>(button)) {
+        return;
+    }
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    int need = QFontMetrics(button->font()).horizontalAdvance(text);
+    if (!button->icon().isNull())
+        need += button->iconSize().width() + 4;
+    if (need > room.width())
+        out << clipped(button, kind, text, need, room.width());
+}
+
+void checkCombo(const QComboBox* combo, QStringList& out) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    const QRect room =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QFontMetrics fm(combo->font());
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString text = combo->itemText(i);
+        const int need = fm.horizontalAdvance(text);
+        if (need > room.width())
+            out << clipped(combo, QStringLiteral("combo item"), text, need, room.width());
+    }
+}
+
+void checkHeader(const QHeaderView* header, QStringList& out) {
+    const QAbstractItemModel* model = header->model();
+    if (!model)
+        return;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QFontMetrics fm(header->font());
+    for (int i = 0; i < header->count(); ++i) {
+        const int size = header->sectionSize(i);
+        if (header->isSectionHidden(i) || size == 0)
+            continue;
+        const QString text = model->headerData(i, header->orientation(), Qt::DisplayRole).toString();
+        if (text.trimmed().isEmpty())
+            continue;
+        const int need = fm.horizontalAdvance(text) + 2 * margin;
+        if (need > size)
+            out << clipped(header, QStringLiteral("heading"), text, need, size);
+    }
+}
+
+void checkGroupBox(const QGroupBox* box, QStringList& out) {
+    const QString text = withoutMnemonic(box->title());
+    if (text.isEmpty())
+        return;
+    const int need = QFontMetrics(box->font()).horizontalAdvance(text) + 12;
+    if (need > box->width())
+        out << clipped(box, QStringLiteral("frame caption"), text, need, box->width());
+}
+
+// The texts of the window that do not fit, as it shows itself now.
+QStringList clippedTexts(const QWidget* window) {
+    QStringList out;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!shownInWindow(w, window) || w->window() != window)
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            checkLabel(label, out);
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            checkButton(button, out);
+        else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            checkCombo(combo, out);
+        else if (const auto* header = qobject_cast<const QHeaderView*>(w))
+            checkHeader(header, out);
+        else if (const auto* box = qobject_cast<const QGroupBox*>(w))
+            checkGroupBox(box, out);
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+// Every page of a window that turns pages with command labels "lblTab...".
+QStringList clippedTextsOfEveryPage(QWidget* window) {
+    QStringList out = clippedTexts(window);
+    const QList<QLabel*> tabs = window->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^lblTab")));
+    for (QLabel* tab : tabs) {
+        if (!QMetaObject::invokeMethod(tab, "click"))
+            continue;
+        QApplication::processEvents();
+        for (const QString& line : clippedTexts(window))
+            if (!out.contains(line))
+                out << tab->text() + QStringLiteral(": ") + line;
+    }
+    return out;
+}
+
+// Closes the window as its user would: its exit command when it has one.
+void closeWindow(QWidget* window) {
+    if (auto* esci = window->findChild<QWidget*>(QStringLiteral("imgEsci")); esci && esci->isEnabled())
+        QMetaObject::invokeMethod(esci, "click");
+    if (window->isVisible())
+        window->close();
+}
+
+class ClippingTest : public DemoWindowTest {
+  protected:
+    void SetUp() override {
+        DemoWindowTest::SetUp();
+        ASSERT_TRUE(tree.isValid());
+        for (const char* folder : {"doc/2024/10001", "tmp", "reports"})
+            ASSERT_TRUE(QDir(tree.path()).mkpath(QString::fromLatin1(folder)));
+        gPathDocumentazione = tree.filePath(QStringLiteral("doc"));
+        gPathTemp = tree.filePath(QStringLiteral("tmp"));
+        gPathReports = tree.filePath(QStringLiteral("reports"));
+        gIdPc = QStringLiteral("PC07");
+        gDitte = loadDitte();
+        gTipologieProgetto = loadTipologieProgetto();
+        gCommercialiProgetti = loadOperatori(QStringLiteral("ALL"), QStringLiteral("CP"));
+        gOperatoriStorno = loadOperatori(QStringLiteral("ALL"), QStringLiteral("ST"));
+        setWindowLauncher(nullptr);
+        registerWindows();
+    }
+    void TearDown() override {
+        gPathDocumentazione.clear();
+        gPathTemp.clear();
+        gPathReports.clear();
+        gIdPc.clear();
+        DemoWindowTest::TearDown();
+    }
+
+    // Opens the entry's window, collects what is clipped in it and closes it.
+    QStringList clippedIn(const QString& entry, const QVariantList& arguments) {
+        QStringList found;
+        bool shown = false;
+        whenModal([&](QWidget* window) {
+            shown = true;
+            QApplication::processEvents();
+            found = clippedTextsOfEveryPage(window);
+            closeWindow(window);
+        });
+        openWindow(entry, arguments);
+        EXPECT_TRUE(shown) << entry.toStdString() << " showed no window";
+        // Whatever the window left open (a question) is closed too.
+        while (QWidget* left = QApplication::activeModalWidget())
+            left->close();
+        return found;
+    }
+
+    QTemporaryDir tree;
+};
+
+TEST_F(ClippingTest, NoWindowClipsItsTexts) {
+    ASSERT_TRUE(useSaneTestBackend());
+    const auto scanSettings = std::make_shared<ScanSettings>();
+    const QString annotations = tree.filePath(QStringLiteral("doc/2024/10001/10001.annotazioni.txt"));
+    const QList<std::pair<QString, QVariantList>> windows{
+        {kEntryData, {}},
+        {kEntryText, {QStringLiteral("Testo di prova")}},
+        {kEntryProgetti, {QStringLiteral("2401")}},
+        {kEntryCercaProgetti, {}},
+        {kEntryAttivita, {QStringLiteral("2401"), QString(), QString()}},
+        {kEntryListaModuli, {QVariant()}},
+        {kEntrySezioniContrattoVisualizza, {QStringLiteral("245"), QStringLiteral("-1")}},
+        {kEntryDescrAssTecnica, {2403, 501}},
+        {kEntryAnnotazioneCondivisa, {annotations}},
+        {kEntryPrerequisiti, {QStringLiteral("Versione 5.2"), QStringLiteral("MAG010")}},
+        {kEntryIstruzioniSpedizione, {QStringLiteral("LIBERA"), QString(), QString(), QString()}},
+        {kEntryScansione, {QVariant::fromValue(scanSettings)}},
+        {kEntryCercaOfferte, {}},
+        {kEntryPriorita, {}},
+        {kEntryMandatoAttivita, {QStringLiteral("GD"), QString()}},
+        {kEntryMandatoOperatore, {QStringLiteral("GD"), QStringLiteral("2401"), QStringLiteral("1")}},
+        {kEntryMandatoProgrammatore, {QStringLiteral("LB"), QStringLiteral("10001")}},
+        {kEntrySelezionaLumo03, {QStringLiteral("2401"), QString(), QString()}},
+        {kEntrySelezionaLumoXL, {QStringLiteral("2403"), QString(), QString()}},
+        {kEntrySelezionaAttivita, {QStringLiteral("2401"), QString(), QStringLiteral("ALL")}},
+        {kEntryChiusuraAttivita,
+         {QStringLiteral("A Aperta"), QStringLiteral("141226"), QStringLiteral("1"), QStringLiteral("2401"),
+          QStringLiteral("ATTIVITA")}},
+        {kEntryMandatoLumo03, {}},
+        {kEntryMandatoLumoXL, {}},
+    };
+    QStringList found;
+    for (const auto& [entry, arguments] : windows) {
+        SCOPED_TRACE(entry.toStdString());
+        for (const QString& line : clippedIn(entry, arguments))
+            found << entry + QStringLiteral(": ") + line;
+    }
+    boxes.shown.clear();
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ClippingTest, TheMainWindowShowsBothPanelsWhole) {
+    frmMain w;
+    w.show();
+    QApplication::processEvents();
+    const QStringList found = clippedTexts(&w);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
