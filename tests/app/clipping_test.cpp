@@ -149,6 +149,26 @@ void checkHeader(const QHeaderView* header, QStringList& out) {
     }
 }
 
+// Lists whose rows are the headings of the list below them (their own
+// headers hidden): each heading cell fits its column.
+void checkHeadingRows(const QTreeWidget* list, QStringList& out) {
+    if (!list->objectName().contains(QLatin1String("Head")))
+        return;
+    const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* row = list->topLevelItem(r);
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const QString text = row->text(c);
+            const int width = list->columnWidth(c);
+            if (text.trimmed().isEmpty() || list->isColumnHidden(c))
+                continue;
+            const int need = QFontMetrics(row->font(c)).horizontalAdvance(text) + margin;
+            if (need > width)
+                out << clipped(list, QStringLiteral("heading row"), text, need, width);
+        }
+    }
+}
+
 void checkGroupBox(const QGroupBox* box, QStringList& out) {
     const QString text = withoutMnemonic(box->title());
     if (text.isEmpty())
@@ -172,6 +192,8 @@ QStringList clippedTexts(const QWidget* window) {
             checkCombo(combo, out);
         else if (const auto* header = qobject_cast<const QHeaderView*>(w))
             checkHeader(header, out);
+        else if (const auto* list = qobject_cast<const QTreeWidget*>(w))
+            checkHeadingRows(list, out);
         else if (const auto* box = qobject_cast<const QGroupBox*>(w))
             checkGroupBox(box, out);
     }
@@ -200,6 +222,28 @@ void closeWindow(QWidget* window) {
         QMetaObject::invokeMethod(esci, "click");
     if (window->isVisible())
         window->close();
+}
+
+// Texts still clipped where the window's layout fixes the size of the
+// control and its font, so that the text cannot fit as long as the layout
+// holds; each awaits a decision on that layout. The list may only shrink: a
+// clip not in it fails, and so does one of it that no longer occurs.
+const QStringList kKnownClips{};
+
+// Compares what the main window, or the other windows, show with the known
+// clips of the same windows.
+void expectOnlyTheKnownClips(const QStringList& found, bool mainWindow) {
+    QStringList unexpected;
+    for (const QString& line : found)
+        if (!kKnownClips.contains(line))
+            unexpected << line;
+    QStringList gone;
+    for (const QString& line : kKnownClips)
+        if (!found.contains(line) && line.startsWith(QStringLiteral("frmMain: ")) == mainWindow)
+            gone << line;
+    EXPECT_TRUE(unexpected.isEmpty()) << "clipped:\n" << unexpected.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(gone.isEmpty()) << "no longer clipped (take them off the list):\n"
+                                << gone.join(QLatin1Char('\n')).toStdString();
 }
 
 class ClippingTest : public DemoWindowTest {
@@ -287,15 +331,17 @@ TEST_F(ClippingTest, NoWindowClipsItsTexts) {
             found << entry + QStringLiteral(": ") + line;
     }
     boxes.shown.clear();
-    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    expectOnlyTheKnownClips(found, false);
 }
 
 TEST_F(ClippingTest, TheMainWindowShowsBothPanelsWhole) {
     frmMain w;
     w.show();
     QApplication::processEvents();
-    const QStringList found = clippedTexts(&w);
-    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    QStringList found;
+    for (const QString& line : clippedTexts(&w))
+        found << QStringLiteral("frmMain: ") + line;
+    expectOnlyTheKnownClips(found, true);
 }
 
 } // namespace

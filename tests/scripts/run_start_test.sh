@@ -20,10 +20,11 @@ answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 # start_helper as scripts/run runs it, under set -e: a failing command inside
 # ends the start. Sets pid and port on success.
 start() {
-  pid= port=
+  pid='' port=''
   (
     set -Eeuo pipefail
     start_helper "$@"
+    # shellcheck disable=SC2154 # set by start_helper
     echo "$helper_pid $helper_port" >"$work/started"
   )
   local status=$?
