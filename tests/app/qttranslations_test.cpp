@@ -36,6 +36,6 @@ TEST(QtTranslations, AnItalianWorkstationReadsQtsOwnButtonsInItalian) {
 }
 
 TEST(QtTranslations, ALanguageQtHasNoCatalogueForLeavesItsTextsAsTheyAre) {
-    EXPECT_EQ(installQtTranslations(QLocale(QLocale::Klingon)), nullptr);
+    EXPECT_EQ(installQtTranslations(QLocale(QLocale::Swahili, QLocale::Kenya)), nullptr);
     EXPECT_EQ(questionButtons(), (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
 }
