@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -58,7 +59,10 @@ TEST(ReportHeadings, BreakOnlyBetweenWordsOnAnA4Page) {
         SCOPED_TRACE(name.toStdString());
         QFile file(reports.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString html = QString::fromUtf8(file.readAll());
+        // The template's tags out, rows and cells stay: the headings' layout
+        // does not depend on the data.
+        QString html = QString::fromUtf8(file.readAll());
+        html.remove(QRegularExpression(QStringLiteral("\\{\\{[^}]*\\}\\}\\}?")));
         if (!html.contains(QLatin1String("<th")))
             continue;
         ++withHeadings;
