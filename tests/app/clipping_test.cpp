@@ -253,14 +253,23 @@ const QStringList kKnownClips{
 // Compares what the main window, or the other windows, show with the known
 // clips of the same windows.
 void expectOnlyTheKnownClips(const QStringList& found, bool mainWindow) {
+    // A clip is known by where and what, whatever the pixels of the fonts at hand.
+    const auto what = [](const QStringList& lines) {
+        QStringList out;
+        for (const QString& line : lines)
+            out << line.left(line.lastIndexOf(QStringLiteral(": ")));
+        return out;
+    };
+    const QStringList known = what(kKnownClips);
+    const QStringList seen = what(found);
     QStringList unexpected;
-    for (const QString& line : found)
-        if (!kKnownClips.contains(line))
-            unexpected << line;
+    for (int i = 0; i < found.size(); ++i)
+        if (!known.contains(seen.at(i)))
+            unexpected << found.at(i);
     QStringList gone;
-    for (const QString& line : kKnownClips)
-        if (!found.contains(line) && line.startsWith(QStringLiteral("frmMain: ")) == mainWindow)
-            gone << line;
+    for (int i = 0; i < known.size(); ++i)
+        if (!seen.contains(known.at(i)) && known.at(i).startsWith(QStringLiteral("frmMain: ")) == mainWindow)
+            gone << kKnownClips.at(i);
     EXPECT_TRUE(unexpected.isEmpty()) << "clipped:\n" << unexpected.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(gone.isEmpty()) << "no longer clipped (take them off the list):\n"
                                 << gone.join(QLatin1Char('\n')).toStdString();

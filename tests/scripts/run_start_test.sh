@@ -66,20 +66,25 @@ else
   fail "the start gave up on a slow report-server simulator"
 fi
 
-# 2. A port announced before it is listened on: the start waits for it.
-free=
-for candidate in $(shuf -i 20000-60000 -n 20); do
-  if ! answers "$candidate"; then free=$candidate && break; fi
-done
-[ -n "$free" ] || fail "no free port to try"
-if [ -n "$free" ]; then
-  start "back-office simulator" "$work/early.log" "$work/early" "$free" "$sim" --sandbox "$work/sandbox"
+# 2. A port announced before it is listened on: the start waits for it. The
+# port is free when chosen; should another program take it in the two
+# seconds, another one is tried.
+started=
+for _ in 1 2 3; do
+  free=
+  for candidate in $(shuf -i 20000-60000 -n 20); do
+    if ! answers "$candidate"; then free=$candidate && break; fi
+  done
+  [ -n "$free" ] || continue
+  start "back-office simulator" "$work/early.log" "$work/early" "$free" "$sim" --sandbox "$work/sandbox" 2>"$work/early.out"
   if [ $? -eq 0 ]; then
+    started=1
     answers "$free" || fail "the start went on on an announced port nobody listened on yet"
-  else
-    fail "the start gave up on a helper that listened two seconds after announcing"
+    break
   fi
-fi
+  grep -q "cannot listen on 127.0.0.1:$free" "$work/early.log" || break
+done
+[ -n "$started" ] || fail "the start gave up on a helper that listened two seconds after announcing: $(cat "$work/early.out")"
 
 # 3. A helper that ends: named, with its status and its messages.
 start "back-office simulator" "$work/dead.log" "$work/slow" "$sim" --port nessuna 2>"$work/dead.out"
