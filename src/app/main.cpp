@@ -1,4 +1,5 @@
 #include "app/frmmain.h"
+#include "app/qttranslations.h"
 #include "app/windows.h"
 #include "forms/filedialogs.h"
 #include "forms/messageboxdialog.h"
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmaro"));
+    installQtTranslations();
     installMessageBoxDialogs();
     installFileDialogs();
     registerWindows();

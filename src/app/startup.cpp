@@ -216,6 +216,15 @@ bool frmMain::Form_Load() {
         if (temp.isEmpty())
             throw VelmaroError(5, QStringLiteral("Invalid procedure call or argument"));
         gPathTemp = temp.trimmed();
+        // The folder holds files with fixed names (the offer, the page being
+        // published): one another user could reach is refused.
+        const QString tempProblem = hostInfo().prepareTempPath();
+        if (!tempProblem.isEmpty()) {
+            gLog.AddToLog(tempProblem, {gIdPc});
+            showMessage(tempProblem + QStringLiteral("\r\n") + QStringLiteral("Il programma verrà terminato"),
+                        kTitle, MsgIcon::Critical);
+            return false;
+        }
 
         // The back-office bridge writes its transfer files here.
         const QString transfer = transferFolder();

@@ -17,13 +17,24 @@ class HostInfo {
     virtual QString longDate(const QDate& date) const;
     // The user's decimal separator, e.g. ",".
     virtual QString decimalSeparator() const;
-    // The user's temporary folder, without a trailing separator.
+    // The user's own temporary folder, without a trailing separator:
+    // $TMPDIR when set, else a folder of the user's own under the system's
+    // temporary folder (see prepareTempPath).
     virtual QString tempPath() const;
+    // Makes tempPath() ready for use: the user's own folder under the system
+    // temporary folder is made (0700) when missing. Returns why it cannot be
+    // used (another user's, not a folder...), empty when it can.
+    virtual QString prepareTempPath() const;
     // $VELMARO_HOME if set, else the executable's folder: properties file, log, scanner settings.
     virtual QString programFolder() const;
     virtual QSize screenSize() const;
     virtual QDateTime now() const;
 };
+
+// The folder at path made (0700) when missing; refused when it is not a
+// folder of the current user's (a link included). Returns the reason of a
+// refusal, empty when the folder is ready and closed to other users.
+QString preparePrivateFolder(const QString& path);
 
 HostInfo& hostInfo();
 // Replace the host info (tests); nullptr restores the production one.

@@ -82,11 +82,11 @@ frmCercaProgetti::frmCercaProgetti(QWidget* parent)
         const char* text;
         int x;
         int width;
-    } tipi[] = {{"Tecnici", 2160, 1215},
-                {"Commerciali", 3480, 1575},
-                {"Sviluppo", 5160, 1215},
+    } tipi[] = {{"Tecnici", 2160, 1215}, // each as wide as the room up to the next
+                {"Commerciali", 3480, 1680},
+                {"Sviluppo", 5160, 1320},
                 {"Tutti", 8280, 975},
-                {"Attività Varie", 6480, 1695}};
+                {"Attività Varie", 6480, 1800}};
     for (int i = 0; i < 5; ++i)
         optTipoProgetto << makeOption(QStringLiteral("optTipoProgetto(%1)").arg(i),
                                       QString::fromUtf8(tipi[i].text), picTipologiaProgetto, tipi[i].x,

@@ -584,6 +584,8 @@ void frmMandatoLumoXL::resetCampiLumoXL() {
 }
 
 void frmMandatoLumoXL::abilitaCampiMandatoLumoXL() {
+    // The distance travelled is computed from the two readings: its box
+    // stays display-only.
     for (QWidget* w : std::initializer_list<QWidget*>{txtCostoEsterno,
                                                       txtCostoMateriale,
                                                       txtCostoSostituzioni,
@@ -592,7 +594,6 @@ void frmMandatoLumoXL::abilitaCampiMandatoLumoXL() {
                                                       txtImportoDaFatturare,
                                                       txtKMFinali,
                                                       txtKMIniziali,
-                                                      txtKMPercorsi,
                                                       txtMezzo,
                                                       txtNote,
                                                       txtOre,

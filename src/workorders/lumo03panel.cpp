@@ -166,11 +166,13 @@ void Lumo03Panel::build() {
     caption(5, QStringLiteral("Modalità Fatturazione"), picDestinazioneLumo03, 0, 0);
     cmbDestinazioniLumo03 =
         makeCombo(QStringLiteral("cmbDestinazioniLumo03"), picDestinazioneLumo03, 0, 240, 2400);
+    // The module and documentation combos are as wide as their longest
+    // entries; the documentation kind sits beside the worked hours below.
     caption(6, QStringLiteral("Modulo"), p, 7080, 2880);
-    cmbModuloLumo03 = makeCombo(QStringLiteral("cmbModuloLumo03"), p, 7080, 3120, 2280);
-    caption(7, QStringLiteral("Docum."), p, 9480, 2880);
-    cmbDocumentazioneLumo03 = makeCombo(QStringLiteral("cmbDocumentazioneLumo03"), p, 9480, 3120, 1200);
-    imgDocumentazione = makeCommandImage(QStringLiteral("imgDocumentazione"), p, 10770, 3075,
+    cmbModuloLumo03 = makeCombo(QStringLiteral("cmbModuloLumo03"), p, 7080, 3120, 3060);
+    caption(7, QStringLiteral("Docum."), p, 6480, 5040);
+    cmbDocumentazioneLumo03 = makeCombo(QStringLiteral("cmbDocumentazioneLumo03"), p, 6480, 5280, 3180);
+    imgDocumentazione = makeCommandImage(QStringLiteral("imgDocumentazione"), p, 9750, 5235,
                                          icon(QStyle::SP_FileDialogInfoView));
 
     // Hours and amount (each shown by the billing mode), tester and programmer.
@@ -198,22 +200,22 @@ void Lumo03Panel::build() {
     caption(13, QStringLiteral("Data Assegnazione"), p, 120, 4320);
     txtDataAssegnataLumo03 = makeTextBox(QStringLiteral("txtDataAssegnataLumo03"), p, 120, 4560, 1200);
     caption(14, QStringLiteral("Avanzamento"), p, 2040, 4320);
-    cmbAvanzamentoLumo03 = makeCombo(QStringLiteral("cmbAvanzamentoLumo03"), p, 2040, 4560, 2700);
-    picDataChiusuraLumo03 = pane(QStringLiteral("picDataChiusuraLumo03"), p, 4920, 4320, 1920, 600);
+    cmbAvanzamentoLumo03 = makeCombo(QStringLiteral("cmbAvanzamentoLumo03"), p, 2040, 4560, 2940);
+    picDataChiusuraLumo03 = pane(QStringLiteral("picDataChiusuraLumo03"), p, 5160, 4320, 1920, 600);
     caption(15, QStringLiteral("Data Chiusura"), picDataChiusuraLumo03, 0, 0);
     txtDataChiusuraLumo03 =
         makeTextBox(QStringLiteral("txtDataChiusuraLumo03"), picDataChiusuraLumo03, 0, 240, 1200);
-    picDataOffertaLumo03 = pane(QStringLiteral("picDataOffertaLumo03"), p, 4920, 4320, 1920, 600);
+    picDataOffertaLumo03 = pane(QStringLiteral("picDataOffertaLumo03"), p, 5160, 4320, 1920, 600);
     caption(16, QStringLiteral("Data Offerta"), picDataOffertaLumo03, 0, 0);
     txtDataOffertaLumo03 =
         makeTextBox(QStringLiteral("txtDataOffertaLumo03"), picDataOffertaLumo03, 0, 240, 1200);
-    picDataAccettazioneLumo03 = pane(QStringLiteral("picDataAccettazioneLumo03"), p, 4920, 4320, 1920, 600);
+    picDataAccettazioneLumo03 = pane(QStringLiteral("picDataAccettazioneLumo03"), p, 5160, 4320, 1920, 600);
     caption(17, QStringLiteral("Data Accettazione"), picDataAccettazioneLumo03, 0, 0);
     txtDataAccettazioneLumo03 =
         makeTextBox(QStringLiteral("txtDataAccettazioneLumo03"), picDataAccettazioneLumo03, 0, 240, 1200);
     for (QFrame* f : {picDataChiusuraLumo03, picDataOffertaLumo03, picDataAccettazioneLumo03})
         f->hide();
-    picChangeProgetto = pane(QStringLiteral("picChangeProgetto"), p, 7080, 4320, 2700, 600);
+    picChangeProgetto = pane(QStringLiteral("picChangeProgetto"), p, 7200, 4320, 2700, 600);
     caption(24, QStringLiteral("Assegna a Progetto"), picChangeProgetto, 0, 120);
     imgChangeProjectLumo03 = makeCommandImage(QStringLiteral("imgChangeProjectLumo03"), picChangeProgetto,
                                               2100, 105, icon(QStyle::SP_BrowserReload));
@@ -234,7 +236,7 @@ void Lumo03Panel::build() {
     cmbFasciaAssegnataLumo03->addItems({QStringLiteral("Mattino"), QStringLiteral("Pomeriggio")});
     cmbFasciaAssegnataLumo03->setCurrentIndex(-1);
     caption(23, QStringLiteral("Reparto"), p, 2280, 7080);
-    cmbRepartoLumo03 = makeCombo(QStringLiteral("cmbRepartoLumo03"), p, 2280, 7320, 3000);
+    cmbRepartoLumo03 = makeCombo(QStringLiteral("cmbRepartoLumo03"), p, 2280, 7320, 3180);
     cmbRepartoLumo03->addItems(
         {QStringLiteral("P Programmazione Normale"), QStringLiteral("S Programmazione Speciale")});
     cmbRepartoLumo03->setCurrentIndex(-1);

@@ -386,6 +386,24 @@ TEST_F(StartupTest, TheBackOfficeHostAndPortMustBeAHostAndAPortNumber) {
     }
 }
 
+TEST_F(StartupTest, ATemporaryFolderThatCannotBeTheUsersOwnEndsTheProgram) {
+    const QString problem = u"La cartella temporanea /tmp/velmaro-1000 appartiene a un altro utente."_s;
+    host.tempProblem = problem;
+    frmMain w;
+    EXPECT_FALSE(w.Form_Load());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text, problem + u"\r\nIl programma verrà terminato"_s);
+    EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 5), normalLines().mid(0, 5));
+    EXPECT_EQ(lines.last(), u"PC07 - "_s + problem);
+    // Nothing past it: no transfer folder, no connection.
+    EXPECT_FALSE(QFileInfo::exists(QDir(home).filePath(u"trasferimento"_s)));
+    EXPECT_FALSE(conn().isOpen());
+}
+
 TEST_F(StartupTest, AnUnreachableDataSourceEndsTheProgramThroughTheFailureHandler) {
     DtVelmaroEnv::instance().connectionOverrides += QStringLiteral(";SERVER=127.0.0.1;PORT=1");
     frmMain w;

@@ -1,7 +1,12 @@
 // The module check list filled from the back office's catalogue.
 #include "support/exchangetest.h"
 
+#include "lists/combos.h"
 #include "lists/modulelistviews.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -47,6 +52,26 @@ TEST_F(ModuleCatalogueListTest, CatalogueWithTheServerDownIsEmptyAndSilent) {
     EXPECT_EQ(list.topLevelItemCount(), 0);
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_FALSE(cursor.busy);
+}
+
+// One code, one module: the demo's catalogue names each module as the order
+// panel's fixed list does.
+TEST(DemoModuleCatalogue, AgreesWithTheOrderPanelsModules) {
+    QFile seed(QStringLiteral(VELMARO_SOURCE_DIR "/tools/backoffice-sim/seeds/workspace.json"));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+    const QJsonArray catalogue =
+        QJsonDocument::fromJson(seed.readAll()).object().value(u"catalogoModuli").toArray();
+    ASSERT_FALSE(catalogue.isEmpty());
+    QComboBox fixed;
+    loadComboModuli(&fixed);
+    for (const QJsonValue& v : catalogue) {
+        const QString codice = v.toObject().value(u"codice").toString();
+        const QString descrizione = v.toObject().value(u"descrizione").toString();
+        SCOPED_TRACE(codice.toStdString());
+        const int i = getIndiceModulo(&fixed, codice);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(fixed.itemText(i), codice + QLatin1Char(' ') + descrizione);
+    }
 }
 
 } // namespace

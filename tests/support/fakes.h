@@ -69,6 +69,7 @@ class FakeHostInfo final : public HostInfo {
     }
     QString decimalSeparator() const override { return decimal; }
     QString tempPath() const override { return temp; }
+    QString prepareTempPath() const override { return tempProblem; }
     QString programFolder() const override { return folder; }
     QSize screenSize() const override { return screen; }
     QDateTime now() const override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
@@ -78,6 +79,7 @@ class FakeHostInfo final : public HostInfo {
     QString longDatePattern = QStringLiteral("dddd d MMMM yyyy");
     QString decimal = QStringLiteral(",");
     QString temp = QStringLiteral("/tmp");
+    QString tempProblem; // why the temporary folder cannot be used
     QString folder = QStringLiteral("/tmp");
     QSize screen{1024, 768};
     QDateTime clock;

@@ -75,6 +75,8 @@ TEST_F(FrmMandatoLumoXLTest, FromTheMainWindowARequestIsLoadedSteppedAndGetsANew
         EXPECT_EQ(w.txtMezzo->text(), u"Fiat Doblò - EF789GH"_s);
         EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
         EXPECT_TRUE(w.txtOre->isEnabled());
+        EXPECT_TRUE(w.txtKMFinali->isEnabled());
+        EXPECT_FALSE(w.txtKMPercorsi->isEnabled());                // computed, never typed
         EXPECT_EQ(w.cmbFlagSospeso->currentText(), u"N Chiusa"_s); // the request's flag
         EXPECT_TRUE(w.cmbDirittoChiamata->isEnabled());
         EXPECT_EQ(w.txtTotaleOre->text(), u"01.00"_s);
