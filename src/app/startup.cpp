@@ -83,23 +83,9 @@ bool openAndLoadMasterLists() {
     DtVelmaroEnv::instance().open(frmMain::kConnectionString, QString(), QString());
     gLog.AddToLog(QStringLiteral("CONNESSIONE Aperta"), {gIdPc});
 
-    const QString all = QStringLiteral("ALL");
-    gUtenti = loadOperatori(all, QString());
-    // The technicians are the same users: one statement for both.
-    gTecnici = gUtenti;
-    gResponsabiliLumoXL = loadOperatori(all, QStringLiteral("RC"));
-    gProgrammatori = loadOperatori(all, QStringLiteral("XP"));
-    gOperatoriTest = loadOperatori(all, QStringLiteral("OT"));
-    gCommercialiProgetti = loadOperatori(all, QStringLiteral("CP"));
-    gResponsabiliProgetti = loadOperatori(all, QStringLiteral("PM"));
-    gOperatoriAttivita = loadOperatori(all, QStringLiteral("OA"));
-    gRichiedentiOdl = loadOperatori(all, QStringLiteral("RO"));
-    gOperatoriStorno = loadOperatori(all, QStringLiteral("ST"));
+    loadUtentiSessione();
     gLog.AddToLog(QStringLiteral("LETTI UTENTI OPERATORI"));
-    gDitte = loadDitte();
-    gTipologieProgetto = loadTipologieProgetto();
-    gAvanzamentiLumo03 = loadAvanzamentiLumo03();
-    gTipiDocumentazione = loadTipiDocumentazione();
+    loadCataloghiSessione();
     gLog.AddToLog(QStringLiteral("LETTI DITTE PROGETTI ..."));
     return verificaAbilitazionePc(gIdPc.trimmed(), QStringLiteral("VERIFICA"));
 }

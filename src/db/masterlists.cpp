@@ -1,6 +1,7 @@
 #include "db/masterlists.h"
 
 #include "common/error.h"
+#include "common/session.h"
 #include "db/dtvelmaroenv.h"
 #include "db/lookupfailure.h"
 #include "db/sqlquote.h"
@@ -277,4 +278,26 @@ QStringList masterListStatements() {
         statements << sqlOperatori(QStringLiteral("ALL"), QString::fromLatin1(ruolo));
     statements << kSqlDitte << kSqlTipologie << kSqlAvanzamenti << kSqlDocumentazione;
     return statements;
+}
+
+void loadUtentiSessione() {
+    const QString all = QStringLiteral("ALL");
+    gUtenti = loadOperatori(all, QString());
+    // The technicians are the same users: one statement for both.
+    gTecnici = gUtenti;
+    gResponsabiliLumoXL = loadOperatori(all, QStringLiteral("RC"));
+    gProgrammatori = loadOperatori(all, QStringLiteral("XP"));
+    gOperatoriTest = loadOperatori(all, QStringLiteral("OT"));
+    gCommercialiProgetti = loadOperatori(all, QStringLiteral("CP"));
+    gResponsabiliProgetti = loadOperatori(all, QStringLiteral("PM"));
+    gOperatoriAttivita = loadOperatori(all, QStringLiteral("OA"));
+    gRichiedentiOdl = loadOperatori(all, QStringLiteral("RO"));
+    gOperatoriStorno = loadOperatori(all, QStringLiteral("ST"));
+}
+
+void loadCataloghiSessione() {
+    gDitte = loadDitte();
+    gTipologieProgetto = loadTipologieProgetto();
+    gAvanzamentiLumo03 = loadAvanzamentiLumo03();
+    gTipiDocumentazione = loadTipiDocumentazione();
 }

@@ -29,6 +29,13 @@ KeyedList<CDitta> loadAvanzamentiLumo03();
 // Documentation kinds still offered, by sequence.
 KeyedList<CDocumentazione> loadTipiDocumentazione();
 
+// The users by role into the session's lists (gUtenti, gTecnici, ...): the
+// user list is read once and serves the technicians too.
+void loadUtentiSessione();
+// The companies, project types, progress states and documentation kinds into
+// the session's lists.
+void loadCataloghiSessione();
+
 // The statements of the master lists start-up loads, each once, for
 // measuring start-up against the bare statements.
 QStringList masterListStatements();

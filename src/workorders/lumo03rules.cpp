@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
+#include "common/textchecks.h"
 #include "platform/hostinfo.h"
 
 #include <QDate>
@@ -199,13 +200,7 @@ qint32 wholeValue(const QString& text) {
 }
 
 QString trimBlanks(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
+    return trimSpaces(text);
 }
 
 } // namespace lumo03

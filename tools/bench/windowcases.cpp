@@ -244,21 +244,8 @@ bool startBackoffice(bosim::BackofficeSimulator& sim, const QString& home, const
 }
 
 void loadStartupLists() {
-    const QString all = QStringLiteral("ALL");
-    gUtenti = loadOperatori(all, QString());
-    gTecnici = gUtenti;
-    gResponsabiliLumoXL = loadOperatori(all, QStringLiteral("RC"));
-    gProgrammatori = loadOperatori(all, QStringLiteral("XP"));
-    gOperatoriTest = loadOperatori(all, QStringLiteral("OT"));
-    gCommercialiProgetti = loadOperatori(all, QStringLiteral("CP"));
-    gResponsabiliProgetti = loadOperatori(all, QStringLiteral("PM"));
-    gOperatoriAttivita = loadOperatori(all, QStringLiteral("OA"));
-    gRichiedentiOdl = loadOperatori(all, QStringLiteral("RO"));
-    gOperatoriStorno = loadOperatori(all, QStringLiteral("ST"));
-    gDitte = loadDitte();
-    gTipologieProgetto = loadTipologieProgetto();
-    gAvanzamentiLumo03 = loadAvanzamentiLumo03();
-    gTipiDocumentazione = loadTipiDocumentazione();
+    loadUtentiSessione();
+    loadCataloghiSessione();
 }
 
 } // namespace
