@@ -26,7 +26,10 @@ inline std::optional<QByteArray> runLoopbackClient(quint16 port, const QString& 
                 ::_exit(126);
         });
     p.start(QStringLiteral("/bin/bash"),
-            {QStringLiteral("-c"), QStringLiteral("exec 3<>/dev/tcp/127.0.0.1/$1 || exit 3; ") + script,
+            {QStringLiteral("-c"),
+             // A server that refuses may close before the script writes:
+             // the write then fails instead of ending bash with SIGPIPE.
+             QStringLiteral("trap '' PIPE; exec 3<>/dev/tcp/127.0.0.1/$1 || exit 3; ") + script,
              QStringLiteral("client"), QString::number(port)});
     if (!p.waitForFinished(20000)) {
         p.kill();
