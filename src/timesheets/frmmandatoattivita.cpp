@@ -79,17 +79,17 @@ void frmMandatoAttivita::creaControlli() {
     lblDataFatturazione->setAlignment(Qt::AlignCenter);
     lblDataFatturazione->setGeometry(twipsRect(60, 285, 1680, kAltezzaCampo));
 
-    g = gruppo(u"picProgetto"_s, p, 60, 810, 7080);
+    g = gruppo(u"picProgetto"_s, p, 60, 810, 8955);
     didascalia(u"lblProgetto"_s, u"Archivio Progetti"_s, g);
-    cmbProgetti = elenco(u"cmbProgetti"_s, g, 60, 6480);
-    imgCercaProgetto = makeCommandImage(u"imgCercaProgetto"_s, g, 6630, 250,
+    cmbProgetti = elenco(u"cmbProgetti"_s, g, 60, 8355);
+    imgCercaProgetto = makeCommandImage(u"imgCercaProgetto"_s, g, 8505, 250,
                                         st->standardIcon(QStyle::SP_FileDialogContentsView));
 
-    g = gruppo(u"picLumo03"_s, p, 7200, 810, 1500);
+    g = gruppo(u"picLumo03"_s, p, 9075, 810, 1500);
     didascalia(u"lblIdLumo03"_s, u"N° ODL"_s, g);
     txtIdLumo03 = casella(u"txtIdLumo03"_s, g, 60, 1380);
 
-    picAttivita = gruppo(u"picAttivita"_s, p, 8760, 810, 2160);
+    picAttivita = gruppo(u"picAttivita"_s, p, 10635, 810, 2160);
     didascalia(u"lblIdattivita"_s, u"N° Attività"_s, picAttivita);
     txtIdattivita = casella(u"txtIdattivita"_s, picAttivita, 60, 1500);
     txtIdattivita->setEnabled(false);
@@ -142,13 +142,13 @@ void frmMandatoAttivita::creaControlli() {
                                              st->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     // Travel.
-    g = gruppo(u"picPartenza"_s, p, 60, 4500, 3900);
+    g = gruppo(u"picPartenza"_s, p, 60, 4500, 4200);
     didascalia(u"lblPartenza"_s, u"Partenza"_s, g);
-    cmbPartenze = elenco(u"cmbPartenze"_s, g, 60, 3780);
+    cmbPartenze = elenco(u"cmbPartenze"_s, g, 60, 4080);
 
-    g = gruppo(u"picMezzo"_s, p, 4020, 4500, 3240);
+    g = gruppo(u"picMezzo"_s, p, 4320, 4500, 2940);
     didascalia(u"lblMezzo"_s, u"Mezzo"_s, g);
-    txtMezzo = casella(u"txtMezzo"_s, g, 60, 3120);
+    txtMezzo = casella(u"txtMezzo"_s, g, 60, 2820);
 
     g = gruppo(u"picKMIniziali"_s, p, 7320, 4500, 1800);
     didascalia(u"lblKMIniziali"_s, u"KM. Iniziali"_s, g);

@@ -121,13 +121,13 @@ void frmMandatoLumo03::creaControlli() {
                                              st->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     // Travel.
-    g = gruppo(u"picPartenza"_s, p, 60, 4650, 3900);
+    g = gruppo(u"picPartenza"_s, p, 60, 4650, 4200);
     didascalia(u"lblPartenza"_s, u"Partenza"_s, g);
-    cmbPartenze = elenco(u"cmbPartenze"_s, g, 60, 3780);
+    cmbPartenze = elenco(u"cmbPartenze"_s, g, 60, 4080);
 
-    g = gruppo(u"picMezzo"_s, p, 4020, 4650, 3240);
+    g = gruppo(u"picMezzo"_s, p, 4320, 4650, 2940);
     didascalia(u"lblMezzo"_s, u"Mezzo"_s, g);
-    txtMezzo = casella(u"txtMezzo"_s, g, 60, 3120);
+    txtMezzo = casella(u"txtMezzo"_s, g, 60, 2820);
 
     g = gruppo(u"picKMIniziali"_s, p, 7320, 4650, 1800);
     didascalia(u"lblKMIniziali"_s, u"KM. Iniziali"_s, g);

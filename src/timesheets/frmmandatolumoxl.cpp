@@ -122,25 +122,25 @@ void frmMandatoLumoXL::creaControlli() {
     imgEspandiNotaLumoXL = makeCommandImage(u"imgEspandiNotaLumoXL"_s, g, 5385, 285,
                                             st->standardIcon(QStyle::SP_FileDialogDetailedView));
 
-    g = gruppo(u"picPartenza"_s, p, 60, 2370, 3600);
+    g = gruppo(u"picPartenza"_s, p, 60, 2370, 4200);
     didascalia(u"lblPartenza"_s, u"Partenza"_s, g);
-    cmbPartenze = elenco(u"cmbPartenze"_s, g, 60, 3480);
+    cmbPartenze = elenco(u"cmbPartenze"_s, g, 60, 4080);
 
-    g = gruppo(u"picMezzo"_s, p, 3720, 2370, 3000);
+    g = gruppo(u"picMezzo"_s, p, 4320, 2370, 2700);
     didascalia(u"lblMezzo"_s, u"Mezzo"_s, g);
-    txtMezzo = casella(u"txtMezzo"_s, g, 60, 2880);
+    txtMezzo = casella(u"txtMezzo"_s, g, 60, 2580);
 
-    g = gruppo(u"picKMIniziali"_s, p, 6780, 2370, 1700);
+    g = gruppo(u"picKMIniziali"_s, p, 7080, 2370, 1600);
     didascalia(u"lblKMIniziali"_s, u"KM. Iniziali"_s, g);
-    txtKMIniziali = casella(u"txtKMIniziali"_s, g, 60, 1580);
+    txtKMIniziali = casella(u"txtKMIniziali"_s, g, 60, 1480);
 
-    g = gruppo(u"picKMFinali"_s, p, 8540, 2370, 1700);
+    g = gruppo(u"picKMFinali"_s, p, 8740, 2370, 1600);
     didascalia(u"lblKMFinali"_s, u"KM. Finali"_s, g);
-    txtKMFinali = casella(u"txtKMFinali"_s, g, 60, 1580);
+    txtKMFinali = casella(u"txtKMFinali"_s, g, 60, 1480);
 
-    g = gruppo(u"picKMPercorsi"_s, p, 10300, 2370, 1655);
+    g = gruppo(u"picKMPercorsi"_s, p, 10400, 2370, 1555);
     didascalia(u"lblKMPercorsi"_s, u"KM. Percorsi"_s, g);
-    txtKMPercorsi = casella(u"txtKMPercorsi"_s, g, 60, 1535);
+    txtKMPercorsi = casella(u"txtKMPercorsi"_s, g, 60, 1435);
     txtKMPercorsi->setEnabled(false);
 
     g = gruppo(u"picCostoEsterno"_s, p, 60, 3090, 3900);

@@ -241,13 +241,6 @@ const QStringList kKnownClips{
     // The column is 150 per mille of the list.
     u"frmSelectLumoXXProgetto.getLumo03Selezionato: picSearchProjects/lstLumoXX/ heading \"AVANZAMENTO\": 104 px needed, 98 px given"_s,
     u"frmSelectLumoXXProgetto.getLumoXLSelezionato: picSearchProjects/lstLumoXX/ heading \"AVANZAMENTO\": 104 px needed, 98 px given"_s,
-    // Project and company names of any length in the time sheets' lists.
-    u"frmMandatoAttivita.execute: picMandatoAttivita/picProgetto/cmbProgetti combo item \"L'Officina del Caffè S.n.c.   (2403)   Assistenza tecnica L'Officina del Caffè\": 477 px needed, 407 px given"_s,
-    u"frmMandatoAttivita.execute: picMandatoAttivita/picProgetto/cmbProgetti combo item \"Velmaro Servizi Informatici S.r.l.   (2402)   Attività varie di Velmaro\": 432 px needed, 407 px given"_s,
-    u"frmMandatoAttivita.execute: picMandatoAttivita/picProgetto/cmbProgetti combo item \"Velmaro Servizi Informatici S.r.l.   (2404)   Modulo di fatturazione elettronica\": 495 px needed, 407 px given"_s,
-    u"frmMandatoAttivita.execute: picMandatoAttivita/picPartenza/cmbPartenze combo item \"600 Velmaro Servizi Informatici S.r.l.\": 236 px needed, 227 px given"_s,
-    u"frmMandatoLumo03.execute: picMandatoAttivita/picPartenza/cmbPartenze combo item \"600 Velmaro Servizi Informatici S.r.l.\": 236 px needed, 227 px given"_s,
-    u"frmMandatoLumoXL.execute: picMandato/picPartenza/cmbPartenze combo item \"600 Velmaro Servizi Informatici S.r.l.\": 236 px needed, 207 px given"_s,
 };
 
 // Compares what the main window, or the other windows, show with the known
