@@ -27,3 +27,14 @@ QString trimSpaces(const QString& text) {
         --end;
     return text.mid(start, end - start);
 }
+
+std::optional<qint32> numeroPositivo(const QString& text) {
+    const QString t = text.trimmed();
+    if (!isWholeNumber(t))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok || n < 1 || n > 2147483647)
+        return std::nullopt;
+    return static_cast<qint32>(n);
+}

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <optional>
 
 // Checks of whole values: each one holds for the entire text, so a trailing
 // line feed, carriage return, tab or NUL never slips through.
@@ -10,6 +11,10 @@
 // Sign::Allowed an optional leading "+" or "-" before them. No blanks.
 enum class Sign { NotAllowed, Allowed };
 bool isWholeNumber(const QString& text, Sign sign = Sign::NotAllowed);
+
+// A record's number as typed: digits only, blanks around them allowed, from 1
+// to the largest 32-bit number; none for any other text.
+std::optional<qint32> numeroPositivo(const QString& text);
 
 // A pattern that must match the entire text (written without anchors: "$"
 // would also accept a final line feed).

@@ -29,19 +29,6 @@ using namespace lumo03panel;
 
 namespace {
 
-// The order number typed: digits only (blanks around them allowed), above 0
-// and within 32 bits; nothing for any other text, which is no number.
-std::optional<qint32> numeroDigitato(const QString& text) {
-    const QString t = text.trimmed();
-    if (!isWholeNumber(t))
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    if (!ok || n < 1 || n > 2147483647)
-        return std::nullopt;
-    return static_cast<qint32>(n);
-}
-
 // A company code as three digits ("7" and "007" are the same company); a
 // code that is not a number stays as it is.
 QString ditta000(const QString& text) {
@@ -63,7 +50,7 @@ void Lumo03Panel::executeNuovoLumo03() {
 void Lumo03Panel::executeCercaLumo03() {
     const QString digitato = txtIDManualeLumo03->text();
     setChiaveOrdine(QString());
-    const std::optional<qint32> numero = numeroDigitato(digitato);
+    const std::optional<qint32> numero = numeroPositivo(digitato);
 
     bool trovato = false;
     if (numero) {

@@ -83,14 +83,7 @@ bool verificaCampiLumoXL(const CampiVerifica& c) {
 }
 
 std::optional<qint32> numeroRichiesta(const QString& testo) {
-    const QString t = testo.trimmed();
-    if (!isWholeNumber(t))
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    if (!ok || n < 1 || n > 2147483647)
-        return std::nullopt;
-    return static_cast<qint32>(n);
+    return numeroPositivo(testo);
 }
 
 QString getSezioneContrattoValida(const QString& sezione, const QString& ditta, const QString& data) {

@@ -10,24 +10,7 @@
 #include <QJsonObject>
 #include <QTextStream>
 
-namespace {
-
-// Merges a seed into the state: objects key by key, anything else replaced.
-void mergeSeed(QJsonObject& state, const QJsonObject& seed) {
-    for (auto it = seed.begin(); it != seed.end(); ++it) {
-        if (it.value().isObject() && state.value(it.key()).isObject()) {
-            QJsonObject merged = state.value(it.key()).toObject();
-            const QJsonObject add = it.value().toObject();
-            for (auto a = add.begin(); a != add.end(); ++a)
-                merged.insert(a.key(), a.value());
-            state.insert(it.key(), merged);
-        } else {
-            state.insert(it.key(), it.value());
-        }
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -93,7 +76,7 @@ int main(int argc, char** argv) {
                 err << "velmaro-backoffice-sim: cannot read the seed " << seedFile << "\n";
                 return 2;
             }
-            sim.updateState([&](QJsonObject& state) { mergeSeed(state, doc.object()); });
+            sim.mergeSeed(doc.object());
         }
     }
     if (!sim.start(static_cast<quint16>(port))) {

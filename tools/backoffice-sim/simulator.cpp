@@ -140,6 +140,22 @@ void BackofficeSimulator::setRefuseConnections(bool refuse) {
         m_context, [this, refuse] { m_server->setRefusing(refuse); }, Qt::BlockingQueuedConnection);
 }
 
+void BackofficeSimulator::mergeSeed(const QJsonObject& seed) {
+    updateState([&](QJsonObject& state) {
+        for (auto it = seed.begin(); it != seed.end(); ++it) {
+            if (it.value().isObject() && state.value(it.key()).isObject()) {
+                QJsonObject merged = state.value(it.key()).toObject();
+                const QJsonObject add = it.value().toObject();
+                for (auto a = add.begin(); a != add.end(); ++a)
+                    merged.insert(a.key(), a.value());
+                state.insert(it.key(), merged);
+            } else {
+                state.insert(it.key(), it.value());
+            }
+        }
+    });
+}
+
 void BackofficeSimulator::scriptReply(const QStringList& lines) {
     scriptReply(ScriptedReply{lines});
 }

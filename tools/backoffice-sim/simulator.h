@@ -64,6 +64,9 @@ class BackofficeSimulator {
     void setState(const QJsonObject& state);
     void updateState(const std::function<void(QJsonObject&)>& change);
 
+    // Merges a seed into the state: objects key by key, anything else replaced.
+    void mergeSeed(const QJsonObject& seed);
+
     // Adds or replaces the handler of one program and function.
     void addHandler(const QString& program, const QString& function, RunHandler handler);
 

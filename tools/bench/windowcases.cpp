@@ -220,20 +220,7 @@ bool startBackoffice(bosim::BackofficeSimulator& sim, const QString& home, const
             f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()) : QJsonDocument();
         if (!doc.isObject())
             return false;
-        sim.updateState([&](QJsonObject& state) {
-            const QJsonObject seed = doc.object();
-            for (auto it = seed.begin(); it != seed.end(); ++it) {
-                if (it.value().isObject() && state.value(it.key()).isObject()) {
-                    QJsonObject merged = state.value(it.key()).toObject();
-                    const QJsonObject add = it.value().toObject();
-                    for (auto a = add.begin(); a != add.end(); ++a)
-                        merged.insert(a.key(), a.value());
-                    state.insert(it.key(), merged);
-                } else {
-                    state.insert(it.key(), it.value());
-                }
-            }
-        });
+        sim.mergeSeed(doc.object());
     }
     if (!sim.start(0))
         return false;
