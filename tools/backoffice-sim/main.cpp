@@ -10,8 +10,6 @@
 #include <QJsonObject>
 #include <QTextStream>
 
-namespace {} // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmaro-backoffice-sim"));
