@@ -3,6 +3,7 @@
 #include "app/windows.h"
 #include "forms/filedialogs.h"
 #include "forms/messageboxdialog.h"
+#include "output/reportpreviewdialog.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     installQtTranslations();
     installMessageBoxDialogs();
     installFileDialogs();
+    installReportPreviewDialog();
     registerWindows();
     frmMain window;
     // A start-up that refuses has already told the user why.

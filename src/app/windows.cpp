@@ -28,7 +28,6 @@
 #include "workorders/frmistruzionispedizionelumo03.h"
 #include "workorders/frmprerequisitilumo03.h"
 #include "workorders/frmpriorita.h"
-#include "workorders/pubblicazione.h"
 #include "workspace/frmattivita.h"
 #include "workspace/frmdescrasstecnicaattivita.h"
 #include "workspace/frmlistamoduli.h"

@@ -3,7 +3,7 @@
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "db/offertequeries.h"
-#include "output/reportrenderer.h"
+#include "orders/reportrenderer.h"
 #include "platform/busycursor.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"

@@ -5,8 +5,8 @@
 #include "common/valuerecords.h"
 #include "db/recordqueries.h"
 #include "db/sqlquote.h"
+#include "orders/reportrenderer.h"
 #include "output/modelabreports.h"
-#include "output/reportrenderer.h"
 #include "platform/busycursor.h"
 
 #include <optional>

@@ -12,13 +12,13 @@
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combos.h"
+#include "orders/documentiordine.h"
 #include "platform/busycursor.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
 #include "timesheets/timesheetsupport.h"
 #include "timesheets/timesheetwidgets.h"
 #include "workorders/documentilaterali.h"
-#include "workorders/documentiordine.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -7,10 +7,10 @@
 #include "common/textchecks.h"
 #include "db/mandatilumo03.h"
 #include "forms/fieldwidgets.h"
+#include "orders/documentiordine.h"
 #include "platform/messagebox.h"
 #include "timesheets/timesheetsupport.h"
-#include "workorders/documentiordine.h"
-#include "workorders/pubblicazione.h"
+#include "workorders/pubblicazioneordine.h"
 
 #include <limits>
 

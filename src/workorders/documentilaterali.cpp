@@ -1,23 +1,20 @@
 #include "workorders/documentilaterali.h"
 
-#include "common/numbers.h"
 #include "common/scansettings.h"
 #include "common/textchecks.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
-#include "platform/filedialog.h"
+#include "orders/allegatiordine.h"
+#include "orders/documentiordine.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
-#include "workorders/documentiordine.h"
 #include "workorders/formscansione.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
 
 const QString kVelmaro = QStringLiteral("VELMARO");
-const QString kCrLf = QStringLiteral("\r\n");
 
 void informa(const QString& testo) {
     showMessage(testo, kVelmaro, MsgIcon::Information);
@@ -39,10 +36,6 @@ QString cartellaDi(const OrdinePannello& ordine) {
 
 bool esiste(const QString& cartella) {
     return !cartella.isEmpty() && QFileInfo(cartella).isDir();
-}
-
-void erroreTrasferimento(const QString& motivo) {
-    informa(QStringLiteral("Errore trasferimento file.") + kCrLf + QStringLiteral("75 ") + motivo);
 }
 
 // Every step of these handlers goes on when one fails.
@@ -99,38 +92,7 @@ void attachOrderDocument(const OrdinePannello& ordine) {
         informa(QStringLiteral("ATTENZIONE: Per aggiungere allegati è necessario confermare l'ordine"));
         return;
     }
-    FileDialogRequest richiesta;
-    richiesta.title = QStringLiteral("Seleziona documento da allegare");
-    richiesta.filter = QStringLiteral("*");
-    richiesta.initialFolder = QDir::rootPath();
-    richiesta.fileMustExist = true;
-    richiesta.hideReadOnly = true;
-    richiesta.noReadOnlyResult = true;
-    QString scelto;
-    if (!fileDialogService().getOpenFileName(richiesta, scelto))
-        return;
-    // The attachment keeps its own name only, never a folder.
-    QString nome = QFileInfo(scelto).fileName();
-    if (nome.isEmpty())
-        return;
-    // A file of that name already attached (letter case aside) is replaced
-    // under the name it has, as on a file system that ignores case.
-    for (const QString& presente : QDir(cartella).entryList(QDir::Files | QDir::Hidden)) {
-        if (presente.trimmed().compare(nome.trimmed(), Qt::CaseInsensitive) != 0)
-            continue;
-        const MsgAnswer risposta =
-            showMessage(QStringLiteral("Il documento ") + nome +
-                            QStringLiteral(" risulta già allegato all'ordine selezionato.") + kCrLf +
-                            QStringLiteral("Si vuole sovrascrivere il documento selezionato?"),
-                        kVelmaro, MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::Yes);
-        if (risposta != MsgAnswer::Yes)
-            return;
-        nome = presente;
-        break;
-    }
-    QString motivo;
-    if (!copiaFileSostituendo(scelto, cartella + QLatin1Char('/') + nome, &motivo))
-        erroreTrasferimento(motivo);
+    attachDocumentToFolder(cartella);
 }
 
 void browseOrderAttachments(const OrdinePannello& ordine) {
@@ -197,30 +159,5 @@ void scanIntoOrder(const OrdinePannello& ordine) {
     if (pagine.isEmpty())
         return;
 
-    FileDialogRequest richiesta;
-    richiesta.title = QStringLiteral("Salva documento");
-    richiesta.filter = QStringLiteral("*.jpg");
-    richiesta.defaultExtension = QStringLiteral("jpg");
-    richiesta.fileName = cartella + QStringLiteral("/scandoc.jpg");
-    richiesta.promptOverwrite = true;
-    richiesta.hideReadOnly = true;
-    richiesta.keepCurrentFolder = true;
-    richiesta.noReadOnlyResult = true;
-    QString scelto;
-    if (!fileDialogService().getSaveFileName(richiesta, scelto))
-        return;
-    // The name loses its last four characters, whatever its extension.
-    const QString radice = scelto.left(std::max<qsizetype>(0, scelto.size() - 4));
-    QString primoMotivo;
-    for (int i = 0; i < pagine.size(); ++i) {
-        const QString destinazione = pagine.size() == 1
-                                         ? radice + QStringLiteral(".jpg")
-                                         : radice + formatTwoDigits(i + 1) + QStringLiteral(".jpg");
-        QString motivo;
-        // A page that cannot be copied does not stop the others.
-        if (!copiaFileSostituendo(pagine.at(i), destinazione, &motivo) && primoMotivo.isEmpty())
-            primoMotivo = motivo.isEmpty() ? QStringLiteral("Path/File access error") : motivo;
-    }
-    if (!primoMotivo.isEmpty())
-        erroreTrasferimento(primoMotivo);
+    saveScannedPages(cartella, pagine);
 }

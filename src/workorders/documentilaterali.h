@@ -6,7 +6,8 @@
 // What the work-order panel's document buttons do: annotations,
 // documentation text, attachments, the folder, prerequisites, shipping
 // instructions and scanning. The panel calls these from its click handlers
-// with what its boxes hold; the windows they open go through the launcher.
+// with what its boxes hold; the windows they open go through the launcher,
+// and the files copied into the order's folder are orders/allegatiordine.h's.
 
 // The order the panel shows, as its boxes hold it.
 struct OrdinePannello {

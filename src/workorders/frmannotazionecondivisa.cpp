@@ -1,8 +1,8 @@
 #include "workorders/frmannotazionecondivisa.h"
 
 #include "common/textchecks.h"
+#include "orders/documentiordine.h"
 #include "platform/messagebox.h"
-#include "workorders/documentiordine.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -7,9 +7,9 @@
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/listview.h"
+#include "orders/documentiordine.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
-#include "workorders/documentiordine.h"
 #include "workorders/salvapriorita.h"
 
 #include <QAction>

@@ -12,13 +12,13 @@
 #include "forms/frmcommon.h"
 #include "lists/combos.h"
 #include "lists/hours.h"
+#include "orders/documentiordine.h"
 #include "output/mailnotifiche.h"
 #include "output/stampalumo03.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
-#include "workorders/documentiordine.h"
 #include "workorders/lumo03panel_p.h"
-#include "workorders/pubblicazione.h"
+#include "workorders/pubblicazioneordine.h"
 
 #include <QApplication>
 #include <QComboBox>

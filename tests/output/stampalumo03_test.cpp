@@ -1,12 +1,12 @@
 // The work-order sheet and the rendering of an order's page and PDF into its
 // folder, on the demo company with small templates that show what they are
 // handed.
+#include "orders/ordersfixture.h"
 #include "output/modelabreports.h"
 #include "output/stampalumo03.h"
 #include "support/outputfakes.h"
 #include "support/testdatabase.h"
 #include "support/testfiles.h"
-#include "workorders/ordersfixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "app/windows.h"
 #include "common/session.h"
 #include "forms/windowlauncher.h"
-#include "output/reportrenderer.h"
+#include "orders/reportrenderer.h"
 #include "output/stampe.h"
 #include "support/fakes.h"
 #include "support/outputfakes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/reportpreview.h"
+#include "orders/reportpreview.h"
 
 #include <QList>
 #include <QString>

@@ -4,10 +4,10 @@
 #include "forms/windowlauncher.h"
 #include "lists/combos.h"
 #include "lumo03fixture.h"
+#include "orders/documentiordine.h"
 #include "support/keyinput.h"
 #include "support/recordinglauncher.h"
 #include "timesheets/frmmandatolumo03.h"
-#include "workorders/documentiordine.h"
 
 #include <QComboBox>
 #include <QLineEdit>

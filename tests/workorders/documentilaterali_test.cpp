@@ -1,10 +1,10 @@
 // The work-order panel's document buttons: annotations, documentation,
 // attachments, the folder, prerequisites, shipping instructions, scanning.
+#include "orders/ordersfixture.h"
 #include "support/recordinglauncher.h"
 #include "support/testfiles.h"
 #include "workorders/documentilaterali.h"
 #include "workorders/formscansione.h"
-#include "workorders/ordersfixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 // The shared-annotation window and the two small dialogs of a work order,
 // driven offscreen through their controls.
 #include "common/session.h"
+#include "orders/ordersfixture.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
 #include "support/testfiles.h"
 #include "workorders/frmannotazionecondivisa.h"
 #include "workorders/frmistruzionispedizionelumo03.h"
 #include "workorders/frmprerequisitilumo03.h"
-#include "workorders/ordersfixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The scanning dialog on a scripted scanning device, driven offscreen.
+#include "orders/ordersfixture.h"
 #include "platform/registry.h"
 #include "support/fakescanner.h"
 #include "support/modal.h"
 #include "support/testfiles.h"
 #include "workorders/formscansione.h"
-#include "workorders/ordersfixture.h"
 
 #include <QLabel>
 #include <QListWidget>

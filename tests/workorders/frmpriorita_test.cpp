@@ -1,4 +1,4 @@
-#include "workorders/ordersfixture.h"
+#include "orders/ordersfixture.h"
 
 #include "app/frmmain.h"
 #include "app/windows.h"

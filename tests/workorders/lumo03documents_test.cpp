@@ -4,11 +4,11 @@
 
 #include "app/windows.h"
 #include "forms/windowentries.h"
+#include "orders/documentiordine.h"
 #include "support/fakescanner.h"
 #include "support/modal.h"
 #include "support/testfiles.h"
 #include "workorders/documentilaterali.h"
-#include "workorders/documentiordine.h"
 #include "workorders/lumo03paneltest.h"
 
 #include <QDir>

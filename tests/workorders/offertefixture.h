@@ -3,7 +3,7 @@
 #include "common/session.h"
 #include "db/masterlists.h"
 #include "lists/listview.h"
-#include "ordersfixture.h"
+#include "orders/ordersfixture.h"
 #include "support/testdatabase.h"
 #include "workorders/frmcercaofferte.h"
 

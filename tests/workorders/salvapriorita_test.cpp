@@ -1,9 +1,9 @@
 // The planner's save without its window: the queue's positions are written
 // all together or not at all, the user is told why, and a retry writes them.
 
+#include "orders/ordersfixture.h"
 #include "support/dbfaults.h"
 #include "support/testdatabase.h"
-#include "workorders/ordersfixture.h"
 #include "workorders/salvapriorita.h"
 
 #include <functional>

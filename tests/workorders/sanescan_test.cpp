@@ -1,13 +1,13 @@
 // Scanning into a work order end to end: the panel's procedure, the
 // scanning dialog and SANE's test backend.
 #include "app/windows.h"
+#include "orders/ordersfixture.h"
 #include "platform/registry.h"
 #include "support/modal.h"
 #include "support/sanetest.h"
 #include "support/testfiles.h"
 #include "workorders/documentilaterali.h"
 #include "workorders/formscansione.h"
-#include "workorders/ordersfixture.h"
 
 #include <QImageReader>
 

@@ -1,4 +1,4 @@
-#include "workorders/documentiordine.h"
+#include "orders/documentiordine.h"
 
 #include "common/cp1252.h"
 #include "common/error.h"

@@ -1,5 +1,6 @@
-#include "output/reportpreview.h"
-#include "platform/seam.h"
+#include "output/reportpreviewdialog.h"
+
+#include "orders/reportpreview.h"
 
 #include <QApplication>
 #include <QPrintPreviewDialog>
@@ -21,10 +22,7 @@ class DialogPreview final : public ReportPreviewService {
 
 } // namespace
 
-ReportPreviewService& reportPreviewService() {
-    return Seam<ReportPreviewService, DialogPreview>::current();
-}
-
-void setReportPreviewService(ReportPreviewService* service) {
-    Seam<ReportPreviewService, DialogPreview>::setOverride(service);
+void installReportPreviewDialog() {
+    static DialogPreview dialog;
+    installReportPreviewService(&dialog);
 }

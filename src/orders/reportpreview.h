@@ -14,7 +14,11 @@ class ReportPreviewService {
     virtual void preview(const QString& title, const QString& templatePath, QTextDocument& document) = 0;
 };
 
-// The service in use; the production one is a print-preview dialog.
+// The service in use: the installed one (start-up installs the print-preview
+// dialog, output/reportpreviewdialog.h), else one that writes the title to
+// the error output.
 ReportPreviewService& reportPreviewService();
 // Replace the service (tests); nullptr restores the production one.
 void setReportPreviewService(ReportPreviewService* service);
+// The production service of the user interface.
+void installReportPreviewService(ReportPreviewService* service);

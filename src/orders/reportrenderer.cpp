@@ -1,8 +1,8 @@
-#include "output/reportrenderer.h"
+#include "orders/reportrenderer.h"
 
 #include "common/error.h"
 #include "common/session.h"
-#include "output/reportpreview.h"
+#include "orders/reportpreview.h"
 #include "platform/hostinfo.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The report renderer: filling templates from datasets, the template copy,
 // PDF and HTML exports and the preview.
 #include "common/session.h"
-#include "output/reportrenderer.h"
+#include "orders/reportrenderer.h"
 #include "support/fakes.h"
 #include "support/outputfakes.h"
 #include "support/testdatabase.h"

@@ -1,13 +1,11 @@
-#include "workorders/pubblicazione.h"
+#include "orders/pubblicazione.h"
 
 #include "common/cp1252.h"
 #include "common/error.h"
 #include "common/session.h"
 #include "common/textchecks.h"
-#include "forms/windowentries.h"
-#include "forms/windowlauncher.h"
+#include "orders/documentiordine.h"
 #include "platform/messagebox.h"
-#include "workorders/documentiordine.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +59,7 @@ QString indirizzoPaginaOrdine(const QString& numero, const QString& anno) {
 }
 
 bool pubblicaOrdineLavoro(bool nonAprire, const QString& numero, const QString& anno, const QString& note,
-                          const QString& documentazione) {
+                          const QString& documentazione, const PageFromServer& paginaDalServer) {
     bool risultato = true;
     step([] {
         aggiornaCopiaModello(QStringLiteral("lumo03.rep"));
@@ -88,13 +86,14 @@ bool pubblicaOrdineLavoro(bool nonAprire, const QString& numero, const QString& 
         if (scriviTesto(appoggio, testo))
             copiaFileSostituendo(appoggio, fileDocumentazione(cartella, numero));
     });
-    step([&] { risultato = pubblicaHtmlBirtLumo03(cartella, numero, anno); });
+    step([&] { risultato = pubblicaHtmlBirtLumo03(cartella, numero, anno, paginaDalServer); });
     if (risultato && !nonAprire)
         step([&] { apriFileAssociato(paginaOrdineHtml(cartella, numero)); });
     return risultato;
 }
 
-bool pubblicaHtmlBirtLumo03(const QString& cartella, const QString& numero, const QString& anno) {
+bool pubblicaHtmlBirtLumo03(const QString& cartella, const QString& numero, const QString& anno,
+                            const PageFromServer& paginaDalServer) {
     // The number also names the page's file: digits only.
     if (anno.size() != 4 || !isWholeNumber(anno) || !isWholeNumber(numero) || cartella.isEmpty() ||
         !QFileInfo(cartella).isDir())
@@ -105,9 +104,7 @@ bool pubblicaHtmlBirtLumo03(const QString& cartella, const QString& numero, cons
         return false;
     };
     QString pagina;
-    step([&] {
-        pagina = openWindow(kEntryHtmlFromServer, {indirizzoPaginaOrdine(numero, anno)}).value.toString();
-    });
+    step([&] { pagina = paginaDalServer(indirizzoPaginaOrdine(numero, anno)); });
     if (pagina.isEmpty() || pagina == QLatin1String("ERRORE"))
         return fallita();
     pagina.replace(QStringLiteral("</head>"), scriptFinestraOrdine() + QStringLiteral("</head>"));

@@ -1,8 +1,8 @@
 // The order's folder, the annotation file and the small file procedures.
 #include "common/error.h"
+#include "orders/documentiordine.h"
+#include "orders/ordersfixture.h"
 #include "support/testfiles.h"
-#include "workorders/documentiordine.h"
-#include "workorders/ordersfixture.h"
 
 #include <QDir>
 #include <QFileInfo>
