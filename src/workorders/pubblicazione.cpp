@@ -105,9 +105,7 @@ bool pubblicaHtmlBirtLumo03(const QString& cartella, const QString& numero, cons
         return false;
     };
     QString pagina;
-    step([&] {
-        pagina = openWindow(kEntryHtmlFromServer, {indirizzoPaginaOrdine(numero, anno)}).value.toString();
-    });
+    step([&] { pagina = entryHtmlFromServer.open(indirizzoPaginaOrdine(numero, anno)).value; });
     if (pagina.isEmpty() || pagina == QLatin1String("ERRORE"))
         return fallita();
     pagina.replace(QStringLiteral("</head>"), scriptFinestraOrdine() + QStringLiteral("</head>"));
