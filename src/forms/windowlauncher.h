@@ -89,6 +89,13 @@ template <typename T> struct Chosen {
 };
 template <> struct Chosen<void> { bool chosen = false; };
 
+// An opener fit for an entry: it takes the entry's arguments and gives its
+// answer, or nothing at all when the entry has no answer.
+template <typename Opener, typename Answer, typename... Args>
+concept OpenerOf = std::is_invocable_v<const Opener&, Args...> &&
+    (std::is_same_v<std::invoke_result_t<const Opener&, Args...>, Chosen<Answer>> ||
+     (std::is_void_v<Answer> && std::is_void_v<std::invoke_result_t<const Opener&, Args...>>));
+
 template <typename Signature> class WindowEntry;
 
 // A launcher entry with its arguments and answer declared once, as a function
@@ -118,9 +125,9 @@ template <typename Answer, typename... Args> class WindowEntry<Answer(Args...)> 
     // How the production launcher opens the entry: opener is called with the
     // typed arguments and gives a Chosen<Answer>; for an entry without an
     // answer it may give nothing (then nothing is chosen).
-    template <typename Opener> void registerOpener(Opener opener) const {
-        static_assert(std::is_invocable_v<const Opener&, Args...>,
-                      "the opener does not take the entry's arguments");
+    template <typename Opener>
+    requires OpenerOf<Opener, Answer, Args...>
+    void registerOpener(Opener opener) const {
         registerWindow(m_name, [opener = std::move(opener)](const QVariantList& arguments) {
             return answer(opener, arguments, std::index_sequence_for<Args...>());
         });
@@ -132,12 +139,9 @@ template <typename Answer, typename... Args> class WindowEntry<Answer(Args...)> 
                                std::index_sequence<I...>) {
         using Given = std::invoke_result_t<const Opener&, Args...>;
         if constexpr (std::is_void_v<Given>) {
-            static_assert(std::is_void_v<Answer>, "the entry has an answer: the opener must give a Chosen");
             opener(WindowValue<Args>::fromVariant(arguments.value(qsizetype(I)))...);
             return {};
         } else {
-            static_assert(std::is_same_v<Given, Chosen<Answer>>,
-                          "the opener does not give the entry's answer");
             const Chosen<Answer> given =
                 opener(WindowValue<Args>::fromVariant(arguments.value(qsizetype(I)))...);
             if constexpr (std::is_void_v<Answer>)
