@@ -201,16 +201,16 @@ void frmMain::dispatchCommand(int index) {
     } else if (caption == QLatin1String("OFFERTE")) {
         executeOfferte();
     } else if (caption == QLatin1String("NUOVO PROGETTO")) {
-        openWindow(kEntryProgetti, {QString()});
+        entryProgetti.open(QString());
     } else if (caption == QLatin1String("MODIFICA PROGETTO")) {
-        const WindowResult picked = openWindow(kEntryCercaProgetti);
-        const QString numero = picked.value.toString();
+        const Chosen<QString> picked = entryCercaProgetti.open();
+        const QString numero = picked.value;
         if (picked.chosen && numero.trimmed().toLongLong() > 0)
-            openWindow(kEntryProgetti, {numero});
+            entryProgetti.open(numero);
     }
 }
 
-void frmMain::openEntry(const QString& logText, const QString& entry, const QVariantList& arguments) {
+void frmMain::openEntry(const QString& logText, const std::function<void()>& open) {
     if (!logText.isEmpty()) {
         try {
             gLog.AddToLog(logText, {gIdPc, QStringLiteral("DA Main")});
@@ -218,7 +218,7 @@ void frmMain::openEntry(const QString& logText, const QString& entry, const QVar
         }
     }
     try {
-        openWindow(entry, arguments);
+        open();
     } catch (const std::exception&) {
         // A window reports its own failures; nothing may leave a click.
     }
@@ -226,30 +226,30 @@ void frmMain::openEntry(const QString& logText, const QString& entry, const QVar
 
 void frmMain::executeAttivita() {
     openEntry(QStringLiteral("IN -> Attività (") + lblAttivitaLumoXL->text() + QLatin1Char(')'),
-              kEntryAttivita, {QString(), QString(), QString()});
+              [] { entryAttivita.open(QString(), QString(), QString()); });
 }
 
 void frmMain::executeMandatoTecnico() {
     openEntry(QStringLiteral("IN -> MandatoLumoXL (") + lblMandatoTecnico->text() + QLatin1Char(')'),
-              kEntryMandatoLumoXL, {});
+              [] { entryMandatoLumoXL.open(); });
 }
 
 void frmMain::executeMandatoAttivita() {
     openEntry(QStringLiteral("IN -> MandatoAttività (") + lblMandatoAttivita->text() + QLatin1Char(')'),
-              kEntryMandatoAttivita, {QString(), QString()});
+              [] { entryMandatoAttivita.open(QString(), QString()); });
 }
 
 void frmMain::executeMandatoProgrammazione() {
     openEntry(QStringLiteral("IN -> MandatoLumo03 (") + lblMandatoProgrammazione->text() + QLatin1Char(')'),
-              kEntryMandatoLumo03, {});
+              [] { entryMandatoLumo03.open(); });
 }
 
 void frmMain::executeOfferte() {
-    openEntry(QString(), kEntryCercaOfferte, {});
+    openEntry(QString(), [] { entryCercaOfferte.open(); });
 }
 
 void frmMain::executeDefinizionePriorita() {
-    openEntry(QString(), kEntryPriorita, {});
+    openEntry(QString(), [] { entryPriorita.open(); });
 }
 
 void frmMain::imgEsci_Click() {
@@ -301,7 +301,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::executeAggiornaValoriConferme() {
     frmDisplay busy;
     const bool asked = eseguiAggiornaValoriConferme(
-        QCoreApplication::arguments().mid(1), [] { return openWindow(kEntryData).value.toString(); },
+        QCoreApplication::arguments().mid(1), [] { return entryData.open().value; },
         FinestraAttesa{[&] { busy.display(QString(), this); }, [&] { busy.unload(); }});
     if (!asked)
         return;

@@ -4,9 +4,9 @@
 
 #include <QFrame>
 #include <QString>
-#include <QVariantList>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 
@@ -83,7 +83,7 @@ class frmMain : public QWidget {
   private:
     void buildPanels();
     void dispatchCommand(int index);
-    void openEntry(const QString& logText, const QString& entry, const QVariantList& arguments);
+    void openEntry(const QString& logText, const std::function<void()>& open);
     bool m_unloaded = false;
 };
 

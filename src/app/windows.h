@@ -1,5 +1,5 @@
 #pragma once
 
 // Registers with the window launcher how each window of the program is
-// opened; main() calls it once.
+// opened, area by area; main() calls it once.
 void registerWindows();

@@ -1,145 +1,230 @@
 #pragma once
 
-#include <QString>
+#include "common/keyedlist.h"
+#include "common/masterrecords.h"
+#include "common/scansettings.h"
+#include "common/valuerecords.h"
+#include "forms/windowlauncher.h"
 
-// Every launcher entry (forms/windowlauncher.h) by its one name: windows open
-// each other with these, and src/app/windows.cpp registers them. Arguments
-// are texts unless said otherwise; an entry nobody has registered answers
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+// Every launcher entry (forms/windowlauncher.h) by its one name, and beside it
+// the typed entry windows open it with and its area registers it with:
+// arguments and answer as a function type. An entry without an answer gives
+// only whether something was done; an entry nobody has registered answers
 // "nothing chosen".
+
+// A contract reason travels as a map of its fields.
+template <> struct WindowValue<CCausale> {
+    static QVariant toVariant(const CCausale& causale);
+    static CCausale fromVariant(const QVariant& v);
+};
+
+// A module list travels as a list of {code, description} string pairs; any
+// value at all is a list.
+template <> struct WindowValue<QVector<CDitta>> {
+    static QVariant toVariant(const QVector<CDitta>& moduli);
+    static QVector<CDitta> fromVariant(const QVariant& v);
+    static bool carries(const QVariant& v) { return v.isValid(); }
+};
 
 // --- Generic dialogs ---
 
-// () -> value: the date typed, "" when none.
+// The date typed, "" when none.
 inline const QString kEntryData = QStringLiteral("frmData.getData");
-// (text) -> value: the edited text (Esci gives back the text it was given).
+inline const WindowEntry<QString()> entryData{kEntryData};
+// The edited text (Esci gives back the text it was given).
 inline const QString kEntryText = QStringLiteral("frmText.getText");
+inline const WindowEntry<QString(QString testo)> entryText{kEntryText};
 
 // --- Projects ---
 
-// (project number, "" for a new project)
+// progetto "" for a new project.
 inline const QString kEntryProgetti = QStringLiteral("frmProgetti.execute");
-// () -> value: the chosen project number, "" for none.
+inline const WindowEntry<void(QString progetto)> entryProgetti{kEntryProgetti};
+// The chosen project number, "" for none.
 inline const QString kEntryCercaProgetti = QStringLiteral("frmCercaProgetti.getProgettoSelezionato");
-// (lines: KeyedList<CConferma>, the current line: CConferma or an invalid
-// QVariant, ignoreSaldo: bool) -> value: the chosen CConferma.
+inline const WindowEntry<QString()> entryCercaProgetti{kEntryCercaProgetti};
+// The chosen confirmation line.
 inline const QString kEntryListaConferme = QStringLiteral("frmListaConferme.execute");
+inline const WindowEntry<std::optional<CConferma>(KeyedList<CConferma> righe,
+                                                  std::optional<CConferma> corrente, bool ignoreSaldo)>
+    entryListaConferme{kEntryListaConferme};
 
 // --- Activity workspace ---
 
-// (project, request, order): the workspace on what is given ("" for none).
+// The workspace on what is given ("" for none).
 inline const QString kEntryAttivita = QStringLiteral("frmAttivita.execute");
-// (current modules: a list of {code, description} string pairs, or an
-// invalid QVariant for none) -> chosen: Conferma; value: the ticked modules
-// in the same form.
+inline const WindowEntry<void(QString progetto, QString richiesta, QString ordine)> entryAttivita{
+    kEntryAttivita};
+// The ticked modules (chosen: Conferma); no current modules for none.
 inline const QString kEntryListaModuli = QStringLiteral("frmListaModuli.execute");
-// (company code, date dd/mm/yyyy or "-1"); read-only, no result.
+inline const WindowEntry<QVector<CDitta>(std::optional<QVector<CDitta>> correnti)> entryListaModuli{
+    kEntryListaModuli};
+// data dd/mm/yyyy or "-1"; read-only.
 inline const QString kEntrySezioniContrattoVisualizza = QStringLiteral("frmListaSezioniContratto.visualizza");
-// (company code, date dd/mm/yyyy or "-1") -> value: the chosen reason as a map
-// of the CCausale fields (idCausale, codiceCausale, descrizioneCausale, flagYN,
-// idReparto, TipoContratto).
+inline const WindowEntry<void(QString ditta, QString data)> entrySezioniContrattoVisualizza{
+    kEntrySezioniContrattoVisualizza};
+// data dd/mm/yyyy or "-1"; the chosen reason.
 inline const QString kEntrySezioniContrattoSeleziona = QStringLiteral("frmListaSezioniContratto.seleziona");
-// (project, request: whole numbers) shows the request's three texts, read only.
+inline const WindowEntry<CCausale(QString ditta, QString data)> entrySezioniContrattoSeleziona{
+    kEntrySezioniContrattoSeleziona};
+// Shows the request's three texts, read only.
 inline const QString kEntryDescrAssTecnica = QStringLiteral("frmDescrAssTecnicaAttivita.execute");
-// The open workspace, on its consulting panel: (project, activity: whole
-// numbers) puts the activity number into txtIdattivita and shows it.
+inline const WindowEntry<void(qint32 progetto, qint32 richiesta)> entryDescrAssTecnica{kEntryDescrAssTecnica};
+// The open workspace, on its consulting panel: puts the activity number into
+// txtIdattivita and shows it (done only with both numbers given).
 inline const QString kEntryDisplayAttivita = QStringLiteral("frmAttivita.displayAttivita");
-// () -> value: the trimmed code of the consultant chosen in the open
-// workspace's cmbOperatori, "" when none is.
+inline const WindowEntry<void(std::optional<qint32> progetto, std::optional<qint32> attivita)>
+    entryDisplayAttivita{kEntryDisplayAttivita};
+// The trimmed code of the consultant chosen in the open workspace's
+// cmbOperatori, "" when none is.
 inline const QString kEntryOperatoreAttivita = QStringLiteral("frmAttivita.cmbOperatori");
-// (function code "DEL", silent: bool) deletes the activity the open
-// workspace shows.
+inline const WindowEntry<QString()> entryOperatoreAttivita{kEntryOperatoreAttivita};
+// funzione "DEL": deletes the activity the open workspace shows.
 inline const QString kEntryCancellaAttivita = QStringLiteral("frmAttivita.executeCancellaAttivita");
+inline const WindowEntry<void(QString funzione, bool silenzioso)> entryCancellaAttivita{
+    kEntryCancellaAttivita};
 
 // --- Output: printing, mail, the report window and the report server ---
 
-// (project, whether a project is chosen in the list: bool)
+// progettoScelto: whether a project is chosen in the list.
 inline const QString kEntryStampaProgetto = QStringLiteral("frmAttivita.executeStampaProgetto");
-// (project, activity)
+inline const WindowEntry<void(QString progetto, bool progettoScelto)> entryStampaProgetto{
+    kEntryStampaProgetto};
 inline const QString kEntryStampaAttivita = QStringLiteral("frmAttivita.executeStampaAttivita");
-// (project, call)
+inline const WindowEntry<void(QString progetto, QString attivita)> entryStampaAttivita{kEntryStampaAttivita};
 inline const QString kEntryStampaAttivitaHotLine = QStringLiteral("frmAttivita.executeStampaAttivitaHotLine");
-// (order number): the sheet of that order when the open workspace shows it.
+inline const WindowEntry<void(QString progetto, QString chiamata)> entryStampaAttivitaHotLine{
+    kEntryStampaAttivitaHotLine};
+// The sheet of that order when the open workspace shows it.
 inline const QString kEntryStampaLumo03 = QStringLiteral("frmAttivita.executeStampaLumo03");
-// (order number, silentMode: bool): renders that order when the open
-// workspace shows it.
+inline const WindowEntry<void(QString ordine)> entryStampaLumo03{kEntryStampaLumo03};
+// Renders that order when the open workspace shows it.
 inline const QString kEntryStampaLumo03ReportManager =
     QStringLiteral("frmAttivita.executeStampaLumo03ReportManager");
-// (project, activity): mails the operator of a new consulting activity.
+inline const WindowEntry<void(QString ordine, bool silentMode)> entryStampaLumo03ReportManager{
+    kEntryStampaLumo03ReportManager};
+// Mails the operator of a new consulting activity.
 inline const QString kEntryMailNuovaAttivita = QStringLiteral("frmAttivita.inviaMailNuovaAttivita");
-// (): closes the report window when one is open.
+inline const WindowEntry<void(QString progetto, QString attivita)> entryMailNuovaAttivita{
+    kEntryMailNuovaAttivita};
+// Closes the report window when one is open.
 inline const QString kEntryReportUnload = QStringLiteral("frmReport.unload");
-// (address) -> value: the page text, or "ERRORE".
+inline const WindowEntry<void()> entryReportUnload{kEntryReportUnload};
+// The page text, or "ERRORE".
 inline const QString kEntryHtmlFromServer = QStringLiteral("frmINET.getHtmlFromServer");
+inline const WindowEntry<QString(QString indirizzo)> entryHtmlFromServer{kEntryHtmlFromServer};
 
 // --- Work orders ---
 
-// (annotation file path); no result.
 inline const QString kEntryAnnotazioneCondivisa = QStringLiteral("frmAnnotazioneCondivisa.UpdateAnnotazione");
-// (prerequisites, programs concerned) -> chosen: Conferma; value: the two
-// trimmed texts in the same order.
+inline const WindowEntry<void(QString file)> entryAnnotazioneCondivisa{kEntryAnnotazioneCondivisa};
+// Chosen: Conferma; the two trimmed texts in the same order.
 inline const QString kEntryPrerequisiti = QStringLiteral("frmPrerequisitiLumo03.RichiediPrerequisiti");
-// (type, agreed date, who informs the customer, shipping date) -> chosen:
-// Conferma; value: the four validated values in the same order.
+inline const WindowEntry<QStringList(QString prerequisiti, QString programmi)> entryPrerequisiti{
+    kEntryPrerequisiti};
+// Chosen: Conferma; the four validated values in the same order.
 inline const QString kEntryIstruzioniSpedizione =
     QStringLiteral("frmIstruzioniSpedizioneLumo03.RichiediIstruzioniSpedizione");
-// (scanner settings: std::shared_ptr<ScanSettings>, may be empty) -> chosen:
-// the dialog was shown; value: the saved files (QStringList).
+inline const WindowEntry<QStringList(QString tipologia, QString dataConcordata, QString chiAvvisa,
+                                     QString dataSpedizione)>
+    entryIstruzioniSpedizione{kEntryIstruzioniSpedizione};
+// impostazioni may be empty. Chosen: the dialog was shown; the saved files.
 inline const QString kEntryScansione = QStringLiteral("FormScansione.EseguiScansione");
-// () the offers search.
+inline const WindowEntry<QStringList(std::shared_ptr<ScanSettings> impostazioni)> entryScansione{
+    kEntryScansione};
+// The offers search.
 inline const QString kEntryCercaOfferte = QStringLiteral("frmCercaOfferte.gestioneOfferte");
-// () the priority planner, modal.
+inline const WindowEntry<void()> entryCercaOfferte{kEntryCercaOfferte};
+// The priority planner, modal.
 inline const QString kEntryPriorita = QStringLiteral("frmPriorita.show");
+inline const WindowEntry<void()> entryPriorita{kEntryPriorita};
 
 // --- Time sheets ---
 
-// The consultant time sheet: (operator code, time-sheet number).
+// The consultant time sheet.
 inline const QString kEntryMandatoAttivita = QStringLiteral("frmMandatoAttivita.execute");
-// (operator code, project, activity)
+inline const WindowEntry<void(QString operatore, QString mandato)> entryMandatoAttivita{
+    kEntryMandatoAttivita};
 inline const QString kEntryInserimentoMandatoAttivita =
     QStringLiteral("frmMandatoAttivita.executeInserimentoMandatoExt");
-// (operator code, time-sheet number)
+inline const WindowEntry<void(QString operatore, QString progetto, QString attivita)>
+    entryInserimentoMandatoAttivita{kEntryInserimentoMandatoAttivita};
 inline const QString kEntryModificaMandatoAttivita =
     QStringLiteral("frmMandatoAttivita.executeModificaMandatoExt");
-// (operator code, project, call, decimal duration, duration hh:mm, date
-// ddmmyy, state letter, garanzia: bool)
+inline const WindowEntry<void(QString operatore, QString mandato)> entryModificaMandatoAttivita{
+    kEntryModificaMandatoAttivita};
+// durataDecimale in decimal hours, durata hh:mm, data ddmmyy, stato a letter.
 inline const QString kEntryMandatoHotLineSilent =
     QStringLiteral("frmMandatoAttivita.executeInserimentoMandatoGesHLSilent");
-// (operator code, project, activity, date ddmmyy, new state letter)
-// -> value: bool, true when the entry was saved.
+inline const WindowEntry<void(QString operatore, QString progetto, QString chiamata, QString durataDecimale,
+                              QString durata, QString data, QString stato, bool garanzia)>
+    entryMandatoHotLineSilent{kEntryMandatoHotLineSilent};
+// data ddmmyy, stato the new state's letter; chosen and true when the entry
+// was saved.
 inline const QString kEntryMandatoATTSilent =
     QStringLiteral("frmMandatoAttivita.executeInserimentoMandatoGesATTSilent");
-// (operator code, project, activity) -> value: the chosen time-sheet number,
-// "" for none.
+inline const WindowEntry<bool(QString operatore, QString progetto, QString attivita, QString data,
+                              QString stato)>
+    entryMandatoATTSilent{kEntryMandatoATTSilent};
+// The chosen time-sheet number, "" for none.
 inline const QString kEntryMandatoOperatore =
     QStringLiteral("frmMandatiAttivitaOperatore.getMandatoOperatore");
-// (programmer code, work order) -> value: the chosen time-sheet number.
+inline const WindowEntry<QString(QString operatore, QString progetto, QString attivita)>
+    entryMandatoOperatore{kEntryMandatoOperatore};
+// The chosen time-sheet number.
 inline const QString kEntryMandatoProgrammatore =
     QStringLiteral("frmMandatiAttivitaOperatore.getMandatoProgrammatore");
-// (project, order, not read) -> value: the order number, five digits.
+inline const WindowEntry<QString(QString programmatore, QString ordine)> entryMandatoProgrammatore{
+    kEntryMandatoProgrammatore};
+// The order number, five digits.
 inline const QString kEntrySelezionaLumo03 = QStringLiteral("frmSelectLumoXXProgetto.getLumo03Selezionato");
-// (project, request, not read) -> value: the request number, five digits.
+inline const WindowEntry<QString(QString progetto, QString ordine)> entrySelezionaLumo03{
+    kEntrySelezionaLumo03};
+// The request number, five digits.
 inline const QString kEntrySelezionaLumoXL = QStringLiteral("frmSelectLumoXXProgetto.getLumoXLSelezionato");
-// (project, activity not read, "Y" hot line, "N" consulting or "ALL")
-// -> value: the activity number, five digits.
+inline const WindowEntry<QString(QString progetto, QString richiesta)> entrySelezionaLumoXL{
+    kEntrySelezionaLumoXL};
+// genere "Y" hot line, "N" consulting or "ALL"; the activity number, five
+// digits.
 inline const QString kEntrySelezionaAttivita =
     QStringLiteral("frmSelectLumoXXProgetto.getAttivitaSelezionata");
-// (state as listed, date ddmmyy, item number, project, "ATTIVITA" or "LUMOXL")
+inline const WindowEntry<QString(QString progetto, QString attivita, QString genere)> entrySelezionaAttivita{
+    kEntrySelezionaAttivita};
+// stato as listed, data ddmmyy, tipo "ATTIVITA" or "LUMOXL".
 inline const QString kEntryChiusuraAttivita = QStringLiteral("frmChiusuraAttivita.loadForm");
-// The programmer time sheet, () from the main window.
+inline const WindowEntry<void(QString stato, QString data, QString numero, QString progetto, QString tipo)>
+    entryChiusuraAttivita{kEntryChiusuraAttivita};
+// The programmer time sheet, from the main window.
 inline const QString kEntryMandatoLumo03 = QStringLiteral("frmMandatoLumo03.execute");
-// (order number, programmer code): a new entry on the order.
+inline const WindowEntry<void()> entryMandatoLumo03{kEntryMandatoLumo03};
+// A new entry on the order.
 inline const QString kEntryInserimentoMandatoLumo03 =
     QStringLiteral("frmMandatoLumo03.executeInserimentoMandatoExt");
-// (programmer code, time-sheet number): that entry, to change or delete it.
+inline const WindowEntry<void(QString ordine, QString programmatore)> entryInserimentoMandatoLumo03{
+    kEntryInserimentoMandatoLumo03};
+// That entry, to change or delete it.
 inline const QString kEntryModificaMandatoLumo03 =
     QStringLiteral("frmMandatoLumo03.executeModificaMandatoExt");
-// The technician time sheet, () from the main window.
+inline const WindowEntry<void(QString programmatore, QString mandato)> entryModificaMandatoLumo03{
+    kEntryModificaMandatoLumo03};
+// The technician time sheet, from the main window.
 inline const QString kEntryMandatoLumoXL = QStringLiteral("frmMandatoLumoXL.execute");
-// (technician code, request number) from the workspace's request panel.
+inline const WindowEntry<void()> entryMandatoLumoXL{kEntryMandatoLumoXL};
+// From the workspace's request panel.
 inline const QString kEntryInserimentoMandatoLumoXL =
     QStringLiteral("frmMandatoLumoXL.executeInserimentoMandatoExt");
-// (project, request: numbers without leading zeros, state letter, date
-// ddmmyy) re-saves the request's last intervention with that state, without
-// showing the window -> value: bool, true when it was saved.
+inline const WindowEntry<void(QString tecnico, QString richiesta)> entryInserimentoMandatoLumoXL{
+    kEntryInserimentoMandatoLumoXL};
+// progetto and richiesta without leading zeros, stato a letter, data ddmmyy:
+// re-saves the request's last intervention with that state, without showing
+// the window; chosen and true when it was saved.
 inline const QString kEntryAggiornaMandatoLumoXLSilent =
     QStringLiteral("frmMandatoLumoXL.executeAggiornaMandatoSilent");
+inline const WindowEntry<bool(QString progetto, QString richiesta, QString stato, QString data)>
+    entryAggiornaMandatoLumoXLSilent{kEntryAggiornaMandatoLumoXLSilent};

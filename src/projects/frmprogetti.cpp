@@ -626,9 +626,9 @@ void frmProgetti::cmbStato_Click() {
 
 void frmProgetti::imgEspandiNoteAttivita_Click() {
     try {
-        const WindowResult r = openWindow(kEntryText, {txtNote->toPlainText()});
+        const Chosen<QString> r = entryText.open(txtNote->toPlainText());
         if (r.chosen)
-            txtNote->setPlainText(r.value.toString());
+            txtNote->setPlainText(r.value);
     } catch (...) {
     }
 }
@@ -753,17 +753,17 @@ void frmProgetti::selezionaConferma() {
         return;
     const QString ditta = codiceDitta();
     const KeyedList<CConferma> righe = getConfermeDittaConSaldo(ditta);
-    QVariant corrente;
+    std::optional<CConferma> corrente;
     const QString tag = controlTag(txtConferma);
     if (!tag.isEmpty()) {
         CConferma c;
         c.setTag(tag);
-        corrente = QVariant::fromValue(c);
+        corrente = c;
     }
-    const WindowResult scelta = openWindow(kEntryListaConferme, {QVariant::fromValue(righe), corrente, true});
-    if (!scelta.chosen || !scelta.value.canConvert<CConferma>())
+    const auto scelta = entryListaConferme.open(righe, corrente, true);
+    if (!scelta.chosen || !scelta.value)
         return;
-    const CConferma conferma = scelta.value.value<CConferma>();
+    const CConferma conferma = *scelta.value;
     setControlTag(txtConferma, conferma.getIdTestata());
     txtConferma->setText(conferma.getDisplayTestata());
     if (!picConsuntivo->isHidden())

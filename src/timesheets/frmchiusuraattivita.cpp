@@ -136,20 +136,19 @@ void frmChiusuraAttivita::confermaCambioStato() {
 void frmChiusuraAttivita::registraStatoAttivita() {
     // The workspace shows the activity; its operator books the entry.
     step([&] {
-        openWindow(kEntryDisplayAttivita,
-                   {interoLungo(readNumber(m_progetto)), interoLungo(readNumber(m_attivita))});
+        entryDisplayAttivita.open(interoLungo(readNumber(m_progetto)), interoLungo(readNumber(m_attivita)));
     });
     QString operatore;
-    step([&] { operatore = openWindow(kEntryOperatoreAttivita).value.toString().trimmed(); });
-    openWindow(kEntryMandatoATTSilent, {operatore, m_progetto, m_attivita, txtDataStatoAttivita->text(),
-                                        cmbStatoAttivita->currentText().left(1)});
+    step([&] { operatore = entryOperatoreAttivita.open().value.trimmed(); });
+    entryMandatoATTSilent.open(operatore, m_progetto, m_attivita, txtDataStatoAttivita->text(),
+                               cmbStatoAttivita->currentText().left(1));
 }
 
 void frmChiusuraAttivita::registraStatoLumoXL() {
-    openWindow(kEntryAggiornaMandatoLumoXLSilent,
-               {QString::number(interoLungo(readNumber(m_progetto))),
-                QString::number(interoLungo(readNumber(m_attivita))), cmbStatoAttivita->currentText().left(1),
-                txtDataStatoAttivita->text()});
+    entryAggiornaMandatoLumoXLSilent.open(QString::number(interoLungo(readNumber(m_progetto))),
+                                          QString::number(interoLungo(readNumber(m_attivita))),
+                                          cmbStatoAttivita->currentText().left(1),
+                                          txtDataStatoAttivita->text());
 }
 
 void frmChiusuraAttivita::esci() {

@@ -593,8 +593,7 @@ void frmMandatoAttivita::imgCercaAttivitaProgetto_Click() {
             displayElencoTitoliAttivita(false);
         } else {
             const QString scelta =
-                openWindow(kEntrySelezionaAttivita, {QString::number(*progetto), QString(), u"ALL"_s})
-                    .value.toString();
+                entrySelezionaAttivita.open(QString::number(*progetto), QString(), u"ALL"_s).value;
             if (readNumber(scelta) > 0) {
                 txtIdattivita->setText(scelta);
                 RecordSet attivita =
@@ -647,8 +646,7 @@ void frmMandatoAttivita::lstTitoloAttivita_Click() {
 void frmMandatoAttivita::imgCercaMandatiOperatore_Click() {
     if (m_modo == ma::kModoExt || cmbOperatori->currentIndex() < 0)
         return;
-    const QString scelta =
-        openWindow(kEntryMandatoOperatore, {codiceOperatoreScelto(), QString(), QString()}).value.toString();
+    const QString scelta = entryMandatoOperatore.open(codiceOperatoreScelto(), QString(), QString()).value;
     if (readNumber(scelta) <= 0) {
         txtMandato->clear();
         return;
@@ -659,7 +657,7 @@ void frmMandatoAttivita::imgCercaMandatiOperatore_Click() {
 }
 
 void frmMandatoAttivita::imgCercaProgetto_Click() {
-    const QString scelta = openWindow(kEntryCercaProgetti).value.toString();
+    const QString scelta = entryCercaProgetti.open().value;
     if (readNumber(scelta) > 0)
         loadComboProgetti(cmbProgetti, numberWrittenBack(scelta));
 }

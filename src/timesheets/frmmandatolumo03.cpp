@@ -559,7 +559,7 @@ void frmMandatoLumo03::imgCercaMandatiLumo03_Click() {
     if (cmbProgrammatori->currentIndex() < 0)
         return;
     const QString codice = codiceProgrammatore();
-    const QString scelta = openWindow(kEntryMandatoProgrammatore, {codice, QString()}).value.toString();
+    const QString scelta = entryMandatoProgrammatore.open(codice, QString()).value;
     if (readNumber(scelta) > 0) {
         txtMandato->setText(scelta.trimmed());
         caricaMandatoLumo03(codice, 0, valoreIntero(scelta));
@@ -582,7 +582,7 @@ void frmMandatoLumo03::imgEspandiNotaMandato_Click() {
         if (cartella.isEmpty() || !QDir(cartella).exists())
             return;
         const QString file = fileAnnotazioni(cartella, QString::number(*ordine));
-        openWindow(kEntryAnnotazioneCondivisa, {file});
+        entryAnnotazioneCondivisa.open(file);
         txtNote->setPlainText(leggiAnnotazioni(file, true));
     });
 }

@@ -705,7 +705,7 @@ void frmMandatoLumoXL::resetDisplay() {
 }
 
 void frmMandatoLumoXL::executeModificaAttivita() {
-    openWindow(kEntryAttivita, {controlTag(txtIdLumoXL), txtIdLumoXL->text(), QString()});
+    entryAttivita.open(controlTag(txtIdLumoXL), txtIdLumoXL->text(), QString());
 }
 
 void frmMandatoLumoXL::executeNewMandato() {
@@ -797,13 +797,13 @@ void frmMandatoLumoXL::imgEspandDescrizioneAttivita_Click() {
     const QString richiesta = txtIdLumoXL->text().trimmed();
     if (progetto.isEmpty() || richiesta.isEmpty())
         return;
-    openWindow(kEntryDescrAssTecnica, {valoreIntero(progetto), valoreIntero(richiesta)});
+    entryDescrAssTecnica.open(valoreIntero(progetto), valoreIntero(richiesta));
 }
 
 void frmMandatoLumoXL::imgEspandiNotaLumoXL_Click() {
-    const WindowResult r = openWindow(kEntryText, {txtNote->toPlainText()});
+    const Chosen<QString> r = entryText.open(txtNote->toPlainText());
     if (r.chosen)
-        txtNote->setPlainText(r.value.toString());
+        txtNote->setPlainText(r.value);
 }
 
 void frmMandatoLumoXL::imgModificaAttivita_Click() {

@@ -240,8 +240,7 @@ void frmSelectLumoXXProgetto::cambiaStatoAttivita() {
         logga(u"NUOVA PROCEDURA Chiudo l'attivita'"_s);
     else if (stato == u"Chiuso"_s)
         logga(u"NUOVA PROCEDURA Apro l'attivita'"_s);
-    openWindow(kEntryChiusuraAttivita,
-               {stato, ddmmyyDaData(m_dataCella), m_numero, m_progetto, u"ATTIVITA"_s});
+    entryChiusuraAttivita.open(stato, ddmmyyDaData(m_dataCella), m_numero, m_progetto, u"ATTIVITA"_s);
     ricaricaAttivita();
     if (stato == u"Aperto"_s)
         logga(u"NUOVA PROCEDURA Attivita APERTA"_s);
@@ -253,9 +252,8 @@ void frmSelectLumoXXProgetto::annullaAttivita() {
     logga(u"NUOVA PROCEDURA Annullo l'attivita"_s);
     // The workspace asks, refuses an activity with time sheets, deletes it
     // and tells the back office.
-    openWindow(kEntryDisplayAttivita,
-               {interoLungo(readNumber(m_progetto)), interoLungo(readNumber(m_numero))});
-    openWindow(kEntryCancellaAttivita, {u"DEL"_s, true});
+    entryDisplayAttivita.open(interoLungo(readNumber(m_progetto)), interoLungo(readNumber(m_numero)));
+    entryCancellaAttivita.open(u"DEL"_s, true);
     ricaricaAttivita();
     logga(u"NUOVA PROCEDURA Attivita ANNULLATA"_s);
 }
@@ -266,7 +264,7 @@ void frmSelectLumoXXProgetto::cambiaStatoLumoXL() {
         logga(u"NUOVA PROCEDURA Chiudo il LUMOXL"_s);
     else if (stato == u"Chiuso"_s)
         logga(u"NUOVA PROCEDURA Apro il LUMOXL"_s);
-    openWindow(kEntryChiusuraAttivita, {stato, oggi(u"ddMMyy"_s), m_numero, m_progetto, kTipoRichieste});
+    entryChiusuraAttivita.open(stato, oggi(u"ddMMyy"_s), m_numero, m_progetto, kTipoRichieste);
     step([&] { loadLVLumoXLProgetto(lstLumoXX, m_progetto); });
     if (stato == u"Aperto"_s)
         logga(u"NUOVA PROCEDURA LUMOXL APERTO"_s);

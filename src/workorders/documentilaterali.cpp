@@ -62,7 +62,7 @@ std::optional<QString> openOrderAnnotations(const OrdinePannello& ordine) {
         return std::nullopt;
     }
     const QString file = fileAnnotazioni(cartella, numero);
-    step([&] { openWindow(kEntryAnnotazioneCondivisa, {file}); });
+    step([&] { entryAnnotazioneCondivisa.open(file); });
     return leggiAnnotazioni(file, true);
 }
 
@@ -77,9 +77,9 @@ std::optional<QString> editOrderDocumentation(const OrdinePannello& ordine,
     }
     std::optional<QString> testo;
     step([&] {
-        const WindowResult r = openWindow(kEntryText, {testoDocumentazioneODL});
+        const Chosen<QString> r = entryText.open(testoDocumentazioneODL);
         if (r.chosen)
-            testo = r.value.toString();
+            testo = r.value;
     });
     return testo;
 }
@@ -106,8 +106,8 @@ void browseOrderAttachments(const OrdinePannello& ordine) {
 
 void editOrderPrerequisites(QString& prerequisiti, QString& programmiInteressati) {
     step([&] {
-        const WindowResult r = openWindow(kEntryPrerequisiti, {prerequisiti, programmiInteressati});
-        const QStringList valori = r.value.toStringList();
+        const Chosen<QStringList> r = entryPrerequisiti.open(prerequisiti, programmiInteressati);
+        const QStringList& valori = r.value;
         if (r.chosen && valori.size() == 2) {
             prerequisiti = valori.at(0);
             programmiInteressati = valori.at(1);
@@ -121,9 +121,9 @@ void editShippingInstructions(QString& tipologia, QString& dataConcordata, QStri
                        chiAvvisaIlCliente.isEmpty() ? trimSpaces(clienteRichiedente) : chiAvvisaIlCliente,
                        dataSpedizione};
     step([&] {
-        const WindowResult r =
-            openWindow(kEntryIstruzioniSpedizione, {valori[0], valori[1], valori[2], valori[3]});
-        const QStringList scelti = r.value.toStringList();
+        const Chosen<QStringList> r =
+            entryIstruzioniSpedizione.open(valori[0], valori[1], valori[2], valori[3]);
+        const QStringList& scelti = r.value;
         if (r.chosen && scelti.size() == 4)
             valori = scelti;
     });
@@ -153,9 +153,7 @@ void scanIntoOrder(const OrdinePannello& ordine) {
     if (!impostazioni)
         return;
     QStringList pagine;
-    step([&] {
-        pagine = openWindow(kEntryScansione, {QVariant::fromValue(impostazioni)}).value.toStringList();
-    });
+    step([&] { pagine = entryScansione.open(impostazioni).value; });
     if (pagine.isEmpty())
         return;
 

@@ -362,7 +362,7 @@ void frmPriorita::mnuRappProg_Click() {
         return;
     // Read before the time sheet opens: coming back reloads the list.
     const QString numero = m_rigaMenu->text(0);
-    openWindow(kEntryInserimentoMandatoLumo03, {numero, codiceScelto(IcmbProgrammatori)});
+    entryInserimentoMandatoLumo03.open(numero, codiceScelto(IcmbProgrammatori));
     m_rigaMenu = nullptr;
     tornaAttiva();
 }
@@ -371,7 +371,7 @@ void frmPriorita::mnuAttivita_Click() {
     if (!m_rigaMenu)
         return;
     const QString numero = m_rigaMenu->text(0);
-    openWindow(kEntryAttivita, {QString(), QString(), numero});
+    entryAttivita.open(QString(), QString(), numero);
     m_rigaMenu = nullptr;
     tornaAttiva();
 }

@@ -290,8 +290,7 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
 void Lumo03Panel::imgCercaLumo03_Click() {
     if (readNumber(idProgetto()) <= 0)
         return;
-    const WindowResult scelta = openWindow(kEntrySelezionaLumo03, {idProgetto(), QString()});
-    const QString numero = scelta.value.toString();
+    const QString numero = entrySelezionaLumo03.open(idProgetto(), QString()).value;
     if (readNumber(numero) > 0) {
         txtIDManualeLumo03->setText(numero);
         executeCercaLumo03();

@@ -205,9 +205,7 @@ void Lumo03Panel::imgCreaNuovoMandato() {
                     MsgIcon::Information);
         return;
     }
-    step([&] {
-        openWindow(kEntryInserimentoMandatoLumo03, {QString::number(ordine), programmatore->Codice});
-    });
+    step([&] { entryInserimentoMandatoLumo03.open(QString::number(ordine), programmatore->Codice); });
     step([&] {
         if (cartellaPresente())
             txtNoteLumo03->setPlainText(neighbours.leggiAnnotazioni(
@@ -224,7 +222,7 @@ void Lumo03Panel::imgCreaNuovoMandato() {
 void Lumo03Panel::imgChangeProjectLumo03_Click() {
     if (!m_workspace.txtIdprogetto)
         return;
-    const QString scelto = openWindow(kEntryCercaProgetti).value.toString();
+    const QString scelto = entryCercaProgetti.open().value;
     if (readNumber(scelto) <= 0)
         return;
     const QString vecchio = m_workspace.txtIdprogetto->text();
@@ -251,13 +249,9 @@ void Lumo03Panel::lstConsuntivoLumo03_DblClick() {
     if (progetto <= 0 || ordine <= 0 || codice.isEmpty())
         return;
     QString mandato;
-    step([&] {
-        mandato = openWindow(kEntryMandatoProgrammatore, {codice, QString::number(ordine)})
-                      .value.toString()
-                      .trimmed();
-    });
+    step([&] { mandato = entryMandatoProgrammatore.open(codice, QString::number(ordine)).value.trimmed(); });
     if (mandato.isEmpty())
         return;
-    step([&] { openWindow(kEntryModificaMandatoLumo03, {codice, mandato}); });
+    step([&] { entryModificaMandatoLumo03.open(codice, mandato); });
     step([&] { displayLumo03(progetto, ordine); });
 }

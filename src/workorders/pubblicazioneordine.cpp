@@ -6,7 +6,7 @@
 namespace {
 
 QString paginaDalServer(const QString& indirizzo) {
-    return openWindow(kEntryHtmlFromServer, {indirizzo}).value.toString();
+    return entryHtmlFromServer.open(indirizzo).value;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
+#include <optional>
 
 class Lumo03Panel;
 class QComboBox;
@@ -46,6 +47,14 @@ class frmAttivita : public FixedDialog {
 
     // The workspace the user has open (inside execute), nullptr when none.
     static frmAttivita* aperta();
+    // What the time sheets and the order printing read and drive of it:
+    // the trimmed code of the consultant chosen in cmbOperatori, "" when none
+    // is; the number of the stored order the work-order panel shows, as
+    // numberWrittenBack writes it, nothing for a new or proposed order; the
+    // consulting activity shown with its number in txtIdattivita.
+    QString operatoreScelto() const;
+    std::optional<QString> ordineMostrato() const;
+    void mostraAttivita(qint32 idProgetto, qint32 idAttivita);
 
     // --- Public methods ---
     // Shows consulting activity idattivita of the project in the consulting

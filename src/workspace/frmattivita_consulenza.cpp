@@ -218,7 +218,7 @@ bool frmAttivita::executeAggiornaAttivita(const QString& cobFunction, QString& s
     if (cobFunction == QLatin1String("DEL"))
         return true;
     if (e.nuova)
-        step([&] { openWindow(kEntryMailNuovaAttivita, {e.progetto, e.attivita}); });
+        step([&] { entryMailNuovaAttivita.open(e.progetto, e.attivita); });
     if (statusElab == QLatin1String("SILENT")) {
         txtIdattivita->setText(e.attivita);
         statusElab = QStringLiteral("CONTINUE");
@@ -278,8 +278,7 @@ void frmAttivita::imgCercaAttivitaProgetto_Click() {
     txtIdattivita->clear();
     QString scelta;
     step([&] {
-        scelta = openWindow(kEntrySelezionaAttivita, {txtIdprogetto->text(), QString(), QStringLiteral("N")})
-                     .value.toString();
+        scelta = entrySelezionaAttivita.open(txtIdprogetto->text(), QString(), QStringLiteral("N")).value;
     });
     if (readNumber(scelta) > 0) {
         txtIdattivita->setText(QString::number(wholeValue(scelta)));
@@ -291,9 +290,9 @@ void frmAttivita::imgCercaAttivitaProgetto_Click() {
 
 void frmAttivita::imgEspandiNotaAttivita_Click() {
     step([&] {
-        const WindowResult r = openWindow(kEntryText, {txtNote->toPlainText()});
+        const Chosen<QString> r = entryText.open(txtNote->toPlainText());
         if (r.chosen)
-            txtNote->setPlainText(r.value.toString());
+            txtNote->setPlainText(r.value);
     });
 }
 
@@ -315,7 +314,7 @@ void frmAttivita::imgNuovoMandatoAttivita_Click() {
     step([&] { operatore = gOperatoriAttivita.item(cmbOperatori->currentData().toInt()).Codice.trimmed(); });
     const QString p = wholeText(txtIdprogetto->text());
     const QString a = wholeText(txtIdattivita->text());
-    step([&] { openWindow(kEntryInserimentoMandatoAttivita, {operatore, p, a}); });
+    step([&] { entryInserimentoMandatoAttivita.open(operatore, p, a); });
 
     // The time sheet may have changed the activity.
     step([&] {
@@ -350,10 +349,10 @@ void frmAttivita::cambiaMandatoDaConsuntivo(bool hotLine) {
     if (readNumber(p) <= 0 || readNumber(a) <= 0 || operatore.isEmpty())
         return;
     QString mandato;
-    step([&] { mandato = openWindow(kEntryMandatoOperatore, {operatore, p, a}).value.toString(); });
+    step([&] { mandato = entryMandatoOperatore.open(operatore, p, a).value; });
     if (mandato.isEmpty())
         return;
-    step([&] { openWindow(kEntryModificaMandatoAttivita, {operatore, mandato}); });
+    step([&] { entryModificaMandatoAttivita.open(operatore, mandato); });
     if (hotLine)
         step([&] { displayAttivitaHotLine(wholeValue(p), wholeValue(a)); });
     else

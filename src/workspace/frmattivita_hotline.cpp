@@ -241,9 +241,9 @@ bool frmAttivita::executeAggiornaAttivitaHotLine(const QString& cobFunction, QSt
         if (e.durataDisplay != QLatin1String("00:00")) {
             const ValoriAttivita& v = e.valori;
             step([&] {
-                openWindow(kEntryMandatoHotLineSilent,
-                           {v.operatore, e.progetto, e.attivita, e.durataDecimalizzata, e.durataDisplay,
-                            campi.dataMandatino, v.stato, v.extraFatturazione == QLatin1String("G")});
+                entryMandatoHotLineSilent.open(v.operatore, e.progetto, e.attivita, e.durataDecimalizzata,
+                                               e.durataDisplay, campi.dataMandatino, v.stato,
+                                               v.extraFatturazione == QLatin1String("G"));
             });
             displayAttivitaHotLine(wholeValue(e.progetto), wholeValue(e.attivita));
         }
@@ -284,8 +284,7 @@ void frmAttivita::imgCercaAttivitaProgettoHotline_Click() {
     txtIdAttivitaHotLine->clear();
     QString scelta;
     step([&] {
-        scelta = openWindow(kEntrySelezionaAttivita, {txtIdprogetto->text(), QString(), QStringLiteral("Y")})
-                     .value.toString();
+        scelta = entrySelezionaAttivita.open(txtIdprogetto->text(), QString(), QStringLiteral("Y")).value;
     });
     if (readNumber(scelta) > 0) {
         txtIdAttivitaHotLine->setText(QString::number(wholeValue(scelta)));
@@ -297,9 +296,9 @@ void frmAttivita::imgCercaAttivitaProgettoHotline_Click() {
 
 void frmAttivita::imgEspandiNoteAttivitaHotLine_Click() {
     step([&] {
-        const WindowResult r = openWindow(kEntryText, {txtNoteHotLine->toPlainText()});
+        const Chosen<QString> r = entryText.open(txtNoteHotLine->toPlainText());
         if (r.chosen)
-            txtNoteHotLine->setPlainText(r.value.toString());
+            txtNoteHotLine->setPlainText(r.value);
     });
 }
 

@@ -41,11 +41,11 @@ void frmAttivita::executeSelezionaModuli() {
         QVector<CDitta> correnti;
         for (const QTreeWidgetItem* riga : righe(lstModuliProgetto))
             correnti.append({riga->text(0).trimmed(), riga->text(1).trimmed()});
-        const QVariant argomento = correnti.isEmpty() ? QVariant() : moduliComeVariant(correnti);
-        const WindowResult scelta = openWindow(kEntryListaModuli, {argomento});
+        const auto scelta =
+            entryListaModuli.open(correnti.isEmpty() ? std::nullopt : std::optional(correnti));
         if (!scelta.chosen)
             return;
-        const KeyedList<CDitta> moduli = moduliDaVariant(scelta.value);
+        const KeyedList<CDitta> moduli = moduliPerCodice(scelta.value);
         fillListaModuliDaCollection(lstModuliProgetto, lstHeadModuli, &moduli);
         addRowCheckBoxes(lstModuliProgetto);
     } catch (const VelmaroError& e) {

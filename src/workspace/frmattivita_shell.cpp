@@ -215,6 +215,25 @@ frmAttivita* frmAttivita::aperta() {
     return s_aperta.data();
 }
 
+QString frmAttivita::operatoreScelto() const {
+    const int posizione = cmbOperatori->currentIndex() < 0 ? 0 : cmbOperatori->currentData().toInt();
+    if (posizione < 1 || posizione > gOperatoriAttivita.count())
+        return QString();
+    return gOperatoriAttivita.item(posizione).Codice.trimmed();
+}
+
+std::optional<QString> frmAttivita::ordineMostrato() const {
+    const QString chiave = controlTag(txtIDManualeLumo03);
+    if (!chiave.startsWith(QLatin1Char('L')))
+        return std::nullopt;
+    return numberWrittenBack(chiave.mid(1));
+}
+
+void frmAttivita::mostraAttivita(qint32 idProgetto, qint32 idAttivita) {
+    txtIdattivita->setText(QString::number(idAttivita));
+    displayAttivita(idProgetto, idAttivita);
+}
+
 void frmAttivita::placeOnScreen() {
     FixedDialog::placeOnScreen();
     // The taller window of a small screen starts at its top edge.
@@ -358,13 +377,13 @@ void frmAttivita::shiftForm() {
 void frmAttivita::imgCmdProgetto_Click(int index) {
     switch (index) {
     case 0:
-        step([&] { openWindow(kEntryProgetti, {QString()}); });
+        step([&] { entryProgetti.open(QString()); });
         step([&] { clearDisplayProgetto(); });
         step([&] { loadComboProgetti(cmbProgetti, QStringLiteral("####")); });
         break;
     case 1:
         if (readNumber(txtIdprogetto->text()) > 0)
-            step([&] { openWindow(kEntryProgetti, {txtIdprogetto->text()}); });
+            step([&] { entryProgetti.open(txtIdprogetto->text()); });
         break;
     case 2:
         step([&] { executeStampaProgetto(); });
@@ -378,8 +397,8 @@ void frmAttivita::imgCmdProgetto_Click(int index) {
                 rs.moveFirst();
                 const QString ditta = rs.field(QStringLiteral("ditta")).toString();
                 rs.close();
-                openWindow(kEntrySezioniContrattoVisualizza,
-                           {ditta, hostInfo().now().date().toString(QStringLiteral("dd/MM/yyyy"))});
+                entrySezioniContrattoVisualizza.open(
+                    ditta, hostInfo().now().date().toString(QStringLiteral("dd/MM/yyyy")));
             });
         }
         break;
@@ -390,7 +409,7 @@ void frmAttivita::imgCmdProgetto_Click(int index) {
 
 void frmAttivita::imgCercaProgetto_Click() {
     QString scelto;
-    step([&] { scelto = openWindow(kEntryCercaProgetti).value.toString(); });
+    step([&] { scelto = entryCercaProgetti.open().value; });
     if (readNumber(scelto) > 0)
         step([&] { loadComboProgetti(cmbProgetti, scelto); });
     else
@@ -412,25 +431,24 @@ void frmAttivita::executeChiudi() {
 
 void frmAttivita::Form_QueryUnload() {
     step([&] { contaMinuti->stop(); });
-    step([&] { openWindow(kEntryReportUnload); });
+    step([&] { entryReportUnload.open(); });
 }
 
 // --- Printing ---
 
 void frmAttivita::executeStampaProgetto() {
-    openWindow(kEntryStampaProgetto, {txtIdprogetto->text(), cmbProgetti->currentIndex() >= 0});
+    entryStampaProgetto.open(txtIdprogetto->text(), cmbProgetti->currentIndex() >= 0);
 }
 
 void frmAttivita::executeStampaAttivita() {
     if (readNumber(txtIdprogetto->text()) != 0 && readNumber(txtIdattivita->text()) != 0)
-        openWindow(kEntryStampaAttivita,
-                   {wholeText(txtIdprogetto->text()), wholeText(txtIdattivita->text())});
+        entryStampaAttivita.open(wholeText(txtIdprogetto->text()), wholeText(txtIdattivita->text()));
 }
 
 void frmAttivita::executeStampaAttivitaHotLine() {
     if (readNumber(txtIdprogetto->text()) != 0 && readNumber(txtIdAttivitaHotLine->text()) != 0)
-        openWindow(kEntryStampaAttivitaHotLine,
-                   {wholeText(txtIdprogetto->text()), wholeText(txtIdAttivitaHotLine->text())});
+        entryStampaAttivitaHotLine.open(wholeText(txtIdprogetto->text()),
+                                        wholeText(txtIdAttivitaHotLine->text()));
 }
 
 // The work-order sheet and pages read the order the panel shows.

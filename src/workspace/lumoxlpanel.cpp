@@ -668,8 +668,7 @@ void LumoXLPanel::executeCancellaLumoXL() {
 void LumoXLPanel::imgCercaLumoXL_Click() {
     if (wholeValue(m_workspace.idProgetto()) <= 0)
         return;
-    const WindowResult scelta = openWindow(kEntrySelezionaLumoXL, {m_workspace.idProgetto(), QString()});
-    const QString numero = scelta.value.toString();
+    const QString numero = entrySelezionaLumoXL.open(m_workspace.idProgetto(), QString()).value;
     if (readNumber(numero) > 0) {
         txtIdManualeLumoXL->setText(numero);
         executeCercaLumoXL();
@@ -689,16 +688,14 @@ void LumoXLPanel::imgSelectCausale_Click() {
         const QString data = verificaData(txtDataApertura->text())
                                  ? convertiDataGGMMAA(txtDataApertura->text())
                                  : QStringLiteral("-1");
-        const WindowResult scelta = openWindow(kEntrySezioniContrattoSeleziona, {ditta, data});
+        const Chosen<CCausale> scelta = entrySezioniContrattoSeleziona.open(ditta, data);
         if (!scelta.chosen)
             return;
-        const QVariantMap causale = scelta.value.toMap();
+        const CCausale& causale = scelta.value;
         txtCausaleSezioneContratto->setText(
-            causale.value(QStringLiteral("codiceCausale")).toString() + QLatin1Char(' ') +
-            causale.value(QStringLiteral("descrizioneCausale")).toString() +
-            (causale.value(QStringLiteral("flagYN")).toString() == QLatin1String("SI")
-                 ? QStringLiteral(" (Con Contratto)")
-                 : QStringLiteral(" (Senza Contratto)")));
+            causale.codiceCausale + QLatin1Char(' ') + causale.descrizioneCausale +
+            (causale.flagYN == QLatin1String("SI") ? QStringLiteral(" (Con Contratto)")
+                                                   : QStringLiteral(" (Senza Contratto)")));
         txtCausaleSezioneContratto->setCursorPosition(0);
     });
 }
@@ -711,20 +708,19 @@ void LumoXLPanel::selezionaConfermaLumoXL() {
         if (ditta.isEmpty())
             return;
         const KeyedList<CConferma> conferme = getConfermeDitta(ditta);
-        QVariant corrente;
+        std::optional<CConferma> corrente;
         if (!controlTag(txtConferma).isEmpty()) {
             CConferma c;
             c.setTag(controlTag(txtConferma));
-            corrente = QVariant::fromValue(c);
+            corrente = c;
         }
-        const WindowResult scelta =
-            openWindow(kEntryListaConferme, {QVariant::fromValue(conferme), corrente, false});
-        if (!scelta.chosen || !scelta.value.canConvert<CConferma>()) {
+        const auto scelta = entryListaConferme.open(conferme, corrente, false);
+        if (!scelta.chosen || !scelta.value) {
             txtConferma->clear();
             setControlTag(txtConferma, QString());
             return;
         }
-        const CConferma conferma = scelta.value.value<CConferma>();
+        const CConferma conferma = *scelta.value;
         txtConferma->setText(conferma.getDisplay());
         setControlTag(txtConferma, conferma.getTag());
         cmbTipoTariffa->setCurrentIndex(-1);
@@ -734,9 +730,9 @@ void LumoXLPanel::selezionaConfermaLumoXL() {
 
 void LumoXLPanel::imgEspandiNoteLumoXL_Click() {
     step([&] {
-        const WindowResult testo = openWindow(kEntryText, {testoLungo(txtNoteLumoXL)});
+        const Chosen<QString> testo = entryText.open(testoLungo(txtNoteLumoXL));
         if (testo.chosen)
-            txtNoteLumoXL->setPlainText(testo.value.toString());
+            txtNoteLumoXL->setPlainText(testo.value);
     });
 }
 
@@ -751,6 +747,6 @@ void LumoXLPanel::imgNuovoMandatoLumoXL_Click() {
             return;
         }
         const QString tecnico = gTecnici.item(cmbTecnici->currentData().toInt()).Codice;
-        openWindow(kEntryInserimentoMandatoLumoXL, {tecnico, QString::number(richiesta)});
+        entryInserimentoMandatoLumoXL.open(tecnico, QString::number(richiesta));
     });
 }

@@ -1,29 +1,16 @@
 #include "workspace/modulicollection.h"
 
-#include <QStringList>
-#include <QVariantList>
+#include "forms/windowentries.h"
 
 namespace workspace {
 
 QVariant moduliComeVariant(const QVector<CDitta>& moduli) {
-    QVariantList out;
-    for (const CDitta& m : moduli)
-        out.append(QStringList{m.codiceDitta, m.nomeDitta});
-    return out;
+    return WindowValue<QVector<CDitta>>::toVariant(moduli);
 }
 
-QVariant moduliComeVariant(const KeyedList<CDitta>& moduli) {
-    QVector<CDitta> list;
-    for (const CDitta& m : moduli)
-        list.append(m);
-    return moduliComeVariant(list);
-}
-
-KeyedList<CDitta> moduliDaVariant(const QVariant& value) {
+KeyedList<CDitta> moduliPerCodice(const QVector<CDitta>& moduli) {
     KeyedList<CDitta> out;
-    for (const QVariant& v : value.toList()) {
-        const QStringList pair = v.toStringList();
-        const CDitta m{pair.value(0), pair.value(1)};
+    for (const CDitta& m : moduli) {
         if (!out.contains(m.codiceDitta))
             out.add(m, m.codiceDitta);
     }

@@ -6,14 +6,13 @@
 #include <QVariant>
 #include <QVector>
 
-// Module collections as the launcher carries them between the modules panel
-// and the module check-list: a list of {code, description} string pairs.
+// Module collections between the modules panel and the module check-list.
 
 namespace workspace {
 
+// As the launcher carries them: a list of {code, description} string pairs.
 QVariant moduliComeVariant(const QVector<CDitta>& moduli);
-QVariant moduliComeVariant(const KeyedList<CDitta>& moduli);
 // Keyed by code; a code given twice keeps its first description.
-KeyedList<CDitta> moduliDaVariant(const QVariant& value);
+KeyedList<CDitta> moduliPerCodice(const QVector<CDitta>& moduli);
 
 } // namespace workspace
