@@ -198,3 +198,11 @@ bool copiaFileSostituendo(const QString& from, const QString& to, QString* reaso
         return fail(out.errorString());
     return true;
 }
+
+bool scriviFileTesto(const QString& path, const QString& testo) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = toCp1252(testo);
+    return f.write(bytes) == bytes.size();
+}

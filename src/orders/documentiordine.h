@@ -58,6 +58,9 @@ bool fileOrdinarioPresente(const QString& path);
 QString leggiAnnotazioni(const QString& path, bool bodyOnly);
 // The whole file, trimmed of blanks; "" for a missing or unreadable file.
 QString leggiFileTesto(const QString& path);
+// Writes the whole text, as it is, in Windows-1252 over the file; true when
+// all of it was written.
+bool scriviFileTesto(const QString& path, const QString& testo);
 // Opens an existing file with its associated program; a file nothing can
 // open gets "Nessuna applicazione è associata al file <path>". A missing
 // file is passed over silently.

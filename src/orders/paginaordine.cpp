@@ -1,6 +1,5 @@
 #include "orders/paginaordine.h"
 
-#include "common/cp1252.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
@@ -37,15 +36,6 @@ void rinnovaModello(const QString& nome) {
     QFile::remove(copia);
     if (!gPathReports.isEmpty())
         QFile::copy(QDir(gPathReports).filePath(nome), copia);
-}
-
-// The whole text, as it is, single-byte; true when all of it was written.
-bool scriviTesto(const QString& path, const QString& testo) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = toCp1252(testo);
-    return f.write(bytes) == bytes.size();
 }
 
 bool fileScritto(const QString& path) {
@@ -118,7 +108,7 @@ void renderOrderIntoFolder(const OrdineDaStampare& ordine, const std::function<v
         if (bozza.isEmpty())
             return;
         QFile::remove(bozza);
-        if (scriviTesto(bozza, documentazione) && !fileDoc.isEmpty())
+        if (scriviFileTesto(bozza, documentazione) && !fileDoc.isEmpty())
             conDocumentazione = copiaFileSostituendo(bozza, fileDoc);
     });
 

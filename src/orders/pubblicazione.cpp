@@ -36,14 +36,6 @@ void aggiornaCopiaModello(const QString& nome) {
     QFile::copy(gPathReports + QLatin1Char('/') + nome, copia);
 }
 
-bool scriviTesto(const QString& path, const QString& testo) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = toCp1252(testo);
-    return f.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 QString scriptFinestraOrdine() {
@@ -83,7 +75,7 @@ bool pubblicaOrdineLavoro(bool nonAprire, const QString& numero, const QString& 
         const QString appoggio =
             gPathTemp + QLatin1Char('/') + numero + QStringLiteral(".documentazione.txt");
         QFile::remove(appoggio);
-        if (scriviTesto(appoggio, testo))
+        if (scriviFileTesto(appoggio, testo))
             copiaFileSostituendo(appoggio, fileDocumentazione(cartella, numero));
     });
     step([&] { risultato = pubblicaHtmlBirtLumo03(cartella, numero, anno, paginaDalServer); });
