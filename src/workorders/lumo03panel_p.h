@@ -32,7 +32,6 @@ template <class Step> void step(Step&& s) {
 }
 
 using lumo03::showErrorBox;
-using lumo03::trimBlanks;
 using lumo03::wholeValue;
 
 // A date as the panel's boxes hold it; "" for none.
