@@ -1,6 +1,7 @@
 #include "common/ini.h"
 
 #include "common/cp1252.h"
+#include "common/textchecks.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -48,23 +49,13 @@ QList<Line> readLines(const QString& filePath) {
     return lines;
 }
 
-QString trimBlanks(const QString& s) {
-    // Blanks and tabs, as the profile functions drop them.
-    qsizetype b = 0, e = s.size();
-    while (b < e && (s.at(b) == QLatin1Char(' ') || s.at(b) == QLatin1Char('\t')))
-        ++b;
-    while (e > b && (s.at(e - 1) == QLatin1Char(' ') || s.at(e - 1) == QLatin1Char('\t')))
-        --e;
-    return s.mid(b, e - b);
-}
-
 // The section name of a "[name]" line, or a null string.
 QString sectionOf(const QString& line) {
-    const QString t = trimBlanks(line);
+    const QString t = trimSpacesAndTabs(line);
     if (!t.startsWith(QLatin1Char('[')))
         return QString();
     const qsizetype close = t.indexOf(QLatin1Char(']'));
-    const QString name = trimBlanks(close < 0 ? t.mid(1) : t.mid(1, close - 1));
+    const QString name = trimSpacesAndTabs(close < 0 ? t.mid(1) : t.mid(1, close - 1));
     return name.isNull() ? QStringLiteral("") : name;
 }
 
@@ -76,7 +67,7 @@ struct Entry {
 // A key line of a section: "key=value" or a bare "key"; false for blank
 // lines and comments.
 bool entryOf(const QString& line, Entry& entry) {
-    const QString t = trimBlanks(line);
+    const QString t = trimSpacesAndTabs(line);
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
         return false;
     const qsizetype eq = t.indexOf(QLatin1Char('='));
@@ -85,8 +76,8 @@ bool entryOf(const QString& line, Entry& entry) {
         entry.value.clear();
         return true;
     }
-    entry.key = trimBlanks(t.left(eq));
-    QString v = trimBlanks(t.mid(eq + 1));
+    entry.key = trimSpacesAndTabs(t.left(eq));
+    QString v = trimSpacesAndTabs(t.mid(eq + 1));
     if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
         v.back() == v.front())
         v = v.mid(1, v.size() - 2);
@@ -106,7 +97,7 @@ QList<Entry> sectionEntries(const QString& filePath, const QString& section) {
         const QString text = fromCp1252(l.text);
         const QString s = sectionOf(text);
         if (!s.isNull()) {
-            inSection = sameName(s, trimBlanks(section));
+            inSection = sameName(s, trimSpacesAndTabs(section));
             continue;
         }
         Entry e;
@@ -121,7 +112,7 @@ QList<Entry> sectionEntries(const QString& filePath, const QString& section) {
 QString leggiValoreIni(const QString& filePath, const QString& section, const QString& key) {
     QString value = kKeyNotDefined;
     for (const Entry& e : sectionEntries(filePath, section)) {
-        if (sameName(e.key, trimBlanks(key))) {
+        if (sameName(e.key, trimSpacesAndTabs(key))) {
             value = e.value;
             break;
         }
@@ -149,8 +140,8 @@ void scriviValoreIni(const QString& filePath, const QString& section, const QStr
                      const QString& value) {
     QList<Line> lines = readLines(filePath);
     const QByteArray crlf("\r\n");
-    const QString wantSection = trimBlanks(section);
-    const QString wantKey = trimBlanks(key);
+    const QString wantSection = trimSpacesAndTabs(section);
+    const QString wantKey = trimSpacesAndTabs(key);
     const Line newLine{toCp1252(wantKey + QLatin1Char('=') + value), crlf};
 
     bool inSection = false;

@@ -18,14 +18,41 @@ QRegularExpression wholePattern(const QString& pattern) {
     return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
 }
 
-QString trimSpaces(const QString& text) {
+namespace {
+
+enum class Ends { Both, Trailing };
+
+// The text without the characters that blank() names at the given ends.
+template <class Blank> QString trimmedOf(const QString& text, Ends ends, Blank blank) {
     qsizetype start = 0;
     qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
+    while (ends == Ends::Both && start < end && blank(text.at(start)))
         ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
+    while (end > start && blank(text.at(end - 1)))
         --end;
     return text.mid(start, end - start);
+}
+
+bool isSpace(QChar c) {
+    return c == QLatin1Char(' ');
+}
+
+bool isSpaceOrTab(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+} // namespace
+
+QString trimSpaces(const QString& text) {
+    return trimmedOf(text, Ends::Both, isSpace);
+}
+
+QString trimTrailingSpaces(const QString& text) {
+    return trimmedOf(text, Ends::Trailing, isSpace);
+}
+
+QString trimSpacesAndTabs(const QString& text) {
+    return trimmedOf(text, Ends::Both, isSpaceOrTab);
 }
 
 std::optional<qint32> numeroPositivo(const QString& text) {

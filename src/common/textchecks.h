@@ -27,3 +27,8 @@ inline bool matchesWhole(const QRegularExpression& whole, const QString& text) {
 // The text without its leading and trailing blanks (code 32) only: tabs and
 // line breaks at either end stay.
 QString trimSpaces(const QString& text);
+// The same for the trailing blanks only.
+QString trimTrailingSpaces(const QString& text);
+// Leading and trailing blanks and tabs, as the profile functions drop them
+// around keys, values and section names; line breaks stay.
+QString trimSpacesAndTabs(const QString& text);

@@ -4,6 +4,7 @@
 
 #include "platform/messagebox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -369,7 +370,7 @@ void guardDocument(QTextDocument* doc, KeyRule rule, QObject* owner) {
 // Key up of Delete handed to a callback.
 class DeleteKeyUpFilter final : public QObject {
   public:
-    DeleteKeyUpFilter(QObject* parent, std::function<void(int)> onDelete)
+    DeleteKeyUpFilter(QObject* parent, std::function<void()> onDelete)
         : QObject(parent), m_onDelete(std::move(onDelete)) {}
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         if (event->type() != QEvent::KeyRelease)
@@ -378,44 +379,85 @@ class DeleteKeyUpFilter final : public QObject {
         if (key->key() != Qt::Key_Delete || key->isAutoRepeat())
             return false;
         try {
-            m_onDelete(static_cast<int>(key->modifiers() & Qt::ShiftModifier ? 1 : 0));
+            m_onDelete();
         } catch (...) {
         }
         return false;
     }
 
   private:
-    std::function<void(int)> m_onDelete;
+    std::function<void()> m_onDelete;
 };
 
+// Typed keys of a list go to its search; a key the search takes is dropped.
 class TypeAheadFilter final : public QObject {
   public:
     TypeAheadFilter(QComboBox* list, TypeAheadSearch search)
         : QObject(list), m_list(list), m_search(std::move(search)) {}
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
         try {
-            if (event->type() == QEvent::KeyPress) {
-                int code = keyCodeOf(static_cast<QKeyEvent*>(event));
-                if (code == 0)
-                    return false;
-                m_search(m_list, code);
-                return code == 0;
-            }
-            if (event->type() == QEvent::KeyRelease) {
-                auto* key = static_cast<QKeyEvent*>(event);
-                if (key->key() == Qt::Key_Delete && !key->isAutoRepeat())
-                    svuotaComboSuCanc(m_list, kKeyDelete, key->modifiers() & Qt::ShiftModifier ? 1 : 0);
-            }
+            int code = keyCodeOf(static_cast<QKeyEvent*>(event));
+            if (code == 0)
+                return false;
+            m_search(m_list, code);
+            return code == 0;
         } catch (...) {
             return true;
         }
-        return false;
     }
 
   private:
     QComboBox* m_list;
     TypeAheadSearch m_search;
 };
+
+// The next control of the box's window that Tab would give the focus to;
+// nullptr when there is none.
+QWidget* nextTabStop(QWidget* box) {
+    QWidget* window = box->window();
+    for (QWidget* w = box->nextInFocusChain(); w && w != box; w = w->nextInFocusChain()) {
+        if (w->window() == window && !w->focusProxy() && w->isVisibleTo(window) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
+}
+
+class EnterAsTab final : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || keyCodeOf(static_cast<QKeyEvent*>(event)) != kKeyEnter)
+            return false;
+        if (auto* box = qobject_cast<QWidget*>(watched)) {
+            if (QWidget* next = nextTabStop(box))
+                next->setFocus(Qt::TabFocusReason);
+        }
+        return false;
+    }
+};
+
+bool inside(const QWidget* control, const QWidget* w) {
+    return w && (w == control || control->isAncestorOf(w));
+}
+
+// Whether arriving at the control switches the leave check off: the nearest
+// value of the property on it or its containers, up to its window.
+bool leaveCheckSwitchedOff(const QWidget* arrival) {
+    for (const QWidget* w = arrival; w; w = w->parentWidget()) {
+        const QVariant off = w->property(kNoLeaveCheckProperty);
+        if (off.isValid())
+            return off.toBool();
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+// The text a long-text box was last given by showLongText.
+constexpr char kStoredTextProperty[] = "storedText";
 
 } // namespace
 
@@ -447,47 +489,97 @@ void setTypedMaxLength(QLineEdit* box, int maxLength) {
     typedTextGuard(box)->setMaxLength(maxLength);
 }
 
-void installTypeAhead(QComboBox* list, TypeAheadSearch search) {
+void setTypedMaxLength(QPlainTextEdit* box, int maxLength) {
+    QPointer<QTextDocument> doc(box->document());
+    auto busy = std::make_shared<bool>(false);
+    QObject::connect(doc, &QTextDocument::contentsChange, box,
+                     [doc, busy, maxLength](int position, int /*removed*/, int added) {
+                         // The program's own texts arrive with undo switched off.
+                         if (*busy || added <= 0 || !doc || !doc->isUndoRedoEnabled())
+                             return;
+                         const int length = doc->characterCount() - 1;
+                         if (length <= maxLength)
+                             return;
+                         const int end = qMin(position + added, length);
+                         const int excess = qMin(length - maxLength, end - position);
+                         if (excess <= 0)
+                             return;
+                         QTextCursor cursor(doc);
+                         cursor.setPosition(end - excess);
+                         cursor.setPosition(end, QTextCursor::KeepAnchor);
+                         *busy = true;
+                         cursor.removeSelectedText();
+                         *busy = false;
+                     });
+}
+
+void installTypeAhead(QComboBox* list, TypeAheadSearch search, DeleteKey deleteKey) {
     if (!search)
         search = [](QComboBox* l, int& key) { cercaVoceCombo(l, key); };
     auto* filter = new TypeAheadFilter(list, std::move(search));
     list->installEventFilter(filter);
     if (QLineEdit* edit = list->lineEdit())
         edit->installEventFilter(filter);
+    if (deleteKey == DeleteKey::Clears) {
+        installClearOnDelete(list);
+        if (QLineEdit* edit = list->lineEdit())
+            onDeleteKeyUp(edit, [list] { svuotaComboSuCanc(list, kKeyDelete, 0); });
+    }
+}
+
+void onDeleteKeyUp(QWidget* control, std::function<void()> action) {
+    control->installEventFilter(new DeleteKeyUpFilter(control, std::move(action)));
 }
 
 void installClearOnDelete(QLineEdit* box) {
-    QPointer<QLineEdit> guarded(box);
-    box->installEventFilter(new DeleteKeyUpFilter(box, [guarded](int shift) {
-        if (guarded)
-            svuotaCampoSuCanc(guarded, kKeyDelete, shift);
-    }));
+    onDeleteKeyUp(box, [box] { svuotaCampoSuCanc(box, kKeyDelete, 0); });
 }
 
-namespace {
-
-class EnterAsTab final : public QObject {
-  public:
-    explicit EnterAsTab(QWidget* box) : QObject(box), m_box(box) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-                QCoreApplication::sendEvent(m_box, &tab);
-            }
-        }
-        return false;
-    }
-
-  private:
-    QWidget* m_box;
-};
-
-} // namespace
+void installClearOnDelete(QComboBox* list) {
+    onDeleteKeyUp(list, [list] { svuotaComboSuCanc(list, kKeyDelete, 0); });
+}
 
 void installEnterAsTab(QWidget* box) {
     box->installEventFilter(new EnterAsTab(box));
+}
+
+// --- Leave check ---
+
+QObject* installLeaveCheck(QWidget* control, std::function<void()> check) {
+    auto* carrier = new QObject(control);
+    const QPointer<QWidget> guarded(control);
+    QObject::connect(qApp, &QApplication::focusChanged, carrier,
+                     [guarded, check = std::move(check)](QWidget* old, QWidget* now) {
+                         if (!guarded || !inside(guarded, old) || !now || inside(guarded, now) ||
+                             now->window() != guarded->window() || leaveCheckSwitchedOff(now))
+                             return;
+                         try {
+                             check();
+                         } catch (...) {
+                             // A leave check reports its own failures.
+                         }
+                     });
+    return carrier;
+}
+
+// --- Long texts ---
+
+void showLongText(QPlainTextEdit* box, const QString& stored) {
+    box->setPlainText(stored);
+    box->setProperty(kStoredTextProperty, stored);
+}
+
+void clearLongText(QPlainTextEdit* box) {
+    box->clear();
+    box->setProperty(kStoredTextProperty, QString());
+}
+
+QString longText(const QPlainTextEdit* box) {
+    const QString text = box->toPlainText();
+    const QString stored = box->property(kStoredTextProperty).toString();
+    if (!stored.isEmpty() && QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) == text)
+        return stored;
+    return text;
 }
 
 // --- Texts of boxes ---

@@ -9,11 +9,14 @@ class QComboBox;
 class QKeyEvent;
 class QObject;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
-// Field-input helpers of the data-entry windows: key filters, type-ahead in
-// drop-down lists, clear on Delete and the kilometre check. The texts they
-// work on (dates, hours, the vehicle) are in common/fieldtext.h.
+// Field-input helpers of the data-entry windows, the one home of each field
+// behaviour: key filters, typed limits, type-ahead in drop-down lists, clear
+// on Delete, Enter moving on, the leave check, the line breaks of long texts
+// and the kilometre check. The texts they work on (dates, hours, the vehicle)
+// are in common/fieldtext.h.
 //
 // Key codes are the character codes a key press delivers (8 Backspace, 9 Tab,
 // 10 line feed, 13 Enter, 32 blank, 48-57 digits, ...). A key filter returns
@@ -88,14 +91,52 @@ void setTypedMaxLength(QLineEdit* box, int maxLength);
 // The text as the rule lets it through when typed from an empty box.
 QString applyKeyRule(KeyRule rule, const QString& text);
 
-// Type-ahead on a list: key presses go to search (by default cercaVoceCombo),
-// Delete on key up to svuotaComboSuCanc.
+// The same for a multi-line box; the program's own texts (setPlainText and
+// the like) are not cut.
+void setTypedMaxLength(QPlainTextEdit* box, int maxLength);
+
+// Type-ahead on a list: key presses go to search (by default cercaVoceCombo);
+// unless told otherwise, Delete on key up clears the list (svuotaComboSuCanc).
 using TypeAheadSearch = std::function<void(QComboBox*, int&)>;
-void installTypeAhead(QComboBox* list, TypeAheadSearch search = {});
+enum class DeleteKey { Clears, Ignored };
+void installTypeAhead(QComboBox* list, TypeAheadSearch search = {}, DeleteKey deleteKey = DeleteKey::Clears);
+// Runs the action when Delete is released on the control.
+void onDeleteKeyUp(QWidget* control, std::function<void()> action);
 // Delete on key up clears the box through svuotaCampoSuCanc.
 void installClearOnDelete(QLineEdit* box);
-// Enter in the box moves on as Tab does; the key itself still arrives.
+// Delete on key up clears the list's choice through svuotaComboSuCanc.
+void installClearOnDelete(QComboBox* list);
+// Enter (13) in the box moves the focus on to the next control that Tab
+// would reach, which runs the box's leave check; the key itself still
+// arrives. Ctrl+Enter, the line feed (10), does not move on.
 void installEnterAsTab(QWidget* box);
+
+// --- Leave check ---
+
+// The property that switches the leave check off: when the focus moves to a
+// control whose property is true, or into a container whose property is true,
+// the control being left runs no check. A value set nearer the control decides.
+inline constexpr char kNoLeaveCheckProperty[] = "noLeaveCheck";
+
+// Runs the check when the focus moves from the control (or from inside it)
+// to another control of the same window, unless that control switches the
+// check off. Opening the control's own drop-down, moving to another window
+// and the window going away do not count; command images take no focus, so
+// a click on one runs no check first. A control's checks run in the order
+// they were installed; a failure inside a check is not passed on. The check
+// lives in the returned object (a child of the control): deleting it removes
+// the check.
+QObject* installLeaveCheck(QWidget* control, std::function<void()> check);
+
+// --- Long texts ---
+
+// A multi-line box shows a stored CR LF as a plain line break; a text shown
+// with showLongText and read back unchanged keeps the line breaks it was
+// stored with, an edited one comes back as the box holds it.
+void showLongText(QPlainTextEdit* box, const QString& stored);
+// Empties the box and forgets the stored text.
+void clearLongText(QPlainTextEdit* box);
+QString longText(const QPlainTextEdit* box);
 
 // --- Texts of boxes ---
 

@@ -1,5 +1,6 @@
 #include "forms/frmtext.h"
 
+#include "common/textchecks.h"
 #include "forms/fieldwidgets.h"
 
 #include <QGuiApplication>
@@ -8,21 +9,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-
-namespace {
-
-// Blanks only: line breaks and tabs at either end stay.
-QString trimBlanks(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
 
 frmText::frmText(QWidget* parent)
     : FixedDialog(QStringLiteral("frmText"), QStringLiteral("VELMARO"), {11220, 8160}, parent) {
@@ -105,7 +91,7 @@ QString frmText::run(const QString& iniText, bool withAttach) {
 }
 
 void frmText::imgConferma_Click() {
-    m_result = trimBlanks(txtText->toPlainText());
+    m_result = trimSpaces(txtText->toPlainText());
     hideAttachButtons();
     closeWith(Accepted);
 }

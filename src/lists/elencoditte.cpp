@@ -1,6 +1,7 @@
 #include "lists/elencoditte.h"
 
 #include "db/progettiqueries.h"
+#include "forms/fieldwidgets.h"
 #include "forms/frmcommon.h"
 
 #include <QListWidget>
@@ -13,6 +14,10 @@ QListWidget* creaElencoDitte(QWidget* window, const QRect& geometry) {
     QPalette p = lista->palette();
     p.setColor(QPalette::Text, kLabelColour);
     lista->setPalette(p);
+    onDeleteKeyUp(lista, [lista] {
+        lista->clear();
+        nascondiElencoDitte(lista);
+    });
     return lista;
 }
 

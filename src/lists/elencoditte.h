@@ -10,7 +10,8 @@ class QWidget;
 // just under their company-name box: one entry "<name> - (<code>)" per company
 // whose name starts with the text typed.
 
-// The list, named "lstDitte", over the window.
+// The list, named "lstDitte", over the window. Delete on key up empties it and
+// moves it out of sight.
 QListWidget* creaElencoDitte(QWidget* window, const QRect& geometry);
 // Moves the list out of sight, above its window.
 void nascondiElencoDitte(QListWidget* lista);

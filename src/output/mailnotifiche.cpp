@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/fieldtext.h"
+#include "common/textchecks.h"
 #include "db/mailqueries.h"
 #include "db/sqlquote.h"
 #include "output/modmail.h"
@@ -21,10 +22,7 @@ QString orHyphens(const NullableText& value, int count) {
 
 // Upper case without trailing blanks, as the subjects show the company.
 QString subjectCompany(const QString& ditta) {
-    QString s = ditta.toUpper();
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
+    return trimTrailingSpaces(ditta.toUpper());
 }
 
 // From the first character up to and including the first line feed; "" when

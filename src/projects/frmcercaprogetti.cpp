@@ -6,10 +6,7 @@
 #include "lists/elencoditte.h"
 #include "lists/listview.h"
 #include "lists/recordlists.h"
-#include "projects/validazione.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -100,7 +97,7 @@ frmCercaProgetti::frmCercaProgetti(QWidget* parent)
     lstProgetti->setRootIsDecorated(false);
     lstProgetti->setFont(textBoxFont());
     lstProgetti->setHeaderLabels({QStringLiteral("Progetto"), QStringLiteral("Titolo")});
-    setCausesValidation(lstProgetti, false);
+    lstProgetti->setProperty(kNoLeaveCheckProperty, true);
 
     picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(9360, 120, 975, 5175));
     imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
@@ -121,8 +118,8 @@ frmCercaProgetti::frmCercaProgetti(QWidget* parent)
     for (int i = 0; i < optTipoProgetto.size(); ++i)
         connect(optTipoProgetto[i], &QRadioButton::clicked, this, [this, i] { optTipoProgetto_Click(i); });
     installEnterAsTab(txtCodiceDitta);
-    installValidate(txtCodiceDitta, [this] { txtCodiceDitta_Validate(); });
-    installValidate(txtDescrizioneDitta, [this] { txtDescrizioneDitta_Validate(); });
+    installLeaveCheck(txtCodiceDitta, [this] { txtCodiceDitta_Validate(); });
+    installLeaveCheck(txtDescrizioneDitta, [this] { txtDescrizioneDitta_Validate(); });
     connect(imgCercaProgetto, &CommandImage::clicked, this, [this] {
         try {
             executeSearchDitta();
@@ -130,22 +127,12 @@ frmCercaProgetti::frmCercaProgetti(QWidget* parent)
         }
     });
     connect(lstDitte, &QListWidget::itemClicked, this, [this] { lstDitte_Click(); });
-    lstDitte->installEventFilter(this);
     connect(lstProgetti, &QTreeWidget::itemDoubleClicked, this, [this] { confermaProgettoSelezionato(); });
     connect(imgConferma, &CommandImage::clicked, this, [this] { confermaProgettoSelezionato(); });
     connect(imgEsci, &CommandImage::clicked, this, [this] {
         m_risultato.clear();
         closeWith(Rejected);
     });
-}
-
-bool frmCercaProgetti::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lstDitte && event->type() == QEvent::KeyRelease &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        lstDitte->clear();
-        nascondiDitte();
-    }
-    return FixedDialog::eventFilter(watched, event);
 }
 
 QString frmCercaProgetti::getProgettoSelezionato() {

@@ -50,9 +50,6 @@ class frmCercaProgetti : public FixedDialog {
     CommandImage* imgConferma;
     QLabel* lblBtnConferma;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void optStatoProgetto_Click(int index);
     void optTipoProgetto_Click(int index);

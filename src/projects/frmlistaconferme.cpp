@@ -1,8 +1,8 @@
 #include "projects/frmlistaconferme.h"
 
+#include "forms/fieldwidgets.h"
 #include "lists/listview.h"
 #include "lists/recordlists.h"
-#include "projects/validazione.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -19,7 +19,7 @@ frmListaConferme::frmListaConferme(QWidget* parent)
     lstConferme->setRootIsDecorated(false);
     lstConferme->setFont(textBoxFont());
     lstConferme->setSelectionMode(QAbstractItemView::SingleSelection);
-    setCausesValidation(lstConferme, false);
+    lstConferme->setProperty(kNoLeaveCheckProperty, true);
 
     picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(12480, 120, 975, 3735));
     QStyle* st = style();

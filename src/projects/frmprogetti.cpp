@@ -28,11 +28,9 @@
 #include "projects/consuntivoeditor.h"
 #include "projects/frmlistaconferme.h"
 #include "projects/salvaprogetto.h"
-#include "projects/validazione.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
@@ -149,22 +147,13 @@ QTreeWidget* makeList(const QString& name, QWidget* parent, const QRect& geometr
 }
 
 // Key presses of the back-office number box: every key first drops the mark
-// of a filled window; Enter moves on as Tab would, so the box is left.
+// of a filled window.
 class ManualNumberKeys final : public QObject {
   public:
     explicit ManualNumberKeys(QLineEdit* box) : QObject(box), m_box(box) {}
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (keyCodeOf(key) == 0)
-            return false;
-        setControlTag(m_box, QString());
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QCoreApplication::sendEvent(m_box, &tab);
-            return true;
-        }
+        if (event->type() == QEvent::KeyPress && keyCodeOf(static_cast<QKeyEvent*>(event)) != 0)
+            setControlTag(m_box, QString());
         return false;
     }
 
@@ -388,7 +377,7 @@ void frmProgetti::connectEvents() {
             cercaVoceComboDaPosizione(combo, key, 5);
     });
     for (QComboBox* combo : {cmbCommerciali, cmbDitta, cmbGestori})
-        installValidate(combo, [combo] { setControlTag(combo, QString()); });
+        installLeaveCheck(combo, [combo] { setControlTag(combo, QString()); });
 
     for (QLineEdit* date : {txtDataStato, txtDataAccettazione, txtDataConsegna, txtDataRichiesta})
         installKeyFilter(date, KeyRule::Data);
@@ -404,12 +393,15 @@ void frmProgetti::connectEvents() {
     setTypedMaxLength(txtReferente, lunghezzaCampo(tabella, QStringLiteral("referente"), 50));
     setTypedMaxLength(txtPriorita, lunghezzaCampo(tabella, QStringLiteral("priorita"), 1));
 
+    // Enter moves on, so the box is left, once the number filter has let it
+    // through.
+    installEnterAsTab(txtIdManualeProgetto);
     installKeyFilter(txtIdManualeProgetto, KeyRule::Numero);
     setTypedMaxLength(txtIdManualeProgetto, 12);
     // Installed last, so it sees each key before the number filter does.
     txtIdManualeProgetto->installEventFilter(new ManualNumberKeys(txtIdManualeProgetto));
-    installValidate(txtIdManualeProgetto,
-                    [this] { importaProgettoGestionale(txtIdManualeProgetto->text()); });
+    installLeaveCheck(txtIdManualeProgetto,
+                      [this] { importaProgettoGestionale(txtIdManualeProgetto->text()); });
 
     connect(hScrollShiftForm, &QScrollBar::valueChanged, this, [] {});
 }

@@ -127,7 +127,7 @@ void frmMandatoAttivita::creaControlli() {
 
     g = gruppo(u"picDescrizione"_s, p, 60, 2310, 6300, 2100);
     didascalia(u"lblDescrizione"_s, u"Descrizione per Fatturazione"_s, g);
-    txtDescrizione = new CasellaLimitata(kMaxDescrizione, g);
+    txtDescrizione = new QPlainTextEdit(g);
     txtDescrizione->setObjectName(u"txtDescrizione"_s);
     txtDescrizione->setFont(textBoxFont());
     txtDescrizione->setGeometry(twipsRect(60, 285, 6180, 1740));
@@ -244,13 +244,14 @@ void frmMandatoAttivita::creaControlli() {
     for (QWidget* numero :
          std::initializer_list<QWidget*>{txtMandato, txtIdLumo03, txtKMIniziali, txtKMFinali, txtOreContratto,
                                          txtOreExtraContratto, txtOrePerse})
-        enterMovesFocus(numero);
+        installEnterAsTab(numero);
     installKeyFilter(txtMezzo, KeyRule::Maiuscolo);
     installKeyFilter(txtDescrizione, KeyRule::Pipe);
+    setTypedMaxLength(txtDescrizione, kMaxDescrizione);
     installKeyFilter(txtNote, KeyRule::Pipe);
     installTypeAhead(cmbOperatori);
     installTypeAhead(cmbProgetti);
-    cmbPartenze->installEventFilter(new CancellaSuCanc(cmbPartenze));
+    installClearOnDelete(cmbPartenze);
 }
 
 // --- Entry points ---

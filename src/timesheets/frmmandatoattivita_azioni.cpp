@@ -88,14 +88,14 @@ void frmMandatoAttivita::collegaEventi() {
     connect(hScrollShiftForm, &QScrollBar::valueChanged, this,
             protetto(this, &frmMandatoAttivita::shiftForm));
 
-    onLeave(cmbOperatori, [this] { setControlTag(cmbOperatori, QString()); });
-    onLeave(txtMandato, protetto(this, &frmMandatoAttivita::txtMandato_Validate));
-    onLeave(txtIdLumo03, protetto(this, &frmMandatoAttivita::txtIdLumo03_Validate));
-    onLeave(txtKMIniziali, [this] { calcolaKmPercorsi(); });
-    onLeave(txtKMFinali, [this] { calcolaKmPercorsi(); });
-    onLeave(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
+    installLeaveCheck(cmbOperatori, [this] { setControlTag(cmbOperatori, QString()); });
+    installLeaveCheck(txtMandato, protetto(this, &frmMandatoAttivita::txtMandato_Validate));
+    installLeaveCheck(txtIdLumo03, protetto(this, &frmMandatoAttivita::txtIdLumo03_Validate));
+    installLeaveCheck(txtKMIniziali, [this] { calcolaKmPercorsi(); });
+    installLeaveCheck(txtKMFinali, [this] { calcolaKmPercorsi(); });
+    installLeaveCheck(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
     for (QLineEdit* ore : {txtOreContratto, txtOreExtraContratto, txtOrePerse})
-        onLeave(ore, [this] { calcolaTotaliOre(); });
+        installLeaveCheck(ore, [this] { calcolaTotaliOre(); });
 }
 
 // --- Loading, defaults, new entry, exit ---

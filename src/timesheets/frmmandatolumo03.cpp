@@ -104,14 +104,14 @@ void frmMandatoLumo03::creaControlli() {
 
     g = gruppo(u"picDescrizioneOrdine"_s, p, 60, 810, 10800, 1320);
     didascalia(u"lblDescrizioneOrdine"_s, u"Descrizione Ordine"_s, g);
-    txtDescrizioneOrdine = casellaMultiRiga(new CasellaLimitata(kMaxDescrizione, g),
-                                            u"txtDescrizioneOrdine"_s, twipsRect(60, 285, 10680, 975));
+    txtDescrizioneOrdine =
+        casellaMultiRiga(new QPlainTextEdit(g), u"txtDescrizioneOrdine"_s, twipsRect(60, 285, 10680, 975));
     txtDescrizioneOrdine->setEnabled(false);
 
     g = gruppo(u"picDescrizione"_s, p, 60, 2190, 6300, 2400);
     didascalia(u"lblDescrizione"_s, u"Descrizione Intervento"_s, g);
-    txtDescrizione = casellaMultiRiga(new CasellaLimitata(kMaxDescrizione, g), u"txtDescrizione"_s,
-                                      twipsRect(60, 285, 6180, 2055));
+    txtDescrizione =
+        casellaMultiRiga(new QPlainTextEdit(g), u"txtDescrizione"_s, twipsRect(60, 285, 6180, 2055));
 
     g = gruppo(u"picNote"_s, p, 6420, 2190, 6495, 2400);
     didascalia(u"lblNote"_s, u"Annotazioni Intervento"_s, g);
@@ -183,11 +183,13 @@ void frmMandatoLumo03::creaControlli() {
         setTypedMaxLength(km, 15);
     }
     for (QLineEdit* numero : {txtMandato, txtLumo03, txtOreLavorate, txtKMIniziali, txtKMFinali})
-        enterMovesFocus(numero);
+        installEnterAsTab(numero);
     installKeyFilter(txtDescrizione, KeyRule::Pipe);
+    setTypedMaxLength(txtDescrizione, kMaxDescrizione);
+    setTypedMaxLength(txtDescrizioneOrdine, kMaxDescrizione);
     installKeyFilter(txtMezzo, KeyRule::Maiuscolo);
     installTypeAhead(cmbProgrammatori);
-    cmbPartenze->installEventFilter(new CancellaSuCanc(cmbPartenze));
+    installClearOnDelete(cmbPartenze);
 }
 
 void frmMandatoLumo03::collegaEventi() {
@@ -207,13 +209,13 @@ void frmMandatoLumo03::collegaEventi() {
     connect(tmrValidate, &QTimer::timeout, this, protetto(this, &frmMandatoLumo03::tmrValidate_Timer));
     connect(hScrollShiftForm, &QScrollBar::valueChanged, this, protetto(this, &frmMandatoLumo03::shiftForm));
 
-    onLeave(cmbProgrammatori, [this] { setControlTag(cmbProgrammatori, QString()); });
-    onLeave(txtMandato, protetto(this, &frmMandatoLumo03::txtMandato_Validate));
-    onLeave(txtLumo03, protetto(this, &frmMandatoLumo03::txtLumo03_Validate));
-    onLeave(txtOreLavorate, [this] { calcolaTotaleOreLavorate(); });
-    onLeave(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
-    onLeave(txtKMIniziali, [this] { calcolaKmPercorsi(); });
-    onLeave(txtKMFinali, [this] { calcolaKmPercorsi(); });
+    installLeaveCheck(cmbProgrammatori, [this] { setControlTag(cmbProgrammatori, QString()); });
+    installLeaveCheck(txtMandato, protetto(this, &frmMandatoLumo03::txtMandato_Validate));
+    installLeaveCheck(txtLumo03, protetto(this, &frmMandatoLumo03::txtLumo03_Validate));
+    installLeaveCheck(txtOreLavorate, [this] { calcolaTotaleOreLavorate(); });
+    installLeaveCheck(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
+    installLeaveCheck(txtKMIniziali, [this] { calcolaKmPercorsi(); });
+    installLeaveCheck(txtKMFinali, [this] { calcolaKmPercorsi(); });
 }
 
 // --- Entry points ---

@@ -108,7 +108,7 @@ void frmMandatoLumoXL::creaControlli() {
 
     g = gruppo(u"picDescrizione"_s, p, 60, 810, 5940, 1500);
     didascalia(u"lblDescrizione"_s, u"Descrizione per Fatturazione"_s, g);
-    txtDescrizione = new CasellaLimitata(kMaxDescrizione, g);
+    txtDescrizione = new QPlainTextEdit(g);
     txtDescrizione->setObjectName(u"txtDescrizione"_s);
     txtDescrizione->setFont(textBoxFont());
     txtDescrizione->setGeometry(twipsRect(60, 285, 5820, 1155));
@@ -261,12 +261,13 @@ void frmMandatoLumoXL::creaControlli() {
     for (QWidget* numero :
          std::initializer_list<QWidget*>{txtIdLumoXL, txtOre, txtKMIniziali, txtKMFinali, txtCostoEsterno,
                                          txtCostoMateriale, txtCostoSostituzioni, txtImportoDaFatturare})
-        enterMovesFocus(numero);
+        installEnterAsTab(numero);
     installKeyFilter(txtMezzo, KeyRule::Maiuscolo);
     installKeyFilter(txtDescrizione, KeyRule::Pipe);
+    setTypedMaxLength(txtDescrizione, kMaxDescrizione);
     installKeyFilter(txtNote, KeyRule::Pipe);
     installTypeAhead(cmbOperatori);
-    cmbPartenze->installEventFilter(new CancellaSuCanc(cmbPartenze));
+    installClearOnDelete(cmbPartenze);
     // Backspace, Tab and line feed drop the loaded request: Tab never
     // reaches a key handler, so the box is watched here.
     txtIdLumoXL->installEventFilter(this);
@@ -299,14 +300,14 @@ void frmMandatoLumoXL::collegaEventi() {
             protetto(this, &frmMandatoLumoXL::cmbTipoTariffa_Click));
     connect(hScrollShiftForm, &QScrollBar::valueChanged, this, protetto(this, &frmMandatoLumoXL::shiftForm));
 
-    onLeave(cmbOperatori, [this] { setControlTag(cmbOperatori, QString()); });
-    onLeave(txtIdLumoXL, protetto(this, &frmMandatoLumoXL::validateIdLumoXlInserito));
-    onLeave(txtKMIniziali, [this] { calcolaKmPercorsi(); });
-    onLeave(txtKMFinali, [this] { calcolaKmPercorsi(); });
-    onLeave(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
+    installLeaveCheck(cmbOperatori, [this] { setControlTag(cmbOperatori, QString()); });
+    installLeaveCheck(txtIdLumoXL, protetto(this, &frmMandatoLumoXL::validateIdLumoXlInserito));
+    installLeaveCheck(txtKMIniziali, [this] { calcolaKmPercorsi(); });
+    installLeaveCheck(txtKMFinali, [this] { calcolaKmPercorsi(); });
+    installLeaveCheck(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
     for (QLineEdit* box :
          {txtOre, txtCostoEsterno, txtCostoMateriale, txtCostoSostituzioni, txtImportoAlternativo})
-        onLeave(box, protetto(this, &frmMandatoLumoXL::calcolaTotaliLumoXL));
+        installLeaveCheck(box, protetto(this, &frmMandatoLumoXL::calcolaTotaliLumoXL));
 }
 
 bool frmMandatoLumoXL::eventFilter(QObject* watched, QEvent* event) {

@@ -3,11 +3,7 @@
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
 
-#include <QApplication>
 #include <QDate>
-#include <QKeyEvent>
-#include <QPointer>
-#include <QWidget>
 
 #include <cmath>
 #include <limits>
@@ -64,57 +60,6 @@ QString ddmmyyDaData(const QString& data) {
     if (!d.isValid())
         d = QDate::fromString(day, QStringLiteral("d/M/yyyy"));
     return d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QString();
-}
-
-namespace {
-
-bool inside(const QWidget* control, const QWidget* w) {
-    return w && (w == control || control->isAncestorOf(w));
-}
-
-class EnterFilter final : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-            (key->modifiers() & Qt::ControlModifier))
-            return false;
-        if (auto* w = qobject_cast<QWidget*>(watched)) {
-            if (QWidget* next = w->nextInFocusChain()) {
-                // The next control that can take the focus, as Tab finds it.
-                QWidget* candidate = next;
-                while (candidate != w && !(candidate->isVisible() && candidate->isEnabled() &&
-                                           (candidate->focusPolicy() & Qt::TabFocus)))
-                    candidate = candidate->nextInFocusChain();
-                if (candidate != w)
-                    candidate->setFocus(Qt::TabFocusReason);
-            }
-        }
-        return true;
-    }
-};
-
-} // namespace
-
-void onLeave(QWidget* control, std::function<void()> check) {
-    QPointer<QWidget> guarded(control);
-    QObject::connect(qApp, &QApplication::focusChanged, control,
-                     [guarded, check = std::move(check)](QWidget* old, QWidget* now) {
-                         if (!guarded || !inside(guarded, old) || inside(guarded, now) || !now ||
-                             now->window() != guarded->window())
-                             return;
-                         try {
-                             check();
-                         } catch (...) {
-                         }
-                     });
-}
-
-void enterMovesFocus(QWidget* box) {
-    box->installEventFilter(new EnterFilter(box));
 }
 
 } // namespace timesheets

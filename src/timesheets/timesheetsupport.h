@@ -7,8 +7,6 @@
 #include <QtGlobal>
 #include <functional>
 
-class QWidget;
-
 // Small pieces shared by the time-sheet windows.
 
 namespace timesheets {
@@ -63,13 +61,5 @@ qint32 interoLungo(double value);
 // A date as the workstation writes it (its short-date pattern, an optional
 // time after a blank) turned into ddmmyy; "" when it is not one.
 QString ddmmyyDaData(const QString& data);
-
-// The leave check of a control: runs when the focus moves from it (or from
-// a child) to another control of the same window, not when the window
-// itself loses the focus. Failures inside the check are not passed on.
-void onLeave(QWidget* control, std::function<void()> check);
-
-// Enter in the box moves the focus on, as Tab does.
-void enterMovesFocus(QWidget* box);
 
 } // namespace timesheets

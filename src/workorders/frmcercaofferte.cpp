@@ -8,7 +8,6 @@
 #include "lists/recordlists.h"
 #include "output/stampaofferte.h"
 #include "platform/messagebox.h"
-#include "projects/validazione.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -120,7 +119,7 @@ frmCercaOfferte::frmCercaOfferte(QWidget* parent)
     lstOfferte->setFont(textBoxFont());
     lstOfferte->header()->setSectionsClickable(true);
     lstOfferte->header()->setSortIndicatorShown(true);
-    setCausesValidation(lstOfferte, false);
+    lstOfferte->setProperty(kNoLeaveCheckProperty, true);
 
     picBottons = makePane(u"picBottons"_s, this, twipsRect(11640, 120, 975, 6975));
     imgEsci =
@@ -137,9 +136,9 @@ frmCercaOfferte::frmCercaOfferte(QWidget* parent)
     installEnterAsTab(txtCodiceDitta);
     installEnterAsTab(txtIdLumo03);
     installKeyFilter(txtIdLumo03, KeyRule::Numero);
-    installValidate(txtCodiceDitta, [this] { txtCodiceDitta_Validate(); });
-    installValidate(txtDescrizioneDitta, [this] { txtDescrizioneDitta_Validate(); });
-    installValidate(txtIdLumo03, [this] { cercaOrdine(); });
+    installLeaveCheck(txtCodiceDitta, [this] { txtCodiceDitta_Validate(); });
+    installLeaveCheck(txtDescrizioneDitta, [this] { txtDescrizioneDitta_Validate(); });
+    installLeaveCheck(txtIdLumo03, [this] { cercaOrdine(); });
     connect(imgCercaOfferteDitta, &CommandImage::clicked, this,
             [this] { quietly([this] { executeCercaDitte(); }); });
     connect(imgCercaOffertaByID, &CommandImage::clicked, this,
@@ -158,15 +157,10 @@ frmCercaOfferte::frmCercaOfferte(QWidget* parent)
 
 bool frmCercaOfferte::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lstDitte && event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Delete) {
-            lstDitte->clear();
-            nascondiDitte();
-        } else if (movesSelection(key)) {
-            // Moving through the drop-down with the keys takes the company
-            // as a click does.
+        // Moving through the drop-down with the keys takes the company as a
+        // click does.
+        if (movesSelection(static_cast<QKeyEvent*>(event)->key()))
             quietly([this] { lstDitte_Click(); });
-        }
     }
     return FixedDialog::eventFilter(watched, event);
 }

@@ -1,42 +1,11 @@
 #include "workorders/frmprerequisitilumo03.h"
 
 #include "common/textchecks.h"
+#include "forms/fieldwidgets.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QStyle>
-#include <QTextCursor>
-#include <QTextDocument>
-
-namespace {
-
-// Typed or pasted text beyond the box's length is dropped; text the program
-// sets (undo off) passes as it is.
-void limitTypedLength(QPlainTextEdit* box, int maxLength) {
-    QPointer<QTextDocument> doc(box->document());
-    auto busy = std::make_shared<bool>(false);
-    QObject::connect(doc, &QTextDocument::contentsChange, box,
-                     [doc, busy, maxLength](int position, int, int added) {
-                         if (*busy || added <= 0 || !doc || !doc->isUndoRedoEnabled())
-                             return;
-                         const int length = doc->characterCount() - 1;
-                         if (length <= maxLength)
-                             return;
-                         const int end = qMin(position + added, length);
-                         const int excess = qMin(length - maxLength, end - position);
-                         if (excess <= 0)
-                             return;
-                         QTextCursor cursor(doc);
-                         cursor.setPosition(end - excess);
-                         cursor.setPosition(end, QTextCursor::KeepAnchor);
-                         *busy = true;
-                         cursor.removeSelectedText();
-                         *busy = false;
-                     });
-}
-
-} // namespace
 
 frmPrerequisitiLumo03::frmPrerequisitiLumo03(QWidget* parent)
     : ClosableDialog(QStringLiteral("frmPrerequisitiLumo03"),
@@ -48,7 +17,7 @@ frmPrerequisitiLumo03::frmPrerequisitiLumo03(QWidget* parent)
     txtProgrammiInteressati = makeMultiLineBox(QStringLiteral("txtProgrammiInteressati"), picPrerequisiti,
                                                twipsRect(120, 360, 8280, 1815));
     txtProgrammiInteressati->setTabChangesFocus(true);
-    limitTypedLength(txtProgrammiInteressati, kMaxProgrammi);
+    setTypedMaxLength(txtProgrammiInteressati, kMaxProgrammi);
     lblPrerequisiti = makeLabel(QStringLiteral("lblPrerequisiti"), QStringLiteral("Prerequisiti"),
                                 picPrerequisiti, 120, 2280, titleLabelFont());
     txtPrerequisiti = makeMultiLineBox(QStringLiteral("txtPrerequisiti"), picPrerequisiti,

@@ -13,12 +13,10 @@
 #include "workorders/salvapriorita.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -138,8 +136,12 @@ frmPriorita::frmPriorita(QWidget* parent)
     const auto ricarica = [this] { step([this] { ricaricaElenco(); }); };
     connect(IcmbProgrammatori, &QComboBox::activated, this, ricarica);
     connect(IcmbStatoAvanzamento, &QComboBox::activated, this, ricarica);
-    IcmbProgrammatori->installEventFilter(this);
-    IcmbStatoAvanzamento->installEventFilter(this);
+    // Leaving either box for another control of the window reads the list
+    // again (coming back to the window does so too).
+    installLeaveCheck(IcmbProgrammatori, ricarica);
+    installLeaveCheck(IcmbStatoAvanzamento, ricarica);
+    // The programmers are chosen by typing; Delete does not empty the box.
+    installTypeAhead(IcmbProgrammatori, cercaVoceImageCombo, DeleteKey::Ignored);
 
     connect(imgSpostaSU, &CommandImage::clicked, this, [this] { step([this] { spostaRiga(-1); }); });
     connect(imgSpostaGIU, &CommandImage::clicked, this, [this] { step([this] { spostaRiga(1); }); });
@@ -296,22 +298,6 @@ bool frmPriorita::eventFilter(QObject* watched, QEvent* event) {
         }
         default:
             break;
-        }
-    } else if (watched == IcmbProgrammatori || watched == IcmbStatoAvanzamento) {
-        if (event->type() == QEvent::FocusOut) {
-            // Leaving the box for another control of the window; not for
-            // its own drop-down, nor for another window (the list is read
-            // again when the planner is active again).
-            const QWidget* verso = QApplication::focusWidget();
-            if (verso && verso != watched && verso->window() == this)
-                step([this] { ricaricaElenco(); });
-        } else if (event->type() == QEvent::KeyPress && watched == IcmbProgrammatori) {
-            int keyCode = keyCodeOf(static_cast<QKeyEvent*>(event));
-            if (keyCode != 0) {
-                step([&] { cercaVoceImageCombo(IcmbProgrammatori, keyCode); });
-                if (keyCode == 0)
-                    return true;
-            }
         }
     }
     return ClosableDialog::eventFilter(watched, event);

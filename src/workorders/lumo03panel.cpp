@@ -20,9 +20,7 @@
 #include "workorders/lumo03panel_p.h"
 #include "workorders/pubblicazioneordine.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,36 +32,6 @@ using namespace lumo03panel;
 namespace {
 
 constexpr int kFieldCaptions = 25;
-
-// Runs the action when the control loses the focus to another control of the
-// window; opening its own drop-down or switching window does not count, nor
-// does a move to a control that switches the check off.
-class LeaveFilter final : public QObject {
-  public:
-    LeaveFilter(QObject* parent, std::function<void()> action)
-        : QObject(parent), m_action(std::move(action)) {}
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() != QEvent::FocusOut)
-            return false;
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            return false;
-        const QWidget* nuovo = QApplication::focusWidget();
-        if (nuovo && nuovo->property(kNoLeaveCheckProperty).toBool())
-            return false;
-        step(m_action);
-        return false;
-    }
-
-  private:
-    std::function<void()> m_action;
-};
-
-QObject* onLeave(QWidget* control, std::function<void()> action) {
-    auto* filter = new LeaveFilter(control, std::move(action));
-    control->installEventFilter(filter);
-    return filter;
-}
 
 } // namespace
 
@@ -289,15 +257,13 @@ void Lumo03Panel::installFieldInput() {
     for (QComboBox* c : {cmbRichiedenteLumo03, cmbProgrammatoreLumo03, cmbModuloLumo03})
         installTypeAhead(c);
     installTypeAhead(cmbDestinazioniLumo03, [](QComboBox*, int&) {});
-    m_leaveChecks << onLeave(cmbModuloLumo03, [this] { setControlTag(cmbModuloLumo03, QString()); });
+    m_leaveChecks << installLeaveCheck(cmbModuloLumo03,
+                                       [this] { setControlTag(cmbModuloLumo03, QString()); });
 
     // The order number: Enter moves on, and leaving the box finds the order.
+    installEnterAsTab(txtIDManualeLumo03);
     installKeyFilter(txtIDManualeLumo03, KeyRule::Numero);
-    connect(txtIDManualeLumo03, &QLineEdit::returnPressed, this, [this] {
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-        QCoreApplication::sendEvent(txtIDManualeLumo03, &tab);
-    });
-    m_leaveChecks << onLeave(txtIDManualeLumo03, [this] { executeCercaLumo03(); });
+    m_leaveChecks << installLeaveCheck(txtIDManualeLumo03, [this] { executeCercaLumo03(); });
     // Moving to the hours list finds nothing.
     lstConsuntivoLumo03->setProperty(kNoLeaveCheckProperty, true);
 }

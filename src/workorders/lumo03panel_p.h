@@ -19,9 +19,6 @@ inline const QString kTitoloVelmaro = QStringLiteral("VELMARO");
 inline const QString kTitoloAttenzione = QStringLiteral("ATTENZIONE");
 // The hot line's requester: its orders name the programmer beside the contact.
 inline const QString kRichiedenteHotLine = QStringLiteral("HL");
-// Name of the property that switches off the leave check of the control
-// being left when the focus moves to this one.
-inline constexpr char kNoLeaveCheckProperty[] = "noLeaveCheck";
 
 // Runs one step of a procedure whose failing steps are passed over.
 template <class Step> void step(Step&& s) {
@@ -32,7 +29,6 @@ template <class Step> void step(Step&& s) {
 }
 
 using lumo03::showErrorBox;
-using lumo03::trimBlanks;
 using lumo03::wholeValue;
 
 // A date as the panel's boxes hold it; "" for none.

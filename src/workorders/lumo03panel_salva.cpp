@@ -8,6 +8,7 @@
 #include "backoffice/ordini.h"
 #include "common/fieldtext.h"
 #include "common/session.h"
+#include "common/textchecks.h"
 #include "forms/commandimage.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
@@ -167,8 +168,8 @@ void Lumo03Panel::imgCmdLumo03_Click(int index) {
             break;
         neighbours.pubblicaOrdineLavoro(false, QString::number(wholeValue(chiave.mid(1))),
                                         convertiDataGGMMAA(txtDataAperturaLumo03->text()).mid(6, 4),
-                                        trimBlanks(txtNoteLumo03->toPlainText()),
-                                        trimBlanks(testoDocumentazioneODL));
+                                        trimSpaces(txtNoteLumo03->toPlainText()),
+                                        trimSpaces(testoDocumentazioneODL));
         break;
     }
     case 3:

@@ -4,7 +4,6 @@
 #include "common/error.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
-#include "common/textchecks.h"
 #include "platform/hostinfo.h"
 
 #include <QDate>
@@ -197,10 +196,6 @@ qint32 wholeValue(const QString& text) {
     if (v > 2147483647.0 || v < -2147483648.0)
         return 0;
     return static_cast<qint32>(v);
-}
-
-QString trimBlanks(const QString& text) {
-    return trimSpaces(text);
 }
 
 } // namespace lumo03

@@ -83,7 +83,4 @@ void showErrorBox(const std::exception& e, const QString& extra = QString());
 // does not fit 32 bits.
 qint32 wholeValue(const QString& text);
 
-// The text without its leading and trailing blanks; tabs and line breaks stay.
-QString trimBlanks(const QString& text);
-
 } // namespace lumo03

@@ -5,6 +5,7 @@
 #include "backoffice/ordini.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
+#include "common/textchecks.h"
 #include "db/columnlimits.h"
 #include "db/lumo03queries.h"
 #include "db/recordqueries.h"
@@ -16,7 +17,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using lumo03::showErrorBox;
-using lumo03::trimBlanks;
 using lumo03::wholeValue;
 
 namespace salvalumo03 {
@@ -221,8 +221,8 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     o.inserire = nuovo || chiave.startsWith(QLatin1Char('R'));
     o.progetto = QString::number(wholeValue(c.idProgetto));
     o.ordine = nuovo ? QString() : QString::number(wholeValue(chiave.mid(1)));
-    o.note = trimBlanks(c.note);
-    o.descrizione = trimBlanks(c.descrizione);
+    o.note = trimSpaces(c.note);
+    o.descrizione = trimSpaces(c.descrizione);
     o.dataApertura = data(v.dataApertura);
     o.dataChiusura = data(v.dataChiusura);
     o.stato = v.codiceStato;

@@ -26,23 +26,6 @@ QString codiceUtente(const KeyedList<COperatore>& utenti, const QComboBox* combo
     }
 }
 
-// The text box turns a stored CR LF into a plain line break; a long text
-// shown and saved back unchanged keeps the line breaks it was stored with.
-const char kStoredText[] = "storedText";
-
-void mostraTestoLungo(QPlainTextEdit* box, const QString& text) {
-    box->setPlainText(text);
-    box->setProperty(kStoredText, text);
-}
-
-QString testoLungo(const QPlainTextEdit* box) {
-    const QString text = box->toPlainText();
-    const QString stored = box->property(kStoredText).toString();
-    if (!stored.isEmpty() && QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) == text)
-        return stored;
-    return text;
-}
-
 } // namespace
 
 void mostraRigaAttivita(const RecordSet& rs, const ControlliRiga& c) {
@@ -57,7 +40,7 @@ void mostraRigaAttivita(const RecordSet& rs, const ControlliRiga& c) {
     });
     step([&] {
         if (!field("note").isNull())
-            mostraTestoLungo(c.note, field("note").toString());
+            showLongText(c.note, field("note").toString());
     });
     step([&] {
         if (!field("operatore").isNull())
@@ -92,7 +75,7 @@ CampiAttivita leggiCampi(const PannelloAttivita& p, const QString& idProgetto) {
     c.idProgetto = idProgetto;
     c.idAttivita = p.numero->text();
     c.titolo = p.titolo->text();
-    c.note = testoLungo(p.note);
+    c.note = longText(p.note);
     c.tipo = scelta(p.tipo);
     c.dataStato = p.dataStato->text();
     c.dataAssegnata = p.dataAssegnata->text();

@@ -20,10 +20,11 @@ void frmAttivita::installFieldInput() {
     for (QComboBox* c :
          {cmbProgetti, cmbOperatori, cmbResponsabili, cmbOperatoriHotLine, cmbResponsabiliHotLine}) {
         installTypeAhead(c);
-        onLeave(c, [c] { setControlTag(c, QString()); });
+        installLeaveCheck(c, [c] { setControlTag(c, QString()); });
     }
-    onLeave(cmbResponsabili, [this] { presetOperatore(cmbResponsabili, cmbOperatori); });
-    onLeave(cmbResponsabiliHotLine, [this] { presetOperatore(cmbResponsabiliHotLine, cmbOperatoriHotLine); });
+    installLeaveCheck(cmbResponsabili, [this] { presetOperatore(cmbResponsabili, cmbOperatori); });
+    installLeaveCheck(cmbResponsabiliHotLine,
+                      [this] { presetOperatore(cmbResponsabiliHotLine, cmbOperatoriHotLine); });
     // Lists that Delete only empties.
     for (QComboBox* c : {cmbFasciaAssegnataAttivita, cmbFasciaAssegnataHotLine})
         installTypeAhead(c, [](QComboBox*, int&) {});

@@ -20,15 +20,12 @@
 #include "workspace/frmattivita_p.h"
 #include "workspace/lumoxlregole.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStyle>
-#include <QTextDocument>
 #include <QVariantMap>
 #include <optional>
 
@@ -36,54 +33,8 @@ using namespace workspace;
 
 namespace {
 
-const char kStoredText[] = "storedText";
-
 QIcon icon(QWidget* w, QStyle::StandardPixmap which) {
     return w->style()->standardIcon(which);
-}
-
-// A multi-line box turns a stored CR LF into a plain line break; a text shown
-// and saved back unchanged keeps the line breaks it was stored with.
-void mostraTestoLungo(QPlainTextEdit* box, const QString& text) {
-    box->setPlainText(text);
-    box->setProperty(kStoredText, text);
-}
-void svuotaTestoLungo(QPlainTextEdit* box) {
-    box->clear();
-    box->setProperty(kStoredText, QString());
-}
-QString testoLungo(const QPlainTextEdit* box) {
-    const QString text = box->toPlainText();
-    const QString stored = box->property(kStoredText).toString();
-    if (!stored.isEmpty() && QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) == text)
-        return stored;
-    return text;
-}
-
-// The most characters the user may type or paste into a multi-line box; the
-// program's own texts arrive with undo switched off and pass unchanged.
-void limitaDigitato(QPlainTextEdit* box, int maxLength) {
-    QTextDocument* doc = box->document();
-    QObject::connect(doc, &QTextDocument::contentsChange, box,
-                     [doc, maxLength](int position, int, int added) {
-                         const int length = doc->characterCount() - 1;
-                         if (added <= 0 || length <= maxLength || !doc->isUndoRedoEnabled())
-                             return;
-                         const int end = qMin(position + added, length);
-                         const int excess = qMin(length - maxLength, end - position);
-                         if (excess <= 0)
-                             return;
-                         QTextCursor cursor(doc);
-                         cursor.setPosition(end - excess);
-                         cursor.setPosition(end, QTextCursor::KeepAnchor);
-                         cursor.removeSelectedText();
-                     });
-}
-
-// The focus moved to a control whose arrival does not check the one left.
-bool leaveCheckOff() {
-    const QWidget* nuovo = QApplication::focusWidget();
-    return nuovo && nuovo->property(kNoLeaveCheckProperty).toBool();
 }
 
 // A panel command: the image and its caption under it.
@@ -242,7 +193,7 @@ void LumoXLPanel::build() {
 void LumoXLPanel::installFieldInput() {
     for (QComboBox* c : {cmbRichiedenti, cmbTecnici}) {
         installTypeAhead(c);
-        onLeave(c, [c] { setControlTag(c, QString()); });
+        installLeaveCheck(c, [c] { setControlTag(c, QString()); });
     }
     // Delete empties the tariff, with the tariff rule for no tariff.
     installTypeAhead(cmbTipoTariffa, [](QComboBox*, int&) {});
@@ -261,7 +212,7 @@ void LumoXLPanel::installFieldInput() {
     setTypedMaxLength(txtImportoAlternativo, 12);
     for (QPlainTextEdit* box : {txtDescrizioneLumoXL, txtNoteLumoXL})
         installKeyFilter(box, KeyRule::Pipe);
-    limitaDigitato(txtDescrizioneLumoXL, 255);
+    setTypedMaxLength(txtDescrizioneLumoXL, 255);
     installKeyFilter(txtDescrizioneProdotto, KeyRule::Pipe);
     // Typing stops where the column stops, and never later than the panel's own limit.
     const QString tabella = QStringLiteral("lumoxl");
@@ -278,17 +229,14 @@ void LumoXLPanel::installFieldInput() {
     installClearOnDelete(txtConferma);
 
     // The request number: Enter moves on, and leaving the box finds the request.
+    installEnterAsTab(txtIdManualeLumoXL);
     installKeyFilter(txtIdManualeLumoXL, KeyRule::Numero);
     setTypedMaxLength(txtIdManualeLumoXL, 12);
-    connect(txtIdManualeLumoXL, &QLineEdit::returnPressed, this, [this] {
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-        QCoreApplication::sendEvent(txtIdManualeLumoXL, &tab);
-    });
     // The box loses the focus also while the window is taken down, after
     // the panel has gone.
     const QPointer<LumoXLPanel> panel(this);
-    onLeave(txtIdManualeLumoXL, [panel] {
-        if (panel && !leaveCheckOff())
+    installLeaveCheck(txtIdManualeLumoXL, [panel] {
+        if (panel)
             panel->executeCercaLumoXL();
     });
 }
@@ -323,8 +271,8 @@ void LumoXLPanel::clearDisplayLumoXL() {
           txtRifChiamataCliente, txtValoreMateriale, txtCausaleSezioneContratto})
         box->clear();
     setControlTag(txtConferma, QString());
-    svuotaTestoLungo(txtDescrizioneLumoXL);
-    svuotaTestoLungo(txtNoteLumoXL);
+    clearLongText(txtDescrizioneLumoXL);
+    clearLongText(txtNoteLumoXL);
     cmbFasciaAssegnataLumoXL->setCurrentIndex(-1);
     cmbRichiedenti->setCurrentIndex(-1);
     cmbTecnici->setCurrentIndex(-1);
@@ -441,11 +389,11 @@ void LumoXLPanel::displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL) {
         testo(txtDescrizioneProdotto, "descrizioneProdotto");
         step([&] {
             if (!field("descrizione").isNull())
-                mostraTestoLungo(txtDescrizioneLumoXL, field("descrizione").toString());
+                showLongText(txtDescrizioneLumoXL, field("descrizione").toString());
         });
         step([&] {
             if (!field("note").isNull())
-                mostraTestoLungo(txtNoteLumoXL, field("note").toString());
+                showLongText(txtNoteLumoXL, field("note").toString());
         });
         const auto numero = [&](QLineEdit* box, const char* name) {
             step([&] {
@@ -557,9 +505,9 @@ lumoxl::DatiPannelloLumoXL LumoXLPanel::datiPannello() const {
     d.importoAlternativo = txtImportoAlternativo->text();
     d.forfaitPrevisto = txtForfaitPrevistoLumoXL->text();
     d.orePreviste = txtOrePrevisteLumoXL->text();
-    d.descrizione = testoLungo(txtDescrizioneLumoXL);
+    d.descrizione = longText(txtDescrizioneLumoXL);
     d.descrizioneProdotto = txtDescrizioneProdotto->text();
-    d.note = testoLungo(txtNoteLumoXL);
+    d.note = longText(txtNoteLumoXL);
     d.ore = txtOre->text();
     d.importoFattura = txtImportoFattura->text();
     d.costoEsterno = txtCostoEsterno->text();
@@ -730,7 +678,7 @@ void LumoXLPanel::selezionaConfermaLumoXL() {
 
 void LumoXLPanel::imgEspandiNoteLumoXL_Click() {
     step([&] {
-        const Chosen<QString> testo = entryText.open(testoLungo(txtNoteLumoXL));
+        const Chosen<QString> testo = entryText.open(longText(txtNoteLumoXL));
         if (testo.chosen)
             txtNoteLumoXL->setPlainText(testo.value);
     });

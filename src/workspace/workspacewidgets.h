@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QString>
-#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -22,17 +21,5 @@ QLabel* makeFieldCaption(const QString& name, const QString& text, QWidget* pare
 // A command's caption under its image, centred in the given width.
 QLabel* makeButtonCaption(const QString& name, const QString& text, QWidget* parent, int x, int y, int width);
 
-// Runs the action when the control loses the focus to another control of
-// the window (the "leave" check); opening its own drop-down or switching to
-// another window does not count.
-void onLeave(QWidget* control, std::function<void()> action);
-
-// Runs the action when Delete is released on the control.
-void onDeleteKeyUp(QWidget* control, std::function<void()> action);
-
 // Gives every row of the list a check box, unticked.
 void addRowCheckBoxes(QTreeWidget* list);
-
-// Name of the property that switches off the leave check of the control
-// being left when the focus moves to this one.
-inline constexpr char kNoLeaveCheckProperty[] = "noLeaveCheck";

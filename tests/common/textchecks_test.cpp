@@ -47,4 +47,26 @@ TEST(TextChecks, AlternativesAreAnchoredAsAWhole) {
     EXPECT_FALSE(matchesWhole(either, QStringLiteral("ab\n")));
 }
 
+TEST(TextChecks, BlankTrimmers) {
+    const struct {
+        const char* text;
+        const char* spaces;
+        const char* trailing;
+        const char* spacesAndTabs;
+    } cases[] = {
+        {"  a b  ", "a b", "  a b", "a b"},
+        {"", "", "", ""},
+        {"   ", "", "", ""},
+        {"\t a \t", "\t a \t", "\t a \t", "a"},
+        {" \r\nnota\r\n ", "\r\nnota\r\n", " \r\nnota\r\n", "\r\nnota\r\n"},
+        {"\xc2\xa0x\xc2\xa0", "\xc2\xa0x\xc2\xa0", "\xc2\xa0x\xc2\xa0", "\xc2\xa0x\xc2\xa0"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(trimSpaces(text), QString::fromUtf8(c.spaces)) << c.text;
+        EXPECT_EQ(trimTrailingSpaces(text), QString::fromUtf8(c.trailing)) << c.text;
+        EXPECT_EQ(trimSpacesAndTabs(text), QString::fromUtf8(c.spacesAndTabs)) << c.text;
+    }
+}
+
 } // namespace
