@@ -54,19 +54,6 @@ class DeleteUpFilter final : public QObject {
 
 } // namespace
 
-QLabel* makeFieldCaption(const QString& name, const QString& text, QWidget* parent, int x, int y) {
-    return makeLabel(name, text, parent, x, y, smallBoldLabelFont());
-}
-
-QLabel* makeButtonCaption(const QString& name, const QString& text, QWidget* parent, int x, int y,
-                          int width) {
-    QLabel* label = makeLabel(name, text, parent, x, y, buttonLabelFont());
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(twipsRect(x, y, width, 420));
-    return label;
-}
-
 void onLeave(QWidget* control, std::function<void()> action) {
     control->installEventFilter(new LeaveFilter(control, std::move(action)));
 }
