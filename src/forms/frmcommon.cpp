@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -110,6 +111,14 @@ QTreeWidget* makeListView(const QString& name, QWidget* parent, const QRect& geo
     list->setGeometry(geometry);
     list->setFont(textBoxFont());
     list->setRootIsDecorated(false);
+    return list;
+}
+
+QListWidget* makeListBox(const QString& name, QWidget* parent, const QRect& geometry) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setFont(textBoxFont());
+    list->setGeometry(geometry);
     return list;
 }
 

@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QRadioButton;
 class QTreeWidget;
@@ -74,6 +75,8 @@ QRadioButton* makeOption(const QString& name, const QString& text, QWidget* pare
 // A report list (rows without a tree), placed in twips; the caller gives it
 // its columns, headings and selection.
 QTreeWidget* makeListView(const QString& name, QWidget* parent, const QRect& geometry);
+// A list of plain entries (a pick list).
+QListWidget* makeListBox(const QString& name, QWidget* parent, const QRect& geometry);
 // A two-column report list without a column-header row (the heading lists
 // above the data lists show the titles).
 QTreeWidget* makeHoursList(const QString& name, QWidget* parent, const QRect& geometry);

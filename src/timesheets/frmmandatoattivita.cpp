@@ -204,11 +204,8 @@ void frmMandatoAttivita::creaControlli() {
     addCommandCaption(u"lblCancellaMandato"_s, u"Cancella Mandato"_s, 3660);
 
     // The title pick list lies outside the window until it is wanted.
-    lstTitoloAttivita = new QListWidget(this);
-    lstTitoloAttivita->setObjectName(u"lstTitoloAttivita"_s);
-    lstTitoloAttivita->setFont(textBoxFont());
-    lstTitoloAttivita->resize(twips(4200), twips(1800));
-    lstTitoloAttivita->move(-width(), -height());
+    lstTitoloAttivita =
+        makeListBox(u"lstTitoloAttivita"_s, this, QRect(-width(), -height(), twips(4200), twips(1800)));
 
     makeShiftBar(7530, 13950);
     setShiftedPanes({picMandatoAttivita}, picMandatoAttivita->width() / 3);

@@ -124,10 +124,8 @@ void frmAttivita::buildWindow() {
     setTopOn800x600(TopOn800x600::ScreenEdge);
 
     // The preset titles, kept out of view until a picker shows them.
-    lstTitoloAttivita = new QListWidget(this);
-    lstTitoloAttivita->setObjectName(QStringLiteral("lstTitoloAttivita"));
-    lstTitoloAttivita->setFont(textBoxFont());
-    lstTitoloAttivita->setGeometry(twipsRect(0, 9000, 8775, 1950));
+    lstTitoloAttivita =
+        makeListBox(QStringLiteral("lstTitoloAttivita"), this, twipsRect(0, 9000, 8775, 1950));
     setControlTag(lstTitoloAttivita, QString());
 }
 
