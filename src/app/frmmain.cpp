@@ -30,7 +30,6 @@ QRect twRect(int left, int top, int width, int height) {
     return twipsRect(left, top, width, height);
 }
 
-const QColor& kPanelBackground = kPaneColour;
 const QColor& kCaptionText = kLabelColour;
 const QString kTitle = QStringLiteral("VELMARO");
 
@@ -39,18 +38,6 @@ QFont verdana(qreal points) {
     f.setPointSizeF(points);
     f.setBold(true);
     return f;
-}
-
-QFrame* makePanel(QWidget* parent, const QString& name, const QRect& geometry) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setGeometry(geometry);
-    QPalette p = panel->palette();
-    p.setColor(QPalette::Window, kPanelBackground);
-    panel->setPalette(p);
-    panel->setAutoFillBackground(true);
-    return panel;
 }
 
 CommandLabel* makeImage(QWidget* parent, const QString& name, const QRect& geometry, const QPixmap& icon) {
@@ -110,7 +97,7 @@ void frmMain::buildPanels() {
     const QPixmap command = style()->standardIcon(QStyle::SP_CommandLink).pixmap(tw(390), tw(390));
     const QPixmap exit = style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(tw(390), tw(390));
 
-    picNewLinks = makePanel(this, QStringLiteral("picNewLinks"), twRect(0, 120, 3615, 4875));
+    picNewLinks = makePane(QStringLiteral("picNewLinks"), this, twRect(0, 120, 3615, 4875));
     const struct {
         int imageTop;
         int captionTop;
@@ -136,7 +123,7 @@ void frmMain::buildPanels() {
         lblCommand[i]->setEnabled(false);
     }
 
-    picBottons = makePanel(this, QStringLiteral("picBottons"), twRect(3720, 120, 975, 4875));
+    picBottons = makePane(QStringLiteral("picBottons"), this, twRect(3720, 120, 975, 4875));
     imgEsci = makeImage(picBottons, QStringLiteral("imgEsci"), twRect(240, 120, 390, 390), exit);
     connect(imgEsci, &CommandLabel::clicked, this, &frmMain::imgEsci_Click);
     lblBtnEsci = new QLabel(picBottons);
@@ -152,7 +139,7 @@ void frmMain::buildPanels() {
         lblBtnEsci->setPalette(lp);
     }
 
-    picLinks = makePanel(this, QStringLiteral("picLinks"), twRect(6240, 120, 3615, 4875));
+    picLinks = makePane(QStringLiteral("picLinks"), this, twRect(6240, 120, 3615, 4875));
     const auto entry = [&](CommandLabel*& img, CommandLabel*& lbl, const char* imgName, const char* lblName,
                            int imageTop, QRect captionRect, const char* caption) {
         img = makeImage(picLinks, QString::fromLatin1(imgName), twRect(240, imageTop, 390, 390), command);

@@ -7,13 +7,27 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTreeWidget>
 
 namespace {
+
+// Text and colour of the house's labels.
+template <class Label>
+Label* houseLabel(Label* label, const QString& name, const QString& text, const QFont& font) {
+    label->setObjectName(name);
+    label->setText(text);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kLabelColour);
+    label->setPalette(palette);
+    return label;
+}
 
 QFont makeFont(const QString& family, qreal points, bool bold) {
     QFont font(family);
@@ -54,31 +68,63 @@ QFrame* makePane(const QString& name, QWidget* parent, const QRect& geometry) {
 }
 
 QLineEdit* makeTextBox(const QString& name, QWidget* parent, int x, int y, int width) {
+    return makeTextBox(name, parent, twipsRect(x, y, width, 315));
+}
+
+QLineEdit* makeTextBox(const QString& name, QWidget* parent, const QRect& geometry) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setFont(textBoxFont());
-    box->setGeometry(twipsRect(x, y, width, 315));
+    box->setGeometry(geometry);
     return box;
 }
 
 QComboBox* makeCombo(const QString& name, QWidget* parent, int x, int y, int width) {
+    return makeCombo(name, parent, twipsRect(x, y, width, 315));
+}
+
+QComboBox* makeCombo(const QString& name, QWidget* parent, const QRect& geometry) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setFont(textBoxFont());
-    combo->setGeometry(twipsRect(x, y, width, 315));
+    combo->setGeometry(geometry);
     combo->setEditable(false);
     combo->setCurrentIndex(-1);
     setControlTag(combo, QString());
     return combo;
 }
 
-QTreeWidget* makeHoursList(const QString& name, QWidget* parent, const QRect& geometry) {
+QRadioButton* makeOption(const QString& name, const QString& text, QWidget* parent, const QRect& geometry) {
+    auto* option = new QRadioButton(text, parent);
+    option->setObjectName(name);
+    option->setGeometry(geometry);
+    option->setFont(titleLabelFont());
+    QPalette palette = option->palette();
+    palette.setColor(QPalette::WindowText, kLabelColour);
+    option->setPalette(palette);
+    return option;
+}
+
+QTreeWidget* makeListView(const QString& name, QWidget* parent, const QRect& geometry) {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(name);
     list->setGeometry(geometry);
     list->setFont(textBoxFont());
-    list->setColumnCount(2);
     list->setRootIsDecorated(false);
+    return list;
+}
+
+QListWidget* makeListBox(const QString& name, QWidget* parent, const QRect& geometry) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setFont(textBoxFont());
+    list->setGeometry(geometry);
+    return list;
+}
+
+QTreeWidget* makeHoursList(const QString& name, QWidget* parent, const QRect& geometry) {
+    QTreeWidget* list = makeListView(name, parent, geometry);
+    list->setColumnCount(2);
     list->setIndentation(0);
     list->header()->hide();
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -91,19 +137,37 @@ QTreeWidget* makeHoursList(const QString& name, QWidget* parent, const QRect& ge
 
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent, int x, int y,
                   const QFont& font) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kLabelColour);
-    label->setPalette(palette);
+    QLabel* label = houseLabel(new QLabel(parent), name, text, font);
+    label->adjustSize();
+    label->move(twips(x), twips(y));
+    return label;
+}
+
+QLabel* makeFieldCaption(const QString& name, const QString& text, QWidget* parent, int x, int y) {
+    return makeLabel(name, text, parent, x, y, smallBoldLabelFont());
+}
+
+QLabel* makeButtonCaption(const QString& name, const QString& text, QWidget* parent, int x, int y, int width,
+                          int height) {
+    QLabel* label = makeLabel(name, text, parent, x, y, buttonLabelFont());
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(twipsRect(x, y, width, height));
+    return label;
+}
+
+CommandLabel* makeCommandLabel(const QString& name, const QString& text, QWidget* parent, int x, int y) {
+    CommandLabel* label = houseLabel(new CommandLabel(name, parent), name, text, buttonLabelFont());
     label->adjustSize();
     label->move(twips(x), twips(y));
     return label;
 }
 
 QPlainTextEdit* makeMultiLineBox(const QString& name, QWidget* parent, const QRect& geometry) {
-    auto* box = new QPlainTextEdit(parent);
+    return placeMultiLineBox(new QPlainTextEdit(parent), name, geometry);
+}
+
+QPlainTextEdit* placeMultiLineBox(QPlainTextEdit* box, const QString& name, const QRect& geometry) {
     box->setObjectName(name);
     box->setGeometry(geometry);
     box->setFont(textBoxFont());
@@ -115,6 +179,17 @@ CommandImage* makeCommandImage(const QString& name, QWidget* parent, int x, int 
     auto* image = new CommandImage(name, parent);
     image->setGeometry(twipsRect(x, y, 390, 390));
     image->setPixmap(icon.pixmap(QSize(twips(390) - 4, twips(390) - 4)));
+    return image;
+}
+
+CommandImage* makeCaptionedCommand(const QString& name, QWidget* parent, int x, int y, const QIcon& icon,
+                                   const QString& caption, const QString& captionArray,
+                                   QVector<QLabel*>& captions, int index) {
+    CommandImage* image = makeCommandImage(name, parent, x, y, icon);
+    if (captions.size() <= index)
+        captions.resize(index + 1);
+    captions[index] = makeButtonCaption(QStringLiteral("%1(%2)").arg(captionArray).arg(index), caption,
+                                        parent, x - 420, y + 450, 1230);
     return image;
 }
 

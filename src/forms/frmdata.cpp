@@ -7,26 +7,21 @@
 #include <QStyle>
 
 frmData::frmData(QWidget* parent)
-    : FixedDialog(QStringLiteral("frmData"), QStringLiteral("DATA"), {6975, 1905}, parent) {
+    : DialogFrame(QStringLiteral("frmData"), QStringLiteral("DATA"), {6975, 1905}, parent) {
     picDate = makePane(QStringLiteral("picDate"), this, twipsRect(0, 120, 5895, 1695));
     lblData1 = makeLabel(QStringLiteral("lblData(1)"), QStringLiteral("Data Inizio"), picDate, 360, 480,
                          titleLabelFont());
-    txtDataInizio = new QLineEdit(picDate);
-    txtDataInizio->setObjectName(QStringLiteral("txtDataInizio"));
-    txtDataInizio->setGeometry(twipsRect(2040, 480, 1095, 405));
-    txtDataInizio->setFont(textBoxFont());
+    txtDataInizio = makeTextBox(QStringLiteral("txtDataInizio"), picDate, twipsRect(2040, 480, 1095, 405));
     setTypedMaxLength(txtDataInizio, 6);
     installKeyFilter(txtDataInizio, KeyRule::Data);
 
-    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(6000, 120, 975, 1695));
-    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
-                               style()->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
-                           buttonLabelFont());
-    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 960,
-                                   style()->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
-                               1440, buttonLabelFont());
+    picBottons = makeButtonColumn(twipsRect(6000, 120, 975, 1695));
+    imgEsci =
+        addCommand(QStringLiteral("imgEsci"), 240, 120, style()->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
+    imgConferma = addCommand(QStringLiteral("imgConferma"), 240, 960,
+                             style()->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1440);
 
     connect(imgConferma, &CommandImage::clicked, this, &frmData::imgConferma_Click);
     connect(imgEsci, &CommandImage::clicked, this, &frmData::imgEsci_Click);

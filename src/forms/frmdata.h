@@ -1,13 +1,13 @@
 #pragma once
 
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
 class QLabel;
 class QLineEdit;
 
 // Asks for a start date typed as ddmmyy. Modal; closes only through Esci and
 // Conferma.
-class frmData : public FixedDialog {
+class frmData : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmData(QWidget* parent = nullptr);

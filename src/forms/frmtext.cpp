@@ -3,41 +3,36 @@
 #include "common/textchecks.h"
 #include "forms/fieldwidgets.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 
 frmText::frmText(QWidget* parent)
-    : FixedDialog(QStringLiteral("frmText"), QStringLiteral("VELMARO"), {11220, 8160}, parent) {
+    : DialogFrame(QStringLiteral("frmText"), QStringLiteral("VELMARO"), {11220, 8160}, parent) {
     picText = makePane(QStringLiteral("picText"), this, twipsRect(0, 120, 10215, 7935));
     txtText = makeMultiLineBox(QStringLiteral("txtText"), picText, twipsRect(120, 0, 9975, 7815));
     txtText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtText->setTabChangesFocus(true);
     installKeyFilter(txtText, KeyRule::Pipe);
 
-    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(10320, 120, 975, 7935));
+    picBottons = makeButtonColumn(twipsRect(10320, 120, 975, 7935));
     QStyle* st = style();
-    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
-                               st->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
-                           buttonLabelFont());
-    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 1320,
-                                   st->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
-                               1800, buttonLabelFont());
-    imgAllegaDocumenti = makeCommandImage(QStringLiteral("imgAllegaDocumenti"), picBottons, 240, 2400,
-                                          st->standardIcon(QStyle::SP_FileDialogContentsView));
-    lblbtnAllega = makeLabel(QStringLiteral("lblbtnAllega"), QStringLiteral("Incolla"), picBottons, 180, 2880,
-                             buttonLabelFont());
-    lblBtnAllegaDocumenti = makeLabel(QStringLiteral("lblBtnAllegaDocumenti"), QStringLiteral("Appunti"),
-                                      picBottons, 120, 3060, buttonLabelFont());
-    imgAllegaFile = makeCommandImage(QStringLiteral("imgAllegaFile"), picBottons, 240, 3420,
-                                     st->standardIcon(QStyle::SP_FileIcon));
-    lblBtnAllegaFile = makeLabel(QStringLiteral("lblBtnAllegaFile"), QStringLiteral("Allega File"),
-                                 picBottons, 60, 3900, buttonLabelFont());
+    imgEsci =
+        addCommand(QStringLiteral("imgEsci"), 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
+    imgConferma =
+        addCommand(QStringLiteral("imgConferma"), 240, 1320, st->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1800);
+    imgAllegaDocumenti = addCommand(QStringLiteral("imgAllegaDocumenti"), 240, 2400,
+                                    st->standardIcon(QStyle::SP_FileDialogContentsView));
+    lblbtnAllega = addCommandLabel(QStringLiteral("lblbtnAllega"), QStringLiteral("Incolla"), 180, 2880);
+    lblBtnAllegaDocumenti =
+        addCommandLabel(QStringLiteral("lblBtnAllegaDocumenti"), QStringLiteral("Appunti"), 120, 3060);
+    imgAllegaFile =
+        addCommand(QStringLiteral("imgAllegaFile"), 240, 3420, st->standardIcon(QStyle::SP_FileIcon));
+    lblBtnAllegaFile =
+        addCommandLabel(QStringLiteral("lblBtnAllegaFile"), QStringLiteral("Allega File"), 60, 3900);
 
     picAllegati = makePane(QStringLiteral("picAllegati"), this, twipsRect(0, 4980, 10215, 2805));
     picAllegato0 = makePane(QStringLiteral("picAllegato(0)"), picAllegati, twipsRect(120, 120, 1815, 2505));
@@ -46,11 +41,9 @@ frmText::frmText(QWidget* parent)
     HSBAllegati->setObjectName(QStringLiteral("HSBAllegati"));
     HSBAllegati->setGeometry(twipsRect(0, 7800, 10215, 255));
     // The width-shifting bar for small screens is not offered: it stays hidden.
-    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
-    hScrollShiftForm->setObjectName(QStringLiteral("hScrollShiftForm"));
-    hScrollShiftForm->setGeometry(twipsRect(0, 8160, 11295, 255));
-    hScrollShiftForm->setRange(0, 1);
-    hScrollShiftForm->hide();
+    makeShiftBar(8160, 11295);
+    // On an 800 x 600 screen the editor needs all the height it can get.
+    setTopOn800x600(TopOn800x600::WorkArea);
 
     connect(imgConferma, &CommandImage::clicked, this, &frmText::imgConferma_Click);
     connect(imgEsci, &CommandImage::clicked, this, &frmText::imgEsci_Click);
@@ -107,14 +100,4 @@ void frmText::hideAttachButtons() {
     lblBtnAllegaDocumenti->hide();
     imgAllegaFile->hide();
     lblBtnAllegaFile->hide();
-}
-
-void frmText::placeOnScreen() {
-    FixedDialog::placeOnScreen();
-    // On an 800 x 600 screen the editor needs all the height it can get.
-    if (isScreen800x600()) {
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (screen)
-            move(x(), screen->availableGeometry().top());
-    }
 }

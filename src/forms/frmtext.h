@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -8,7 +8,7 @@ class QScrollBar;
 
 // The long-text editor: edits one note or documentation text and gives it
 // back. Modal; closes only through Esci and Conferma.
-class frmText : public FixedDialog {
+class frmText : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmText(QWidget* parent = nullptr);
@@ -18,9 +18,6 @@ class frmText : public FixedDialog {
     QString getText(const QString& iniText);
     // The same with the attachment strip and its two buttons shown.
     QString getTextWithAttach(const QString& iniText);
-
-  protected:
-    void placeOnScreen() override;
 
   private:
     QString run(const QString& iniText, bool withAttach);
@@ -43,7 +40,6 @@ class frmText : public FixedDialog {
     QFrame* picAllegati;
     QFrame* picAllegato0;
     QScrollBar* HSBAllegati;
-    QScrollBar* hScrollShiftForm;
 
     QString m_result;
 };

@@ -7,10 +7,7 @@
 #include <QListWidget>
 
 QListWidget* creaElencoDitte(QWidget* window, const QRect& geometry) {
-    auto* lista = new QListWidget(window);
-    lista->setObjectName(QStringLiteral("lstDitte"));
-    lista->setGeometry(geometry);
-    lista->setFont(textBoxFont());
+    QListWidget* lista = makeListBox(QStringLiteral("lstDitte"), window, geometry);
     QPalette p = lista->palette();
     p.setColor(QPalette::Text, kLabelColour);
     lista->setPalette(p);

@@ -5,14 +5,13 @@
 #include "backoffice/valoreconferma.h"
 #include "common/decimal.h"
 #include "common/error.h"
+#include "common/numbers.h"
 #include "common/valuerecords.h"
 #include "db/recordqueries.h"
 #include "db/totaliprogetto.h"
-#include "platform/hostinfo.h"
+#include "lists/listview.h"
 #include "platform/messagebox.h"
 
-#include <QColor>
-#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVector>
 #include <optional>
@@ -20,13 +19,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QColor kColoreTitoli{26, 57, 115};
-const QColor kColoreNegativo{250, 15, 0};
-
-// Where the keys of rows (first column), cells (their column) and columns
-// (the header item) live.
-constexpr int kKeyRole = Qt::UserRole;
 
 const QString kPrezzoVendita = u"PREZZOVENDITA"_s;
 const QString kOre = u"ORE"_s;
@@ -45,21 +37,10 @@ const QStringList& colonneNumeri() {
     return colonne;
 }
 
-struct Colonna {
-    QString key;
-    int perMille;
-    Qt::Alignment alignment;
-};
-
 // --- Numbers in cells: the workstation's decimal separator, no grouping ---
 
-QChar separatoreDecimale() {
-    const QString s = hostInfo().decimalSeparator();
-    return s.isEmpty() ? QLatin1Char('.') : s.at(0);
-}
-
 QString scriviNumero(const Decimal& value) {
-    return value.toString(separatoreDecimale());
+    return writeRegional(value.toDouble());
 }
 
 // Through the shared regional reader, as the total check and the save read
@@ -71,82 +52,32 @@ std::optional<Decimal> leggiNumero(const QString& text) {
 
 // --- The list views ---
 
-void setColumnWidths(QTreeWidget* list, const QVector<int>& perMille) {
-    list->header()->setMinimumSectionSize(0);
-    for (int i = 0; i < perMille.size() && i < list->columnCount(); ++i)
-        list->setColumnWidth(i, list->width() * perMille.at(i) / 1000);
-}
-
-void setColumns(QTreeWidget* list, const QVector<Colonna>& colonne) {
-    auto* header = new QTreeWidgetItem;
-    QVector<int> widths;
-    for (int i = 0; i < colonne.size(); ++i) {
-        header->setText(i, QString());
-        header->setData(i, kKeyRole, colonne.at(i).key);
-        header->setTextAlignment(i, colonne.at(i).alignment | Qt::AlignVCenter);
-        widths << colonne.at(i).perMille;
-    }
-    list->setColumnCount(static_cast<int>(colonne.size()));
-    list->setHeaderItem(header);
-    setColumnWidths(list, widths);
-}
-
-void setBold(QTreeWidgetItem* row, int column, bool bold) {
-    QFont font = row->font(column);
-    font.setBold(bold);
-    row->setFont(column, font);
+// A column without heading, keyed, its width per mille of the list's.
+ListColumn colonna(const QString& key, int perMille, Qt::Alignment alignment) {
+    return ListColumn(QString(), key, perMille, QString(), alignment | Qt::AlignVCenter);
 }
 
 // A row at the end of the list: its first cell bold in the titles' colour.
 QTreeWidgetItem* addRow(QTreeWidget* list, const QString& key, const QString& text) {
     auto* row = new QTreeWidgetItem;
-    row->setText(0, text);
-    if (!key.isEmpty())
-        row->setData(0, kKeyRole, key);
-    setBold(row, 0, true);
-    row->setForeground(0, kColoreTitoli);
+    setListCell(row, 0, text, key);
+    setListRowBold(row, true);
+    setListRowColour(row, kListHeadingColour);
     list->addTopLevelItem(row);
     row->setSelected(false);
     return row;
 }
 
+// A cell aligned as its column.
 void setCell(QTreeWidgetItem* row, int column, const QString& text, const QString& key = QString()) {
-    row->setText(column, text);
-    if (!key.isEmpty())
-        row->setData(column, kKeyRole, key);
+    setListCell(row, column, text, key);
     if (const QTreeWidget* list = row->treeWidget())
         row->setTextAlignment(column, Qt::Alignment(list->headerItem()->textAlignment(column)));
 }
 
-int cellIndex(const QTreeWidgetItem* row, const QString& key) {
-    for (int i = 1; i < row->columnCount(); ++i) {
-        if (row->data(i, kKeyRole).toString() == key)
-            return i;
-    }
-    return -1;
-}
-
-QString cellText(const QTreeWidgetItem* row, const QString& key) {
-    const int i = cellIndex(row, key);
-    return i < 0 ? QString() : row->text(i);
-}
-
-QString cellKey(const QTreeWidgetItem* row, int column) {
-    return row->data(column, kKeyRole).toString();
-}
-
-QTreeWidgetItem* findRow(const QTreeWidget* list, const QString& key) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = list->topLevelItem(i);
-        if (row->data(0, kKeyRole).toString() == key)
-            return row;
-    }
-    return nullptr;
-}
-
 // A deviation of 0 or more in the titles' colour, a negative one in red.
 void colourBySign(QTreeWidgetItem* row, int column, const Decimal& value) {
-    row->setForeground(column, value.isNegative() ? kColoreNegativo : kColoreTitoli);
+    setListCellColour(row, column, value.isNegative() ? kListNegativeColour : kListHeadingColour);
 }
 
 // One of the three computed categories. Hours count at tariffa (planned
@@ -226,45 +157,34 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
            QTreeWidget* lstHeadConsuntivoGenerale, const QString& idProgetto,
            const QString& idTestataConferma, QString ditta, const ValoreConfermaFn& getValoreConferma) {
     QTreeWidget* lista = lstConsuntivoGenerale;
+    // Report views without a tree indent; the columns keep the widths given
+    // (0 for the hidden ones), the last one too.
     for (QTreeWidget* list : {lstConsuntivoGenerale, lstHeadConsuntivoGenerale, lstViewHead}) {
         list->clear();
-        list->setHeaderHidden(true);
-        // A report view: no tree indent, and the last column keeps its own
-        // width (0 for the hidden ones) instead of filling the list.
+        hideListHeader(list);
         list->setRootIsDecorated(false);
-        list->header()->setStretchLastSection(false);
     }
-    lstConsuntivoGenerale->setColumnCount(0);
-    lstHeadConsuntivoGenerale->setColumnCount(0);
-
-    setColumns(lista, {{u"DESCRIZIONE"_s, 210, Qt::AlignLeft},
-                       {kPrezzoVendita, 140, Qt::AlignRight},
-                       {kOre, 110, Qt::AlignRight},
-                       {kOreEffettive, 110, Qt::AlignRight},
-                       {kForfait, 0, Qt::AlignRight},
-                       {kTotale, 0, Qt::AlignRight},
-                       {kConsuntivo, 0, Qt::AlignRight},
-                       {kScostamento, 0, Qt::AlignRight},
-                       {kExtraContratto, 0, Qt::AlignRight}});
-    setColumns(lstHeadConsuntivoGenerale, {{u"DESCRIZIONE"_s, 210, Qt::AlignLeft},
-                                           {kPrezzoVendita, 140, Qt::AlignRight},
-                                           {kOre, 220, Qt::AlignRight},
-                                           {kForfait, 0, Qt::AlignRight},
-                                           {kTotale, 0, Qt::AlignRight},
-                                           {kConsuntivo, 0, Qt::AlignRight},
-                                           {kScostamento, 0, Qt::AlignRight},
-                                           {kExtraContratto, 0, Qt::AlignRight}});
+    setListColumns(lista,
+                   {colonna(u"DESCRIZIONE"_s, 210, Qt::AlignLeft),
+                    colonna(kPrezzoVendita, 140, Qt::AlignRight), colonna(kOre, 110, Qt::AlignRight),
+                    colonna(kOreEffettive, 110, Qt::AlignRight), colonna(kForfait, 0, Qt::AlignRight),
+                    colonna(kTotale, 0, Qt::AlignRight), colonna(kConsuntivo, 0, Qt::AlignRight),
+                    colonna(kScostamento, 0, Qt::AlignRight), colonna(kExtraContratto, 0, Qt::AlignRight)});
+    setListColumns(lstHeadConsuntivoGenerale,
+                   {colonna(u"DESCRIZIONE"_s, 210, Qt::AlignLeft),
+                    colonna(kPrezzoVendita, 140, Qt::AlignRight), colonna(kOre, 220, Qt::AlignRight),
+                    colonna(kForfait, 0, Qt::AlignRight), colonna(kTotale, 0, Qt::AlignRight),
+                    colonna(kConsuntivo, 0, Qt::AlignRight), colonna(kScostamento, 0, Qt::AlignRight),
+                    colonna(kExtraContratto, 0, Qt::AlignRight)});
     // The caption list keeps its own three columns.
-    if (lstViewHead->columnCount() < 3)
-        lstViewHead->setColumnCount(3);
-    setColumnWidths(lstViewHead, {350, 220, 430});
+    setListColumnWidths(lstViewHead, {350, 220, 430});
     lstViewHead->headerItem()->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
 
     QTreeWidgetItem* caption = addRow(lstViewHead, QString(), QString());
     for (int i : {1, 2}) {
         setCell(caption, i, i == 1 ? u"Preventivo"_s : QString());
-        setBold(caption, i, true);
-        caption->setForeground(i, kColoreTitoli);
+        setListCellBold(caption, i, true);
+        setListCellColour(caption, i, kListHeadingColour);
     }
 
     QTreeWidgetItem* heading = addRow(lstHeadConsuntivoGenerale, QString(), u"      "_s);
@@ -273,7 +193,7 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
         u"Consuntivo"_s,     u"Scostamento"_s,           u"Extra Contratto"_s};
     for (int i = 0; i < titoli.size(); ++i) {
         setCell(heading, i + 1, titoli.at(i));
-        setBold(heading, i + 1, true);
+        setListCellBold(heading, i + 1, true);
     }
 
     QTreeWidgetItem* sottotitoli = addRow(lista, QString(), u"      "_s);
@@ -284,7 +204,7 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
                 : key == kOreEffettive ? u"Effettive"_s
                                        : QString(),
                 key);
-        setBold(sottotitoli, i + 1, true);
+        setListCellBold(sottotitoli, i + 1, true);
     }
 
     // A stored project's own company counts, not the one the editor shows.
@@ -360,7 +280,7 @@ void aggiornaTotaliConsuntivo(QTreeWidget* lstConsuntivoGenerale, bool aggiungi)
             continue;
         // A cell that is not a number counts 0.
         for (int c = 0; c < colonne.size(); ++c)
-            somme[c] += leggiNumero(cellText(row, colonne.at(c))).value_or(Decimal());
+            somme[c] += leggiNumero(listCellText(row, colonne.at(c))).value_or(Decimal());
     }
 
     QTreeWidgetItem* totali = nullptr;
@@ -369,16 +289,16 @@ void aggiornaTotaliConsuntivo(QTreeWidget* lstConsuntivoGenerale, bool aggiungi)
         for (int c = 0; c < colonne.size(); ++c)
             setCell(totali, c + 1, scriviNumero(somme.at(c)), colonne.at(c));
     } else {
-        totali = findRow(lstConsuntivoGenerale, kTotali);
+        totali = findListRow(lstConsuntivoGenerale, kTotali);
         if (!totali)
             return;
         for (int c = 0; c < colonne.size(); ++c) {
-            const int i = cellIndex(totali, colonne.at(c));
+            const int i = listCellIndex(totali, colonne.at(c));
             if (i > 0)
                 totali->setText(i, scriviNumero(somme.at(c)));
         }
     }
-    const int scostamento = cellIndex(totali, kScostamento);
+    const int scostamento = listCellIndex(totali, kScostamento);
     if (scostamento > 0)
         colourBySign(totali, scostamento, somme.at(colonne.indexOf(kScostamento)));
 }
@@ -387,7 +307,7 @@ bool isCellaModificabile(const QTreeWidgetItem* row, int column) {
     if (!row || column < 1 || column >= row->columnCount())
         return false;
     const QString riga = row->text(0).toLower();
-    const QString cella = cellKey(row, column).toUpper();
+    const QString cella = listCellKey(row, column).toUpper();
     if (riga == u"programmazione"_s || riga == u"consulenze"_s || riga == u"assistenza tecnica"_s)
         return cella == kPrezzoVendita || cella == kOre;
     if (riga == u"moduli"_s || riga == u"altri"_s)

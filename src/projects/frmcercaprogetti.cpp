@@ -15,17 +15,6 @@
 
 namespace {
 
-QRadioButton* makeOption(const QString& name, const QString& text, QWidget* parent, int x, int width) {
-    auto* option = new QRadioButton(text, parent);
-    option->setObjectName(name);
-    option->setGeometry(twipsRect(x, 0, width, 375));
-    option->setFont(titleLabelFont());
-    QPalette p = option->palette();
-    p.setColor(QPalette::WindowText, kLabelColour);
-    option->setPalette(p);
-    return option;
-}
-
 // The code box formatted "000": a number as three digits (7 gives 007), any
 // other text as it is.
 QString treCifre(const QString& text) {
@@ -39,17 +28,13 @@ QString treCifre(const QString& text) {
 } // namespace
 
 frmCercaProgetti::frmCercaProgetti(QWidget* parent)
-    : FixedDialog(QStringLiteral("frmCercaProgetti"), QStringLiteral("PROGETTI"), {10320, 5385}, parent) {
+    : DialogFrame(QStringLiteral("frmCercaProgetti"), QStringLiteral("PROGETTI"), {10320, 5385}, parent) {
     picSearchProjects = makePane(QStringLiteral("picSearchProjects"), this, twipsRect(0, 120, 9255, 5175));
-    txtCodiceDitta = new QLineEdit(picSearchProjects);
-    txtCodiceDitta->setObjectName(QStringLiteral("txtCodiceDitta"));
-    txtCodiceDitta->setGeometry(twipsRect(120, 0, 615, 405));
-    txtCodiceDitta->setFont(textBoxFont());
+    txtCodiceDitta =
+        makeTextBox(QStringLiteral("txtCodiceDitta"), picSearchProjects, twipsRect(120, 0, 615, 405));
     setTypedMaxLength(txtCodiceDitta, 3);
-    txtDescrizioneDitta = new QLineEdit(picSearchProjects);
-    txtDescrizioneDitta->setObjectName(QStringLiteral("txtDescrizioneDitta"));
-    txtDescrizioneDitta->setGeometry(twipsRect(960, 0, 7575, 405));
-    txtDescrizioneDitta->setFont(textBoxFont());
+    txtDescrizioneDitta =
+        makeTextBox(QStringLiteral("txtDescrizioneDitta"), picSearchProjects, twipsRect(960, 0, 7575, 405));
     QStyle* st = style();
     imgCercaProgetto = makeCommandImage(QStringLiteral("imgCercaProgetto"), picSearchProjects, 8760, 0,
                                         st->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -66,7 +51,8 @@ frmCercaProgetti::frmCercaProgetti(QWidget* parent)
     } stati[] = {{"Aperti", 1800}, {"Chiusi", 3120}, {"Tutti", 4800}};
     for (int i = 0; i < 3; ++i)
         optStatoProgetto << makeOption(QStringLiteral("optStatoProgetto(%1)").arg(i),
-                                       QString::fromUtf8(stati[i].text), picStatoProgetto, stati[i].x, 1215);
+                                       QString::fromUtf8(stati[i].text), picStatoProgetto,
+                                       twipsRect(stati[i].x, 0, 1215, 375));
 
     picTipologiaProgetto =
         makePane(QStringLiteral("picTipologiaProgetto"), picSearchProjects, twipsRect(120, 1080, 9855, 375));
@@ -86,28 +72,23 @@ frmCercaProgetti::frmCercaProgetti(QWidget* parent)
                 {"Attività Varie", 6480, 1800}};
     for (int i = 0; i < 5; ++i)
         optTipoProgetto << makeOption(QStringLiteral("optTipoProgetto(%1)").arg(i),
-                                      QString::fromUtf8(tipi[i].text), picTipologiaProgetto, tipi[i].x,
-                                      tipi[i].width);
+                                      QString::fromUtf8(tipi[i].text), picTipologiaProgetto,
+                                      twipsRect(tipi[i].x, 0, tipi[i].width, 375));
     optStatoProgetto[0]->setChecked(true);
     optTipoProgetto[3]->setChecked(true);
 
-    lstProgetti = new QTreeWidget(picSearchProjects);
-    lstProgetti->setObjectName(QStringLiteral("lstProgetti"));
-    lstProgetti->setGeometry(twipsRect(120, 1560, 9015, 3495));
-    lstProgetti->setRootIsDecorated(false);
-    lstProgetti->setFont(textBoxFont());
+    lstProgetti =
+        makeListView(QStringLiteral("lstProgetti"), picSearchProjects, twipsRect(120, 1560, 9015, 3495));
     lstProgetti->setHeaderLabels({QStringLiteral("Progetto"), QStringLiteral("Titolo")});
     lstProgetti->setProperty(kNoLeaveCheckProperty, true);
 
-    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(9360, 120, 975, 5175));
-    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
-                               st->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
-                           buttonLabelFont());
-    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 960,
-                                   st->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
-                               1440, buttonLabelFont());
+    picBottons = makeButtonColumn(twipsRect(9360, 120, 975, 5175));
+    imgEsci =
+        addCommand(QStringLiteral("imgEsci"), 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
+    imgConferma =
+        addCommand(QStringLiteral("imgConferma"), 240, 960, st->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1440);
 
     // The floating company list lies over the window, out of sight until it
     // has entries.

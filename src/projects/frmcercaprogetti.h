@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
 #include <QString>
 #include <QVector>
@@ -16,7 +16,7 @@ class QTreeWidget;
 //
 // The option buttons are named "optStatoProgetto(0)" ... and
 // "optTipoProgetto(0)" ...
-class frmCercaProgetti : public FixedDialog {
+class frmCercaProgetti : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmCercaProgetti(QWidget* parent = nullptr);

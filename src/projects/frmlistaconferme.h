@@ -2,11 +2,10 @@
 
 #include "common/keyedlist.h"
 #include "common/valuerecords.h"
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
 #include <optional>
 
-class QScrollBar;
 class QTreeWidget;
 
 // The picker of an order-confirmation line (caption "CONFERME APERTE"): the
@@ -17,7 +16,7 @@ class QTreeWidget;
 // the lines (QVariant of KeyedList<CConferma>), the current confirmation
 // (QVariant of CConferma, or an invalid QVariant for none) and ignoreSaldo;
 // the value is the chosen CConferma.
-class frmListaConferme : public FixedDialog {
+class frmListaConferme : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmListaConferme(QWidget* parent = nullptr);
@@ -38,12 +37,10 @@ class frmListaConferme : public FixedDialog {
     QLabel* lblBtnEsci;
     CommandImage* imgConferma;
     QLabel* lblBtnConferma;
-    QScrollBar* hScrollShiftForm;
 
   private:
     void imgConferma_Click();
     void lstConferme_DblClick();
-    void hScrollShiftForm_Change();
 
     KeyedList<CConferma> m_conferme;
     std::optional<CConferma> m_scelta;

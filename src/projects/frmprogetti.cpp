@@ -31,14 +31,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 #include <cmath>
@@ -118,34 +117,6 @@ template <class Step> void step(Step s) {
     }
 }
 
-QLineEdit* makeBox(const QString& name, QWidget* parent, const QRect& geometry) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
-    box->setFont(textBoxFont());
-    return box;
-}
-
-QComboBox* makeCombo(const QString& name, QWidget* parent, const QRect& geometry) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setGeometry(geometry);
-    combo->setFont(textBoxFont());
-    combo->setMaxVisibleItems(12);
-    return combo;
-}
-
-QTreeWidget* makeList(const QString& name, QWidget* parent, const QRect& geometry, int columns) {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(name);
-    list->setGeometry(geometry);
-    list->setColumnCount(columns);
-    list->setRootIsDecorated(false);
-    list->header()->hide();
-    list->setFont(textBoxFont());
-    return list;
-}
-
 // Key presses of the back-office number box: every key first drops the mark
 // of a filled window.
 class ManualNumberKeys final : public QObject {
@@ -164,7 +135,7 @@ class ManualNumberKeys final : public QObject {
 } // namespace
 
 frmProgetti::frmProgetti(QWidget* parent)
-    : FixedDialog(QStringLiteral("frmProgetti"), QStringLiteral("PROGETTI"), {12150, 8865}, parent) {
+    : DialogFrame(QStringLiteral("frmProgetti"), QStringLiteral("PROGETTI"), {12150, 8865}, parent) {
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -205,18 +176,18 @@ void frmProgetti::buildLayout() {
     lblDataStato = makeLabel(QStringLiteral("lblDataStato"), QStringLiteral("Data Apertura"), picDataStato,
                              120, 150, caption);
     lblDataStato->setFixedWidth(twips(2000));
-    txtDataStato = makeBox(QStringLiteral("txtDataStato"), picDataStato, twipsRect(2280, 90, 1215, 345));
+    txtDataStato = makeTextBox(QStringLiteral("txtDataStato"), picDataStato, twipsRect(2280, 90, 1215, 345));
 
     picReferente = makePane(QStringLiteral("picReferente(0)"), this, twipsRect(0, 960, 7095, 540));
     makeLabel(QStringLiteral("lblReferente"), QStringLiteral("Referente"), picReferente, 120, 150, caption);
-    txtReferente = makeBox(QStringLiteral("txtReferente"), picReferente, twipsRect(1920, 90, 5055, 345));
+    txtReferente = makeTextBox(QStringLiteral("txtReferente"), picReferente, twipsRect(1920, 90, 5055, 345));
 
     picDataAccettazione =
         makePane(QStringLiteral("picDataAccettazione"), this, twipsRect(7080, 960, 3975, 540));
     makeLabel(QStringLiteral("lblDataAccettazione"), QStringLiteral("Data Accettazione"), picDataAccettazione,
               120, 150, caption);
-    txtDataAccettazione =
-        makeBox(QStringLiteral("txtDataAccettazione"), picDataAccettazione, twipsRect(2640, 90, 1215, 345));
+    txtDataAccettazione = makeTextBox(QStringLiteral("txtDataAccettazione"), picDataAccettazione,
+                                      twipsRect(2640, 90, 1215, 345));
 
     picDescrizione = makePane(QStringLiteral("picDescrizione"), this, twipsRect(0, 1440, 11055, 540));
     makeLabel(QStringLiteral("lblProgetto"), QStringLiteral("Progetto"), picDescrizione, 120, 150, caption);
@@ -224,10 +195,10 @@ void frmProgetti::buildLayout() {
     lblIdProgetto->setGeometry(twipsRect(1080, 150, 720, 270));
     lblIdProgetto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtDescrizione =
-        makeBox(QStringLiteral("txtDescrizione"), picDescrizione, twipsRect(1920, 90, 6255, 345));
+        makeTextBox(QStringLiteral("txtDescrizione"), picDescrizione, twipsRect(1920, 90, 6255, 345));
     makeLabel(QStringLiteral("lblKorven"), QStringLiteral("N° Korven"), picDescrizione, 8280, 150, caption);
     txtIdManualeProgetto =
-        makeBox(QStringLiteral("txtIdManualeProgetto"), picDescrizione, twipsRect(9480, 90, 1455, 345));
+        makeTextBox(QStringLiteral("txtIdManualeProgetto"), picDescrizione, twipsRect(9480, 90, 1455, 345));
 
     picNote = makePane(QStringLiteral("picNote"), this, twipsRect(0, 1920, 11055, 1455));
     makeLabel(QStringLiteral("lblNote(0)"), QStringLiteral("Descrizione "), picNote, 120, 120, caption);
@@ -243,7 +214,7 @@ void frmProgetti::buildLayout() {
 
     picConferma = makePane(QStringLiteral("picConferma"), this, twipsRect(6960, 3360, 4095, 540));
     makeLabel(QStringLiteral("lblConferma"), QStringLiteral("Conferma"), picConferma, 120, 150, caption);
-    txtConferma = makeBox(QStringLiteral("txtConferma"), picConferma, twipsRect(1320, 90, 2175, 345));
+    txtConferma = makeTextBox(QStringLiteral("txtConferma"), picConferma, twipsRect(1320, 90, 2175, 345));
     QFont bold = textBoxFont();
     bold.setBold(true);
     txtConferma->setFont(bold);
@@ -254,42 +225,40 @@ void frmProgetti::buildLayout() {
     makeLabel(QStringLiteral("lblDataConsegna"), QStringLiteral("Data Consegna"), picDataConsegna, 240, 150,
               caption);
     txtDataConsegna =
-        makeBox(QStringLiteral("txtDataConsegna"), picDataConsegna, twipsRect(2040, 90, 1215, 345));
+        makeTextBox(QStringLiteral("txtDataConsegna"), picDataConsegna, twipsRect(2040, 90, 1215, 345));
 
     picPriorita = makePane(QStringLiteral("picPriorita"), this, twipsRect(5280, 3720, 2055, 540));
     makeLabel(QStringLiteral("lblPriorita"), QStringLiteral("Priorità"), picPriorita, 120, 150, caption);
-    txtPriorita = makeBox(QStringLiteral("txtPriorita"), picPriorita, twipsRect(1200, 90, 615, 345));
+    txtPriorita = makeTextBox(QStringLiteral("txtPriorita"), picPriorita, twipsRect(1200, 90, 615, 345));
 
     picStato = makePane(QStringLiteral("picStato"), this, twipsRect(0, 4200, 11055, 490));
     makeLabel(QStringLiteral("lblStato"), QStringLiteral("Stato"), picStato, 120, 120, caption);
     cmbStato = makeCombo(QStringLiteral("cmbStato"), picStato, twipsRect(1920, 75, 3255, 345));
     cmbStato->addItems(kStati);
+    // The lists drop down twelve rows at a time.
+    for (QComboBox* combo : {cmbCommerciali, cmbTipologiaProgetto, cmbDitta, cmbGestori, cmbStato})
+        combo->setMaxVisibleItems(12);
 
     // These two lie beyond the right edge: shown, checked and saved all the same.
     picBudget = makePane(QStringLiteral("picBudget"), this, twipsRect(13200, 3000, 3735, 540));
     makeLabel(QStringLiteral("lblBudget"), QStringLiteral("Prezzo di Vendita"), picBudget, 120, 150, caption);
-    txtBudget = makeBox(QStringLiteral("txtBudget"), picBudget, twipsRect(2280, 90, 1335, 345));
+    txtBudget = makeTextBox(QStringLiteral("txtBudget"), picBudget, twipsRect(2280, 90, 1335, 345));
 
     picDataRichiesta = makePane(QStringLiteral("picDataRichiesta"), this, twipsRect(13080, 4080, 3135, 495));
     auto* richiesta = new QLabel(QStringLiteral("Data Richiesta"), picDataRichiesta);
     richiesta->setObjectName(QStringLiteral("lblDataRichiesta"));
     richiesta->move(twips(120), twips(120));
     txtDataRichiesta =
-        makeBox(QStringLiteral("txtDataRichiesta"), picDataRichiesta, twipsRect(1680, 75, 1215, 345));
+        makeTextBox(QStringLiteral("txtDataRichiesta"), picDataRichiesta, twipsRect(1680, 75, 1215, 345));
 
-    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(11160, 120, 975, 4695));
-    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
-                               sharedIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
-                           buttonLabelFont());
-    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 960,
-                                   sharedIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
-                               1440, buttonLabelFont());
-    imgCancella = makeCommandImage(QStringLiteral("imgCancella"), picBottons, 240, 1800,
-                                   sharedIcon(QStyle::SP_TrashIcon));
-    lblBtnElimina = makeLabel(QStringLiteral("lblBtnElimina"), QStringLiteral("Elimina"), picBottons, 180,
-                              2280, buttonLabelFont());
+    picBottons = makeButtonColumn(twipsRect(11160, 120, 975, 4695));
+    imgEsci = addCommand(QStringLiteral("imgEsci"), 240, 120, sharedIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
+    imgConferma =
+        addCommand(QStringLiteral("imgConferma"), 240, 960, sharedIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1440);
+    imgCancella = addCommand(QStringLiteral("imgCancella"), 240, 1800, sharedIcon(QStyle::SP_TrashIcon));
+    lblBtnElimina = addCommandLabel(QStringLiteral("lblBtnElimina"), QStringLiteral("Elimina"), 180, 2280);
 
     picConsuntivo = makePane(QStringLiteral("picConsuntivo"), this, twipsRect(0, 4920, 12135, 3915));
     lblConsuntivoGenerale = new QLabel(QStringLiteral("Analisi Economica del Progetto"), picConsuntivo);
@@ -304,24 +273,25 @@ void frmProgetti::buildLayout() {
         lblConsuntivoGenerale->setFont(f);
         lblConsuntivoGenerale->setAutoFillBackground(true);
         QPalette lp = lblConsuntivoGenerale->palette();
-        lp.setColor(QPalette::Window, QColor(202, 209, 224));
+        lp.setColor(QPalette::Window, kBandColour);
         lp.setColor(QPalette::WindowText, kLabelColour);
         lblConsuntivoGenerale->setPalette(lp);
     }
-    lstViewHead = makeList(QStringLiteral("lstViewHead"), picConsuntivo, twipsRect(120, 480, 11895, 300), 3);
-    lstHeadConsuntivoGenerale = makeList(QStringLiteral("lstHeadConsuntivoGenerale"), picConsuntivo,
-                                         twipsRect(120, 780, 11895, 300), 1);
-    lstConsuntivoGenerale = makeList(QStringLiteral("lstConsuntivoGenerale"), picConsuntivo,
-                                     twipsRect(120, 1080, 11895, 2715), 1);
+    lstViewHead = makeListView(QStringLiteral("lstViewHead"), picConsuntivo, twipsRect(120, 480, 11895, 300));
+    lstViewHead->setColumnCount(3);
+    lstHeadConsuntivoGenerale = makeListView(QStringLiteral("lstHeadConsuntivoGenerale"), picConsuntivo,
+                                             twipsRect(120, 780, 11895, 300));
+    lstConsuntivoGenerale = makeListView(QStringLiteral("lstConsuntivoGenerale"), picConsuntivo,
+                                         twipsRect(120, 1080, 11895, 2715));
+    for (QTreeWidget* list : {lstViewHead, lstHeadConsuntivoGenerale, lstConsuntivoGenerale})
+        list->header()->hide();
     for (QTreeWidget* list : {lstViewHead, lstHeadConsuntivoGenerale})
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtSubitem = makeBox(QStringLiteral("txtSubitem"), picConsuntivo, twipsRect(120, 1080, 1200, 285));
+    txtSubitem = makeTextBox(QStringLiteral("txtSubitem"), picConsuntivo, twipsRect(120, 1080, 1200, 285));
 
-    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
-    hScrollShiftForm->setObjectName(QStringLiteral("hScrollShiftForm"));
-    hScrollShiftForm->setGeometry(twipsRect(0, 8610, 12150, 255));
-    hScrollShiftForm->setRange(0, 1);
-    hScrollShiftForm->hide();
+    // The bar of small screens is not offered; the window stands at the top of such a screen.
+    makeShiftBar(8610, 12150);
+    setTopOn800x600(TopOn800x600::ScreenEdge);
 
     // The backgrounds lie behind the groups.
     for (QFrame* back : {picSfondoConsuntivi, picRiga, picSfondo})
@@ -402,8 +372,6 @@ void frmProgetti::connectEvents() {
     txtIdManualeProgetto->installEventFilter(new ManualNumberKeys(txtIdManualeProgetto));
     installLeaveCheck(txtIdManualeProgetto,
                       [this] { importaProgettoGestionale(txtIdManualeProgetto->text()); });
-
-    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, [] {});
 }
 
 // --- Opening ---
@@ -443,16 +411,9 @@ void frmProgetti::carica(const QString& idProgetto) {
     m_idProgetto = numero > 0 ? numero : 0;
 }
 
-void frmProgetti::placeOnScreen() {
-    FixedDialog::placeOnScreen();
-    if (isScreen800x600())
-        move(x(), 0);
-}
-
 void frmProgetti::resizeEvent(QResizeEvent* event) {
-    FixedDialog::resizeEvent(event);
-    if (isScreen800x600())
-        move(x(), 0);
+    DialogFrame::resizeEvent(event);
+    moveToTopOn800x600();
 }
 
 // --- Showing, clearing, locking ---

@@ -2,14 +2,13 @@
 
 #include "backoffice/numerorecord.h"
 #include "common/valuerecords.h"
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
 #include <QString>
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QScrollBar;
 class QTreeWidget;
 
 namespace progetti {
@@ -23,7 +22,7 @@ struct CampiProgetto;
 //
 // Controls carry their member names as object names ("picReferente(0)" for
 // the contact's group).
-class frmProgetti : public FixedDialog {
+class frmProgetti : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmProgetti(QWidget* parent = nullptr);
@@ -101,14 +100,12 @@ class frmProgetti : public FixedDialog {
     QTreeWidget* lstHeadConsuntivoGenerale;
     QTreeWidget* lstConsuntivoGenerale;
     QLineEdit* txtSubitem;
-    // Backgrounds and the bar of small screens.
+    // The backgrounds.
     QFrame* picSfondo;
     QFrame* picRiga;
     QFrame* picSfondoConsuntivi;
-    QScrollBar* hScrollShiftForm;
 
   protected:
-    void placeOnScreen() override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:

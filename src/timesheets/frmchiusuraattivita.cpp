@@ -24,49 +24,33 @@ const QString kTipoLumoXL = u"LUMOXL"_s;
 } // namespace
 
 frmChiusuraAttivita::frmChiusuraAttivita(QWidget* parent)
-    : FixedDialog(u"frmChiusuraAttivita"_s, QString(), {5400, 2160}, parent) {
+    : DialogFrame(u"frmChiusuraAttivita"_s, QString(), {5400, 2160}, parent) {
     QFrame* pannello = makePane(u"picChiusura"_s, this, twipsRect(0, 0, 4275, 2160));
     lblTitolo = makeLabel(u"lblTitolo"_s, QString(), pannello, 120, 120, titleLabelFont());
     lblTitolo->setAlignment(Qt::AlignCenter);
     lblTitolo->setGeometry(twipsRect(120, 120, 4035, 300));
 
-    lblStato = makeLabel(u"lblStato"_s, u"Stato Attività"_s, pannello, 120, 660, smallBoldLabelFont());
+    lblStato = makeFieldCaption(u"lblStato"_s, u"Stato Attività"_s, pannello, 120, 660);
     lblStato->resize(twips(1800), lblStato->height());
-    cmbStatoAttivita = new QComboBox(pannello);
-    cmbStatoAttivita->setObjectName(u"cmbStatoAttivita"_s);
-    cmbStatoAttivita->setFont(textBoxFont());
-    cmbStatoAttivita->setGeometry(twipsRect(1980, 600, 2175, 315));
+    cmbStatoAttivita = makeCombo(u"cmbStatoAttivita"_s, pannello, 1980, 600, 2175);
     cmbStatoAttivita->addItems({u"A Aperto"_s, u"C Chiuso"_s});
     cmbStatoAttivita->setCurrentIndex(-1);
 
     lblDataStatoAttivita =
-        makeLabel(u"lblDataStatoAttivita"_s, u"Data Chiusura"_s, pannello, 120, 1200, smallBoldLabelFont());
+        makeFieldCaption(u"lblDataStatoAttivita"_s, u"Data Chiusura"_s, pannello, 120, 1200);
     lblDataStatoAttivita->resize(twips(1800), lblDataStatoAttivita->height());
-    txtDataStatoAttivita = new QLineEdit(pannello);
-    txtDataStatoAttivita->setObjectName(u"txtDataStatoAttivita"_s);
-    txtDataStatoAttivita->setFont(textBoxFont());
-    txtDataStatoAttivita->setGeometry(twipsRect(1980, 1140, 1215, 315));
+    txtDataStatoAttivita = makeTextBox(u"txtDataStatoAttivita"_s, pannello, 1980, 1140, 1215);
     setTypedMaxLength(txtDataStatoAttivita, 10);
 
-    QFrame* bottoni = makePane(u"picBottons"_s, this, twipsRect(4350, 0, 1050, 2160));
+    makeButtonColumn(twipsRect(4350, 0, 1050, 2160));
     QStyle* st = style();
-    imgEsci =
-        makeCommandImage(u"imgEsci"_s, bottoni, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
-    lblEsci = new CommandLabel(u"lblEsci"_s, bottoni);
-    lblEsci->setText(u"Esci"_s);
-    lblEsci->setFont(buttonLabelFont());
+    imgEsci = addCommand(u"imgEsci"_s, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    // The captions, centred across the column, react like their images.
+    lblEsci = addClickableLabel(u"lblEsci"_s, u"Esci"_s, 0, 540);
     lblEsci->setGeometry(twipsRect(0, 540, 1050, 240));
-    imgConferma = makeCommandImage(u"imgConferma"_s, bottoni, 330, 1080,
-                                   st->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = new CommandLabel(u"lblBtnConferma"_s, bottoni);
-    lblBtnConferma->setText(u"Conferma"_s);
-    lblBtnConferma->setFont(buttonLabelFont());
+    imgConferma = addCommand(u"imgConferma"_s, 330, 1080, st->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = addClickableLabel(u"lblBtnConferma"_s, u"Conferma"_s, 0, 1500);
     lblBtnConferma->setGeometry(twipsRect(0, 1500, 1050, 240));
-    for (QLabel* l : {static_cast<QLabel*>(lblEsci), static_cast<QLabel*>(lblBtnConferma)}) {
-        QPalette palette = l->palette();
-        palette.setColor(QPalette::WindowText, kLabelColour);
-        l->setPalette(palette);
-    }
 
     connect(imgConferma, &CommandImage::clicked, this,
             protetto(this, &frmChiusuraAttivita::confermaCambioStato));

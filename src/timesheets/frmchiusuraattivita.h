@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
 class QComboBox;
 class QLabel;
@@ -9,7 +9,7 @@ class QLineEdit;
 // "CAMBIO STATO ...": records a consulting activity's or a request's change
 // of state as a time-sheet entry, booked silently by the consultant time
 // sheet (activities) or the technician time sheet (requests).
-class frmChiusuraAttivita : public FixedDialog {
+class frmChiusuraAttivita : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmChiusuraAttivita(QWidget* parent = nullptr);

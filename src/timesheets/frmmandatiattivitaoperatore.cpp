@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -19,46 +18,33 @@ namespace {
 
 const QString kCaption = u"MANDATI DI "_s;
 
-QTreeWidget* elencoMandati(const QString& name, QWidget* parent, const QRect& geometry) {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(name);
-    list->setGeometry(geometry);
-    list->setFont(textBoxFont());
-    list->setRootIsDecorated(false);
-    list->setIndentation(0);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels({u"Mandato"_s, u"Ore"_s, u"Data"_s});
-    return list;
-}
-
 } // namespace
 
 frmMandatiAttivitaOperatore::frmMandatiAttivitaOperatore(QWidget* parent)
-    : FixedDialog(u"frmMandatiAttivitaOperatore"_s, kCaption, {6300, 5130}, parent) {
+    : DialogFrame(u"frmMandatiAttivitaOperatore"_s, kCaption, {6300, 5130}, parent) {
     picConferme = makePane(u"picConferme"_s, this, twipsRect(0, 0, 5175, 5130));
-    lstHead = elencoMandati(u"lstHead"_s, picConferme, twipsRect(120, 120, 4935, 330));
+    lstHead = makeListView(u"lstHead"_s, picConferme, twipsRect(120, 120, 4935, 330));
+    lstMandatiAttivitaOperatore =
+        makeListView(u"lstMandatiAttivitaOperatore"_s, picConferme, twipsRect(120, 450, 4935, 4560));
+    for (QTreeWidget* list : {lstHead, lstMandatiAttivitaOperatore}) {
+        list->setIndentation(0);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setHeaderLabels({u"Mandato"_s, u"Ore"_s, u"Data"_s});
+    }
     lstHead->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstHead->setSelectionMode(QAbstractItemView::NoSelection);
     lstHead->setFocusPolicy(Qt::NoFocus);
-    lstMandatiAttivitaOperatore =
-        elencoMandati(u"lstMandatiAttivitaOperatore"_s, picConferme, twipsRect(120, 450, 4935, 4560));
     lstMandatiAttivitaOperatore->viewport()->installEventFilter(this);
 
-    picBottons = makePane(u"picBottons"_s, this, twipsRect(5250, 0, 1050, 5130));
+    picBottons = makeButtonColumn(twipsRect(5250, 0, 1050, 5130));
     QStyle* st = style();
-    imgEsci =
-        makeCommandImage(u"imgEsci"_s, picBottons, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
-    makeLabel(u"lblBtnEsci"_s, u"Esci"_s, picBottons, 360, 540, buttonLabelFont());
-    imgConferma = makeCommandImage(u"imgConferma"_s, picBottons, 330, 1080,
-                                   st->standardIcon(QStyle::SP_DialogApplyButton));
-    makeLabel(u"lblBtnConferma"_s, u"Conferma"_s, picBottons, 180, 1500, buttonLabelFont());
+    imgEsci = addCommand(u"imgEsci"_s, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    addCommandLabel(u"lblBtnEsci"_s, u"Esci"_s, 360, 540);
+    imgConferma = addCommand(u"imgConferma"_s, 330, 1080, st->standardIcon(QStyle::SP_DialogApplyButton));
+    addCommandLabel(u"lblBtnConferma"_s, u"Conferma"_s, 180, 1500);
 
     // The shift bar of small screens is never offered here.
-    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
-    hScrollShiftForm->setObjectName(u"hScrollShiftForm"_s);
-    hScrollShiftForm->setGeometry(twipsRect(0, 5130, 6300, 255));
-    hScrollShiftForm->setRange(0, 1);
-    hScrollShiftForm->hide();
+    makeShiftBar(5130, 6300);
 
     connect(imgConferma, &CommandImage::clicked, this, [this] { step([this] { confermaMandato(); }); });
     connect(imgEsci, &CommandImage::clicked, this, [this] { step([this] { imgEsci_Click(); }); });
@@ -113,7 +99,7 @@ bool frmMandatiAttivitaOperatore::eventFilter(QObject* watched, QEvent* event) {
         step([this] { confermaMandato(); });
         return true;
     }
-    return FixedDialog::eventFilter(watched, event);
+    return DialogFrame::eventFilter(watched, event);
 }
 
 void frmMandatiAttivitaOperatore::confermaMandato() {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
-class QScrollBar;
 class QTreeWidget;
 
 // "MANDATI DI ...": one person's time sheets, newest first; hands back the
 // number of the one the user picks. Changes no data.
-class frmMandatiAttivitaOperatore : public FixedDialog {
+class frmMandatiAttivitaOperatore : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmMandatiAttivitaOperatore(QWidget* parent = nullptr);
@@ -27,7 +26,6 @@ class frmMandatiAttivitaOperatore : public FixedDialog {
     QFrame* picBottons;
     CommandImage* imgEsci;
     CommandImage* imgConferma;
-    QScrollBar* hScrollShiftForm;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

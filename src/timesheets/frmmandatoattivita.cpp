@@ -16,30 +16,20 @@
 #include "timesheets/timesheetwidgets.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace timesheets;
 using mandatoattivita::CampiMandato;
 
-namespace {
-
-// The activity band's background, a shade darker than the panes.
-const QColor kColoreFasciaAttivita{202, 209, 224};
-
-} // namespace
-
 frmMandatoAttivita::frmMandatoAttivita(QWidget* parent)
-    : FixedDialog(u"frmMandatoAttivita"_s, u"RAPPORTO CONSULENTE"_s, {13950, 7530}, parent) {
+    : DialogFrame(u"frmMandatoAttivita"_s, u"RAPPORTO CONSULENTE"_s, {13950, 7530}, parent) {
     creaControlli();
     collegaEventi();
 }
@@ -52,26 +42,26 @@ void frmMandatoAttivita::creaControlli() {
     picMandatoAttivita->setAutoFillBackground(false);
     QWidget* p = picMandatoAttivita;
 
-    QFrame* g = gruppo(u"picOperatore"_s, p, 60, 60, 3300);
-    didascalia(u"lblOperatore"_s, u"Consulente"_s, g);
-    cmbOperatori = elenco(u"cmbOperatori"_s, g, 60, 3180);
+    QFrame* g = makePane(u"picOperatore"_s, p, twipsRect(60, 60, 3300, kAltezzaGruppo));
+    makeLabel(u"lblOperatore"_s, u"Consulente"_s, g, 60, 45, buttonLabelFont());
+    cmbOperatori = makeCombo(u"cmbOperatori"_s, g, 60, 285, 3180);
 
-    g = gruppo(u"picMandato"_s, p, 3420, 60, 2160);
-    didascalia(u"lblMandato"_s, u"N° Mandato"_s, g);
-    txtMandato = casella(u"txtMandato"_s, g, 60, 1500);
+    g = makePane(u"picMandato"_s, p, twipsRect(3420, 60, 2160, kAltezzaGruppo));
+    makeLabel(u"lblMandato"_s, u"N° Mandato"_s, g, 60, 45, buttonLabelFont());
+    txtMandato = makeTextBox(u"txtMandato"_s, g, 60, 285, 1500);
     imgCercaMandatiOperatore = makeCommandImage(u"imgCercaMandatiOperatore"_s, g, 1650, 250,
                                                 st->standardIcon(QStyle::SP_FileDialogContentsView));
 
-    g = gruppo(u"picDataMandato"_s, p, 5640, 60, 1500);
-    didascalia(u"lblDataMandato"_s, u"Data Intervento"_s, g);
-    txtDataMandato = casella(u"txtDataMandato"_s, g, 60, 1380);
+    g = makePane(u"picDataMandato"_s, p, twipsRect(5640, 60, 1500, kAltezzaGruppo));
+    makeLabel(u"lblDataMandato"_s, u"Data Intervento"_s, g, 60, 45, buttonLabelFont());
+    txtDataMandato = makeTextBox(u"txtDataMandato"_s, g, 60, 285, 1380);
 
-    g = gruppo(u"picCausale"_s, p, 7200, 60, 2400);
-    didascalia(u"lblCausale"_s, u"Causale"_s, g);
-    cmbCausale = elenco(u"cmbCausale"_s, g, 60, 2280);
+    g = makePane(u"picCausale"_s, p, twipsRect(7200, 60, 2400, kAltezzaGruppo));
+    makeLabel(u"lblCausale"_s, u"Causale"_s, g, 60, 45, buttonLabelFont());
+    cmbCausale = makeCombo(u"cmbCausale"_s, g, 60, 285, 2280);
 
-    g = gruppo(u"picDataFatturazione"_s, p, 9660, 60, 1800);
-    didascalia(u"lblDataFatturazioneTitolo"_s, u"Data Fatturazione"_s, g);
+    g = makePane(u"picDataFatturazione"_s, p, twipsRect(9660, 60, 1800, kAltezzaGruppo));
+    makeLabel(u"lblDataFatturazioneTitolo"_s, u"Data Fatturazione"_s, g, 60, 45, buttonLabelFont());
     lblDataFatturazione = new QLabel(g);
     lblDataFatturazione->setObjectName(u"lblDataFatturazione"_s);
     lblDataFatturazione->setFont(textBoxFont());
@@ -79,113 +69,117 @@ void frmMandatoAttivita::creaControlli() {
     lblDataFatturazione->setAlignment(Qt::AlignCenter);
     lblDataFatturazione->setGeometry(twipsRect(60, 285, 1680, kAltezzaCampo));
 
-    g = gruppo(u"picProgetto"_s, p, 60, 810, 8955);
-    didascalia(u"lblProgetto"_s, u"Archivio Progetti"_s, g);
-    cmbProgetti = elenco(u"cmbProgetti"_s, g, 60, 8355);
+    g = makePane(u"picProgetto"_s, p, twipsRect(60, 810, 8955, kAltezzaGruppo));
+    makeLabel(u"lblProgetto"_s, u"Archivio Progetti"_s, g, 60, 45, buttonLabelFont());
+    cmbProgetti = makeCombo(u"cmbProgetti"_s, g, 60, 285, 8355);
     imgCercaProgetto = makeCommandImage(u"imgCercaProgetto"_s, g, 8505, 250,
                                         st->standardIcon(QStyle::SP_FileDialogContentsView));
 
-    g = gruppo(u"picLumo03"_s, p, 9075, 810, 1500);
-    didascalia(u"lblIdLumo03"_s, u"N° ODL"_s, g);
-    txtIdLumo03 = casella(u"txtIdLumo03"_s, g, 60, 1380);
+    g = makePane(u"picLumo03"_s, p, twipsRect(9075, 810, 1500, kAltezzaGruppo));
+    makeLabel(u"lblIdLumo03"_s, u"N° ODL"_s, g, 60, 45, buttonLabelFont());
+    txtIdLumo03 = makeTextBox(u"txtIdLumo03"_s, g, 60, 285, 1380);
 
-    picAttivita = gruppo(u"picAttivita"_s, p, 10635, 810, 2160);
-    didascalia(u"lblIdattivita"_s, u"N° Attività"_s, picAttivita);
-    txtIdattivita = casella(u"txtIdattivita"_s, picAttivita, 60, 1500);
+    picAttivita = makePane(u"picAttivita"_s, p, twipsRect(10635, 810, 2160, kAltezzaGruppo));
+    makeLabel(u"lblIdattivita"_s, u"N° Attività"_s, picAttivita, 60, 45, buttonLabelFont());
+    txtIdattivita = makeTextBox(u"txtIdattivita"_s, picAttivita, 60, 285, 1500);
     txtIdattivita->setEnabled(false);
     imgCercaAttivitaProgetto = makeCommandImage(u"imgCercaAttivitaProgetto"_s, picAttivita, 1650, 250,
                                                 st->standardIcon(QStyle::SP_FileDialogContentsView));
 
     // Hours, call-out fee and travel: each section shows only where the
     // back office allows it.
-    picOreContrattoCons = gruppo(u"picOreContrattoCons"_s, p, 60, 1560, 2100);
-    lblOreContratto = didascalia(u"lblOreContratto"_s, u"Ore su Contratto"_s, picOreContrattoCons);
-    txtOreContratto = casella(u"txtOreContratto"_s, picOreContrattoCons, 60, 900);
+    picOreContrattoCons = makePane(u"picOreContrattoCons"_s, p, twipsRect(60, 1560, 2100, kAltezzaGruppo));
+    lblOreContratto = makeLabel(u"lblOreContratto"_s, u"Ore su Contratto"_s, picOreContrattoCons, 60, 45,
+                                buttonLabelFont());
+    txtOreContratto = makeTextBox(u"txtOreContratto"_s, picOreContrattoCons, 60, 285, 900);
 
-    picOreExtraContrattoCons = gruppo(u"picOreExtraContrattoCons"_s, p, 2220, 1560, 2100);
-    lblOreExtraContratto =
-        didascalia(u"lblOreExtraContratto"_s, u"Ore Extra Contratto"_s, picOreExtraContrattoCons);
-    txtOreExtraContratto = casella(u"txtOreExtraContratto"_s, picOreExtraContrattoCons, 60, 900);
+    picOreExtraContrattoCons =
+        makePane(u"picOreExtraContrattoCons"_s, p, twipsRect(2220, 1560, 2100, kAltezzaGruppo));
+    lblOreExtraContratto = makeLabel(u"lblOreExtraContratto"_s, u"Ore Extra Contratto"_s,
+                                     picOreExtraContrattoCons, 60, 45, buttonLabelFont());
+    txtOreExtraContratto = makeTextBox(u"txtOreExtraContratto"_s, picOreExtraContrattoCons, 60, 285, 900);
 
-    picOrePerseCons = gruppo(u"picOrePerseCons"_s, p, 4380, 1560, 2700);
-    lblOrePerse = didascalia(u"lblOrePerse"_s, u"Ore Perse o in Garanzia"_s, picOrePerseCons);
-    txtOrePerse = casella(u"txtOrePerse"_s, picOrePerseCons, 60, 900);
-    lblCronoHL = didascalia(u"lblCronoHL"_s, u"(hh:mm)"_s, picOrePerseCons, 1050, 330);
+    picOrePerseCons = makePane(u"picOrePerseCons"_s, p, twipsRect(4380, 1560, 2700, kAltezzaGruppo));
+    lblOrePerse =
+        makeLabel(u"lblOrePerse"_s, u"Ore Perse o in Garanzia"_s, picOrePerseCons, 60, 45, buttonLabelFont());
+    txtOrePerse = makeTextBox(u"txtOrePerse"_s, picOrePerseCons, 60, 285, 900);
+    lblCronoHL = makeLabel(u"lblCronoHL"_s, u"(hh:mm)"_s, picOrePerseCons, 1050, 330, buttonLabelFont());
     lblCronoHL->hide();
 
-    picDirittoChiamata = gruppo(u"picDirittoChiamata"_s, p, 7140, 1560, 1500);
-    didascalia(u"lblDirittoChiamata"_s, u"Diritto Chiamata"_s, picDirittoChiamata);
-    cmbDirittoChiamata = elenco(u"cmbDirittoChiamata"_s, picDirittoChiamata, 60, 900);
+    picDirittoChiamata = makePane(u"picDirittoChiamata"_s, p, twipsRect(7140, 1560, 1500, kAltezzaGruppo));
+    makeLabel(u"lblDirittoChiamata"_s, u"Diritto Chiamata"_s, picDirittoChiamata, 60, 45, buttonLabelFont());
+    cmbDirittoChiamata = makeCombo(u"cmbDirittoChiamata"_s, picDirittoChiamata, 60, 285, 900);
     cmbDirittoChiamata->addItems({u"S"_s, u"N"_s});
     cmbDirittoChiamata->setCurrentIndex(-1);
 
-    picTrasfertaCons = gruppo(u"picTrasfertaCons"_s, p, 8700, 1560, 1500);
-    didascalia(u"lblTrasferta"_s, u"Trasferta"_s, picTrasfertaCons);
-    cmbFlagTrasferta = elenco(u"cmbFlagTrasferta"_s, picTrasfertaCons, 60, 900);
+    picTrasfertaCons = makePane(u"picTrasfertaCons"_s, p, twipsRect(8700, 1560, 1500, kAltezzaGruppo));
+    makeLabel(u"lblTrasferta"_s, u"Trasferta"_s, picTrasfertaCons, 60, 45, buttonLabelFont());
+    cmbFlagTrasferta = makeCombo(u"cmbFlagTrasferta"_s, picTrasfertaCons, 60, 285, 900);
     cmbFlagTrasferta->addItems({u"S"_s, u"N"_s});
     cmbFlagTrasferta->setCurrentIndex(-1);
 
-    g = gruppo(u"picDescrizione"_s, p, 60, 2310, 6300, 2100);
-    didascalia(u"lblDescrizione"_s, u"Descrizione per Fatturazione"_s, g);
-    txtDescrizione = new QPlainTextEdit(g);
-    txtDescrizione->setObjectName(u"txtDescrizione"_s);
-    txtDescrizione->setFont(textBoxFont());
-    txtDescrizione->setGeometry(twipsRect(60, 285, 6180, 1740));
-    txtDescrizione->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    g = makePane(u"picDescrizione"_s, p, twipsRect(60, 2310, 6300, 2100));
+    makeLabel(u"lblDescrizione"_s, u"Descrizione per Fatturazione"_s, g, 60, 45, buttonLabelFont());
+    txtDescrizione = makeMultiLineBox(u"txtDescrizione"_s, g, twipsRect(60, 285, 6180, 1740));
     txtDescrizione->setTabChangesFocus(true);
 
-    g = gruppo(u"picNote"_s, p, 6420, 2310, 6375, 2100);
-    didascalia(u"lblNote"_s, u"Annotazioni Intervento"_s, g);
+    g = makePane(u"picNote"_s, p, twipsRect(6420, 2310, 6375, 2100));
+    makeLabel(u"lblNote"_s, u"Annotazioni Intervento"_s, g, 60, 45, buttonLabelFont());
     txtNote = makeMultiLineBox(u"txtNote"_s, g, twipsRect(60, 285, 5700, 1740));
     txtNote->setTabChangesFocus(true);
     imgEspandiNotaMandato = makeCommandImage(u"imgEspandiNotaMandato"_s, g, 5865, 285,
                                              st->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     // Travel.
-    g = gruppo(u"picPartenza"_s, p, 60, 4500, 4200);
-    didascalia(u"lblPartenza"_s, u"Partenza"_s, g);
-    cmbPartenze = elenco(u"cmbPartenze"_s, g, 60, 4080);
+    g = makePane(u"picPartenza"_s, p, twipsRect(60, 4500, 4200, kAltezzaGruppo));
+    makeLabel(u"lblPartenza"_s, u"Partenza"_s, g, 60, 45, buttonLabelFont());
+    cmbPartenze = makeCombo(u"cmbPartenze"_s, g, 60, 285, 4080);
 
-    g = gruppo(u"picMezzo"_s, p, 4320, 4500, 2940);
-    didascalia(u"lblMezzo"_s, u"Mezzo"_s, g);
-    txtMezzo = casella(u"txtMezzo"_s, g, 60, 2820);
+    g = makePane(u"picMezzo"_s, p, twipsRect(4320, 4500, 2940, kAltezzaGruppo));
+    makeLabel(u"lblMezzo"_s, u"Mezzo"_s, g, 60, 45, buttonLabelFont());
+    txtMezzo = makeTextBox(u"txtMezzo"_s, g, 60, 285, 2820);
 
-    g = gruppo(u"picKMIniziali"_s, p, 7320, 4500, 1800);
-    didascalia(u"lblKMIniziali"_s, u"KM. Iniziali"_s, g);
-    txtKMIniziali = casella(u"txtKMIniziali"_s, g, 60, 1680);
+    g = makePane(u"picKMIniziali"_s, p, twipsRect(7320, 4500, 1800, kAltezzaGruppo));
+    makeLabel(u"lblKMIniziali"_s, u"KM. Iniziali"_s, g, 60, 45, buttonLabelFont());
+    txtKMIniziali = makeTextBox(u"txtKMIniziali"_s, g, 60, 285, 1680);
 
-    g = gruppo(u"picKMFinali"_s, p, 9180, 4500, 1800);
-    didascalia(u"lblKMFinali"_s, u"KM. Finali"_s, g);
-    txtKMFinali = casella(u"txtKMFinali"_s, g, 60, 1680);
+    g = makePane(u"picKMFinali"_s, p, twipsRect(9180, 4500, 1800, kAltezzaGruppo));
+    makeLabel(u"lblKMFinali"_s, u"KM. Finali"_s, g, 60, 45, buttonLabelFont());
+    txtKMFinali = makeTextBox(u"txtKMFinali"_s, g, 60, 285, 1680);
 
-    g = gruppo(u"picKMPercorsi"_s, p, 11040, 4500, 1755);
-    didascalia(u"lblKMPercorsi"_s, u"KM. Percorsi"_s, g);
-    txtKMPercorsi = casella(u"txtKMPercorsi"_s, g, 60, 1635);
+    g = makePane(u"picKMPercorsi"_s, p, twipsRect(11040, 4500, 1755, kAltezzaGruppo));
+    makeLabel(u"lblKMPercorsi"_s, u"KM. Percorsi"_s, g, 60, 45, buttonLabelFont());
+    txtKMPercorsi = makeTextBox(u"txtKMPercorsi"_s, g, 60, 285, 1635);
     txtKMPercorsi->setEnabled(false);
 
     // The activity band: its state, closing date and the hours booked so far.
-    picConsuntivoAttivita = gruppo(u"picConsuntivoAttivita"_s, p, 60, 5280, 12735, 1560);
+    picConsuntivoAttivita = makePane(u"picConsuntivoAttivita"_s, p, twipsRect(60, 5280, 12735, 1560));
     QPalette band = picConsuntivoAttivita->palette();
-    band.setColor(QPalette::Window, kColoreFasciaAttivita);
+    band.setColor(QPalette::Window, kBandColour);
     picConsuntivoAttivita->setPalette(band);
     makeLabel(u"lblConsuntivoAttivita"_s, u"Consuntivo Attività"_s, picConsuntivoAttivita, 120, 45,
               titleLabelFont());
 
-    picStatoAttivita = gruppo(u"picStatoAttivita"_s, picConsuntivoAttivita, 120, 420, 2400);
-    didascalia(u"lblStatoAttivita"_s, u"Stato Attività"_s, picStatoAttivita);
-    cmbStatoAttivita = elenco(u"cmbStatoAttivita"_s, picStatoAttivita, 60, 2280);
+    picStatoAttivita =
+        makePane(u"picStatoAttivita"_s, picConsuntivoAttivita, twipsRect(120, 420, 2400, kAltezzaGruppo));
+    makeLabel(u"lblStatoAttivita"_s, u"Stato Attività"_s, picStatoAttivita, 60, 45, buttonLabelFont());
+    cmbStatoAttivita = makeCombo(u"cmbStatoAttivita"_s, picStatoAttivita, 60, 285, 2280);
     cmbStatoAttivita->addItems({u"A Aperto"_s, u"C Chiuso"_s});
     cmbStatoAttivita->setCurrentIndex(-1);
 
-    picDataChiusuraAttivita = gruppo(u"picDataChiusuraAttivita"_s, picConsuntivoAttivita, 2580, 420, 1500);
-    didascalia(u"lblDataChiusuraAttivita"_s, u"Data Chiusura"_s, picDataChiusuraAttivita);
-    txtDataChiusuraAttivita = casella(u"txtDataChiusuraAttivita"_s, picDataChiusuraAttivita, 60, 1380);
+    picDataChiusuraAttivita = makePane(u"picDataChiusuraAttivita"_s, picConsuntivoAttivita,
+                                       twipsRect(2580, 420, 1500, kAltezzaGruppo));
+    makeLabel(u"lblDataChiusuraAttivita"_s, u"Data Chiusura"_s, picDataChiusuraAttivita, 60, 45,
+              buttonLabelFont());
+    txtDataChiusuraAttivita =
+        makeTextBox(u"txtDataChiusuraAttivita"_s, picDataChiusuraAttivita, 60, 285, 1380);
     picDataChiusuraAttivita->hide();
 
     auto totale = [&](const QString& nome, const QString& testo, int x, QLabel*& label, QLineEdit*& box) {
-        QFrame* t = gruppo(u"pic"_s + nome.mid(3), picConsuntivoAttivita, x, 420, 2760);
-        label = didascalia(u"lbl"_s + nome.mid(3), testo, t);
-        box = casella(nome, t, 60, 1200);
+        QFrame* t =
+            makePane(u"pic"_s + nome.mid(3), picConsuntivoAttivita, twipsRect(x, 420, 2760, kAltezzaGruppo));
+        label = makeLabel(u"lbl"_s + nome.mid(3), testo, t, 60, 45, buttonLabelFont());
+        box = makeTextBox(nome, t, 60, 285, 1200);
         box->setEnabled(false);
     };
     totale(u"txtTotaleOreSuContratto"_s, u"Totale Ore su Contratto"_s, 4200, lblTotaleOreSuContratto,
@@ -196,32 +190,25 @@ void frmMandatoAttivita::creaControlli() {
            txtTotaleOrePerse);
 
     // The command column.
-    picBottoniAttivita = makePane(u"picBottoniAttivita"_s, this, twipsRect(12900, 0, 1050, 7530));
-    imgEsci = makeCommandImage(u"imgEsci"_s, picBottoniAttivita, 330, 120,
-                               st->standardIcon(QStyle::SP_DialogCloseButton));
-    didascaliaComando(u"lblEsci"_s, u"Esci"_s, picBottoniAttivita, 540);
-    imgNuovoMandato = makeCommandImage(u"imgNuovoMandato"_s, picBottoniAttivita, 330, 1080,
-                                       st->standardIcon(QStyle::SP_FileIcon));
-    didascaliaComando(u"lblNuovoMandato"_s, u"Nuovo Mandato"_s, picBottoniAttivita, 1500);
-    imgAggiornaMandato = makeCommandImage(u"imgAggiornaMandato"_s, picBottoniAttivita, 330, 2160,
-                                          st->standardIcon(QStyle::SP_DialogSaveButton));
-    didascaliaComando(u"lblAggiornaMandato"_s, u"Aggiorna Mandato"_s, picBottoniAttivita, 2580);
-    imgCancellaMandato = makeCommandImage(u"imgCancellaMandato"_s, picBottoniAttivita, 330, 3240,
-                                          st->standardIcon(QStyle::SP_TrashIcon));
-    didascaliaComando(u"lblCancellaMandato"_s, u"Cancella Mandato"_s, picBottoniAttivita, 3660);
+    picBottoniAttivita = makeButtonColumn(twipsRect(12900, 0, 1050, 7530), u"picBottoniAttivita"_s);
+    imgEsci = addCommand(u"imgEsci"_s, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    addCommandCaption(u"lblEsci"_s, u"Esci"_s, 540);
+    imgNuovoMandato = addCommand(u"imgNuovoMandato"_s, 330, 1080, st->standardIcon(QStyle::SP_FileIcon));
+    addCommandCaption(u"lblNuovoMandato"_s, u"Nuovo Mandato"_s, 1500);
+    imgAggiornaMandato =
+        addCommand(u"imgAggiornaMandato"_s, 330, 2160, st->standardIcon(QStyle::SP_DialogSaveButton));
+    addCommandCaption(u"lblAggiornaMandato"_s, u"Aggiorna Mandato"_s, 2580);
+    imgCancellaMandato =
+        addCommand(u"imgCancellaMandato"_s, 330, 3240, st->standardIcon(QStyle::SP_TrashIcon));
+    addCommandCaption(u"lblCancellaMandato"_s, u"Cancella Mandato"_s, 3660);
 
     // The title pick list lies outside the window until it is wanted.
-    lstTitoloAttivita = new QListWidget(this);
-    lstTitoloAttivita->setObjectName(u"lstTitoloAttivita"_s);
-    lstTitoloAttivita->setFont(textBoxFont());
-    lstTitoloAttivita->resize(twips(4200), twips(1800));
-    lstTitoloAttivita->move(-width(), -height());
+    lstTitoloAttivita =
+        makeListBox(u"lstTitoloAttivita"_s, this, QRect(-width(), -height(), twips(4200), twips(1800)));
 
-    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
-    hScrollShiftForm->setObjectName(u"hScrollShiftForm"_s);
-    hScrollShiftForm->setGeometry(twipsRect(0, 7530, 13950, 255));
-    hScrollShiftForm->setRange(0, 1);
-    hScrollShiftForm->hide();
+    makeShiftBar(7530, 13950);
+    setShiftedPanes({picMandatoAttivita}, picMandatoAttivita->width() / 3);
+    setTopOn800x600(TopOn800x600::WorkArea);
 
     // What can be typed (and pasted) in each field.
     installKeyFilter(txtMandato, KeyRule::Numero);
@@ -264,13 +251,6 @@ void frmMandatoAttivita::preparazioneComune() {
     loadComboCausaliMandato(cmbCausale, u"####"_s);
 }
 
-void frmMandatoAttivita::adattaSchermo() {
-    if (!isScreen800x600())
-        return;
-    hScrollShiftForm->show();
-    setFixedSize(width(), hScrollShiftForm->geometry().bottom() + 1);
-}
-
 bool frmMandatoAttivita::dataFatturazioneDisponibile() {
     lblDataFatturazione->setText(getDataFatturazione());
     return !lblDataFatturazione->text().isEmpty();
@@ -281,12 +261,7 @@ void frmMandatoAttivita::mostraModale() {
 }
 
 void frmMandatoAttivita::placeOnScreen() {
-    FixedDialog::placeOnScreen();
-    if (isScreen800x600()) {
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (screen)
-            move(x(), screen->availableGeometry().top());
-    }
+    DialogFrame::placeOnScreen();
     if (m_modo == mandatoattivita::kModoExt && txtMandato->isEnabled())
         txtMandato->setFocus();
 }
@@ -295,7 +270,7 @@ void frmMandatoAttivita::execute(const QString& parCodiceOperatore, const QStrin
     try {
         preparazioneComune();
         impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
-        step([&] { adattaSchermo(); });
+        step([&] { showShiftBarOn800x600(); });
         bool fatturazione = false;
         step([&] { fatturazione = dataFatturazioneDisponibile(); });
         if (!fatturazione)
@@ -319,7 +294,7 @@ void frmMandatoAttivita::executeInserimentoMandatoExt(const QString& parCodiceOp
     try {
         preparazioneComune();
         impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
-        step([&] { adattaSchermo(); });
+        step([&] { showShiftBarOn800x600(); });
         bool fatturazione = false;
         step([&] { fatturazione = dataFatturazioneDisponibile(); });
         if (!fatturazione)
@@ -372,7 +347,7 @@ void frmMandatoAttivita::executeModificaMandatoExt(const QString& parCodiceOpera
         preparazioneComune();
         disabilitaCampiMandato();
         impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
-        step([&] { adattaSchermo(); });
+        step([&] { showShiftBarOn800x600(); });
         bool fatturazione = false;
         step([&] { fatturazione = dataFatturazioneDisponibile(); });
         if (!fatturazione)

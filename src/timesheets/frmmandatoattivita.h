@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 #include "timesheets/salvamandato.h"
 
 class QComboBox;
@@ -8,7 +8,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class QScrollBar;
 
 // "RAPPORTO CONSULENTE": the consultant's time sheet. One entry (mandato) of
 // table mandato_attivita at a time: shown, created, changed or deleted, the
@@ -19,7 +18,7 @@ class QScrollBar;
 // empties itself after a save), "EXT" another window on one item (key fields
 // locked, closes after a save or a deletion attempt), "EXTATT" the silent
 // booking of an activity's change of state.
-class frmMandatoAttivita : public FixedDialog {
+class frmMandatoAttivita : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmMandatoAttivita(QWidget* parent = nullptr);
@@ -114,7 +113,6 @@ class frmMandatoAttivita : public FixedDialog {
     QLineEdit* txtTotaleOrePerse;
 
     QListWidget* lstTitoloAttivita;
-    QScrollBar* hScrollShiftForm;
 
   protected:
     void placeOnScreen() override;
@@ -127,8 +125,6 @@ class frmMandatoAttivita : public FixedDialog {
 
     // Shared by every entry point: combos filled, nothing chosen.
     void preparazioneComune();
-    // On an 800 x 600 screen the shift bar shows and the window grows by it.
-    void adattaSchermo();
     // The back office's last invoice date into lblDataFatturazione; false
     // when there is none.
     bool dataFatturazioneDisponibile();
@@ -138,7 +134,6 @@ class frmMandatoAttivita : public FixedDialog {
     void resetCampiMandato();
     void nuovoMandato();
     void esci();
-    void shiftForm();
     void impostaTipiOre(const QString& flagsOre, const QString& flagsSezioni);
     void calcolaTotaliOre();
     void caricaInfoAttivita();

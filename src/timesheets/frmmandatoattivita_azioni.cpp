@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 
 #include <cmath>
 
@@ -85,8 +84,6 @@ void frmMandatoAttivita::collegaEventi() {
             protetto(this, &frmMandatoAttivita::cmbStatoAttivita_Click));
     connect(lstTitoloAttivita, &QListWidget::itemSelectionChanged, this,
             protetto(this, &frmMandatoAttivita::lstTitoloAttivita_Click));
-    connect(hScrollShiftForm, &QScrollBar::valueChanged, this,
-            protetto(this, &frmMandatoAttivita::shiftForm));
 
     installLeaveCheck(cmbOperatori, [this] { setControlTag(cmbOperatori, QString()); });
     installLeaveCheck(txtMandato, protetto(this, &frmMandatoAttivita::txtMandato_Validate));
@@ -245,17 +242,6 @@ void frmMandatoAttivita::esci() {
 void frmMandatoAttivita::chiudi() {
     if (isVisible())
         closeWith(Accepted);
-}
-
-void frmMandatoAttivita::shiftForm() {
-    const int terzo = picMandatoAttivita->width() / 3;
-    if (picMandatoAttivita->x() != 0) {
-        picMandatoAttivita->move(0, picMandatoAttivita->y());
-        picBottoniAttivita->move(picBottoniAttivita->x() + terzo, picBottoniAttivita->y());
-    } else {
-        picMandatoAttivita->move(-terzo, picMandatoAttivita->y());
-        picBottoniAttivita->move(picBottoniAttivita->x() - terzo, picBottoniAttivita->y());
-    }
 }
 
 // --- Hour sections, totals, the chosen activity ---

@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -58,7 +57,7 @@ QString annoApertura(const RecordSet& rs) {
 } // namespace
 
 frmMandatoLumo03::frmMandatoLumo03(QWidget* parent)
-    : FixedDialog(u"frmMandatoLumo03"_s, u"RAPPORTO PROGRAMMATORE"_s, {13995, 6120}, parent) {
+    : DialogFrame(u"frmMandatoLumo03"_s, u"RAPPORTO PROGRAMMATORE"_s, {13995, 6120}, parent) {
     creaControlli();
     collegaEventi();
 }
@@ -70,76 +69,77 @@ void frmMandatoLumo03::creaControlli() {
     picMandatoAttivita->setAutoFillBackground(false);
     QWidget* p = picMandatoAttivita;
 
-    QFrame* g = gruppo(u"picProgrammatore"_s, p, 60, 60, 3300);
-    didascalia(u"lblProgrammatore"_s, u"Programmatore"_s, g);
-    cmbProgrammatori = elenco(u"cmbProgrammatori"_s, g, 60, 3180);
+    QFrame* g = makePane(u"picProgrammatore"_s, p, twipsRect(60, 60, 3300, kAltezzaGruppo));
+    makeLabel(u"lblProgrammatore"_s, u"Programmatore"_s, g, 60, 45, buttonLabelFont());
+    cmbProgrammatori = makeCombo(u"cmbProgrammatori"_s, g, 60, 285, 3180);
 
-    g = gruppo(u"picMandato"_s, p, 3420, 60, 2160);
-    didascalia(u"lblMandato"_s, u"Archivio Mandato"_s, g);
-    txtMandato = casella(u"txtMandato"_s, g, 60, 1500);
+    g = makePane(u"picMandato"_s, p, twipsRect(3420, 60, 2160, kAltezzaGruppo));
+    makeLabel(u"lblMandato"_s, u"Archivio Mandato"_s, g, 60, 45, buttonLabelFont());
+    txtMandato = makeTextBox(u"txtMandato"_s, g, 60, 285, 1500);
     imgCercaMandatiLumo03 = makeCommandImage(u"imgCercaMandatiLumo03"_s, g, 1650, 250,
                                              st->standardIcon(QStyle::SP_FileDialogContentsView));
 
-    g = gruppo(u"picDataMandato"_s, p, 5640, 60, 1500);
-    didascalia(u"lblDataMandato"_s, u"Data Intervento"_s, g);
-    txtDataMandato = casella(u"txtDataMandato"_s, g, 60, 1380);
+    g = makePane(u"picDataMandato"_s, p, twipsRect(5640, 60, 1500, kAltezzaGruppo));
+    makeLabel(u"lblDataMandato"_s, u"Data Intervento"_s, g, 60, 45, buttonLabelFont());
+    txtDataMandato = makeTextBox(u"txtDataMandato"_s, g, 60, 285, 1380);
 
-    g = gruppo(u"picLumo03"_s, p, 7200, 60, 2100);
-    didascalia(u"lblLumo03"_s, u"Archivio Ordini di Lavoro"_s, g);
-    txtLumo03 = casella(u"txtLumo03"_s, g, 60, 1980);
+    g = makePane(u"picLumo03"_s, p, twipsRect(7200, 60, 2100, kAltezzaGruppo));
+    makeLabel(u"lblLumo03"_s, u"Archivio Ordini di Lavoro"_s, g, 60, 45, buttonLabelFont());
+    txtLumo03 = makeTextBox(u"txtLumo03"_s, g, 60, 285, 1980);
 
-    g = gruppo(u"picOreLavorate"_s, p, 9360, 60, 1500);
-    didascalia(u"lblOreLavorate"_s, u"Ore Lavorate"_s, g);
-    txtOreLavorate = casella(u"txtOreLavorate"_s, g, 60, 1380);
+    g = makePane(u"picOreLavorate"_s, p, twipsRect(9360, 60, 1500, kAltezzaGruppo));
+    makeLabel(u"lblOreLavorate"_s, u"Ore Lavorate"_s, g, 60, 45, buttonLabelFont());
+    txtOreLavorate = makeTextBox(u"txtOreLavorate"_s, g, 60, 285, 1380);
 
     // The order's booked hours, beside the entry.
-    g = gruppo(u"picConsuntivoOrdine"_s, p, 10920, 60, 1995, 2070);
+    g = makePane(u"picConsuntivoOrdine"_s, p, twipsRect(10920, 60, 1995, 2070));
     QLabel* titolo =
         makeLabel(u"lblConsuntivoOrdine"_s, u"Consuntivo Ordine di Lavoro"_s, g, 60, 45, titleLabelFont());
     titolo->setWordWrap(true);
     titolo->setGeometry(twipsRect(60, 45, 1875, 720));
-    didascalia(u"lblTotaleOreLavorate"_s, u"Totale Ore Lavorate"_s, g, 60, 900);
-    txtTotaleOreLavorate = casella(u"txtTotaleOreLavorate"_s, g, 60, 1875, 1140);
+    makeLabel(u"lblTotaleOreLavorate"_s, u"Totale Ore Lavorate"_s, g, 60, 900, buttonLabelFont());
+    txtTotaleOreLavorate = makeTextBox(u"txtTotaleOreLavorate"_s, g, 60, 1140, 1875);
     txtTotaleOreLavorate->setEnabled(false);
 
-    g = gruppo(u"picDescrizioneOrdine"_s, p, 60, 810, 10800, 1320);
-    didascalia(u"lblDescrizioneOrdine"_s, u"Descrizione Ordine"_s, g);
-    txtDescrizioneOrdine =
-        casellaMultiRiga(new QPlainTextEdit(g), u"txtDescrizioneOrdine"_s, twipsRect(60, 285, 10680, 975));
+    g = makePane(u"picDescrizioneOrdine"_s, p, twipsRect(60, 810, 10800, 1320));
+    makeLabel(u"lblDescrizioneOrdine"_s, u"Descrizione Ordine"_s, g, 60, 45, buttonLabelFont());
+    txtDescrizioneOrdine = makeMultiLineBox(u"txtDescrizioneOrdine"_s, g, twipsRect(60, 285, 10680, 975));
+    txtDescrizioneOrdine->setTabChangesFocus(true);
     txtDescrizioneOrdine->setEnabled(false);
 
-    g = gruppo(u"picDescrizione"_s, p, 60, 2190, 6300, 2400);
-    didascalia(u"lblDescrizione"_s, u"Descrizione Intervento"_s, g);
-    txtDescrizione =
-        casellaMultiRiga(new QPlainTextEdit(g), u"txtDescrizione"_s, twipsRect(60, 285, 6180, 2055));
+    g = makePane(u"picDescrizione"_s, p, twipsRect(60, 2190, 6300, 2400));
+    makeLabel(u"lblDescrizione"_s, u"Descrizione Intervento"_s, g, 60, 45, buttonLabelFont());
+    txtDescrizione = makeMultiLineBox(u"txtDescrizione"_s, g, twipsRect(60, 285, 6180, 2055));
+    txtDescrizione->setTabChangesFocus(true);
 
-    g = gruppo(u"picNote"_s, p, 6420, 2190, 6495, 2400);
-    didascalia(u"lblNote"_s, u"Annotazioni Intervento"_s, g);
-    txtNote = casellaMultiRiga(new QPlainTextEdit(g), u"txtNote"_s, twipsRect(60, 285, 5880, 2055));
+    g = makePane(u"picNote"_s, p, twipsRect(6420, 2190, 6495, 2400));
+    makeLabel(u"lblNote"_s, u"Annotazioni Intervento"_s, g, 60, 45, buttonLabelFont());
+    txtNote = makeMultiLineBox(u"txtNote"_s, g, twipsRect(60, 285, 5880, 2055));
+    txtNote->setTabChangesFocus(true);
     txtNote->setEnabled(false);
     imgEspandiNotaMandato = makeCommandImage(u"imgEspandiNotaMandato"_s, g, 6000, 285,
                                              st->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     // Travel.
-    g = gruppo(u"picPartenza"_s, p, 60, 4650, 4200);
-    didascalia(u"lblPartenza"_s, u"Partenza"_s, g);
-    cmbPartenze = elenco(u"cmbPartenze"_s, g, 60, 4080);
+    g = makePane(u"picPartenza"_s, p, twipsRect(60, 4650, 4200, kAltezzaGruppo));
+    makeLabel(u"lblPartenza"_s, u"Partenza"_s, g, 60, 45, buttonLabelFont());
+    cmbPartenze = makeCombo(u"cmbPartenze"_s, g, 60, 285, 4080);
 
-    g = gruppo(u"picMezzo"_s, p, 4320, 4650, 2940);
-    didascalia(u"lblMezzo"_s, u"Mezzo"_s, g);
-    txtMezzo = casella(u"txtMezzo"_s, g, 60, 2820);
+    g = makePane(u"picMezzo"_s, p, twipsRect(4320, 4650, 2940, kAltezzaGruppo));
+    makeLabel(u"lblMezzo"_s, u"Mezzo"_s, g, 60, 45, buttonLabelFont());
+    txtMezzo = makeTextBox(u"txtMezzo"_s, g, 60, 285, 2820);
 
-    g = gruppo(u"picKMIniziali"_s, p, 7320, 4650, 1800);
-    didascalia(u"lblKMIniziali"_s, u"KM. Iniziali"_s, g);
-    txtKMIniziali = casella(u"txtKMIniziali"_s, g, 60, 1680);
+    g = makePane(u"picKMIniziali"_s, p, twipsRect(7320, 4650, 1800, kAltezzaGruppo));
+    makeLabel(u"lblKMIniziali"_s, u"KM. Iniziali"_s, g, 60, 45, buttonLabelFont());
+    txtKMIniziali = makeTextBox(u"txtKMIniziali"_s, g, 60, 285, 1680);
 
-    g = gruppo(u"picKMFinali"_s, p, 9180, 4650, 1800);
-    didascalia(u"lblKMFinali"_s, u"KM. Finali"_s, g);
-    txtKMFinali = casella(u"txtKMFinali"_s, g, 60, 1680);
+    g = makePane(u"picKMFinali"_s, p, twipsRect(9180, 4650, 1800, kAltezzaGruppo));
+    makeLabel(u"lblKMFinali"_s, u"KM. Finali"_s, g, 60, 45, buttonLabelFont());
+    txtKMFinali = makeTextBox(u"txtKMFinali"_s, g, 60, 285, 1680);
 
-    g = gruppo(u"picKMPercorsi"_s, p, 11040, 4650, 1875);
-    didascalia(u"lblKMPercorsi"_s, u"KM. Percorsi"_s, g);
-    txtKMPercorsi = casella(u"txtKMPercorsi"_s, g, 60, 1755);
+    g = makePane(u"picKMPercorsi"_s, p, twipsRect(11040, 4650, 1875, kAltezzaGruppo));
+    makeLabel(u"lblKMPercorsi"_s, u"KM. Percorsi"_s, g, 60, 45, buttonLabelFont());
+    txtKMPercorsi = makeTextBox(u"txtKMPercorsi"_s, g, 60, 285, 1755);
     txtKMPercorsi->setEnabled(false);
 
     // Refuses, once, an order without document folder after its box is left.
@@ -149,25 +149,20 @@ void frmMandatoLumo03::creaControlli() {
     tmrValidate->setSingleShot(true);
 
     // The command column.
-    picBottoniAttivita = makePane(u"picBottoniAttivita"_s, this, twipsRect(12975, 0, 1020, 6120));
-    imgEsci = makeCommandImage(u"imgEsci"_s, picBottoniAttivita, 315, 120,
-                               st->standardIcon(QStyle::SP_DialogCloseButton));
-    didascaliaComando(u"lblEsci"_s, u"Esci"_s, picBottoniAttivita, 540, 1020);
-    imgNuovoMandato = makeCommandImage(u"imgNuovoMandato"_s, picBottoniAttivita, 315, 1080,
-                                       st->standardIcon(QStyle::SP_FileIcon));
-    didascaliaComando(u"lblNuovoMandato"_s, u"Nuovo Mandato"_s, picBottoniAttivita, 1500, 1020);
-    imgAggiornaMandato = makeCommandImage(u"imgAggiornaMandato"_s, picBottoniAttivita, 315, 2160,
-                                          st->standardIcon(QStyle::SP_DialogSaveButton));
-    didascaliaComando(u"lblAggiornaMandato"_s, u"Aggiorna Mandato"_s, picBottoniAttivita, 2580, 1020);
-    imgCancellaMandato = makeCommandImage(u"imgCancellaMandato"_s, picBottoniAttivita, 315, 3240,
-                                          st->standardIcon(QStyle::SP_TrashIcon));
-    didascaliaComando(u"lblCancellaMandato"_s, u"Cancella Mandato"_s, picBottoniAttivita, 3660, 1020);
+    picBottoniAttivita = makeButtonColumn(twipsRect(12975, 0, 1020, 6120), u"picBottoniAttivita"_s);
+    imgEsci = addCommand(u"imgEsci"_s, 315, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    addCommandCaption(u"lblEsci"_s, u"Esci"_s, 540);
+    imgNuovoMandato = addCommand(u"imgNuovoMandato"_s, 315, 1080, st->standardIcon(QStyle::SP_FileIcon));
+    addCommandCaption(u"lblNuovoMandato"_s, u"Nuovo Mandato"_s, 1500);
+    imgAggiornaMandato =
+        addCommand(u"imgAggiornaMandato"_s, 315, 2160, st->standardIcon(QStyle::SP_DialogSaveButton));
+    addCommandCaption(u"lblAggiornaMandato"_s, u"Aggiorna Mandato"_s, 2580);
+    imgCancellaMandato =
+        addCommand(u"imgCancellaMandato"_s, 315, 3240, st->standardIcon(QStyle::SP_TrashIcon));
+    addCommandCaption(u"lblCancellaMandato"_s, u"Cancella Mandato"_s, 3660);
 
-    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
-    hScrollShiftForm->setObjectName(u"hScrollShiftForm"_s);
-    hScrollShiftForm->setGeometry(twipsRect(0, 6120, 13995, 255));
-    hScrollShiftForm->setRange(0, 1);
-    hScrollShiftForm->hide();
+    makeShiftBar(6120, 13995);
+    setShiftedPanes({picMandatoAttivita}, picMandatoAttivita->width() / 3);
 
     // What can be typed (and pasted) in each field.
     installKeyFilter(txtMandato, KeyRule::Numero);
@@ -207,7 +202,6 @@ void frmMandatoLumo03::collegaEventi() {
     connect(cmbProgrammatori, &QComboBox::currentIndexChanged, this,
             protetto(this, &frmMandatoLumo03::cmbProgrammatori_Click));
     connect(tmrValidate, &QTimer::timeout, this, protetto(this, &frmMandatoLumo03::tmrValidate_Timer));
-    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, protetto(this, &frmMandatoLumo03::shiftForm));
 
     installLeaveCheck(cmbProgrammatori, [this] { setControlTag(cmbProgrammatori, QString()); });
     installLeaveCheck(txtMandato, protetto(this, &frmMandatoLumo03::txtMandato_Validate));
@@ -233,13 +227,6 @@ void frmMandatoLumo03::preparazioneComune() {
     txtDescrizioneOrdine->clear();
 }
 
-void frmMandatoLumo03::adattaSchermo() {
-    if (!isScreen800x600())
-        return;
-    hScrollShiftForm->show();
-    setFixedSize(width(), hScrollShiftForm->geometry().bottom() + 1);
-}
-
 void frmMandatoLumo03::blocca(bool ancheCancella) {
     m_bloccati = {cmbProgrammatori, txtLumo03, txtMandato, imgNuovoMandato, imgCercaMandatiLumo03};
     if (ancheCancella)
@@ -252,7 +239,7 @@ void frmMandatoLumo03::execute() {
     try {
         preparazioneComune();
         disabilitaCampiMandatoLumo03();
-        step([&] { adattaSchermo(); });
+        step([&] { showShiftBarOn800x600(); });
         m_modo = ml::kModoMenu;
         exec();
     } catch (const VelmaroError& e) {
@@ -270,7 +257,7 @@ void frmMandatoLumo03::executeInserimentoMandatoExt(const QString& parIdLumo03,
     step([&] { displayDatiLumo03(parIdLumo03); });
     step([&] { calcolaTotaleOreLavorate(); });
     step([&] { blocca(true); });
-    step([&] { adattaSchermo(); });
+    step([&] { showShiftBarOn800x600(); });
     m_modo = ml::kModoExt;
     exec();
 }
@@ -281,7 +268,7 @@ void frmMandatoLumo03::executeModificaMandatoExt(const QString& parIdOperatore, 
     step([&] { txtMandato->setText(parIdMandato.trimmed()); });
     step([&] { blocca(false); });
     step([&] { caricaMandatoLumo03(parIdOperatore, 0, valoreIntero(parIdMandato)); });
-    step([&] { adattaSchermo(); });
+    step([&] { showShiftBarOn800x600(); });
     m_modo = ml::kModoExt;
     exec();
 }
@@ -470,17 +457,6 @@ void frmMandatoLumo03::calcolaKmPercorsi() {
             txtKMPercorsi->clear();
     } catch (const VelmaroError&) {
         txtKMPercorsi->clear();
-    }
-}
-
-void frmMandatoLumo03::shiftForm() {
-    const int terzo = picMandatoAttivita->width() / 3;
-    if (picMandatoAttivita->x() == 0) {
-        picMandatoAttivita->move(-terzo, picMandatoAttivita->y());
-        picBottoniAttivita->move(picBottoniAttivita->x() - terzo, picBottoniAttivita->y());
-    } else {
-        picMandatoAttivita->move(0, picMandatoAttivita->y());
-        picBottoniAttivita->move(picBottoniAttivita->x() + terzo, picBottoniAttivita->y());
     }
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 #include "timesheets/salvamandatolumo03.h"
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QScrollBar;
 class QTimer;
 
 // "RAPPORTO PROGRAMMATORE": the programmer's time sheet. One entry (mandato)
@@ -17,7 +16,7 @@ class QTimer;
 // empties itself after a save), "EXT" another window on one order or one
 // entry (programmer, order and number locked; closes after a save or a
 // deletion attempt).
-class frmMandatoLumo03 : public FixedDialog {
+class frmMandatoLumo03 : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmMandatoLumo03(QWidget* parent = nullptr);
@@ -64,7 +63,6 @@ class frmMandatoLumo03 : public FixedDialog {
     QLineEdit* txtKMPercorsi;
     QLineEdit* txtTotaleOreLavorate;
     QTimer* tmrValidate;
-    QScrollBar* hScrollShiftForm;
 
   private:
     void creaControlli();
@@ -72,8 +70,6 @@ class frmMandatoLumo03 : public FixedDialog {
 
     // Shared by the entry points: combos filled, nothing chosen.
     void preparazioneComune();
-    // On an 800 x 600 screen the shift bar shows and the window grows by it.
-    void adattaSchermo();
     // Programmer, order, number and the two commands locked for mode "EXT".
     void blocca(bool ancheCancella);
 
@@ -84,7 +80,6 @@ class frmMandatoLumo03 : public FixedDialog {
     void pulisciOrdine();
     void calcolaTotaleOreLavorate();
     void calcolaKmPercorsi();
-    void shiftForm();
     void esci();
 
     // Handlers.

@@ -22,14 +22,11 @@
 #include "timesheets/timesheetwidgets.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,7 +55,7 @@ QString oggiGGMMAA() {
 } // namespace
 
 frmMandatoLumoXL::frmMandatoLumoXL(QWidget* parent)
-    : FixedDialog(u"frmMandatoLumoXL"_s, u"RAPPORTO TECNICO"_s, {13050, 8160}, parent) {
+    : DialogFrame(u"frmMandatoLumoXL"_s, u"RAPPORTO TECNICO"_s, {13050, 8160}, parent) {
     creaControlli();
     collegaEventi();
 }
@@ -68,20 +65,20 @@ void frmMandatoLumoXL::creaControlli() {
 
     // The request.
     picAttivita = makePane(u"picAttivita"_s, this, twipsRect(0, 0, 12015, 1380));
-    QFrame* g = gruppo(u"picIdLumoXL"_s, picAttivita, 60, 60, 1320);
-    didascalia(u"lblIdLumoXL"_s, u"N° Attività"_s, g);
-    txtIdLumoXL = casella(u"txtIdLumoXL"_s, g, 60, 1200);
+    QFrame* g = makePane(u"picIdLumoXL"_s, picAttivita, twipsRect(60, 60, 1320, kAltezzaGruppo));
+    makeLabel(u"lblIdLumoXL"_s, u"N° Attività"_s, g, 60, 45, buttonLabelFont());
+    txtIdLumoXL = makeTextBox(u"txtIdLumoXL"_s, g, 60, 285, 1200);
     setControlTag(txtIdLumoXL, QString());
 
-    g = gruppo(u"picDitta"_s, picAttivita, 1440, 60, 4200);
-    didascalia(u"lblDitta"_s, u"Cliente"_s, g);
-    txtDitta = casella(u"txtDitta"_s, g, 60, 4080);
+    g = makePane(u"picDitta"_s, picAttivita, twipsRect(1440, 60, 4200, kAltezzaGruppo));
+    makeLabel(u"lblDitta"_s, u"Cliente"_s, g, 60, 45, buttonLabelFont());
+    txtDitta = makeTextBox(u"txtDitta"_s, g, 60, 285, 4080);
     txtDitta->setEnabled(false);
-    txtOperatoreLumoXL = casella(u"txtOperatoreLumoXL"_s, g, 60, 600);
+    txtOperatoreLumoXL = makeTextBox(u"txtOperatoreLumoXL"_s, g, 60, 285, 600);
     txtOperatoreLumoXL->hide();
 
-    g = gruppo(u"picDescrizioneLumoXL"_s, picAttivita, 5700, 60, 6255, 1260);
-    didascalia(u"lblDescrizioneLumoXL"_s, u"Descrizione attività"_s, g);
+    g = makePane(u"picDescrizioneLumoXL"_s, picAttivita, twipsRect(5700, 60, 6255, 1260));
+    makeLabel(u"lblDescrizioneLumoXL"_s, u"Descrizione attività"_s, g, 60, 45, buttonLabelFont());
     txtDescrizioneLumoXL = makeMultiLineBox(u"txtDescrizioneLumoXL"_s, g, twipsRect(60, 285, 5580, 915));
     txtDescrizioneLumoXL->setEnabled(false);
     imgEspandDescrizioneAttivita = makeCommandImage(u"imgEspandDescrizioneAttivita"_s, g, 5700, 285,
@@ -90,90 +87,86 @@ void frmMandatoLumoXL::creaControlli() {
     // The intervention.
     picMandato = makePane(u"picMandato"_s, this, twipsRect(0, 1410, 12015, 3840));
     QWidget* p = picMandato;
-    g = gruppo(u"picProgressivo"_s, p, 60, 60, 1500);
-    didascalia(u"lblProgressivo"_s, u"N° Intervento"_s, g);
-    cmbProgressivo = elenco(u"cmbProgressivo"_s, g, 60, 1380);
+    g = makePane(u"picProgressivo"_s, p, twipsRect(60, 60, 1500, kAltezzaGruppo));
+    makeLabel(u"lblProgressivo"_s, u"N° Intervento"_s, g, 60, 45, buttonLabelFont());
+    cmbProgressivo = makeCombo(u"cmbProgressivo"_s, g, 60, 285, 1380);
 
-    g = gruppo(u"picDataMandato"_s, p, 1620, 60, 1500);
-    didascalia(u"lblDataMandato"_s, u"Data Intervento"_s, g);
-    txtDataMandato = casella(u"txtDataMandato"_s, g, 60, 1380);
+    g = makePane(u"picDataMandato"_s, p, twipsRect(1620, 60, 1500, kAltezzaGruppo));
+    makeLabel(u"lblDataMandato"_s, u"Data Intervento"_s, g, 60, 45, buttonLabelFont());
+    txtDataMandato = makeTextBox(u"txtDataMandato"_s, g, 60, 285, 1380);
 
-    g = gruppo(u"picOperatori"_s, p, 3180, 60, 3300);
-    didascalia(u"lblOperatori"_s, u"Tecnico"_s, g);
-    cmbOperatori = elenco(u"cmbOperatori"_s, g, 60, 3180);
+    g = makePane(u"picOperatori"_s, p, twipsRect(3180, 60, 3300, kAltezzaGruppo));
+    makeLabel(u"lblOperatori"_s, u"Tecnico"_s, g, 60, 45, buttonLabelFont());
+    cmbOperatori = makeCombo(u"cmbOperatori"_s, g, 60, 285, 3180);
 
-    g = gruppo(u"picOre"_s, p, 6540, 60, 1500);
-    didascalia(u"lblOre"_s, u"Ore Intervento"_s, g);
-    txtOre = casella(u"txtOre"_s, g, 60, 1380);
+    g = makePane(u"picOre"_s, p, twipsRect(6540, 60, 1500, kAltezzaGruppo));
+    makeLabel(u"lblOre"_s, u"Ore Intervento"_s, g, 60, 45, buttonLabelFont());
+    txtOre = makeTextBox(u"txtOre"_s, g, 60, 285, 1380);
 
-    g = gruppo(u"picDescrizione"_s, p, 60, 810, 5940, 1500);
-    didascalia(u"lblDescrizione"_s, u"Descrizione per Fatturazione"_s, g);
-    txtDescrizione = new QPlainTextEdit(g);
-    txtDescrizione->setObjectName(u"txtDescrizione"_s);
-    txtDescrizione->setFont(textBoxFont());
-    txtDescrizione->setGeometry(twipsRect(60, 285, 5820, 1155));
-    txtDescrizione->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    g = makePane(u"picDescrizione"_s, p, twipsRect(60, 810, 5940, 1500));
+    makeLabel(u"lblDescrizione"_s, u"Descrizione per Fatturazione"_s, g, 60, 45, buttonLabelFont());
+    txtDescrizione = makeMultiLineBox(u"txtDescrizione"_s, g, twipsRect(60, 285, 5820, 1155));
     txtDescrizione->setTabChangesFocus(true);
 
-    g = gruppo(u"picNote"_s, p, 6060, 810, 5895, 1500);
-    didascalia(u"lblNote"_s, u"Annotazioni Interne"_s, g);
+    g = makePane(u"picNote"_s, p, twipsRect(6060, 810, 5895, 1500));
+    makeLabel(u"lblNote"_s, u"Annotazioni Interne"_s, g, 60, 45, buttonLabelFont());
     txtNote = makeMultiLineBox(u"txtNote"_s, g, twipsRect(60, 285, 5220, 1155));
     txtNote->setTabChangesFocus(true);
     imgEspandiNotaLumoXL = makeCommandImage(u"imgEspandiNotaLumoXL"_s, g, 5385, 285,
                                             st->standardIcon(QStyle::SP_FileDialogDetailedView));
 
-    g = gruppo(u"picPartenza"_s, p, 60, 2370, 4200);
-    didascalia(u"lblPartenza"_s, u"Partenza"_s, g);
-    cmbPartenze = elenco(u"cmbPartenze"_s, g, 60, 4080);
+    g = makePane(u"picPartenza"_s, p, twipsRect(60, 2370, 4200, kAltezzaGruppo));
+    makeLabel(u"lblPartenza"_s, u"Partenza"_s, g, 60, 45, buttonLabelFont());
+    cmbPartenze = makeCombo(u"cmbPartenze"_s, g, 60, 285, 4080);
 
-    g = gruppo(u"picMezzo"_s, p, 4320, 2370, 2700);
-    didascalia(u"lblMezzo"_s, u"Mezzo"_s, g);
-    txtMezzo = casella(u"txtMezzo"_s, g, 60, 2580);
+    g = makePane(u"picMezzo"_s, p, twipsRect(4320, 2370, 2700, kAltezzaGruppo));
+    makeLabel(u"lblMezzo"_s, u"Mezzo"_s, g, 60, 45, buttonLabelFont());
+    txtMezzo = makeTextBox(u"txtMezzo"_s, g, 60, 285, 2580);
 
-    g = gruppo(u"picKMIniziali"_s, p, 7080, 2370, 1600);
-    didascalia(u"lblKMIniziali"_s, u"KM. Iniziali"_s, g);
-    txtKMIniziali = casella(u"txtKMIniziali"_s, g, 60, 1480);
+    g = makePane(u"picKMIniziali"_s, p, twipsRect(7080, 2370, 1600, kAltezzaGruppo));
+    makeLabel(u"lblKMIniziali"_s, u"KM. Iniziali"_s, g, 60, 45, buttonLabelFont());
+    txtKMIniziali = makeTextBox(u"txtKMIniziali"_s, g, 60, 285, 1480);
 
-    g = gruppo(u"picKMFinali"_s, p, 8740, 2370, 1600);
-    didascalia(u"lblKMFinali"_s, u"KM. Finali"_s, g);
-    txtKMFinali = casella(u"txtKMFinali"_s, g, 60, 1480);
+    g = makePane(u"picKMFinali"_s, p, twipsRect(8740, 2370, 1600, kAltezzaGruppo));
+    makeLabel(u"lblKMFinali"_s, u"KM. Finali"_s, g, 60, 45, buttonLabelFont());
+    txtKMFinali = makeTextBox(u"txtKMFinali"_s, g, 60, 285, 1480);
 
-    g = gruppo(u"picKMPercorsi"_s, p, 10400, 2370, 1555);
-    didascalia(u"lblKMPercorsi"_s, u"KM. Percorsi"_s, g);
-    txtKMPercorsi = casella(u"txtKMPercorsi"_s, g, 60, 1435);
+    g = makePane(u"picKMPercorsi"_s, p, twipsRect(10400, 2370, 1555, kAltezzaGruppo));
+    makeLabel(u"lblKMPercorsi"_s, u"KM. Percorsi"_s, g, 60, 45, buttonLabelFont());
+    txtKMPercorsi = makeTextBox(u"txtKMPercorsi"_s, g, 60, 285, 1435);
     txtKMPercorsi->setEnabled(false);
 
-    g = gruppo(u"picCostoEsterno"_s, p, 60, 3090, 3900);
-    didascalia(u"lblCostoEsterno"_s, u"Costo riparazione fornitore esterno"_s, g);
-    txtCostoEsterno = casella(u"txtCostoEsterno"_s, g, 60, 1800);
+    g = makePane(u"picCostoEsterno"_s, p, twipsRect(60, 3090, 3900, kAltezzaGruppo));
+    makeLabel(u"lblCostoEsterno"_s, u"Costo riparazione fornitore esterno"_s, g, 60, 45, buttonLabelFont());
+    txtCostoEsterno = makeTextBox(u"txtCostoEsterno"_s, g, 60, 285, 1800);
 
-    g = gruppo(u"picCostoMateriale"_s, p, 4020, 3090, 2000);
-    didascalia(u"lblCostoMateriale"_s, u"Costo Materiale"_s, g);
-    txtCostoMateriale = casella(u"txtCostoMateriale"_s, g, 60, 1800);
+    g = makePane(u"picCostoMateriale"_s, p, twipsRect(4020, 3090, 2000, kAltezzaGruppo));
+    makeLabel(u"lblCostoMateriale"_s, u"Costo Materiale"_s, g, 60, 45, buttonLabelFont());
+    txtCostoMateriale = makeTextBox(u"txtCostoMateriale"_s, g, 60, 285, 1800);
 
-    g = gruppo(u"picCostoSostituzioni"_s, p, 6080, 3090, 2000);
-    didascalia(u"lblCostoSostituzioni"_s, u"Costo Sostituzioni"_s, g);
-    txtCostoSostituzioni = casella(u"txtCostoSostituzioni"_s, g, 60, 1800);
+    g = makePane(u"picCostoSostituzioni"_s, p, twipsRect(6080, 3090, 2000, kAltezzaGruppo));
+    makeLabel(u"lblCostoSostituzioni"_s, u"Costo Sostituzioni"_s, g, 60, 45, buttonLabelFont());
+    txtCostoSostituzioni = makeTextBox(u"txtCostoSostituzioni"_s, g, 60, 285, 1800);
 
     // The request's state after the intervention.
     picSaldo = makePane(u"picSaldo"_s, this, twipsRect(0, 5280, 2400, 2820));
     makeLabel(u"lblConsuntivoAttivita"_s, u"Consuntivo Attività"_s, picSaldo, 60, 45, titleLabelFont());
-    g = gruppo(u"picFlagSospeso"_s, picSaldo, 60, 420, 2280);
-    didascalia(u"lblFlagSospeso"_s, u"Stato Attività"_s, g);
-    cmbFlagSospeso = elenco(u"cmbFlagSospeso"_s, g, 60, 2160);
+    g = makePane(u"picFlagSospeso"_s, picSaldo, twipsRect(60, 420, 2280, kAltezzaGruppo));
+    makeLabel(u"lblFlagSospeso"_s, u"Stato Attività"_s, g, 60, 45, buttonLabelFont());
+    cmbFlagSospeso = makeCombo(u"cmbFlagSospeso"_s, g, 60, 285, 2160);
     cmbFlagSospeso->addItems({u"S Sospesa"_s, u"N Chiusa"_s});
     cmbFlagSospeso->setCurrentIndex(-1);
 
     // Totals and billing.
     picTotali = makePane(u"picTotali"_s, this, twipsRect(2430, 5280, 9585, 2820));
     auto totale = [this](const QString& nome, const QString& testo, int x, int y, int larghezza) {
-        QFrame* t = gruppo(u"pic"_s + nome.mid(3), picTotali, x, y, larghezza);
-        didascalia(u"lbl"_s + nome.mid(3), testo, t);
-        return casella(nome, t, 60, larghezza - 120);
+        QFrame* t = makePane(u"pic"_s + nome.mid(3), picTotali, twipsRect(x, y, larghezza, kAltezzaGruppo));
+        makeLabel(u"lbl"_s + nome.mid(3), testo, t, 60, 45, buttonLabelFont());
+        return makeTextBox(nome, t, 60, 285, larghezza - 120);
     };
-    g = gruppo(u"picDirittoChiamata"_s, picTotali, 60, 60, 1380);
-    didascalia(u"lblDirittoChiamata"_s, u"Diritto Chiamata"_s, g);
-    cmbDirittoChiamata = elenco(u"cmbDirittoChiamata"_s, g, 60, 1000);
+    g = makePane(u"picDirittoChiamata"_s, picTotali, twipsRect(60, 60, 1380, kAltezzaGruppo));
+    makeLabel(u"lblDirittoChiamata"_s, u"Diritto Chiamata"_s, g, 60, 45, buttonLabelFont());
+    cmbDirittoChiamata = makeCombo(u"cmbDirittoChiamata"_s, g, 60, 285, 1000);
     cmbDirittoChiamata->addItems({u"S"_s, u"N"_s});
     cmbDirittoChiamata->setCurrentIndex(-1);
     txtTotaleOre = totale(u"txtTotaleOre"_s, u"Totale Ore"_s, 1470, 60, 1140);
@@ -190,24 +183,25 @@ void frmMandatoLumoXL::creaControlli() {
                            txtTotaleCostoSostituzioni, txtImportoCalcolato, txtCausaleContrattoLumoXL})
         box->setEnabled(false);
 
-    g = gruppo(u"picTipoTariffa"_s, picTotali, 60, 1560, 3300);
-    didascalia(u"lblTipoTariffa"_s, u"Modalità Fatturazione"_s, g);
-    cmbTipoTariffa = elenco(u"cmbTipoTariffa"_s, g, 60, 3180);
+    g = makePane(u"picTipoTariffa"_s, picTotali, twipsRect(60, 1560, 3300, kAltezzaGruppo));
+    makeLabel(u"lblTipoTariffa"_s, u"Modalità Fatturazione"_s, g, 60, 45, buttonLabelFont());
+    cmbTipoTariffa = makeCombo(u"cmbTipoTariffa"_s, g, 60, 285, 3180);
     cmbTipoTariffa->addItems({u"S Standard"_s, u"X Specialistico"_s, u"H Orario Concordato"_s,
                               u"F Forfait Concordato"_s, u"G Garanzia"_s, u"C Pacchetto ore"_s});
     cmbTipoTariffa->setCurrentIndex(-1);
-    g = gruppo(u"picImportoAlternativo"_s, picTotali, 3420, 1560, 2000);
-    lblImportoAlternativo = didascalia(u"lblImportoAlternativo"_s, u"Costo Orario Conc."_s, g);
-    txtImportoAlternativo = casella(u"txtImportoAlternativo"_s, g, 60, 1880);
+    g = makePane(u"picImportoAlternativo"_s, picTotali, twipsRect(3420, 1560, 2000, kAltezzaGruppo));
+    lblImportoAlternativo =
+        makeLabel(u"lblImportoAlternativo"_s, u"Costo Orario Conc."_s, g, 60, 45, buttonLabelFont());
+    txtImportoAlternativo = makeTextBox(u"txtImportoAlternativo"_s, g, 60, 285, 1880);
     lblImportoAlternativo->hide();
     txtImportoAlternativo->hide();
 
     // The command column.
-    picBottoniAttivita = makePane(u"picBottoniAttivita"_s, this, twipsRect(12015, 0, 1035, 8160));
+    picBottoniAttivita = makeButtonColumn(twipsRect(12015, 0, 1035, 8160), u"picBottoniAttivita"_s);
     auto comando = [&](CommandImage*& img, const QString& nome, const QString& testo, int y,
                        QStyle::StandardPixmap icona) {
-        img = makeCommandImage(nome, picBottoniAttivita, 315, y, st->standardIcon(icona));
-        didascaliaComando(u"lbl"_s + nome.mid(3), testo, picBottoniAttivita, y + 420, 1035);
+        img = addCommand(nome, 315, y, st->standardIcon(icona));
+        addCommandCaption(u"lbl"_s + nome.mid(3), testo, y + 420);
     };
     comando(imgEsci, u"imgEsci"_s, u"Esci"_s, 120, QStyle::SP_DialogCloseButton);
     comando(imgNuovoMandato, u"imgNuovoMandato"_s, u"Nuovo Intervento"_s, 1080, QStyle::SP_FileIcon);
@@ -234,11 +228,9 @@ void frmMandatoLumoXL::creaControlli() {
     lblNextMandato->setGeometry(twipsRect(225, 6030, 585, 510));
     lblNextMandato->setText(u"+"_s);
 
-    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
-    hScrollShiftForm->setObjectName(u"hScrollShiftForm"_s);
-    hScrollShiftForm->setGeometry(twipsRect(0, 8160, 13050, 255));
-    hScrollShiftForm->setRange(0, 1);
-    hScrollShiftForm->hide();
+    makeShiftBar(8160, 13050);
+    setShiftedPanes({picAttivita, picMandato, picSaldo, picTotali}, picAttivita->width() / 3);
+    setTopOn800x600(TopOn800x600::WorkArea);
 
     // What can be typed (and pasted) in each field.
     installKeyFilter(txtIdLumoXL, KeyRule::Numero);
@@ -298,7 +290,6 @@ void frmMandatoLumoXL::collegaEventi() {
             protetto(this, &frmMandatoLumoXL::cmbOperatori_Click));
     connect(cmbTipoTariffa, &QComboBox::currentIndexChanged, this,
             protetto(this, &frmMandatoLumoXL::cmbTipoTariffa_Click));
-    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, protetto(this, &frmMandatoLumoXL::shiftForm));
 
     installLeaveCheck(cmbOperatori, [this] { setControlTag(cmbOperatori, QString()); });
     installLeaveCheck(txtIdLumoXL, protetto(this, &frmMandatoLumoXL::validateIdLumoXlInserito));
@@ -323,7 +314,7 @@ bool frmMandatoLumoXL::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    return FixedDialog::eventFilter(watched, event);
+    return DialogFrame::eventFilter(watched, event);
 }
 
 // --- Entry points ---
@@ -338,19 +329,7 @@ void frmMandatoLumoXL::preparazioneComune() {
     lblNextMandato->clear();
     lblBackMandato->clear();
     disabilitaCampiMandatoLumoXL();
-    if (isScreen800x600()) {
-        hScrollShiftForm->show();
-        setFixedSize(width(), hScrollShiftForm->geometry().bottom() + 1);
-    }
-}
-
-void frmMandatoLumoXL::placeOnScreen() {
-    FixedDialog::placeOnScreen();
-    if (isScreen800x600()) {
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (screen)
-            move(x(), screen->availableGeometry().top());
-    }
+    showShiftBarOn800x600();
 }
 
 void frmMandatoLumoXL::execute() {
@@ -810,14 +789,6 @@ void frmMandatoLumoXL::imgEspandiNotaLumoXL_Click() {
 void frmMandatoLumoXL::imgModificaAttivita_Click() {
     executeModificaAttivita();
     validateIdLumoXlInserito();
-}
-
-void frmMandatoLumoXL::shiftForm() {
-    const int passo = picAttivita->width() / 3;
-    const bool aPosto = picAttivita->x() == 0;
-    for (QFrame* pannello : {picAttivita, picMandato, picSaldo, picTotali})
-        pannello->move(aPosto ? pannello->x() - passo : pannello->x() + passo, pannello->y());
-    picBottoniAttivita->move(picBottoniAttivita->x() + (aPosto ? -passo : passo), picBottoniAttivita->y());
 }
 
 void frmMandatoLumoXL::chiudi() {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 #include "timesheets/salvamandatolumoxl.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QScrollBar;
 
 // "RAPPORTO TECNICO": the technician time sheet. The interventions
 // (mandato_lumoxl) of one technical-assistance request at a time: the request
@@ -19,7 +18,7 @@ class QScrollBar;
 // empties itself after a save), "EXT" the workspace on one request (closes
 // after a save), "SILENT" the open/close dialog re-saving the request's last
 // intervention without showing the window.
-class frmMandatoLumoXL : public FixedDialog {
+class frmMandatoLumoXL : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmMandatoLumoXL(QWidget* parent = nullptr);
@@ -101,10 +100,8 @@ class frmMandatoLumoXL : public FixedDialog {
     QLabel* imgBackNext;
     CommandImage* lblBackMandato;
     CommandImage* lblNextMandato;
-    QScrollBar* hScrollShiftForm;
 
   protected:
-    void placeOnScreen() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -121,7 +118,6 @@ class frmMandatoLumoXL : public FixedDialog {
     void calcolaKmPercorsi();
     // The loaded request dropped from the number box (Backspace, Tab, LF).
     void lasciaRichiesta();
-    void shiftForm();
     void chiudi();
 
     void cmbProgressivo_Click();

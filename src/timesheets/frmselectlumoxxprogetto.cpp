@@ -13,7 +13,6 @@
 
 #include <QEvent>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -48,51 +47,31 @@ double getOreMandatiAttivita(const QString& idProgetto, const QString& idAttivit
 }
 
 frmSelectLumoXXProgetto::frmSelectLumoXXProgetto(QWidget* parent)
-    : FixedDialog(u"frmSelectLumoXXProgetto"_s, u"LUMO"_s, {11250, 5130}, parent) {
+    : DialogFrame(u"frmSelectLumoXXProgetto"_s, u"LUMO"_s, {11250, 5130}, parent) {
     picSearchProjects = makePane(u"picSearchProjects"_s, this, twipsRect(0, 0, 10125, 5130));
-    lstLumoXX = new QTreeWidget(picSearchProjects);
-    lstLumoXX->setObjectName(u"lstLumoXX"_s);
-    lstLumoXX->setGeometry(twipsRect(120, 120, 9885, 4890));
-    lstLumoXX->setFont(textBoxFont());
-    lstLumoXX->setRootIsDecorated(false);
+    lstLumoXX = makeListView(u"lstLumoXX"_s, picSearchProjects, twipsRect(120, 120, 9885, 4890));
     lstLumoXX->setIndentation(0);
     lstLumoXX->setSelectionMode(QAbstractItemView::SingleSelection);
     lstLumoXX->setAllColumnsShowFocus(true);
     lstLumoXX->viewport()->installEventFilter(this);
 
-    picBottons = makePane(u"picBottons"_s, this, twipsRect(10200, 0, 1050, 5130));
+    picBottons = makeButtonColumn(twipsRect(10200, 0, 1050, 5130));
     QStyle* st = style();
-    imgEsci =
-        makeCommandImage(u"imgEsci"_s, picBottons, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
-    makeLabel(u"lblBtnEsci"_s, u"Esci"_s, picBottons, 360, 540, buttonLabelFont());
-    imgConferma = makeCommandImage(u"imgConferma"_s, picBottons, 330, 1080,
-                                   st->standardIcon(QStyle::SP_DialogApplyButton));
-    makeLabel(u"lblBtnConferma"_s, u"Conferma"_s, picBottons, 180, 1500, buttonLabelFont());
+    imgEsci = addCommand(u"imgEsci"_s, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    addCommandLabel(u"lblBtnEsci"_s, u"Esci"_s, 360, 540);
+    imgConferma = addCommand(u"imgConferma"_s, 330, 1080, st->standardIcon(QStyle::SP_DialogApplyButton));
+    addCommandLabel(u"lblBtnConferma"_s, u"Conferma"_s, 180, 1500);
 
-    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
-    hScrollShiftForm->setObjectName(u"hScrollShiftForm"_s);
-    hScrollShiftForm->setGeometry(twipsRect(0, 5130, 11250, 255));
-    hScrollShiftForm->setRange(0, 1);
-    hScrollShiftForm->hide();
+    makeShiftBar(5130, 11250);
+    setShiftedPanes({picSearchProjects}, picSearchProjects->width() / 4);
 
     connect(imgConferma, &CommandImage::clicked, this, [this] { step([this] { confermaSelezione(); }); });
     connect(imgEsci, &CommandImage::clicked, this, [this] { step([this] { imgEsci_Click(); }); });
-    connect(hScrollShiftForm, &QScrollBar::valueChanged, this,
-            [this] { step([this] { spostaPannelli(); }); });
 }
 
 bool frmSelectLumoXXProgetto::progettoValido(const QString& parIdProgetto) {
     m_risultato.clear();
     return readNumber(parIdProgetto) >= 1;
-}
-
-void frmSelectLumoXXProgetto::adattaSchermo() {
-    step([this] {
-        if (!isScreen800x600())
-            return;
-        hScrollShiftForm->show();
-        setFixedSize(width(), hScrollShiftForm->geometry().bottom() + 1);
-    });
 }
 
 QString frmSelectLumoXXProgetto::mostra() {
@@ -105,7 +84,7 @@ QString frmSelectLumoXXProgetto::getLumo03Selezionato(const QString& parIdProget
         return QString();
     setWindowTitle(u"LUMO03"_s);
     step([&] { loadLVLumo03Progetto(lstLumoXX, parIdProgetto); });
-    adattaSchermo();
+    showShiftBarOn800x600();
     return mostra();
 }
 
@@ -114,7 +93,7 @@ QString frmSelectLumoXXProgetto::getLumoXLSelezionato(const QString& parIdProget
         return QString();
     setWindowTitle(u"LUMOXL"_s);
     step([&] { loadLVLumoXLProgetto(lstLumoXX, parIdProgetto); });
-    adattaSchermo();
+    showShiftBarOn800x600();
     m_progetto = parIdProgetto;
     m_tipoElenco = kTipoRichieste;
     return mostra();
@@ -131,7 +110,7 @@ QString frmSelectLumoXXProgetto::getAttivitaSelezionata(const QString& parIdProg
     else if (parFlgHotLine == u"ALL"_s)
         setWindowTitle(u"ATTIVITA"_s);
     step([&] { loadLVAttivitaProgetto(lstLumoXX, parIdProgetto, parFlgHotLine); });
-    adattaSchermo();
+    showShiftBarOn800x600();
     m_progetto = parIdProgetto;
     m_tipoElenco = parFlgHotLine;
     return mostra();
@@ -153,7 +132,7 @@ bool frmSelectLumoXXProgetto::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return FixedDialog::eventFilter(watched, event);
+    return DialogFrame::eventFilter(watched, event);
 }
 
 void frmSelectLumoXXProgetto::lstLumoXX_MouseDown(const QPoint& inViewport) {
@@ -206,17 +185,6 @@ void frmSelectLumoXXProgetto::confermaSelezione() {
 void frmSelectLumoXXProgetto::imgEsci_Click() {
     m_risultato.clear();
     closeWith(Rejected);
-}
-
-void frmSelectLumoXXProgetto::spostaPannelli() {
-    const int quarto = picSearchProjects->width() / 4;
-    if (picSearchProjects->x() != 0) {
-        picSearchProjects->move(0, picSearchProjects->y());
-        picBottons->move(picBottons->x() + quarto, picBottons->y());
-    } else {
-        picSearchProjects->move(-quarto, picSearchProjects->y());
-        picBottons->move(picBottons->x() - quarto, picBottons->y());
-    }
 }
 
 void frmSelectLumoXXProgetto::ricaricaAttivita() {

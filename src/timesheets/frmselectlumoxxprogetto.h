@@ -1,15 +1,14 @@
 #pragma once
 
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
-class QScrollBar;
 class QTreeWidget;
 
 // The items of one project (work orders, requests or activities) to pick
 // from. On the lists of consulting activities and of requests a double-click
 // on the state cell changes the item's state instead (or cancels an activity
 // without time sheets), and the selector stays open.
-class frmSelectLumoXXProgetto : public FixedDialog {
+class frmSelectLumoXXProgetto : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmSelectLumoXXProgetto(QWidget* parent = nullptr);
@@ -27,7 +26,6 @@ class frmSelectLumoXXProgetto : public FixedDialog {
     QFrame* picBottons;
     CommandImage* imgEsci;
     CommandImage* imgConferma;
-    QScrollBar* hScrollShiftForm;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,13 +35,11 @@ class frmSelectLumoXXProgetto : public FixedDialog {
     enum AzioneCella { Nessuna = 0, StatoAttivita = 1, StatoLumoXL = 2 };
 
     bool progettoValido(const QString& parIdProgetto);
-    void adattaSchermo();
     QString mostra();
     void lstLumoXX_MouseDown(const QPoint& inViewport);
     void lstLumoXX_DblClick();
     void confermaSelezione();
     void imgEsci_Click();
-    void spostaPannelli();
     void cambiaStatoAttivita();
     void annullaAttivita();
     void cambiaStatoLumoXL();

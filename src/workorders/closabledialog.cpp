@@ -5,7 +5,7 @@
 
 ClosableDialog::ClosableDialog(const QString& name, const QString& caption, const QSize& size,
                                QWidget* parent, bool centreOnOwner)
-    : FixedDialog(name, caption, size, parent), m_centreOnOwner(centreOnOwner) {
+    : DialogFrame(name, caption, size, parent), m_centreOnOwner(centreOnOwner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }
 
@@ -18,13 +18,13 @@ void ClosableDialog::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    FixedDialog::keyPressEvent(event);
+    DialogFrame::keyPressEvent(event);
 }
 
 void ClosableDialog::placeOnScreen() {
     QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
     if (!m_centreOnOwner || !owner || owner == this || !owner->isVisible()) {
-        FixedDialog::placeOnScreen();
+        DialogFrame::placeOnScreen();
         return;
     }
     const QRect area = owner->frameGeometry();

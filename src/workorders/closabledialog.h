@@ -1,12 +1,12 @@
 #pragma once
 
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
 class QKeyEvent;
 
 // A fixed modal window with a close box: closing it is leaving it without
 // confirming (the window's own Esci), while Escape does nothing.
-class ClosableDialog : public FixedDialog {
+class ClosableDialog : public DialogFrame {
     Q_OBJECT
   public:
     // size in twips.

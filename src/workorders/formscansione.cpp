@@ -67,7 +67,7 @@ FormScansione::FormScansione(QWidget* parent)
     ImgPreview->setFrameShape(QFrame::Box);
     ImgPreview->setScaledContents(true);
 
-    PctButtons = makePane(QStringLiteral("PctButtons"), this, twipsRect(9600, 0, 2400, 8100));
+    PctButtons = makeButtonColumn(twipsRect(9600, 0, 2400, 8100), QStringLiteral("PctButtons"));
     Picture1 = makePane(QStringLiteral("Picture1"), this, twipsRect(0, 8100, 12000, 900));
 
     QStyle* st = style();
@@ -101,14 +101,8 @@ FormScansione::FormScansione(QWidget* parent)
             connect(image, &CommandImage::clicked, this, [this, i = p.index] { command(i); });
         }
         if (p.caption) {
-            auto* label = new CommandLabel(nomeIndice("LblButtons", p.index), p.area);
-            label->setText(QString::fromUtf8(p.caption));
-            label->setFont(buttonLabelFont());
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, kLabelColour);
-            label->setPalette(palette);
-            label->adjustSize();
-            label->move(twips(p.lx), twips(p.ly));
+            CommandLabel* label = makeCommandLabel(nomeIndice("LblButtons", p.index),
+                                                   QString::fromUtf8(p.caption), p.area, p.lx, p.ly);
             LblButtons.insert(p.index, label);
             // The caption "Zoom" only names the two images beside it.
             if (p.index != kZoom)

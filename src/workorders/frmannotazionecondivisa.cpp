@@ -25,16 +25,14 @@ frmAnnotazioneCondivisa::frmAnnotazioneCondivisa(QWidget* parent)
     txtCurrent->setReadOnly(true);
     txtCurrent->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
-    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(9105, 120, 975, 7335));
+    picBottons = makeButtonColumn(twipsRect(9105, 120, 975, 7335));
     QStyle* st = style();
-    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
-                               st->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
-                           buttonLabelFont());
-    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 1320,
-                                   st->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
-                               1800, buttonLabelFont());
+    imgEsci =
+        addCommand(QStringLiteral("imgEsci"), 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
+    imgConferma =
+        addCommand(QStringLiteral("imgConferma"), 240, 1320, st->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1800);
 
     connect(imgConferma, &CommandImage::clicked, this, &frmAnnotazioneCondivisa::imgConferma_Click);
     connect(imgEsci, &CommandImage::clicked, this, &frmAnnotazioneCondivisa::imgEsci_Click);

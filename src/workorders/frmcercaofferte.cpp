@@ -26,25 +26,6 @@ const QString kDaOffrire = u"DAOFFRIRE"_s;
 const QString kOfferti = u"OFFERTI"_s;
 const QString kTutti = u"TUTTI"_s;
 
-QRadioButton* makeOption(const QString& name, const QString& text, QWidget* parent, int x, int width) {
-    auto* option = new QRadioButton(text, parent);
-    option->setObjectName(name);
-    option->setGeometry(twipsRect(x, 0, width, 375));
-    option->setFont(titleLabelFont());
-    QPalette p = option->palette();
-    p.setColor(QPalette::WindowText, kLabelColour);
-    option->setPalette(p);
-    return option;
-}
-
-QLineEdit* makeBox(const QString& name, QWidget* parent, const QRect& geometry) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
-    box->setFont(textBoxFont());
-    return box;
-}
-
 // The code box formatted "000": a number as three digits (5 gives 005), any
 // other text as it is.
 QString treCifre(const QString& text) {
@@ -80,13 +61,14 @@ template <typename F> void quietly(F&& handler) {
 } // namespace
 
 frmCercaOfferte::frmCercaOfferte(QWidget* parent)
-    : FixedDialog(u"frmCercaOfferte"_s, u"OFFERTE"_s, {12615, 7215}, parent) {
+    : DialogFrame(u"frmCercaOfferte"_s, u"OFFERTE"_s, {12615, 7215}, parent) {
     QStyle* st = style();
 
     picCercaOfferte = makePane(u"picCercaOfferte"_s, this, twipsRect(0, 120, 11505, 6975));
-    txtCodiceDitta = makeBox(u"txtCodiceDitta"_s, picCercaOfferte, twipsRect(120, 0, 615, 405));
+    txtCodiceDitta = makeTextBox(u"txtCodiceDitta"_s, picCercaOfferte, twipsRect(120, 0, 615, 405));
     setTypedMaxLength(txtCodiceDitta, 3);
-    txtDescrizioneDitta = makeBox(u"txtDescrizioneDitta"_s, picCercaOfferte, twipsRect(840, 0, 9735, 405));
+    txtDescrizioneDitta =
+        makeTextBox(u"txtDescrizioneDitta"_s, picCercaOfferte, twipsRect(840, 0, 9735, 405));
     imgCercaOfferteDitta = makeCommandImage(u"imgCercaOfferteDitta"_s, picCercaOfferte, 10800, 0,
                                             st->standardIcon(QStyle::SP_FileDialogContentsView));
 
@@ -102,32 +84,26 @@ frmCercaOfferte::frmCercaOfferte(QWidget* parent)
     } stati[] = {{"Da offrire", 2400, 1575}, {"Offerti", 4080, 1335}, {"Tutti", 5520, 1095}};
     for (int i = 0; i < 3; ++i)
         optStatoLumo03 << makeOption(u"optStatoLumo03(%1)"_s.arg(i), QString::fromUtf8(stati[i].text),
-                                     picStatoLumo03, stati[i].x, stati[i].width);
+                                     picStatoLumo03, twipsRect(stati[i].x, 0, stati[i].width, 375));
     optStatoLumo03[0]->setChecked(true);
 
     lblIdLumo03 = makeLabel(u"lblIdLumo03"_s, u"ODL N°"_s, picCercaOfferte, 7680, 600, titleLabelFont());
     lblIdLumo03->setGeometry(twipsRect(7440, 600, 1095, 375));
     lblIdLumo03->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtIdLumo03 = makeBox(u"txtIdLumo03"_s, picCercaOfferte, twipsRect(8640, 585, 1335, 405));
+    txtIdLumo03 = makeTextBox(u"txtIdLumo03"_s, picCercaOfferte, twipsRect(8640, 585, 1335, 405));
     imgCercaOffertaByID = makeCommandImage(u"imgCercaOffertaByID"_s, picCercaOfferte, 10080, 585,
                                            st->standardIcon(QStyle::SP_FileDialogContentsView));
 
-    lstOfferte = new QTreeWidget(picCercaOfferte);
-    lstOfferte->setObjectName(u"lstOfferte"_s);
-    lstOfferte->setGeometry(twipsRect(120, 1200, 11265, 5655));
-    lstOfferte->setRootIsDecorated(false);
-    lstOfferte->setFont(textBoxFont());
+    lstOfferte = makeListView(u"lstOfferte"_s, picCercaOfferte, twipsRect(120, 1200, 11265, 5655));
     lstOfferte->header()->setSectionsClickable(true);
     lstOfferte->header()->setSortIndicatorShown(true);
     lstOfferte->setProperty(kNoLeaveCheckProperty, true);
 
-    picBottons = makePane(u"picBottons"_s, this, twipsRect(11640, 120, 975, 6975));
-    imgEsci =
-        makeCommandImage(u"imgEsci"_s, picBottons, 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = makeLabel(u"lblBtnEsci"_s, u"Esci"_s, picBottons, 240, 600, buttonLabelFont());
-    imgConferma = makeCommandImage(u"imgConferma"_s, picBottons, 240, 960,
-                                   st->standardIcon(QStyle::SP_DialogSaveButton));
-    lblBtnConferma = makeLabel(u"lblBtnConferma"_s, u"PDF"_s, picBottons, 270, 1440, buttonLabelFont());
+    picBottons = makeButtonColumn(twipsRect(11640, 120, 975, 6975));
+    imgEsci = addCommand(u"imgEsci"_s, 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = addCommandLabel(u"lblBtnEsci"_s, u"Esci"_s, 240, 600);
+    imgConferma = addCommand(u"imgConferma"_s, 240, 960, st->standardIcon(QStyle::SP_DialogSaveButton));
+    lblBtnConferma = addCommandLabel(u"lblBtnConferma"_s, u"PDF"_s, 270, 1440);
 
     // The company drop-down lies over the window, out of sight until a name
     // search finds something.
@@ -162,7 +138,7 @@ bool frmCercaOfferte::eventFilter(QObject* watched, QEvent* event) {
         if (movesSelection(static_cast<QKeyEvent*>(event)->key()))
             quietly([this] { lstDitte_Click(); });
     }
-    return FixedDialog::eventFilter(watched, event);
+    return DialogFrame::eventFilter(watched, event);
 }
 
 void frmCercaOfferte::gestioneOfferte() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
 #include <QString>
 #include <QVector>
@@ -16,7 +16,7 @@ class QTreeWidget;
 // one company as an offer. Modal; each opening works on a fresh window.
 //
 // The option buttons are named "optStatoLumo03(0)" ... "optStatoLumo03(2)".
-class frmCercaOfferte : public FixedDialog {
+class frmCercaOfferte : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmCercaOfferte(QWidget* parent = nullptr);

@@ -15,15 +15,6 @@
 
 namespace {
 
-QLineEdit* makeDateBox(const QString& name, QWidget* parent, const QRect& geometry) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
-    box->setFont(textBoxFont());
-    installKeyFilter(box, KeyRule::Data);
-    return box;
-}
-
 void avviso(const QString& testo) {
     showMessage(testo, QStringLiteral("VELMARO"), MsgIcon::None, MsgButtons::Ok);
 }
@@ -44,35 +35,31 @@ frmIstruzioniSpedizioneLumo03::frmIstruzioniSpedizioneLumo03(QWidget* parent)
     lblIL =
         makeLabel(QStringLiteral("lblIL"), QStringLiteral("Il"), picIstruzioni, 3120, 150, titleLabelFont());
     txtDataConcordata =
-        makeDateBox(QStringLiteral("txtDataConcordata"), picIstruzioni, twipsRect(3480, 90, 1095, 345));
+        makeTextBox(QStringLiteral("txtDataConcordata"), picIstruzioni, twipsRect(3480, 90, 1095, 345));
+    installKeyFilter(txtDataConcordata, KeyRule::Data);
 
     lblChiAvvisa = makeLabel(QStringLiteral("lblChiAvvisa"), QStringLiteral("Chi avvisa il Cliente"),
                              picIstruzioni, 120, 720, titleLabelFont());
-    txtChiAvvisaIlCliente = new QLineEdit(picIstruzioni);
-    txtChiAvvisaIlCliente->setObjectName(QStringLiteral("txtChiAvvisaIlCliente"));
-    txtChiAvvisaIlCliente->setGeometry(twipsRect(120, 1020, 2895, 345));
-    txtChiAvvisaIlCliente->setFont(textBoxFont());
-    cmbRichiedenteLumo03 = new QComboBox(picIstruzioni);
-    cmbRichiedenteLumo03->setObjectName(QStringLiteral("cmbRichiedenteLumo03"));
-    cmbRichiedenteLumo03->setGeometry(twipsRect(3120, 1020, 2955, 345));
-    cmbRichiedenteLumo03->setFont(textBoxFont());
+    txtChiAvvisaIlCliente =
+        makeTextBox(QStringLiteral("txtChiAvvisaIlCliente"), picIstruzioni, twipsRect(120, 1020, 2895, 345));
+    cmbRichiedenteLumo03 =
+        makeCombo(QStringLiteral("cmbRichiedenteLumo03"), picIstruzioni, twipsRect(3120, 1020, 2955, 345));
     installTypeAhead(cmbRichiedenteLumo03);
 
     lblDataSpedizione = makeLabel(QStringLiteral("lblDataSpedizione"), QStringLiteral("Data Spedizione"),
                                   picIstruzioni, 120, 1620, titleLabelFont());
     txtDataSpedizione =
-        makeDateBox(QStringLiteral("txtDataSpedizione"), picIstruzioni, twipsRect(120, 1920, 1095, 345));
+        makeTextBox(QStringLiteral("txtDataSpedizione"), picIstruzioni, twipsRect(120, 1920, 1095, 345));
+    installKeyFilter(txtDataSpedizione, KeyRule::Data);
 
-    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(6345, 120, 975, 3375));
+    picBottons = makeButtonColumn(twipsRect(6345, 120, 975, 3375));
     QStyle* st = style();
-    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
-                               st->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
-                           buttonLabelFont());
-    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 1320,
-                                   st->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
-                               1800, buttonLabelFont());
+    imgEsci =
+        addCommand(QStringLiteral("imgEsci"), 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
+    imgConferma =
+        addCommand(QStringLiteral("imgConferma"), 240, 1320, st->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1800);
 
     connect(optLibera, &QRadioButton::clicked, this, [this] { mostraDataConcordata(false); });
     connect(optConcordata, &QRadioButton::clicked, this, [this] { mostraDataConcordata(true); });

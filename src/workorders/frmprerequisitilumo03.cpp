@@ -24,16 +24,14 @@ frmPrerequisitiLumo03::frmPrerequisitiLumo03(QWidget* parent)
                                        twipsRect(120, 2580, 8280, 3195));
     txtPrerequisiti->setTabChangesFocus(true);
 
-    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(8625, 120, 975, 5895));
+    picBottons = makeButtonColumn(twipsRect(8625, 120, 975, 5895));
     QStyle* st = style();
-    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
-                               st->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
-                           buttonLabelFont());
-    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 1320,
-                                   st->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
-                               1800, buttonLabelFont());
+    imgEsci =
+        addCommand(QStringLiteral("imgEsci"), 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
+    imgConferma =
+        addCommand(QStringLiteral("imgConferma"), 240, 1320, st->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1800);
 
     connect(imgConferma, &CommandImage::clicked, this, &frmPrerequisitiLumo03::imgConferma_Click);
     connect(imgEsci, &CommandImage::clicked, this, &frmPrerequisitiLumo03::imgEsci_Click);

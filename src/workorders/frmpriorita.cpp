@@ -65,20 +65,10 @@ frmPriorita::frmPriorita(QWidget* parent)
     : ClosableDialog(u"frmPriorita"_s, u"Definizione priorità"_s, {11250, 6720}, parent, false) {
     picPriorita = makePane(u"picPriorita"_s, this, twipsRect(0, 0, 10155, 6720));
 
-    IcmbProgrammatori = new QComboBox(picPriorita);
-    IcmbProgrammatori->setObjectName(u"IcmbProgrammatori"_s);
-    IcmbProgrammatori->setGeometry(twipsRect(120, 120, 4215, 345));
-    IcmbProgrammatori->setFont(textBoxFont());
-    IcmbStatoAvanzamento = new QComboBox(picPriorita);
-    IcmbStatoAvanzamento->setObjectName(u"IcmbStatoAvanzamento"_s);
-    IcmbStatoAvanzamento->setGeometry(twipsRect(4455, 120, 3255, 345));
-    IcmbStatoAvanzamento->setFont(textBoxFont());
+    IcmbProgrammatori = makeCombo(u"IcmbProgrammatori"_s, picPriorita, twipsRect(120, 120, 4215, 345));
+    IcmbStatoAvanzamento = makeCombo(u"IcmbStatoAvanzamento"_s, picPriorita, twipsRect(4455, 120, 3255, 345));
 
-    lswElencoODL = new QTreeWidget(picPriorita);
-    lswElencoODL->setObjectName(u"lswElencoODL"_s);
-    lswElencoODL->setGeometry(twipsRect(120, 585, 9300, 5040));
-    lswElencoODL->setFont(textBoxFont());
-    lswElencoODL->setRootIsDecorated(false);
+    lswElencoODL = makeListView(u"lswElencoODL"_s, picPriorita, twipsRect(120, 585, 9300, 5040));
     lswElencoODL->setIndentation(0);
     lswElencoODL->setSelectionMode(QAbstractItemView::SingleSelection);
     lswElencoODL->setAllColumnsShowFocus(true);
@@ -101,23 +91,12 @@ frmPriorita::frmPriorita(QWidget* parent)
     lblDescrizioneODL->setWordWrap(true);
     lblDescrizioneODL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    picBottons = makePane(u"picBottons"_s, this, twipsRect(10200, 0, 1050, 6720));
-    imgEsci =
-        makeCommandImage(u"imgEsci"_s, picBottons, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
-    lblBtnEsci = makeLabel(u"lblBtnEsci"_s, u"Esci"_s, picBottons, 360, 540, buttonLabelFont());
-    imgConferma = makeCommandImage(u"imgConferma"_s, picBottons, 330, 1080,
-                                   st->standardIcon(QStyle::SP_DialogApplyButton));
+    picBottons = makeButtonColumn(twipsRect(10200, 0, 1050, 6720));
+    imgEsci = addCommand(u"imgEsci"_s, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    lblBtnEsci = addCommandLabel(u"lblBtnEsci"_s, u"Esci"_s, 360, 540);
+    imgConferma = addCommand(u"imgConferma"_s, 330, 1080, st->standardIcon(QStyle::SP_DialogApplyButton));
     // The caption of Conferma reacts like its image.
-    lblBtnConferma = new CommandLabel(u"lblBtnConferma"_s, picBottons);
-    lblBtnConferma->setText(u"Conferma"_s);
-    lblBtnConferma->setFont(buttonLabelFont());
-    {
-        QPalette palette = lblBtnConferma->palette();
-        palette.setColor(QPalette::WindowText, kLabelColour);
-        lblBtnConferma->setPalette(palette);
-    }
-    lblBtnConferma->adjustSize();
-    lblBtnConferma->move(twips(180), twips(1500));
+    lblBtnConferma = addClickableLabel(u"lblBtnConferma"_s, u"Conferma"_s, 180, 1500);
 
     // The pop-up menu of a row; it has no place in a menu bar.
     mnuODL = new QMenu(u"ODL"_s, this);

@@ -72,8 +72,8 @@ void Lumo03Panel::build() {
     auto icon = [style](QStyle::StandardPixmap which) { return style->standardIcon(which); };
     lblFieldLumo03.resize(kFieldCaptions);
     auto caption = [this](int index, const QString& text, QWidget* parent, int x, int y) {
-        lblFieldLumo03[index] = makeLabel(QStringLiteral("lblFieldLumo03(%1)").arg(index), text, parent, x, y,
-                                          smallBoldLabelFont());
+        lblFieldLumo03[index] =
+            makeFieldCaption(QStringLiteral("lblFieldLumo03(%1)").arg(index), text, parent, x, y);
         return lblFieldLumo03[index];
     };
     auto pane = [](const QString& name, QWidget* parent, int x, int y, int w, int h) {
@@ -220,12 +220,9 @@ void Lumo03Panel::build() {
         const int top = 120 + i * 1080;
         imgCmdLumo03.append(
             makeCommandImage(QStringLiteral("imgCmdLumo03(%1)").arg(i), p, 11880, top, icon(pictures[i])));
-        QLabel* label = makeLabel(QStringLiteral("lblBottoniLumo03(%1)").arg(i),
-                                  QString::fromUtf8(captions[i]), p, 11460, top + 420, buttonLabelFont());
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setGeometry(twipsRect(11460, top + 420, 1260, 600));
-        lblBottoniLumo03.append(label);
+        lblBottoniLumo03.append(makeButtonCaption(QStringLiteral("lblBottoniLumo03(%1)").arg(i),
+                                                  QString::fromUtf8(captions[i]), p, 11460, top + 420, 1260,
+                                                  600));
     }
     imgCmdLumo03[3]->hide();
     lblBottoniLumo03[3]->hide();

@@ -2,11 +2,11 @@
 
 #include "workspace/frmattivita.h"
 
+#include "forms/fieldwidgets.h"
 #include "lists/combos.h"
 #include "workorders/lumo03panel.h"
 #include "workspace/lumoxlpanel.h"
 #include "workspace/salvaattivita.h"
-#include "workspace/workspacewidgets.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -29,24 +29,12 @@ QIcon icon(QWidget* w, QStyle::StandardPixmap which) {
     return w->style()->standardIcon(which);
 }
 
-// A panel's command: the image and its caption under it.
-CommandImage* panelButton(QWidget* parent, const QString& name, int x, int y, const QIcon& image,
-                          const QString& labelName, const QString& caption, QVector<QLabel*>& labels,
-                          int labelIndex) {
-    CommandImage* img = makeCommandImage(name, parent, x, y, image);
-    QLabel* lbl = makeButtonCaption(labelName.arg(labelIndex), caption, parent, x - 420, y + 450, 1230);
-    if (labels.size() <= labelIndex)
-        labels.resize(labelIndex + 1);
-    labels[labelIndex] = lbl;
-    return img;
-}
-
 } // namespace
 
 using workspace::GenereAttivita;
 
 frmAttivita::frmAttivita(QWidget* parent)
-    : FixedDialog(QStringLiteral("frmAttivita"), QStringLiteral("ATTIVITA"), {kWindowWidth, kWindowHeight},
+    : DialogFrame(QStringLiteral("frmAttivita"), QStringLiteral("ATTIVITA"), {kWindowWidth, kWindowHeight},
                   parent) {
     buildWindow();
     buildPannelloAttivita(GenereAttivita::Consulenza);
@@ -68,16 +56,14 @@ frmAttivita::~frmAttivita() = default;
 void frmAttivita::buildWindow() {
     // The project list across the top.
     picProgetto = makePane(QStringLiteral("picProgetto"), this, twipsRect(0, 0, 12795, 735));
-    lblProgettiEsistenti =
-        makeLabel(QStringLiteral("lblProgettiEsistenti"), QStringLiteral("Archivio Progetti"), picProgetto,
-                  120, 60, smallBoldLabelFont());
+    lblProgettiEsistenti = makeFieldCaption(QStringLiteral("lblProgettiEsistenti"),
+                                            QStringLiteral("Archivio Progetti"), picProgetto, 120, 60);
     cmbProgetti = makeCombo(QStringLiteral("cmbProgetti"), picProgetto, 120, 300, 11700);
     imgCercaProgetto = makeCommandImage(QStringLiteral("imgCercaProgetto"), picProgetto, 12000, 200,
                                         icon(this, QStyle::SP_FileDialogContentsView));
     // The loaded project's id: every panel reads it, the user never sees it.
     picIdProgetto = makePane(QStringLiteral("picIdProgetto"), picProgetto, twipsRect(9000, 0, 2400, 700));
-    makeLabel(QStringLiteral("lblIdProgetto"), QStringLiteral("Id Progetto"), picIdProgetto, 60, 30,
-              smallBoldLabelFont());
+    makeFieldCaption(QStringLiteral("lblIdProgetto"), QStringLiteral("Id Progetto"), picIdProgetto, 60, 30);
     txtIdprogetto = makeTextBox(QStringLiteral("txtIdprogetto"), picIdProgetto, 60, 300, 1500);
     txtIdprogetto->setEnabled(false);
     picIdProgetto->hide();
@@ -94,7 +80,7 @@ void frmAttivita::buildWindow() {
         tab->setFont(bold);
         tab->setAutoFillBackground(true);
         QPalette p = tab->palette();
-        p.setColor(QPalette::Window, kTabBackground);
+        p.setColor(QPalette::Window, kBandColour);
         p.setColor(QPalette::WindowText, palette().color(QPalette::Dark));
         tab->setPalette(p);
         tab->setCursor(Qt::PointingHandCursor);
@@ -112,37 +98,34 @@ void frmAttivita::buildWindow() {
 
     // The command column.
     picBottoniProgetto =
-        makePane(QStringLiteral("picBottoniProgetto"), this, twipsRect(12840, 0, 975, kWindowHeight));
-    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottoniProgetto, 240, 120,
-                               icon(this, QStyle::SP_DialogCloseButton));
-    lblBtnEsci = makeButtonCaption(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottoniProgetto,
-                                   0, 570, 975);
+        makeButtonColumn(twipsRect(12840, 0, 975, kWindowHeight), QStringLiteral("picBottoniProgetto"));
+    imgEsci = addCommand(QStringLiteral("imgEsci"), 240, 120, icon(this, QStyle::SP_DialogCloseButton));
+    lblBtnEsci = addCommandCaption(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 570);
     const char* commands[] = {"Nuovo Progetto", "Modifica Progetto", "Stampa Progetto",
                               "Situazione Contrattuale"};
     const QStyle::StandardPixmap pictures[] = {QStyle::SP_FileIcon, QStyle::SP_DialogOpenButton,
                                                QStyle::SP_DialogSaveButton, QStyle::SP_FileDialogInfoView};
     for (int i = 0; i < 4; ++i) {
         const int top = 1200 + i * 1080;
-        imgCmdProgetto.append(makeCommandImage(QStringLiteral("imgCmdProgetto(%1)").arg(i),
-                                               picBottoniProgetto, 240, top, icon(this, pictures[i])));
-        lblBottoniProgetto.append(makeButtonCaption(QStringLiteral("lblBottoniProgetto(%1)").arg(i),
-                                                    QString::fromUtf8(commands[i]), picBottoniProgetto, 0,
-                                                    top + 450, 975));
+        imgCmdProgetto.append(
+            addCommand(QStringLiteral("imgCmdProgetto(%1)").arg(i), 240, top, icon(this, pictures[i])));
+        lblBottoniProgetto.append(addCommandCaption(QStringLiteral("lblBottoniProgetto(%1)").arg(i),
+                                                    QString::fromUtf8(commands[i]), top + 450));
     }
 
-    // The bar that shifts the layout on 800 x 600 screens.
-    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
-    hScrollShiftForm->setObjectName(QStringLiteral("hScrollShiftForm"));
-    hScrollShiftForm->setGeometry(twipsRect(0, 8040, 13815, 255));
-    hScrollShiftForm->setRange(0, 1);
-    hScrollShiftForm->setPageStep(1);
-    hScrollShiftForm->hide();
+    // The bar that shifts the layout on 800 x 600 screens: a quarter of the
+    // panels' width brings their right part and the command column into view.
+    // The taller window of such a screen starts at its top edge.
+    makeShiftBar(8040, 13815)->setPageStep(1);
+    QList<QWidget*> shifted{picTabs, picProgetto};
+    for (QFrame* panel : std::as_const(picCampi))
+        shifted << panel;
+    setShiftedPanes(shifted, qRound(picCampi[0]->width() / 4.0));
+    setTopOn800x600(TopOn800x600::ScreenEdge);
 
     // The preset titles, kept out of view until a picker shows them.
-    lstTitoloAttivita = new QListWidget(this);
-    lstTitoloAttivita->setObjectName(QStringLiteral("lstTitoloAttivita"));
-    lstTitoloAttivita->setFont(textBoxFont());
-    lstTitoloAttivita->setGeometry(twipsRect(0, 9000, 8775, 1950));
+    lstTitoloAttivita =
+        makeListBox(QStringLiteral("lstTitoloAttivita"), this, twipsRect(0, 9000, 8775, 1950));
     setControlTag(lstTitoloAttivita, QString());
 }
 
@@ -294,9 +277,10 @@ void frmAttivita::buildPannelloAttivita(GenereAttivita genere) {
         const Comando& c = comandi[i];
         if (hl && !c.hotLine)
             continue;
-        *c.image = panelButton(p, name(c.consulenza, c.hotLine), 6360 + (i + primo) * 1260, 4560,
-                               icon(this, c.picture), QStringLiteral("lblBottoniAttivita(%1)"),
-                               QString::fromUtf8(c.caption), lblBottoniAttivita, etichette + i);
+        *c.image =
+            makeCaptionedCommand(name(c.consulenza, c.hotLine), p, 6360 + (i + primo) * 1260, 4560,
+                                 icon(this, c.picture), QString::fromUtf8(c.caption),
+                                 QStringLiteral("lblBottoniAttivita"), lblBottoniAttivita, etichette + i);
     }
 }
 
@@ -305,15 +289,16 @@ void frmAttivita::buildModuli() {
     lstHeadModuli = makeHoursList(QStringLiteral("lstHeadModuli"), p, twipsRect(120, 120, 11055, 285));
     lstModuliProgetto =
         makeHoursList(QStringLiteral("lstModuliProgetto"), p, twipsRect(120, 405, 11055, 6300));
-    imgVisualizzaTuttiModuli = panelButton(
-        p, QStringLiteral("imgVisualizzaTuttiModuli"), 11820, 120, icon(this, QStyle::SP_FileDialogListView),
-        QStringLiteral("lblBottoniMouli(%1)"), QStringLiteral("Visualizza tutti"), lblBottoniMouli, 0);
-    imgAggiornaModuli = panelButton(
-        p, QStringLiteral("imgAggiornaModuli"), 11820, 1200, icon(this, QStyle::SP_DialogSaveButton),
-        QStringLiteral("lblBottoniMouli(%1)"), QStringLiteral("Aggiorna Moduli"), lblBottoniMouli, 1);
-    imgCancellaModuli = panelButton(p, QStringLiteral("imgCancellaModuli"), 11820, 2280,
-                                    icon(this, QStyle::SP_TrashIcon), QStringLiteral("lblBottoniMouli(%1)"),
-                                    QStringLiteral("Cancella Moduli"), lblBottoniMouli, 2);
+    const QString captions = QStringLiteral("lblBottoniMouli");
+    imgVisualizzaTuttiModuli = makeCaptionedCommand(
+        QStringLiteral("imgVisualizzaTuttiModuli"), p, 11820, 120, icon(this, QStyle::SP_FileDialogListView),
+        QStringLiteral("Visualizza tutti"), captions, lblBottoniMouli, 0);
+    imgAggiornaModuli = makeCaptionedCommand(QStringLiteral("imgAggiornaModuli"), p, 11820, 1200,
+                                             icon(this, QStyle::SP_DialogSaveButton),
+                                             QStringLiteral("Aggiorna Moduli"), captions, lblBottoniMouli, 1);
+    imgCancellaModuli = makeCaptionedCommand(QStringLiteral("imgCancellaModuli"), p, 11820, 2280,
+                                             icon(this, QStyle::SP_TrashIcon),
+                                             QStringLiteral("Cancella Moduli"), captions, lblBottoniMouli, 2);
     for (QLabel* l : lblBottoniMouli)
         l->setGeometry(twipsRect(11500, l->y() * kTwipsPerPixel, 1230, 420));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backoffice/numerorecord.h"
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
 #include <QPointer>
 #include <QString>
@@ -14,7 +14,6 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class QScrollBar;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -33,7 +32,7 @@ struct PannelloAttivita;
 // "picCampi(0)", "lblTab(1)", "imgCmdProgetto(2)" and so on. The request and
 // work-order panels hold what the rest of the window needs of them; their
 // own procedures are filled in with those panels.
-class frmAttivita : public FixedDialog {
+class frmAttivita : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmAttivita(QWidget* parent = nullptr);
@@ -120,7 +119,6 @@ class frmAttivita : public FixedDialog {
     QLabel* lblBtnEsci = nullptr;
     QVector<CommandImage*> imgCmdProgetto;
     QVector<QLabel*> lblBottoniProgetto;
-    QScrollBar* hScrollShiftForm = nullptr;
     QListWidget* lstTitoloAttivita = nullptr;
     // Field captions of the consulting (from 0) and hot-line (from 14) panels;
     // lblFieldAttivita(1) and (15) name the state dates.
@@ -223,9 +221,6 @@ class frmAttivita : public FixedDialog {
     // One second of the hot-line stopwatch.
     void contaMinuti_Timer();
 
-  protected:
-    void placeOnScreen() override;
-
   private:
     // Layout.
     void buildWindow();
@@ -242,8 +237,6 @@ class frmAttivita : public FixedDialog {
     void loadProgetto(qint32 idProgetto);
     void lblTab_Click(int index);
     void showTab(int tab);
-    void hScrollShiftForm_Change();
-    void shiftForm();
     void imgCmdProgetto_Click(int index);
     void imgCercaProgetto_Click();
     void imgEsci_Click();

@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -43,7 +42,6 @@ void frmAttivita::connectHandlers() {
         connect(lblTab[i], &CommandLabel::clicked, this, [this, i] { lblTab_Click(i); });
     for (int i = 0; i < imgCmdProgetto.size(); ++i)
         connect(imgCmdProgetto[i], &CommandImage::clicked, this, [this, i] { imgCmdProgetto_Click(i); });
-    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, [this] { hScrollShiftForm_Change(); });
 
     // Consulting panel.
     connect(imgNuovaAttivita, &CommandImage::clicked, this, [this] { executeNuovaAttivita(); });
@@ -182,12 +180,7 @@ void frmAttivita::execute(const QString& strIdprogetto, const QString& strIdLumo
             pending = QString::fromLocal8Bit(e.what());
         }
     };
-    remember([&] {
-        if (isScreen800x600()) {
-            hScrollShiftForm->show();
-            setFixedSize(width(), height() + twips(255));
-        }
-    });
+    remember([&] { showShiftBarOn800x600(); });
     remember([&] { hideElencoTitoliAttivita(); });
     remember([&] {
         if (!verificaAbilitazionePc(gIdPc.trimmed(), QStringLiteral("APERTURAPROGETTI"))) {
@@ -232,15 +225,6 @@ std::optional<QString> frmAttivita::ordineMostrato() const {
 void frmAttivita::mostraAttivita(qint32 idProgetto, qint32 idAttivita) {
     txtIdattivita->setText(QString::number(idAttivita));
     displayAttivita(idProgetto, idAttivita);
-}
-
-void frmAttivita::placeOnScreen() {
-    FixedDialog::placeOnScreen();
-    // The taller window of a small screen starts at its top edge.
-    step([&] {
-        if (isScreen800x600())
-            move(x(), 0);
-    });
 }
 
 // --- The project ---
@@ -350,26 +334,6 @@ void frmAttivita::abilitaTabHotLine() {
             resetContaMinuti();
     });
     update();
-}
-
-// --- Small screens ---
-
-void frmAttivita::hScrollShiftForm_Change() {
-    step([&] { shiftForm(); });
-}
-
-void frmAttivita::shiftForm() {
-    // A quarter of the panels' width brings their right part and the command
-    // column into view; the same quarter brings them back.
-    const int quarter = qRound(picCampi[0]->width() / 4.0);
-    const bool normal = picProgetto->x() == 0;
-    const int left = normal ? -quarter : 0;
-    picTabs->move(left, picTabs->y());
-    picProgetto->move(left, picProgetto->y());
-    for (QFrame* panel : picCampi)
-        panel->move(left, panel->y());
-    picBottoniProgetto->move(picBottoniProgetto->x() + (normal ? -quarter : quarter),
-                             picBottoniProgetto->y());
 }
 
 // --- Project commands ---

@@ -10,7 +10,7 @@
 #include <functional>
 
 frmDescrAssTecnicaAttivita::frmDescrAssTecnicaAttivita(QWidget* parent)
-    : FixedDialog(QStringLiteral("frmDescrAssTecnicaAttivita"), QStringLiteral("DESCRIZIONE LUMOXL"),
+    : DialogFrame(QStringLiteral("frmDescrAssTecnicaAttivita"), QStringLiteral("DESCRIZIONE LUMOXL"),
                   {11610, 8040}, parent) {
     picDescrizioneLumoXL =
         makePane(QStringLiteral("picDescrizioneLumoXL"), this, twipsRect(0, 120, 10575, 975));
@@ -24,10 +24,8 @@ frmDescrAssTecnicaAttivita::frmDescrAssTecnicaAttivita(QWidget* parent)
         makePane(QStringLiteral("picDescrizioneProdotto"), this, twipsRect(0, 1080, 10575, 615));
     makeLabel(QStringLiteral("lblDescrizioneProdotto"), QStringLiteral("Descrizione Hardware"),
               picDescrizioneProdotto, 120, 120, titleLabelFont());
-    txtDescrizioneProdotto = new QLineEdit(picDescrizioneProdotto);
-    txtDescrizioneProdotto->setObjectName(QStringLiteral("txtDescrizioneProdotto"));
-    txtDescrizioneProdotto->setGeometry(twipsRect(1440, 120, 8895, 375));
-    txtDescrizioneProdotto->setFont(textBoxFont());
+    txtDescrizioneProdotto = makeTextBox(QStringLiteral("txtDescrizioneProdotto"), picDescrizioneProdotto,
+                                         twipsRect(1440, 120, 8895, 375));
 
     picAnnotazioni = makePane(QStringLiteral("picAnnotazioni"), this, twipsRect(0, 1800, 10575, 6135));
     lblNoteLumoXL = makeLabel(QStringLiteral("lblNoteLumoXL"), QStringLiteral("Annotazioni Interne"),
@@ -43,18 +41,15 @@ frmDescrAssTecnicaAttivita::frmDescrAssTecnicaAttivita(QWidget* parent)
         caption->setGeometry(twipsRect(60, 120, 1320, 480));
     }
 
-    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(10680, 120, 975, 7815));
-    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
-                               style()->standardIcon(QStyle::SP_DialogCloseButton));
-    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 300, 570,
-                           buttonLabelFont());
+    picBottons = makeButtonColumn(twipsRect(10680, 120, 975, 7815));
+    imgEsci =
+        addCommand(QStringLiteral("imgEsci"), 240, 120, style()->standardIcon(QStyle::SP_DialogCloseButton));
+    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 300, 570);
 
-    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
-    hScrollShiftForm->setObjectName(QStringLiteral("hScrollShiftForm"));
-    hScrollShiftForm->setGeometry(twipsRect(0, 8040, 11535, 255));
-    hScrollShiftForm->setRange(0, 1);
-    hScrollShiftForm->setPageStep(1);
-    hScrollShiftForm->hide();
+    // The texts and the command move by a third of the description's width.
+    makeShiftBar(8040, 11535)->setPageStep(1);
+    setShiftedPanes({picDescrizioneLumoXL, picDescrizioneProdotto, picAnnotazioni},
+                    qRound(picDescrizioneLumoXL->width() / 3.0));
 
     // Read only: no key reaches the boxes; the texts can still be selected
     // with the mouse and scrolled.
@@ -66,22 +61,18 @@ frmDescrAssTecnicaAttivita::frmDescrAssTecnicaAttivita(QWidget* parent)
         box->installEventFilter(this);
 
     connect(imgEsci, &CommandImage::clicked, this, [this] { closeWith(Accepted); });
-    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, [this] { shiftForm(); });
 }
 
 bool frmDescrAssTecnicaAttivita::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
         event->type() == QEvent::ShortcutOverride)
         return true;
-    return FixedDialog::eventFilter(watched, event);
+    return DialogFrame::eventFilter(watched, event);
 }
 
 void frmDescrAssTecnicaAttivita::execute(qint32 idProgetto, qint32 idLumoXL) {
     mostraDescrizioniLumoXL(idProgetto, idLumoXL);
-    if (isScreen800x600()) {
-        hScrollShiftForm->show();
-        setFixedSize(width(), height() + hScrollShiftForm->height());
-    }
+    showShiftBarOn800x600();
     exec();
 }
 
@@ -111,12 +102,4 @@ void frmDescrAssTecnicaAttivita::mostraDescrizioniLumoXL(qint32 idProgetto, qint
     } catch (...) {
         // A request that cannot be read leaves the boxes empty; the window still opens.
     }
-}
-
-void frmDescrAssTecnicaAttivita::shiftForm() {
-    const int third = qRound(picDescrizioneLumoXL->width() / 3.0);
-    const bool normale = picDescrizioneLumoXL->x() == 0;
-    for (QFrame* frame : {picDescrizioneLumoXL, picDescrizioneProdotto, picAnnotazioni})
-        frame->move(normale ? -third : 0, frame->y());
-    picBottons->move(picBottons->x() + (normale ? -third : third), picBottons->y());
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
 #include <QtGlobal>
 
 class QLineEdit;
 class QPlainTextEdit;
-class QScrollBar;
 
 // The three long texts of one technical-assistance request (description,
 // hardware description, internal notes), read only. Modal; writes nothing.
-class frmDescrAssTecnicaAttivita : public FixedDialog {
+class frmDescrAssTecnicaAttivita : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmDescrAssTecnicaAttivita(QWidget* parent = nullptr);
@@ -18,9 +17,6 @@ class frmDescrAssTecnicaAttivita : public FixedDialog {
     // Loads the texts of the request of the project, adapts to an 800 x 600
     // screen and shows the window until Esci.
     void execute(qint32 idProgetto, qint32 idLumoXL);
-    // Moves the texts and the command by a third of the description's width
-    // to the left, or back.
-    void shiftForm();
 
     QFrame* picDescrizioneLumoXL = nullptr;
     QLabel* lblDescrizioneLumoXL = nullptr;
@@ -33,7 +29,6 @@ class frmDescrAssTecnicaAttivita : public FixedDialog {
     QFrame* picBottons = nullptr;
     CommandImage* imgEsci = nullptr;
     QLabel* lblBtnEsci = nullptr;
-    QScrollBar* hScrollShiftForm = nullptr;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,16 +2,15 @@
 
 #include "common/keyedlist.h"
 #include "common/masterrecords.h"
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
 #include <optional>
 
-class QScrollBar;
 class QTreeWidget;
 
 // The module check-list: every module the back office knows, the project's
 // current ones ticked; gives back the modules left ticked.
-class frmListaModuli : public FixedDialog {
+class frmListaModuli : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmListaModuli(QWidget* parent = nullptr);
@@ -29,12 +28,10 @@ class frmListaModuli : public FixedDialog {
     QLabel* lblBtnEsci = nullptr;
     CommandImage* imgConferma = nullptr;
     QLabel* lblBtnConferma = nullptr;
-    QScrollBar* hScrollShiftForm = nullptr;
 
   private:
     void imgConferma_Click();
     void imgEsci_Click();
-    void hScrollShiftForm_Change();
 
     std::optional<KeyedList<CDitta>> m_result;
 };

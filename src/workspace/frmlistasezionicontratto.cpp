@@ -7,25 +7,20 @@
 #include <QTreeWidget>
 
 frmListaSezioniContratto::frmListaSezioniContratto(QWidget* parent)
-    : FixedDialog(QStringLiteral("frmListaSezioniContratto"), QStringLiteral("SEZIONI CONTRATTI DITTA"),
+    : DialogFrame(QStringLiteral("frmListaSezioniContratto"), QStringLiteral("SEZIONI CONTRATTI DITTA"),
                   {11895, 3825}, parent),
       m_designCaption(QStringLiteral("SEZIONI CONTRATTI DITTA")) {
     picSearchProjects = makePane(QStringLiteral("picSearchProjects"), this, twipsRect(0, 120, 10815, 3615));
-    lstSezioniContratti = new QTreeWidget(picSearchProjects);
-    lstSezioniContratti->setObjectName(QStringLiteral("lstSezioniContratti"));
-    lstSezioniContratti->setGeometry(twipsRect(120, 120, 10575, 3375));
-    lstSezioniContratti->setFont(textBoxFont());
-    lstSezioniContratti->setRootIsDecorated(false);
+    lstSezioniContratti = makeListView(QStringLiteral("lstSezioniContratti"), picSearchProjects,
+                                       twipsRect(120, 120, 10575, 3375));
     lstSezioniContratti->setIndentation(0);
-    picBottons = makePane(QStringLiteral("picBottons"), this, twipsRect(10920, 120, 975, 3615));
-    imgEsci = makeCommandImage(QStringLiteral("imgEsci"), picBottons, 240, 120,
-                               style()->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = makeLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), picBottons, 240, 600,
-                           buttonLabelFont());
-    imgConferma = makeCommandImage(QStringLiteral("imgConferma"), picBottons, 240, 960,
-                                   style()->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = makeLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), picBottons, 120,
-                               1440, buttonLabelFont());
+    picBottons = makeButtonColumn(twipsRect(10920, 120, 975, 3615));
+    imgEsci =
+        addCommand(QStringLiteral("imgEsci"), 240, 120, style()->standardIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
+    imgConferma = addCommand(QStringLiteral("imgConferma"), 240, 960,
+                             style()->standardIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1440);
 
     connect(imgConferma, &CommandImage::clicked, this, [this] { imgConferma_Click(); });
     connect(imgEsci, &CommandImage::clicked, this, [this] { imgEsci_Click(); });

@@ -2,7 +2,7 @@
 
 #include "common/keyedlist.h"
 #include "common/valuerecords.h"
-#include "forms/frmcommon.h"
+#include "forms/dialogframe.h"
 
 #include <optional>
 
@@ -10,7 +10,7 @@ class QTreeWidget;
 
 // The technical-assistance sections of a customer's assistance contracts:
 // read only, or to choose one reason of a request.
-class frmListaSezioniContratto : public FixedDialog {
+class frmListaSezioniContratto : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmListaSezioniContratto(QWidget* parent = nullptr);

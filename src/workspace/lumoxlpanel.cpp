@@ -37,17 +37,6 @@ QIcon icon(QWidget* w, QStyle::StandardPixmap which) {
     return w->style()->standardIcon(which);
 }
 
-// A panel command: the image and its caption under it.
-CommandImage* panelButton(QWidget* parent, const QString& name, int x, int y, const QIcon& image,
-                          const QString& caption, QVector<QLabel*>& labels, int labelIndex) {
-    CommandImage* img = makeCommandImage(name, parent, x, y, image);
-    if (labels.size() <= labelIndex)
-        labels.resize(labelIndex + 1);
-    labels[labelIndex] = makeButtonCaption(QStringLiteral("lblBottoniAttivita(%1)").arg(labelIndex), caption,
-                                           parent, x - 420, y + 450, 1230);
-    return img;
-}
-
 // A strip holding one captioned box, shown or hidden as a whole.
 QFrame* strip(const QString& name, QWidget* parent, int x, int y, int width, const QString& caption,
               const QString& labelName, QLabel** label, const QString& boxName, QLineEdit** box) {
@@ -173,21 +162,22 @@ void LumoXLPanel::build() {
     for (QLineEdit* box : {txtOre, txtImportoFattura, txtValoreMateriale, txtCostoMateriale, txtCostoEsterno})
         box->hide();
 
+    const QString captions = QStringLiteral("lblBottoniAttivita");
     imgNuovoLumoXL =
-        panelButton(p, QStringLiteral("imgNuovoLumoXL"), 6360, 5400, icon(w, QStyle::SP_FileIcon),
-                    QStringLiteral("Nuova Richiesta"), lblBottoniAttivita, 5);
-    imgAggiornaLumoXL =
-        panelButton(p, QStringLiteral("imgAggiornaLumoXL"), 7620, 5400, icon(w, QStyle::SP_DialogSaveButton),
-                    QStringLiteral("Aggiorna Richiesta"), lblBottoniAttivita, 6);
-    imgStampaLumoXL = panelButton(p, QStringLiteral("imgStampaLumoXL"), 8880, 5400,
-                                  icon(w, QStyle::SP_FileDialogDetailedView),
-                                  QStringLiteral("Stampa Richiesta"), lblBottoniAttivita, 7);
-    imgCancellaLumoXL =
-        panelButton(p, QStringLiteral("imgCancellaLumoXL"), 10140, 5400, icon(w, QStyle::SP_TrashIcon),
-                    QStringLiteral("Cancella Richiesta"), lblBottoniAttivita, 8);
-    imgNuovoMandatoLumoXL = panelButton(p, QStringLiteral("imgNuovoMandatoLumoXL"), 11400, 5400,
-                                        icon(w, QStyle::SP_FileDialogNewFolder),
-                                        QStringLiteral("Crea Nuovo Mandato"), lblBottoniAttivita, 10);
+        makeCaptionedCommand(QStringLiteral("imgNuovoLumoXL"), p, 6360, 5400, icon(w, QStyle::SP_FileIcon),
+                             QStringLiteral("Nuova Richiesta"), captions, lblBottoniAttivita, 5);
+    imgAggiornaLumoXL = makeCaptionedCommand(
+        QStringLiteral("imgAggiornaLumoXL"), p, 7620, 5400, icon(w, QStyle::SP_DialogSaveButton),
+        QStringLiteral("Aggiorna Richiesta"), captions, lblBottoniAttivita, 6);
+    imgStampaLumoXL = makeCaptionedCommand(
+        QStringLiteral("imgStampaLumoXL"), p, 8880, 5400, icon(w, QStyle::SP_FileDialogDetailedView),
+        QStringLiteral("Stampa Richiesta"), captions, lblBottoniAttivita, 7);
+    imgCancellaLumoXL = makeCaptionedCommand(
+        QStringLiteral("imgCancellaLumoXL"), p, 10140, 5400, icon(w, QStyle::SP_TrashIcon),
+        QStringLiteral("Cancella Richiesta"), captions, lblBottoniAttivita, 8);
+    imgNuovoMandatoLumoXL = makeCaptionedCommand(
+        QStringLiteral("imgNuovoMandatoLumoXL"), p, 11400, 5400, icon(w, QStyle::SP_FileDialogNewFolder),
+        QStringLiteral("Crea Nuovo Mandato"), captions, lblBottoniAttivita, 10);
 }
 
 void LumoXLPanel::installFieldInput() {

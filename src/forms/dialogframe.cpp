@@ -1,0 +1,89 @@
+#include "forms/dialogframe.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+
+DialogFrame::DialogFrame(const QString& name, const QString& caption, const QSize& size, QWidget* parent)
+    : FixedDialog(name, caption, size, parent) {}
+
+// --- The button column ---
+
+QFrame* DialogFrame::makeButtonColumn(const QRect& geometry, const QString& name) {
+    m_buttonColumn = makePane(name, this, geometry);
+    return m_buttonColumn;
+}
+
+CommandImage* DialogFrame::addCommand(const QString& name, int x, int y, const QIcon& icon) {
+    return makeCommandImage(name, m_buttonColumn, x, y, icon);
+}
+
+QLabel* DialogFrame::addCommandLabel(const QString& name, const QString& text, int x, int y) {
+    return makeLabel(name, text, m_buttonColumn, x, y, buttonLabelFont());
+}
+
+CommandLabel* DialogFrame::addClickableLabel(const QString& name, const QString& text, int x, int y) {
+    return makeCommandLabel(name, text, m_buttonColumn, x, y);
+}
+
+QLabel* DialogFrame::addCommandCaption(const QString& name, const QString& text, int y) {
+    return makeButtonCaption(name, text, m_buttonColumn, 0, y, m_buttonColumn->width() * kTwipsPerPixel);
+}
+
+// --- The 800 x 600 layout ---
+
+QScrollBar* DialogFrame::makeShiftBar(int top, int width) {
+    hScrollShiftForm = new QScrollBar(Qt::Horizontal, this);
+    hScrollShiftForm->setObjectName(QStringLiteral("hScrollShiftForm"));
+    hScrollShiftForm->setGeometry(twipsRect(0, top, width, 255));
+    hScrollShiftForm->setRange(0, 1);
+    hScrollShiftForm->hide();
+    connect(hScrollShiftForm, &QScrollBar::valueChanged, this, &DialogFrame::shift);
+    return hScrollShiftForm;
+}
+
+void DialogFrame::setShiftedPanes(const QList<QWidget*>& panes, int step) {
+    m_shiftedPanes.clear();
+    for (QWidget* pane : panes)
+        m_shiftedPanes << pane;
+    m_shiftStep = step;
+}
+
+void DialogFrame::shift() {
+    if (m_shiftedPanes.isEmpty())
+        return;
+    const int by = m_shifted ? m_shiftStep : -m_shiftStep;
+    QList<QWidget*> moved;
+    for (const QPointer<QWidget>& pane : std::as_const(m_shiftedPanes))
+        moved << pane.data();
+    moved << m_buttonColumn;
+    for (QWidget* widget : std::as_const(moved)) {
+        if (widget)
+            widget->move(widget->x() + by, widget->y());
+    }
+    m_shifted = !m_shifted;
+}
+
+void DialogFrame::showShiftBarOn800x600() {
+    if (!hScrollShiftForm || !hScrollShiftForm->isHidden() || !isScreen800x600())
+        return;
+    hScrollShiftForm->show();
+    setFixedSize(width(), height() + hScrollShiftForm->height());
+}
+
+void DialogFrame::moveToTopOn800x600() {
+    if (m_top == TopOn800x600::Centred || !isScreen800x600())
+        return;
+    if (m_top == TopOn800x600::ScreenEdge) {
+        move(x(), 0);
+        return;
+    }
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(x(), screen->availableGeometry().top());
+}
+
+void DialogFrame::placeOnScreen() {
+    FixedDialog::placeOnScreen();
+    moveToTopOn800x600();
+}
