@@ -5,11 +5,11 @@
 #include "backoffice/valoreconferma.h"
 #include "common/decimal.h"
 #include "common/error.h"
+#include "common/errorbox.h"
 #include "common/valuerecords.h"
 #include "db/recordqueries.h"
 #include "db/totaliprogetto.h"
 #include "platform/hostinfo.h"
-#include "platform/messagebox.h"
 
 #include <QColor>
 #include <QHeaderView>
@@ -340,8 +340,7 @@ void loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lst
         build(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale, idProgetto, idTestataConferma,
               ditta, getValoreConferma);
     } catch (const VelmaroError& e) {
-        showMessage(QString::number(e.number()) + u" - "_s + e.description(), u"VELMARO"_s,
-                    MsgIcon::Critical);
+        mostraErrore(e);
     }
     for (QTreeWidget* list : {lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale})
         list->clearSelection();

@@ -13,7 +13,6 @@
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
-using timesheets::step;
 
 namespace {
 

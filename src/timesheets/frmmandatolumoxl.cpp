@@ -2,6 +2,7 @@
 // request and of an intervention, the handlers, and the save and deletion
 // (whose rules are in salvamandatolumoxl.cpp).
 #include "timesheets/frmmandatolumoxl.h"
+#include "common/errorlog.h"
 
 #include "backoffice/richieste.h"
 #include "common/fieldtext.h"
@@ -319,6 +320,7 @@ bool frmMandatoLumoXL::eventFilter(QObject* watched, QEvent* event) {
             try {
                 lasciaRichiesta();
             } catch (...) {
+                logErrore();
             }
         }
     }
