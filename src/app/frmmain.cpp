@@ -1,6 +1,8 @@
 #include "app/frmmain.h"
 
 #include "backoffice/valoriconferme.h"
+#include "common/errorlog.h"
+#include "common/messagetitles.h"
 #include "common/session.h"
 #include "db/masterlists.h"
 #include "forms/commandimage.h"
@@ -32,7 +34,6 @@ QRect twRect(int left, int top, int width, int height) {
 
 const QColor& kPanelBackground = kPaneColour;
 const QColor& kCaptionText = kLabelColour;
-const QString kTitle = QStringLiteral("VELMARO");
 
 QFont verdana(qreal points) {
     QFont f(QStringLiteral("Verdana"));
@@ -211,16 +212,13 @@ void frmMain::dispatchCommand(int index) {
 }
 
 void frmMain::openEntry(const QString& logText, const QString& entry, const QVariantList& arguments) {
-    if (!logText.isEmpty()) {
-        try {
-            gLog.AddToLog(logText, {gIdPc, QStringLiteral("DA Main")});
-        } catch (...) {
-        }
-    }
+    if (!logText.isEmpty())
+        logLine(logText, QStringLiteral("DA Main"));
     try {
         openWindow(entry, arguments);
     } catch (const std::exception&) {
-        // A window reports its own failures; nothing may leave a click.
+        // Nothing may leave a click.
+        logErrore();
     }
 }
 
@@ -259,18 +257,16 @@ void frmMain::imgEsci_Click() {
 void frmMain::executeReportBrio() {
     // Failures inside the launcher are not the user's concern: each step
     // goes on without the one before.
-    try {
-        gLog.AddToLog(QStringLiteral("IN -> ReportBrio (") + lblReport->text() + QLatin1Char(')'),
-                      {gIdPc, QStringLiteral("DA Main")});
-    } catch (...) {
-    }
+    logLine(QStringLiteral("IN -> ReportBrio (") + lblReport->text() + QLatin1Char(')'),
+            QStringLiteral("DA Main"));
     QString nome;
     try {
         nome = getNomeReportBrio(gIdPc.trimmed());
     } catch (...) {
+        logErrore();
     }
     if (nome.trimmed().isEmpty()) {
-        showMessage(QStringLiteral("Nessun report associato"), kTitle, MsgIcon::Critical);
+        showMessage(QStringLiteral("Nessun report associato"), kTitoloVelmaro, MsgIcon::Critical);
         return;
     }
     // The launcher sits in the folder above the program folder.
@@ -287,9 +283,10 @@ void frmMain::executeReportBrio() {
                               QStringLiteral(": ") + why,
                           {gIdPc, QStringLiteral("DA Main")});
     } catch (...) {
+        logErrore();
     }
     if (!started)
-        showMessage(QStringLiteral("Nessuna applicazione è associata al file ") + nome, kTitle,
+        showMessage(QStringLiteral("Nessuna applicazione è associata al file ") + nome, kTitoloVelmaro,
                     MsgIcon::Critical);
 }
 

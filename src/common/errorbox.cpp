@@ -3,17 +3,16 @@
 #include "common/messagetitles.h"
 #include "platform/messagebox.h"
 
-void mostraErrore(const VelmaroError& e, const QString& extra) {
+QString mostraErrore(const VelmaroError& e, const QString& extra) {
     QString text = QString::number(e.number()) + QStringLiteral(" - ") + e.description();
     if (!extra.isEmpty())
         text += QStringLiteral("\r\n") + extra;
     showMessage(text, kTitoloVelmaro, MsgIcon::Critical);
+    return text;
 }
 
-void mostraErrore(const std::exception& e, const QString& extra) {
-    if (const auto* ve = dynamic_cast<const VelmaroError*>(&e)) {
-        mostraErrore(*ve, extra);
-        return;
-    }
-    mostraErrore(VelmaroError(-1, QString::fromLocal8Bit(e.what())), extra);
+QString mostraErrore(const std::exception& e, const QString& extra) {
+    if (const auto* ve = dynamic_cast<const VelmaroError*>(&e))
+        return mostraErrore(*ve, extra);
+    return mostraErrore(VelmaroError(-1, QString::fromLocal8Bit(e.what())), extra);
 }

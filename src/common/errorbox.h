@@ -7,7 +7,8 @@
 
 // The box of an unexpected failure: "<number> - <description>", critical
 // icon, title "VELMARO"; extra, when given, on a line of its own after it.
-void mostraErrore(const VelmaroError& e, const QString& extra = {});
+// Gives the text shown.
+QString mostraErrore(const VelmaroError& e, const QString& extra = {});
 // Any other failure as error -1 with its what() (a VelmaroError seen as a
 // std::exception keeps its number).
-void mostraErrore(const std::exception& e, const QString& extra = {});
+QString mostraErrore(const std::exception& e, const QString& extra = {});

@@ -4,6 +4,7 @@
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
+#include "common/step.h"
 #include "common/textchecks.h"
 #include "db/reportdatasets.h"
 #include "output/modelabreports.h"
@@ -29,14 +30,6 @@ const QString kMarcaDocumentazione = QStringLiteral("DOCUMENTAZIONE_POSIZIONE_DO
 
 void logStampa(const QString& message) {
     gLog.AddToLog(message, {gIdPc, kStampa});
-}
-
-// Every step of the rendering goes on when one fails.
-template <class Step> void step(Step&& s) {
-    try {
-        s();
-    } catch (...) {
-    }
 }
 
 // A box's text read as a number and rounded to a 32-bit whole number;

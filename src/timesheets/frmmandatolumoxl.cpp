@@ -45,17 +45,6 @@ QString richiesto(const Field& f) {
     return f.toString();
 }
 
-qint32 valoreIntero(const QString& testo) {
-    const double v = readNumber(testo);
-    if (v > 2147483647.0 || v < -2147483648.0)
-        return 0;
-    return static_cast<qint32>(v);
-}
-
-QString oggiGGMMAA() {
-    return hostInfo().now().date().toString(u"ddMMyy"_s);
-}
-
 } // namespace
 
 frmMandatoLumoXL::frmMandatoLumoXL(QWidget* parent)
@@ -397,11 +386,11 @@ bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto
         // Only a request number may reach the database and the back office.
         if (!isWholeNumber(parLumoXL.trimmed()))
             return false;
-        caricaLumoXL(valoreIntero(parLumoXL));
+        caricaLumoXL(wholeValue(parLumoXL));
         if (cmbProgressivo->count() > 0) {
             if (cmbProgressivo->currentIndex() == cmbProgressivo->count() - 1)
-                caricaMandatoLumoXL(valoreIntero(txtIdLumoXL->text()),
-                                    valoreIntero(cmbProgressivo->currentText()));
+                caricaMandatoLumoXL(wholeValue(txtIdLumoXL->text()),
+                                    wholeValue(cmbProgressivo->currentText()));
             else
                 cmbProgressivo->setCurrentIndex(cmbProgressivo->count() - 1);
         } else {
@@ -465,7 +454,7 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
     const QString progetto = controlTag(txtIdLumoXL);
     if (!progetto.isEmpty()) {
         step([&] {
-            RecordSet rs = selectProgetto(valoreIntero(progetto));
+            RecordSet rs = selectProgetto(wholeValue(progetto));
             if (rs.recordCount() > 0) {
                 rs.moveFirst();
                 const QString ditta = richiesto(rs.field(u"ditta"_s));
@@ -684,7 +673,7 @@ void frmMandatoLumoXL::validateIdLumoXlInserito() {
     const QString testo = txtIdLumoXL->text().trimmed();
     // Text that is not a request number reaches neither the database nor
     // the back office.
-    const qint32 n = isWholeNumber(testo) ? valoreIntero(testo) : 0;
+    const qint32 n = isWholeNumber(testo) ? wholeValue(testo) : 0;
     if (n <= 0) {
         resetCampiLumoXL();
         return;
@@ -760,7 +749,7 @@ void frmMandatoLumoXL::cmbProgressivo_Click() {
     if (cmbProgressivo->currentIndex() < 0)
         resetCampiMandatoLumoXL();
     else
-        caricaMandatoLumoXL(valoreIntero(txtIdLumoXL->text()), valoreIntero(cmbProgressivo->currentText()));
+        caricaMandatoLumoXL(wholeValue(txtIdLumoXL->text()), wholeValue(cmbProgressivo->currentText()));
 }
 
 void frmMandatoLumoXL::cmbFlagSospeso_Click() {
@@ -799,7 +788,7 @@ void frmMandatoLumoXL::imgEspandDescrizioneAttivita_Click() {
     const QString richiesta = txtIdLumoXL->text().trimmed();
     if (progetto.isEmpty() || richiesta.isEmpty())
         return;
-    openWindow(kEntryDescrAssTecnica, {valoreIntero(progetto), valoreIntero(richiesta)});
+    openWindow(kEntryDescrAssTecnica, {wholeValue(progetto), wholeValue(richiesta)});
 }
 
 void frmMandatoLumoXL::imgEspandiNotaLumoXL_Click() {

@@ -1,7 +1,9 @@
 #include "workorders/documentilaterali.h"
 
+#include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/scansettings.h"
+#include "common/step.h"
 #include "common/textchecks.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
@@ -16,11 +18,10 @@
 
 namespace {
 
-const QString kVelmaro = QStringLiteral("VELMARO");
 const QString kCrLf = QStringLiteral("\r\n");
 
 void informa(const QString& testo) {
-    showMessage(testo, kVelmaro, MsgIcon::Information);
+    showMessage(testo, kTitoloVelmaro, MsgIcon::Information);
 }
 
 // Attachments need an order that is stored: a new order has no key and a
@@ -43,14 +44,6 @@ bool esiste(const QString& cartella) {
 
 void erroreTrasferimento(const QString& motivo) {
     informa(QStringLiteral("Errore trasferimento file.") + kCrLf + QStringLiteral("75 ") + motivo);
-}
-
-// Every step of these handlers goes on when one fails.
-template <class Step> void step(Step&& s) {
-    try {
-        s();
-    } catch (...) {
-    }
 }
 
 } // namespace
@@ -122,7 +115,7 @@ void attachOrderDocument(const OrdinePannello& ordine) {
             showMessage(QStringLiteral("Il documento ") + nome +
                             QStringLiteral(" risulta già allegato all'ordine selezionato.") + kCrLf +
                             QStringLiteral("Si vuole sovrascrivere il documento selezionato?"),
-                        kVelmaro, MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::Yes);
+                        kTitoloVelmaro, MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::Yes);
         if (risposta != MsgAnswer::Yes)
             return;
         nome = presente;

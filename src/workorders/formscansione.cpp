@@ -1,5 +1,6 @@
 #include "workorders/formscansione.h"
 
+#include "common/errorlog.h"
 #include "common/sysutil.h"
 #include "platform/busycursor.h"
 #include "platform/hostinfo.h"
@@ -133,6 +134,7 @@ std::optional<QStringList> FormScansione::EseguiScansione(const ScanSettings* pa
     try {
         VSTSCAN = scannerService().createControl();
     } catch (...) {
+        logErrore();
         VSTSCAN.reset();
     }
     m_zoomX = 0;
@@ -230,6 +232,7 @@ void FormScansione::command(int index) {
             break;
         }
     } catch (...) {
+        logErrore();
     }
 }
 
@@ -435,6 +438,7 @@ void FormScansione::postScan(int flag) {
                             QString::number(codice) + kCrLf + errore,
                         QStringLiteral("ERRORE"), MsgIcon::None, MsgButtons::Ok);
     } catch (...) {
+        logErrore();
     }
 }
 
@@ -532,6 +536,7 @@ void FormScansione::conferma() {
             }
         }
     } catch (...) {
+        logErrore();
     }
     closeWith(Accepted);
 }

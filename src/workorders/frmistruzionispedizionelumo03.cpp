@@ -1,6 +1,8 @@
 #include "workorders/frmistruzionispedizionelumo03.h"
 
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/messagetitles.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "forms/fieldwidgets.h"
@@ -25,7 +27,7 @@ QLineEdit* makeDateBox(const QString& name, QWidget* parent, const QRect& geomet
 }
 
 void avviso(const QString& testo) {
-    showMessage(testo, QStringLiteral("VELMARO"), MsgIcon::None, MsgButtons::Ok);
+    showMessage(testo, kTitoloVelmaro, MsgIcon::None, MsgButtons::Ok);
 }
 
 } // namespace
@@ -134,6 +136,7 @@ void frmIstruzioniSpedizioneLumo03::cmbRichiedenteLumo03_Click(int index) {
         const int posizione = cmbRichiedenteLumo03->itemData(index).toInt();
         txtChiAvvisaIlCliente->setText(trimSpaces(gRichiedentiOdl.item(posizione).nome));
     } catch (...) {
+        logErrore();
     }
 }
 

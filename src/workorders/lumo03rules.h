@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <exception>
 #include <functional>
 #include <optional>
 
@@ -73,15 +72,6 @@ QString oreBackOffice(const QString& box);
 QString importoRegionale(const QString& box);
 
 namespace lumo03 {
-
-// The unexpected-error box: "<number> - <description>", critical, "VELMARO";
-// extra, when given, on a line of its own after it.
-void showErrorBox(const VelmaroError& e, const QString& extra = QString());
-void showErrorBox(const std::exception& e, const QString& extra = QString());
-
-// A text read as a whole number (the number it begins with); 0 when that
-// does not fit 32 bits.
-qint32 wholeValue(const QString& text);
 
 // The text without its leading and trailing blanks; tabs and line breaks stay.
 QString trimBlanks(const QString& text);

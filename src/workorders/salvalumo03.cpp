@@ -3,7 +3,10 @@
 #include "backoffice/callframe.h"
 #include "backoffice/numerazione.h"
 #include "backoffice/ordini.h"
+#include "common/errorbox.h"
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "db/columnlimits.h"
 #include "db/lumo03queries.h"
@@ -15,15 +18,12 @@
 #include <QDate>
 
 using namespace Qt::Literals::StringLiterals;
-using lumo03::showErrorBox;
 using lumo03::trimBlanks;
-using lumo03::wholeValue;
 
 namespace salvalumo03 {
 
 namespace {
 
-const QString kTitoloAttenzione = u"ATTENZIONE"_s;
 const QString kNonAggiornato = u"LUMO03 NON AGGIORNATO"_s;
 const QString kNonAnnullato = u"LUMO03 NON ANNULLATO"_s;
 const QString kGiaInviato =
@@ -213,6 +213,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
         o.ditta = rs.field(u"ditta"_s).toString();
         rs.close();
     } catch (...) {
+        logErrore();
         return;
     }
 
@@ -230,7 +231,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     o.test = testoTest(c.tester);
 
     if (!c.programmatore) {
-        showErrorBox(senzaProgrammatore());
+        mostraErrore(senzaProgrammatore());
         esito.messaggio = senzaProgrammatore().description();
         return;
     }
@@ -244,7 +245,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
         if (!testiAmmessi(c, o, esito))
             return;
     } catch (const VelmaroError& e) {
-        showErrorBox(e);
+        mostraErrore(e);
         fallito(esito, e.description());
         return;
     }
@@ -269,11 +270,11 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
         salvaLumo03(o.inserire, campiDatabase(c, o), o.note, o.descrizione, documentazione,
                     FlussoLumo03{o.dataApertura, o.dataChiusura, o.stato, o.codiceProgrammatore});
     } catch (const VelmaroError& e) {
-        showErrorBox(e, kGiaInviato);
+        mostraErrore(e, kGiaInviato);
         fallito(esito, testoErrore(e, kGiaInviato));
         return;
     } catch (const std::exception& e) {
-        showErrorBox(e, kGiaInviato);
+        mostraErrore(e, kGiaInviato);
         fallito(esito, testoErrore(VelmaroError(-1, QString::fromLocal8Bit(e.what())), kGiaInviato));
         return;
     }
@@ -293,10 +294,10 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
     try {
         salvaOrdine(c, numero, vicini, cobFunction, esito, o);
     } catch (const VelmaroError& e) {
-        showErrorBox(e);
+        mostraErrore(e);
         fallito(esito, e.description());
     } catch (const std::exception& e) {
-        showErrorBox(e);
+        mostraErrore(e);
         fallito(esito, QString::fromLocal8Bit(e.what()));
     }
     if (!esito.salvato())
@@ -316,9 +317,9 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
         if (pubblicato)
             esito.statusElab = kStatoCompletato;
     } catch (const VelmaroError& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     } catch (const std::exception& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     }
     return esito;
 }
@@ -332,7 +333,7 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         const qint32 progetto = wholeValue(c.idProgetto);
         const qint32 ordine = wholeValue(c.numero);
         if (!c.programmatore) {
-            showErrorBox(senzaProgrammatore());
+            mostraErrore(senzaProgrammatore());
             esito.messaggio = senzaProgrammatore().description();
             return esito;
         }
@@ -367,11 +368,11 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         try {
             apertura = annullaLumo03(ordine, progetto, chiusura, c.programmatore->Codice.trimmed());
         } catch (const VelmaroError& e) {
-            showErrorBox(e, kGiaAnnullato);
+            mostraErrore(e, kGiaAnnullato);
             esito.messaggio = testoErrore(e, kGiaAnnullato);
             return esito;
         } catch (const std::exception& e) {
-            showErrorBox(e, kGiaAnnullato);
+            mostraErrore(e, kGiaAnnullato);
             esito.messaggio = testoErrore(VelmaroError(-1, QString::fromLocal8Bit(e.what())), kGiaAnnullato);
             return esito;
         }
@@ -383,9 +384,9 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         esito.pulisci = true;
         vicini.inviaMailChiusuraLumo03(n);
     } catch (const VelmaroError& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     } catch (const std::exception& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     }
     return esito;
 }

@@ -1,5 +1,6 @@
 #include "workspace/frmdescrasstecnicaattivita.h"
 
+#include "common/errorlog.h"
 #include "db/recordqueries.h"
 
 #include <QEvent>
@@ -102,6 +103,7 @@ void frmDescrAssTecnicaAttivita::mostraDescrizioniLumoXL(qint32 idProgetto, qint
                 if (!f.isNull())
                     set(f.toString());
             } catch (...) {
+                logErrore();
             }
         };
         mostra("descrizione", [this](const QString& t) { txtDescrizioneLumoXL->setPlainText(t); });
@@ -110,6 +112,7 @@ void frmDescrAssTecnicaAttivita::mostraDescrizioniLumoXL(qint32 idProgetto, qint
         rs.close();
     } catch (...) {
         // A request that cannot be read leaves the boxes empty; the window still opens.
+        logErrore();
     }
 }
 

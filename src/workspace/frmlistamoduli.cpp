@@ -69,9 +69,9 @@ std::optional<KeyedList<CDitta>> frmListaModuli::execute(const KeyedList<CDitta>
 
     caricaListaModuli(lstAllModuli);
     addRowCheckBoxes(lstAllModuli);
-    workspace::step([&] { selezionaModuliProgetto(lstAllModuli, currModColl); });
+    step([&] { selezionaModuliProgetto(lstAllModuli, currModColl); });
 
-    workspace::step([&] {
+    step([&] {
         if (isScreen800x600()) {
             hScrollShiftForm->show();
             setFixedSize(width(), height() + twips(255));

@@ -119,22 +119,23 @@ TEST(MostraErrore, ShowsNumberDescriptionAndExtraCriticalTitledVelmaro) {
     const VelmaroError velmaro(1644, QStringLiteral("Numero già utilizzato"));
     const std::runtime_error runtime("disco pieno");
     const struct {
-        std::function<void()> show;
+        std::function<QString()> show;
         QString text;
     } casi[] = {
-        {[&] { mostraErrore(velmaro); }, QStringLiteral("1644 - Numero già utilizzato")},
-        {[&] { mostraErrore(velmaro, QStringLiteral("ATTIVITA NON AGGIORNATA")); },
+        {[&] { return mostraErrore(velmaro); }, QStringLiteral("1644 - Numero già utilizzato")},
+        {[&] { return mostraErrore(velmaro, QStringLiteral("ATTIVITA NON AGGIORNATA")); },
          QStringLiteral("1644 - Numero già utilizzato\r\nATTIVITA NON AGGIORNATA")},
-        {[&] { mostraErrore(runtime); }, QStringLiteral("-1 - disco pieno")},
-        {[&] { mostraErrore(runtime, QStringLiteral("altro")); },
+        {[&] { return mostraErrore(runtime); }, QStringLiteral("-1 - disco pieno")},
+        {[&] { return mostraErrore(runtime, QStringLiteral("altro")); },
          QStringLiteral("-1 - disco pieno\r\naltro")},
         // Caught as a std::exception, one of ours keeps its number.
-        {[&] { mostraErrore(static_cast<const std::exception&>(velmaro)); },
+        {[&] { return mostraErrore(static_cast<const std::exception&>(velmaro)); },
          QStringLiteral("1644 - Numero già utilizzato")},
     };
     for (const auto& caso : casi) {
         RecordingMessageBox boxes;
-        caso.show();
+        const QString given = caso.show();
+        EXPECT_EQ(given, caso.text);
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_EQ(boxes.last().text, caso.text);
         EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
