@@ -187,10 +187,6 @@ void fallito(EsitoLumo03& esito, const QString& messaggio = QString()) {
     esito.messaggio = messaggio;
 }
 
-QString testoErrore(const VelmaroError& e, const QString& extra) {
-    return QString::number(e.number()) + u" - "_s + e.description() + u"\r\n"_s + extra;
-}
-
 // From the project's row to the booked and written order; the steps after
 // the database are the caller's.
 void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicini, const QString& cobFunction,
@@ -270,12 +266,10 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
         salvaLumo03(o.inserire, campiDatabase(c, o), o.note, o.descrizione, documentazione,
                     FlussoLumo03{o.dataApertura, o.dataChiusura, o.stato, o.codiceProgrammatore});
     } catch (const VelmaroError& e) {
-        mostraErrore(e, kGiaInviato);
-        fallito(esito, testoErrore(e, kGiaInviato));
+        fallito(esito, mostraErrore(e, kGiaInviato));
         return;
     } catch (const std::exception& e) {
-        mostraErrore(e, kGiaInviato);
-        fallito(esito, testoErrore(VelmaroError(-1, QString::fromLocal8Bit(e.what())), kGiaInviato));
+        fallito(esito, mostraErrore(e, kGiaInviato));
         return;
     }
     esito.stato = EsitoSalvataggio::Stato::Salvato;
@@ -368,12 +362,10 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         try {
             apertura = annullaLumo03(ordine, progetto, chiusura, c.programmatore->Codice.trimmed());
         } catch (const VelmaroError& e) {
-            mostraErrore(e, kGiaAnnullato);
-            esito.messaggio = testoErrore(e, kGiaAnnullato);
+            esito.messaggio = mostraErrore(e, kGiaAnnullato);
             return esito;
         } catch (const std::exception& e) {
-            mostraErrore(e, kGiaAnnullato);
-            esito.messaggio = testoErrore(VelmaroError(-1, QString::fromLocal8Bit(e.what())), kGiaAnnullato);
+            esito.messaggio = mostraErrore(e, kGiaAnnullato);
             return esito;
         }
         const QString n = QString::number(ordine);
