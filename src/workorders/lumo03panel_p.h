@@ -1,6 +1,8 @@
 #pragma once
 
-// Helpers shared by the work-order panel's source files.
+// Helpers shared by the work-order panel's source files. What it has in common
+// with the workspace window (frmattivita_p.h) lives in common: message titles,
+// the step guard and error log, the error box, whole numbers, ddmmyy dates.
 
 #include "common/error.h"
 #include "common/errorbox.h"

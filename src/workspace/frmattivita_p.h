@@ -1,6 +1,8 @@
 #pragma once
 
-// Helpers shared by the workspace window's source files.
+// Helpers shared by the workspace window's source files. What it has in common
+// with the work-order panel (lumo03panel_p.h) lives in common: message titles,
+// the step guard and error log, the error box, whole numbers, ddmmyy dates.
 
 #include "common/error.h"
 #include "common/errorbox.h"
@@ -21,11 +23,6 @@
 #include <exception>
 
 namespace workspace {
-
-// A validation message: information icon, "ATTENZIONE".
-inline void showAttenzione(const QString& text) {
-    showMessage(text, kTitoloAttenzione, MsgIcon::Information);
-}
 
 // The first character of the trimmed selected entry; "" without a selection.
 inline QString codiceSelezionato(const QComboBox* combo) {
