@@ -1,6 +1,8 @@
 #include "app/frmmain.h"
 
 #include "backoffice/valoriconferme.h"
+#include "common/errorlog.h"
+#include "common/messagetitles.h"
 #include "common/session.h"
 #include "db/masterlists.h"
 #include "forms/commandimage.h"
@@ -31,7 +33,6 @@ QRect twRect(int left, int top, int width, int height) {
 }
 
 const QColor& kCaptionText = kLabelColour;
-const QString kTitle = QStringLiteral("VELMARO");
 
 QFont verdana(qreal points) {
     QFont f(QStringLiteral("Verdana"));
@@ -198,16 +199,13 @@ void frmMain::dispatchCommand(int index) {
 }
 
 void frmMain::openEntry(const QString& logText, const std::function<void()>& open) {
-    if (!logText.isEmpty()) {
-        try {
-            gLog.AddToLog(logText, {gIdPc, QStringLiteral("DA Main")});
-        } catch (...) {
-        }
-    }
+    if (!logText.isEmpty())
+        logLine(logText, QStringLiteral("DA Main"));
     try {
         open();
     } catch (const std::exception&) {
-        // A window reports its own failures; nothing may leave a click.
+        // Nothing may leave a click.
+        logErrore();
     }
 }
 
@@ -246,18 +244,16 @@ void frmMain::imgEsci_Click() {
 void frmMain::executeReportBrio() {
     // Failures inside the launcher are not the user's concern: each step
     // goes on without the one before.
-    try {
-        gLog.AddToLog(QStringLiteral("IN -> ReportBrio (") + lblReport->text() + QLatin1Char(')'),
-                      {gIdPc, QStringLiteral("DA Main")});
-    } catch (...) {
-    }
+    logLine(QStringLiteral("IN -> ReportBrio (") + lblReport->text() + QLatin1Char(')'),
+            QStringLiteral("DA Main"));
     QString nome;
     try {
         nome = getNomeReportBrio(gIdPc.trimmed());
     } catch (...) {
+        logErrore();
     }
     if (nome.trimmed().isEmpty()) {
-        showMessage(QStringLiteral("Nessun report associato"), kTitle, MsgIcon::Critical);
+        showMessage(QStringLiteral("Nessun report associato"), kTitoloVelmaro, MsgIcon::Critical);
         return;
     }
     // The launcher sits in the folder above the program folder.
@@ -274,9 +270,10 @@ void frmMain::executeReportBrio() {
                               QStringLiteral(": ") + why,
                           {gIdPc, QStringLiteral("DA Main")});
     } catch (...) {
+        logErrore();
     }
     if (!started)
-        showMessage(QStringLiteral("Nessuna applicazione è associata al file ") + nome, kTitle,
+        showMessage(QStringLiteral("Nessuna applicazione è associata al file ") + nome, kTitoloVelmaro,
                     MsgIcon::Critical);
 }
 

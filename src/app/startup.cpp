@@ -1,6 +1,9 @@
 // The main window's load and unload steps: the session of the run.
 
 #include "app/frmmain.h"
+#include "common/errorbox.h"
+#include "common/errorlog.h"
+#include "common/messagetitles.h"
 
 #include "app/version.h"
 #include "backoffice/backofficesettings.h"
@@ -24,7 +27,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("VELMARO");
 const QString kOdbcKey = QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\VELMAROMYSQL");
 const QString kOdbcOption = QStringLiteral("16696");
 const QString kSection = QStringLiteral("DOCUMENTAZIONE");
@@ -44,6 +46,7 @@ void repairOdbcOption() {
             scriviValoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("OPTION"),
                                  QStringLiteral("S"), kOdbcOption);
     } catch (...) {
+        logErrore();
     }
 }
 
@@ -60,7 +63,7 @@ void refuseProperties(const QString& detail = QString()) {
     showMessage(QStringLiteral("Errore accesso file velmaro.properties.ini.") + QStringLiteral("\r\n") +
                     (detail.isEmpty() ? QString() : detail + QStringLiteral("\r\n")) +
                     QStringLiteral("Il programma verrà terminato"),
-                kTitle, MsgIcon::Critical);
+                kTitoloVelmaro, MsgIcon::Critical);
 }
 
 // Is there a scanner to offer? Only asked when scanner settings exist.
@@ -149,8 +152,8 @@ bool frmMain::Form_Load() {
 
         // Dates are shown and typed as dd/mm/yyyy everywhere.
         if (!acceptedDatePattern()) {
-            showMessage(QStringLiteral("Formato data sistema non valido. Impostare dd/mm/yyyy"), kTitle,
-                        MsgIcon::Critical);
+            showMessage(QStringLiteral("Formato data sistema non valido. Impostare dd/mm/yyyy"),
+                        kTitoloVelmaro, MsgIcon::Critical);
             return false;
         }
         gLog.AddToLog(QStringLiteral("LOCALE OK"));
@@ -208,7 +211,7 @@ bool frmMain::Form_Load() {
         if (!tempProblem.isEmpty()) {
             gLog.AddToLog(tempProblem, {gIdPc});
             showMessage(tempProblem + QStringLiteral("\r\n") + QStringLiteral("Il programma verrà terminato"),
-                        kTitle, MsgIcon::Critical);
+                        kTitoloVelmaro, MsgIcon::Critical);
             return false;
         }
 
@@ -268,12 +271,11 @@ bool frmMain::Form_Load() {
         gLog.AddToLog(QStringLiteral("ERRORE ") + QString::number(e.number()) + QLatin1Char(' ') +
                           e.description(),
                       {gIdPc});
-        showMessage(QString::number(e.number()) + QStringLiteral(" - ") + e.description(), kTitle,
-                    MsgIcon::Critical);
+        mostraErrore(e);
     } catch (const std::exception& e) {
         const QString description = QString::fromLocal8Bit(e.what());
         gLog.AddToLog(QStringLiteral("ERRORE -1 ") + description, {gIdPc});
-        showMessage(QStringLiteral("-1 - ") + description, kTitle, MsgIcon::Critical);
+        mostraErrore(e);
     }
     return false;
 }
@@ -287,6 +289,7 @@ void frmMain::Form_QueryUnload() {
     } catch (const VelmaroError& e) {
         showMessage(e.description());
     } catch (...) {
+        logErrore();
     }
     releaseMasterLists();
     gLog.AddToLog(QStringLiteral("Fine Sessione Velmaro"), {gIdPc});

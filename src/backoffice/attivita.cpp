@@ -3,6 +3,7 @@
 #include "backoffice/callframe.h"
 #include "backoffice/transferfields.h"
 #include "common/error.h"
+#include "common/errorbox.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/backofficequeries.h"
@@ -135,8 +136,7 @@ bool aggiornaStatoAttivita(const QString& progetto, const QString& attivita, con
         scriviStatoAttivita(progetto, attivita, operatore, stato, dataStato);
         return true;
     } catch (const VelmaroError& e) {
-        showMessage(QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
-                    QStringLiteral("VELMARO"), MsgIcon::Critical);
+        mostraErrore(e);
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "backoffice/backofficesettings.h"
 #include "backoffice/callframe.h"
 #include "backoffice/csocket.h"
+#include "common/errorlog.h"
 #include "common/textchecks.h"
 
 double leggiValoreConferma(const QString& serie, const QString& anno, const QString& numero,
@@ -40,7 +41,8 @@ double leggiValoreConferma(const QString& serie, const QString& anno, const QStr
         if (const std::optional<double> value = readRegional(line.mid(prefix.size() - 1)))
             result = *value;
     } catch (...) {
-        // Nothing to report: the value stays what it was.
+        // The user is not told: the value stays what it was.
+        logErrore();
     }
     return result;
 }

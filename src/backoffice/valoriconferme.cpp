@@ -4,6 +4,7 @@
 #include "backoffice/callframe.h"
 #include "backoffice/csocket.h"
 #include "common/error.h"
+#include "common/messagetitles.h"
 #include "common/session.h"
 #include "db/backofficequeries.h"
 #include "platform/busycursor.h"
@@ -152,7 +153,7 @@ void UpdateValoriConferme(const QString& data, const FinestraAttesa& attesa) {
         attesa.chiudi();
     const QString testo = ok ? QStringLiteral("Aggiornamento terminato correttamente.")
                              : QStringLiteral("Errori in fase di  aggiornamento.");
-    showMessage(testo, QStringLiteral("VELMARO"), ok ? MsgIcon::Information : MsgIcon::Critical);
+    showMessage(testo, kTitoloVelmaro, ok ? MsgIcon::Information : MsgIcon::Critical);
     gLog.AddToLog(testo, {gIdPc, QStringLiteral("UpdateValoriConferme")});
 }
 

@@ -1,6 +1,7 @@
 #include "common/fieldtext.h"
 
 #include "common/numbers.h"
+#include "platform/hostinfo.h"
 
 #include <QDate>
 #include <QStringList>
@@ -9,6 +10,14 @@
 QString validaMezzo(const QString& text) {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? QStringLiteral("PROPRIO") : trimmed;
+}
+
+QString ggmmaa(const QDate& date) {
+    return date.isValid() ? date.toString(QStringLiteral("ddMMyy")) : QString();
+}
+
+QString oggiGGMMAA() {
+    return ggmmaa(hostInfo().now().date());
 }
 
 QString convertiDataGGMMAA(const QString& text) {

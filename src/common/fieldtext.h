@@ -2,12 +2,18 @@
 
 #include <QString>
 
+class QDate;
+
 // Texts of the data-entry fields: the ddmmyy date, hour formats and the
 // vehicle, without any widget.
 
 // The trimmed vehicle, "PROPRIO" when empty.
 QString validaMezzo(const QString& text);
 
+// A date as the date boxes hold it (ddmmyy); "" for none.
+QString ggmmaa(const QDate& date);
+// Today, by host info's clock, as the date boxes hold it.
+QString oggiGGMMAA();
 // ddmmyy to dd/mm/yyyy (years below 90 are 20xx); "" unless 6 characters.
 QString convertiDataGGMMAA(const QString& text);
 // True for a six-character ddmmyy text that is a calendar date.

@@ -35,6 +35,17 @@ double readNumber(const QString& text) {
     return ok ? value : 0.0;
 }
 
+qint32 wholeValue(const QString& text) {
+    const double v = readNumber(text);
+    if (v > 2147483647.0 || v < -2147483648.0)
+        return 0;
+    return static_cast<qint32>(v);
+}
+
+QString wholeText(const QString& text) {
+    return QString::number(static_cast<qint64>(readNumber(text)));
+}
+
 QString numberWrittenBack(const QString& text) {
     const double value = readNumber(text);
     if (value == std::floor(value) && std::fabs(value) < 1e15)

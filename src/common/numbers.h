@@ -11,6 +11,12 @@ double readNumber(const QString& text);
 // The text read as a number (readNumber) and written back without leading
 // zeros: "00123" gives "123", "" gives "0".
 QString numberWrittenBack(const QString& text);
+// The text read as a number (readNumber) cut to a whole number: "12.9" gives
+// 12; 0 when that does not fit 32 bits.
+qint32 wholeValue(const QString& text);
+// The same as text, without the 32-bit limit ("" and text that is no number
+// give "0").
+QString wholeText(const QString& text);
 // The number rounded to a whole number and written with at least two digits
 // (the "00" mask): 5 gives 05, 123 gives 123.
 QString formatTwoDigits(double value);

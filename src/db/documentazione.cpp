@@ -1,6 +1,7 @@
 #include "db/documentazione.h"
 
 #include "common/error.h"
+#include "common/errorlog.h"
 #include "db/dtvelmaroenv.h"
 #include "db/lookupfailure.h"
 #include "db/sqlquote.h"
@@ -32,6 +33,7 @@ void salvaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo0
     try {
         scriviDocumentazioneLumo03(idProgetto, idLumo03, testo);
     } catch (...) {
+        logErrore();
         showMessage(u"Errore nell'aggiornamento della documentazione dell'Ordine "_s + idLumo03, u"ERRORE"_s,
                     MsgIcon::Information);
     }

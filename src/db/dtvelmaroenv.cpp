@@ -1,6 +1,7 @@
 #include "db/dtvelmaroenv.h"
 
 #include "common/error.h"
+#include "common/errorlog.h"
 #include "db/sqlquote.h"
 
 #include <QRegularExpression>
@@ -344,6 +345,7 @@ void DtVelmaroEnv::close() {
             if (LumoConn.isOpen())
                 LumoConn.close();
         } catch (...) {
+            logErrore();
         }
         throw;
     }

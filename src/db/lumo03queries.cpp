@@ -1,6 +1,7 @@
 #include "db/lumo03queries.h"
 
 #include "common/error.h"
+#include "common/errorlog.h"
 #include "db/documentazione.h"
 #include "db/dtvelmaroenv.h"
 #include "db/sqlquote.h"
@@ -120,6 +121,7 @@ bool registraFlussoLumo03(const QString& ordine, const QString& dataApertura, co
     try {
         return appendiFlusso(ordine, {dataApertura, dataChiusura, stato, operatore});
     } catch (...) {
+        logErrore();
         return false;
     }
 }

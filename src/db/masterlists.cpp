@@ -1,6 +1,7 @@
 #include "db/masterlists.h"
 
 #include "common/error.h"
+#include "common/errorlog.h"
 #include "common/session.h"
 #include "db/dtvelmaroenv.h"
 #include "db/lookupfailure.h"
@@ -258,16 +259,19 @@ QString getDescrizioneMacchina(const QString& codiceUtente) {
                         description.clear();
                 }
             } catch (...) {
+                logErrore();
             }
             try {
                 const Field plate = rs.field(QStringLiteral("macchinaTarga"));
                 if (!plate.isNull())
                     description += plate.toString().trimmed();
             } catch (...) {
+                logErrore();
             }
         }
         rs.close();
     } catch (...) {
+        logErrore();
     }
     return description.trimmed();
 }

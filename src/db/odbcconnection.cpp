@@ -1,6 +1,7 @@
 #include "db/odbcconnection.h"
 
 #include "common/error.h"
+#include "common/errorlog.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -185,6 +186,7 @@ OdbcConnection::~OdbcConnection() {
     try {
         close();
     } catch (...) {
+        logErrore();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/errorlog.h"
 #include "db/recordset.h"
 #include "db/sqlvalue.h"
 
@@ -69,6 +70,7 @@ class Transaction {
             try {
                 m_conn.rollback();
             } catch (...) {
+                logErrore();
             }
         }
     }

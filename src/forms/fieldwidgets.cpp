@@ -1,7 +1,7 @@
 #include "forms/fieldwidgets.h"
 
+#include "common/errorlog.h"
 #include "common/numbers.h"
-
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -314,6 +314,7 @@ class KeyRuleFilter final : public QObject {
             }
             return true;
         } catch (...) {
+            logErrore();
             m_resending = false;
             return true;
         }
@@ -381,6 +382,7 @@ class DeleteKeyUpFilter final : public QObject {
         try {
             m_onDelete();
         } catch (...) {
+            logErrore();
         }
         return false;
     }
@@ -404,6 +406,7 @@ class TypeAheadFilter final : public QObject {
             m_search(m_list, code);
             return code == 0;
         } catch (...) {
+            logErrore();
             return true;
         }
     }
@@ -556,7 +559,9 @@ QObject* installLeaveCheck(QWidget* control, std::function<void()> check) {
                          try {
                              check();
                          } catch (...) {
-                             // A leave check reports its own failures.
+                             // A leave check reports its own failures; what
+                             // escapes it is logged.
+                             logErrore();
                          }
                      });
     return carrier;

@@ -1,5 +1,6 @@
 #include "forms/frmdata.h"
 
+#include "common/messagetitles.h"
 #include "forms/fieldwidgets.h"
 #include "platform/messagebox.h"
 
@@ -41,8 +42,7 @@ void frmData::imgConferma_Click() {
         closeWith(Accepted);
         return;
     }
-    showMessage(QStringLiteral("Data inizio non valida."), QStringLiteral("ATTENZIONE"),
-                MsgIcon::Information);
+    showMessage(QStringLiteral("Data inizio non valida."), kTitoloAttenzione, MsgIcon::Information);
 }
 
 void frmData::imgEsci_Click() {

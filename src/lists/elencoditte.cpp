@@ -1,5 +1,6 @@
 #include "lists/elencoditte.h"
 
+#include "common/errorlog.h"
 #include "db/progettiqueries.h"
 #include "forms/fieldwidgets.h"
 #include "forms/frmcommon.h"
@@ -29,6 +30,7 @@ bool mostraElencoDitte(QListWidget* lista, const QString& nome, const QWidget* s
             lista->addItem(d.nome.trimmed() + QStringLiteral(" - (") + d.codice + QLatin1Char(')'));
     } catch (...) {
         // A search that cannot run finds nothing.
+        logErrore();
     }
     if (lista->count() == 0) {
         nascondiElencoDitte(lista);

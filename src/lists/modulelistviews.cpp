@@ -1,6 +1,7 @@
 #include "lists/modulelistviews.h"
 
 #include "backoffice/progettimoduli.h"
+#include "common/errorlog.h"
 
 #include "db/recordqueries.h"
 #include "platform/busycursor.h"
@@ -87,6 +88,7 @@ void fillListaModuliProgetto(QTreeWidget* lista, QTreeWidget* listaTitoli, int i
     try {
         rs = selectModuliProgetto(idProgetto);
     } catch (...) {
+        logErrore();
         return;
     }
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -95,6 +97,7 @@ void fillListaModuliProgetto(QTreeWidget* lista, QTreeWidget* listaTitoli, int i
             const QString description = rs.field(QStringLiteral("descrizione")).toString().trimmed();
             addModule(lista, code, description);
         } catch (...) {
+            logErrore();
         }
     }
     lista->clearSelection();
@@ -117,6 +120,7 @@ void fillListaModuliDaCollection(QTreeWidget* lista, QTreeWidget* listaTitoli,
             const CDitta& modulo = moduli->item(i);
             addModule(lista, modulo.codiceDitta, modulo.nomeDitta);
         } catch (...) {
+            logErrore();
         }
     }
     lista->clearSelection();

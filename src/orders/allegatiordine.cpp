@@ -1,5 +1,6 @@
 #include "orders/allegatiordine.h"
 
+#include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "orders/documentiordine.h"
 #include "platform/filedialog.h"
@@ -10,12 +11,11 @@
 
 namespace {
 
-const QString kVelmaro = QStringLiteral("VELMARO");
 const QString kCrLf = QStringLiteral("\r\n");
 
 void erroreTrasferimento(const QString& motivo) {
     showMessage(QStringLiteral("Errore trasferimento file.") + kCrLf + QStringLiteral("75 ") + motivo,
-                kVelmaro, MsgIcon::Information);
+                kTitoloVelmaro, MsgIcon::Information);
 }
 
 } // namespace
@@ -44,7 +44,7 @@ void attachDocumentToFolder(const QString& cartella) {
             showMessage(QStringLiteral("Il documento ") + nome +
                             QStringLiteral(" risulta già allegato all'ordine selezionato.") + kCrLf +
                             QStringLiteral("Si vuole sovrascrivere il documento selezionato?"),
-                        kVelmaro, MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::Yes);
+                        kTitoloVelmaro, MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::Yes);
         if (risposta != MsgAnswer::Yes)
             return;
         nome = presente;

@@ -3,6 +3,7 @@
 #include "common/cp1252.h"
 #include "common/error.h"
 #include "common/fieldtext.h"
+#include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "common/sysutil.h"
@@ -166,8 +167,8 @@ void apriFileAssociato(const QString& path) {
     if (!fileOrdinarioPresente(path))
         return;
     if (!shellService().open(path))
-        showMessage(QStringLiteral("Nessuna applicazione è associata al file ") + path,
-                    QStringLiteral("VELMARO"), MsgIcon::Critical);
+        showMessage(QStringLiteral("Nessuna applicazione è associata al file ") + path, kTitoloVelmaro,
+                    MsgIcon::Critical);
 }
 
 bool copiaFileSostituendo(const QString& from, const QString& to, QString* reason) {

@@ -3,6 +3,7 @@
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
+#include "common/step.h"
 #include "common/textchecks.h"
 #include "db/reportdatasets.h"
 #include "orders/documentiordine.h"
@@ -19,14 +20,6 @@ namespace {
 const QString kDataset = QStringLiteral("lumo03");
 const QString kMarcaAnnotazioni = QStringLiteral("ANNOTAZIONI_POSIZIONE_ANNOTAZIONI");
 const QString kMarcaDocumentazione = QStringLiteral("DOCUMENTAZIONE_POSIZIONE_DOCUMENTAZIONE");
-
-// Every step of the rendering goes on when one fails.
-template <class Step> void step(Step&& s) {
-    try {
-        s();
-    } catch (...) {
-    }
-}
 
 // The template copies of the rendering, made again from gPathReports.
 void rinnovaModello(const QString& nome) {

@@ -2,7 +2,9 @@
 
 #include "common/cp1252.h"
 #include "common/error.h"
+#include "common/messagetitles.h"
 #include "common/session.h"
+#include "common/step.h"
 #include "common/textchecks.h"
 #include "orders/documentiordine.h"
 #include "platform/messagebox.h"
@@ -18,14 +20,6 @@ const QString kBirtServer = QStringLiteral("BIRTSERVER");
 
 void logPubblicazione(const QString& message) {
     gLog.AddToLog(message, {gIdPc, kBirtServer});
-}
-
-// Every step of the publication goes on when one fails.
-template <class Step> void step(Step&& s) {
-    try {
-        s();
-    } catch (...) {
-    }
 }
 
 void aggiornaCopiaModello(const QString& nome) {
@@ -91,8 +85,8 @@ bool pubblicaHtmlBirtLumo03(const QString& cartella, const QString& numero, cons
         !QFileInfo(cartella).isDir())
         return false;
     const auto fallita = [] {
-        showMessage(QStringLiteral("Errori in fase di pubblicazione dell'ordine di lavoro."),
-                    QStringLiteral("VELMARO"), MsgIcon::Exclamation);
+        showMessage(QStringLiteral("Errori in fase di pubblicazione dell'ordine di lavoro."), kTitoloVelmaro,
+                    MsgIcon::Exclamation);
         return false;
     };
     QString pagina;

@@ -1,6 +1,7 @@
 #include "output/frminet.h"
 
 #include "common/cp1252.h"
+#include "common/errorlog.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 
@@ -108,6 +109,7 @@ void frmINET::INETBIRT_Finished() {
         if (verificaTitoloPagina(m_result) != QLatin1String("OK"))
             m_result = kErrore;
     } catch (...) {
+        logErrore();
         m_result = kErrore;
     }
     if (reply)

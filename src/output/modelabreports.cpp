@@ -1,6 +1,7 @@
 #include "output/modelabreports.h"
 
 #include "common/error.h"
+#include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "common/textchecks.h"
@@ -235,6 +236,7 @@ QString getFormulaNoteLumo03(qint32 idProgetto, qint32 idLumo03) {
         rs.close();
     } catch (...) {
         // Whatever was reached stands.
+        logErrore();
     }
     return risultato;
 }

@@ -1,6 +1,8 @@
 #include "output/stampalumo03.h"
 
 #include "common/session.h"
+#include "common/step.h"
+#include "common/textchecks.h"
 #include "db/reportdatasets.h"
 #include "orders/reportrenderer.h"
 #include "output/modelabreports.h"
@@ -18,14 +20,6 @@ const QString kTitolo = QStringLiteral("LUMO03");
 
 void logStampa(const QString& message) {
     gLog.AddToLog(message, {gIdPc, kStampa});
-}
-
-// Every step of the rendering goes on when one fails.
-template <class Step> void step(Step&& s) {
-    try {
-        s();
-    } catch (...) {
-    }
 }
 
 } // namespace

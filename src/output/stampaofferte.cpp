@@ -1,5 +1,6 @@
 #include "output/stampaofferte.h"
 
+#include "common/messagetitles.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "db/offertequeries.h"
@@ -58,7 +59,7 @@ void executeStampaOfferte(const QString& descrizioneDitta, const QVector<RigaOff
     if (QFileInfo::exists(pdf)) {
         showMessage(u"Il file "_s + nome + u".pdf è ancora in uso."_s + u"\r\n"_s +
                         u"Chiudere il file e ripetere l'operazione."_s,
-                    u"VELMARO"_s, MsgIcon::Critical);
+                    kTitoloVelmaro, MsgIcon::Critical);
         return;
     }
 
@@ -70,7 +71,7 @@ void executeStampaOfferte(const QString& descrizioneDitta, const QVector<RigaOff
         if (numeri.isEmpty()) {
             ditta = riga.ditta;
         } else if (riga.ditta != ditta) {
-            showMessage(u"Non è possibile stampare offerte relative a ditte diverse."_s, u"ATTENZIONE"_s,
+            showMessage(u"Non è possibile stampare offerte relative a ditte diverse."_s, kTitoloAttenzione,
                         MsgIcon::Exclamation);
             return;
         }
@@ -113,5 +114,5 @@ void executeStampaOfferte(const QString& descrizioneDitta, const QVector<RigaOff
     }
     debugBox(debug, u"QUERY OK"_s);
     if (!shellService().open(pdf))
-        showMessage(u"Nessuna applicazione è associata al file "_s + pdf, u"VELMARO"_s, MsgIcon::Critical);
+        showMessage(u"Nessuna applicazione è associata al file "_s + pdf, kTitoloVelmaro, MsgIcon::Critical);
 }

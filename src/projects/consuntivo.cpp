@@ -5,11 +5,13 @@
 #include "backoffice/valoreconferma.h"
 #include "common/decimal.h"
 #include "common/error.h"
+#include "common/errorbox.h"
 #include "common/numbers.h"
 #include "common/valuerecords.h"
 #include "db/recordqueries.h"
 #include "db/totaliprogetto.h"
 #include "lists/listview.h"
+#include "platform/hostinfo.h"
 #include "platform/messagebox.h"
 
 #include <QTreeWidget>
@@ -260,8 +262,7 @@ void loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lst
         build(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale, idProgetto, idTestataConferma,
               ditta, getValoreConferma);
     } catch (const VelmaroError& e) {
-        showMessage(QString::number(e.number()) + u" - "_s + e.description(), u"VELMARO"_s,
-                    MsgIcon::Critical);
+        mostraErrore(e);
     }
     for (QTreeWidget* list : {lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale})
         list->clearSelection();

@@ -1,9 +1,9 @@
 #include "projects/consuntivoeditor.h"
 
 #include "common/error.h"
+#include "common/errorbox.h"
 #include "forms/fieldwidgets.h"
 #include "forms/frmcommon.h"
-#include "platform/messagebox.h"
 #include "projects/consuntivo.h"
 
 #include <QAbstractItemModel>
@@ -84,8 +84,7 @@ void ConsuntivoCellEditor::commit() {
     try {
         aggiornaTotaliConsuntivo(m_list, false);
     } catch (const VelmaroError& e) {
-        showMessage(QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
-                    QStringLiteral("VELMARO"), MsgIcon::Critical);
+        mostraErrore(e);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "projects/frmcercaprogetti.h"
 
+#include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "forms/fieldwidgets.h"
@@ -105,6 +106,7 @@ frmCercaProgetti::frmCercaProgetti(QWidget* parent)
         try {
             executeSearchDitta();
         } catch (...) {
+            logErrore();
         }
     });
     connect(lstDitte, &QListWidget::itemClicked, this, [this] { lstDitte_Click(); });
@@ -168,6 +170,7 @@ void frmCercaProgetti::txtCodiceDitta_Validate() {
             lstProgetti->clear();
         }
     } catch (...) {
+        logErrore();
     }
 }
 
@@ -206,5 +209,6 @@ void frmCercaProgetti::confermaProgettoSelezionato() {
         m_risultato = numberWrittenBack(listRowKey(row).trimmed().mid(1));
         closeWith(Accepted);
     } catch (...) {
+        logErrore();
     }
 }

@@ -1,5 +1,6 @@
 #include "projects/frmlistaconferme.h"
 
+#include "common/errorlog.h"
 #include "forms/fieldwidgets.h"
 #include "lists/listview.h"
 #include "lists/recordlists.h"
@@ -59,6 +60,7 @@ void frmListaConferme::imgConferma_Click() {
         if (row && m_conferme.contains(tag))
             m_scelta = m_conferme.item(tag);
     } catch (...) {
+        logErrore();
     }
     closeWith(m_scelta ? Accepted : Rejected);
 }

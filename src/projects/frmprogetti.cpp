@@ -7,9 +7,13 @@
 #include "backoffice/progettimoduli.h"
 #include "backoffice/valoreconferma.h"
 #include "common/error.h"
+#include "common/errorbox.h"
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/session.h"
+#include "common/step.h"
 #include "common/textchecks.h"
 #include "db/columnlimits.h"
 #include "db/masterlists.h"
@@ -44,8 +48,6 @@
 
 namespace {
 
-const QString kVelmaro = QStringLiteral("VELMARO");
-const QString kAttenzione = QStringLiteral("ATTENZIONE");
 const QString kDataFormat = QStringLiteral("ddMMyy");
 
 // The states of a project, the code in the first character.
@@ -98,23 +100,12 @@ QString errorText(const VelmaroError& e) {
 }
 
 void logError(const VelmaroError& e) {
-    try {
-        gLog.AddToLog(QStringLiteral("ERRORE ") + errorText(e), {gIdPc});
-    } catch (...) {
-    }
+    logLine(QStringLiteral("ERRORE ") + errorText(e));
 }
 
 void showUnexpected(const VelmaroError& e) {
     logError(e);
-    showMessage(errorText(e), kVelmaro, MsgIcon::Critical);
-}
-
-// Runs one step of a procedure whose steps go on without each other.
-template <class Step> void step(Step s) {
-    try {
-        s();
-    } catch (...) {
-    }
+    mostraErrore(e);
 }
 
 // Key presses of the back-office number box: every key first drops the mark
@@ -316,6 +307,7 @@ void frmProgetti::connectEvents() {
         try {
             executeCancella();
         } catch (...) {
+            logErrore();
         }
     });
     connect(imgEsci, &CommandImage::clicked, this, [this] { closeWith(Rejected); });
@@ -325,6 +317,7 @@ void frmProgetti::connectEvents() {
         } catch (const VelmaroError& e) {
             showUnexpected(e);
         } catch (...) {
+            logErrore();
         }
     });
     connect(imgEspandiNoteAttivita, &CommandImage::clicked, this, &frmProgetti::imgEspandiNoteAttivita_Click);
@@ -332,6 +325,7 @@ void frmProgetti::connectEvents() {
         try {
             cmbTipologiaProgetto_Click();
         } catch (...) {
+            logErrore();
         }
     });
     connect(cmbStato, &QComboBox::currentIndexChanged, this, &frmProgetti::cmbStato_Click);
@@ -426,6 +420,7 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
     try {
         rs = selectProgetto(idProgetto);
     } catch (...) {
+        logErrore();
         return;
     }
     if (rs.recordCount() == 0)
@@ -583,6 +578,7 @@ void frmProgetti::imgEspandiNoteAttivita_Click() {
         if (r.chosen)
             txtNote->setPlainText(r.value);
     } catch (...) {
+        logErrore();
     }
 }
 
@@ -684,10 +680,10 @@ void frmProgetti::executeCancella() {
                                        "Per effettuare la cancellazione del progetto\r\n"
                                        "è necessario rimuovere tutte le attivita ad esso \r\n"
                                        "collegate."),
-                        kAttenzione, MsgIcon::Information);
+                        kTitoloAttenzione, MsgIcon::Information);
             return;
         }
-        if (showMessage(QStringLiteral("Confermi cancellazione progetto selezionato?"), kAttenzione,
+        if (showMessage(QStringLiteral("Confermi cancellazione progetto selezionato?"), kTitoloAttenzione,
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
             return;
         eliminaProgetto(QString::number(numero));
@@ -696,7 +692,7 @@ void frmProgetti::executeCancella() {
         return;
     }
     pulisciProgetto();
-    showMessage(QStringLiteral("Cancella il progetto da LUMO80"), kAttenzione, MsgIcon::Information);
+    showMessage(QStringLiteral("Cancella il progetto da LUMO80"), kTitoloAttenzione, MsgIcon::Information);
 }
 
 // --- Confirmation link ---
@@ -735,6 +731,7 @@ bool frmProgetti::controlloTotaliPreventivo(QTreeWidget* parlsw, qint32 /*parPro
             listCellAt(parlsw, QStringLiteral("TOTALI"), QStringLiteral("PREZZOVENDITA")),
             controlTag(txtConferma));
     } catch (...) {
+        logErrore();
         return false;
     }
 }
@@ -762,7 +759,7 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
     if (!(readNumber(campi.at(1)) > 0)) {
         showMessage(QStringLiteral("Il progetto ") + QString::number(progetto) +
                         QStringLiteral(" risulta inesistente."),
-                    kVelmaro, MsgIcon::Information);
+                    kTitoloVelmaro, MsgIcon::Information);
         return;
     }
     step([&] { lblIdProgetto->setText(QString::number(progetto)); });
@@ -797,7 +794,7 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
     txtBudget->setText(campi.at(17));
     if (readNumber(txtBudget->text()) == 0)
         txtBudget->setText(QString());
-    showMessage(QStringLiteral("Dati proposti da KORVEN."), kVelmaro, MsgIcon::Information);
+    showMessage(QStringLiteral("Dati proposti da KORVEN."), kTitoloVelmaro, MsgIcon::Information);
     setControlTag(txtIdManualeProgetto, QStringLiteral("R"));
 }
 
@@ -857,7 +854,7 @@ void frmProgetti::importaAttivitaGestionale(const QString& idProgetto) {
     } catch (const VelmaroError& e) {
         busy.reset();
         logError(e);
-        showMessage(QString::number(e.number()) + QStringLiteral(": ") + e.description(), kVelmaro,
+        showMessage(QString::number(e.number()) + QStringLiteral(": ") + e.description(), kTitoloVelmaro,
                     MsgIcon::Exclamation);
     }
 }

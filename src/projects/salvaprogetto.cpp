@@ -5,7 +5,10 @@
 #include "backoffice/progettimoduli.h"
 #include "backoffice/valoreconferma.h"
 #include "common/error.h"
+#include "common/errorbox.h"
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "common/textchecks.h"
@@ -24,8 +27,6 @@ namespace progetti {
 
 namespace {
 
-const QString kVelmaro = u"VELMARO"_s;
-const QString kAttenzione = u"ATTENZIONE"_s;
 const QString kNonAggiornato = u"PROGETTO NON AGGIORNATO"_s;
 
 // Confirmation parts of the transfer file: a number padded to five digits,
@@ -39,17 +40,13 @@ QString errorText(const VelmaroError& e) {
 }
 
 void logError(const VelmaroError& e) {
-    try {
-        gLog.AddToLog(u"ERRORE "_s + errorText(e), {gIdPc});
-    } catch (...) {
-    }
+    logLine(u"ERRORE "_s + errorText(e));
 }
 
 EsitoSalvataggio inatteso(const VelmaroError& e) {
     logError(e);
-    const QString testo = errorText(e);
-    showMessage(testo, kVelmaro, MsgIcon::Critical);
-    return EsitoSalvataggio::fallito(testo);
+    mostraErrore(e);
+    return EsitoSalvataggio::fallito(errorText(e));
 }
 
 EsitoSalvataggio rifiuta(const QString& testo, const QString& titolo) {
@@ -141,7 +138,7 @@ bool confermaCollegata(const CConferma& conferma) {
 // booking reach salvaProgetto's trap.
 EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
     if (const std::optional<QString> messaggio = primaRegolaFallita(c))
-        return rifiuta(*messaggio, kAttenzione);
+        return rifiuta(*messaggio, kTitoloAttenzione);
 
     qint32 numero = kept.assegnato() ? qint32(kept.numero()) : wholeOf(c.numero);
     // Without a number shown or kept, the back office gives one.
@@ -154,7 +151,8 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
     // One project of type D per company, also when a stored project becomes one.
     if (tipo == u"D"_s && (nuovo || memorizzato.tipologia != u"D"_s || memorizzato.ditta != ditta) &&
         esisteProgettoDittaTipoD(ditta))
-        return rifiuta(u"Per la ditta "_s + ditta + u" esiste già un progetto ATTIVITA VARIE."_s, kVelmaro);
+        return rifiuta(u"Per la ditta "_s + ditta + u" esiste già un progetto ATTIVITA VARIE."_s,
+                       kTitoloVelmaro);
 
     const QString note = c.note.trimmed();
     const QString descrizione = c.descrizione.trimmed();
@@ -183,7 +181,7 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
                              {u"Priorità"_s, tabella, u"priorita"_s, priorita},
                              {u"Conferma"_s, tabella, u"confermaSerie"_s, conferma.serie},
                              {u"Conferma"_s, tabella, u"confermaAnno"_s, conferma.anno}}))
-        return rifiuta(*messaggio, kAttenzione);
+        return rifiuta(*messaggio, kTitoloAttenzione);
 
     if (daNumerare) {
         bool irraggiungibile = false;
@@ -257,10 +255,10 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
         });
     } catch (const VelmaroError& e) {
         logError(e);
-        const QString testo = errorText(e) + u"\r\n"_s + u"Il progetto "_s + n +
-                              u" è stato inviato al gestionale ma non è stato salvato."_s;
-        showMessage(testo, kVelmaro, MsgIcon::Critical);
-        EsitoSalvataggio esito = EsitoSalvataggio::fallito(testo);
+        const QString nonSalvato =
+            u"Il progetto "_s + n + u" è stato inviato al gestionale ma non è stato salvato."_s;
+        mostraErrore(e, nonSalvato);
+        EsitoSalvataggio esito = EsitoSalvataggio::fallito(errorText(e) + u"\r\n"_s + nonSalvato);
         esito.numero = n;
         return esito;
     }
@@ -286,7 +284,7 @@ qint32 wholeOf(const QString& text) {
 
 bool verificaCampiProgetto(const CampiProgetto& campi) {
     if (const std::optional<QString> messaggio = primaRegolaFallita(campi)) {
-        showMessage(*messaggio, kAttenzione, MsgIcon::Information);
+        showMessage(*messaggio, kTitoloAttenzione, MsgIcon::Information);
         return false;
     }
     return true;
@@ -299,6 +297,7 @@ bool controlloTotaliPreventivo(const QString& totale, const QString& conferma) {
         c.setTag(conferma.trimmed());
         return somma == leggiValoreConferma(c.serie, c.anno, c.Numero, c.dettaglio);
     } catch (...) {
+        logErrore();
         return false;
     }
 }

@@ -12,7 +12,6 @@
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
-using timesheets::step;
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The consultant time sheet's procedures and handlers: loading an entry, the
 // defaults, the hour sections and totals, the field checks, the deletion and
 // the searches.
+#include "common/errorlog.h"
 #include "timesheets/frmmandatoattivita.h"
 
 #include "backoffice/attivita.h"
@@ -305,6 +306,7 @@ void frmMandatoAttivita::calcolaTotaliOre() {
                                 QString::number(interoLungo(readNumber(txtIdLumo03->text()))),
                                 QString::number(interoLungo(readNumber(txtMandato->text()))));
     } catch (...) {
+        logErrore();
         for (QLineEdit* t : totali)
             t->setText(u"0"_s);
         return;
@@ -511,16 +513,10 @@ void frmMandatoAttivita::cancellaMandato() {
                 eliminaMandatoAttivita(operatore, numero);
             } catch (const VelmaroError& e) {
                 const QString errore = QString::number(e.number()) + u" - "_s + e.description();
-                try {
-                    gLog.AddToLog(u"Mandato "_s + numero.trimmed() + u" non cancellato dal database: "_s +
-                                      errore,
-                                  {gIdPc});
-                } catch (...) {
-                }
-                showMessage(
-                    errore + u"\r\n"_s +
-                        u"Il mandato è già stato cancellato nel gestionale: il database non è stato modificato."_s,
-                    kTitoloVelmaro, MsgIcon::Critical);
+                logLine(u"Mandato "_s + numero.trimmed() + u" non cancellato dal database: "_s + errore);
+                mostraErrore(
+                    e,
+                    u"Il mandato è già stato cancellato nel gestionale: il database non è stato modificato."_s);
                 return;
             }
             aggiornaStatoAttivita(p, a, operatore, u"A"_s, data);

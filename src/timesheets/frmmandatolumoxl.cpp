@@ -2,6 +2,7 @@
 // request and of an intervention, the handlers, and the save and deletion
 // (whose rules are in salvamandatolumoxl.cpp).
 #include "timesheets/frmmandatolumoxl.h"
+#include "common/errorlog.h"
 
 #include "backoffice/richieste.h"
 #include "common/fieldtext.h"
@@ -39,17 +40,6 @@ QString richiesto(const Field& f) {
     if (f.isNull())
         throw VelmaroError(94, u"Invalid use of Null"_s);
     return f.toString();
-}
-
-qint32 valoreIntero(const QString& testo) {
-    const double v = readNumber(testo);
-    if (v > 2147483647.0 || v < -2147483648.0)
-        return 0;
-    return static_cast<qint32>(v);
-}
-
-QString oggiGGMMAA() {
-    return hostInfo().now().date().toString(u"ddMMyy"_s);
 }
 
 } // namespace
@@ -311,6 +301,7 @@ bool frmMandatoLumoXL::eventFilter(QObject* watched, QEvent* event) {
             try {
                 lasciaRichiesta();
             } catch (...) {
+                logErrore();
             }
         }
     }
@@ -375,11 +366,11 @@ bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto
         // Only a request number may reach the database and the back office.
         if (!isWholeNumber(parLumoXL.trimmed()))
             return false;
-        caricaLumoXL(valoreIntero(parLumoXL));
+        caricaLumoXL(wholeValue(parLumoXL));
         if (cmbProgressivo->count() > 0) {
             if (cmbProgressivo->currentIndex() == cmbProgressivo->count() - 1)
-                caricaMandatoLumoXL(valoreIntero(txtIdLumoXL->text()),
-                                    valoreIntero(cmbProgressivo->currentText()));
+                caricaMandatoLumoXL(wholeValue(txtIdLumoXL->text()),
+                                    wholeValue(cmbProgressivo->currentText()));
             else
                 cmbProgressivo->setCurrentIndex(cmbProgressivo->count() - 1);
         } else {
@@ -443,7 +434,7 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
     const QString progetto = controlTag(txtIdLumoXL);
     if (!progetto.isEmpty()) {
         step([&] {
-            RecordSet rs = selectProgetto(valoreIntero(progetto));
+            RecordSet rs = selectProgetto(wholeValue(progetto));
             if (rs.recordCount() > 0) {
                 rs.moveFirst();
                 const QString ditta = richiesto(rs.field(u"ditta"_s));
@@ -662,7 +653,7 @@ void frmMandatoLumoXL::validateIdLumoXlInserito() {
     const QString testo = txtIdLumoXL->text().trimmed();
     // Text that is not a request number reaches neither the database nor
     // the back office.
-    const qint32 n = isWholeNumber(testo) ? valoreIntero(testo) : 0;
+    const qint32 n = isWholeNumber(testo) ? wholeValue(testo) : 0;
     if (n <= 0) {
         resetCampiLumoXL();
         return;
@@ -738,7 +729,7 @@ void frmMandatoLumoXL::cmbProgressivo_Click() {
     if (cmbProgressivo->currentIndex() < 0)
         resetCampiMandatoLumoXL();
     else
-        caricaMandatoLumoXL(valoreIntero(txtIdLumoXL->text()), valoreIntero(cmbProgressivo->currentText()));
+        caricaMandatoLumoXL(wholeValue(txtIdLumoXL->text()), wholeValue(cmbProgressivo->currentText()));
 }
 
 void frmMandatoLumoXL::cmbFlagSospeso_Click() {
@@ -777,7 +768,7 @@ void frmMandatoLumoXL::imgEspandDescrizioneAttivita_Click() {
     const QString richiesta = txtIdLumoXL->text().trimmed();
     if (progetto.isEmpty() || richiesta.isEmpty())
         return;
-    entryDescrAssTecnica.open(valoreIntero(progetto), valoreIntero(richiesta));
+    entryDescrAssTecnica.open(wholeValue(progetto), wholeValue(richiesta));
 }
 
 void frmMandatoLumoXL::imgEspandiNotaLumoXL_Click() {

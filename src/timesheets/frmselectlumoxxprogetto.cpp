@@ -1,5 +1,6 @@
 #include "timesheets/frmselectlumoxxprogetto.h"
 
+#include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/mandatiattivita.h"
@@ -24,13 +25,6 @@ namespace {
 const QString kTipoRichieste = u"LUMOXL"_s;
 const QString kConsulenze = u"N"_s;
 
-void logga(const QString& testo) {
-    try {
-        gLog.AddToLog(testo, {gIdPc});
-    } catch (...) {
-    }
-}
-
 QString oggi(const QString& formato) {
     return hostInfo().now().date().toString(formato);
 }
@@ -42,6 +36,7 @@ double getOreMandatiAttivita(const QString& idProgetto, const QString& idAttivit
         return oreMandatiAttivita(QString::number(interoLungo(readNumber(idProgetto))),
                                   QString::number(interoLungo(readNumber(idAttivita))));
     } catch (...) {
+        logErrore();
         return -1;
     }
 }
@@ -205,37 +200,37 @@ void frmSelectLumoXXProgetto::cambiaStatoAttivita() {
             return;
     }
     if (stato == u"Aperto"_s)
-        logga(u"NUOVA PROCEDURA Chiudo l'attivita'"_s);
+        logLine(u"NUOVA PROCEDURA Chiudo l'attivita'"_s);
     else if (stato == u"Chiuso"_s)
-        logga(u"NUOVA PROCEDURA Apro l'attivita'"_s);
+        logLine(u"NUOVA PROCEDURA Apro l'attivita'"_s);
     entryChiusuraAttivita.open(stato, ddmmyyDaData(m_dataCella), m_numero, m_progetto, u"ATTIVITA"_s);
     ricaricaAttivita();
     if (stato == u"Aperto"_s)
-        logga(u"NUOVA PROCEDURA Attivita APERTA"_s);
+        logLine(u"NUOVA PROCEDURA Attivita APERTA"_s);
     else if (stato == u"Chiuso"_s)
-        logga(u"NUOVA PROCEDURA Attivita CHIUSA"_s);
+        logLine(u"NUOVA PROCEDURA Attivita CHIUSA"_s);
 }
 
 void frmSelectLumoXXProgetto::annullaAttivita() {
-    logga(u"NUOVA PROCEDURA Annullo l'attivita"_s);
+    logLine(u"NUOVA PROCEDURA Annullo l'attivita"_s);
     // The workspace asks, refuses an activity with time sheets, deletes it
     // and tells the back office.
     entryDisplayAttivita.open(interoLungo(readNumber(m_progetto)), interoLungo(readNumber(m_numero)));
     entryCancellaAttivita.open(u"DEL"_s, true);
     ricaricaAttivita();
-    logga(u"NUOVA PROCEDURA Attivita ANNULLATA"_s);
+    logLine(u"NUOVA PROCEDURA Attivita ANNULLATA"_s);
 }
 
 void frmSelectLumoXXProgetto::cambiaStatoLumoXL() {
     const QString stato = m_statoCella;
     if (stato == u"Aperto"_s)
-        logga(u"NUOVA PROCEDURA Chiudo il LUMOXL"_s);
+        logLine(u"NUOVA PROCEDURA Chiudo il LUMOXL"_s);
     else if (stato == u"Chiuso"_s)
-        logga(u"NUOVA PROCEDURA Apro il LUMOXL"_s);
+        logLine(u"NUOVA PROCEDURA Apro il LUMOXL"_s);
     entryChiusuraAttivita.open(stato, oggi(u"ddMMyy"_s), m_numero, m_progetto, kTipoRichieste);
     step([&] { loadLVLumoXLProgetto(lstLumoXX, m_progetto); });
     if (stato == u"Aperto"_s)
-        logga(u"NUOVA PROCEDURA LUMOXL APERTO"_s);
+        logLine(u"NUOVA PROCEDURA LUMOXL APERTO"_s);
     else if (stato == u"Chiuso"_s)
-        logga(u"NUOVA PROCEDURA LUMOXL CHIUSO"_s);
+        logLine(u"NUOVA PROCEDURA LUMOXL CHIUSO"_s);
 }

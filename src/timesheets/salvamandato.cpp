@@ -3,6 +3,7 @@
 #include "backoffice/attivita.h"
 #include "backoffice/mandaticonsulenti.h"
 #include "backoffice/numerazione.h"
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
@@ -161,15 +162,9 @@ bool scrivi(const Valori& v, bool soloTesti, bool& nuovo) {
         return true;
     } catch (const VelmaroError& e) {
         const QString errore = QString::number(e.number()) + u" - "_s + e.description();
-        try {
-            gLog.AddToLog(u"Mandato "_s + v.campi.mandato + u" non scritto nel database: "_s + errore,
-                          {gIdPc});
-        } catch (...) {
-        }
-        showMessage(
-            errore + kCrLf +
-                u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s,
-            kTitoloVelmaro, MsgIcon::Critical);
+        logLine(u"Mandato "_s + v.campi.mandato + u" non scritto nel database: "_s + errore);
+        mostraErrore(e,
+                     u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s);
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "timesheets/salvamandatolumo03.h"
 
 #include "backoffice/mandatitecnici.h"
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
@@ -38,10 +39,7 @@ QString oreDecimali(const QString& testo) {
 // The back office holds the entry, the database does not: logged, and said
 // after the error (errore, "" for none).
 void databaseNonModificato(const QString& mandato, const QString& motivo, const QString& errore) {
-    try {
-        gLog.AddToLog(u"Mandato "_s + mandato + u" non scritto nel database: "_s + motivo, {gIdPc});
-    } catch (...) {
-    }
+    logLine(u"Mandato "_s + mandato + u" non scritto nel database: "_s + motivo);
     showMessage(errore.isEmpty() ? kGiaInviato : errore + kCrLf + kGiaInviato, kTitoloVelmaro,
                 MsgIcon::Critical);
 }
@@ -176,14 +174,9 @@ Cancellazione eliminaMandato(const QString& operatore, qint32 mandato) {
         eliminaMandatoLumo03(operatore, numero);
     } catch (const VelmaroError& e) {
         const QString errore = QString::number(e.number()) + u" - "_s + e.description();
-        try {
-            gLog.AddToLog(u"Mandato "_s + numero + u" non cancellato dal database: "_s + errore, {gIdPc});
-        } catch (...) {
-        }
-        showMessage(
-            errore + kCrLf +
-                u"Il mandato è già stato cancellato nel gestionale: il database non è stato modificato."_s,
-            kTitoloVelmaro, MsgIcon::Critical);
+        logLine(u"Mandato "_s + numero + u" non cancellato dal database: "_s + errore);
+        mostraErrore(
+            e, u"Il mandato è già stato cancellato nel gestionale: il database non è stato modificato."_s);
         return Cancellazione::Errore;
     }
     return Cancellazione::Cancellato;

@@ -2,6 +2,7 @@
 
 #include "backoffice/mandatitecnici.h"
 #include "common/clog.h"
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
@@ -61,11 +62,8 @@ QString cinqueCifre(qint32 numero) {
 void erroreDopoGestionale(const QString& cosa, const QString& numero, const VelmaroError& e,
                           const QString& gestionale) {
     const QString errore = QString::number(e.number()) + u" - "_s + e.description();
-    try {
-        gLog.AddToLog(u"Intervento "_s + numero + cosa + errore, {gIdPc});
-    } catch (...) {
-    }
-    showMessage(errore + kCrLf + gestionale, kTitoloVelmaro, MsgIcon::Critical);
+    logLine(u"Intervento "_s + numero + cosa + errore);
+    mostraErrore(e, gestionale);
 }
 
 } // namespace
@@ -99,6 +97,7 @@ Totali calcolaTotali(const CampiIntervento& c) {
                 c.progressivo.trimmed().isEmpty() ? -1 : interoLungo(readNumber(c.progressivo));
             altri = sommeAltriInterventiLumoXL(*richiesta, escluso);
         } catch (...) {
+            logErrore();
             altri = {};
         }
     }

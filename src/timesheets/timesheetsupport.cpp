@@ -10,15 +10,6 @@
 
 namespace timesheets {
 
-void mostraErrore(const VelmaroError& e) {
-    showMessage(QString::number(e.number()) + QStringLiteral(" - ") + e.description(), kTitoloVelmaro,
-                MsgIcon::Critical);
-}
-
-void mostraErrore(const std::exception& e) {
-    mostraErrore(VelmaroError(-1, QString::fromLocal8Bit(e.what())));
-}
-
 void mostraAttenzione(const QString& text) {
     showMessage(text, kTitoloAttenzione, MsgIcon::Information);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "common/error.h"
+#include "common/errorbox.h"
+#include "common/messagetitles.h"
+#include "common/step.h"
 #include "db/columnlimits.h"
 
 #include <QString>
@@ -10,22 +13,6 @@
 // Small pieces shared by the time-sheet windows.
 
 namespace timesheets {
-
-inline const QString kTitoloVelmaro = QStringLiteral("VELMARO");
-inline const QString kTitoloAttenzione = QStringLiteral("ATTENZIONE");
-
-// Runs one step of a procedure whose failing steps are skipped.
-template <class Step> void step(Step&& s) {
-    try {
-        s();
-    } catch (...) {
-    }
-}
-
-// "<number> - <description>" with the error icon and the title "VELMARO".
-void mostraErrore(const VelmaroError& e);
-// The same for any other failure, as an error of number -1.
-void mostraErrore(const std::exception& e);
 
 // An information message titled "ATTENZIONE".
 void mostraAttenzione(const QString& text);

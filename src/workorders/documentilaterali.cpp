@@ -1,6 +1,9 @@
 #include "workorders/documentilaterali.h"
 
+#include "common/messagetitles.h"
+#include "common/numbers.h"
 #include "common/scansettings.h"
+#include "common/step.h"
 #include "common/textchecks.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
@@ -14,10 +17,8 @@
 
 namespace {
 
-const QString kVelmaro = QStringLiteral("VELMARO");
-
 void informa(const QString& testo) {
-    showMessage(testo, kVelmaro, MsgIcon::Information);
+    showMessage(testo, kTitoloVelmaro, MsgIcon::Information);
 }
 
 // Attachments need an order that is stored: a new order has no key and a
@@ -36,14 +37,6 @@ QString cartellaDi(const OrdinePannello& ordine) {
 
 bool esiste(const QString& cartella) {
     return !cartella.isEmpty() && QFileInfo(cartella).isDir();
-}
-
-// Every step of these handlers goes on when one fails.
-template <class Step> void step(Step&& s) {
-    try {
-        s();
-    } catch (...) {
-    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "workorders/formscansione.h"
 
+#include "common/errorlog.h"
 #include "common/sysutil.h"
 #include "platform/busycursor.h"
 #include "platform/hostinfo.h"
@@ -127,6 +128,7 @@ std::optional<QStringList> FormScansione::EseguiScansione(const ScanSettings* pa
     try {
         VSTSCAN = scannerService().createControl();
     } catch (...) {
+        logErrore();
         VSTSCAN.reset();
     }
     m_zoomX = 0;
@@ -224,6 +226,7 @@ void FormScansione::command(int index) {
             break;
         }
     } catch (...) {
+        logErrore();
     }
 }
 
@@ -429,6 +432,7 @@ void FormScansione::postScan(int flag) {
                             QString::number(codice) + kCrLf + errore,
                         QStringLiteral("ERRORE"), MsgIcon::None, MsgButtons::Ok);
     } catch (...) {
+        logErrore();
     }
 }
 
@@ -526,6 +530,7 @@ void FormScansione::conferma() {
             }
         }
     } catch (...) {
+        logErrore();
     }
     closeWith(Accepted);
 }

@@ -1,5 +1,6 @@
 #include "workorders/frmannotazionecondivisa.h"
 
+#include "common/messagetitles.h"
 #include "common/textchecks.h"
 #include "orders/documentiordine.h"
 #include "platform/messagebox.h"
@@ -53,7 +54,7 @@ void frmAnnotazioneCondivisa::imgConferma_Click() {
     // otherwise believe the annotation shared.
     if (!testo.isEmpty() && !aggiungiAnnotazione(m_path, testo))
         showMessage(QStringLiteral("Annotazione non salvata: impossibile aggiornare il file ") + m_path,
-                    QStringLiteral("VELMARO"), MsgIcon::Critical);
+                    kTitoloVelmaro, MsgIcon::Critical);
     closeWith(Accepted);
 }
 

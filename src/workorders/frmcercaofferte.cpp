@@ -1,6 +1,8 @@
 #include "workorders/frmcercaofferte.h"
 
+#include "common/messagetitles.h"
 #include "common/session.h"
+#include "common/step.h"
 #include "common/textchecks.h"
 #include "forms/fieldwidgets.h"
 #include "lists/elencoditte.h"
@@ -47,14 +49,6 @@ bool movesSelection(int key) {
         return true;
     default:
         return false;
-    }
-}
-
-// Runs a handler from an event: no failure may leave it.
-template <typename F> void quietly(F&& handler) {
-    try {
-        handler();
-    } catch (...) {
     }
 }
 
@@ -116,18 +110,16 @@ frmCercaOfferte::frmCercaOfferte(QWidget* parent)
     installLeaveCheck(txtDescrizioneDitta, [this] { txtDescrizioneDitta_Validate(); });
     installLeaveCheck(txtIdLumo03, [this] { cercaOrdine(); });
     connect(imgCercaOfferteDitta, &CommandImage::clicked, this,
-            [this] { quietly([this] { executeCercaDitte(); }); });
-    connect(imgCercaOffertaByID, &CommandImage::clicked, this,
-            [this] { quietly([this] { cercaOrdine(); }); });
-    connect(lstDitte, &QListWidget::itemClicked, this, [this] { quietly([this] { lstDitte_Click(); }); });
+            [this] { step([this] { executeCercaDitte(); }); });
+    connect(imgCercaOffertaByID, &CommandImage::clicked, this, [this] { step([this] { cercaOrdine(); }); });
+    connect(lstDitte, &QListWidget::itemClicked, this, [this] { step([this] { lstDitte_Click(); }); });
     lstDitte->installEventFilter(this);
     for (int i = 0; i < optStatoLumo03.size(); ++i)
         connect(optStatoLumo03[i], &QRadioButton::clicked, this,
-                [this, i] { quietly([this, i] { optStatoLumo03_Click(i); }); });
+                [this, i] { step([this, i] { optStatoLumo03_Click(i); }); });
     connect(lstOfferte->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { quietly([this, column] { lstOfferte_ColumnClick(column); }); });
-    connect(imgConferma, &CommandImage::clicked, this,
-            [this] { quietly([this] { executeStampaOfferte(); }); });
+            [this](int column) { step([this, column] { lstOfferte_ColumnClick(column); }); });
+    connect(imgConferma, &CommandImage::clicked, this, [this] { step([this] { executeStampaOfferte(); }); });
     connect(imgEsci, &CommandImage::clicked, this, [this] { unload(); });
 }
 
@@ -136,7 +128,7 @@ bool frmCercaOfferte::eventFilter(QObject* watched, QEvent* event) {
         // Moving through the drop-down with the keys takes the company as a
         // click does.
         if (movesSelection(static_cast<QKeyEvent*>(event)->key()))
-            quietly([this] { lstDitte_Click(); });
+            step([this] { lstDitte_Click(); });
     }
     return DialogFrame::eventFilter(watched, event);
 }
@@ -157,7 +149,7 @@ void frmCercaOfferte::carica() {
 void frmCercaOfferte::unload() {
     // The window closes only through "Esci"; it leaves the list without rows
     // and columns.
-    quietly([this] {
+    step([this] {
         lstOfferte->clear();
         lstOfferte->setHeaderItem(new QTreeWidgetItem());
         lstOfferte->setColumnCount(0);
@@ -239,7 +231,7 @@ void frmCercaOfferte::cercaOrdine() {
     loadLVOfferte(lstOfferte, u"000"_s, QString(), numero);
     if (lstOfferte->topLevelItemCount() != 1) {
         txtIdLumo03->clear();
-        showMessage(u"Ordine inesistente o con destinazione diversa da C ed F"_s, u"ATTENZIONE"_s);
+        showMessage(u"Ordine inesistente o con destinazione diversa da C ed F"_s, kTitoloAttenzione);
         lstOfferte->setFocus();
         return;
     }

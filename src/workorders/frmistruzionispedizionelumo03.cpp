@@ -1,6 +1,8 @@
 #include "workorders/frmistruzionispedizionelumo03.h"
 
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/messagetitles.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "forms/fieldwidgets.h"
@@ -16,7 +18,7 @@
 namespace {
 
 void avviso(const QString& testo) {
-    showMessage(testo, QStringLiteral("VELMARO"), MsgIcon::None, MsgButtons::Ok);
+    showMessage(testo, kTitoloVelmaro, MsgIcon::None, MsgButtons::Ok);
 }
 
 } // namespace
@@ -121,6 +123,7 @@ void frmIstruzioniSpedizioneLumo03::cmbRichiedenteLumo03_Click(int index) {
         const int posizione = cmbRichiedenteLumo03->itemData(index).toInt();
         txtChiAvvisaIlCliente->setText(trimSpaces(gRichiedentiOdl.item(posizione).nome));
     } catch (...) {
+        logErrore();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "common/session.h"
+#include "common/step.h"
 #include "db/prioritaqueries.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
@@ -31,14 +32,6 @@ const QString kStatoInProgrammazione = u"A"_s;
 const QString kStatoInCoda = u"6"_s;
 // Least width of the end-of-programming column.
 constexpr int kLarghezzaFineProgrammazione = 1440; // twips
-
-// Runs one step of a procedure whose failures are passed over.
-template <class Step> void step(Step&& s) {
-    try {
-        s();
-    } catch (...) {
-    }
-}
 
 // The code of the chosen item of an image combo: its key without the "K".
 QString codiceScelto(const QComboBox* combo) {

@@ -1,9 +1,16 @@
 #pragma once
 
-// Helpers shared by the work-order panel's source files.
+// Helpers shared by the work-order panel's source files. What it has in common
+// with the workspace window (frmattivita_p.h) lives in common: message titles,
+// the step guard and error log, the error box, whole numbers, ddmmyy dates.
 
 #include "common/error.h"
+#include "common/errorbox.h"
+#include "common/errorlog.h"
+#include "common/fieldtext.h"
+#include "common/messagetitles.h"
 #include "common/numbers.h"
+#include "common/step.h"
 #include "db/recordqueries.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
@@ -15,26 +22,8 @@
 
 namespace lumo03panel {
 
-inline const QString kTitoloVelmaro = QStringLiteral("VELMARO");
-inline const QString kTitoloAttenzione = QStringLiteral("ATTENZIONE");
 // The hot line's requester: its orders name the programmer beside the contact.
 inline const QString kRichiedenteHotLine = QStringLiteral("HL");
-
-// Runs one step of a procedure whose failing steps are passed over.
-template <class Step> void step(Step&& s) {
-    try {
-        s();
-    } catch (...) {
-    }
-}
-
-using lumo03::showErrorBox;
-using lumo03::wholeValue;
-
-// A date as the panel's boxes hold it; "" for none.
-inline QString ggmmaa(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("ddMMyy")) : QString();
-}
 
 // Selects the entry (-1: none) as a user's choice would, running the list's
 // rule; a list that already shows it is left alone, as no choice was made
@@ -44,11 +33,6 @@ inline void scegli(QComboBox* combo, int index) {
         index = -1;
     if (combo->currentIndex() != index)
         combo->setCurrentIndex(index);
-}
-
-// Today as the date boxes hold it.
-inline QString oggiGGMMAA() {
-    return ggmmaa(hostInfo().now().date());
 }
 
 } // namespace lumo03panel

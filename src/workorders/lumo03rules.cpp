@@ -3,6 +3,7 @@
 #include "backoffice/callframe.h"
 #include "common/error.h"
 #include "common/fieldtext.h"
+#include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "platform/hostinfo.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString kAttenzione = QStringLiteral("ATTENZIONE");
 const QString kErrore = QStringLiteral("ERRORE");
 
 bool blank(const QString& text) {
@@ -41,7 +41,7 @@ std::optional<qint64> giorniDaFatturazione(const QString& fatturazione, const QS
 
 std::optional<Lumo03Failure> verifyFieldsLumo03(const Lumo03Values& v,
                                                 const std::function<QString()>& dataFatturazione) {
-    auto fail = [](int rule, const QString& message, const QString& title = kAttenzione,
+    auto fail = [](int rule, const QString& message, const QString& title = kTitoloAttenzione,
                    MsgIcon icon = MsgIcon::Information) {
         return std::optional<Lumo03Failure>(Lumo03Failure{rule, message, title, icon});
     };
@@ -173,29 +173,3 @@ QString oreBackOffice(const QString& box) {
 QString importoRegionale(const QString& box) {
     return importoDatabase(box).replace(QLatin1Char('.'), hostInfo().decimalSeparator());
 }
-
-namespace lumo03 {
-
-void showErrorBox(const VelmaroError& e, const QString& extra) {
-    QString text = QString::number(e.number()) + QStringLiteral(" - ") + e.description();
-    if (!extra.isEmpty())
-        text += QStringLiteral("\r\n") + extra;
-    showMessage(text, QStringLiteral("VELMARO"), MsgIcon::Critical);
-}
-
-void showErrorBox(const std::exception& e, const QString& extra) {
-    if (const auto* ve = dynamic_cast<const VelmaroError*>(&e)) {
-        showErrorBox(*ve, extra);
-        return;
-    }
-    showErrorBox(VelmaroError(-1, QString::fromLocal8Bit(e.what())), extra);
-}
-
-qint32 wholeValue(const QString& text) {
-    const double v = readNumber(text);
-    if (v > 2147483647.0 || v < -2147483648.0)
-        return 0;
-    return static_cast<qint32>(v);
-}
-
-} // namespace lumo03

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <exception>
 #include <functional>
 #include <optional>
 
@@ -72,15 +71,4 @@ QString oreBackOffice(const QString& box);
 // separator: the way it reaches formattaDecimaleVirgola.
 QString importoRegionale(const QString& box);
 
-namespace lumo03 {
-
-// The unexpected-error box: "<number> - <description>", critical, "VELMARO";
-// extra, when given, on a line of its own after it.
-void showErrorBox(const VelmaroError& e, const QString& extra = QString());
-void showErrorBox(const std::exception& e, const QString& extra = QString());
-
-// A text read as a whole number (the number it begins with); 0 when that
-// does not fit 32 bits.
-qint32 wholeValue(const QString& text);
-
-} // namespace lumo03
+namespace lumo03 {} // namespace lumo03

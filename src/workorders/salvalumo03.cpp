@@ -3,7 +3,10 @@
 #include "backoffice/callframe.h"
 #include "backoffice/numerazione.h"
 #include "backoffice/ordini.h"
+#include "common/errorbox.h"
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/textchecks.h"
 #include "db/columnlimits.h"
@@ -16,14 +19,11 @@
 #include <QDate>
 
 using namespace Qt::Literals::StringLiterals;
-using lumo03::showErrorBox;
-using lumo03::wholeValue;
 
 namespace salvalumo03 {
 
 namespace {
 
-const QString kTitoloAttenzione = u"ATTENZIONE"_s;
 const QString kNonAggiornato = u"LUMO03 NON AGGIORNATO"_s;
 const QString kNonAnnullato = u"LUMO03 NON ANNULLATO"_s;
 const QString kGiaInviato =
@@ -187,10 +187,6 @@ void fallito(EsitoLumo03& esito, const QString& messaggio = QString()) {
     esito.messaggio = messaggio;
 }
 
-QString testoErrore(const VelmaroError& e, const QString& extra) {
-    return QString::number(e.number()) + u" - "_s + e.description() + u"\r\n"_s + extra;
-}
-
 // From the project's row to the booked and written order; the steps after
 // the database are the caller's.
 void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicini, const QString& cobFunction,
@@ -213,6 +209,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
         o.ditta = rs.field(u"ditta"_s).toString();
         rs.close();
     } catch (...) {
+        logErrore();
         return;
     }
 
@@ -230,7 +227,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     o.test = testoTest(c.tester);
 
     if (!c.programmatore) {
-        showErrorBox(senzaProgrammatore());
+        mostraErrore(senzaProgrammatore());
         esito.messaggio = senzaProgrammatore().description();
         return;
     }
@@ -244,7 +241,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
         if (!testiAmmessi(c, o, esito))
             return;
     } catch (const VelmaroError& e) {
-        showErrorBox(e);
+        mostraErrore(e);
         fallito(esito, e.description());
         return;
     }
@@ -269,12 +266,10 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
         salvaLumo03(o.inserire, campiDatabase(c, o), o.note, o.descrizione, documentazione,
                     FlussoLumo03{o.dataApertura, o.dataChiusura, o.stato, o.codiceProgrammatore});
     } catch (const VelmaroError& e) {
-        showErrorBox(e, kGiaInviato);
-        fallito(esito, testoErrore(e, kGiaInviato));
+        fallito(esito, mostraErrore(e, kGiaInviato));
         return;
     } catch (const std::exception& e) {
-        showErrorBox(e, kGiaInviato);
-        fallito(esito, testoErrore(VelmaroError(-1, QString::fromLocal8Bit(e.what())), kGiaInviato));
+        fallito(esito, mostraErrore(e, kGiaInviato));
         return;
     }
     esito.stato = EsitoSalvataggio::Stato::Salvato;
@@ -293,10 +288,10 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
     try {
         salvaOrdine(c, numero, vicini, cobFunction, esito, o);
     } catch (const VelmaroError& e) {
-        showErrorBox(e);
+        mostraErrore(e);
         fallito(esito, e.description());
     } catch (const std::exception& e) {
-        showErrorBox(e);
+        mostraErrore(e);
         fallito(esito, QString::fromLocal8Bit(e.what()));
     }
     if (!esito.salvato())
@@ -316,9 +311,9 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
         if (pubblicato)
             esito.statusElab = kStatoCompletato;
     } catch (const VelmaroError& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     } catch (const std::exception& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     }
     return esito;
 }
@@ -332,7 +327,7 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         const qint32 progetto = wholeValue(c.idProgetto);
         const qint32 ordine = wholeValue(c.numero);
         if (!c.programmatore) {
-            showErrorBox(senzaProgrammatore());
+            mostraErrore(senzaProgrammatore());
             esito.messaggio = senzaProgrammatore().description();
             return esito;
         }
@@ -367,12 +362,10 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         try {
             apertura = annullaLumo03(ordine, progetto, chiusura, c.programmatore->Codice.trimmed());
         } catch (const VelmaroError& e) {
-            showErrorBox(e, kGiaAnnullato);
-            esito.messaggio = testoErrore(e, kGiaAnnullato);
+            esito.messaggio = mostraErrore(e, kGiaAnnullato);
             return esito;
         } catch (const std::exception& e) {
-            showErrorBox(e, kGiaAnnullato);
-            esito.messaggio = testoErrore(VelmaroError(-1, QString::fromLocal8Bit(e.what())), kGiaAnnullato);
+            esito.messaggio = mostraErrore(e, kGiaAnnullato);
             return esito;
         }
         const QString n = QString::number(ordine);
@@ -383,9 +376,9 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         esito.pulisci = true;
         vicini.inviaMailChiusuraLumo03(n);
     } catch (const VelmaroError& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     } catch (const std::exception& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     }
     return esito;
 }

@@ -1,9 +1,9 @@
 #include "workorders/salvapriorita.h"
 
 #include "common/error.h"
-#include "common/session.h"
+#include "common/errorbox.h"
+#include "common/errorlog.h"
 #include "db/prioritaqueries.h"
-#include "platform/messagebox.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,14 +15,9 @@ EsitoSalvataggio salvaPriorita(const CodaPriorita& coda) {
         const auto* ve = dynamic_cast<const VelmaroError*>(&e);
         const long numero = ve ? ve->number() : -1;
         const QString descrizione = ve ? ve->description() : QString::fromLocal8Bit(e.what());
-        try {
-            gLog.AddToLog(u"ERRORE "_s + QString::number(numero) + u" "_s + descrizione, {gIdPc});
-        } catch (...) {
-        }
+        logLine(u"ERRORE "_s + QString::number(numero) + u" "_s + descrizione);
         // Nothing was written: the queue keeps its former positions and the
         // user may try again or leave.
-        const QString messaggio = QString::number(numero) + u" - "_s + descrizione;
-        showMessage(messaggio, u"VELMARO"_s, MsgIcon::Critical);
-        return EsitoSalvataggio::fallito(messaggio);
+        return EsitoSalvataggio::fallito(mostraErrore(e));
     }
 }

@@ -1,5 +1,6 @@
 #include "workspace/attivitavalori.h"
 
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
@@ -22,6 +23,7 @@ QString codiceUtente(const KeyedList<COperatore>& utenti, const QComboBox* combo
     try {
         return utenti.item(combo->currentData().toInt()).Codice.trimmed();
     } catch (...) {
+        logErrore();
         return QString();
     }
 }

@@ -115,6 +115,7 @@ void frmAttivita::displayAttivita(qint32 idProgetto, qint32 idattivita) {
     try {
         rs = selectAttivita(idProgetto, idattivita, QStringLiteral("A"));
     } catch (...) {
+        logErrore();
         return;
     }
     if (rs.recordCount() == 0)
@@ -263,9 +264,9 @@ bool frmAttivita::cancellaAttivitaPanel(bool hotLine) {
                            : executeAggiornaAttivita(QStringLiteral("DEL"), status);
         });
     } catch (const VelmaroError& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     } catch (const std::exception& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     }
     return false;
 }
@@ -404,9 +405,9 @@ void frmAttivita::lstTitoloAttivita_Click() {
                 rs.close();
                 letto = true;
             } catch (const VelmaroError& e) {
-                showErrorBox(e);
+                mostraErrore(e);
             } catch (const std::exception& e) {
-                showErrorBox(e);
+                mostraErrore(e);
             }
             if (letto && trovata > 0) {
                 txtIdattivita->setText(QString::number(trovata));

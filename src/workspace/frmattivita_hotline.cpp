@@ -69,6 +69,7 @@ void frmAttivita::contaMinuti_Timer() {
         setControlTag(contaMinuti, tempo);
         lblCronoHL->setText(tempo);
     } catch (...) {
+        logErrore();
     }
 }
 
@@ -171,6 +172,7 @@ void frmAttivita::displayAttivitaHotLine(qint32 idProgetto, qint32 idAttivita) {
     try {
         rs = selectAttivita(idProgetto, idAttivita, QStringLiteral("H"));
     } catch (...) {
+        logErrore();
         return;
     }
     if (rs.recordCount() == 0)

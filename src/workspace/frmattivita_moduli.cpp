@@ -49,9 +49,9 @@ void frmAttivita::executeSelezionaModuli() {
         fillListaModuliDaCollection(lstModuliProgetto, lstHeadModuli, &moduli);
         addRowCheckBoxes(lstModuliProgetto);
     } catch (const VelmaroError& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     } catch (const std::exception& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     }
 }
 
@@ -72,12 +72,12 @@ void frmAttivita::executeAggiornaModuli(const QString& idProgetto) {
         try {
             salvaModuliProgetto(wholeText(idProgetto), moduli);
         } catch (const VelmaroError& e) {
-            showErrorBox(e, kGiaInviati);
+            mostraErrore(e, kGiaInviati);
         }
     } catch (const VelmaroError& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     } catch (const std::exception& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     }
 }
 
@@ -102,14 +102,14 @@ void frmAttivita::executeCancellaModuli(const QString& idProgetto) {
         try {
             cancellaModuliProgetto(wholeText(idProgetto), spuntati);
         } catch (const VelmaroError& e) {
-            showErrorBox(e, kGiaInviati);
+            mostraErrore(e, kGiaInviati);
             return;
         }
         riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, wholeValue(idProgetto));
     } catch (const VelmaroError& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     } catch (const std::exception& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     }
 }
 

@@ -52,6 +52,7 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
     try {
         rs = selectProgetto(idProgetto);
     } catch (...) {
+        logErrore();
         return;
     }
     QString tipologiaRiga;

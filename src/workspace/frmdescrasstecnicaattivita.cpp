@@ -1,5 +1,6 @@
 #include "workspace/frmdescrasstecnicaattivita.h"
 
+#include "common/errorlog.h"
 #include "db/recordqueries.h"
 
 #include <QEvent>
@@ -93,6 +94,7 @@ void frmDescrAssTecnicaAttivita::mostraDescrizioniLumoXL(qint32 idProgetto, qint
                 if (!f.isNull())
                     set(f.toString());
             } catch (...) {
+                logErrore();
             }
         };
         mostra("descrizione", [this](const QString& t) { txtDescrizioneLumoXL->setPlainText(t); });
@@ -101,5 +103,6 @@ void frmDescrAssTecnicaAttivita::mostraDescrizioniLumoXL(qint32 idProgetto, qint
         rs.close();
     } catch (...) {
         // A request that cannot be read leaves the boxes empty; the window still opens.
+        logErrore();
     }
 }

@@ -43,9 +43,9 @@ std::optional<KeyedList<CDitta>> frmListaModuli::execute(const KeyedList<CDitta>
 
     caricaListaModuli(lstAllModuli);
     addRowCheckBoxes(lstAllModuli);
-    workspace::step([&] { selezionaModuliProgetto(lstAllModuli, currModColl); });
+    step([&] { selezionaModuliProgetto(lstAllModuli, currModColl); });
 
-    workspace::step([&] { showShiftBarOn800x600(); });
+    step([&] { showShiftBarOn800x600(); });
     exec();
     return m_result;
 }

@@ -1,5 +1,6 @@
 #include "workspace/frmlistasezionicontratto.h"
 
+#include "common/errorlog.h"
 #include "lists/contracts.h"
 #include "lists/listview.h"
 
@@ -59,6 +60,7 @@ void frmListaSezioniContratto::imgConferma_Click() {
             m_scelta = m_causali.item(listRowTag(row));
     } catch (...) {
         // A reason that cannot be read leaves the window open with nothing chosen.
+        logErrore();
         m_scelta.reset();
         return;
     }

@@ -597,9 +597,9 @@ void LumoXLPanel::executeCancellaLumoXL() {
         txtIdManualeLumoXL->clear();
         setControlTag(txtIdManualeLumoXL, QString());
     } catch (const VelmaroError& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     } catch (const std::exception& e) {
-        showErrorBox(e);
+        mostraErrore(e);
     }
 }
 
@@ -663,6 +663,7 @@ void LumoXLPanel::selezionaConfermaLumoXL() {
         setControlTag(txtConferma, conferma.getTag());
         cmbTipoTariffa->setCurrentIndex(-1);
     } catch (...) {
+        logErrore();
     }
 }
 

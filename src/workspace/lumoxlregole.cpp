@@ -1,7 +1,9 @@
 #include "workspace/lumoxlregole.h"
 
 #include "backoffice/callframe.h"
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/textchecks.h"
 #include "db/lumoxldb.h"
@@ -15,10 +17,8 @@ namespace lumoxl {
 
 namespace {
 
-const QString kAttenzione = QStringLiteral("ATTENZIONE");
-
 bool rifiuta(const QString& testo) {
-    showMessage(testo, kAttenzione, MsgIcon::Information);
+    showMessage(testo, kTitoloAttenzione, MsgIcon::Information);
     return false;
 }
 
@@ -56,7 +56,7 @@ bool verificaCampiLumoXL(const CampiVerifica& c) {
             return rifiuta(QStringLiteral("Selezionare il Tipo Tariffa."));
         if (causale.flagYN != QLatin1String("NO") && c.tariffaScelta &&
             showMessage(QStringLiteral("Stai creando un LUMOXL a pagamento su un contratto. Continui? "),
-                        kAttenzione, MsgIcon::Information, MsgButtons::YesNo,
+                        kTitoloAttenzione, MsgIcon::Information, MsgButtons::YesNo,
                         MsgAnswer::Yes) == MsgAnswer::No)
             return false;
     }
@@ -92,6 +92,7 @@ QString getSezioneContrattoValida(const QString& sezione, const QString& ditta, 
         if (contratti && !contratti->isEmpty())
             return sezione;
     } catch (...) {
+        logErrore();
     }
     return QString();
 }

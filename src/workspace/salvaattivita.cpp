@@ -3,7 +3,10 @@
 #include "backoffice/callframe.h"
 #include "backoffice/numerazione.h"
 #include "common/error.h"
+#include "common/errorbox.h"
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/attivitadb.h"
@@ -23,24 +26,8 @@ const QString kGiaInviata =
     QStringLiteral("L'attività è già stata inviata al gestionale: il database non è stato modificato.");
 const QString kZero = QStringLiteral("00:00:00");
 
-void logLine(const QString& text) {
-    try {
-        gLog.AddToLog(text, {gIdPc, kContext});
-    } catch (...) {
-    }
-}
-
 void attenzione(const QString& text) {
-    showMessage(text, QStringLiteral("ATTENZIONE"), MsgIcon::Information);
-}
-
-// "<number> - <description>", critical, "VELMARO"; extra on a line of its own.
-QString erroreInatteso(const VelmaroError& e, const QString& extra = QString()) {
-    QString text = QString::number(e.number()) + QStringLiteral(" - ") + e.description();
-    if (!extra.isEmpty())
-        text += QStringLiteral("\r\n") + extra;
-    showMessage(text, QStringLiteral("VELMARO"), MsgIcon::Critical);
-    return text;
+    showMessage(text, kTitoloAttenzione, MsgIcon::Information);
 }
 
 // The numeric value of a box as whole-number text ("" gives "0").
@@ -214,7 +201,8 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
         e.attivita = numeroIntero(c.idAttivita);
         logLine((hl ? QStringLiteral("Aggiorno Attività HotLine Progetto=")
                     : QStringLiteral("Aggiorno Attività Progetto=")) +
-                e.progetto + QStringLiteral(" Attivita=") + e.attivita);
+                    e.progetto + QStringLiteral(" Attivita=") + e.attivita,
+                kContext);
         e.valori = valoriAttivita(c);
         const ValoriAttivita& v = e.valori;
 
@@ -251,16 +239,16 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
             try {
                 salvaAttivita(campiAttivita(e.progetto, e.attivita, v), e.nuova, hl, v.note, v.titolo);
             } catch (const VelmaroError& err) {
-                return fallito(e, erroreInatteso(err, kGiaInviata));
+                return fallito(e, mostraErrore(err, kGiaInviata));
             } catch (const std::exception& err) {
-                return fallito(
-                    e, erroreInatteso(VelmaroError(-1, QString::fromLocal8Bit(err.what())), kGiaInviata));
+                return fallito(e, mostraErrore(err, kGiaInviata));
             }
         }
 
         if (!hl) {
             logLine(QStringLiteral("Fine Aggiornamento Attivita Progetto=") + e.progetto +
-                    QStringLiteral(" Attivita=") + e.attivita);
+                        QStringLiteral(" Attivita=") + e.attivita,
+                    kContext);
             inviaForfaitAttivita(e.progetto);
         }
         e.esito = EsitoSalvataggio::fatto(e.attivita);
@@ -272,9 +260,9 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
                 e.attivita);
         return e;
     } catch (const VelmaroError& err) {
-        return fallito(e, erroreInatteso(err));
+        return fallito(e, mostraErrore(err));
     } catch (const std::exception& err) {
-        return fallito(e, erroreInatteso(VelmaroError(-1, QString::fromLocal8Bit(err.what()))));
+        return fallito(e, mostraErrore(err));
     }
 }
 

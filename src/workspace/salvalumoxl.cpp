@@ -4,7 +4,9 @@
 #include "backoffice/numerazione.h"
 #include "backoffice/richieste.h"
 #include "common/error.h"
+#include "common/errorbox.h"
 #include "common/fieldtext.h"
+#include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/textchecks.h"
 #include "db/columnlimits.h"
@@ -24,31 +26,6 @@ namespace {
 
 const QString kGiaInviata =
     u"La richiesta è già stata inviata al gestionale: il database non è stato modificato."_s;
-
-// The unexpected-error box: "<number> - <description>", critical, "VELMARO";
-// extra on a line of its own after it. The text shown.
-QString erroreVelmaro(const VelmaroError& e, const QString& extra = QString()) {
-    QString text = QString::number(e.number()) + u" - "_s + e.description();
-    if (!extra.isEmpty())
-        text += u"\r\n"_s + extra;
-    showMessage(text, u"VELMARO"_s, MsgIcon::Critical);
-    return text;
-}
-QString erroreVelmaro(const std::exception& e, const QString& extra = QString()) {
-    return erroreVelmaro(VelmaroError(-1, QString::fromLocal8Bit(e.what())), extra);
-}
-
-// The numeric value of a box as the statements take it ("" and text that is
-// no number give 0).
-qint32 valoreIntero(const QString& text) {
-    const double v = readNumber(text);
-    if (v > 2147483647.0 || v < -2147483648.0)
-        return 0;
-    return static_cast<qint32>(v);
-}
-QString testoIntero(const QString& text) {
-    return QString::number(static_cast<qint64>(readNumber(text)));
-}
 
 CampiVerifica campiVerifica(const DatiPannelloLumoXL& d) {
     CampiVerifica c;
@@ -74,7 +51,7 @@ CampiVerifica campiVerifica(const DatiPannelloLumoXL& d) {
 // request number is filled in by the save.
 ValoriLumoXL valori(const DatiPannelloLumoXL& d) {
     ValoriLumoXL v;
-    v.idProgetto = testoIntero(d.idProgetto);
+    v.idProgetto = wholeText(d.idProgetto);
     v.note = trimSpaces(d.note);
     v.descrizione = trimSpaces(d.descrizione);
     v.descrizioneProdotto = trimSpaces(d.descrizioneProdotto);
@@ -153,11 +130,11 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
 
         ValoriLumoXL v = valori(dati);
         if (const std::optional<QString> fuori = verificaColonneLumoXL(v)) {
-            showMessage(*fuori, u"ATTENZIONE"_s, MsgIcon::Information);
+            showMessage(*fuori, kTitoloAttenzione, MsgIcon::Information);
             return EsitoSalvataggio::rifiutato(*fuori);
         }
 
-        const QString ditta = dittaProgetto(valoreIntero(progetto));
+        const QString ditta = dittaProgetto(wholeValue(progetto));
 
         // A stored request keeps its number; a new one takes the number kept
         // for it, or one from the back office, kept from now on.
@@ -192,7 +169,7 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
             }
             v.idLumoXL = QString::number(*n);
         } else {
-            v.idLumoXL = testoIntero(chiave.mid(1));
+            v.idLumoXL = wholeText(chiave.mid(1));
         }
 
         QStringList sezioni;
@@ -210,17 +187,17 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
         try {
             scriviLumoXL(campi, nuova, v.note, v.descrizione, v.descrizioneProdotto);
         } catch (const VelmaroError& e) {
-            return {EsitoSalvataggio::Stato::Fallito, v.idLumoXL, erroreVelmaro(e, kGiaInviata)};
+            return {EsitoSalvataggio::Stato::Fallito, v.idLumoXL, mostraErrore(e, kGiaInviata)};
         } catch (const std::exception& e) {
-            return {EsitoSalvataggio::Stato::Fallito, v.idLumoXL, erroreVelmaro(e, kGiaInviata)};
+            return {EsitoSalvataggio::Stato::Fallito, v.idLumoXL, mostraErrore(e, kGiaInviata)};
         }
         if (nuova)
-            showMessage(u"CREATO LUMOXL "_s + v.idLumoXL, u"ATTENZIONE"_s, MsgIcon::Information);
+            showMessage(u"CREATO LUMOXL "_s + v.idLumoXL, kTitoloAttenzione, MsgIcon::Information);
         return EsitoSalvataggio::fatto(v.idLumoXL);
     } catch (const VelmaroError& e) {
-        return EsitoSalvataggio::fallito(erroreVelmaro(e));
+        return EsitoSalvataggio::fallito(mostraErrore(e));
     } catch (const std::exception& e) {
-        return EsitoSalvataggio::fallito(erroreVelmaro(e));
+        return EsitoSalvataggio::fallito(mostraErrore(e));
     }
 }
 

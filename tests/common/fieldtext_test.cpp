@@ -1,6 +1,9 @@
 // Dates, hours and numbers as the data-entry windows check and convert them.
 #include "common/fieldtext.h"
 #include "common/numbers.h"
+#include "support/fakes.h"
+
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,30 @@ TEST(Conversions, NumberWrittenBack) {
     expectTexts(numberWrittenBack, cases);
 }
 
+// A box's whole number: cut towards zero, 0 beyond 32 bits for the value;
+// the text has no such limit.
+TEST(Conversions, WholeValueAndWholeText) {
+    const struct {
+        const char* input;
+        qint32 value;
+        const char* text;
+    } cases[] = {
+        {"12.9", 12, "12"},
+        {"-7.5", -7, "-7"},
+        {"", 0, "0"},
+        {"abc", 0, "0"},
+        {" 0042x", 42, "42"},
+        {"2147483647", 2147483647, "2147483647"},
+        {"2147483648", 0, "2147483648"},
+        {"-2147483648", -2147483647 - 1, "-2147483648"},
+        {"-2147483649", 0, "-2147483649"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wholeValue(QString::fromLatin1(c.input)), c.value) << c.input;
+        EXPECT_EQ(wholeText(QString::fromLatin1(c.input)), QString::fromLatin1(c.text)) << c.input;
+    }
+}
+
 TEST(Conversions, MaskTwoDigits) {
     const TextCase cases[] = {
         {"9", "09"},   {" 9", "09"}, {"09", "09"}, {"2009", "2009"},
@@ -65,6 +92,14 @@ TEST(Conversions, ConvertiDataGGMMAA) {
         {"ab0307", "ab/03/2007"},
     };
     expectTexts(convertiDataGGMMAA, cases);
+}
+
+TEST(Conversions, DatesAsTheBoxesHoldThem) {
+    FakeHostInfo host;
+    host.clock = QDateTime(QDate(2026, 3, 5), QTime(23, 59));
+    EXPECT_EQ(oggiGGMMAA(), QStringLiteral("050326"));
+    EXPECT_EQ(ggmmaa(QDate(1999, 12, 31)), QStringLiteral("311299"));
+    EXPECT_EQ(ggmmaa(QDate()), QString());
 }
 
 TEST(Conversions, VerificaData) {
