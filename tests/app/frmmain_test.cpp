@@ -4,6 +4,7 @@
 #include "platform/shell.h"
 #include "support/fakes.h"
 #include "support/logfile.h"
+#include "support/otheruser.h"
 #include "support/recordinglauncher.h"
 #include "support/testdatabase.h"
 
@@ -225,8 +226,7 @@ TEST_F(FrmMainTest, ALauncherInAFolderOthersCouldChangeIsNotStarted) {
 
 TEST_F(FrmMainTest, ALauncherOfAnotherUserIsNotStarted) {
     // Giving a file away takes the administrator's rights.
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to hand the launcher to another user";
+    ASSERT_TRUE(runsAsRoot()) << "needs root to hand the launcher to another user";
     const QByteArray path = QFile::encodeName(launcher());
     const QString link = dir.filePath(QStringLiteral("run-link"));
     ASSERT_TRUE(QFile::link(launcher(), link));
