@@ -38,7 +38,6 @@ class FrmMainTest : public DatabaseTest<true> {
         home = dir.filePath(QStringLiteral("Velmaro"));
         ASSERT_TRUE(QDir().mkpath(home));
         host.folder = home;
-        host.clock = QDateTime(QDate(2026, 12, 13), QTime(9, 15, 2));
         gLog.fileName = QDir(home).filePath(QStringLiteral("Velmaro.log"));
         gLog.MaxFileSize = 2000000;
         gIdPc = QStringLiteral("PC07");

@@ -60,8 +60,8 @@ TEST_F(FrmProgettiTest, OpensEmptyForANewProject) {
         frmProgetti w;
         w.carica(QString::fromLatin1(numero));
         EXPECT_EQ(w.lblIdProgetto->text(), QString());
-        EXPECT_EQ(w.txtDataStato->text(), QStringLiteral("150326"));
-        EXPECT_EQ(w.txtDataRichiesta->text(), QStringLiteral("150326"));
+        EXPECT_EQ(w.txtDataStato->text(), QStringLiteral("141226"));
+        EXPECT_EQ(w.txtDataRichiesta->text(), QStringLiteral("141226"));
         EXPECT_EQ(w.cmbStato->currentText(), QStringLiteral("A Aperto"));
         EXPECT_EQ(w.cmbTipologiaProgetto->currentText(), QStringLiteral("Tecnici"));
         EXPECT_EQ(w.cmbDitta->currentIndex(), -1);
@@ -137,7 +137,7 @@ TEST_F(FrmProgettiTest, StoredOddities) {
     d.carica(QStringLiteral("9999"));
     EXPECT_EQ(d.lblIdProgetto->text(), QStringLiteral("9999"));
     EXPECT_EQ(d.txtDescrizione->text(), QString());
-    EXPECT_EQ(d.txtDataStato->text(), QStringLiteral("150326"));
+    EXPECT_EQ(d.txtDataStato->text(), QStringLiteral("141226"));
 }
 
 TEST_F(FrmProgettiTest, AUserWithoutTheRightSeesButChangesNothing) {
@@ -404,12 +404,12 @@ TEST_F(FrmProgettiTest, ANewProjectIsNumberedSentThenStored) {
                                    "TRB371.int VAR,/usr/tmp/progetto2406.txt"}));
     EXPECT_EQ(
         localFile(),
-        QByteArray("2406|MR|FE|123|Ing. Bruno Sala|15/03/2026|30/06/2026|2|Nuovo portale clienti|A|"
-                   "15/03/2026| | | | | |12000|\r\n"
+        QByteArray("2406|MR|FE|123|Ing. Bruno Sala|14/12/2026|30/06/2026|2|Nuovo portale clienti|A|"
+                   "14/12/2026| | | | | |12000|\r\n"
                    "funz|progetto|gestore|commerciale|ditta|referente|datarichiesta|dataconsegna|"
                    "priorita|descrizione|stato|datastato|confserie|confanno|confnum|confdett|confriga\r\n"));
     EXPECT_EQ(progetto(2406), (QStringList{"Nuovo portale clienti", "Prima riga\nseconda riga", "123", "P",
-                                           "A", "2026-03-15", "2026-03-15", "2026-03-15", "2026-06-30",
+                                           "A", "2026-12-14", "2026-12-14", "2026-12-14", "2026-06-30",
                                            "NULL", "2", "Ing. Bruno Sala", "MR", "FE", "12000.00"}));
     EXPECT_EQ(row("SELECT confermaSerie, confermaNumero, valoreConferma FROM progetti WHERE idProgetto=2406"),
               (QStringList{"NULL", "NULL", "NULL"}));
@@ -495,8 +495,8 @@ TEST_F(FrmProgettiTest, ALinkedConfirmationReachesFileAndRow) {
                   {"TOTALECONFERMA", "15000", ""}});
     click(w.imgConferma);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
-    EXPECT_TRUE(localFile().startsWith("2406|MR|FE|123|Ing. Bruno Sala|15/03/2026|30/06/2026|2|Nuovo portale "
-                                       "clienti|A|15/03/2026|A|24|00123|00001| |12000|\r\n"))
+    EXPECT_TRUE(localFile().startsWith("2406|MR|FE|123|Ing. Bruno Sala|14/12/2026|30/06/2026|2|Nuovo portale "
+                                       "clienti|A|14/12/2026|A|24|00123|00001| |12000|\r\n"))
         << localFile().toStdString();
     EXPECT_EQ(
         row("SELECT confermaSerie, confermaAnno, confermaNumero, confermaDettaglio, confermaRiga, "

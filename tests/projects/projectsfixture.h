@@ -17,7 +17,7 @@
 // (the windows write to it), the master lists loaded from it, the simulator
 // over TCP with the project counter past the demo's projects, windows opened
 // by a recording launcher, and the workstation PC07 (Mario Rossi, who may
-// open projects) on 15 March 2026.
+// open projects) at the suite's one today.
 class ProjectsTest : public ExchangeTest {
   protected:
     void SetUp() override {
@@ -29,7 +29,6 @@ class ProjectsTest : public ExchangeTest {
         gResponsabiliProgetti = loadOperatori(all, QStringLiteral("PM"));
         gDitte = loadDitte();
         gTipologieProgetto = loadTipologieProgetto();
-        host.clock = QDateTime(QDate(2026, 3, 15), QTime(10, 0));
         // The demo projects' confirmations are worth their stored totals, so
         // that their economic summaries match them.
         sim.updateState([](QJsonObject& s) {

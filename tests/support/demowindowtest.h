@@ -29,7 +29,6 @@ class DemoWindowTest : public ExchangeTest {
         ExchangeTest::SetUp();
         m_database = TestDatabase::create(true);
         TestDatabase::connect(m_database);
-        host.clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
         host.screen = QSize(1024, 768);
         const QString all = QStringLiteral("ALL");
         gUtenti = loadOperatori(all, QString());

@@ -59,7 +59,7 @@ TEST_F(FrmMandatoAttivitaTest, AnEntryIsCreatedReloadedChangedAndDeletedFromTheM
         typeText(w.txtMandato, u"301"_s);
         leave(w.txtMandato, w.txtDataMandato);
         // A free number: the defaults, ready for the new entry.
-        EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+        EXPECT_EQ(w.txtDataMandato->text(), u"141226"_s);
         EXPECT_TRUE(w.txtDataMandato->isEnabled());
         EXPECT_EQ(w.txtMezzo->text(), u"Lancia Ypsilon - CD456EF"_s);
 
@@ -312,7 +312,7 @@ TEST_F(FrmMandatoAttivitaTest, LoadingShowsEachKindOfStoredEntry) {
              // No row, and the back office refuses the number.
              EXPECT_FALSE(w.txtDataMandato->isEnabled());
              EXPECT_FALSE(w.imgAggiornaMandato->isEnabled());
-             EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+             EXPECT_EQ(w.txtDataMandato->text(), u"141226"_s);
          }},
         {"GD", "889",
          [](frmMandatoAttivita& w) {

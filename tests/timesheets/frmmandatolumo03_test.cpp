@@ -65,7 +65,7 @@ TEST_F(FrmMandatoLumo03Test, FromTheMainWindowAnEntryIsCreatedLoadedAndDeleted) 
 
         w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
         EXPECT_TRUE(w.txtLumo03->isEnabled());
-        EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+        EXPECT_EQ(w.txtDataMandato->text(), u"141226"_s);
 
         typeText(w.txtLumo03, u"10001"_s);
         leave(w.txtLumo03, w.txtOreLavorate);
@@ -91,7 +91,7 @@ TEST_F(FrmMandatoLumo03Test, FromTheMainWindowAnEntryIsCreatedLoadedAndDeleted) 
         // Ready for the next entry of the same programmer.
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.cmbProgrammatori->currentText(), u"Luca Bianchi"_s);
-        EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+        EXPECT_EQ(w.txtDataMandato->text(), u"141226"_s);
         for (QLineEdit* box : {w.txtMandato, w.txtLumo03, w.txtOreLavorate, w.txtTotaleOreLavorate})
             EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
         EXPECT_EQ(w.txtDescrizioneOrdine->toPlainText(), QString());

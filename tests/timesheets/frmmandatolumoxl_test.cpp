@@ -73,7 +73,7 @@ TEST_F(FrmMandatoLumoXLTest, FromTheMainWindowARequestIsLoadedSteppedAndGetsANew
         EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
         EXPECT_EQ(w.cmbOperatori->currentText(), u"Niccolò Conti"_s);
         EXPECT_EQ(w.txtMezzo->text(), u"Fiat Doblò - EF789GH"_s);
-        EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+        EXPECT_EQ(w.txtDataMandato->text(), u"141226"_s);
         EXPECT_TRUE(w.txtOre->isEnabled());
         EXPECT_TRUE(w.txtKMFinali->isEnabled());
         EXPECT_FALSE(w.txtKMPercorsi->isEnabled());                // computed, never typed

@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 // The demo company's database (one per suite), its master lists, the
-// back-office simulator and a workstation pinned to 14 June 2024, with a
-// billing date before that day.
+// back-office simulator and the workstation at the suite's one today, with
+// the last billing date on 31 May 2024.
 class TimesheetsTest : public BackofficeTest {
   protected:
     static void SetUpTestSuite() {
@@ -45,7 +45,6 @@ class TimesheetsTest : public BackofficeTest {
     void SetUp() override {
         BackofficeTest::SetUp();
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        host.clock = QDateTime(QDate(2024, 6, 14), QTime(10, 30));
         setBackoffice(QStringLiteral("dataFatturazione"), QStringLiteral("31/05/2024"));
         // The demo's hot-line entries are numbered up to 1000002.
         setCounter(QStringLiteral("mandatiHL"), 1000002);
