@@ -368,7 +368,7 @@ TEST_F(FrmProgettiTest, RulesAreTriedInOrder) {
     expectErrorBoxes({"ERRORE COBOL", "PROGETTO NON AGGIORNATO"});
     // Rule 13 asked the back office every time, for the unlinked project too.
     EXPECT_TRUE(runs().contains(QStringLiteral("TRB371.int VALR210,:::")));
-    EXPECT_EQ(count("SELECT * FROM progetti"), 5);
+    EXPECT_EQ(rowCount("SELECT * FROM progetti"), 5);
 }
 
 TEST_F(FrmProgettiTest, TypesTAndDNeedNoDeliveryDateTypeSDoes) {
@@ -600,7 +600,7 @@ TEST_F(FrmProgettiTest, BackOfficeFailuresLeaveTheDatabaseAlone) {
         click(w.imgConferma);
         expectErrorBoxes(c.messages);
         EXPECT_EQ(w.result(), 0); // still open
-        EXPECT_EQ(count("SELECT * FROM progetti"), 5);
+        EXPECT_EQ(rowCount("SELECT * FROM progetti"), 5);
         EXPECT_EQ(progetto(2404).join('|'), before);
         EXPECT_TRUE(transferFiles().isEmpty());
         EXPECT_FALSE(cursor.busy);
@@ -650,7 +650,7 @@ TEST_F(FrmProgettiTest, ADatabaseFailureAfterTheBackOfficeKeepsTheNumberForTheRe
         QStringLiteral("\r\nIl progetto 2406 è stato inviato al gestionale ma non è stato salvato.")));
     EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
-    EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2406"), 0); // the key row went back too
+    EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2406"), 0); // the key row went back too
     EXPECT_EQ(w.lblIdProgetto->text(), QStringLiteral("2406"));
     EXPECT_EQ(w.txtDescrizione->text(), QStringLiteral("Nuovo portale clienti"));
     EXPECT_TRUE(logLines().last().startsWith(QStringLiteral("PC07 - ERRORE 1644 - ")));
@@ -683,7 +683,7 @@ TEST_F(FrmProgettiTest, ABookingAnsweredLateIsBookedAgainUnderTheSameNumber) {
     EXPECT_FALSE(boxes.shown.isEmpty());
     EXPECT_EQ(boxes.texts().last(), QStringLiteral("PROGETTO NON AGGIORNATO"));
     EXPECT_EQ(w.result(), 0); // still open
-    EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2406"), 0);
+    EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2406"), 0);
 
     boxes.shown.clear();
     sim.clearJournal();
@@ -786,7 +786,7 @@ TEST_F(FrmProgettiTest, Deletion) {
                                      "Per effettuare la cancellazione del progetto\r\n"
                                      "è necessario rimuovere tutte le attivita ad esso \r\ncollegate.")});
         EXPECT_EQ(boxes.last().title, QStringLiteral("ATTENZIONE"));
-        EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2403"), 1);
+        EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2403"), 1);
     }
     {
         SCOPED_TRACE("answered No");
@@ -798,7 +798,7 @@ TEST_F(FrmProgettiTest, Deletion) {
         ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("Confermi cancellazione progetto selezionato?")});
         EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
         EXPECT_EQ(boxes.last().icon, MsgIcon::None);
-        EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2405"), 1);
+        EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2405"), 1);
     }
     {
         SCOPED_TRACE("deleted; requests and orders stay");
@@ -811,8 +811,8 @@ TEST_F(FrmProgettiTest, Deletion) {
         click(w.imgCancella);
         EXPECT_EQ(boxes.texts(), (QStringList{"Confermi cancellazione progetto selezionato?",
                                               "Cancella il progetto da LUMO80"}));
-        EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2401"), 0);
-        EXPECT_EQ(count("SELECT * FROM lumoxl WHERE idProgetto=2401"), 1);
+        EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2401"), 0);
+        EXPECT_EQ(rowCount("SELECT * FROM lumoxl WHERE idProgetto=2401"), 1);
         EXPECT_EQ(w.txtDescrizione->text(), QString()); // cleared, still open, number kept
         EXPECT_EQ(w.lblIdProgetto->text(), QStringLiteral("2401"));
         EXPECT_EQ(w.result(), 0);
@@ -839,12 +839,12 @@ TEST_F(FrmProgettiTest, Deletion) {
         EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("1146 - ")))
             << boxes.last().text.toStdString();
         EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
-        EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2405"), 1);
+        EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2405"), 1);
         // Still usable.
         boxes.shown.clear();
         boxes.answers.enqueue(MsgAnswer::Yes);
         click(w.imgCancella);
-        EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2405"), 0);
+        EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2405"), 0);
     }
 }
 

@@ -104,8 +104,7 @@ TEST_F(FrmMandatoAttivitaTest, AnEntryIsCreatedReloadedChangedAndDeletedFromTheM
     EXPECT_TRUE(bookedRecord(u"GES"_s, u"000301"_s).isEmpty());
     EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s), u"A"_s);
     EXPECT_EQ(value(u"SELECT operatore FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s), u"GD"_s);
-    EXPECT_TRUE(runs().contains(u"cobrun /usr/menu/TRBKNS.int DEL,000301"_s))
-        << runs().join(u"\n"_s).toStdString();
+    EXPECT_TRUE(runs().contains(u"TRBKNS.int DEL,000301"_s)) << runs().join(u"\n"_s).toStdString();
 }
 
 TEST_F(FrmMandatoAttivitaTest, WithoutABillingDateNoWindowOpens) {
@@ -493,7 +492,7 @@ TEST_F(FrmMandatoAttivitaTest, ADatabaseFailureOfTheDeletionSaysTheBackOfficeHas
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
         f.close();
-        TestDatabase::loadFiles(s_database, {path});
+        TestDatabase::loadFiles(databaseName(), {path});
     };
     sql(u"CREATE TRIGGER blocca_cancellazione BEFORE DELETE ON mandato_attivita FOR EACH ROW "
         u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'cancellazione bloccata';"_s);

@@ -117,7 +117,7 @@ TEST_F(FrmMandatoLumo03Test, FromTheMainWindowAnEntryIsCreatedLoadedAndDeleted) 
         w.imgCancellaMandato->click();
         EXPECT_EQ(boxes.texts(), QStringList{u"Confermi cancellazione del Mandato selezionato?"_s});
         EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
-        EXPECT_EQ(runs(), QStringList{u"cobrun /usr/menu/TRBPGM.int ORED,002001"_s});
+        EXPECT_EQ(runs(), QStringList{u"TRBPGM.int ORED,002001"_s});
         EXPECT_EQ(rows(u"2001"_s), 0);
         EXPECT_EQ(w.txtMandato->text(), QString());
         EXPECT_EQ(w.txtLumo03->text(), QString());
