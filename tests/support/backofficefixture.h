@@ -53,9 +53,9 @@ class BackofficeTest : public ::testing::Test {
     // A port where nothing listens: the simulator, stopped.
     void takeServerDown() { sim.stop(); }
 
-    // The back-office programs run, in order: "<program> <arguments>" for
-    // those of /usr/menu/, where the client runs them all ("cobrun
-    // /usr/menu/" left off); any other "cobrun" line whole.
+    // The back-office programs run, in order, each as "<program> <arguments>":
+    // "cobrun /usr/menu/", where every program lives, left off; any other
+    // "cobrun" line kept whole.
     QStringList runs() const {
         QStringList out;
         for (const QString& line : sim.journal().commands()) {
