@@ -4,6 +4,7 @@
 #include "platform/shell.h"
 #include "support/fakes.h"
 #include "support/logfile.h"
+#include "support/otheruser.h"
 #include "support/recordinglauncher.h"
 #include "support/testdatabase.h"
 
@@ -37,7 +38,6 @@ class FrmMainTest : public DatabaseTest<true> {
         home = dir.filePath(QStringLiteral("Velmaro"));
         ASSERT_TRUE(QDir().mkpath(home));
         host.folder = home;
-        host.clock = QDateTime(QDate(2026, 12, 13), QTime(9, 15, 2));
         gLog.fileName = QDir(home).filePath(QStringLiteral("Velmaro.log"));
         gLog.MaxFileSize = 2000000;
         gIdPc = QStringLiteral("PC07");
@@ -225,8 +225,7 @@ TEST_F(FrmMainTest, ALauncherInAFolderOthersCouldChangeIsNotStarted) {
 
 TEST_F(FrmMainTest, ALauncherOfAnotherUserIsNotStarted) {
     // Giving a file away takes the administrator's rights.
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to hand the launcher to another user";
+    ASSERT_TRUE(runsAsRoot()) << "needs root to hand the launcher to another user";
     const QByteArray path = QFile::encodeName(launcher());
     const QString link = dir.filePath(QStringLiteral("run-link"));
     ASSERT_TRUE(QFile::link(launcher(), link));

@@ -77,7 +77,8 @@ class StartupTest : public DatabaseTest<true> {
         host.folder = home;
         host.name = QStringLiteral("PC07");
         host.temp = QStringLiteral("/tmp");
-        host.clock = QDateTime(QDate(2026, 12, 13), QTime(9, 15, 2));
+        // A time with leading zeros, to see them in the log.
+        host.clock.setTime(QTime(9, 15, 2));
         writeProperties(kNormalKeys);
         // The data source's entry is rewritten by the registry repair: work
         // on a copy of the odbc.ini in use.

@@ -1,4 +1,4 @@
-#include "support/timesheettest.h"
+#include "support/timesheetexchangetest.h"
 
 #include "backoffice/mandaticonsulenti.h"
 
@@ -39,7 +39,7 @@ bool prenotaHL(QString& numero, const Campi& c = {}) {
                                      c.dirittoChiamata, c.trasferta, c.idLumo03);
 }
 
-class MandatiConsulentiTest : public TimesheetTest {
+class MandatiConsulentiTest : public TimesheetExchangeTest {
   protected:
     QJsonObject archivio(const QString& nome) const {
         return sim.state().value("mandatiAttivita").toObject().value(nome).toObject();
@@ -81,9 +81,8 @@ TEST_F(MandatiConsulentiTest, NumberRangesChooseFunctionAndNumber) {
         EXPECT_TRUE(cancellaMandatoAttivita(mandato));
         EXPECT_FALSE(archivio(QString::fromLatin1(c.archivio)).contains(numero));
 
-        EXPECT_EQ(runs(),
-                  (QStringList{"cobrun /usr/menu/TRBKNS.int " + funzione + "," + numero + ",/usr/tmp/" + file,
-                               "cobrun /usr/menu/TRBKNS.int " + del + "," + numero}));
+        EXPECT_EQ(runs(), (QStringList{"TRBKNS.int " + funzione + "," + numero + ",/usr/tmp/" + file,
+                                       "TRBKNS.int " + del + "," + numero}));
         EXPECT_EQ(
             logLines().mid(logged),
             (QStringList{"PC07 - Scedulo Programma=TRBKNS.int Funzione=" + funzione +
@@ -214,8 +213,8 @@ TEST_F(MandatiConsulentiTest, NewHotLineEntryGetsItsNumber) {
     EXPECT_TRUE(prenotaHL(numero));
     EXPECT_EQ(numero, QStringLiteral("1000002"));
     expectMessages({});
-    EXPECT_EQ(runs(), (QStringList{"cobrun /usr/menu/TRBKNS.int GESHL,,/usr/tmp/mand_att_PC07.txt",
-                                   "cobrun /usr/menu/TRBKNS.int GESHL,,/usr/tmp/mand_att_PC07.txt"}));
+    EXPECT_EQ(runs(), (QStringList{"TRBKNS.int GESHL,,/usr/tmp/mand_att_PC07.txt",
+                                   "TRBKNS.int GESHL,,/usr/tmp/mand_att_PC07.txt"}));
     EXPECT_TRUE(logLines().first().endsWith(QStringLiteral(
         " - Scedulo Programma=TRBKNS.int Funzione=GESHL FileParametri=/usr/tmp/mand_att_PC07.txt")));
     EXPECT_EQ(sim.serverFile(QStringLiteral("/usr/tmp/mand_att_PC07.txt")),
@@ -348,7 +347,7 @@ TEST_F(MandatiConsulentiTest, DeletionReplies) {
 
 TEST_F(MandatiConsulentiTest, NumberCheck) {
     EXPECT_EQ(verificaNumeroMandato(QStringLiteral("000042")), QStringLiteral("S"));
-    EXPECT_EQ(runs(), QStringList{"cobrun /usr/menu/TRBKNS.int CNT,000042"});
+    EXPECT_EQ(runs(), QStringList{"TRBKNS.int CNT,000042"});
     EXPECT_EQ(logLines(),
               QStringList{"PC07 - Scedulo Programma=TRBKNS.int Funzione=CNT     Parametri=000042"});
     // A number in use is refused by the back office.
@@ -380,7 +379,7 @@ TEST_F(MandatiConsulentiTest, NumberCheck) {
 TEST_F(MandatiConsulentiTest, InvoicingDate) {
     sim.updateState([](QJsonObject& s) { s.insert("dataFatturazione", "31/01/2005"); });
     EXPECT_EQ(getDataFatturazione(), QStringLiteral("31/01/2005"));
-    EXPECT_EQ(runs(), QStringList{"cobrun /usr/menu/TRBKNS.int DTFT,,"});
+    EXPECT_EQ(runs(), QStringList{"TRBKNS.int DTFT,,"});
     EXPECT_EQ(logLines(), QStringList{"PC07 - Scedulo Programma=TRBKNS.int Funzione=DTFT FileParametri="});
     expectMessages({});
 
@@ -425,9 +424,8 @@ TEST_F(InfoTipiOreTest, FlagsFromTheBackOffice) {
     // Company 600 never books contract hours.
     EXPECT_EQ(getInfoTipiOreMandato(QStringLiteral("1800"), QStringLiteral("1")), QStringLiteral("Y|N|Y|Y"));
     expectMessages({});
-    EXPECT_EQ(runs(), (QStringList{"cobrun /usr/menu/TRBKNS.int INFO,0000017960003",
-                                   "cobrun /usr/menu/TRBKNS.int INFO,0000017960004",
-                                   "cobrun /usr/menu/TRBKNS.int INFO,0000018000001"}));
+    EXPECT_EQ(runs(), (QStringList{"TRBKNS.int INFO,0000017960003", "TRBKNS.int INFO,0000017960004",
+                                   "TRBKNS.int INFO,0000018000001"}));
     EXPECT_EQ(
         logLines().first(),
         QStringLiteral("PC07 - Scedulo Programma=TRBKNS.int Funzione=INFO     Parametri=0000017960003"));

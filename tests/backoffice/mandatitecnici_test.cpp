@@ -1,4 +1,4 @@
-#include "support/timesheettest.h"
+#include "support/timesheetexchangetest.h"
 
 #include "backoffice/mandatitecnici.h"
 
@@ -46,7 +46,7 @@ QString invia(const QString& mandato, const QString& descrizione = QStringLitera
                               QStringLiteral("14/02/2005"), QStringLiteral("ORE"));
 }
 
-class MandatiTecniciTest : public TimesheetTest {
+class MandatiTecniciTest : public TimesheetExchangeTest {
   protected:
     QJsonObject stato(const char* name) const { return sim.state().value(QLatin1String(name)).toObject(); }
 };
@@ -56,7 +56,7 @@ class MandatiTecniciTest : public TimesheetTest {
 TEST_F(MandatiTecniciTest, InterventionIsBooked) {
     EXPECT_TRUE(prenota({}));
     expectMessages({});
-    EXPECT_EQ(runs(), QStringList{"cobrun /usr/menu/TRB301.int MANDATO,,/usr/tmp/mandato_123_00002.txt"});
+    EXPECT_EQ(runs(), QStringList{"TRB301.int MANDATO,,/usr/tmp/mandato_123_00002.txt"});
     EXPECT_EQ(logLines(), QStringList{"PC07 - Scedulo Programma=TRB301.int Funzione=MANDATO "
                                       "FileParametri=/usr/tmp/mandato_123_00002.txt"});
     const QList<JournalEntry> up = sim.journal().uploads();
@@ -90,7 +90,7 @@ TEST_F(MandatiTecniciTest, ModeChoosesFunctionAndDate) {
         i.modo = QString::fromLatin1(c.modo);
         i.dataChiusura = QString::fromLatin1(c.chiusura);
         EXPECT_TRUE(prenota(i));
-        EXPECT_EQ(runs(), QStringList{"cobrun /usr/menu/TRB301.int " + QString::fromLatin1(c.funzione) +
+        EXPECT_EQ(runs(), QStringList{"TRB301.int " + QString::fromLatin1(c.funzione) +
                                       ",,/usr/tmp/mandato_123_00002.txt"});
         const QByteArray data = sim.serverFile(QStringLiteral("/usr/tmp/mandato_123_00002.txt")).value();
         EXPECT_EQ(data.split('|').value(1), QByteArray(c.data));
@@ -159,7 +159,7 @@ TEST_F(MandatiTecniciTest, InterventionDeletion) {
     sim.clearJournal();
     EXPECT_TRUE(cancellaMandatoLumoXL(QStringLiteral("00123"), QStringLiteral("00002")));
     expectMessages({});
-    EXPECT_EQ(runs(), QStringList{"cobrun /usr/menu/TRB301.int DELMAN,0012300002"});
+    EXPECT_EQ(runs(), QStringList{"TRB301.int DELMAN,0012300002"});
     EXPECT_EQ(logLines().last(),
               QStringLiteral("PC07 - Scedulo Programma=TRB301.int Funzione=DELMAN Parametri=0012300002"));
     EXPECT_FALSE(stato("mandatiLumoXL").contains("123/2"));
@@ -170,7 +170,7 @@ TEST_F(MandatiTecniciTest, InterventionDeletion) {
     EXPECT_TRUE(prenota(grande));
     sim.clearJournal();
     EXPECT_TRUE(cancellaMandatoLumoXL(QStringLiteral("123456"), QStringLiteral("00002")));
-    EXPECT_EQ(runs(), QStringList{"cobrun /usr/menu/TRB301.int DELMAN,12345600002"});
+    EXPECT_EQ(runs(), QStringList{"TRB301.int DELMAN,12345600002"});
 
     const QString nd = QStringLiteral("MANDATO NON CANCELLATO");
     const std::vector<ReplyCase<bool>> cases = {
@@ -210,7 +210,7 @@ TEST_F(MandatiTecniciTest, ProgrammerEntryIsNumberedAndBooked) {
     const QString lunga = QString(50, QLatin1Char('a')) + QString(25, QLatin1Char('b'));
     EXPECT_EQ(invia(QStringLiteral(" "), lunga), QStringLiteral("1"));
     expectMessages({});
-    EXPECT_EQ(runs(), QStringList{"cobrun /usr/menu/TRBPGM.int ORE, ,/usr/tmp/mand_lumo03__4711.txt"});
+    EXPECT_EQ(runs(), QStringList{"TRBPGM.int ORE, ,/usr/tmp/mand_lumo03__4711.txt"});
     EXPECT_EQ(logLines(), QStringList{"PC07 - Scedulo Programma=TRBPGM.int Funzione=ORE Parametri=  "
                                       "FileParametri=/usr/tmp/mand_lumo03__4711.txt"});
     // Only the first 60 characters of the description travel.
@@ -223,7 +223,7 @@ TEST_F(MandatiTecniciTest, ProgrammerEntryIsNumberedAndBooked) {
     // An existing entry keeps its number.
     sim.clearJournal();
     EXPECT_EQ(invia(QStringLiteral("1"), QStringLiteral("Riga\r\ncon|barra")), QStringLiteral("1"));
-    EXPECT_EQ(runs(), QStringList{"cobrun /usr/menu/TRBPGM.int ORE,000001,/usr/tmp/mand_lumo03__4711.txt"});
+    EXPECT_EQ(runs(), QStringList{"TRBPGM.int ORE,000001,/usr/tmp/mand_lumo03__4711.txt"});
     EXPECT_EQ(sim.serverFile(QStringLiteral("/usr/tmp/mand_lumo03__4711.txt")),
               QByteArray("4711|VERD|02,50|Riga  con barra|14/02/2005|\n") + kNomiLumo03 + "\n");
     EXPECT_EQ(stato("mandatiLumo03").value("1").toObject().value("descrizione").toString(),
@@ -236,7 +236,7 @@ TEST_F(MandatiTecniciTest, ProgrammerEntryEmptyOptionalFields) {
     EXPECT_EQ(inviaMandatoLumo03(QStringLiteral("VERD"), QStringLiteral("42"), QStringLiteral("4711"),
                                  QString(), QString(), QString(), QStringLiteral("ORE")),
               QStringLiteral("42"));
-    EXPECT_EQ(runs(), QStringList{"cobrun /usr/menu/TRBPGM.int ORE,000042,/usr/tmp/mand_lumo03__4711.txt"});
+    EXPECT_EQ(runs(), QStringList{"TRBPGM.int ORE,000042,/usr/tmp/mand_lumo03__4711.txt"});
     EXPECT_EQ(sim.serverFile(QStringLiteral("/usr/tmp/mand_lumo03__4711.txt")),
               QByteArray("4711|VERD| | | |\n") + kNomiLumo03 + "\n");
 }
@@ -375,7 +375,7 @@ TEST_F(MandatiTecniciTest, ProgrammerEntryDeletion) {
     sim.clearJournal();
     EXPECT_TRUE(cancellaMandatoLumo03(QStringLiteral("000001")));
     expectMessages({});
-    EXPECT_EQ(runs(), QStringList{"cobrun /usr/menu/TRBPGM.int ORED,000001"});
+    EXPECT_EQ(runs(), QStringList{"TRBPGM.int ORED,000001"});
     EXPECT_EQ(logLines().last(),
               QStringLiteral("PC07 - Scedulo Programma=TRBPGM.int Funzione=ORED Parametri=000001"));
     EXPECT_FALSE(stato("mandatiLumo03").contains("1"));

@@ -233,8 +233,8 @@ TEST_F(SimulatorTest, FaultsAfterTheRunWasCarriedOut) {
 TEST_F(SimulatorTest, TheBinaryServesTheChannel) {
     const QString binary =
         QCoreApplication::applicationDirPath() + QStringLiteral("/../velmaro-backoffice-sim");
-    if (!QFileInfo::exists(binary))
-        GTEST_SKIP() << "velmaro-backoffice-sim not built";
+    // The build makes the simulator before this test program.
+    ASSERT_TRUE(QFileInfo::exists(binary)) << binary.toStdString();
     QTemporaryDir sandbox;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);

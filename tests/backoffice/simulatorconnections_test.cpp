@@ -61,8 +61,8 @@ class SimulatorConnectionTest : public BackofficeTest {
 // Another local user downloads nothing: the connection ends as it comes. The
 // same client as the simulator's own user gets the file.
 TEST_F(SimulatorConnectionTest, AnotherUsersConnectionIsRefused) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to run a client as another user (the owner check has its own test)";
+    ASSERT_TRUE(runsAsRoot())
+        << "needs root to run a client as another user (the owner check has its own test)";
     ASSERT_TRUE(sim.putServerFile(QStringLiteral("/usr/tmp/pratica.txt"), "riservato"));
     const QString script =
         QStringLiteral("printf '@get 0 /usr/tmp/pratica.txt\\n' >&3; timeout 5 head -c 17 <&3");

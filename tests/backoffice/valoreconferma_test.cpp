@@ -13,16 +13,7 @@ QJsonObject riga(const char* numero, const char* riga, const char* quantita, con
                        {"quantita", quantita}, {"prezzo", prezzo}, {"tipologia", "S"},  {"saldo", "0"}};
 }
 
-class ValoreConfermaTest : public ExchangeTest {
-  protected:
-    QStringList runs() const {
-        QStringList out;
-        for (const QString& c : sim.journal().commands())
-            if (c.startsWith(QLatin1String("cobrun")))
-                out << c;
-        return out;
-    }
-};
+class ValoreConfermaTest : public ExchangeTest {};
 
 TEST_F(ValoreConfermaTest, SeededValueElseTheSumOfTheHeaderLines) {
     sim.setState(QJsonObject{{"conferme", QJsonObject{{"123", QJsonArray{riga("123", "1", "10", "150,50"),
@@ -33,16 +24,14 @@ TEST_F(ValoreConfermaTest, SeededValueElseTheSumOfTheHeaderLines) {
     EXPECT_DOUBLE_EQ(leggiValoreConferma("A", "24", "00123", "00001"), 3505.0);
     EXPECT_DOUBLE_EQ(leggiValoreConferma("B", "23", "87", "1"), 3500.0);
     EXPECT_DOUBLE_EQ(leggiValoreConferma("Z", "24", "1", "1"), 0.0);
-    EXPECT_EQ(runs(), (QStringList{"cobrun /usr/menu/TRB371.int VALR210,A:24:123:1",
-                                   "cobrun /usr/menu/TRB371.int VALR210,A:24:00123:00001",
-                                   "cobrun /usr/menu/TRB371.int VALR210,B:23:87:1",
-                                   "cobrun /usr/menu/TRB371.int VALR210,Z:24:1:1"}));
+    EXPECT_EQ(runs(), (QStringList{"TRB371.int VALR210,A:24:123:1", "TRB371.int VALR210,A:24:00123:00001",
+                                   "TRB371.int VALR210,B:23:87:1", "TRB371.int VALR210,Z:24:1:1"}));
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(ValoreConfermaTest, AnUnlinkedProjectStillAsks) {
     EXPECT_DOUBLE_EQ(leggiValoreConferma("", "", "", ""), 0.0);
-    EXPECT_EQ(runs(), QStringList{"cobrun /usr/menu/TRB371.int VALR210,:::"});
+    EXPECT_EQ(runs(), QStringList{"TRB371.int VALR210,:::"});
 }
 
 TEST_F(ValoreConfermaTest, RepliesReadInTheWorkstationFormat) {

@@ -1,4 +1,4 @@
-#include "support/timesheettest.h"
+#include "support/timesheetexchangetest.h"
 
 #include "backoffice/valoriconferme.h"
 #include "common/error.h"

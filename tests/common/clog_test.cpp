@@ -14,7 +14,8 @@ class ClogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        host.clock = QDateTime(QDate(2026, 12, 13), QTime(9, 15, 2));
+        // A time with leading zeros, to see them written.
+        host.clock.setTime(QTime(9, 15, 2));
         log.fileName = dir.filePath(QStringLiteral("Velmaro.log"));
     }
     QTemporaryDir dir;
@@ -30,18 +31,18 @@ TEST_F(ClogTest, WritesTheLineWithItsTagsInWindows1252) {
     log.AddToLog(QStringLiteral("INIZIO"));
     log.AddToLog(QStringLiteral("vuoto"), {QString()});
     EXPECT_EQ(readAll(log.fileName),
-              QByteArray("[13/12/2026 09:15:02] : PC07 - DA Main - IN -> Attivit\xE0 (Attivit\xE0)\r\n"
-                         "[13/12/2026 09:15:02] : INIZIO\r\n"
-                         "[13/12/2026 09:15:02] :  - vuoto\r\n"));
+              QByteArray("[14/12/2026 09:15:02] : PC07 - DA Main - IN -> Attivit\xE0 (Attivit\xE0)\r\n"
+                         "[14/12/2026 09:15:02] : INIZIO\r\n"
+                         "[14/12/2026 09:15:02] :  - vuoto\r\n"));
 }
 
 TEST_F(ClogTest, AppendsToAnExistingFile) {
     writeBytes(log.fileName, "old line\r\n");
     log.AddToLog(QStringLiteral("new"));
-    EXPECT_EQ(readAll(log.fileName), QByteArray("old line\r\n[13/12/2026 09:15:02] : new\r\n"));
+    EXPECT_EQ(readAll(log.fileName), QByteArray("old line\r\n[14/12/2026 09:15:02] : new\r\n"));
 }
 
-// "[13/12/2026 09:15:02] : " is 24 bytes; with "0123456789abcd" and CR LF a
+// "[14/12/2026 09:15:02] : " is 24 bytes; with "0123456789abcd" and CR LF a
 // line is 40 bytes.
 const QString kMessage = QStringLiteral("0123456789abcd");
 constexpr int kLineBytes = 40;
@@ -53,11 +54,11 @@ TEST_F(ClogTest, RotatesWhenAWriteGoesBeyondTheLimitKeepingOneBak) {
     EXPECT_FALSE(QFile::exists(log.fileName));
     const QByteArray bak = readAll(log.fileName + QStringLiteral(".bak"));
     EXPECT_EQ(bak.size(), log.MaxFileSize - 10 + kLineBytes);
-    EXPECT_TRUE(bak.endsWith("[13/12/2026 09:15:02] : 0123456789abcd\r\n"));
+    EXPECT_TRUE(bak.endsWith("[14/12/2026 09:15:02] : 0123456789abcd\r\n"));
 
     // The next line starts a new file; a second rotation replaces the copy.
     log.AddToLog(QStringLiteral("dopo"));
-    EXPECT_EQ(readAll(log.fileName), QByteArray("[13/12/2026 09:15:02] : dopo\r\n"));
+    EXPECT_EQ(readAll(log.fileName), QByteArray("[14/12/2026 09:15:02] : dopo\r\n"));
     writeBytes(log.fileName, QByteArray(log.MaxFileSize, 'y'));
     log.AddToLog(kMessage);
     EXPECT_FALSE(QFile::exists(log.fileName));

@@ -31,13 +31,12 @@ class SqlBuildersDb : public DatabaseTest<> {
             "INSERT INTO mandato_lumo03 (operatore, anno, mandato) VALUES ('PRG',0,300),('PRG',0,301)");
     }
 
-    static RecordSet row(const QString& sql) {
+    static RecordSet firstRecord(const QString& sql) {
         RecordSet rs = conn().query(sql);
         EXPECT_EQ(rs.recordCount(), 1) << sql.toStdString();
         rs.moveFirst();
         return rs;
     }
-    static int count(const QString& sql) { return conn().query(sql).recordCount(); }
 };
 
 TEST_F(SqlBuildersDb, Progetto) {
@@ -45,68 +44,70 @@ TEST_F(SqlBuildersDb, Progetto) {
     p.referente = "D'Angelo";
     p.budget = "000001500,50";
     conn().execute(sqlUpdateProgetto(p));
-    RecordSet rs = row("SELECT * FROM progetti WHERE idProgetto=5");
+    RecordSet rs = firstRecord("SELECT * FROM progetti WHERE idProgetto=5");
     EXPECT_EQ(rs.field("referente").toString(), "D'Angelo");
     EXPECT_EQ(rs.field("budget").toString(), "1500.50");
     EXPECT_EQ(rs.field("dataStato").toDate(), QDate(2024, 1, 31));
     EXPECT_EQ(rs.field("dataApertura").toDate(), QDate(2024, 1, 31));
     EXPECT_EQ(rs.field("confermaRiga").toInt(), 2);
-    EXPECT_EQ(row("SELECT referente FROM progetti WHERE idProgetto=6").field("referente").toString(),
+    EXPECT_EQ(firstRecord("SELECT referente FROM progetti WHERE idProgetto=6").field("referente").toString(),
               "other");
 
     // Any other state leaves the opening date alone; empty fields become Null.
     conn().execute(sqlUpdateProgetto({.idProgetto = "5", .stato = "a"}));
-    rs = row("SELECT * FROM progetti WHERE idProgetto=5");
+    rs = firstRecord("SELECT * FROM progetti WHERE idProgetto=5");
     EXPECT_EQ(rs.field("dataApertura").toDate(), QDate(2024, 1, 31));
     EXPECT_TRUE(rs.field("budget").isNull());
     EXPECT_TRUE(rs.field("referente").isNull());
     EXPECT_TRUE(rs.field("dataStato").isNull());
     conn().execute(sqlUpdateProgetto({.idProgetto = "5", .stato = "A"}));
-    EXPECT_TRUE(row("SELECT dataApertura FROM progetti WHERE idProgetto=5").field("dataApertura").isNull());
+    EXPECT_TRUE(
+        firstRecord("SELECT dataApertura FROM progetti WHERE idProgetto=5").field("dataApertura").isNull());
 }
 
 TEST_F(SqlBuildersDb, TextThatLooksLikeSqlStaysText) {
     const QString nasty = "x',referente='hacked' WHERE 1=1 -- \\";
     conn().execute(sqlUpdateProgetto({.idProgetto = "5", .referente = nasty}));
-    EXPECT_EQ(row("SELECT referente FROM progetti WHERE idProgetto=5").field("referente").toString(), nasty);
-    EXPECT_EQ(row("SELECT referente FROM progetti WHERE idProgetto=6").field("referente").toString(),
+    EXPECT_EQ(firstRecord("SELECT referente FROM progetti WHERE idProgetto=5").field("referente").toString(),
+              nasty);
+    EXPECT_EQ(firstRecord("SELECT referente FROM progetti WHERE idProgetto=6").field("referente").toString(),
               "other");
     // A key that is not a number never reaches the database.
     EXPECT_THROW(sqlDeleteProgetto("5 OR 1=1"), VelmaroError);
-    EXPECT_EQ(count("SELECT * FROM progetti"), 2);
+    EXPECT_EQ(rowCount("SELECT * FROM progetti"), 2);
     conn().execute(sqlDeleteMandatoAttivita("CON' OR '1'='1", "0", "1000001"));
-    EXPECT_EQ(count("SELECT * FROM mandato_attivita"), 2);
+    EXPECT_EQ(rowCount("SELECT * FROM mandato_attivita"), 2);
 }
 
 TEST_F(SqlBuildersDb, Attivita) {
     conn().execute(sqlUpdateAttivita(attivitaPiena()));
-    RecordSet rs = row("SELECT * FROM attivita WHERE idAttivita=7");
+    RecordSet rs = firstRecord("SELECT * FROM attivita WHERE idAttivita=7");
     EXPECT_EQ(rs.field("operatore").toString(), "OP1");
     EXPECT_EQ(rs.field("dataApertura").toDate(), QDate(2024, 1, 31));
     EXPECT_EQ(rs.field("orePreviste").toString(), "8.50");
     EXPECT_EQ(rs.field("forfaitPrevisto").toString(), "1200.00");
     conn().execute(sqlUpdateAttivita({.idProgetto = "5", .idAttivita = "7"}));
-    rs = row("SELECT * FROM attivita WHERE idAttivita=7");
+    rs = firstRecord("SELECT * FROM attivita WHERE idAttivita=7");
     EXPECT_TRUE(rs.field("operatore").isNull());
     EXPECT_TRUE(rs.field("extraFatturazione").isNull());
     conn().execute(sqlDeleteAttivita("5", "7"));
-    EXPECT_EQ(count("SELECT * FROM attivita"), 1);
+    EXPECT_EQ(rowCount("SELECT * FROM attivita"), 1);
 }
 
 TEST_F(SqlBuildersDb, LumoXL) {
     LumoXLFields x = lumoXLPieno();
     x.clienteRichiedente = "Sig.ra D'Amico";
     conn().execute(sqlUpdateLumoXL(x));
-    RecordSet rs = row("SELECT * FROM lumoxl WHERE idLumoXL=9");
+    RecordSet rs = firstRecord("SELECT * FROM lumoxl WHERE idLumoXL=9");
     EXPECT_EQ(rs.field("clienteRichiedente").toString(), "Sig.ra D'Amico");
     EXPECT_EQ(rs.field("ore").toString(), "2.50");
     EXPECT_TRUE(rs.field("flagFatturato").isNull());
     conn().execute(sqlUpdateLumoXL({.idProgetto = "5", .idLumoXL = "9"}));
-    rs = row("SELECT * FROM lumoxl WHERE idLumoXL=9");
+    rs = firstRecord("SELECT * FROM lumoxl WHERE idLumoXL=9");
     EXPECT_TRUE(rs.field("dataChiusura").isNull());
     EXPECT_TRUE(rs.field("ConfermaRiga").isNull());
     conn().execute(sqlDeleteLumoXL("5", "9"));
-    EXPECT_EQ(count("SELECT * FROM lumoxl"), 1);
+    EXPECT_EQ(rowCount("SELECT * FROM lumoxl"), 1);
 }
 
 TEST_F(SqlBuildersDb, Lumo03QueueAndTesters) {
@@ -118,7 +119,7 @@ TEST_F(SqlBuildersDb, Lumo03QueueAndTesters) {
     f.ChiAvvisaIlCliente = "";
     f.operatoreTest = "FAKE_NO";
     conn().execute(sqlUpdateLumo03(f));
-    RecordSet rs = row("SELECT * FROM lumo03 WHERE idLumo03=11");
+    RecordSet rs = firstRecord("SELECT * FROM lumo03 WHERE idLumo03=11");
     EXPECT_EQ(rs.field("idProgetto").toInt(), 6);
     EXPECT_EQ(rs.field("prioritaOperatore").toInt(), 4);
     EXPECT_EQ(rs.field("TipoSpedizione").toString(), "LIBERA");
@@ -132,19 +133,21 @@ TEST_F(SqlBuildersDb, Lumo03QueueAndTesters) {
     f.prioritaOperatore = 3;
     f.operatoreTest = "TST";
     conn().execute(sqlUpdateLumo03(f));
-    rs = row("SELECT * FROM lumo03 WHERE idLumo03=11");
+    rs = firstRecord("SELECT * FROM lumo03 WHERE idLumo03=11");
     EXPECT_EQ(rs.field("prioritaOperatore").toInt(), 3);
     EXPECT_EQ(rs.field("operatoreTest").toString(), "TST");
     EXPECT_EQ(rs.field("flagTest").toString(), "X");
 
     conn().execute(sqlUpdateLumo03({.idProgetto = "5", .idLumo03 = "11", .operatoreTest = "FAKE_SI"}));
-    rs = row("SELECT * FROM lumo03 WHERE idLumo03=11");
+    rs = firstRecord("SELECT * FROM lumo03 WHERE idLumo03=11");
     EXPECT_TRUE(rs.field("operatoreTest").isNull());
     EXPECT_EQ(rs.field("flagTest").toString(), "X");
     EXPECT_EQ(rs.field("test").toString(), "");
     EXPECT_EQ(rs.field("prioritaOperatore").toInt(), 3);
-    EXPECT_EQ(
-        row("SELECT prioritaOperatore FROM lumo03 WHERE idLumo03=12").field("prioritaOperatore").toInt(), 4);
+    EXPECT_EQ(firstRecord("SELECT prioritaOperatore FROM lumo03 WHERE idLumo03=12")
+                  .field("prioritaOperatore")
+                  .toInt(),
+              4);
 }
 
 TEST_F(SqlBuildersDb, TimeSheets) {
@@ -168,7 +171,7 @@ TEST_F(SqlBuildersDb, TimeSheets) {
     EXPECT_EQ(rs.field("partenza").toString(), "Sede dell'azienda");
     EXPECT_EQ(selectMandatoAttivita("CON", "0", "1000002").recordCount(), 1);
     conn().execute(sqlDeleteMandatoAttivita("CON", "0", "1000001"));
-    EXPECT_EQ(count("SELECT * FROM mandato_attivita"), 1);
+    EXPECT_EQ(rowCount("SELECT * FROM mandato_attivita"), 1);
 
     conn().execute(sqlUpdateMandatoLumo03({.mandato = "300",
                                            .anno = "0",
@@ -177,15 +180,16 @@ TEST_F(SqlBuildersDb, TimeSheets) {
                                            .idLumo03 = "11",
                                            .oreLavorate = "3,75",
                                            .mezzo = "Auto"}));
-    rs = row("SELECT * FROM mandato_lumo03 WHERE mandato=300");
+    rs = firstRecord("SELECT * FROM mandato_lumo03 WHERE mandato=300");
     EXPECT_EQ(rs.field("idLumo03").toInt(), 11);
     EXPECT_EQ(rs.field("oreLavorate").toString(), "3.75");
     // An empty year addresses a row whose year is Null: there is none here.
     conn().execute(sqlUpdateMandatoLumo03({.mandato = "301", .operatore = "PRG", .oreLavorate = "9"}));
-    EXPECT_TRUE(
-        row("SELECT oreLavorate FROM mandato_lumo03 WHERE mandato=301").field("oreLavorate").isNull());
+    EXPECT_TRUE(firstRecord("SELECT oreLavorate FROM mandato_lumo03 WHERE mandato=301")
+                    .field("oreLavorate")
+                    .isNull());
     conn().execute(sqlDeleteMandatoLumo03("PRG", "0", "300"));
-    EXPECT_EQ(count("SELECT * FROM mandato_lumo03"), 1);
+    EXPECT_EQ(rowCount("SELECT * FROM mandato_lumo03"), 1);
 }
 
 TEST_F(SqlBuildersDb, ClosingKeepsOrSetsDateAndState) {
@@ -197,17 +201,17 @@ TEST_F(SqlBuildersDb, ClosingKeepsOrSetsDateAndState) {
         conn().execute("UPDATE lumoxl SET stato='C', dataChiusura='2024-01-10' WHERE idLumoXL=9");
         conn().execute(
             sqlChiusuraLumoXL({.idProgetto = "5", .idLumoXL = "9", .ore = "1,25", .modo = c.modo}));
-        RecordSet rs = row("SELECT * FROM lumoxl WHERE idLumoXL=9");
+        RecordSet rs = firstRecord("SELECT * FROM lumoxl WHERE idLumoXL=9");
         EXPECT_EQ(rs.field("stato").toString(), QString::fromLatin1(c.stato)) << c.modo;
         EXPECT_EQ(rs.field("dataChiusura").toDate(), QDate(2024, 1, 10)) << c.modo;
         EXPECT_EQ(rs.field("ore").toString(), "1.25");
     }
     conn().execute(sqlChiusuraLumoXL(
         {.idProgetto = "5", .idLumoXL = "9", .dataChiusura = "15/03/2024", .stato = "L", .modo = "SILENT"}));
-    RecordSet rs = row("SELECT * FROM lumoxl WHERE idLumoXL=9");
+    RecordSet rs = firstRecord("SELECT * FROM lumoxl WHERE idLumoXL=9");
     EXPECT_EQ(rs.field("stato").toString(), "L");
     EXPECT_EQ(rs.field("dataChiusura").toDate(), QDate(2024, 3, 15));
-    EXPECT_EQ(row("SELECT stato FROM lumoxl WHERE idLumoXL=10").field("stato").toString(), "C");
+    EXPECT_EQ(firstRecord("SELECT stato FROM lumoxl WHERE idLumoXL=10").field("stato").toString(), "C");
 }
 
 TEST_F(SqlBuildersDb, SavingAnInterventionRunsItsSequence) {
@@ -229,13 +233,13 @@ TEST_F(SqlBuildersDb, SavingAnInterventionRunsItsSequence) {
                            .costoEsterno = "10,00",
                            .ore = "2,50"},
                           "nota dell'intervento\r\nriga 2", "");
-    RecordSet rs = row("SELECT * FROM mandato_lumoxl WHERE progressivo=2");
+    RecordSet rs = firstRecord("SELECT * FROM mandato_lumoxl WHERE progressivo=2");
     EXPECT_EQ(rs.field("Serie").toString(), "X");
     EXPECT_TRUE(rs.field("causale").isNull());
     EXPECT_EQ(rs.field("costoInterno").toString(), "0.00");
     EXPECT_EQ(rs.field("note").toString(), "nota dell'intervento\r\nriga 2");
     EXPECT_TRUE(rs.field("descrizione").isNull());
-    rs = row("SELECT * FROM lumoxl WHERE idLumoXL=9");
+    rs = firstRecord("SELECT * FROM lumoxl WHERE idLumoXL=9");
     EXPECT_EQ(rs.field("causaleChiusura").toString(), "A1");
     EXPECT_EQ(rs.field("dataChiusura").toDate(), QDate(2024, 3, 15));
 
@@ -243,29 +247,30 @@ TEST_F(SqlBuildersDb, SavingAnInterventionRunsItsSequence) {
     EXPECT_THROW(salvaInterventoLumoXL({.idLumoXL = "9", .progressivo = "2", .ore = "x"},
                                        {.idProgetto = "5", .idLumoXL = "9"}, "n", "d"),
                  VelmaroError);
-    EXPECT_EQ(row("SELECT ore FROM mandato_lumoxl WHERE progressivo=2").field("ore").toString(), "2.50");
+    EXPECT_EQ(firstRecord("SELECT ore FROM mandato_lumoxl WHERE progressivo=2").field("ore").toString(),
+              "2.50");
 }
 
 TEST_F(SqlBuildersDb, DeletingAnInterventionReopensTheRequest) {
     cancellaInterventoLumoXL("5", "9", "2", "10,00", "", "", "1,50");
-    EXPECT_EQ(count("SELECT * FROM mandato_lumoxl WHERE idLumoXL=9"), 1);
-    EXPECT_EQ(count("SELECT * FROM mandato_lumoxl WHERE progressivo=2"), 0);
-    RecordSet rs = row("SELECT * FROM lumoxl WHERE idLumoXL=9");
+    EXPECT_EQ(rowCount("SELECT * FROM mandato_lumoxl WHERE idLumoXL=9"), 1);
+    EXPECT_EQ(rowCount("SELECT * FROM mandato_lumoxl WHERE progressivo=2"), 0);
+    RecordSet rs = firstRecord("SELECT * FROM lumoxl WHERE idLumoXL=9");
     EXPECT_TRUE(rs.field("dataChiusura").isNull());
     EXPECT_EQ(rs.field("stato").toString(), "A");
     EXPECT_EQ(rs.field("costoEsterno").toString(), "10.00");
     EXPECT_TRUE(rs.field("costoMateriale").isNull());
     EXPECT_EQ(rs.field("ore").toString(), "1.50");
     EXPECT_TRUE(rs.field("importoFattura").isNull());
-    rs = row("SELECT * FROM lumoxl WHERE idLumoXL=10");
+    rs = firstRecord("SELECT * FROM lumoxl WHERE idLumoXL=10");
     EXPECT_EQ(rs.field("stato").toString(), "C");
     EXPECT_EQ(rs.field("importoFattura").toString(), "100.00");
 }
 
 TEST_F(SqlBuildersDb, ProjectDelete) {
     conn().execute(sqlDeleteProgetto("5"));
-    EXPECT_EQ(count("SELECT * FROM progetti"), 1);
-    EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=6"), 1);
+    EXPECT_EQ(rowCount("SELECT * FROM progetti"), 1);
+    EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=6"), 1);
 }
 
 } // namespace

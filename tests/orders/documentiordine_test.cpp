@@ -81,7 +81,7 @@ class Annotations : public OrdersTest {
 // Two programmers share PC99: the last of them in the list signs.
 TEST_F(Annotations, TheFirstBlockIsNineLinesSignedAndDated) {
     ASSERT_TRUE(aggiungiAnnotazione(file(), QStringLiteral("  abc  ")));
-    EXPECT_EQ(readAll(file()), block("Luca Bianchi PC99", "03/03/2008 14:05", "abc"));
+    EXPECT_EQ(readAll(file()), block("Luca Bianchi PC99", "14/12/2026 14:05", "abc"));
     // No lock file stays behind in the folder the users browse.
     EXPECT_EQ(QDir(path("doc/2008/12345")).entryList(QDir::Files | QDir::Hidden),
               QStringList{"12345.annotazioni.txt"});
@@ -90,7 +90,7 @@ TEST_F(Annotations, TheFirstBlockIsNineLinesSignedAndDated) {
 TEST_F(Annotations, AWorkstationOfNoProgrammerSignsSconosciuto) {
     host.name = QStringLiteral("PC07");
     ASSERT_TRUE(aggiungiAnnotazione(file(), QStringLiteral("abc")));
-    EXPECT_EQ(readAll(file()), block("Sconosciuto", "03/03/2008 14:05", "abc"));
+    EXPECT_EQ(readAll(file()), block("Sconosciuto", "14/12/2026 14:05", "abc"));
     // The comparison with the workstation is exact.
     host.name = QStringLiteral("pc06");
     EXPECT_EQ(autoreAnnotazione(), QStringLiteral("Sconosciuto"));
@@ -108,8 +108,8 @@ TEST_F(Annotations, ANewBlockGoesInFrontAndIsTheNewestBody) {
     ASSERT_TRUE(aggiungiAnnotazione(file(), QStringLiteral("prima")));
     host.clock = host.clock.addDays(1);
     ASSERT_TRUE(aggiungiAnnotazione(file(), QStringLiteral("seconda\nsu due righe")));
-    const QByteArray first = block("Luca Bianchi PC99", "03/03/2008 14:05", "prima");
-    const QByteArray second = block("Luca Bianchi PC99", "04/03/2008 14:05", "seconda\r\nsu due righe");
+    const QByteArray first = block("Luca Bianchi PC99", "14/12/2026 14:05", "prima");
+    const QByteArray second = block("Luca Bianchi PC99", "15/12/2026 14:05", "seconda\r\nsu due righe");
     EXPECT_EQ(readAll(file()), second + first);
     EXPECT_EQ(leggiAnnotazioni(file(), true), QStringLiteral("seconda\r\nsu due righe"));
     EXPECT_EQ(leggiAnnotazioni(file(), false), QString::fromLatin1(second + first));
@@ -120,7 +120,7 @@ TEST_F(Annotations, ANewBlockGoesInFrontAndIsTheNewestBody) {
 TEST_F(Annotations, KeepsLineBreaksAndWritesOneBytePerCharacter) {
     ASSERT_TRUE(aggiungiAnnotazione(file(), QStringLiteral("  \r\nperché è così\r\n  ")));
     EXPECT_EQ(readAll(file()),
-              block("Luca Bianchi PC99", "03/03/2008 14:05", "\r\nperch\xe9 \xe8 cos\xec\r\n"));
+              block("Luca Bianchi PC99", "14/12/2026 14:05", "\r\nperch\xe9 \xe8 cos\xec\r\n"));
     EXPECT_EQ(leggiAnnotazioni(file(), true), QStringLiteral("\r\nperché è così\r\n"));
 }
 

@@ -23,7 +23,8 @@ template <class Base = ::testing::Test> class OrdersTestOn : public Base {
         host.folder = path("home");
         host.temp = path("tmp");
         host.name = QStringLiteral("PC99");
-        host.clock = QDateTime(QDate(2008, 3, 3), QTime(14, 5, 42));
+        // A time with a leading zero in its minutes, to see it in the stamps.
+        host.clock.setTime(QTime(14, 5, 42));
         m_saved = {gPathDocumentazione, gPathTemp, gPathReports, gIdPc, gUrlServerBirt};
         gPathDocumentazione = path("doc");
         gPathTemp = path("tmp");

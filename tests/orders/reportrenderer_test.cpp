@@ -39,7 +39,6 @@ class ReportRendererTest : public DatabaseTest<> {
         ASSERT_TRUE(temp.isValid());
         gPathReports = reports.path();
         gPathTemp = temp.path();
-        host.clock = QDateTime(QDate(2025, 3, 5), QTime(9, 0));
     }
 
     QString templateFile(const QString& name, const QByteArray& text) {
@@ -75,7 +74,7 @@ TEST_F(ReportRendererTest, FillsHeaderRowsParametersAndEmptySections) {
 
     ASSERT_TRUE(report.fill()) << report.lastError().toStdString();
     EXPECT_EQ(report.html(),
-              "PROGETTO|A..123 24|05/03/2025|CG|[CG=Contabilità][MG=Magazzino &lt;&amp; ricambi&gt;]|"
+              "PROGETTO|A..123 24|14/12/2026|CG|[CG=Contabilità][MG=Magazzino &lt;&amp; ricambi&gt;]|"
               "nessuno|04/03/2024 12,50|7+-");
 
     // A dataset given again replaces its query.

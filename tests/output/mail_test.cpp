@@ -266,7 +266,6 @@ class NotificationMailTest : public DatabaseTest<true> {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         host.folder = dir.path();
-        host.clock = QDateTime(QDate(2025, 3, 5), QTime(10, 0));
         gIdPc = "PC07";
     }
 
@@ -282,7 +281,7 @@ TEST_F(NotificationMailTest, NewActivityGoesToItsOperator) {
     const MailMessage& m = mail.sent[0].message;
     EXPECT_EQ(m.recipients, QStringList({"giulia.dangelo@example.com"}));
     EXPECT_EQ(m.subject,
-              "ALFA SISTEMI S.P.A. - Nuova Attività di mercoledì 5 marzo 2025 - Analisi dei requisiti");
+              "ALFA SISTEMI S.P.A. - Nuova Attività di lunedì 14 dicembre 2026 - Analisi dei requisiti");
     EXPECT_TRUE(m.body.startsWith("È stata aperta una nuova attività sulla ditta Alfa Sistemi S.p.A.\r\n\r\n"
                                   "Progetto N° 2401 - Nuovo gestionale di magazzino\r\n\r\n"));
     EXPECT_TRUE(

@@ -65,11 +65,6 @@ class RefillTest : public DatabaseTest<> {
         return out;
     }
 
-    static int count(const QString& sql) {
-        RecordSet rs = conn().query(sql);
-        rs.moveFirst();
-        return rs.field(0).toInt();
-    }
     static RecordSet rows(const QString& sql) {
         RecordSet rs = conn().query(sql);
         rs.moveFirst();

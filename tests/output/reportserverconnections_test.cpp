@@ -50,8 +50,8 @@ class ReportServerConnections : public ReportServerTest {
 };
 
 TEST_F(ReportServerConnections, AnotherUsersConnectionIsRefused) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to run a client as another user (the owner check has its own test)";
+    ASSERT_TRUE(runsAsRoot())
+        << "needs root to run a client as another user (the owner check has its own test)";
     startServer(docs.path());
     const QString script = QStringLiteral("printf 'GET /documentazione/2024/10001/10001.annotazioni.txt "
                                           "HTTP/1.1\\r\\nHost: x\\r\\n\\r\\n' >&3; "

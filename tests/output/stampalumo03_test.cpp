@@ -53,7 +53,7 @@ class WorkOrderRendering : public OrdersTestOn<DatabaseTest<true>> {
     }
     static QByteArray block(const QByteArray& text) {
         return kRule +
-               "\r\n***\r\nAutore    : Luca Bianchi PC99\r\nData      : 03/03/2008 14:05\r\n***\r\n\r\n" +
+               "\r\n***\r\nAutore    : Luca Bianchi PC99\r\nData      : 14/12/2026 14:05\r\n***\r\n\r\n" +
                text + "\r\n\r\n" + kRule + "\r\n";
     }
     QStringList entries(const char* relative) const {
@@ -101,7 +101,7 @@ TEST_F(WorkOrderRendering, ASecondRenderingKeepsTheFilesAndRemakesPageAndPdf) {
     EXPECT_EQ(preview.shown[0].templatePath, path("tmp/lumo03.rep"));
     EXPECT_EQ(preview.shown[0].text.toStdString(),
               ("10001 Stampa delle giacenze per ubicazione\nA[" + QString(kRule) +
-               " *** Autore : Luca Bianchi PC99 Data : 03/03/2008 14:05 *** Prima nota " + QString(kRule) +
+               " *** Autore : Luca Bianchi PC99 Data : 14/12/2026 14:05 *** Prima nota " + QString(kRule) +
                " ]\nD[Menu: Magazzino Stampe]")
                   .toStdString());
 }

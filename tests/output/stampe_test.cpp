@@ -43,12 +43,6 @@ class StampeTest : public DatabaseTest<true> {
     }
     void TearDown() override { gLog.fileName.clear(); }
 
-    static int count(const QString& sql) {
-        RecordSet rs = conn().query(sql);
-        rs.moveFirst();
-        return rs.field(0).toInt();
-    }
-
     FakeHostInfo host;
     RecordingBusyCursor cursor;
     RecordingReportPreview preview;

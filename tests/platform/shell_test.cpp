@@ -1,6 +1,7 @@
 // Which programs may be started on the user's behalf: the folders the
 // program sits in count as much as the file.
 #include "platform/shell.h"
+#include "support/otheruser.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,8 +86,7 @@ TEST_F(TrustedProgramTest, EveryFolderUpToTheRootMustBeSafe) {
 
 TEST_F(TrustedProgramTest, AFolderOfAnotherUserIsRefused) {
     // Giving a folder away takes the administrator's rights.
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to hand a folder to another user";
+    ASSERT_TRUE(runsAsRoot()) << "needs root to hand a folder to another user";
     const struct {
         const char* name;
         QString folder;

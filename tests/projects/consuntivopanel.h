@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/printing.h"
+
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -7,12 +9,6 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <QWidget>
-#include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 // The summary panel as the project editor lays it out: the three stacked
 // lists and the cell box in one container (places in pixels).

@@ -115,7 +115,7 @@ TEST_F(DemoTest, ANewProjectLinkedToAnOpenConfirmation) {
     EXPECT_EQ(boxes.texts(),
               QStringList{QStringLiteral(
                   "Importo totale della colonna 'PREZZOVENDITA' discosta da quello della conferma")});
-    EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2406"), 0);
+    EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2406"), 0);
 
     // Spread again so that it matches: saved with the typed prices and hours.
     boxes.shown.clear();

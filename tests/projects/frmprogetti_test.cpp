@@ -60,8 +60,8 @@ TEST_F(FrmProgettiTest, OpensEmptyForANewProject) {
         frmProgetti w;
         w.carica(QString::fromLatin1(numero));
         EXPECT_EQ(w.lblIdProgetto->text(), QString());
-        EXPECT_EQ(w.txtDataStato->text(), QStringLiteral("150326"));
-        EXPECT_EQ(w.txtDataRichiesta->text(), QStringLiteral("150326"));
+        EXPECT_EQ(w.txtDataStato->text(), QStringLiteral("141226"));
+        EXPECT_EQ(w.txtDataRichiesta->text(), QStringLiteral("141226"));
         EXPECT_EQ(w.cmbStato->currentText(), QStringLiteral("A Aperto"));
         EXPECT_EQ(w.cmbTipologiaProgetto->currentText(), QStringLiteral("Tecnici"));
         EXPECT_EQ(w.cmbDitta->currentIndex(), -1);
@@ -137,7 +137,7 @@ TEST_F(FrmProgettiTest, StoredOddities) {
     d.carica(QStringLiteral("9999"));
     EXPECT_EQ(d.lblIdProgetto->text(), QStringLiteral("9999"));
     EXPECT_EQ(d.txtDescrizione->text(), QString());
-    EXPECT_EQ(d.txtDataStato->text(), QStringLiteral("150326"));
+    EXPECT_EQ(d.txtDataStato->text(), QStringLiteral("141226"));
 }
 
 TEST_F(FrmProgettiTest, AUserWithoutTheRightSeesButChangesNothing) {
@@ -368,7 +368,7 @@ TEST_F(FrmProgettiTest, RulesAreTriedInOrder) {
     expectErrorBoxes({"ERRORE COBOL", "PROGETTO NON AGGIORNATO"});
     // Rule 13 asked the back office every time, for the unlinked project too.
     EXPECT_TRUE(runs().contains(QStringLiteral("TRB371.int VALR210,:::")));
-    EXPECT_EQ(count("SELECT * FROM progetti"), 5);
+    EXPECT_EQ(rowCount("SELECT * FROM progetti"), 5);
 }
 
 TEST_F(FrmProgettiTest, TypesTAndDNeedNoDeliveryDateTypeSDoes) {
@@ -404,12 +404,12 @@ TEST_F(FrmProgettiTest, ANewProjectIsNumberedSentThenStored) {
                                    "TRB371.int VAR,/usr/tmp/progetto2406.txt"}));
     EXPECT_EQ(
         localFile(),
-        QByteArray("2406|MR|FE|123|Ing. Bruno Sala|15/03/2026|30/06/2026|2|Nuovo portale clienti|A|"
-                   "15/03/2026| | | | | |12000|\r\n"
+        QByteArray("2406|MR|FE|123|Ing. Bruno Sala|14/12/2026|30/06/2026|2|Nuovo portale clienti|A|"
+                   "14/12/2026| | | | | |12000|\r\n"
                    "funz|progetto|gestore|commerciale|ditta|referente|datarichiesta|dataconsegna|"
                    "priorita|descrizione|stato|datastato|confserie|confanno|confnum|confdett|confriga\r\n"));
     EXPECT_EQ(progetto(2406), (QStringList{"Nuovo portale clienti", "Prima riga\nseconda riga", "123", "P",
-                                           "A", "2026-03-15", "2026-03-15", "2026-03-15", "2026-06-30",
+                                           "A", "2026-12-14", "2026-12-14", "2026-12-14", "2026-06-30",
                                            "NULL", "2", "Ing. Bruno Sala", "MR", "FE", "12000.00"}));
     EXPECT_EQ(row("SELECT confermaSerie, confermaNumero, valoreConferma FROM progetti WHERE idProgetto=2406"),
               (QStringList{"NULL", "NULL", "NULL"}));
@@ -495,8 +495,8 @@ TEST_F(FrmProgettiTest, ALinkedConfirmationReachesFileAndRow) {
                   {"TOTALECONFERMA", "15000", ""}});
     click(w.imgConferma);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
-    EXPECT_TRUE(localFile().startsWith("2406|MR|FE|123|Ing. Bruno Sala|15/03/2026|30/06/2026|2|Nuovo portale "
-                                       "clienti|A|15/03/2026|A|24|00123|00001| |12000|\r\n"))
+    EXPECT_TRUE(localFile().startsWith("2406|MR|FE|123|Ing. Bruno Sala|14/12/2026|30/06/2026|2|Nuovo portale "
+                                       "clienti|A|14/12/2026|A|24|00123|00001| |12000|\r\n"))
         << localFile().toStdString();
     EXPECT_EQ(
         row("SELECT confermaSerie, confermaAnno, confermaNumero, confermaDettaglio, confermaRiga, "
@@ -600,7 +600,7 @@ TEST_F(FrmProgettiTest, BackOfficeFailuresLeaveTheDatabaseAlone) {
         click(w.imgConferma);
         expectErrorBoxes(c.messages);
         EXPECT_EQ(w.result(), 0); // still open
-        EXPECT_EQ(count("SELECT * FROM progetti"), 5);
+        EXPECT_EQ(rowCount("SELECT * FROM progetti"), 5);
         EXPECT_EQ(progetto(2404).join('|'), before);
         EXPECT_TRUE(transferFiles().isEmpty());
         EXPECT_FALSE(cursor.busy);
@@ -650,7 +650,7 @@ TEST_F(FrmProgettiTest, ADatabaseFailureAfterTheBackOfficeKeepsTheNumberForTheRe
         QStringLiteral("\r\nIl progetto 2406 è stato inviato al gestionale ma non è stato salvato.")));
     EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
-    EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2406"), 0); // the key row went back too
+    EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2406"), 0); // the key row went back too
     EXPECT_EQ(w.lblIdProgetto->text(), QStringLiteral("2406"));
     EXPECT_EQ(w.txtDescrizione->text(), QStringLiteral("Nuovo portale clienti"));
     EXPECT_TRUE(logLines().last().startsWith(QStringLiteral("PC07 - ERRORE 1644 - ")));
@@ -683,7 +683,7 @@ TEST_F(FrmProgettiTest, ABookingAnsweredLateIsBookedAgainUnderTheSameNumber) {
     EXPECT_FALSE(boxes.shown.isEmpty());
     EXPECT_EQ(boxes.texts().last(), QStringLiteral("PROGETTO NON AGGIORNATO"));
     EXPECT_EQ(w.result(), 0); // still open
-    EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2406"), 0);
+    EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2406"), 0);
 
     boxes.shown.clear();
     sim.clearJournal();
@@ -786,7 +786,7 @@ TEST_F(FrmProgettiTest, Deletion) {
                                      "Per effettuare la cancellazione del progetto\r\n"
                                      "è necessario rimuovere tutte le attivita ad esso \r\ncollegate.")});
         EXPECT_EQ(boxes.last().title, QStringLiteral("ATTENZIONE"));
-        EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2403"), 1);
+        EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2403"), 1);
     }
     {
         SCOPED_TRACE("answered No");
@@ -798,7 +798,7 @@ TEST_F(FrmProgettiTest, Deletion) {
         ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("Confermi cancellazione progetto selezionato?")});
         EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
         EXPECT_EQ(boxes.last().icon, MsgIcon::None);
-        EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2405"), 1);
+        EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2405"), 1);
     }
     {
         SCOPED_TRACE("deleted; requests and orders stay");
@@ -811,8 +811,8 @@ TEST_F(FrmProgettiTest, Deletion) {
         click(w.imgCancella);
         EXPECT_EQ(boxes.texts(), (QStringList{"Confermi cancellazione progetto selezionato?",
                                               "Cancella il progetto da LUMO80"}));
-        EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2401"), 0);
-        EXPECT_EQ(count("SELECT * FROM lumoxl WHERE idProgetto=2401"), 1);
+        EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2401"), 0);
+        EXPECT_EQ(rowCount("SELECT * FROM lumoxl WHERE idProgetto=2401"), 1);
         EXPECT_EQ(w.txtDescrizione->text(), QString()); // cleared, still open, number kept
         EXPECT_EQ(w.lblIdProgetto->text(), QStringLiteral("2401"));
         EXPECT_EQ(w.result(), 0);
@@ -839,12 +839,12 @@ TEST_F(FrmProgettiTest, Deletion) {
         EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("1146 - ")))
             << boxes.last().text.toStdString();
         EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
-        EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2405"), 1);
+        EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2405"), 1);
         // Still usable.
         boxes.shown.clear();
         boxes.answers.enqueue(MsgAnswer::Yes);
         click(w.imgCancella);
-        EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2405"), 0);
+        EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2405"), 0);
     }
 }
 

@@ -197,8 +197,8 @@ TEST_F(ImportazioneTest, SavingTakesOverTheProjectAndItsActivities) {
     EXPECT_EQ(attivita(2500, 4).at(13), QStringLiteral("P"));
     EXPECT_EQ(attivita(2500, 5).at(13), QStringLiteral("R"));
     EXPECT_EQ(attivita(2500, 6).at(13), QStringLiteral("Z"));
-    EXPECT_EQ(count("SELECT * FROM attivita WHERE idProgetto=2501"), 0);
-    EXPECT_EQ(count("SELECT * FROM attivita WHERE idProgetto=2500"), 6);
+    EXPECT_EQ(rowCount("SELECT * FROM attivita WHERE idProgetto=2501"), 0);
+    EXPECT_EQ(rowCount("SELECT * FROM attivita WHERE idProgetto=2500"), 6);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(cursor.busy);
 }
@@ -215,9 +215,9 @@ TEST_F(ImportazioneTest, AFailingActivityStopsTheRestAndTheSaveEnds) {
     EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
     EXPECT_EQ(boxes.last().icon, MsgIcon::Exclamation);
     EXPECT_FALSE(cursor.busy);
-    EXPECT_EQ(count("SELECT * FROM attivita WHERE idProgetto=2500 AND idAttivita=1"), 1);
-    EXPECT_EQ(count("SELECT * FROM attivita WHERE idProgetto=2500 AND idAttivita>1"), 0);
-    EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2500"), 1);
+    EXPECT_EQ(rowCount("SELECT * FROM attivita WHERE idProgetto=2500 AND idAttivita=1"), 1);
+    EXPECT_EQ(rowCount("SELECT * FROM attivita WHERE idProgetto=2500 AND idAttivita>1"), 0);
+    EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2500"), 1);
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
@@ -227,7 +227,7 @@ TEST_F(ImportazioneTest, NoActivitiesNoImport) {
     boxes.shown.clear();
     click(w.imgConferma);
     expectErrorBoxes({"ERRORE COBOL"}); // the back office's empty answer
-    EXPECT_EQ(count("SELECT * FROM progetti WHERE idProgetto=2500"), 1);
+    EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2500"), 1);
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 

@@ -3,7 +3,7 @@
 #include "common/session.h"
 #include "db/masterlists.h"
 #include "forms/commandimage.h"
-#include "support/exchangetest.h"
+#include "support/demowindowtest.h"
 #include "support/recordinglauncher.h"
 #include "support/testdatabase.h"
 
@@ -13,65 +13,20 @@
 #include <QTreeWidget>
 #include <QWidget>
 
-// The project windows on the demo company: a fresh database for every test
-// (the windows write to it), the master lists loaded from it, the simulator
-// over TCP with the project counter past the demo's projects, windows opened
-// by a recording launcher, and the workstation PC07 (Mario Rossi, who may
-// open projects) on 15 March 2026.
-class ProjectsTest : public ExchangeTest {
+// The project windows on the demo company (DemoWindowTest: the windows write
+// to the database, so each test has its own), the simulator with the project
+// counter past the demo's projects, windows opened by a recording launcher,
+// and the workstation PC07 (Mario Rossi, who may open projects).
+class ProjectsTest : public DemoWindowTest {
   protected:
     void SetUp() override {
-        ExchangeTest::SetUp();
-        m_database = TestDatabase::create(true);
-        TestDatabase::connect(m_database);
-        const QString all = QStringLiteral("ALL");
-        gCommercialiProgetti = loadOperatori(all, QStringLiteral("CP"));
-        gResponsabiliProgetti = loadOperatori(all, QStringLiteral("PM"));
-        gDitte = loadDitte();
-        gTipologieProgetto = loadTipologieProgetto();
-        host.clock = QDateTime(QDate(2026, 3, 15), QTime(10, 0));
+        DemoWindowTest::SetUp();
         // The demo projects' confirmations are worth their stored totals, so
         // that their economic summaries match them.
         sim.updateState([](QJsonObject& s) {
             s.insert("contatori", QJsonObject{{"progetti", 2405}});
             s.insert("valoriR210", QJsonObject{{"A-24-123-1", "15000,00"}, {"A-23-87-1", "3500,00"}});
         });
-    }
-
-    void TearDown() override {
-        DtVelmaroEnv::instance().LumoConn.close();
-        DtVelmaroEnv::instance().connectionOverrides.clear();
-        TestDatabase::drop(m_database);
-        gCommercialiProgetti.clear();
-        gResponsabiliProgetti.clear();
-        gDitte.clear();
-        gTipologieProgetto.clear();
-        ExchangeTest::TearDown();
-    }
-
-    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
-    QString databaseName() const { return m_database; }
-
-    // The values of the one row a query gives ("NULL" for a null), or none.
-    static QStringList row(const QString& sql) {
-        RecordSet rs = conn().query(sql);
-        if (rs.recordCount() != 1)
-            return {QStringLiteral("rows: %1").arg(rs.recordCount())};
-        rs.moveFirst();
-        QStringList out;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            out << (rs.field(i).isNull() ? QStringLiteral("NULL") : rs.field(i).toString());
-        return out;
-    }
-    static int count(const QString& sql) { return conn().query(sql).recordCount(); }
-
-    // The programs run on the server, in order, without "cobrun /usr/menu/".
-    QStringList runs() const {
-        QStringList out;
-        for (const QString& c : sim.journal().commands())
-            if (c.startsWith(QLatin1String("cobrun /usr/menu/")))
-                out << c.mid(17);
-        return out;
     }
 
     static void click(CommandImage* image) { image->click(); }
@@ -99,7 +54,4 @@ class ProjectsTest : public ExchangeTest {
     }
 
     RecordingLauncher launcher;
-
-  private:
-    QString m_database;
 };

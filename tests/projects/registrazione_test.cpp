@@ -31,7 +31,7 @@ TEST_F(RegistrazioneTest, NuovoProgettoOpensAnEmptyEditor) {
         ASSERT_NE(editor, nullptr);
         opened = true;
         EXPECT_EQ(editor->lblIdProgetto->text(), QString());
-        EXPECT_EQ(editor->txtDataStato->text(), QStringLiteral("150326"));
+        EXPECT_EQ(editor->txtDataStato->text(), QStringLiteral("141226"));
         click(editor->imgEsci);
     });
     main.imgCommand_Click(2);

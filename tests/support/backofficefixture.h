@@ -9,12 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // A program folder with its transfer folder, the simulator on a free port of
 // 127.0.0.1 (its own thread), the channel pointed at it with short time-outs,
-// the log in the program folder, and recorded message boxes and hourglass.
+// the log in the program folder, and recorded message boxes and hourglass;
+// what the back office ran and what the user was told.
 class BackofficeTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -50,6 +52,27 @@ class BackofficeTest : public ::testing::Test {
 
     // A port where nothing listens: the simulator, stopped.
     void takeServerDown() { sim.stop(); }
+
+    // The back-office programs run, in order, each as "<program> <arguments>":
+    // "cobrun /usr/menu/", where every program lives, left off; any other
+    // "cobrun" line kept whole.
+    QStringList runs() const {
+        QStringList out;
+        for (const QString& line : sim.journal().commands()) {
+            if (line.startsWith(QLatin1String("cobrun /usr/menu/")))
+                out << line.mid(17);
+            else if (line.startsWith(QLatin1String("cobrun ")))
+                out << line;
+        }
+        return out;
+    }
+
+    // The texts of the message boxes shown since the last call.
+    QStringList takeMessages() {
+        const QStringList out = boxes.texts();
+        boxes.shown.clear();
+        return out;
+    }
 
     QTemporaryDir m_home;
     FakeHostInfo host;

@@ -4,55 +4,67 @@
 #include "db/dtvelmaroenv.h"
 #include "db/masterlists.h"
 #include "support/exchangetest.h"
+#include "support/printing.h"
 #include "support/testdatabase.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QString>
-#include <QTime>
-#include <ostream>
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+// Whether each test gets a fresh demo database or the tests of a suite share one.
+enum class DemoDatabase { PerTest, PerSuite };
 
-// Windows on the demo company: a fresh demo database for each test, the user
-// lists, progress states and documentation kinds loaded as start-up loads
-// them, the simulator over TCP, recorded message boxes, and 14/12/2026 10:30
-// as now.
-class DemoWindowTest : public ExchangeTest {
+// The base of the window tests, on the demo company: the demo database with
+// the master lists loaded as start-up loads them, the simulator over TCP,
+// recorded message boxes and hourglass, the workstation PC07 at kTestNow
+// (support/fakes.h), and the database and message helpers (DatabaseReads,
+// runs(), takeMessages()).
+template <DemoDatabase Scope = DemoDatabase::PerTest>
+class DemoWindowTestOn : public ExchangeTest, public DatabaseReads {
   protected:
-    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
+    static void SetUpTestSuite() {
+        if constexpr (Scope == DemoDatabase::PerSuite)
+            openDemoDatabase();
+    }
+    static void TearDownTestSuite() {
+        if constexpr (Scope == DemoDatabase::PerSuite)
+            closeDemoDatabase();
+    }
 
     void SetUp() override {
         ExchangeTest::SetUp();
-        m_database = TestDatabase::create(true);
-        TestDatabase::connect(m_database);
-        host.clock = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
-        host.screen = QSize(1024, 768);
-        const QString all = QStringLiteral("ALL");
-        gUtenti = loadOperatori(all, QString());
-        gTecnici = loadOperatori(all, QString());
-        gResponsabiliLumoXL = loadOperatori(all, QStringLiteral("RC"));
-        gProgrammatori = loadOperatori(all, QStringLiteral("XP"));
-        gOperatoriTest = loadOperatori(all, QStringLiteral("OT"));
-        gResponsabiliProgetti = loadOperatori(all, QStringLiteral("PM"));
-        gOperatoriAttivita = loadOperatori(all, QStringLiteral("OA"));
-        gRichiedentiOdl = loadOperatori(all, QStringLiteral("RO"));
-        gAvanzamentiLumo03 = loadAvanzamentiLumo03();
-        gTipiDocumentazione = loadTipiDocumentazione();
+        if constexpr (Scope == DemoDatabase::PerTest)
+            openDemoDatabase();
     }
-
     void TearDown() override {
-        DtVelmaroEnv::instance().LumoConn.close();
-        DtVelmaroEnv::instance().connectionOverrides.clear();
-        TestDatabase::drop(m_database);
+        if constexpr (Scope == DemoDatabase::PerTest)
+            closeDemoDatabase();
         ExchangeTest::TearDown();
     }
 
-    const QString& databaseName() const { return m_database; }
+    static const QString& databaseName() { return s_database; }
 
   private:
-    QString m_database;
+    static void openDemoDatabase() {
+        s_database = TestDatabase::create(true);
+        TestDatabase::connect(s_database);
+        loadUtentiSessione();
+        loadCataloghiSessione();
+    }
+    static void closeDemoDatabase() {
+        for (auto* list : {&gUtenti, &gTecnici, &gResponsabiliLumoXL, &gProgrammatori, &gOperatoriTest,
+                           &gCommercialiProgetti, &gResponsabiliProgetti, &gOperatoriAttivita,
+                           &gRichiedentiOdl, &gOperatoriStorno})
+            list->clear();
+        for (auto* list : {&gDitte, &gTipologieProgetto, &gAvanzamentiLumo03})
+            list->clear();
+        gTipiDocumentazione.clear();
+        DtVelmaroEnv::instance().LumoConn.close();
+        DtVelmaroEnv::instance().connectionOverrides.clear();
+        TestDatabase::drop(s_database);
+        s_database.clear();
+    }
+
+    inline static QString s_database;
 };
+
+// A fresh demo database for each test.
+using DemoWindowTest = DemoWindowTestOn<>;

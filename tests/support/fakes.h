@@ -7,11 +7,14 @@
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QLocale>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <gtest/gtest.h>
 
 // Records every message box and answers from a script; with the script empty
@@ -56,7 +59,12 @@ inline void expectMessages(const RecordingMessageBox& boxes, const QStringList& 
     }
 }
 
-// Host info with every value pinned; starts from an Italian workstation.
+// The moment every test runs at, unless it moves the clock itself: the one
+// "today" of the suite.
+inline const QDateTime kTestNow{QDate(2026, 12, 14), QTime(10, 30)};
+
+// Host info with every value pinned, the clock at kTestNow; starts from an
+// Italian workstation.
 class FakeHostInfo final : public HostInfo {
   public:
     FakeHostInfo() { setHostInfo(this); }
@@ -72,7 +80,7 @@ class FakeHostInfo final : public HostInfo {
     QString prepareTempPath() const override { return tempProblem; }
     QString programFolder() const override { return folder; }
     QSize screenSize() const override { return screen; }
-    QDateTime now() const override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
+    QDateTime now() const override { return clock; }
 
     QString name = QStringLiteral("PC07");
     QString datePattern = QStringLiteral("dd/MM/yyyy");
@@ -82,7 +90,7 @@ class FakeHostInfo final : public HostInfo {
     QString tempProblem; // why the temporary folder cannot be used
     QString folder = QStringLiteral("/tmp");
     QSize screen{1024, 768};
-    QDateTime clock;
+    QDateTime clock = kTestNow;
 };
 
 // Counts the hourglass switches and tells whether it is on.

@@ -8,6 +8,13 @@
 #include <grp.h>
 #include <unistd.h>
 
+// Handing a file, a folder or a connection to another local user (nobody,
+// uid 65534, on every Debian system) takes root's rights. The suite runs as
+// root, as CI does; as another user the tests that need it fail, saying so.
+inline bool runsAsRoot() {
+    return ::geteuid() == 0;
+}
+
 // A client of a simulator in a process of another local user: bash talks to
 // 127.0.0.1:<port> through /dev/tcp (fd 3), as `script` says; what it
 // printed. Switching users takes root's rights: nothing when this process

@@ -95,3 +95,23 @@ void TestDatabase::connect(const QString& name) {
     env.connectionOverrides = QStringLiteral("DATABASE=") + name;
     env.open(QStringLiteral("Data Source=VELMAROMYSQL"));
 }
+
+QString DatabaseReads::value(const QString& sql) {
+    RecordSet rs = conn().query(sql);
+    if (rs.recordCount() == 0)
+        return QStringLiteral("<none>");
+    rs.moveFirst();
+    const Field f = rs.field(0);
+    return f.isNull() ? QStringLiteral("NULL") : f.toString();
+}
+
+QStringList DatabaseReads::row(const QString& sql) {
+    RecordSet rs = conn().query(sql);
+    if (rs.recordCount() != 1)
+        return {QStringLiteral("rows: %1").arg(rs.recordCount())};
+    rs.moveFirst();
+    QStringList out;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        out << (rs.field(i).isNull() ? QStringLiteral("NULL") : rs.field(i).toString());
+    return out;
+}

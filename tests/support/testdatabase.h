@@ -3,6 +3,7 @@
 #include "db/dtvelmaroenv.h"
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 // Fresh databases on the private MariaDB (scripts/db), made from
@@ -24,9 +25,26 @@ class TestDatabase {
     static QString sourceFile(const QString& relative);
 };
 
+// Reading back what a test stored, on LumoConn; one meaning per name.
+class DatabaseReads {
+  protected:
+    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
+    // The first column of the first row a query gives: "NULL" for a null,
+    // "<none>" when the query gives no row.
+    static QString value(const QString& sql);
+    // value() as a whole number, for a query that counts (SELECT COUNT(*)).
+    static int count(const QString& sql) { return value(sql).toInt(); }
+    // How many rows a query gives.
+    static int rowCount(const QString& sql) { return conn().query(sql).recordCount(); }
+    // The columns of the one row a query gives ("NULL" for a null), or
+    // "rows: <n>" when it gives another number of rows.
+    static QStringList row(const QString& sql);
+    static void exec(const QString& sql) { conn().execute(sql); }
+};
+
 // Base of a test suite that owns one fresh database for all its tests, with
 // LumoConn open on it.
-template <bool WithDemoData = false> class DatabaseTest : public ::testing::Test {
+template <bool WithDemoData = false> class DatabaseTest : public ::testing::Test, public DatabaseReads {
   protected:
     static void SetUpTestSuite() {
         s_database = TestDatabase::create(WithDemoData);
@@ -37,7 +55,6 @@ template <bool WithDemoData = false> class DatabaseTest : public ::testing::Test
         DtVelmaroEnv::instance().connectionOverrides.clear();
         TestDatabase::drop(s_database);
     }
-    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
     static const QString& databaseName() { return s_database; }
 
     inline static QString s_database;

@@ -59,7 +59,7 @@ TEST_F(FrmMandatoAttivitaTest, AnEntryIsCreatedReloadedChangedAndDeletedFromTheM
         typeText(w.txtMandato, u"301"_s);
         leave(w.txtMandato, w.txtDataMandato);
         // A free number: the defaults, ready for the new entry.
-        EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+        EXPECT_EQ(w.txtDataMandato->text(), u"141226"_s);
         EXPECT_TRUE(w.txtDataMandato->isEnabled());
         EXPECT_EQ(w.txtMezzo->text(), u"Lancia Ypsilon - CD456EF"_s);
 
@@ -104,8 +104,7 @@ TEST_F(FrmMandatoAttivitaTest, AnEntryIsCreatedReloadedChangedAndDeletedFromTheM
     EXPECT_TRUE(bookedRecord(u"GES"_s, u"000301"_s).isEmpty());
     EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s), u"A"_s);
     EXPECT_EQ(value(u"SELECT operatore FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s), u"GD"_s);
-    EXPECT_TRUE(runs().contains(u"cobrun /usr/menu/TRBKNS.int DEL,000301"_s))
-        << runs().join(u"\n"_s).toStdString();
+    EXPECT_TRUE(runs().contains(u"TRBKNS.int DEL,000301"_s)) << runs().join(u"\n"_s).toStdString();
 }
 
 TEST_F(FrmMandatoAttivitaTest, WithoutABillingDateNoWindowOpens) {
@@ -312,7 +311,7 @@ TEST_F(FrmMandatoAttivitaTest, LoadingShowsEachKindOfStoredEntry) {
              // No row, and the back office refuses the number.
              EXPECT_FALSE(w.txtDataMandato->isEnabled());
              EXPECT_FALSE(w.imgAggiornaMandato->isEnabled());
-             EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+             EXPECT_EQ(w.txtDataMandato->text(), u"141226"_s);
          }},
         {"GD", "889",
          [](frmMandatoAttivita& w) {
@@ -493,7 +492,7 @@ TEST_F(FrmMandatoAttivitaTest, ADatabaseFailureOfTheDeletionSaysTheBackOfficeHas
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
         f.close();
-        TestDatabase::loadFiles(s_database, {path});
+        TestDatabase::loadFiles(databaseName(), {path});
     };
     sql(u"CREATE TRIGGER blocca_cancellazione BEFORE DELETE ON mandato_attivita FOR EACH ROW "
         u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'cancellazione bloccata';"_s);

@@ -65,7 +65,7 @@ TEST_F(FrmMandatoLumo03Test, FromTheMainWindowAnEntryIsCreatedLoadedAndDeleted) 
 
         w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
         EXPECT_TRUE(w.txtLumo03->isEnabled());
-        EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+        EXPECT_EQ(w.txtDataMandato->text(), u"141226"_s);
 
         typeText(w.txtLumo03, u"10001"_s);
         leave(w.txtLumo03, w.txtOreLavorate);
@@ -91,7 +91,7 @@ TEST_F(FrmMandatoLumo03Test, FromTheMainWindowAnEntryIsCreatedLoadedAndDeleted) 
         // Ready for the next entry of the same programmer.
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.cmbProgrammatori->currentText(), u"Luca Bianchi"_s);
-        EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+        EXPECT_EQ(w.txtDataMandato->text(), u"141226"_s);
         for (QLineEdit* box : {w.txtMandato, w.txtLumo03, w.txtOreLavorate, w.txtTotaleOreLavorate})
             EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
         EXPECT_EQ(w.txtDescrizioneOrdine->toPlainText(), QString());
@@ -117,7 +117,7 @@ TEST_F(FrmMandatoLumo03Test, FromTheMainWindowAnEntryIsCreatedLoadedAndDeleted) 
         w.imgCancellaMandato->click();
         EXPECT_EQ(boxes.texts(), QStringList{u"Confermi cancellazione del Mandato selezionato?"_s});
         EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
-        EXPECT_EQ(runs(), QStringList{u"cobrun /usr/menu/TRBPGM.int ORED,002001"_s});
+        EXPECT_EQ(runs(), QStringList{u"TRBPGM.int ORED,002001"_s});
         EXPECT_EQ(rows(u"2001"_s), 0);
         EXPECT_EQ(w.txtMandato->text(), QString());
         EXPECT_EQ(w.txtLumo03->text(), QString());

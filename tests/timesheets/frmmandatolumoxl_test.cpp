@@ -73,7 +73,7 @@ TEST_F(FrmMandatoLumoXLTest, FromTheMainWindowARequestIsLoadedSteppedAndGetsANew
         EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
         EXPECT_EQ(w.cmbOperatori->currentText(), u"Niccolò Conti"_s);
         EXPECT_EQ(w.txtMezzo->text(), u"Fiat Doblò - EF789GH"_s);
-        EXPECT_EQ(w.txtDataMandato->text(), u"140624"_s);
+        EXPECT_EQ(w.txtDataMandato->text(), u"141226"_s);
         EXPECT_TRUE(w.txtOre->isEnabled());
         EXPECT_TRUE(w.txtKMFinali->isEnabled());
         EXPECT_FALSE(w.txtKMPercorsi->isEnabled());                // computed, never typed
@@ -119,7 +119,7 @@ TEST_F(FrmMandatoLumoXLTest, FromTheMainWindowARequestIsLoadedSteppedAndGetsANew
     EXPECT_TRUE(ran);
     EXPECT_EQ(value(u"SELECT ore FROM mandato_lumoxl WHERE idLumoXL=501 AND progressivo=2"_s), u"2.50"_s);
     EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=501"_s), u"3.50"_s);
-    EXPECT_TRUE(runs().contains(u"cobrun /usr/menu/TRB301.int MANDATO,,/usr/tmp/mandato_501_00002.txt"_s));
+    EXPECT_TRUE(runs().contains(u"TRB301.int MANDATO,,/usr/tmp/mandato_501_00002.txt"_s));
 }
 
 TEST_F(FrmMandatoLumoXLTest, TheBackOfficeAndTheRecoveredMarkLockTheInterventions) {
@@ -212,15 +212,15 @@ TEST_F(FrmMandatoLumoXLTest, DeletingAnInterventionReopensTheRequestWithTheRemai
                                           u"Confermi cancellazione del Mandato selezionato?"_s}));
     EXPECT_EQ(boxes.last().title, u"ATTENZIONE"_s);
     EXPECT_EQ(boxes.last().icon, MsgIcon::None);
-    EXPECT_EQ(runs().filter(u"DELMAN"_s), QStringList{u"cobrun /usr/menu/TRB301.int DELMAN,0062100002"_s});
+    EXPECT_EQ(runs().filter(u"DELMAN"_s), QStringList{u"TRB301.int DELMAN,0062100002"_s});
     EXPECT_TRUE(prenotato(u"621/2"_s).isEmpty());
     EXPECT_EQ(value(u"SELECT progressivo FROM mandato_lumoxl WHERE idLumoXL=621"_s), u"1"_s);
     const QString req = u" FROM lumoxl WHERE idLumoXL=621"_s;
     EXPECT_EQ(value(u"SELECT ore"_s + req), u"2.00"_s);
     EXPECT_EQ(value(u"SELECT costoEsterno"_s + req), u"10.00"_s);
     EXPECT_EQ(value(u"SELECT stato"_s + req), u"A"_s);
-    EXPECT_EQ(value(u"SELECT dataChiusura"_s + req), u"<null>"_s);
-    EXPECT_EQ(value(u"SELECT importoFattura"_s + req), u"<null>"_s);
+    EXPECT_EQ(value(u"SELECT dataChiusura"_s + req), u"NULL"_s);
+    EXPECT_EQ(value(u"SELECT importoFattura"_s + req), u"NULL"_s);
 }
 
 TEST_F(FrmMandatoLumoXLTest, TheWorkspaceOpensItOnARequestAndItClosesAfterTheSave) {
@@ -278,7 +278,7 @@ TEST_F(FrmMandatoLumoXLTest, TheOpenCloseDialogClosesAndReopensARequestSilently)
 
     cambia(u"Aperto"_s, u"140624"_s, 1);
     EXPECT_TRUE(boxes.shown.isEmpty());
-    EXPECT_TRUE(runs().contains(u"cobrun /usr/menu/TRB301.int MANDATOS,,/usr/tmp/mandato_631_00001.txt"_s));
+    EXPECT_TRUE(runs().contains(u"TRB301.int MANDATOS,,/usr/tmp/mandato_631_00001.txt"_s));
     EXPECT_EQ(prenotato(u"631/1"_s).value(u"funzione"_s).toString(), u"MANDATOS"_s);
     EXPECT_EQ(prenotato(u"631/1"_s).value(u"data"_s).toString(), u"14/06/2024"_s);
     EXPECT_EQ(value(u"SELECT stato FROM lumoxl WHERE idLumoXL=631"_s), u"C"_s);
@@ -289,7 +289,7 @@ TEST_F(FrmMandatoLumoXLTest, TheOpenCloseDialogClosesAndReopensARequestSilently)
     cambia(u"Chiuso"_s, u"150624"_s, 0);
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(value(u"SELECT stato FROM lumoxl WHERE idLumoXL=631"_s), u"A"_s);
-    EXPECT_EQ(value(u"SELECT dataChiusura FROM lumoxl WHERE idLumoXL=631"_s), u"<null>"_s);
+    EXPECT_EQ(value(u"SELECT dataChiusura FROM lumoxl WHERE idLumoXL=631"_s), u"NULL"_s);
     EXPECT_EQ(value(u"SELECT flagSospeso FROM mandato_lumoxl WHERE idLumoXL=631"_s), u"S"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=631"_s), 1);
 

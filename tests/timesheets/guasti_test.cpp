@@ -191,7 +191,7 @@ class GuastiMandatoTest : public TimesheetsTest {
         };
     }
     GuastoDb tiene() {
-        return [] { return std::make_shared<TableHeld>(conn(), s_database, u"mandato_attivita"_s, 1); };
+        return [] { return std::make_shared<TableHeld>(conn(), databaseName(), u"mandato_attivita"_s, 1); };
     }
     std::function<void()> prossima(const QStringList& righe, ScriptedReply::End fine, bool registra,
                                    const QString& funzione = u"GESNA"_s) {
@@ -333,7 +333,7 @@ TEST_F(GuastiMandatoLumo03Test, AnEntryIsWholeOrAbsentAndARetryKeepsTheNumberItG
         {"data columns refused", {}, rifiuta(u"UPDATE"_s), {}, kGiaInviato},
         {"table held",
          {},
-         [] { return std::make_shared<TableHeld>(conn(), s_database, u"mandato_lumo03"_s, 1); },
+         [] { return std::make_shared<TableHeld>(conn(), databaseName(), u"mandato_lumo03"_s, 1); },
          {},
          kGiaInviato},
         {"description of 100,000 characters",
@@ -386,7 +386,7 @@ TEST_F(GuastiMandatoLumoXLTest, AnInterventionIsWholeOrAbsentAndARetryBooksItOnc
         return [=] { return std::make_shared<WriteRefusal>(conn(), tabella, operazione); };
     };
     const auto tiene = [](const QString& tabella) -> GuastoDb {
-        return [=] { return std::make_shared<TableHeld>(conn(), s_database, tabella, 1); };
+        return [=] { return std::make_shared<TableHeld>(conn(), databaseName(), tabella, 1); };
     };
     const std::vector<Guasto<Campi>> guasti = {
         {"server down", [this] { sim.setRefuseConnections(true); }, {}, {}, kSocket + u" | "_s + na},

@@ -48,7 +48,7 @@ class Lumo03Test : public TimesheetsTest {
             }
         });
 
-        pages.setConnectionString(TestDatabase::connectionString(s_database));
+        pages.setConnectionString(TestDatabase::connectionString(databaseName()));
         pages.setDocumentRoot(gPathDocumentazione);
         ASSERT_TRUE(pages.start(0));
         gUrlServerBirt = pages.reportBaseUrl();

@@ -68,7 +68,7 @@ TEST_F(MandatoLumoXLRegoleTest, NewInterventionsTakeTheNextNumberOfTheirRequest)
     EXPECT_TRUE(esito.salvato);
     EXPECT_EQ(esito.progressivo, u"6"_s);
     expectMessages(boxes, {u"CREATO MANDATO 6"_s}, u"ATTENZIONE"_s, MsgIcon::Information);
-    EXPECT_TRUE(runs().contains(u"cobrun /usr/menu/TRB301.int MANDATO,,/usr/tmp/mandato_601_00006.txt"_s));
+    EXPECT_TRUE(runs().contains(u"TRB301.int MANDATO,,/usr/tmp/mandato_601_00006.txt"_s));
     const QJsonObject booked = prenotato(u"601/6"_s);
     EXPECT_EQ(booked.value(u"funzione"_s).toString(), u"MANDATO"_s);
     EXPECT_EQ(booked.value(u"stato"_s).toString(), u"S"_s);
@@ -79,7 +79,7 @@ TEST_F(MandatoLumoXLRegoleTest, NewInterventionsTakeTheNextNumberOfTheirRequest)
     EXPECT_EQ(value(u"SELECT data"_s + row), u"2024-06-14"_s);
     EXPECT_EQ(value(u"SELECT ore"_s + row), u"2.00"_s);
     EXPECT_EQ(value(u"SELECT flagSospeso"_s + row), u"S"_s);
-    EXPECT_EQ(value(u"SELECT flagDirittoChiamata"_s + row), u"<null>"_s);
+    EXPECT_EQ(value(u"SELECT flagDirittoChiamata"_s + row), u"NULL"_s);
     EXPECT_EQ(value(u"SELECT costoEsterno"_s + row), u"0.00"_s);
     EXPECT_EQ(value(u"SELECT partenza"_s + row), u"CASA"_s);
     EXPECT_EQ(value(u"SELECT kmFinali"_s + row), u"120.00"_s);
@@ -91,7 +91,7 @@ TEST_F(MandatoLumoXLRegoleTest, NewInterventionsTakeTheNextNumberOfTheirRequest)
     EXPECT_EQ(value(u"SELECT causaleChiusura"_s + req), u"B1"_s);
     EXPECT_EQ(value(u"SELECT importoAlternativo"_s + req), u"0.00"_s);
     EXPECT_EQ(value(u"SELECT stato"_s + req), u"A"_s); // suspended: the request keeps its state
-    EXPECT_EQ(value(u"SELECT dataChiusura"_s + req), u"<null>"_s);
+    EXPECT_EQ(value(u"SELECT dataChiusura"_s + req), u"NULL"_s);
 
     // The first intervention of a request is 1; refused by the back office,
     // nothing is written and the number is taken again next time.
@@ -123,7 +123,7 @@ TEST_F(MandatoLumoXLRegoleTest, AnInterventionNumberTakenMeanwhileLeavesTheDatab
     richiesta(641);
     intervento(641, 1, u"1.00"_s);
     // Another workstation stores intervention 2 while this one books it.
-    const QString connessione = TestDatabase::connectionString(s_database);
+    const QString connessione = TestDatabase::connectionString(databaseName());
     sim.addHandler(u"TRB301.int"_s, u"MANDATO"_s, [connessione](bosim::RunContext&) -> QStringList {
         OdbcConnection altra;
         altra.open(connessione);
@@ -140,7 +140,7 @@ TEST_F(MandatoLumoXLRegoleTest, AnInterventionNumberTakenMeanwhileLeavesTheDatab
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
     EXPECT_EQ(value(u"SELECT descrizione FROM mandato_lumoxl WHERE idLumoXL=641 AND progressivo=2"_s),
               u"Altra postazione"_s);
-    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=641"_s), u"<null>"_s);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=641"_s), u"NULL"_s);
     EXPECT_EQ(logLines().filter(u"non scritto nel database"_s).size(), 1);
 }
 

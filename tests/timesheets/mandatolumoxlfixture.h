@@ -11,16 +11,11 @@ class MandatoLumoXLTest : public TimesheetsTest {
   protected:
     void SetUp() override {
         TimesheetsTest::SetUp();
-        gTecnici = loadOperatori(QStringLiteral("ALL"), QString());
         sim.updateState([](QJsonObject& s) {
             s.insert(QStringLiteral("prezziLumoXL"),
                      QJsonObject{{QStringLiteral("S"), QStringLiteral("55.00")},
                                  {QStringLiteral("X"), QStringLiteral("80.00")}});
         });
-    }
-    void TearDown() override {
-        gTecnici.clear();
-        TimesheetsTest::TearDown();
     }
 
     // A request of project 2403 (company 245) for technician NC, open, without

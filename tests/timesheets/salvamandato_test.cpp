@@ -55,7 +55,7 @@ TEST_F(SalvaMandatoTest, ANewTypedNumberIsBookedThenWrittenWithEveryColumn) {
     EXPECT_TRUE(esito.salvato);
     EXPECT_EQ(esito.mandato, u"401"_s);
     expectMessages(boxes, {u"CREATO MANDATO 401"_s}, u"ATTENZIONE"_s, MsgIcon::Information);
-    EXPECT_EQ(runs(), QStringList{u"cobrun /usr/menu/TRBKNS.int GES,000401,/usr/tmp/mand_att_401.txt"_s});
+    EXPECT_EQ(runs(), QStringList{u"TRBKNS.int GES,000401,/usr/tmp/mand_att_401.txt"_s});
     const QJsonObject booked = bookedRecord(u"GES"_s, u"000401"_s);
     EXPECT_EQ(booked.value(u"oreContratto"_s).toString(), u"02,50"_s);
     EXPECT_EQ(booked.value(u"data"_s).toString(), u"14/06/2024"_s);
@@ -65,12 +65,12 @@ TEST_F(SalvaMandatoTest, ANewTypedNumberIsBookedThenWrittenWithEveryColumn) {
     EXPECT_EQ(column(u"operatore"_s, n), u"GD"_s);
     EXPECT_EQ(column(u"data"_s, n), u"2024-06-14"_s);
     EXPECT_EQ(column(u"idAttivita"_s, n), u"1"_s);
-    EXPECT_EQ(column(u"idLumo03"_s, n), u"<null>"_s);
+    EXPECT_EQ(column(u"idLumo03"_s, n), u"NULL"_s);
     EXPECT_EQ(column(u"causale"_s, n), u"F"_s);
     EXPECT_EQ(column(u"oreContratto"_s, n), u"2.50"_s);
     EXPECT_EQ(column(u"oreExtraContratto"_s, n), u"0.00"_s);
     EXPECT_EQ(column(u"orePerse"_s, n), u"0.00"_s);
-    EXPECT_EQ(column(u"durataHL"_s, n), u"<null>"_s);
+    EXPECT_EQ(column(u"durataHL"_s, n), u"NULL"_s);
     EXPECT_EQ(column(u"partenza"_s, n), u"NORVADELI"_s);
     EXPECT_EQ(column(u"mezzo"_s, n), u"PROPRIO"_s);
     EXPECT_EQ(column(u"kmIniziali"_s, n), u"100.00"_s);
@@ -137,7 +137,7 @@ TEST_F(SalvaMandatoTest, AnEmptyNumberTakesTheBackOfficesLastNumberUnlessItIsMis
     sim.clearJournal();
     EXPECT_FALSE(salva(c).salvato);
     expectMessages(boxes, {indisponibile}, u"VELMARO"_s, MsgIcon::Information);
-    EXPECT_EQ(runs(), QStringList{u"cobrun /usr/menu/TRBKNS.int ULT,"_s});
+    EXPECT_EQ(runs(), QStringList{u"TRBKNS.int ULT,"_s});
     EXPECT_EQ(column(u"operatore"_s, u"5000012"_s), u"NC"_s);
 
     // No number at all: the bridge's message, then the time sheet's.
@@ -167,7 +167,7 @@ TEST_F(SalvaMandatoTest, HotLineNumbersStoreHoursAndMinutes) {
     c.orePerse.clear();
     ASSERT_TRUE(salva(c).salvato);
     EXPECT_EQ(column(u"oreContratto"_s, u"1000021"_s), u"0.00"_s);
-    EXPECT_EQ(column(u"durataHL"_s, u"1000021"_s), u"<null>"_s);
+    EXPECT_EQ(column(u"durataHL"_s, u"1000021"_s), u"NULL"_s);
 }
 
 TEST_F(SalvaMandatoTest, OrdinaryHoursReadHoursAndMinutes) {

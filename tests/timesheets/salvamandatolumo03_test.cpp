@@ -42,7 +42,7 @@ TEST_F(SalvaMandatoLumo03Test, ANewEntryIsNumberedByTheBackOfficeWrittenAndItsOr
     EXPECT_TRUE(esito.salvato);
     EXPECT_EQ(esito.mandato, u"2005"_s);
     expectMessages(boxes, {u"CREATO MANDATO 2005"_s}, u"ATTENZIONE"_s, MsgIcon::Information);
-    EXPECT_EQ(runs(), QStringList{u"cobrun /usr/menu/TRBPGM.int ORE, ,/usr/tmp/mand_lumo03__10001.txt"_s});
+    EXPECT_EQ(runs(), QStringList{u"TRBPGM.int ORE, ,/usr/tmp/mand_lumo03__10001.txt"_s});
     const QJsonObject record = booked(u"2005"_s);
     EXPECT_EQ(record.value(u"ore"_s).toString(), u"07,50"_s);
     EXPECT_EQ(record.value(u"data"_s).toString(), u"14/06/2024"_s);
@@ -77,17 +77,16 @@ TEST_F(SalvaMandatoLumo03Test, AnExistingEntryIsBookedUnderItsNumberAndRewritten
     EXPECT_TRUE(esito.salvato);
     EXPECT_EQ(esito.mandato, u"2001"_s);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u"\n"_s).toStdString();
-    EXPECT_EQ(runs(),
-              QStringList{u"cobrun /usr/menu/TRBPGM.int ORE,002001,/usr/tmp/mand_lumo03__10001.txt"_s});
+    EXPECT_EQ(runs(), QStringList{u"TRBPGM.int ORE,002001,/usr/tmp/mand_lumo03__10001.txt"_s});
     // Hours and minutes: 7:30 is seven and a half hours.
     EXPECT_EQ(booked(u"2001"_s).value(u"ore"_s).toString(), u"07,50"_s);
     EXPECT_EQ(rows(u"2001"_s), 1);
     EXPECT_EQ(column(u"oreLavorate"_s, u"2001"_s), u"7.50"_s);
     // A date that is not six digits, an empty text and no departure are Null.
-    EXPECT_EQ(column(u"data"_s, u"2001"_s), u"<null>"_s);
-    EXPECT_EQ(column(u"descrizione"_s, u"2001"_s), u"<null>"_s);
-    EXPECT_EQ(column(u"note"_s, u"2001"_s), u"<null>"_s);
-    EXPECT_EQ(column(u"partenza"_s, u"2001"_s), u"<null>"_s);
+    EXPECT_EQ(column(u"data"_s, u"2001"_s), u"NULL"_s);
+    EXPECT_EQ(column(u"descrizione"_s, u"2001"_s), u"NULL"_s);
+    EXPECT_EQ(column(u"note"_s, u"2001"_s), u"NULL"_s);
+    EXPECT_EQ(column(u"partenza"_s, u"2001"_s), u"NULL"_s);
     EXPECT_EQ(pagesAsked(), QStringList{u"10001"_s});
 }
 
@@ -202,7 +201,7 @@ TEST_F(SalvaMandatoLumo03Test, TheFieldRulesRefuseBeforeAnythingIsBooked) {
 
 TEST_F(SalvaMandatoLumo03Test, ADeletionGoesToTheBackOfficeBeforeTheRow) {
     EXPECT_EQ(eliminaMandato(u"LB"_s, 2002), Cancellazione::Cancellato);
-    EXPECT_EQ(runs(), QStringList{u"cobrun /usr/menu/TRBPGM.int ORED,002002"_s});
+    EXPECT_EQ(runs(), QStringList{u"TRBPGM.int ORED,002002"_s});
     EXPECT_EQ(rows(u"2002"_s), 0);
     EXPECT_TRUE(booked(u"2002"_s).isEmpty());
     EXPECT_TRUE(boxes.shown.isEmpty());

@@ -267,7 +267,7 @@ TEST_F(SelettoreTest, TheStateCellOfARequestOpensTheDialogWithTodaysDate) {
     EXPECT_EQ(s.getLumoXLSelezionato(u"2403"_s, QString()), u"00502"_s);
     ASSERT_EQ(windows.entries(), QStringList{kEntryChiusuraAttivita});
     EXPECT_EQ(windows.opened.first().arguments,
-              (QVariantList{u"Aperto"_s, u"140624"_s, u"00501"_s, u"2403"_s, u"LUMOXL"_s}));
+              (QVariantList{u"Aperto"_s, u"141226"_s, u"00501"_s, u"2403"_s, u"LUMOXL"_s}));
     EXPECT_EQ(logLines(), (QStringList{u"PC07 - NUOVA PROCEDURA Chiudo il LUMOXL"_s,
                                        u"PC07 - NUOVA PROCEDURA LUMOXL APERTO"_s}));
 }

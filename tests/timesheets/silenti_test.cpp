@@ -21,14 +21,14 @@ TEST_F(MandatiSilentiTest, AHotLineCallIsBookedUnderTheBackOfficesNumber) {
     }
     EXPECT_EQ(guard.opened, 0);
     expectMessages(boxes, {u"CREATO MANDATO 1000003"_s}, u"ATTENZIONE"_s, MsgIcon::Information);
-    EXPECT_TRUE(runs().contains(u"cobrun /usr/menu/TRBKNS.int GESHL,,/usr/tmp/mand_att_PC07.txt"_s));
+    EXPECT_TRUE(runs().contains(u"TRBKNS.int GESHL,,/usr/tmp/mand_att_PC07.txt"_s));
     const QString row = u" FROM mandato_attivita WHERE mandato=1000003"_s;
     EXPECT_EQ(value(u"SELECT orePerse"_s + row), u"0.50"_s);
     EXPECT_EQ(value(u"SELECT oreContratto"_s + row), u"0.00"_s);
     EXPECT_EQ(value(u"SELECT durataHL"_s + row), u"00:30:00"_s);
     EXPECT_EQ(value(u"SELECT data"_s + row), u"2024-06-12"_s);
     EXPECT_EQ(value(u"SELECT descrizione"_s + row), u"La bolla di consegna esce senza logo."_s);
-    EXPECT_EQ(value(u"SELECT partenza"_s + row), u"<null>"_s);
+    EXPECT_EQ(value(u"SELECT partenza"_s + row), u"NULL"_s);
     EXPECT_EQ(value(u"SELECT mezzo"_s + row), u"PROPRIO"_s);
     EXPECT_EQ(value(u"SELECT kmIniziali"_s + row), u"0.00"_s);
     EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=3"_s), u"C"_s);

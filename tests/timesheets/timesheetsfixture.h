@@ -3,7 +3,7 @@
 #include "common/session.h"
 #include "db/dtvelmaroenv.h"
 #include "db/masterlists.h"
-#include "support/backofficefixture.h"
+#include "support/demowindowtest.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
 
@@ -17,54 +17,17 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-// The demo company's database (one per suite), its master lists, the
-// back-office simulator and a workstation pinned to 14 June 2024, with a
-// billing date before that day.
-class TimesheetsTest : public BackofficeTest {
+// The time sheets on the demo company (DemoWindowTest, one database per
+// suite), with the back office's last billing date on 31 May 2024.
+class TimesheetsTest : public DemoWindowTestOn<DemoDatabase::PerSuite> {
   protected:
-    static void SetUpTestSuite() {
-        s_database = TestDatabase::create(true);
-        TestDatabase::connect(s_database);
-        gUtenti = loadOperatori(QStringLiteral("ALL"), QString());
-        gProgrammatori = loadOperatori(QStringLiteral("ALL"), QStringLiteral("XP"));
-        gOperatoriAttivita = loadOperatori(QStringLiteral("ALL"), QStringLiteral("OA"));
-        gOperatoriStorno = loadOperatori(QStringLiteral("ALL"), QStringLiteral("ST"));
-        gDitte = loadDitte();
-        gAvanzamentiLumo03 = loadAvanzamentiLumo03();
-    }
-    static void TearDownTestSuite() {
-        for (auto* list : {&gUtenti, &gProgrammatori, &gOperatoriAttivita, &gOperatoriStorno})
-            list->clear();
-        gDitte.clear();
-        gAvanzamentiLumo03.clear();
-        DtVelmaroEnv::instance().LumoConn.close();
-        DtVelmaroEnv::instance().connectionOverrides.clear();
-        TestDatabase::drop(s_database);
-    }
-
     void SetUp() override {
-        BackofficeTest::SetUp();
+        DemoWindowTestOn::SetUp();
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        host.clock = QDateTime(QDate(2024, 6, 14), QTime(10, 30));
         setBackoffice(QStringLiteral("dataFatturazione"), QStringLiteral("31/05/2024"));
         // The demo's hot-line entries are numbered up to 1000002.
         setCounter(QStringLiteral("mandatiHL"), 1000002);
     }
-
-    static OdbcConnection& conn() { return DtVelmaroEnv::instance().LumoConn; }
-
-    // One value of the first row of a query; "<null>" for Null, "<none>" when
-    // there is no row.
-    static QString value(const QString& sql) {
-        RecordSet rs = conn().query(sql);
-        if (rs.recordCount() == 0)
-            return QStringLiteral("<none>");
-        rs.moveFirst();
-        const Field f = rs.field(0);
-        return f.isNull() ? QStringLiteral("<null>") : f.toString();
-    }
-    static int count(const QString& sql) { return value(sql).toInt(); }
-    static void exec(const QString& sql) { conn().execute(sql); }
 
     void setBackoffice(const QString& key, const QJsonValue& v) {
         sim.updateState([&](QJsonObject& s) { s.insert(key, v); });
@@ -106,17 +69,6 @@ class TimesheetsTest : public BackofficeTest {
             .value(number)
             .toObject();
     }
-
-    // The programs run on the server, in order.
-    QStringList runs() const {
-        QStringList out;
-        for (const QString& c : sim.journal().commands())
-            if (c.startsWith(QLatin1String("cobrun")))
-                out << c;
-        return out;
-    }
-
-    inline static QString s_database;
 };
 
 // Runs the action once the modal window of that name is up (nested modal

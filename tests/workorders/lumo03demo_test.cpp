@@ -49,7 +49,7 @@ TEST_F(DemoTest, TheSeedTellsTheDemoOrdersAsTheDatabaseHoldsThem) {
     const QString solo =
         sim.state().value("lumo03").toObject().value("10007").toObject().value("record").toString();
     EXPECT_EQ(solo.split('|').size(), 25);
-    EXPECT_EQ(column("idLumo03", 10007), "");
+    EXPECT_EQ(column("idLumo03", 10007), "<none>");
     EXPECT_EQ(sim.state().value("contatori").toObject().value("odl").toInt(), 10007);
 }
 

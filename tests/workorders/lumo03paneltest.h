@@ -25,9 +25,8 @@
 #include <ostream>
 
 // The work-order panel alone on a bare frame of a small stand-in workspace
-// (the project list and the project id box), on a fresh demo database with
-// the master lists loaded as start-up loads them, the simulator over TCP,
-// recorded message boxes, windows and mails, and 14/12/2026 10:30 as now.
+// (the project list and the project id box), on the demo company
+// (DemoWindowTest), with recorded windows and mails.
 //
 // The stand-in workspace does on a project choice what the workspace does:
 // no project empties the id and clears and disables the panel; a project
@@ -134,34 +133,9 @@ class Lumo03PanelTest : public DemoWindowTest {
         return i < 0 ? QString() : gAvanzamentiLumo03.item(i + 1).codiceDitta;
     }
 
-    // The programs run on the server, without the path of the programs.
-    QStringList runs() const {
-        QStringList out;
-        for (const QString& line : sim.journal().commands())
-            if (line.startsWith(QLatin1String("cobrun /usr/menu/")))
-                out << line.mid(17);
-        return out;
-    }
-
-    // One column of a row ("NULL" for null); "" when there is no such row.
-    static QString value(const QString& sql) {
-        RecordSet rs = conn().query(sql);
-        if (rs.recordCount() == 0)
-            return QString();
-        rs.moveFirst();
-        const Field f = rs.field(0);
-        return f.isNull() ? QStringLiteral("NULL") : f.toString();
-    }
+    // One column of the order's row.
     static QString column(const QString& name, int ordine) {
         return value(QStringLiteral("SELECT %1 FROM lumo03 WHERE idLumo03=%2").arg(name).arg(ordine));
-    }
-    static int count(const QString& sql) { return value(sql).toInt(); }
-
-    // The message boxes' texts since the last call.
-    QStringList takeMessages() {
-        const QStringList out = boxes.texts();
-        boxes.shown.clear();
-        return out;
     }
 
     // The back office's fields of an order it received, by label.

@@ -55,8 +55,6 @@ class OfferteTest : public OrdersTestOn<DatabaseTest<true>> {
         OrdersTestOn<DatabaseTest<true>>::TearDown();
     }
 
-    static int count(const QString& sql) { return conn().query(sql).recordCount(); }
-
     // The row keys of the list, in list order.
     static QStringList keys(const QTreeWidget* list) {
         QStringList out;

@@ -58,7 +58,7 @@ TEST_F(Publication, TheFirstPublicationFillsTheFolder) {
                         QStringLiteral("  Menu: Magazzino\r\nStampe  ")));
     EXPECT_EQ(readAll(folder() + "/10001.annotazioni.txt"),
               QByteArray(30, '-') +
-                  "\r\n***\r\nAutore    : Luca Bianchi PC99\r\nData      : 03/03/2008 14:05\r\n"
+                  "\r\n***\r\nAutore    : Luca Bianchi PC99\r\nData      : 14/12/2026 14:05\r\n"
                   "***\r\n\r\nOrdinare per scaffale.\r\n\r\n" +
                   QByteArray(30, '-') + "\r\n");
     EXPECT_EQ(readAll(folder() + "/10001.documentazione.txt"), QByteArray("Menu: Magazzino\r\nStampe"));

@@ -72,28 +72,16 @@ class SalvaLumo03Test : public DemoWindowTest {
 
     EsitoLumo03 salva(const CampiLumo03& c) { return salvalumo03::salva(c, numero, vicini); }
 
-    static int conta(const QString& sql) {
-        RecordSet rs = conn().query(sql);
-        rs.moveFirst();
-        return rs.field(0).toString().toInt();
-    }
     // Rows of the order: in lumo03, in its history, in its documentation.
     static QList<int> righe(qint64 ordine) {
         const QString n = QString::number(ordine);
-        return {conta("SELECT COUNT(*) FROM lumo03 WHERE idLumo03=" + n),
-                conta("SELECT COUNT(*) FROM flussolumo03 WHERE idLumo03=" + n),
-                conta("SELECT COUNT(*) FROM documentazionelumo03 WHERE idlumo03=" + n)};
+        return {count("SELECT COUNT(*) FROM lumo03 WHERE idLumo03=" + n),
+                count("SELECT COUNT(*) FROM flussolumo03 WHERE idLumo03=" + n),
+                count("SELECT COUNT(*) FROM documentazionelumo03 WHERE idlumo03=" + n)};
     }
-    static int ordiniDatabase() { return conta("SELECT COUNT(*) FROM lumo03"); }
+    static int ordiniDatabase() { return count("SELECT COUNT(*) FROM lumo03"); }
     QJsonObject ordiniGestionale() const { return sim.state().value("lumo03").toObject(); }
     int contatore() const { return sim.state().value("contatori").toObject().value("odl").toInt(); }
-    QStringList runs() const {
-        QStringList out;
-        for (const QString& line : sim.journal().commands())
-            if (line.startsWith(QLatin1String("cobrun /usr/menu/")))
-                out << line.mid(17);
-        return out;
-    }
 
     // A scripted answer for one function of the order program.
     static bosim::ScriptedReply risposta(const QString& function, bosim::ScriptedReply::End end,
@@ -310,7 +298,7 @@ TEST_F(SalvaLumo03Test, TextsTheColumnsCannotHoldAreRefusedBeforeAnythingIsSent)
     boxes.shown.clear();
     const EsitoLumo03 esito = salva(c);
     ASSERT_TRUE(esito.salvato());
-    EXPECT_EQ(conta("SELECT LENGTH(descrizione) FROM lumo03 WHERE idLumo03=" + esito.numero), 100000);
+    EXPECT_EQ(count("SELECT LENGTH(descrizione) FROM lumo03 WHERE idLumo03=" + esito.numero), 100000);
     const QJsonObject campi = ordiniGestionale().value(esito.numero).toObject().value("campi").toObject();
     EXPECT_EQ(campi.value("o-des6").toString(), QString(60, 'd'));
 }
@@ -356,7 +344,7 @@ class AnnullaLumo03Test : public SalvaLumo03Test {
         RecordSet rs = conn().query("SELECT stato FROM lumo03 WHERE idLumo03=10001");
         rs.moveFirst();
         return rs.field(0).toString() + "|" +
-               QString::number(conta("SELECT COUNT(*) FROM flussolumo03 WHERE idLumo03=10001 AND stato='X'"));
+               QString::number(count("SELECT COUNT(*) FROM flussolumo03 WHERE idLumo03=10001 AND stato='X'"));
     }
 };
 

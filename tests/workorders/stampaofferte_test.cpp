@@ -78,7 +78,7 @@ TEST_F(StampaOfferteTest, TickedOrdersOfOneCompanyBecomeOnePdfThatIsOpened) {
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_TRUE(preview.shown.isEmpty());
     // Printing changes no order and leaves the list as it was.
-    EXPECT_EQ(count("SELECT * FROM lumo03 WHERE idLumo03 IN (12, 345) AND stato = 'B'"), 2);
+    EXPECT_EQ(rowCount("SELECT * FROM lumo03 WHERE idLumo03 IN (12, 345) AND stato = 'B'"), 2);
     EXPECT_EQ(ticks(w.lstOfferte), (QList<bool>{true, true}));
 
     // A second print replaces both files.

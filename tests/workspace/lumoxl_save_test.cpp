@@ -130,6 +130,29 @@ TEST_F(LumoXLSave, TextsAreStoredAsTypedAndEmptyOnesAsNull) {
     EXPECT_EQ(campi[8], QStringLiteral("due righe"));
 }
 
+// An assigned date left empty is stored as Null and sent blank: for a new
+// request, and for a stored one whose date is taken away (501's is its
+// opening date).
+TEST_F(LumoXLSave, AnEmptyAssignedDateIsStoredAsNullAndSentBlank) {
+    catchLocalFile(QStringLiteral("TRB301.int"), QStringLiteral("VAR"));
+    compilaNuova();
+    panel->txtDataAssegnataLumoXL->clear();
+    panel->imgAggiornaLumoXL->click();
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATO LUMOXL 20001")});
+    EXPECT_EQ(colonna(QStringLiteral("dataAssegnata"), 20001), QStringLiteral("NULL"));
+    EXPECT_EQ(righeFile().value(0).split(QLatin1Char('|')).value(22), QStringLiteral(" "));
+
+    mostra(QStringLiteral("501"));
+    ASSERT_EQ(panel->txtDataAssegnataLumoXL->text(), QStringLiteral("020424"));
+    panel->txtDataAssegnataLumoXL->clear();
+    panel->imgAggiornaLumoXL->click();
+    // Billed by a tariff on a covered reason: the question, answered yes.
+    EXPECT_EQ(takeMessages(),
+              QStringList{QStringLiteral("Stai creando un LUMOXL a pagamento su un contratto. Continui? ")});
+    EXPECT_EQ(colonna(QStringLiteral("dataAssegnata"), 501), QStringLiteral("NULL"));
+    EXPECT_EQ(righeFile().value(0).split(QLatin1Char('|')).value(22), QStringLiteral(" "));
+}
+
 TEST_F(LumoXLSave, PrintingWithSaving) {
     compilaNuova();
     panel->imgStampaLumoXL->click();

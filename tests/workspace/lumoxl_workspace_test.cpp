@@ -72,7 +72,8 @@ TEST_F(LumoXLWorkspaceTest, ANewRequestIsSavedAndAStoredOneDeleted) {
         EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2401"));
         p().imgCancellaLumoXL->click();
         EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Confermi cancellazione lumoxl selezionato?")});
-        EXPECT_TRUE(value(QStringLiteral("SELECT idProgetto FROM lumoxl WHERE idLumoXL=503")).isEmpty());
+        EXPECT_EQ(value(QStringLiteral("SELECT idProgetto FROM lumoxl WHERE idLumoXL=503")),
+                  QStringLiteral("<none>"));
         EXPECT_TRUE(w.txtIdManualeLumoXL->text().isEmpty());
     });
     // Loading a project asks for its work-order destinations (COF) as well.

@@ -24,10 +24,9 @@
 #include <memory>
 #include <ostream>
 
-// The request panel alone on a bare frame, on the demo company: a fresh demo
-// database for each test, the master lists as start-up loads them, the
-// simulator knowing the demo's requests (502 no longer changeable), recorded
-// message boxes and windows, and 14/12/2026 as today.
+// The request panel alone on a bare frame, on the demo company
+// (DemoWindowTest), the simulator knowing the demo's requests (502 no longer
+// changeable), and recorded windows.
 //
 // The frame's workspace is a stand-in: choosing a project loads it as the
 // workspace's project list does for this panel (panel cleared and enabled,
@@ -111,33 +110,9 @@ class LumoXLTest : public DemoWindowTest {
         panel->txtImportoAlternativo->setText(QStringLiteral("45.5"));
     }
 
-    // The programs run on the server, without the path of the programs.
-    QStringList runs() const {
-        QStringList out;
-        for (const QString& line : sim.journal().commands())
-            if (line.startsWith(QLatin1String("cobrun /usr/menu/")))
-                out << line.mid(17);
-        return out;
-    }
-
-    // One column of a row ("NULL" for null); "" when there is no such row.
-    static QString value(const QString& sql) {
-        RecordSet rs = conn().query(sql);
-        if (rs.recordCount() == 0)
-            return QString();
-        rs.moveFirst();
-        const Field f = rs.field(0);
-        return f.isNull() ? QStringLiteral("NULL") : f.toString();
-    }
+    // One column of the request's row.
     static QString colonna(const QString& column, int idLumoXL) {
         return value(QStringLiteral("SELECT %1 FROM lumoxl WHERE idLumoXL=%2").arg(column).arg(idLumoXL));
-    }
-
-    // The message boxes' texts since the last call.
-    QStringList takeMessages() {
-        const QStringList out = boxes.texts();
-        boxes.shown.clear();
-        return out;
     }
 
     RecordingLauncher launcher;

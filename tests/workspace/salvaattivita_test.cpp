@@ -110,10 +110,11 @@ class SalvaAttivitaTest : public DemoWindowTest, public ::testing::WithParamInte
         return (hotLine() ? QStringLiteral("X|") : QStringLiteral("-|")) + c.titolo + QLatin1Char('|') +
                c.note + QStringLiteral("|T|A|2026-12-14|2026-12-18|NULL|GD|MR|F");
     }
-    int runs(const QString& function) const {
+    // How often the activity program ran the function.
+    int runsOf(const QString& function) const {
         int n = 0;
-        for (const QString& line : sim.journal().commands())
-            if (line.startsWith(QStringLiteral("cobrun /usr/menu/TRB372.int ") + function + QLatin1Char(',')))
+        for (const QString& run : runs())
+            if (run.startsWith(QStringLiteral("TRB372.int ") + function + QLatin1Char(',')))
                 ++n;
         return n;
     }
@@ -249,13 +250,13 @@ TEST_P(SalvaAttivitaTest, EveryFaultLeavesAllOrNothingAndARetryGivesOneRecord) {
         // The retry in the same window books under the number kept.
         sim.setRefuseConnections(false);
         const qint64 tenuto = numero.numero();
-        const int ult = runs(QStringLiteral("ULT"));
+        const int ult = runsOf(QStringLiteral("ULT"));
         boxes.shown.clear();
         const EsitoAttivita e = salvaAttivitaPanel(c, QStringLiteral("VAR"), numero);
         ASSERT_TRUE(e.esito.salvato()) << boxes.texts().join(" / ").toStdString();
         if (tenuto > 0) {
             EXPECT_EQ(e.attivita, QString::number(tenuto));
-            EXPECT_EQ(runs(QStringLiteral("ULT")), ult);
+            EXPECT_EQ(runsOf(QStringLiteral("ULT")), ult);
         }
         EXPECT_EQ(nuoveNelDatabase(), 1);
         EXPECT_EQ(nuoveNelGestionale(), 1);
@@ -290,7 +291,7 @@ TEST_P(SalvaAttivitaTest, TextsTheDatabaseCannotHoldAreRefusedBeforeAnythingIsSe
         EXPECT_EQ(boxes.texts(), QStringList{k.messaggio});
         EXPECT_EQ(boxes.last().title, QStringLiteral("ATTENZIONE"));
         EXPECT_FALSE(numero.assegnato());
-        EXPECT_EQ(runs(QStringLiteral("ULT")) + runs(QStringLiteral("VAR")), 0);
+        EXPECT_EQ(runsOf(QStringLiteral("ULT")) + runsOf(QStringLiteral("VAR")), 0);
         EXPECT_EQ(nuoveNelDatabase(), 0);
     }
 

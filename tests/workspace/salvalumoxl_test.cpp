@@ -99,14 +99,6 @@ class SalvaLumoXLTest : public DemoWindowTest {
         return d;
     }
 
-    static QString value(const QString& sql) {
-        RecordSet rs = conn().query(sql);
-        if (rs.recordCount() == 0)
-            return QString();
-        rs.moveFirst();
-        const Field f = rs.field(0);
-        return f.isNull() ? u"NULL"_s : f.toString();
-    }
     // Every column of the request's row; "" when there is no row.
     static QString riga(int id) {
         RecordSet rs = conn().query(u"SELECT * FROM lumoxl WHERE idLumoXL=%1"_s.arg(id));

@@ -24,9 +24,8 @@
 #include <functional>
 #include <ostream>
 
-// The workspace on the demo company: a fresh demo database for each test, the master lists loaded as start-up
-// loads them, the simulator with the demo's contract flags and activity counters, recorded message boxes and
-// windows, and 14/12/2026 as today.
+// The workspace on the demo company (DemoWindowTest), the simulator with the demo's contract flags and
+// activity counters, and recorded windows.
 class WorkspaceTest : public DemoWindowTest {
   protected:
     void SetUp() override {
@@ -87,33 +86,6 @@ class WorkspaceTest : public DemoWindowTest {
         const int index = combo->findText(text);
         combo->setCurrentIndex(index);
         return index;
-    }
-
-    // The programs run on the server, without the path of the programs.
-    QStringList runs() const {
-        QStringList out;
-        for (const QString& line : sim.journal().commands())
-            if (line.startsWith(QLatin1String("cobrun /usr/menu/")))
-                out << line.mid(17);
-        return out;
-    }
-
-    // One column of a table row ("NULL" for null); "" when there is no such row.
-    static QString value(const QString& sql) {
-        RecordSet rs = conn().query(sql);
-        if (rs.recordCount() == 0)
-            return QString();
-        rs.moveFirst();
-        const Field f = rs.field(0);
-        return f.isNull() ? QStringLiteral("NULL") : f.toString();
-    }
-    static int count(const QString& sql) { return value(sql).toInt(); }
-
-    // The message boxes' texts since the last call.
-    QStringList takeMessages() {
-        const QStringList out = boxes.texts();
-        boxes.shown.clear();
-        return out;
     }
 
     RecordingLauncher launcher;

@@ -11,9 +11,10 @@
 // Set-up shared by the tests of the time-sheet, work-order and
 // confirmation-value exchanges.
 
-// The fixture of the time-sheet exchanges: what every one of their tests
-// checks after a call, and tables of replies.
-class TimesheetTest : public BackofficeTest {
+// The fixture of the time-sheet exchanges (the windows' fixture is
+// TimesheetsTest, tests/timesheets): what every one of their tests checks
+// after a call, and tables of replies.
+class TimesheetExchangeTest : public BackofficeTest {
   protected:
     // The messages shown, in order, each with the critical icon and the
     // title "ERRORE"; the hourglass is gone.
@@ -24,15 +25,6 @@ class TimesheetTest : public BackofficeTest {
             EXPECT_EQ(s.icon, MsgIcon::Critical);
         }
         EXPECT_FALSE(cursor.busy);
-    }
-
-    // The programs run on the server, in order.
-    QStringList runs() const {
-        QStringList out;
-        for (const QString& c : sim.journal().commands())
-            if (c.startsWith(QLatin1String("cobrun")))
-                out << c;
-        return out;
     }
 
     // One row of a table of replies: how the simulator is set up, then what
