@@ -12,6 +12,7 @@
 #include <optional>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
+#include <type_traits>
 
 namespace {
 

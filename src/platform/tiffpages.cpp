@@ -3,6 +3,7 @@
 #include <QFile>
 #include <dlfcn.h>
 #include <tiffio.h>
+#include <type_traits>
 #include <vector>
 
 namespace {
