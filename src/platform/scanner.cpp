@@ -48,7 +48,9 @@ struct SaneLibrary {
 const SaneLibrary& libsane() {
     static const SaneLibrary library = [] {
         SaneLibrary loaded;
-        void* handle = dlopen("libsane.so.1", RTLD_NOW | RTLD_LOCAL);
+        // Bound and shared as when the program was linked with it: the
+        // backends it loads may look for its symbols.
+        void* handle = dlopen("libsane.so.1", RTLD_LAZY | RTLD_GLOBAL);
         if (!handle)
             return loaded;
         bool complete = true;

@@ -30,7 +30,8 @@ struct TiffLibrary {
 const TiffLibrary& libtiff() {
     static const TiffLibrary library = [] {
         TiffLibrary loaded;
-        void* handle = dlopen("libtiff.so.6", RTLD_NOW | RTLD_LOCAL);
+        // Bound and shared as when the program was linked with it.
+        void* handle = dlopen("libtiff.so.6", RTLD_LAZY | RTLD_GLOBAL);
         if (!handle)
             return loaded;
         bool complete = true;
