@@ -133,7 +133,6 @@ void frmMain::buildPanels() {
     lblBtnEsci->setFont(verdana(6.75));
     lblBtnEsci->setAlignment(Qt::AlignCenter);
     lblBtnEsci->move(tw(240), tw(480));
-    lblBtnEsci->adjustSize();
     {
         QPalette lp = lblBtnEsci->palette();
         lp.setColor(QPalette::WindowText, kCaptionText);
@@ -275,6 +274,15 @@ void frmMain::executeReportBrio() {
     if (!started)
         showMessage(QStringLiteral("Nessuna applicazione è associata al file ") + nome, kTitoloVelmaro,
                     MsgIcon::Critical);
+}
+
+bool frmMain::event(QEvent* event) {
+    // The exit caption takes the size of its text when the window is first
+    // polished (shown or drawn), not when it is built: measuring text loads
+    // the fonts, which the load step does while its connection is opened.
+    if (event->type() == QEvent::Polish)
+        lblBtnEsci->adjustSize();
+    return QWidget::event(event);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -78,6 +78,7 @@ class frmMain : public QWidget {
     CommandLabel* lblDefinizionePriorita = nullptr;
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:

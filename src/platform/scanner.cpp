@@ -8,11 +8,74 @@
 #include <QVector>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <optional>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
+#include <type_traits>
 
 namespace {
+
+// The scanner library is loaded when a scanner is first asked for, not with
+// the program: most runs never scan, and loading it (with its USB and XML
+// libraries) lengthened every start-up. Without it every call fails as an
+// input/output error would.
+struct SaneLibrary {
+    decltype(&::sane_init) init = [](SANE_Int*, SANE_Auth_Callback) { return SANE_STATUS_IO_ERROR; };
+    decltype(&::sane_exit) exit = [] {};
+    decltype(&::sane_get_devices) get_devices = [](const SANE_Device***, SANE_Bool) {
+        return SANE_STATUS_IO_ERROR;
+    };
+    decltype(&::sane_open) open = [](SANE_String_Const, SANE_Handle*) { return SANE_STATUS_IO_ERROR; };
+    decltype(&::sane_close) close = [](SANE_Handle) {};
+    decltype(&::sane_get_option_descriptor) get_option_descriptor =
+        [](SANE_Handle, SANE_Int) -> const SANE_Option_Descriptor* { return nullptr; };
+    decltype(&::sane_control_option) control_option = [](SANE_Handle, SANE_Int, SANE_Action, void*,
+                                                         SANE_Int*) { return SANE_STATUS_IO_ERROR; };
+    decltype(&::sane_get_parameters) get_parameters = [](SANE_Handle, SANE_Parameters*) {
+        return SANE_STATUS_IO_ERROR;
+    };
+    decltype(&::sane_start) start = [](SANE_Handle) { return SANE_STATUS_IO_ERROR; };
+    decltype(&::sane_read) read = [](SANE_Handle, SANE_Byte*, SANE_Int, SANE_Int*) {
+        return SANE_STATUS_IO_ERROR;
+    };
+    decltype(&::sane_cancel) cancel = [](SANE_Handle) {};
+    decltype(&::sane_strstatus) strstatus = [](SANE_Status) -> SANE_String_Const {
+        return "scanner library libsane.so.1 not available";
+    };
+};
+
+const SaneLibrary& libsane() {
+    static const SaneLibrary library = [] {
+        SaneLibrary loaded;
+        // Bound and shared as when the program was linked with it: the
+        // backends it loads may look for its symbols.
+        void* handle = dlopen("libsane.so.1", RTLD_LAZY | RTLD_GLOBAL);
+        if (!handle)
+            return loaded;
+        bool complete = true;
+        const auto bind = [&](auto& function, const char* name) {
+            if (void* symbol = dlsym(handle, name))
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(symbol);
+            else
+                complete = false;
+        };
+        bind(loaded.init, "sane_init");
+        bind(loaded.exit, "sane_exit");
+        bind(loaded.get_devices, "sane_get_devices");
+        bind(loaded.open, "sane_open");
+        bind(loaded.close, "sane_close");
+        bind(loaded.get_option_descriptor, "sane_get_option_descriptor");
+        bind(loaded.control_option, "sane_control_option");
+        bind(loaded.get_parameters, "sane_get_parameters");
+        bind(loaded.start, "sane_start");
+        bind(loaded.read, "sane_read");
+        bind(loaded.cancel, "sane_cancel");
+        bind(loaded.strstatus, "sane_strstatus");
+        return complete ? loaded : SaneLibrary();
+    }();
+    return library;
+}
 
 // SANE's own numbering of its outcomes is the control's error code; a file
 // that cannot be written reports an input/output error.
@@ -37,7 +100,7 @@ class SaneControl final : public ScanningControl {
         clearError();
         if (!m_started) {
             SANE_Int version = 0;
-            const SANE_Status st = sane_init(&version, nullptr);
+            const SANE_Status st = libsane().init(&version, nullptr);
             m_started = st == SANE_STATUS_GOOD;
             if (!m_started)
                 setError(st);
@@ -56,7 +119,7 @@ class SaneControl final : public ScanningControl {
     void stop() override {
         closeSource();
         if (m_started)
-            sane_exit();
+            libsane().exit();
         m_started = false;
         m_sources.clear();
     }
@@ -82,7 +145,7 @@ class SaneControl final : public ScanningControl {
             setError(SANE_STATUS_INVAL);
             return false;
         }
-        const SANE_Status st = sane_open(m_sources.at(m_current).name.constData(), &m_handle);
+        const SANE_Status st = libsane().open(m_sources.at(m_current).name.constData(), &m_handle);
         if (st != SANE_STATUS_GOOD) {
             m_handle = nullptr;
             setError(st);
@@ -92,7 +155,7 @@ class SaneControl final : public ScanningControl {
     }
     void closeSource() override {
         if (m_handle)
-            sane_close(m_handle);
+            libsane().close(m_handle);
         m_handle = nullptr;
     }
 
@@ -193,7 +256,7 @@ class SaneControl final : public ScanningControl {
                 setError(SANE_STATUS_NO_MEM);
                 break;
             }
-            SANE_Status st = sane_start(m_handle);
+            SANE_Status st = libsane().start(m_handle);
             if (st != SANE_STATUS_GOOD) {
                 // An empty feeder after some pages is the normal end.
                 if (!(st == SANE_STATUS_NO_DOCS && received > 0))
@@ -213,7 +276,7 @@ class SaneControl final : public ScanningControl {
             if (!feeder)
                 break;
         }
-        sane_cancel(m_handle);
+        libsane().cancel(m_handle);
         notify(1);
     }
 
@@ -276,7 +339,7 @@ class SaneControl final : public ScanningControl {
     }
     void setError(SANE_Status st) {
         m_error = st;
-        m_errorText = QString::fromLocal8Bit(sane_strstatus(st));
+        m_errorText = QString::fromLocal8Bit(libsane().strstatus(st));
     }
     void notify(int flag) {
         if (m_postScan)
@@ -288,7 +351,7 @@ class SaneControl final : public ScanningControl {
         const SANE_Device** list = nullptr;
         // Local devices only: a network scanner that does not answer would
         // hold the program for its time-out.
-        if (sane_get_devices(&list, SANE_TRUE) != SANE_STATUS_GOOD || list == nullptr)
+        if (libsane().get_devices(&list, SANE_TRUE) != SANE_STATUS_GOOD || list == nullptr)
             return;
         for (int i = 0; list[i] != nullptr; ++i) {
             const SANE_Device* d = list[i];
@@ -315,13 +378,13 @@ class SaneControl final : public ScanningControl {
     std::optional<Option> find(const char* name) const {
         if (!m_handle)
             return std::nullopt;
-        const SANE_Option_Descriptor* first = sane_get_option_descriptor(m_handle, 0);
+        const SANE_Option_Descriptor* first = libsane().get_option_descriptor(m_handle, 0);
         SANE_Int count = 0;
         if (!first ||
-            sane_control_option(m_handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+            libsane().control_option(m_handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
             return std::nullopt;
         for (SANE_Int i = 1; i < count; ++i) {
-            const SANE_Option_Descriptor* d = sane_get_option_descriptor(m_handle, i);
+            const SANE_Option_Descriptor* d = libsane().get_option_descriptor(m_handle, i);
             if (d && d->name && std::strcmp(d->name, name) == 0)
                 return Option{i, d};
         }
@@ -346,7 +409,7 @@ class SaneControl final : public ScanningControl {
         SANE_Word w =
             o->d->type == SANE_TYPE_FIXED ? SANE_FIX(value) : static_cast<SANE_Word>(std::lround(value));
         SANE_Int info = 0;
-        const SANE_Status st = sane_control_option(m_handle, o->index, SANE_ACTION_SET_VALUE, &w, &info);
+        const SANE_Status st = libsane().control_option(m_handle, o->index, SANE_ACTION_SET_VALUE, &w, &info);
         if (st != SANE_STATUS_GOOD)
             setError(st);
     }
@@ -371,7 +434,7 @@ class SaneControl final : public ScanningControl {
                 std::memcpy(value.data(), *s, std::strlen(*s));
                 SANE_Int info = 0;
                 const SANE_Status st =
-                    sane_control_option(m_handle, o->index, SANE_ACTION_SET_VALUE, value.data(), &info);
+                    libsane().control_option(m_handle, o->index, SANE_ACTION_SET_VALUE, value.data(), &info);
                 if (st != SANE_STATUS_GOOD)
                     setError(st);
                 return true;
@@ -404,7 +467,7 @@ class SaneControl final : public ScanningControl {
         if (!o || o->d->type != SANE_TYPE_STRING || !SANE_OPTION_IS_ACTIVE(o->d->cap))
             return false;
         QByteArray value(o->d->size + 1, '\0');
-        if (sane_control_option(m_handle, o->index, SANE_ACTION_GET_VALUE, value.data(), nullptr) !=
+        if (libsane().control_option(m_handle, o->index, SANE_ACTION_GET_VALUE, value.data(), nullptr) !=
             SANE_STATUS_GOOD)
             return false;
         const QString source = QString::fromLatin1(value.constData());
@@ -418,7 +481,7 @@ class SaneControl final : public ScanningControl {
         QByteArray planes[3];
         SANE_Parameters p{};
         for (;;) {
-            SANE_Status st = sane_get_parameters(m_handle, &p);
+            SANE_Status st = libsane().get_parameters(m_handle, &p);
             if (st != SANE_STATUS_GOOD)
                 return st;
             QByteArray data;
@@ -433,7 +496,7 @@ class SaneControl final : public ScanningControl {
             planes[plane] = data;
             if (p.last_frame)
                 break;
-            st = sane_start(m_handle);
+            st = libsane().start(m_handle);
             if (st != SANE_STATUS_GOOD)
                 return st;
         }
@@ -444,8 +507,8 @@ class SaneControl final : public ScanningControl {
         QByteArray buffer(64 * 1024, '\0');
         for (;;) {
             SANE_Int length = 0;
-            const SANE_Status st = sane_read(m_handle, reinterpret_cast<SANE_Byte*>(buffer.data()),
-                                             static_cast<SANE_Int>(buffer.size()), &length);
+            const SANE_Status st = libsane().read(m_handle, reinterpret_cast<SANE_Byte*>(buffer.data()),
+                                                  static_cast<SANE_Int>(buffer.size()), &length);
             if (st == SANE_STATUS_EOF)
                 return SANE_STATUS_GOOD;
             if (st != SANE_STATUS_GOOD)

@@ -1,10 +1,59 @@
 #include "platform/tiffpages.h"
 
 #include <QFile>
+#include <dlfcn.h>
 #include <tiffio.h>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+// The TIFF library is loaded when a TIFF file is first written or read, not
+// with the program: most runs never touch one, and loading it (with its
+// image libraries) lengthened every start-up. Without it no file opens.
+struct TiffLibrary {
+    decltype(&::TIFFOpen) Open = [](const char*, const char*) -> TIFF* { return nullptr; };
+    decltype(&::TIFFClose) Close = [](TIFF*) {};
+    decltype(&::TIFFSetErrorHandler) SetErrorHandler = [](TIFFErrorHandler) -> TIFFErrorHandler {
+        return nullptr;
+    };
+    decltype(&::TIFFSetWarningHandler) SetWarningHandler = [](TIFFErrorHandler) -> TIFFErrorHandler {
+        return nullptr;
+    };
+    decltype(&::TIFFSetField) SetField = nullptr; // only called on an open file
+    decltype(&::TIFFDefaultStripSize) DefaultStripSize = [](TIFF*, uint32_t) -> uint32_t { return 0; };
+    decltype(&::TIFFWriteScanline) WriteScanline = [](TIFF*, void*, uint32_t, uint16_t) { return -1; };
+    decltype(&::TIFFWriteDirectory) WriteDirectory = [](TIFF*) { return 0; };
+    decltype(&::TIFFNumberOfDirectories) NumberOfDirectories = [](TIFF*) -> tdir_t { return 0; };
+};
+
+const TiffLibrary& libtiff() {
+    static const TiffLibrary library = [] {
+        TiffLibrary loaded;
+        // Bound and shared as when the program was linked with it.
+        void* handle = dlopen("libtiff.so.6", RTLD_LAZY | RTLD_GLOBAL);
+        if (!handle)
+            return loaded;
+        bool complete = true;
+        const auto bind = [&](auto& function, const char* name) {
+            if (void* symbol = dlsym(handle, name))
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(symbol);
+            else
+                complete = false;
+        };
+        bind(loaded.Open, "TIFFOpen");
+        bind(loaded.Close, "TIFFClose");
+        bind(loaded.SetErrorHandler, "TIFFSetErrorHandler");
+        bind(loaded.SetWarningHandler, "TIFFSetWarningHandler");
+        bind(loaded.SetField, "TIFFSetField");
+        bind(loaded.DefaultStripSize, "TIFFDefaultStripSize");
+        bind(loaded.WriteScanline, "TIFFWriteScanline");
+        bind(loaded.WriteDirectory, "TIFFWriteDirectory");
+        bind(loaded.NumberOfDirectories, "TIFFNumberOfDirectories");
+        return complete ? loaded : TiffLibrary();
+    }();
+    return library;
+}
 
 // libtiff reports through handlers that would print to the error output;
 // the last message is kept for the caller instead.
@@ -22,10 +71,11 @@ void ignoreTiffWarning(const char*, const char*, va_list) {}
 class TiffHandlers {
   public:
     TiffHandlers()
-        : m_error(TIFFSetErrorHandler(keepTiffError)), m_warning(TIFFSetWarningHandler(ignoreTiffWarning)) {}
+        : m_error(libtiff().SetErrorHandler(keepTiffError)),
+          m_warning(libtiff().SetWarningHandler(ignoreTiffWarning)) {}
     ~TiffHandlers() {
-        TIFFSetErrorHandler(m_error);
-        TIFFSetWarningHandler(m_warning);
+        libtiff().SetErrorHandler(m_error);
+        libtiff().SetWarningHandler(m_warning);
     }
     TiffHandlers(const TiffHandlers&) = delete;
     TiffHandlers& operator=(const TiffHandlers&) = delete;
@@ -88,36 +138,36 @@ bool writeTiffPage(const QImage& source, const QString& path, bool append, int c
     }
 
     const QByteArray name = QFile::encodeName(path);
-    TIFF* tif = TIFFOpen(name.constData(), append && QFile::exists(path) ? "a" : "w");
+    TIFF* tif = libtiff().Open(name.constData(), append && QFile::exists(path) ? "a" : "w");
     if (!tif)
         return fail(t_lastTiffError);
     const int width = image.width();
     const int height = image.height();
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, compressionFor(compression, bw));
-    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    libtiff().SetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    libtiff().SetField(tif, TIFFTAG_IMAGELENGTH, height);
+    libtiff().SetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    libtiff().SetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+    libtiff().SetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+    libtiff().SetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    libtiff().SetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    libtiff().SetField(tif, TIFFTAG_COMPRESSION, compressionFor(compression, bw));
+    libtiff().SetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
     if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
-        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
-        TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(image.dotsPerMeterX() / 100.0));
-        TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(image.dotsPerMeterY() / 100.0));
+        libtiff().SetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
+        libtiff().SetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(image.dotsPerMeterX() / 100.0));
+        libtiff().SetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(image.dotsPerMeterY() / 100.0));
     }
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    libtiff().SetField(tif, TIFFTAG_ROWSPERSTRIP, libtiff().DefaultStripSize(tif, 0));
 
     const tmsize_t rowBytes = bw ? (width + 7) / 8 : static_cast<tmsize_t>(width) * samples;
     std::vector<unsigned char> row(static_cast<size_t>(rowBytes));
     bool ok = true;
     for (int y = 0; y < height && ok; ++y) {
         memcpy(row.data(), image.constScanLine(y), static_cast<size_t>(rowBytes));
-        ok = TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) >= 0;
+        ok = libtiff().WriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) >= 0;
     }
-    ok = ok && TIFFWriteDirectory(tif);
-    TIFFClose(tif);
+    ok = ok && libtiff().WriteDirectory(tif);
+    libtiff().Close(tif);
     if (!ok)
         return fail(t_lastTiffError);
     return true;
@@ -126,10 +176,10 @@ bool writeTiffPage(const QImage& source, const QString& path, bool append, int c
 int tiffPageCount(const QString& path) {
     const TiffHandlers handlers;
     const QByteArray name = QFile::encodeName(path);
-    TIFF* tif = TIFFOpen(name.constData(), "r");
+    TIFF* tif = libtiff().Open(name.constData(), "r");
     if (!tif)
         return 0;
-    const int pages = TIFFNumberOfDirectories(tif);
-    TIFFClose(tif);
+    const int pages = libtiff().NumberOfDirectories(tif);
+    libtiff().Close(tif);
     return pages;
 }

@@ -468,12 +468,12 @@ void frmMandatoLumo03::esci() {
 // --- Handlers ---
 
 void frmMandatoLumo03::cmbProgrammatori_Click() {
+    // The reset shows the chosen programmer's car already.
     resetCampiMandatoLumo03();
     if (cmbProgrammatori->currentIndex() < 0) {
         disabilitaCampiMandatoLumo03();
         return;
     }
-    txtMezzo->setText(getDescrizioneMacchina(codiceProgrammatore()));
     abilitaCampiMandatoLumo03();
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -105,6 +106,11 @@ TEST_F(FrmMainTest, LayoutInPixelsOfFifteenTwips) {
     EXPECT_EQ(w.lblBtnEsci->text(), QStringLiteral("Esci"));
     EXPECT_DOUBLE_EQ(w.lblBtnEsci->font().pointSizeF(), 6.75);
     EXPECT_EQ(w.lblBtnEsci->alignment(), Qt::AlignCenter);
+    // Sized to its text by the time the window is first drawn.
+    QImage drawn(w.size(), QImage::Format_ARGB32_Premultiplied);
+    w.render(&drawn);
+    EXPECT_EQ(w.lblBtnEsci->size(), w.lblBtnEsci->sizeHint());
+    EXPECT_EQ(w.lblBtnEsci->pos(), QPoint(16, 32));
     for (QWidget* panel : {static_cast<QWidget*>(w.picNewLinks), static_cast<QWidget*>(w.picBottons),
                            static_cast<QWidget*>(w.picLinks)}) {
         EXPECT_TRUE(panel->autoFillBackground());

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QHash>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -122,6 +123,29 @@ TEST_F(GuardedServerTest, TakesItsOwnUsersConnectionsOnly) {
     EXPECT_TRUE(waitFor([&] {
         other->waitForReadyRead(10);
         return other->state() == QAbstractSocket::UnconnectedState;
+    }));
+}
+
+// The kernel asked for one live connection: its client end is ours, as the
+// text table says too; a port nobody holds and an end closed since have no
+// owner.
+TEST_F(GuardedServerTest, TheKernelNamesTheOwnerOfALiveClientEndOnly) {
+    auto client = connectClient();
+    ASSERT_EQ(accepted.size(), 1);
+    const QHostAddress loopback(QHostAddress::LocalHost);
+    const quint16 clientPort = client->localPort();
+    EXPECT_EQ(localpeer::ownerOfPeer(loopback, clientPort, loopback, server.serverPort()), ::geteuid());
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    EXPECT_EQ(localpeer::ownerInTable(table.readAll(), loopback, clientPort, loopback, server.serverPort()),
+              ::geteuid());
+    // The client end is looked up by both its ends: another server port finds none.
+    EXPECT_EQ(localpeer::ownerOfPeer(loopback, clientPort, loopback, server.serverPort() + 1), std::nullopt);
+
+    client->disconnectFromHost();
+    accepted.first()->abort();
+    EXPECT_TRUE(waitFor([&] {
+        return !localpeer::ownerOfPeer(loopback, clientPort, loopback, server.serverPort()).has_value();
     }));
 }
 

@@ -6,8 +6,13 @@
 #include <QtEndian>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstring>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <memory>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,6 +48,89 @@ bool same(const QHostAddress& a, const QHostAddress& b) {
 }
 
 constexpr int kTimeWait = 0x06;
+constexpr int kListen = 0x0A;
+
+// What the kernel said of one socket.
+struct KernelAnswer {
+    enum class Kind { Owner, NoSuchSocket, NoAnswer } kind = Kind::NoAnswer;
+    uint uid = 0;
+};
+
+// Asks the kernel's socket diagnostics for the one TCP socket whose local end
+// is the peer and whose remote end is us: a lookup of that socket alone,
+// where the text tables list every socket of the machine (milliseconds on
+// a machine with many). NoAnswer when the kernel cannot be asked.
+KernelAnswer askKernel(const QHostAddress& peer, quint16 peerPort, const QHostAddress& local,
+                       quint16 localPort) {
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof message;
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST;
+    message.header.nlmsg_seq = 1;
+    inet_diag_req_v2& r = message.request;
+    r.sdiag_protocol = IPPROTO_TCP;
+    r.idiag_states = ~0u;
+    r.id.idiag_sport = htons(peerPort);
+    r.id.idiag_dport = htons(localPort);
+    r.id.idiag_cookie[0] = r.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    // An IPv4 peer, mapped into IPv6 or not, is looked up as IPv4: the kernel
+    // finds a socket of either family by its IPv4 ends.
+    bool peer4 = false;
+    bool local4 = false;
+    const quint32 peerV4 = peer.toIPv4Address(&peer4);
+    const quint32 localV4 = local.toIPv4Address(&local4);
+    if (peer4 != local4)
+        return {};
+    if (peer4) {
+        r.sdiag_family = AF_INET;
+        r.id.idiag_src[0] = htonl(peerV4);
+        r.id.idiag_dst[0] = htonl(localV4);
+    } else {
+        r.sdiag_family = AF_INET6;
+        const Q_IPV6ADDR p = peer.toIPv6Address();
+        const Q_IPV6ADDR l = local.toIPv6Address();
+        std::memcpy(r.id.idiag_src, p.c, 16);
+        std::memcpy(r.id.idiag_dst, l.c, 16);
+    }
+
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return {};
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    alignas(nlmsghdr) char reply[8192];
+    ssize_t length = -1;
+    if (::sendto(fd, &message, sizeof message, 0, reinterpret_cast<const sockaddr*>(&kernel),
+                 sizeof kernel) == static_cast<ssize_t>(sizeof message)) {
+        // The kernel answers while it takes the request.
+        length = ::recv(fd, reply, sizeof reply, MSG_DONTWAIT);
+    }
+    ::close(fd);
+    if (length <= 0)
+        return {};
+    auto remaining = static_cast<unsigned int>(length);
+    for (auto* h = reinterpret_cast<const nlmsghdr*>(reply); NLMSG_OK(h, remaining);
+         h = NLMSG_NEXT(h, remaining)) {
+        if (h->nlmsg_type == NLMSG_ERROR) {
+            const auto* error = static_cast<const nlmsgerr*>(NLMSG_DATA(h));
+            if (h->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr)) && error->error == -ENOENT)
+                return {KernelAnswer::Kind::NoSuchSocket};
+            return {};
+        }
+        if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+            continue;
+        const auto* found = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+        // A socket in TIME_WAIT has no owner; a listener is not a peer.
+        if (found->idiag_state == kTimeWait || found->idiag_state == kListen ||
+            found->id.idiag_sport != r.id.idiag_sport || found->id.idiag_dport != r.id.idiag_dport)
+            return {KernelAnswer::Kind::NoSuchSocket};
+        return {KernelAnswer::Kind::Owner, found->idiag_uid};
+    }
+    return {};
+}
 
 } // namespace
 
@@ -70,6 +158,12 @@ std::optional<uint> ownerInTable(const QByteArray& table, const QHostAddress& pe
 
 std::optional<uint> ownerOfPeer(const QHostAddress& peer, quint16 peerPort, const QHostAddress& local,
                                 quint16 localPort) {
+    const KernelAnswer answer = askKernel(peer, peerPort, local, localPort);
+    if (answer.kind == KernelAnswer::Kind::Owner)
+        return answer.uid;
+    if (answer.kind == KernelAnswer::Kind::NoSuchSocket)
+        return std::nullopt;
+    // A kernel without socket diagnostics: its text tables.
     for (const char* name : {"/proc/net/tcp", "/proc/net/tcp6"}) {
         QFile f(QString::fromLatin1(name));
         if (!f.open(QIODevice::ReadOnly))

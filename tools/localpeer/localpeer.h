@@ -15,7 +15,8 @@ namespace localpeer {
 // owner (TIME_WAIT) do not count; nothing when no row matches.
 std::optional<uint> ownerInTable(const QByteArray& table, const QHostAddress& peer, quint16 peerPort,
                                  const QHostAddress& local, quint16 localPort);
-// The same from the kernel's tables of this machine.
+// The same from the kernel of this machine: asked for that one socket (socket
+// diagnostics), or read from its tables where it cannot be asked.
 std::optional<uint> ownerOfPeer(const QHostAddress& peer, quint16 peerPort, const QHostAddress& local,
                                 quint16 localPort);
 
