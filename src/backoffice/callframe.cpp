@@ -3,6 +3,7 @@
 #include "backoffice/backofficesettings.h"
 #include "backoffice/csocket.h"
 #include "common/cp1252.h"
+#include "common/plainfile.h"
 #include "common/session.h"
 #include "platform/busycursor.h"
 #include "platform/hostinfo.h"
@@ -278,12 +279,14 @@ void writeTransferFile(const QString& path, const QString& line1, const std::opt
     QByteArray bytes = toCp1252(record) + "\r\n";
     if (line2)
         bytes += toCp1252(*line2) + "\r\n";
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    switch (writeWholeFile(path, bytes)) {
+    case FileWrite::Written:
+        return;
+    case FileWrite::NotOpened:
         throw VelmaroError(75, QStringLiteral("Errore di accesso al percorso/file: ") + path);
-    if (file.write(bytes) != bytes.size())
+    case FileWrite::NotWritten:
         throw VelmaroError(57, QStringLiteral("Errore di I/O sul dispositivo: ") + path);
-    file.close();
+    }
 }
 
 QString formattaDecimaleVirgola(const QString& valore, const QString& maschera) {

@@ -1,9 +1,9 @@
 #include "backoffice/linechannel.h"
 
 #include "common/cp1252.h"
+#include "common/plainfile.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QSaveFile>
 #include <QTcpSocket>
 #include <atomic>
@@ -168,11 +168,10 @@ int LineChannel::sendFile(const QString& localPath, const QString& serverPath, b
         return kSockNotConnected;
     if (hasLineBreakOrNul(serverPath) || serverPath.isEmpty())
         return kSockLineRefused;
-    QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    std::optional<QByteArray> read = readWholeFile(localPath, kMaxFileBytes);
+    if (!read)
         return kSockLocalFile;
-    QByteArray data = file.readAll();
-    file.close();
+    QByteArray data = std::move(*read);
     if (conversion)
         data.replace("\r\n", "\n");
     const QByteArray header = QByteArray(kPut) + ' ' + (conversion ? '1' : '0') + ' ' +
