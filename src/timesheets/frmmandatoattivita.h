@@ -131,7 +131,8 @@ class frmMandatoAttivita : public DialogFrame {
     void mostraModale();
 
     void caricaMandato(qint32 mandato);
-    void resetCampiMandato();
+    // Without the operator's car when the entry about to be shown brings its own vehicle.
+    void resetCampiMandato(bool conMezzo = true);
     void nuovoMandato();
     void esci();
     void impostaTipiOre(const QString& flagsOre, const QString& flagsSezioni);

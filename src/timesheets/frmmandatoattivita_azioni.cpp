@@ -101,15 +101,23 @@ void frmMandatoAttivita::collegaEventi() {
 void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     if (mandato < 0)
         return;
-    step([&] { resetCampiMandato(); });
-    lblCronoHL->hide();
-
     RecordSet rs;
     bool trovato = false;
     step([&] {
         rs = selectMandatoAttivita(QString(), u"0"_s, QString::number(mandato));
         trovato = rs.recordCount() == 1;
     });
+    // An entry with its own vehicle shows it: the operator's car is not needed.
+    bool mezzoProprio = false;
+    step([&] {
+        if (trovato) {
+            rs.moveFirst();
+            mezzoProprio = !rs.field(u"mezzo"_s).isNull();
+        }
+    });
+    step([&] { resetCampiMandato(!mezzoProprio); });
+    lblCronoHL->hide();
+
     if (!trovato) {
         // A new number: the back office says whether it may be used.
         step([&] {
@@ -191,7 +199,7 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     rs.close();
 }
 
-void frmMandatoAttivita::resetCampiMandato() {
+void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
     // Cleared or another entry loaded: a kept number belongs to no entry now.
     m_numero.libera();
     step([&] { txtDataMandato->setText(hostInfo().now().date().toString(u"ddMMyy"_s)); });
@@ -203,8 +211,10 @@ void frmMandatoAttivita::resetCampiMandato() {
         txtIdLumo03->clear();
     });
     step([&] {
-        txtMezzo->setText(cmbOperatori->currentIndex() < 0 ? u"PROPRIO"_s
-                                                           : getDescrizioneMacchina(codiceOperatoreScelto()));
+        if (conMezzo)
+            txtMezzo->setText(cmbOperatori->currentIndex() < 0
+                                  ? u"PROPRIO"_s
+                                  : getDescrizioneMacchina(codiceOperatoreScelto()));
     });
     step([&] {
         txtNote->clear();

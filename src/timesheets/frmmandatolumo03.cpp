@@ -313,17 +313,21 @@ void frmMandatoLumo03::displayDatiLumo03(const QString& parIdLumo03) {
 void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*/, qint32 mandato) {
     if (codice.size() != 2 || mandato < 0)
         return;
-    step([&] { resetCampiMandatoLumo03(); });
     RecordSet rs;
     bool trovato = false;
     step([&] {
         rs = selectMandatoLumo03(codice, 0, mandato);
         trovato = rs.recordCount() > 0;
     });
+    if (trovato)
+        rs.moveFirst();
+    auto campo = [&rs](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
+    // An entry with its own vehicle shows it: the programmer's car is not needed.
+    bool mezzoProprio = false;
+    step([&] { mezzoProprio = trovato && !campo("mezzo").isNull(); });
+    step([&] { resetCampiMandatoLumo03(!mezzoProprio); });
     if (!trovato)
         return;
-    rs.moveFirst();
-    auto campo = [&rs](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
     step([&] {
         const Field ore = campo("oreLavorate");
         txtOreLavorate->setText(ore.isNull() ? QString() : formattaOreDecimali(ore.toString()));
@@ -369,12 +373,21 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
         if (!campo("idLumo03").isNull())
             txtLumo03->setText(testoNumero(campo("idLumo03")));
     });
+    // The hours stored for the entry in the boxes, as just read.
+    std::optional<double> salvate;
+    step([&] {
+        if (rs.recordCount() == 1 && codiceProgrammatore() == codice &&
+            valoreIntero(txtMandato->text()) == mandato) {
+            const Field ore = campo("oreLavorate");
+            salvate = ore.isNull() ? 0.0 : ore.toDouble();
+        }
+    });
     rs.close();
     step([&] { displayDatiLumo03(QString::number(valoreIntero(txtLumo03->text()))); });
-    step([&] { calcolaTotaleOreLavorate(); });
+    step([&] { calcolaTotaleOreLavorate(salvate); });
 }
 
-void frmMandatoLumo03::resetCampiMandatoLumo03() {
+void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
     // Cleared or another entry loaded: a kept number belongs to no entry now.
     m_numero.libera();
     step([&] {
@@ -390,9 +403,10 @@ void frmMandatoLumo03::resetCampiMandatoLumo03() {
         cmbPartenze->setCurrentIndex(-1);
     });
     step([&] {
-        txtMezzo->setText(cmbProgrammatori->currentIndex() < 0
-                              ? u"PROPRIO"_s
-                              : getDescrizioneMacchina(codiceProgrammatore()));
+        if (conMezzo)
+            txtMezzo->setText(cmbProgrammatori->currentIndex() < 0
+                                  ? u"PROPRIO"_s
+                                  : getDescrizioneMacchina(codiceProgrammatore()));
     });
     step([&] { pulisciOrdine(); });
 }
@@ -418,7 +432,7 @@ void frmMandatoLumo03::disabilitaCampiMandatoLumo03() {
     txtNote->setEnabled(false);
 }
 
-void frmMandatoLumo03::calcolaTotaleOreLavorate() {
+void frmMandatoLumo03::calcolaTotaleOreLavorate(std::optional<double> oreSalvate) {
     const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text());
     if (readNumber(txtLumo03->text()) == 0 || !ordine) {
         txtTotaleOreLavorate->clear();
@@ -430,6 +444,10 @@ void frmMandatoLumo03::calcolaTotaleOreLavorate() {
     step([&] {
         if (cmbProgrammatori->currentIndex() < 0)
             return;
+        if (oreSalvate) {
+            salvate = *oreSalvate;
+            return;
+        }
         RecordSet rs = selectMandatoLumo03(codiceProgrammatore(), 0, valoreIntero(txtMandato->text()));
         if (rs.recordCount() == 1) {
             rs.moveFirst();

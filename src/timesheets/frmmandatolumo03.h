@@ -3,6 +3,8 @@
 #include "forms/dialogframe.h"
 #include "timesheets/salvamandatolumo03.h"
 
+#include <optional>
+
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -74,11 +76,13 @@ class frmMandatoLumo03 : public DialogFrame {
     void blocca(bool ancheCancella);
 
     void caricaMandatoLumo03(const QString& codice, qint32 anno, qint32 mandato);
-    void resetCampiMandatoLumo03();
+    // Without the programmer's car when the entry about to be shown brings its own vehicle.
+    void resetCampiMandatoLumo03(bool conMezzo = true);
     void abilitaCampiMandatoLumo03();
     void disabilitaCampiMandatoLumo03();
     void pulisciOrdine();
-    void calcolaTotaleOreLavorate();
+    // The entry's stored hours, when they have just been read, spare a second read.
+    void calcolaTotaleOreLavorate(std::optional<double> oreSalvate = std::nullopt);
     void calcolaKmPercorsi();
     void esci();
 
