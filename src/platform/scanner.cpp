@@ -1,5 +1,6 @@
 #include "platform/scanner.h"
 #include "platform/seam.h"
+#include "platform/sharedlibrary.h"
 #include "platform/tiffpages.h"
 
 #include <QFileInfo>
@@ -8,11 +9,9 @@
 #include <QVector>
 #include <cmath>
 #include <cstring>
-#include <dlfcn.h>
 #include <optional>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
-#include <type_traits>
 
 namespace {
 
@@ -48,31 +47,22 @@ struct SaneLibrary {
 const SaneLibrary& libsane() {
     static const SaneLibrary library = [] {
         SaneLibrary loaded;
-        // Bound and shared as when the program was linked with it: the
-        // backends it loads may look for its symbols.
-        void* handle = dlopen("libsane.so.1", RTLD_LAZY | RTLD_GLOBAL);
-        if (!handle)
+        SharedLibrary shared("libsane.so.1");
+        if (!shared.isOpen())
             return loaded;
-        bool complete = true;
-        const auto bind = [&](auto& function, const char* name) {
-            if (void* symbol = dlsym(handle, name))
-                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(symbol);
-            else
-                complete = false;
-        };
-        bind(loaded.init, "sane_init");
-        bind(loaded.exit, "sane_exit");
-        bind(loaded.get_devices, "sane_get_devices");
-        bind(loaded.open, "sane_open");
-        bind(loaded.close, "sane_close");
-        bind(loaded.get_option_descriptor, "sane_get_option_descriptor");
-        bind(loaded.control_option, "sane_control_option");
-        bind(loaded.get_parameters, "sane_get_parameters");
-        bind(loaded.start, "sane_start");
-        bind(loaded.read, "sane_read");
-        bind(loaded.cancel, "sane_cancel");
-        bind(loaded.strstatus, "sane_strstatus");
-        return complete ? loaded : SaneLibrary();
+        shared.bind(loaded.init, "sane_init");
+        shared.bind(loaded.exit, "sane_exit");
+        shared.bind(loaded.get_devices, "sane_get_devices");
+        shared.bind(loaded.open, "sane_open");
+        shared.bind(loaded.close, "sane_close");
+        shared.bind(loaded.get_option_descriptor, "sane_get_option_descriptor");
+        shared.bind(loaded.control_option, "sane_control_option");
+        shared.bind(loaded.get_parameters, "sane_get_parameters");
+        shared.bind(loaded.start, "sane_start");
+        shared.bind(loaded.read, "sane_read");
+        shared.bind(loaded.cancel, "sane_cancel");
+        shared.bind(loaded.strstatus, "sane_strstatus");
+        return shared.complete() ? loaded : SaneLibrary();
     }();
     return library;
 }

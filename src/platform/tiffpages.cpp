@@ -1,9 +1,8 @@
 #include "platform/tiffpages.h"
+#include "platform/sharedlibrary.h"
 
 #include <QFile>
-#include <dlfcn.h>
 #include <tiffio.h>
-#include <type_traits>
 #include <vector>
 
 namespace {
@@ -30,27 +29,19 @@ struct TiffLibrary {
 const TiffLibrary& libtiff() {
     static const TiffLibrary library = [] {
         TiffLibrary loaded;
-        // Bound and shared as when the program was linked with it.
-        void* handle = dlopen("libtiff.so.6", RTLD_LAZY | RTLD_GLOBAL);
-        if (!handle)
+        SharedLibrary shared("libtiff.so.6");
+        if (!shared.isOpen())
             return loaded;
-        bool complete = true;
-        const auto bind = [&](auto& function, const char* name) {
-            if (void* symbol = dlsym(handle, name))
-                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(symbol);
-            else
-                complete = false;
-        };
-        bind(loaded.Open, "TIFFOpen");
-        bind(loaded.Close, "TIFFClose");
-        bind(loaded.SetErrorHandler, "TIFFSetErrorHandler");
-        bind(loaded.SetWarningHandler, "TIFFSetWarningHandler");
-        bind(loaded.SetField, "TIFFSetField");
-        bind(loaded.DefaultStripSize, "TIFFDefaultStripSize");
-        bind(loaded.WriteScanline, "TIFFWriteScanline");
-        bind(loaded.WriteDirectory, "TIFFWriteDirectory");
-        bind(loaded.NumberOfDirectories, "TIFFNumberOfDirectories");
-        return complete ? loaded : TiffLibrary();
+        shared.bind(loaded.Open, "TIFFOpen");
+        shared.bind(loaded.Close, "TIFFClose");
+        shared.bind(loaded.SetErrorHandler, "TIFFSetErrorHandler");
+        shared.bind(loaded.SetWarningHandler, "TIFFSetWarningHandler");
+        shared.bind(loaded.SetField, "TIFFSetField");
+        shared.bind(loaded.DefaultStripSize, "TIFFDefaultStripSize");
+        shared.bind(loaded.WriteScanline, "TIFFWriteScanline");
+        shared.bind(loaded.WriteDirectory, "TIFFWriteDirectory");
+        shared.bind(loaded.NumberOfDirectories, "TIFFNumberOfDirectories");
+        return shared.complete() ? loaded : TiffLibrary();
     }();
     return library;
 }
