@@ -37,6 +37,10 @@ QScrollBar* DialogFrame::makeShiftBar(int top, int width) {
     hScrollShiftForm->setObjectName(QStringLiteral("hScrollShiftForm"));
     hScrollShiftForm->setGeometry(twipsRect(0, top, width, 255));
     hScrollShiftForm->setRange(0, 1);
+    // A handle of half the bar leaves a free half to click on either side;
+    // with the default page step the handle fills nearly all of it, and on
+    // a window wider than the screen what is left lies off the screen.
+    hScrollShiftForm->setPageStep(1);
     hScrollShiftForm->hide();
     connect(hScrollShiftForm, &QScrollBar::valueChanged, this, &DialogFrame::shift);
     return hScrollShiftForm;
