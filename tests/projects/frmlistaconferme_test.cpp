@@ -134,4 +134,24 @@ TEST_F(FrmListaConfermeTest, OnAnEightHundredBySixHundredScreenTheBarShiftsTheLi
     EXPECT_EQ(w.picBottons->x(), buttons);
 }
 
+TEST_F(FrmListaConfermeTest, OnAnEightHundredBySixHundredScreenAClickOnTheBarShiftsTheList) {
+    host.screen = QSize(800, 600);
+    frmListaConferme w;
+    w.carica(righe(), nullptr, true);
+    w.show();
+    // The window is wider than the screen: the click lands on the part of the
+    // bar the user sees, right of the middle.
+    QScrollBar* bar = w.hScrollShiftForm;
+    ASSERT_GT(bar->width(), 800);
+    const QPointF at(780, bar->height() / 2);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent e(t, at, bar->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(bar, &e);
+    }
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(w.picConferme->x(), -(w.picConferme->width() / 4));
+    EXPECT_LT(w.picBottons->x() + w.picBottons->width(), 800);
+}
+
 } // namespace
