@@ -6,7 +6,6 @@
 #include "lists/recordlists.h"
 
 #include <QApplication>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -27,9 +26,7 @@ frmListaConferme::frmListaConferme(QWidget* parent)
         addCommand(QStringLiteral("imgConferma"), 240, 960, st->standardIcon(QStyle::SP_DialogApplyButton));
     lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1440);
 
-    // Two positions: with a page of one the thumb is half the bar, so a click
-    // on the free half shifts the list.
-    makeShiftBar(3960, 13455)->setPageStep(1);
+    makeShiftBar(3960, 13455);
     setShiftedPanes({picConferme}, picConferme->width() / 4);
 
     connect(imgEsci, &CommandImage::clicked, this, [this] {

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
@@ -116,7 +115,7 @@ void frmAttivita::buildWindow() {
     // The bar that shifts the layout on 800 x 600 screens: a quarter of the
     // panels' width brings their right part and the command column into view.
     // The taller window of such a screen starts at its top edge.
-    makeShiftBar(8040, 13815)->setPageStep(1);
+    makeShiftBar(8040, 13815);
     QList<QWidget*> shifted{picTabs, picProgetto};
     for (QFrame* panel : std::as_const(picCampi))
         shifted << panel;

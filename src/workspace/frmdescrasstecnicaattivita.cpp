@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QStyle>
 #include <functional>
 
@@ -48,7 +47,7 @@ frmDescrAssTecnicaAttivita::frmDescrAssTecnicaAttivita(QWidget* parent)
     lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 300, 570);
 
     // The texts and the command move by a third of the description's width.
-    makeShiftBar(8040, 11535)->setPageStep(1);
+    makeShiftBar(8040, 11535);
     setShiftedPanes({picDescrizioneLumoXL, picDescrizioneProdotto, picAnnotazioni},
                     qRound(picDescrizioneLumoXL->width() / 3.0));
 

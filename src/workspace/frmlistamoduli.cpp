@@ -4,7 +4,6 @@
 #include "lists/modulelistviews.h"
 #include "workspace/frmattivita_p.h"
 
-#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -22,7 +21,7 @@ frmListaModuli::frmListaModuli(QWidget* parent)
     imgConferma = addCommand(QStringLiteral("imgConferma"), 240, 960,
                              style()->standardIcon(QStyle::SP_DialogApplyButton));
     lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1440);
-    makeShiftBar(6840, 12855)->setPageStep(1);
+    makeShiftBar(6840, 12855);
     setShiftedPanes({picConferme}, qRound(picConferme->width() / 4.0));
 
     connect(imgConferma, &CommandImage::clicked, this, [this] { imgConferma_Click(); });
