@@ -3,9 +3,27 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
+
+// Qt sizes a box for its caption with 50 pixels to spare, less than a window
+// manager's title bar takes for its icon and buttons: a short message under a
+// caption such as "ATTENZIONE" had its caption cut. The box is made at least
+// as wide as the caption in bold and this room.
+void keepCaptionWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kMessageBoxTitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 class QtMessageBox final : public MessageBoxService {
   public:
@@ -51,6 +69,7 @@ class QtMessageBox final : public MessageBoxService {
         }
         box.setStandardButtons(set);
         box.setDefaultButton(toButton(defaultAnswer));
+        keepCaptionWhole(box);
         return fromButton(static_cast<QMessageBox::StandardButton>(box.exec()));
     }
 
