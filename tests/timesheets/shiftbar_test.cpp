@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -42,40 +43,32 @@ class ShiftBarTest : public TimesheetsTest {
         TimesheetsTest::SetUp();
         host.screen = QSize(800, 600);
     }
+
+    // Opens the window with `open` and clicks its bar while it is shown.
+    template <typename Window>
+    void expectShiftOnceOpen(Window& w, QWidget* pane, const std::function<void()>& open) {
+        bool ran = false;
+        whenModal([&](QWidget*) {
+            ran = true;
+            expectClicksOnScreenShift(w.hScrollShiftForm, pane);
+            w.imgEsci->click();
+        });
+        open();
+        EXPECT_TRUE(ran);
+    }
 };
 
 TEST_F(ShiftBarTest, AClickOnTheVisiblePartOfTheBarShiftsEachTimeSheet) {
     {
         frmMandatoAttivita w;
-        bool ran = false;
-        whenModal([&](QWidget*) {
-            ran = true;
-            expectClicksOnScreenShift(w.hScrollShiftForm, w.picMandatoAttivita);
-            w.imgEsci->click();
-        });
-        w.execute(QString(), QString());
-        EXPECT_TRUE(ran);
+        expectShiftOnceOpen(w, w.picMandatoAttivita, [&] { w.execute(QString(), QString()); });
     }
     {
         frmMandatoLumo03 w;
-        bool ran = false;
-        whenModal([&](QWidget*) {
-            ran = true;
-            expectClicksOnScreenShift(w.hScrollShiftForm, w.picMandatoAttivita);
-            w.imgEsci->click();
-        });
-        w.execute();
-        EXPECT_TRUE(ran);
+        expectShiftOnceOpen(w, w.picMandatoAttivita, [&] { w.execute(); });
     }
     {
         frmMandatoLumoXL w;
-        bool ran = false;
-        whenModal([&](QWidget*) {
-            ran = true;
-            expectClicksOnScreenShift(w.hScrollShiftForm, w.picMandato);
-            w.imgEsci->click();
-        });
-        w.execute();
-        EXPECT_TRUE(ran);
+        expectShiftOnceOpen(w, w.picMandato, [&] { w.execute(); });
     }
 }
