@@ -202,6 +202,8 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
 void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
     // Cleared or another entry loaded: a kept number belongs to no entry now.
     m_numero.libera();
+    // Shown only beside a hot-line entry's duration.
+    lblCronoHL->hide();
     step([&] { txtDataMandato->setText(hostInfo().now().date().toString(u"ddMMyy"_s)); });
     step([&] {
         txtDescrizione->clear();

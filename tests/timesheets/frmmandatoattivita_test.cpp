@@ -580,6 +580,26 @@ TEST_F(FrmMandatoAttivitaTest, PastedTextObeysTheFieldsRules) {
     w.execute(QString(), QString());
 }
 
+TEST_F(FrmMandatoAttivitaTest, TheDurationLabelGoesWithTheHotLineEntry) {
+    frmMandatoAttivita w;
+    bool ran = false;
+    whenModal([&](QWidget*) {
+        ran = true;
+        w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
+        typeText(w.txtMandato, u"1000001"_s);
+        leave(w.txtMandato, w.txtDataMandato);
+        EXPECT_TRUE(w.lblCronoHL->isVisibleTo(&w));
+        // "Nuovo": no entry shown, no duration label.
+        w.imgNuovoMandato->click();
+        QApplication::processEvents();
+        EXPECT_EQ(w.txtMandato->text(), QString());
+        EXPECT_FALSE(w.lblCronoHL->isVisibleTo(&w));
+        w.imgEsci->click();
+    });
+    w.execute(QString(), QString());
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(FrmMandatoAttivitaTest, NuovoEmptiesTheWorkOrderAndARetryKeepsTheBackOfficesNumber) {
     setCounter(u"mandatiNA"_s, 5000200);
     RecordingLauncher windows;
