@@ -95,8 +95,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
 frmMain::~frmMain() = default;
 
 void frmMain::buildPanels() {
-    const QPixmap command = style()->standardIcon(QStyle::SP_CommandLink).pixmap(tw(390), tw(390));
-    const QPixmap exit = style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(tw(390), tw(390));
+    const QPixmap command = commandIcon(QStyle::SP_CommandLink).pixmap(tw(390), tw(390));
+    const QPixmap exit = commandIcon(QStyle::SP_DialogCloseButton).pixmap(tw(390), tw(390));
 
     picNewLinks = makePane(QStringLiteral("picNewLinks"), this, twRect(0, 120, 3615, 4875));
     const struct {

@@ -22,6 +22,16 @@ QLabel* DialogFrame::addCommandLabel(const QString& name, const QString& text, i
     return makeLabel(name, text, m_buttonColumn, x, y, buttonLabelFont());
 }
 
+void DialogFrame::addEsciConferma(CommandImage*& imgEsci, QLabel*& lblBtnEsci, CommandImage*& imgConferma,
+                                  QLabel*& lblBtnConferma, int confermaTop) {
+    imgEsci = addCommand(QStringLiteral("imgEsci"), 240, 120, commandIcon(QStyle::SP_DialogCancelButton));
+    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
+    imgConferma = addCommand(QStringLiteral("imgConferma"), 240, confermaTop,
+                             commandIcon(QStyle::SP_DialogApplyButton));
+    lblBtnConferma =
+        addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, confermaTop + 480);
+}
+
 CommandLabel* DialogFrame::addClickableLabel(const QString& name, const QString& text, int x, int y) {
     return makeCommandLabel(name, text, m_buttonColumn, x, y);
 }

@@ -34,6 +34,10 @@ class DialogFrame : public FixedDialog {
     QLabel* addCommandLabel(const QString& name, const QString& text, int x, int y);
     // The same, reacting to a click like a command image.
     CommandLabel* addClickableLabel(const QString& name, const QString& text, int x, int y);
+    // The column's usual head: "Esci" at its top and "Conferma" under it, its
+    // image at confermaTop (twips) and its caption 480 twips lower.
+    void addEsciConferma(CommandImage*& imgEsci, QLabel*& lblBtnEsci, CommandImage*& imgConferma,
+                         QLabel*& lblBtnConferma, int confermaTop = 960);
     // A command's caption centred across the whole column at y (twips),
     // wrapping onto a second line.
     QLabel* addCommandCaption(const QString& name, const QString& text, int y);

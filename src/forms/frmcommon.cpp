@@ -3,8 +3,10 @@
 #include "forms/fieldwidgets.h"
 #include "platform/hostinfo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -173,6 +175,16 @@ QPlainTextEdit* placeMultiLineBox(QPlainTextEdit* box, const QString& name, cons
     box->setFont(textBoxFont());
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return box;
+}
+
+const QIcon& commandIcon(QStyle::StandardPixmap which) {
+    static QHash<int, QIcon> icons;
+    if (icons.isEmpty())
+        QObject::connect(qApp, &QObject::destroyed, [] { icons.clear(); });
+    auto it = icons.find(which);
+    if (it == icons.end())
+        it = icons.insert(which, QApplication::style()->standardIcon(which));
+    return *it;
 }
 
 CommandImage* makeCommandImage(const QString& name, QWidget* parent, int x, int y, const QIcon& icon) {

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QRect>
+#include <QStyle>
 #include <QVector>
 
 class QComboBox;
@@ -85,6 +86,10 @@ QPlainTextEdit* makeMultiLineBox(const QString& name, QWidget* parent, const QRe
 // Names and places a multi-line box made by the caller (a box of its own
 // kind) as makeMultiLineBox does.
 QPlainTextEdit* placeMultiLineBox(QPlainTextEdit* box, const QString& name, const QRect& geometry);
+// The style's standard picture for a command image, made once for the run:
+// every window draws its pixmaps from the same icon, so they are shared
+// instead of made and cached anew at every opening.
+const QIcon& commandIcon(QStyle::StandardPixmap which);
 // A command image at x, y (twips), 390 x 390 twips.
 CommandImage* makeCommandImage(const QString& name, QWidget* parent, int x, int y, const QIcon& icon);
 // A command image at x, y (twips) with its caption centred under it, as the

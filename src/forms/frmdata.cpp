@@ -17,12 +17,7 @@ frmData::frmData(QWidget* parent)
     installKeyFilter(txtDataInizio, KeyRule::Data);
 
     picBottons = makeButtonColumn(twipsRect(6000, 120, 975, 1695));
-    imgEsci =
-        addCommand(QStringLiteral("imgEsci"), 240, 120, style()->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
-    imgConferma = addCommand(QStringLiteral("imgConferma"), 240, 960,
-                             style()->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1440);
+    addEsciConferma(imgEsci, lblBtnEsci, imgConferma, lblBtnConferma);
 
     connect(imgConferma, &CommandImage::clicked, this, &frmData::imgConferma_Click);
     connect(imgEsci, &CommandImage::clicked, this, &frmData::imgEsci_Click);

@@ -17,20 +17,13 @@ frmText::frmText(QWidget* parent)
     installKeyFilter(txtText, KeyRule::Pipe);
 
     picBottons = makeButtonColumn(twipsRect(10320, 120, 975, 7935));
-    QStyle* st = style();
-    imgEsci =
-        addCommand(QStringLiteral("imgEsci"), 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
-    imgConferma =
-        addCommand(QStringLiteral("imgConferma"), 240, 1320, st->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1800);
+    addEsciConferma(imgEsci, lblBtnEsci, imgConferma, lblBtnConferma, 1320);
     imgAllegaDocumenti = addCommand(QStringLiteral("imgAllegaDocumenti"), 240, 2400,
-                                    st->standardIcon(QStyle::SP_FileDialogContentsView));
+                                    commandIcon(QStyle::SP_FileDialogContentsView));
     lblbtnAllega = addCommandLabel(QStringLiteral("lblbtnAllega"), QStringLiteral("Incolla"), 180, 2880);
     lblBtnAllegaDocumenti =
         addCommandLabel(QStringLiteral("lblBtnAllegaDocumenti"), QStringLiteral("Appunti"), 120, 3060);
-    imgAllegaFile =
-        addCommand(QStringLiteral("imgAllegaFile"), 240, 3420, st->standardIcon(QStyle::SP_FileIcon));
+    imgAllegaFile = addCommand(QStringLiteral("imgAllegaFile"), 240, 3420, commandIcon(QStyle::SP_FileIcon));
     lblBtnAllegaFile =
         addCommandLabel(QStringLiteral("lblBtnAllegaFile"), QStringLiteral("Allega File"), 60, 3900);
 

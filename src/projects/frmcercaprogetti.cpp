@@ -36,9 +36,8 @@ frmCercaProgetti::frmCercaProgetti(QWidget* parent)
     setTypedMaxLength(txtCodiceDitta, 3);
     txtDescrizioneDitta =
         makeTextBox(QStringLiteral("txtDescrizioneDitta"), picSearchProjects, twipsRect(960, 0, 7575, 405));
-    QStyle* st = style();
     imgCercaProgetto = makeCommandImage(QStringLiteral("imgCercaProgetto"), picSearchProjects, 8760, 0,
-                                        st->standardIcon(QStyle::SP_FileDialogContentsView));
+                                        commandIcon(QStyle::SP_FileDialogContentsView));
 
     picStatoProgetto =
         makePane(QStringLiteral("picStatoProgetto"), picSearchProjects, twipsRect(480, 600, 6135, 375));
@@ -84,12 +83,7 @@ frmCercaProgetti::frmCercaProgetti(QWidget* parent)
     lstProgetti->setProperty(kNoLeaveCheckProperty, true);
 
     picBottons = makeButtonColumn(twipsRect(9360, 120, 975, 5175));
-    imgEsci =
-        addCommand(QStringLiteral("imgEsci"), 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
-    imgConferma =
-        addCommand(QStringLiteral("imgConferma"), 240, 960, st->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1440);
+    addEsciConferma(imgEsci, lblBtnEsci, imgConferma, lblBtnConferma);
 
     // The floating company list lies over the window, out of sight until it
     // has entries.

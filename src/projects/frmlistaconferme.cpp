@@ -18,13 +18,7 @@ frmListaConferme::frmListaConferme(QWidget* parent)
     lstConferme->setProperty(kNoLeaveCheckProperty, true);
 
     picBottons = makeButtonColumn(twipsRect(12480, 120, 975, 3735));
-    QStyle* st = style();
-    imgEsci =
-        addCommand(QStringLiteral("imgEsci"), 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
-    imgConferma =
-        addCommand(QStringLiteral("imgConferma"), 240, 960, st->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1440);
+    addEsciConferma(imgEsci, lblBtnEsci, imgConferma, lblBtnConferma);
 
     makeShiftBar(3960, 13455);
     setShiftedPanes({picConferme}, picConferme->width() / 4);

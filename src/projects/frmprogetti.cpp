@@ -58,19 +58,6 @@ QString today() {
     return hostInfo().now().date().toString(kDataFormat);
 }
 
-// The command images are the same in every editor: each icon is made once,
-// so the pixmaps drawn from it are shared instead of made and cached anew at
-// every opening. They go with the application.
-const QIcon& sharedIcon(QStyle::StandardPixmap which) {
-    static QHash<int, QIcon> icons;
-    if (icons.isEmpty())
-        QObject::connect(qApp, &QObject::destroyed, [] { icons.clear(); });
-    auto it = icons.find(which);
-    if (it == icons.end())
-        it = icons.insert(which, QApplication::style()->standardIcon(which));
-    return *it;
-}
-
 using progetti::halfEven;
 using progetti::wholeOf;
 
@@ -197,7 +184,7 @@ void frmProgetti::buildLayout() {
     txtNote = makeMultiLineBox(QStringLiteral("txtNote"), picNote, twipsRect(1920, 90, 8655, 1215));
     txtNote->setTabChangesFocus(true);
     imgEspandiNoteAttivita = makeCommandImage(QStringLiteral("imgEspandiNoteAttivita"), picNote, 10620, 90,
-                                              sharedIcon(QStyle::SP_FileDialogDetailedView));
+                                              commandIcon(QStyle::SP_FileDialogDetailedView));
 
     picGestori = makePane(QStringLiteral("picGestori"), this, twipsRect(0, 3240, 11055, 540));
     makeLabel(QStringLiteral("lblGestori"), QStringLiteral("Capo Progetto"), picGestori, 120, 180, caption);
@@ -210,7 +197,7 @@ void frmProgetti::buildLayout() {
     bold.setBold(true);
     txtConferma->setFont(bold);
     imgCercaConferme = makeCommandImage(QStringLiteral("imgCercaConferme"), picConferma, 3600, 75,
-                                        sharedIcon(QStyle::SP_FileDialogContentsView));
+                                        commandIcon(QStyle::SP_FileDialogContentsView));
 
     picDataConsegna = makePane(QStringLiteral("picDataConsegna"), this, twipsRect(-120, 3720, 4095, 540));
     makeLabel(QStringLiteral("lblDataConsegna"), QStringLiteral("Data Consegna"), picDataConsegna, 240, 150,
@@ -243,12 +230,8 @@ void frmProgetti::buildLayout() {
         makeTextBox(QStringLiteral("txtDataRichiesta"), picDataRichiesta, twipsRect(1680, 75, 1215, 345));
 
     picBottons = makeButtonColumn(twipsRect(11160, 120, 975, 4695));
-    imgEsci = addCommand(QStringLiteral("imgEsci"), 240, 120, sharedIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
-    imgConferma =
-        addCommand(QStringLiteral("imgConferma"), 240, 960, sharedIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1440);
-    imgCancella = addCommand(QStringLiteral("imgCancella"), 240, 1800, sharedIcon(QStyle::SP_TrashIcon));
+    addEsciConferma(imgEsci, lblBtnEsci, imgConferma, lblBtnConferma);
+    imgCancella = addCommand(QStringLiteral("imgCancella"), 240, 1800, commandIcon(QStyle::SP_TrashIcon));
     lblBtnElimina = addCommandLabel(QStringLiteral("lblBtnElimina"), QStringLiteral("Elimina"), 180, 2280);
 
     picConsuntivo = makePane(QStringLiteral("picConsuntivo"), this, twipsRect(0, 4920, 12135, 3915));

@@ -43,12 +43,11 @@ frmChiusuraAttivita::frmChiusuraAttivita(QWidget* parent)
     setTypedMaxLength(txtDataStatoAttivita, 10);
 
     makeButtonColumn(twipsRect(4350, 0, 1050, 2160));
-    QStyle* st = style();
-    imgEsci = addCommand(u"imgEsci"_s, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    imgEsci = addCommand(u"imgEsci"_s, 330, 120, commandIcon(QStyle::SP_DialogCloseButton));
     // The captions, centred across the column, react like their images.
     lblEsci = addClickableLabel(u"lblEsci"_s, u"Esci"_s, 0, 540);
     lblEsci->setGeometry(twipsRect(0, 540, 1050, 240));
-    imgConferma = addCommand(u"imgConferma"_s, 330, 1080, st->standardIcon(QStyle::SP_DialogApplyButton));
+    imgConferma = addCommand(u"imgConferma"_s, 330, 1080, commandIcon(QStyle::SP_DialogApplyButton));
     lblBtnConferma = addClickableLabel(u"lblBtnConferma"_s, u"Conferma"_s, 0, 1500);
     lblBtnConferma->setGeometry(twipsRect(0, 1500, 1050, 240));
 

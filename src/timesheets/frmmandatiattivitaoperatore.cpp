@@ -36,10 +36,9 @@ frmMandatiAttivitaOperatore::frmMandatiAttivitaOperatore(QWidget* parent)
     lstMandatiAttivitaOperatore->viewport()->installEventFilter(this);
 
     picBottons = makeButtonColumn(twipsRect(5250, 0, 1050, 5130));
-    QStyle* st = style();
-    imgEsci = addCommand(u"imgEsci"_s, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    imgEsci = addCommand(u"imgEsci"_s, 330, 120, commandIcon(QStyle::SP_DialogCloseButton));
     addCommandLabel(u"lblBtnEsci"_s, u"Esci"_s, 360, 540);
-    imgConferma = addCommand(u"imgConferma"_s, 330, 1080, st->standardIcon(QStyle::SP_DialogApplyButton));
+    imgConferma = addCommand(u"imgConferma"_s, 330, 1080, commandIcon(QStyle::SP_DialogApplyButton));
     addCommandLabel(u"lblBtnConferma"_s, u"Conferma"_s, 180, 1500);
 
     // The shift bar of small screens is never offered here.

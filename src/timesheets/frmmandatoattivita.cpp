@@ -35,7 +35,6 @@ frmMandatoAttivita::frmMandatoAttivita(QWidget* parent)
 }
 
 void frmMandatoAttivita::creaControlli() {
-    QStyle* st = style();
 
     // The data panel; its groups top to bottom.
     picMandatoAttivita = makePane(u"picMandatoAttivita"_s, this, twipsRect(0, 0, 12855, 7530));
@@ -50,7 +49,7 @@ void frmMandatoAttivita::creaControlli() {
     makeLabel(u"lblMandato"_s, u"N° Mandato"_s, g, 60, 45, buttonLabelFont());
     txtMandato = makeTextBox(u"txtMandato"_s, g, 60, 285, 1500);
     imgCercaMandatiOperatore = makeCommandImage(u"imgCercaMandatiOperatore"_s, g, 1650, 250,
-                                                st->standardIcon(QStyle::SP_FileDialogContentsView));
+                                                commandIcon(QStyle::SP_FileDialogContentsView));
 
     g = makePane(u"picDataMandato"_s, p, twipsRect(5640, 60, 1500, kAltezzaGruppo));
     makeLabel(u"lblDataMandato"_s, u"Data Intervento"_s, g, 60, 45, buttonLabelFont());
@@ -72,8 +71,8 @@ void frmMandatoAttivita::creaControlli() {
     g = makePane(u"picProgetto"_s, p, twipsRect(60, 810, 8955, kAltezzaGruppo));
     makeLabel(u"lblProgetto"_s, u"Archivio Progetti"_s, g, 60, 45, buttonLabelFont());
     cmbProgetti = makeCombo(u"cmbProgetti"_s, g, 60, 285, 8355);
-    imgCercaProgetto = makeCommandImage(u"imgCercaProgetto"_s, g, 8505, 250,
-                                        st->standardIcon(QStyle::SP_FileDialogContentsView));
+    imgCercaProgetto =
+        makeCommandImage(u"imgCercaProgetto"_s, g, 8505, 250, commandIcon(QStyle::SP_FileDialogContentsView));
 
     g = makePane(u"picLumo03"_s, p, twipsRect(9075, 810, 1500, kAltezzaGruppo));
     makeLabel(u"lblIdLumo03"_s, u"N° ODL"_s, g, 60, 45, buttonLabelFont());
@@ -84,7 +83,7 @@ void frmMandatoAttivita::creaControlli() {
     txtIdattivita = makeTextBox(u"txtIdattivita"_s, picAttivita, 60, 285, 1500);
     txtIdattivita->setEnabled(false);
     imgCercaAttivitaProgetto = makeCommandImage(u"imgCercaAttivitaProgetto"_s, picAttivita, 1650, 250,
-                                                st->standardIcon(QStyle::SP_FileDialogContentsView));
+                                                commandIcon(QStyle::SP_FileDialogContentsView));
 
     // Hours, call-out fee and travel: each section shows only where the
     // back office allows it.
@@ -128,7 +127,7 @@ void frmMandatoAttivita::creaControlli() {
     txtNote = makeMultiLineBox(u"txtNote"_s, g, twipsRect(60, 285, 5700, 1740));
     txtNote->setTabChangesFocus(true);
     imgEspandiNotaMandato = makeCommandImage(u"imgEspandiNotaMandato"_s, g, 5865, 285,
-                                             st->standardIcon(QStyle::SP_FileDialogDetailedView));
+                                             commandIcon(QStyle::SP_FileDialogDetailedView));
 
     // Travel.
     g = makePane(u"picPartenza"_s, p, twipsRect(60, 4500, 4200, kAltezzaGruppo));
@@ -191,15 +190,14 @@ void frmMandatoAttivita::creaControlli() {
 
     // The command column.
     picBottoniAttivita = makeButtonColumn(twipsRect(12900, 0, 1050, 7530), u"picBottoniAttivita"_s);
-    imgEsci = addCommand(u"imgEsci"_s, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    imgEsci = addCommand(u"imgEsci"_s, 330, 120, commandIcon(QStyle::SP_DialogCloseButton));
     addCommandCaption(u"lblEsci"_s, u"Esci"_s, 540);
-    imgNuovoMandato = addCommand(u"imgNuovoMandato"_s, 330, 1080, st->standardIcon(QStyle::SP_FileIcon));
+    imgNuovoMandato = addCommand(u"imgNuovoMandato"_s, 330, 1080, commandIcon(QStyle::SP_FileIcon));
     addCommandCaption(u"lblNuovoMandato"_s, u"Nuovo Mandato"_s, 1500);
     imgAggiornaMandato =
-        addCommand(u"imgAggiornaMandato"_s, 330, 2160, st->standardIcon(QStyle::SP_DialogSaveButton));
+        addCommand(u"imgAggiornaMandato"_s, 330, 2160, commandIcon(QStyle::SP_DialogSaveButton));
     addCommandCaption(u"lblAggiornaMandato"_s, u"Aggiorna Mandato"_s, 2580);
-    imgCancellaMandato =
-        addCommand(u"imgCancellaMandato"_s, 330, 3240, st->standardIcon(QStyle::SP_TrashIcon));
+    imgCancellaMandato = addCommand(u"imgCancellaMandato"_s, 330, 3240, commandIcon(QStyle::SP_TrashIcon));
     addCommandCaption(u"lblCancellaMandato"_s, u"Cancella Mandato"_s, 3660);
 
     // The title pick list lies outside the window until it is wanted.

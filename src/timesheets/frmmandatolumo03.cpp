@@ -63,7 +63,6 @@ frmMandatoLumo03::frmMandatoLumo03(QWidget* parent)
 }
 
 void frmMandatoLumo03::creaControlli() {
-    QStyle* st = style();
 
     picMandatoAttivita = makePane(u"picMandatoAttivita"_s, this, twipsRect(0, 0, 12975, 6120));
     picMandatoAttivita->setAutoFillBackground(false);
@@ -77,7 +76,7 @@ void frmMandatoLumo03::creaControlli() {
     makeLabel(u"lblMandato"_s, u"Archivio Mandato"_s, g, 60, 45, buttonLabelFont());
     txtMandato = makeTextBox(u"txtMandato"_s, g, 60, 285, 1500);
     imgCercaMandatiLumo03 = makeCommandImage(u"imgCercaMandatiLumo03"_s, g, 1650, 250,
-                                             st->standardIcon(QStyle::SP_FileDialogContentsView));
+                                             commandIcon(QStyle::SP_FileDialogContentsView));
 
     g = makePane(u"picDataMandato"_s, p, twipsRect(5640, 60, 1500, kAltezzaGruppo));
     makeLabel(u"lblDataMandato"_s, u"Data Intervento"_s, g, 60, 45, buttonLabelFont());
@@ -118,7 +117,7 @@ void frmMandatoLumo03::creaControlli() {
     txtNote->setTabChangesFocus(true);
     txtNote->setEnabled(false);
     imgEspandiNotaMandato = makeCommandImage(u"imgEspandiNotaMandato"_s, g, 6000, 285,
-                                             st->standardIcon(QStyle::SP_FileDialogDetailedView));
+                                             commandIcon(QStyle::SP_FileDialogDetailedView));
 
     // Travel.
     g = makePane(u"picPartenza"_s, p, twipsRect(60, 4650, 4200, kAltezzaGruppo));
@@ -150,15 +149,14 @@ void frmMandatoLumo03::creaControlli() {
 
     // The command column.
     picBottoniAttivita = makeButtonColumn(twipsRect(12975, 0, 1020, 6120), u"picBottoniAttivita"_s);
-    imgEsci = addCommand(u"imgEsci"_s, 315, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    imgEsci = addCommand(u"imgEsci"_s, 315, 120, commandIcon(QStyle::SP_DialogCloseButton));
     addCommandCaption(u"lblEsci"_s, u"Esci"_s, 540);
-    imgNuovoMandato = addCommand(u"imgNuovoMandato"_s, 315, 1080, st->standardIcon(QStyle::SP_FileIcon));
+    imgNuovoMandato = addCommand(u"imgNuovoMandato"_s, 315, 1080, commandIcon(QStyle::SP_FileIcon));
     addCommandCaption(u"lblNuovoMandato"_s, u"Nuovo Mandato"_s, 1500);
     imgAggiornaMandato =
-        addCommand(u"imgAggiornaMandato"_s, 315, 2160, st->standardIcon(QStyle::SP_DialogSaveButton));
+        addCommand(u"imgAggiornaMandato"_s, 315, 2160, commandIcon(QStyle::SP_DialogSaveButton));
     addCommandCaption(u"lblAggiornaMandato"_s, u"Aggiorna Mandato"_s, 2580);
-    imgCancellaMandato =
-        addCommand(u"imgCancellaMandato"_s, 315, 3240, st->standardIcon(QStyle::SP_TrashIcon));
+    imgCancellaMandato = addCommand(u"imgCancellaMandato"_s, 315, 3240, commandIcon(QStyle::SP_TrashIcon));
     addCommandCaption(u"lblCancellaMandato"_s, u"Cancella Mandato"_s, 3660);
 
     makeShiftBar(6120, 13995);

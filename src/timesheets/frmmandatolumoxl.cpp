@@ -51,7 +51,6 @@ frmMandatoLumoXL::frmMandatoLumoXL(QWidget* parent)
 }
 
 void frmMandatoLumoXL::creaControlli() {
-    QStyle* st = style();
 
     // The request.
     picAttivita = makePane(u"picAttivita"_s, this, twipsRect(0, 0, 12015, 1380));
@@ -72,7 +71,7 @@ void frmMandatoLumoXL::creaControlli() {
     txtDescrizioneLumoXL = makeMultiLineBox(u"txtDescrizioneLumoXL"_s, g, twipsRect(60, 285, 5580, 915));
     txtDescrizioneLumoXL->setEnabled(false);
     imgEspandDescrizioneAttivita = makeCommandImage(u"imgEspandDescrizioneAttivita"_s, g, 5700, 285,
-                                                    st->standardIcon(QStyle::SP_FileDialogDetailedView));
+                                                    commandIcon(QStyle::SP_FileDialogDetailedView));
 
     // The intervention.
     picMandato = makePane(u"picMandato"_s, this, twipsRect(0, 1410, 12015, 3840));
@@ -103,7 +102,7 @@ void frmMandatoLumoXL::creaControlli() {
     txtNote = makeMultiLineBox(u"txtNote"_s, g, twipsRect(60, 285, 5220, 1155));
     txtNote->setTabChangesFocus(true);
     imgEspandiNotaLumoXL = makeCommandImage(u"imgEspandiNotaLumoXL"_s, g, 5385, 285,
-                                            st->standardIcon(QStyle::SP_FileDialogDetailedView));
+                                            commandIcon(QStyle::SP_FileDialogDetailedView));
 
     g = makePane(u"picPartenza"_s, p, twipsRect(60, 2370, 4200, kAltezzaGruppo));
     makeLabel(u"lblPartenza"_s, u"Partenza"_s, g, 60, 45, buttonLabelFont());
@@ -190,7 +189,7 @@ void frmMandatoLumoXL::creaControlli() {
     picBottoniAttivita = makeButtonColumn(twipsRect(12015, 0, 1035, 8160), u"picBottoniAttivita"_s);
     auto comando = [&](CommandImage*& img, const QString& nome, const QString& testo, int y,
                        QStyle::StandardPixmap icona) {
-        img = addCommand(nome, 315, y, st->standardIcon(icona));
+        img = addCommand(nome, 315, y, commandIcon(icona));
         addCommandCaption(u"lbl"_s + nome.mid(3), testo, y + 420);
     };
     comando(imgEsci, u"imgEsci"_s, u"Esci"_s, 120, QStyle::SP_DialogCloseButton);

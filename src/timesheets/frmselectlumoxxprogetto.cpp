@@ -51,10 +51,9 @@ frmSelectLumoXXProgetto::frmSelectLumoXXProgetto(QWidget* parent)
     lstLumoXX->viewport()->installEventFilter(this);
 
     picBottons = makeButtonColumn(twipsRect(10200, 0, 1050, 5130));
-    QStyle* st = style();
-    imgEsci = addCommand(u"imgEsci"_s, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    imgEsci = addCommand(u"imgEsci"_s, 330, 120, commandIcon(QStyle::SP_DialogCloseButton));
     addCommandLabel(u"lblBtnEsci"_s, u"Esci"_s, 360, 540);
-    imgConferma = addCommand(u"imgConferma"_s, 330, 1080, st->standardIcon(QStyle::SP_DialogApplyButton));
+    imgConferma = addCommand(u"imgConferma"_s, 330, 1080, commandIcon(QStyle::SP_DialogApplyButton));
     addCommandLabel(u"lblBtnConferma"_s, u"Conferma"_s, 180, 1500);
 
     makeShiftBar(5130, 11250);

@@ -71,7 +71,6 @@ FormScansione::FormScansione(QWidget* parent)
     PctButtons = makeButtonColumn(twipsRect(9600, 0, 2400, 8100), QStringLiteral("PctButtons"));
     Picture1 = makePane(QStringLiteral("Picture1"), this, twipsRect(0, 8100, 12000, 900));
 
-    QStyle* st = style();
     struct Pulsante {
         int index;
         const char* caption;
@@ -96,8 +95,8 @@ FormScansione::FormScansione(QWidget* parent)
     };
     for (const Pulsante& p : pulsanti) {
         if (p.x >= 0) {
-            CommandImage* image = makeCommandImage(nomeIndice("ImgButtons", p.index), p.area, p.x, p.y,
-                                                   st->standardIcon(p.icon));
+            CommandImage* image =
+                makeCommandImage(nomeIndice("ImgButtons", p.index), p.area, p.x, p.y, commandIcon(p.icon));
             ImgButtons.insert(p.index, image);
             connect(image, &CommandImage::clicked, this, [this, i = p.index] { command(i); });
         }

@@ -27,13 +27,7 @@ frmAnnotazioneCondivisa::frmAnnotazioneCondivisa(QWidget* parent)
     txtCurrent->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     picBottons = makeButtonColumn(twipsRect(9105, 120, 975, 7335));
-    QStyle* st = style();
-    imgEsci =
-        addCommand(QStringLiteral("imgEsci"), 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
-    imgConferma =
-        addCommand(QStringLiteral("imgConferma"), 240, 1320, st->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1800);
+    addEsciConferma(imgEsci, lblBtnEsci, imgConferma, lblBtnConferma, 1320);
 
     connect(imgConferma, &CommandImage::clicked, this, &frmAnnotazioneCondivisa::imgConferma_Click);
     connect(imgEsci, &CommandImage::clicked, this, &frmAnnotazioneCondivisa::imgEsci_Click);

@@ -56,7 +56,6 @@ bool movesSelection(int key) {
 
 frmCercaOfferte::frmCercaOfferte(QWidget* parent)
     : DialogFrame(u"frmCercaOfferte"_s, u"OFFERTE"_s, {12615, 7215}, parent) {
-    QStyle* st = style();
 
     picCercaOfferte = makePane(u"picCercaOfferte"_s, this, twipsRect(0, 120, 11505, 6975));
     txtCodiceDitta = makeTextBox(u"txtCodiceDitta"_s, picCercaOfferte, twipsRect(120, 0, 615, 405));
@@ -64,7 +63,7 @@ frmCercaOfferte::frmCercaOfferte(QWidget* parent)
     txtDescrizioneDitta =
         makeTextBox(u"txtDescrizioneDitta"_s, picCercaOfferte, twipsRect(840, 0, 9735, 405));
     imgCercaOfferteDitta = makeCommandImage(u"imgCercaOfferteDitta"_s, picCercaOfferte, 10800, 0,
-                                            st->standardIcon(QStyle::SP_FileDialogContentsView));
+                                            commandIcon(QStyle::SP_FileDialogContentsView));
 
     picStatoLumo03 = makePane(u"picStatoLumo03"_s, picCercaOfferte, twipsRect(120, 600, 7095, 375));
     lblStatoLumo03 =
@@ -86,7 +85,7 @@ frmCercaOfferte::frmCercaOfferte(QWidget* parent)
     lblIdLumo03->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtIdLumo03 = makeTextBox(u"txtIdLumo03"_s, picCercaOfferte, twipsRect(8640, 585, 1335, 405));
     imgCercaOffertaByID = makeCommandImage(u"imgCercaOffertaByID"_s, picCercaOfferte, 10080, 585,
-                                           st->standardIcon(QStyle::SP_FileDialogContentsView));
+                                           commandIcon(QStyle::SP_FileDialogContentsView));
 
     lstOfferte = makeListView(u"lstOfferte"_s, picCercaOfferte, twipsRect(120, 1200, 11265, 5655));
     lstOfferte->header()->setSectionsClickable(true);
@@ -94,9 +93,9 @@ frmCercaOfferte::frmCercaOfferte(QWidget* parent)
     lstOfferte->setProperty(kNoLeaveCheckProperty, true);
 
     picBottons = makeButtonColumn(twipsRect(11640, 120, 975, 6975));
-    imgEsci = addCommand(u"imgEsci"_s, 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
+    imgEsci = addCommand(u"imgEsci"_s, 240, 120, commandIcon(QStyle::SP_DialogCancelButton));
     lblBtnEsci = addCommandLabel(u"lblBtnEsci"_s, u"Esci"_s, 240, 600);
-    imgConferma = addCommand(u"imgConferma"_s, 240, 960, st->standardIcon(QStyle::SP_DialogSaveButton));
+    imgConferma = addCommand(u"imgConferma"_s, 240, 960, commandIcon(QStyle::SP_DialogSaveButton));
     lblBtnConferma = addCommandLabel(u"lblBtnConferma"_s, u"PDF"_s, 270, 1440);
 
     // The company drop-down lies over the window, out of sight until a name

@@ -55,13 +55,7 @@ frmIstruzioniSpedizioneLumo03::frmIstruzioniSpedizioneLumo03(QWidget* parent)
     installKeyFilter(txtDataSpedizione, KeyRule::Data);
 
     picBottons = makeButtonColumn(twipsRect(6345, 120, 975, 3375));
-    QStyle* st = style();
-    imgEsci =
-        addCommand(QStringLiteral("imgEsci"), 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
-    imgConferma =
-        addCommand(QStringLiteral("imgConferma"), 240, 1320, st->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1800);
+    addEsciConferma(imgEsci, lblBtnEsci, imgConferma, lblBtnConferma, 1320);
 
     connect(optLibera, &QRadioButton::clicked, this, [this] { mostraDataConcordata(false); });
     connect(optConcordata, &QRadioButton::clicked, this, [this] { mostraDataConcordata(true); });

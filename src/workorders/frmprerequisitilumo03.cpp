@@ -25,13 +25,7 @@ frmPrerequisitiLumo03::frmPrerequisitiLumo03(QWidget* parent)
     txtPrerequisiti->setTabChangesFocus(true);
 
     picBottons = makeButtonColumn(twipsRect(8625, 120, 975, 5895));
-    QStyle* st = style();
-    imgEsci =
-        addCommand(QStringLiteral("imgEsci"), 240, 120, st->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
-    imgConferma =
-        addCommand(QStringLiteral("imgConferma"), 240, 1320, st->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1800);
+    addEsciConferma(imgEsci, lblBtnEsci, imgConferma, lblBtnConferma, 1320);
 
     connect(imgConferma, &CommandImage::clicked, this, &frmPrerequisitiLumo03::imgConferma_Click);
     connect(imgEsci, &CommandImage::clicked, this, &frmPrerequisitiLumo03::imgEsci_Click);

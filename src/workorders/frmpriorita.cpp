@@ -71,12 +71,11 @@ frmPriorita::frmPriorita(QWidget* parent)
     lswElencoODL->viewport()->setMouseTracking(true);
     lswElencoODL->viewport()->installEventFilter(this);
 
-    QStyle* st = style();
     imgSpostaSU =
-        makeCommandImage(u"imgSpostaSU"_s, picPriorita, 9585, 2280, st->standardIcon(QStyle::SP_ArrowUp));
+        makeCommandImage(u"imgSpostaSU"_s, picPriorita, 9585, 2280, commandIcon(QStyle::SP_ArrowUp));
     imgSpostaSU->setToolTip(u"Aumenta la priorita'"_s);
     imgSpostaGIU =
-        makeCommandImage(u"imgSpostaGIU"_s, picPriorita, 9585, 2880, st->standardIcon(QStyle::SP_ArrowDown));
+        makeCommandImage(u"imgSpostaGIU"_s, picPriorita, 9585, 2880, commandIcon(QStyle::SP_ArrowDown));
     imgSpostaGIU->setToolTip(u"Diminuisci la priorita'"_s);
 
     lblDescrizioneODL = makeLabel(u"lblDescrizioneODL"_s, QString(), picPriorita, 120, 5745, textBoxFont());
@@ -85,9 +84,9 @@ frmPriorita::frmPriorita(QWidget* parent)
     lblDescrizioneODL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     picBottons = makeButtonColumn(twipsRect(10200, 0, 1050, 6720));
-    imgEsci = addCommand(u"imgEsci"_s, 330, 120, st->standardIcon(QStyle::SP_DialogCloseButton));
+    imgEsci = addCommand(u"imgEsci"_s, 330, 120, commandIcon(QStyle::SP_DialogCloseButton));
     lblBtnEsci = addCommandLabel(u"lblBtnEsci"_s, u"Esci"_s, 360, 540);
-    imgConferma = addCommand(u"imgConferma"_s, 330, 1080, st->standardIcon(QStyle::SP_DialogApplyButton));
+    imgConferma = addCommand(u"imgConferma"_s, 330, 1080, commandIcon(QStyle::SP_DialogApplyButton));
     // The caption of Conferma reacts like its image.
     lblBtnConferma = addClickableLabel(u"lblBtnConferma"_s, u"Conferma"_s, 180, 1500);
 

@@ -68,8 +68,6 @@ Lumo03Panel::~Lumo03Panel() {
 
 void Lumo03Panel::build() {
     QWidget* p = picCampi;
-    QStyle* style = p->style();
-    auto icon = [style](QStyle::StandardPixmap which) { return style->standardIcon(which); };
     lblFieldLumo03.resize(kFieldCaptions);
     auto caption = [this](int index, const QString& text, QWidget* parent, int x, int y) {
         lblFieldLumo03[index] =
@@ -85,7 +83,7 @@ void Lumo03Panel::build() {
     txtIDManualeLumo03 = makeTextBox(QStringLiteral("txtIDManualeLumo03"), p, 120, 360, 1215);
     setControlTag(txtIDManualeLumo03, QString());
     imgCercaLumo03 = makeCommandImage(QStringLiteral("imgCercaLumo03"), p, 1380, 315,
-                                      icon(QStyle::SP_FileDialogContentsView));
+                                      commandIcon(QStyle::SP_FileDialogContentsView));
     caption(1, QStringLiteral("Data Apertura"), p, 1920, 120);
     txtDataAperturaLumo03 = makeTextBox(QStringLiteral("txtDataAperturaLumo03"), p, 1920, 360, 1200);
     caption(2, QStringLiteral("Referente"), p, 3480, 120);
@@ -105,22 +103,22 @@ void Lumo03Panel::build() {
     caption(18, QStringLiteral("Annotazioni Interne"), p, 6900, 780);
     txtNoteLumo03 = makeMultiLineBox(QStringLiteral("txtNoteLumo03"), p, twipsRect(6900, 1020, 3780, 1335));
     imgEspandiNoteLumo03 = makeCommandImage(QStringLiteral("imgEspandiNoteLumo03"), p, 10770, 1020,
-                                            icon(QStyle::SP_FileDialogDetailedView));
+                                            commandIcon(QStyle::SP_FileDialogDetailedView));
     imgAllegaDocumentazioneLumo03 = makeCommandImage(QStringLiteral("imgAllegaDocumentazioneLumo03"), p, 6900,
-                                                     2400, icon(QStyle::SP_FileLinkIcon));
+                                                     2400, commandIcon(QStyle::SP_FileLinkIcon));
     imgAllegaDocumentazioneLumo03->setToolTip(QStringLiteral("Allega documento"));
     imgSfogliaAllegatiLumo03 = makeCommandImage(QStringLiteral("imgSfogliaAllegatiLumo03"), p, 7380, 2400,
-                                                icon(QStyle::SP_DirOpenIcon));
+                                                commandIcon(QStyle::SP_DirOpenIcon));
     imgSfogliaAllegatiLumo03->setToolTip(QStringLiteral("Sfoglia allegati"));
-    imgScannerLumo03 =
-        makeCommandImage(QStringLiteral("imgScannerLumo03"), p, 7860, 2400, icon(QStyle::SP_DriveCDIcon));
+    imgScannerLumo03 = makeCommandImage(QStringLiteral("imgScannerLumo03"), p, 7860, 2400,
+                                        commandIcon(QStyle::SP_DriveCDIcon));
     imgScannerLumo03->setToolTip(QStringLiteral("Scansione documento"));
     imgScannerLumo03->setVisible(gScannerDisponibile);
     imgPrerequisitiLumo03 = makeCommandImage(QStringLiteral("imgPrerequisitiLumo03"), p, 8340, 2400,
-                                             icon(QStyle::SP_FileDialogListView));
+                                             commandIcon(QStyle::SP_FileDialogListView));
     imgPrerequisitiLumo03->setToolTip(QStringLiteral("Programmi interessati e Prerequisiti"));
     imgIstruzioniSpedizioneLumo03 = makeCommandImage(QStringLiteral("imgIstruzioniSpedizioneLumo03"), p, 8820,
-                                                     2400, icon(QStyle::SP_ArrowForward));
+                                                     2400, commandIcon(QStyle::SP_ArrowForward));
     imgIstruzioniSpedizioneLumo03->setToolTip(QStringLiteral("Istruzioni per la spedizione"));
 
     // Dates, billing mode, module and documentation.
@@ -141,7 +139,7 @@ void Lumo03Panel::build() {
     caption(7, QStringLiteral("Docum."), p, 6480, 5040);
     cmbDocumentazioneLumo03 = makeCombo(QStringLiteral("cmbDocumentazioneLumo03"), p, 6480, 5280, 3180);
     imgDocumentazione = makeCommandImage(QStringLiteral("imgDocumentazione"), p, 9750, 5235,
-                                         icon(QStyle::SP_FileDialogInfoView));
+                                         commandIcon(QStyle::SP_FileDialogInfoView));
 
     // Hours and amount (each shown by the billing mode), tester and programmer.
     picOreProgrammazionePreviste =
@@ -186,7 +184,7 @@ void Lumo03Panel::build() {
     picChangeProgetto = pane(QStringLiteral("picChangeProgetto"), p, 7200, 4320, 2700, 600);
     caption(24, QStringLiteral("Assegna a Progetto"), picChangeProgetto, 0, 120);
     imgChangeProjectLumo03 = makeCommandImage(QStringLiteral("imgChangeProjectLumo03"), picChangeProgetto,
-                                              2100, 105, icon(QStyle::SP_BrowserReload));
+                                              2100, 105, commandIcon(QStyle::SP_BrowserReload));
     picChangeProgetto->hide();
 
     // Hours booked on the order.
@@ -218,8 +216,8 @@ void Lumo03Panel::build() {
                                                QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogSaveButton};
     for (int i = 0; i < 6; ++i) {
         const int top = 120 + i * 1080;
-        imgCmdLumo03.append(
-            makeCommandImage(QStringLiteral("imgCmdLumo03(%1)").arg(i), p, 11880, top, icon(pictures[i])));
+        imgCmdLumo03.append(makeCommandImage(QStringLiteral("imgCmdLumo03(%1)").arg(i), p, 11880, top,
+                                             commandIcon(pictures[i])));
         lblBottoniLumo03.append(makeButtonCaption(QStringLiteral("lblBottoniLumo03(%1)").arg(i),
                                                   QString::fromUtf8(captions[i]), p, 11460, top + 420, 1260,
                                                   600));

@@ -24,10 +24,6 @@ constexpr int kWindowHeight = 8040;
 constexpr int kPanelTop = 1170;
 constexpr int kPanelHeight = 6840;
 
-QIcon icon(QWidget* w, QStyle::StandardPixmap which) {
-    return w->style()->standardIcon(which);
-}
-
 } // namespace
 
 using workspace::GenereAttivita;
@@ -59,7 +55,7 @@ void frmAttivita::buildWindow() {
                                             QStringLiteral("Archivio Progetti"), picProgetto, 120, 60);
     cmbProgetti = makeCombo(QStringLiteral("cmbProgetti"), picProgetto, 120, 300, 11700);
     imgCercaProgetto = makeCommandImage(QStringLiteral("imgCercaProgetto"), picProgetto, 12000, 200,
-                                        icon(this, QStyle::SP_FileDialogContentsView));
+                                        commandIcon(QStyle::SP_FileDialogContentsView));
     // The loaded project's id: every panel reads it, the user never sees it.
     picIdProgetto = makePane(QStringLiteral("picIdProgetto"), picProgetto, twipsRect(9000, 0, 2400, 700));
     makeFieldCaption(QStringLiteral("lblIdProgetto"), QStringLiteral("Id Progetto"), picIdProgetto, 60, 30);
@@ -98,7 +94,7 @@ void frmAttivita::buildWindow() {
     // The command column.
     picBottoniProgetto =
         makeButtonColumn(twipsRect(12840, 0, 975, kWindowHeight), QStringLiteral("picBottoniProgetto"));
-    imgEsci = addCommand(QStringLiteral("imgEsci"), 240, 120, icon(this, QStyle::SP_DialogCloseButton));
+    imgEsci = addCommand(QStringLiteral("imgEsci"), 240, 120, commandIcon(QStyle::SP_DialogCloseButton));
     lblBtnEsci = addCommandCaption(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 570);
     const char* commands[] = {"Nuovo Progetto", "Modifica Progetto", "Stampa Progetto",
                               "Situazione Contrattuale"};
@@ -107,7 +103,7 @@ void frmAttivita::buildWindow() {
     for (int i = 0; i < 4; ++i) {
         const int top = 1200 + i * 1080;
         imgCmdProgetto.append(
-            addCommand(QStringLiteral("imgCmdProgetto(%1)").arg(i), 240, top, icon(this, pictures[i])));
+            addCommand(QStringLiteral("imgCmdProgetto(%1)").arg(i), 240, top, commandIcon(pictures[i])));
         lblBottoniProgetto.append(addCommandCaption(QStringLiteral("lblBottoniProgetto(%1)").arg(i),
                                                     QString::fromUtf8(commands[i]), top + 450));
     }
@@ -155,7 +151,7 @@ void frmAttivita::buildPannelloAttivita(GenereAttivita genere) {
     numero->setEnabled(false);
     (hl ? imgCercaAttivitaProgettoHotline : imgCercaAttivitaProgetto) =
         makeCommandImage(name("imgCercaAttivitaProgetto", "imgCercaAttivitaProgettoHotline"), p, 1395, 315,
-                         icon(this, QStyle::SP_FileDialogContentsView));
+                         commandIcon(QStyle::SP_FileDialogContentsView));
     caption(1, hl ? QStringLiteral("Data Chiusura") : QStringLiteral("Data Apertura"), p, 1920, 120);
     (hl ? txtDataStatoHotLine : txtDataStato) =
         makeTextBox(name("txtDataStato", "txtDataStatoHotLine"), p, 1920, 360, 1215);
@@ -168,14 +164,14 @@ void frmAttivita::buildPannelloAttivita(GenereAttivita genere) {
         makeTextBox(name("txtDescrizioneAttivita", "txtDescrizioneAttivitaHotline"), strip, 0, 240, 8775);
     (hl ? imgSelectDescrizioneHotLine : imgSelectDescrizione) =
         makeCommandImage(name("imgSelectDescrizione", "imgSelectDescrizioneHotLine"), strip, 8820, 195,
-                         icon(this, QStyle::SP_ArrowDown));
+                         commandIcon(QStyle::SP_ArrowDown));
 
     caption(3, QStringLiteral("Descrizione Attività"), p, 120, 840);
     (hl ? txtNoteHotLine : txtNote) =
         makeMultiLineBox(name("txtNote", "txtNoteHotLine"), p, twipsRect(120, 1080, 8415, 1800));
     (hl ? imgEspandiNoteAttivitaHotLine : imgEspandiNotaAttivita) =
         makeCommandImage(name("imgEspandiNotaAttivita", "imgEspandiNoteAttivitaHotLine"), p, 8595, 1080,
-                         icon(this, QStyle::SP_FileDialogDetailedView));
+                         commandIcon(QStyle::SP_FileDialogDetailedView));
 
     caption(4, QStringLiteral("Tipo Attività"), p, 9120, 840);
     QComboBox*& tipo = hl ? cmbTipoAttivitaHotLine : cmbTipoAttivita;
@@ -278,7 +274,7 @@ void frmAttivita::buildPannelloAttivita(GenereAttivita genere) {
             continue;
         *c.image =
             makeCaptionedCommand(name(c.consulenza, c.hotLine), p, 6360 + (i + primo) * 1260, 4560,
-                                 icon(this, c.picture), QString::fromUtf8(c.caption),
+                                 commandIcon(c.picture), QString::fromUtf8(c.caption),
                                  QStringLiteral("lblBottoniAttivita"), lblBottoniAttivita, etichette + i);
     }
 }
@@ -290,13 +286,13 @@ void frmAttivita::buildModuli() {
         makeHoursList(QStringLiteral("lstModuliProgetto"), p, twipsRect(120, 405, 11055, 6300));
     const QString captions = QStringLiteral("lblBottoniMouli");
     imgVisualizzaTuttiModuli = makeCaptionedCommand(
-        QStringLiteral("imgVisualizzaTuttiModuli"), p, 11820, 120, icon(this, QStyle::SP_FileDialogListView),
+        QStringLiteral("imgVisualizzaTuttiModuli"), p, 11820, 120, commandIcon(QStyle::SP_FileDialogListView),
         QStringLiteral("Visualizza tutti"), captions, lblBottoniMouli, 0);
     imgAggiornaModuli = makeCaptionedCommand(QStringLiteral("imgAggiornaModuli"), p, 11820, 1200,
-                                             icon(this, QStyle::SP_DialogSaveButton),
+                                             commandIcon(QStyle::SP_DialogSaveButton),
                                              QStringLiteral("Aggiorna Moduli"), captions, lblBottoniMouli, 1);
     imgCancellaModuli = makeCaptionedCommand(QStringLiteral("imgCancellaModuli"), p, 11820, 2280,
-                                             icon(this, QStyle::SP_TrashIcon),
+                                             commandIcon(QStyle::SP_TrashIcon),
                                              QStringLiteral("Cancella Moduli"), captions, lblBottoniMouli, 2);
     for (QLabel* l : lblBottoniMouli)
         l->setGeometry(twipsRect(11500, l->y() * kTwipsPerPixel, 1230, 420));

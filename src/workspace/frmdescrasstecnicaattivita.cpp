@@ -42,8 +42,7 @@ frmDescrAssTecnicaAttivita::frmDescrAssTecnicaAttivita(QWidget* parent)
     }
 
     picBottons = makeButtonColumn(twipsRect(10680, 120, 975, 7815));
-    imgEsci =
-        addCommand(QStringLiteral("imgEsci"), 240, 120, style()->standardIcon(QStyle::SP_DialogCloseButton));
+    imgEsci = addCommand(QStringLiteral("imgEsci"), 240, 120, commandIcon(QStyle::SP_DialogCloseButton));
     lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 300, 570);
 
     // The texts and the command move by a third of the description's width.

@@ -15,12 +15,7 @@ frmListaModuli::frmListaModuli(QWidget* parent)
     lstAllModuli =
         makeHoursList(QStringLiteral("lstAllModuli"), picConferme, twipsRect(120, 375, 11415, 6120));
     picBottons = makeButtonColumn(twipsRect(11820, 120, 975, 6615));
-    imgEsci =
-        addCommand(QStringLiteral("imgEsci"), 240, 120, style()->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
-    imgConferma = addCommand(QStringLiteral("imgConferma"), 240, 960,
-                             style()->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1440);
+    addEsciConferma(imgEsci, lblBtnEsci, imgConferma, lblBtnConferma);
     makeShiftBar(6840, 12855);
     setShiftedPanes({picConferme}, qRound(picConferme->width() / 4.0));
 

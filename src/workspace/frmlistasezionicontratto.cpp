@@ -16,12 +16,7 @@ frmListaSezioniContratto::frmListaSezioniContratto(QWidget* parent)
                                        twipsRect(120, 120, 10575, 3375));
     lstSezioniContratti->setIndentation(0);
     picBottons = makeButtonColumn(twipsRect(10920, 120, 975, 3615));
-    imgEsci =
-        addCommand(QStringLiteral("imgEsci"), 240, 120, style()->standardIcon(QStyle::SP_DialogCancelButton));
-    lblBtnEsci = addCommandLabel(QStringLiteral("lblBtnEsci"), QStringLiteral("Esci"), 240, 600);
-    imgConferma = addCommand(QStringLiteral("imgConferma"), 240, 960,
-                             style()->standardIcon(QStyle::SP_DialogApplyButton));
-    lblBtnConferma = addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, 1440);
+    addEsciConferma(imgEsci, lblBtnEsci, imgConferma, lblBtnConferma);
 
     connect(imgConferma, &CommandImage::clicked, this, [this] { imgConferma_Click(); });
     connect(imgEsci, &CommandImage::clicked, this, [this] { imgEsci_Click(); });

@@ -33,10 +33,6 @@ using namespace workspace;
 
 namespace {
 
-QIcon icon(QWidget* w, QStyle::StandardPixmap which) {
-    return w->style()->standardIcon(which);
-}
-
 // A strip holding one captioned box, shown or hidden as a whole.
 QFrame* strip(const QString& name, QWidget* parent, int x, int y, int width, const QString& caption,
               const QString& labelName, QLabel** label, const QString& boxName, QLineEdit** box) {
@@ -65,13 +61,12 @@ LumoXLPanel::LumoXLPanel(QFrame* frame, LumoXLWorkspace workspace)
 
 void LumoXLPanel::build() {
     QFrame* p = picCampi;
-    QWidget* w = p;
 
     makeFieldCaption(QStringLiteral("lblNumeroLumoXL"), QStringLiteral("N° Richiesta"), p, 120, 120);
     txtIdManualeLumoXL = makeTextBox(QStringLiteral("txtIdManualeLumoXL"), p, 120, 360, 1215);
     setControlTag(txtIdManualeLumoXL, QString());
     imgCercaLumoXL = makeCommandImage(QStringLiteral("imgCercaLumoXL"), p, 1395, 315,
-                                      icon(w, QStyle::SP_FileDialogContentsView));
+                                      commandIcon(QStyle::SP_FileDialogContentsView));
     makeFieldCaption(QStringLiteral("lblDataAperturaLumoXL"), QStringLiteral("Data Apertura"), p, 1920, 120);
     txtDataApertura = makeTextBox(QStringLiteral("txtDataApertura"), p, 1920, 360, 1215);
     makeFieldCaption(QStringLiteral("lblClienteRichiedente"), QStringLiteral("Referente"), p, 3360, 120);
@@ -99,7 +94,7 @@ void LumoXLPanel::build() {
     makeFieldCaption(QStringLiteral("lblNoteLumoXL"), QStringLiteral("Annotazioni Interne"), p, 120, 2880);
     txtNoteLumoXL = makeMultiLineBox(QStringLiteral("txtNoteLumoXL"), p, twipsRect(120, 3120, 8415, 1200));
     imgEspandiNoteLumoXL = makeCommandImage(QStringLiteral("imgEspandiNoteLumoXL"), p, 8595, 3120,
-                                            icon(w, QStyle::SP_FileDialogDetailedView));
+                                            commandIcon(QStyle::SP_FileDialogDetailedView));
     for (QPlainTextEdit* box : {txtDescrizioneLumoXL, txtNoteLumoXL}) {
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -110,8 +105,8 @@ void LumoXLPanel::build() {
         makeTextBox(QStringLiteral("txtCausaleSezioneContratto"), p, 9120, 1080, 3000);
     // Filled only by the reason picker and the display.
     txtCausaleSezioneContratto->setEnabled(false);
-    imgSelectCausale =
-        makeCommandImage(QStringLiteral("imgSelectCausale"), p, 12180, 1035, icon(w, QStyle::SP_ArrowDown));
+    imgSelectCausale = makeCommandImage(QStringLiteral("imgSelectCausale"), p, 12180, 1035,
+                                        commandIcon(QStyle::SP_ArrowDown));
 
     makeFieldCaption(QStringLiteral("lblTipoTariffa"), QStringLiteral("Modalità Fatturazione"), p, 9120,
                      1560);
@@ -138,7 +133,7 @@ void LumoXLPanel::build() {
     txtConferma->setFont(bold);
     setControlTag(txtConferma, QString());
     imgCercaConferme = makeCommandImage(QStringLiteral("imgCercaConferme"), p, 12180, 3075,
-                                        icon(w, QStyle::SP_FileDialogContentsView));
+                                        commandIcon(QStyle::SP_FileDialogContentsView));
 
     makeFieldCaption(QStringLiteral("lblRichiedenti"), QStringLiteral("Responsabile"), p, 120, 4440);
     cmbRichiedenti = makeCombo(QStringLiteral("cmbRichiedenti"), p, 120, 4680, 3000);
@@ -163,20 +158,20 @@ void LumoXLPanel::build() {
         box->hide();
 
     const QString captions = QStringLiteral("lblBottoniAttivita");
-    imgNuovoLumoXL =
-        makeCaptionedCommand(QStringLiteral("imgNuovoLumoXL"), p, 6360, 5400, icon(w, QStyle::SP_FileIcon),
-                             QStringLiteral("Nuova Richiesta"), captions, lblBottoniAttivita, 5);
+    imgNuovoLumoXL = makeCaptionedCommand(QStringLiteral("imgNuovoLumoXL"), p, 6360, 5400,
+                                          commandIcon(QStyle::SP_FileIcon), QStringLiteral("Nuova Richiesta"),
+                                          captions, lblBottoniAttivita, 5);
     imgAggiornaLumoXL = makeCaptionedCommand(
-        QStringLiteral("imgAggiornaLumoXL"), p, 7620, 5400, icon(w, QStyle::SP_DialogSaveButton),
+        QStringLiteral("imgAggiornaLumoXL"), p, 7620, 5400, commandIcon(QStyle::SP_DialogSaveButton),
         QStringLiteral("Aggiorna Richiesta"), captions, lblBottoniAttivita, 6);
     imgStampaLumoXL = makeCaptionedCommand(
-        QStringLiteral("imgStampaLumoXL"), p, 8880, 5400, icon(w, QStyle::SP_FileDialogDetailedView),
+        QStringLiteral("imgStampaLumoXL"), p, 8880, 5400, commandIcon(QStyle::SP_FileDialogDetailedView),
         QStringLiteral("Stampa Richiesta"), captions, lblBottoniAttivita, 7);
     imgCancellaLumoXL = makeCaptionedCommand(
-        QStringLiteral("imgCancellaLumoXL"), p, 10140, 5400, icon(w, QStyle::SP_TrashIcon),
+        QStringLiteral("imgCancellaLumoXL"), p, 10140, 5400, commandIcon(QStyle::SP_TrashIcon),
         QStringLiteral("Cancella Richiesta"), captions, lblBottoniAttivita, 8);
     imgNuovoMandatoLumoXL = makeCaptionedCommand(
-        QStringLiteral("imgNuovoMandatoLumoXL"), p, 11400, 5400, icon(w, QStyle::SP_FileDialogNewFolder),
+        QStringLiteral("imgNuovoMandatoLumoXL"), p, 11400, 5400, commandIcon(QStyle::SP_FileDialogNewFolder),
         QStringLiteral("Crea Nuovo Mandato"), captions, lblBottoniAttivita, 10);
 }
 
