@@ -32,6 +32,13 @@ void DialogFrame::addEsciConferma(CommandImage*& imgEsci, QLabel*& lblBtnEsci, C
         addCommandLabel(QStringLiteral("lblBtnConferma"), QStringLiteral("Conferma"), 120, confermaTop + 480);
 }
 
+CommandImage* DialogFrame::addCaptionedCommand(const QString& name, int x, int y,
+                                               QStyle::StandardPixmap picture, const QString& caption) {
+    CommandImage* image = addCommand(name, x, y, commandIcon(picture));
+    addCommandCaption(QStringLiteral("lbl") + name.mid(3), caption, y + 420);
+    return image;
+}
+
 CommandLabel* DialogFrame::addClickableLabel(const QString& name, const QString& text, int x, int y) {
     return makeCommandLabel(name, text, m_buttonColumn, x, y);
 }

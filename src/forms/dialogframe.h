@@ -38,6 +38,10 @@ class DialogFrame : public FixedDialog {
     // image at confermaTop (twips) and its caption 480 twips lower.
     void addEsciConferma(CommandImage*& imgEsci, QLabel*& lblBtnEsci, CommandImage*& imgConferma,
                          QLabel*& lblBtnConferma, int confermaTop = 960);
+    // A command image at x, y (twips) with its caption centred across the
+    // column 420 twips lower, named after the image ("imgEsci", "lblEsci").
+    CommandImage* addCaptionedCommand(const QString& name, int x, int y, QStyle::StandardPixmap picture,
+                                      const QString& caption);
     // A command's caption centred across the whole column at y (twips),
     // wrapping onto a second line.
     QLabel* addCommandCaption(const QString& name, const QString& text, int y);

@@ -190,15 +190,13 @@ void frmMandatoAttivita::creaControlli() {
 
     // The command column.
     picBottoniAttivita = makeButtonColumn(twipsRect(12900, 0, 1050, 7530), u"picBottoniAttivita"_s);
-    imgEsci = addCommand(u"imgEsci"_s, 330, 120, commandIcon(QStyle::SP_DialogCloseButton));
-    addCommandCaption(u"lblEsci"_s, u"Esci"_s, 540);
-    imgNuovoMandato = addCommand(u"imgNuovoMandato"_s, 330, 1080, commandIcon(QStyle::SP_FileIcon));
-    addCommandCaption(u"lblNuovoMandato"_s, u"Nuovo Mandato"_s, 1500);
-    imgAggiornaMandato =
-        addCommand(u"imgAggiornaMandato"_s, 330, 2160, commandIcon(QStyle::SP_DialogSaveButton));
-    addCommandCaption(u"lblAggiornaMandato"_s, u"Aggiorna Mandato"_s, 2580);
-    imgCancellaMandato = addCommand(u"imgCancellaMandato"_s, 330, 3240, commandIcon(QStyle::SP_TrashIcon));
-    addCommandCaption(u"lblCancellaMandato"_s, u"Cancella Mandato"_s, 3660);
+    imgEsci = addCaptionedCommand(u"imgEsci"_s, 330, 120, QStyle::SP_DialogCloseButton, u"Esci"_s);
+    imgNuovoMandato =
+        addCaptionedCommand(u"imgNuovoMandato"_s, 330, 1080, QStyle::SP_FileIcon, u"Nuovo Mandato"_s);
+    imgAggiornaMandato = addCaptionedCommand(u"imgAggiornaMandato"_s, 330, 2160, QStyle::SP_DialogSaveButton,
+                                             u"Aggiorna Mandato"_s);
+    imgCancellaMandato =
+        addCaptionedCommand(u"imgCancellaMandato"_s, 330, 3240, QStyle::SP_TrashIcon, u"Cancella Mandato"_s);
 
     // The title pick list lies outside the window until it is wanted.
     lstTitoloAttivita =

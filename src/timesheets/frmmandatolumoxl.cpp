@@ -187,19 +187,15 @@ void frmMandatoLumoXL::creaControlli() {
 
     // The command column.
     picBottoniAttivita = makeButtonColumn(twipsRect(12015, 0, 1035, 8160), u"picBottoniAttivita"_s);
-    auto comando = [&](CommandImage*& img, const QString& nome, const QString& testo, int y,
-                       QStyle::StandardPixmap icona) {
-        img = addCommand(nome, 315, y, commandIcon(icona));
-        addCommandCaption(u"lbl"_s + nome.mid(3), testo, y + 420);
-    };
-    comando(imgEsci, u"imgEsci"_s, u"Esci"_s, 120, QStyle::SP_DialogCloseButton);
-    comando(imgNuovoMandato, u"imgNuovoMandato"_s, u"Nuovo Intervento"_s, 1080, QStyle::SP_FileIcon);
-    comando(imgAggiornaMandato, u"imgAggiornaMandato"_s, u"Aggiorna Intervento"_s, 2160,
-            QStyle::SP_DialogSaveButton);
-    comando(imgCancellaMandato, u"imgCancellaMandato"_s, u"Cancella Intervento"_s, 3240,
-            QStyle::SP_TrashIcon);
-    comando(imgModificaAttivita, u"imgModificaAttivita"_s, u"Modifica Attività"_s, 4320,
-            QStyle::SP_FileDialogContentsView);
+    imgEsci = addCaptionedCommand(u"imgEsci"_s, 315, 120, QStyle::SP_DialogCloseButton, u"Esci"_s);
+    imgNuovoMandato =
+        addCaptionedCommand(u"imgNuovoMandato"_s, 315, 1080, QStyle::SP_FileIcon, u"Nuovo Intervento"_s);
+    imgAggiornaMandato = addCaptionedCommand(u"imgAggiornaMandato"_s, 315, 2160, QStyle::SP_DialogSaveButton,
+                                             u"Aggiorna Intervento"_s);
+    imgCancellaMandato = addCaptionedCommand(u"imgCancellaMandato"_s, 315, 3240, QStyle::SP_TrashIcon,
+                                             u"Cancella Intervento"_s);
+    imgModificaAttivita = addCaptionedCommand(u"imgModificaAttivita"_s, 315, 4320,
+                                              QStyle::SP_FileDialogContentsView, u"Modifica Attività"_s);
 
     // The arrows: upper half the previous intervention, lower half the next.
     imgBackNext = new QLabel(picBottoniAttivita);
