@@ -116,7 +116,6 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
         }
     });
     step([&] { resetCampiMandato(!mezzoProprio); });
-    lblCronoHL->hide();
 
     if (!trovato) {
         // A new number: the back office says whether it may be used.
