@@ -244,7 +244,9 @@ bool runFilelessCommand(const FilelessCommand& command) {
             } else {
                 sock.Disconnect();
                 const QStringList lines = replyLines(sock);
-                if (lines.size() == 1 && lines.first().trimmed() == command.confirmation) {
+                if (lines.size() == 1 &&
+                    (lines.first().trimmed() == command.confirmation ||
+                     (!command.absentReply.isEmpty() && lines.first().trimmed() == command.absentReply))) {
                     result = true;
                 } else if (lines.size() == 1) {
                     showBackofficeError(QStringLiteral("Errore Cobol ") + lines.first());

@@ -112,6 +112,10 @@ struct FilelessCommand {
     bool parametersChecked = true;
     QString confirmation;      // the one reply line that means done, e.g. "DEL OK"
     QString notDeletedMessage; // e.g. "LUMOXL NON CANCELLATO"
+    // When given, this reply line (compared after trimming) is done too, and
+    // shows nothing: the record is no longer there, for a deletion the caller
+    // has sent before.
+    QString absentReply;
     // Set (when given) to whether the server could not be reached; that
     // failure shows nothing.
     bool* connectFailed = nullptr;

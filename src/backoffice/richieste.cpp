@@ -199,7 +199,7 @@ QString getCofDitta(const QString& ditta) {
     return line.mid(5).trimmed();
 }
 
-bool inviaCancellazioneLumoXL(const QString& numero) {
+bool inviaCancellazioneLumoXL(const QString& numero, bool giaInviata, bool* connessioneFallita) {
     FilelessCommand command;
     command.program = kProgram;
     command.parameters = QStringLiteral("DEL,") + numero;
@@ -209,5 +209,9 @@ bool inviaCancellazioneLumoXL(const QString& numero) {
     command.parametersChecked = isWholeNumber(numero);
     command.confirmation = QStringLiteral("DEL OK");
     command.notDeletedMessage = QStringLiteral("LUMOXL NON CANCELLATO");
+    command.connectFailed = connessioneFallita;
+    if (giaInviata && command.parametersChecked)
+        command.absentReply =
+            QStringLiteral("LUMOXL ") + QString::number(numero.toLongLong()) + QStringLiteral(" INESISTENTE");
     return runFilelessCommand(command);
 }

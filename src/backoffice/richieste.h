@@ -58,5 +58,10 @@ QString verificaFatturazioneLumoXL(const QString& numero, QString& prezzoStandar
 QString getCofDitta(const QString& ditta);
 
 // Deletes the request in the back office ("DEL"); the number comes formatted
-// with "00000". True when the back office confirmed.
-bool inviaCancellazioneLumoXL(const QString& numero);
+// with "00000". True when the back office confirmed, and, with giaInviata (the
+// caller sent this deletion before and its outcome was not seen through),
+// also when it answers that the request does not exist. connessioneFallita
+// (when given) tells whether the server could not be reached, which shows
+// nothing.
+bool inviaCancellazioneLumoXL(const QString& numero, bool giaInviata = false,
+                              bool* connessioneFallita = nullptr);

@@ -48,6 +48,12 @@ int contaInterventiLumoXL(const QString& idLumoXL) {
     return conn().query(sql).recordCount();
 }
 
+bool esisteLumoXL(const QString& idLumoXL) {
+    const QString sql =
+        u"SELECT idLumoXL FROM lumoxl WHERE idLumoXL="_s + requireSqlInteger(idLumoXL, u"idLumoXL"_s);
+    return conn().query(sql).recordCount() > 0;
+}
+
 void cancellaLumoXL(const QString& idProgetto, const QString& idLumoXL) {
     conn().execute(sqlDeleteLumoXL(idProgetto, idLumoXL));
 }

@@ -23,5 +23,8 @@ void scriviLumoXL(const LumoXLFields& campi, bool nuova, const QString& note, co
 // ("SELECT * FROM mandato_lumoxl WHERE Serie='X' AND idLumoXL=..").
 int contaInterventiLumoXL(const QString& idLumoXL);
 
+// True when the table holds a request under the number.
+bool esisteLumoXL(const QString& idLumoXL);
+
 // Deletes the request's row (its interventions stay).
 void cancellaLumoXL(const QString& idProgetto, const QString& idLumoXL);

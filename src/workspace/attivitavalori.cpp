@@ -17,15 +17,11 @@ namespace workspace {
 
 namespace {
 
+// Throws VelmaroError when the chosen entry is not in the list.
 QString codiceUtente(const KeyedList<COperatore>& utenti, const QComboBox* combo) {
     if (combo->currentIndex() < 0)
         return QString();
-    try {
-        return utenti.item(combo->currentData().toInt()).Codice.trimmed();
-    } catch (...) {
-        logErrore();
-        return QString();
-    }
+    return utenti.item(combo->currentData().toInt()).Codice.trimmed();
 }
 
 } // namespace
@@ -86,8 +82,13 @@ CampiAttivita leggiCampi(const PannelloAttivita& p, const QString& idProgetto) {
     c.extraFatturazione = scelta(p.extraFatturazione);
     c.orePreviste = p.orePreviste->text();
     c.forfaitPrevisto = p.forfaitPrevisto->text();
-    c.operatore = codiceUtente(gOperatoriAttivita, p.operatori);
-    c.responsabile = codiceUtente(gResponsabiliProgetti, p.responsabili);
+    try {
+        c.operatore = codiceUtente(gOperatoriAttivita, p.operatori);
+        c.responsabile = codiceUtente(gResponsabiliProgetti, p.responsabili);
+    } catch (const VelmaroError& e) {
+        // Saved as nobody, the choice would be lost: the save stops on it.
+        c.erroreLettura = e;
+    }
     c.fascia = scelta(p.fascia);
     if (p.dataMandatino)
         c.dataMandatino = p.dataMandatino->text();

@@ -29,7 +29,16 @@
 
 using namespace workspace;
 
-namespace {} // namespace
+namespace {
+
+const QString kCancellazioneRifiutata = QStringLiteral(
+    "Il database ha rifiutato la cancellazione: l'attività non è stata cancellata né dal database "
+    "né dal gestionale. Ripetere la cancellazione per completarla.");
+const QString kCancellataSoloNelGestionale =
+    QStringLiteral("L'attività è già stata cancellata dal gestionale ma non dal database: ripetere la "
+                   "cancellazione per completarla.");
+
+} // namespace
 
 // --- Clearing and enabling ---
 
@@ -256,17 +265,28 @@ bool frmAttivita::cancellaAttivitaPanel(bool hotLine) {
                         kTitoloAttenzione, MsgIcon::None, MsgButtons::YesNo);
             return false;
         }
-        // The local deletion comes first and stays only when the back office
-        // has deleted the activity too.
-        return cancellaAttivita(p, a, [&] {
-            QString status;
-            return hotLine ? executeAggiornaAttivitaHotLine(QStringLiteral("DEL"), status)
-                           : executeAggiornaAttivita(QStringLiteral("DEL"), status);
-        });
     } catch (const VelmaroError& e) {
         mostraErrore(e);
+        return false;
     } catch (const std::exception& e) {
         mostraErrore(e);
+        return false;
+    }
+    // The local deletion comes first and stays only when the back office
+    // has deleted the activity too. What the user is told depends on how far
+    // it got: the back office told or not.
+    bool gestionale = false;
+    try {
+        return cancellaAttivita(p, a, [&] {
+            QString status;
+            gestionale = hotLine ? executeAggiornaAttivitaHotLine(QStringLiteral("DEL"), status)
+                                 : executeAggiornaAttivita(QStringLiteral("DEL"), status);
+            return gestionale;
+        });
+    } catch (const VelmaroError& e) {
+        mostraErrore(e, gestionale ? kCancellataSoloNelGestionale : kCancellazioneRifiutata);
+    } catch (const std::exception& e) {
+        mostraErrore(e, gestionale ? kCancellataSoloNelGestionale : kCancellazioneRifiutata);
     }
     return false;
 }

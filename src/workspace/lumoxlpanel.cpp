@@ -33,6 +33,10 @@ using namespace workspace;
 
 namespace {
 
+const QString kCancellataSoloNelGestionale = QStringLiteral(
+    "La richiesta è già stata cancellata dal gestionale ma non dal database: ripetere la cancellazione "
+    "per completarla.");
+
 // A strip holding one captioned box, shown or hidden as a whole.
 QFrame* strip(const QString& name, QWidget* parent, int x, int y, int width, const QString& caption,
               const QString& labelName, QLabel** label, const QString& boxName, QLineEdit** box) {
@@ -511,7 +515,17 @@ QString LumoXLPanel::dittaProgetto() const {
 }
 
 void LumoXLPanel::executeAggiornaLumoXL(const QString& cobFunction) {
-    const lumoxl::DatiPannelloLumoXL dati = datiPannello();
+    lumoxl::DatiPannelloLumoXL dati;
+    // A chosen user that cannot be read would be saved as none.
+    try {
+        dati = datiPannello();
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+        return;
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+        return;
+    }
     const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, cobFunction, m_numero);
     if (esito.salvato()) {
         m_numero.libera();
@@ -584,9 +598,27 @@ void LumoXLPanel::executeCancellaLumoXL() {
         if (showMessage(QStringLiteral("Confermi cancellazione lumoxl selezionato?"), kTitoloAttenzione,
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
             return;
-        if (!inviaCancellazioneLumoXL(r.rightJustified(5, QLatin1Char('0'))))
+        const bool giaInviata = m_cancellazioniInviate.contains(r);
+        m_cancellazioniInviate.insert(r);
+        bool irraggiungibile = false;
+        if (!inviaCancellazioneLumoXL(r.rightJustified(5, QLatin1Char('0')), giaInviata, &irraggiungibile)) {
+            // The bridge is silent about an unreachable server.
+            if (irraggiungibile) {
+                showBackofficeError(QStringLiteral("Errore Connessione SOCKET"));
+                showBackofficeError(QStringLiteral("LUMOXL NON CANCELLATO"));
+            }
             return;
-        cancellaLumoXL(p, r);
+        }
+        try {
+            cancellaLumoXL(p, r);
+        } catch (const VelmaroError& e) {
+            mostraErrore(e, kCancellataSoloNelGestionale);
+            return;
+        } catch (const std::exception& e) {
+            mostraErrore(e, kCancellataSoloNelGestionale);
+            return;
+        }
+        m_cancellazioniInviate.remove(r);
         m_numero.libera();
         clearDisplayLumoXL();
         txtIdManualeLumoXL->clear();

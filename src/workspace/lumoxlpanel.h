@@ -4,6 +4,7 @@
 #include "workspace/salvalumoxl.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -127,4 +128,8 @@ class LumoXLPanel : public QObject {
     // the numbering until the request is in both stores or the panel turns
     // to another request, so a retry books again under it.
     NumeroRecord m_numero;
+    // The requests whose deletion this panel has sent to the back office and
+    // not yet seen through in both stores: for them, a back office that no
+    // longer knows the request has done its part.
+    QSet<QString> m_cancellazioniInviate;
 };

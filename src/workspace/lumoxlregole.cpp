@@ -1,7 +1,6 @@
 #include "workspace/lumoxlregole.h"
 
 #include "backoffice/callframe.h"
-#include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
@@ -87,13 +86,10 @@ std::optional<qint32> numeroRichiesta(const QString& testo) {
 }
 
 QString getSezioneContrattoValida(const QString& sezione, const QString& ditta, const QString& data) {
-    try {
-        const auto contratti = getContrattiValidi(sqlSezioneContrattoValida(ditta, sezione), data, false);
-        if (contratti && !contratti->isEmpty())
-            return sezione;
-    } catch (...) {
-        logErrore();
-    }
+    // A failed read is the caller's: the section goes to the back office.
+    const auto contratti = getContrattiValidi(sqlSezioneContrattoValida(ditta, sezione), data, false);
+    if (contratti && !contratti->isEmpty())
+        return sezione;
     return QString();
 }
 

@@ -44,8 +44,8 @@ bool verificaCampiLumoXL(const CampiVerifica& c);
 std::optional<qint32> numeroRichiesta(const QString& testo);
 
 // The section code when the company holds an assistance contract valid on the
-// day (ddmmyy or dd/mm/yyyy) with that section and an amount; "" otherwise,
-// also when the contracts cannot be read.
+// day (ddmmyy or dd/mm/yyyy) with that section and an amount; "" otherwise.
+// Contracts that cannot be read throw VelmaroError.
 QString getSezioneContrattoValida(const QString& sezione, const QString& ditta, const QString& data);
 
 // An amount as the record carries it: the number at the start of the trimmed

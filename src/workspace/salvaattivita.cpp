@@ -11,6 +11,7 @@
 #include "common/session.h"
 #include "db/attivitadb.h"
 #include "db/columnlimits.h"
+#include "db/progettiqueries.h"
 #include "platform/messagebox.h"
 
 #include <cmath>
@@ -179,6 +180,8 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
             e.esito = EsitoSalvataggio::rifiutato(QString());
             return e;
         }
+        if (c.erroreLettura)
+            return fallito(e, mostraErrore(*c.erroreLettura));
         // The call's duration: the stopwatch, unless one is typed.
         if (hl && c.cronometro != kZero) {
             e.durataDisplay = arrotondaOraAlMinuto(c.cronometro);
@@ -227,6 +230,17 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
             if (!n)
                 return fallito(e, kNonAggiornata);
             e.attivita = QString::number(*n);
+            // Booked under a number the database already holds, the record
+            // would overwrite another one in the back office.
+            if (esisteAttivita(static_cast<qint32>(e.progetto.toLongLong()), static_cast<qint32>(*n))) {
+                numero.libera();
+                const QString gia = QStringLiteral("Il numero ") + e.attivita +
+                                    QStringLiteral(" dato dal gestionale è già di un'attività del database: "
+                                                   "l'attività non è stata registrata.");
+                showBackofficeError(gia);
+                showBackofficeError(kNonAggiornata);
+                return fallito(e, gia);
+            }
         }
 
         if (!inviaAttivita(

@@ -2,6 +2,7 @@
 
 #include "backoffice/attivita.h"
 #include "backoffice/numerorecord.h"
+#include "common/error.h"
 #include "db/sqlbuilders.h"
 
 #include <QString>
@@ -40,6 +41,8 @@ struct CampiAttivita {
     QString dataMandatino; // ddmmyy, as typed
     QString durataDigitata;
     QString cronometro = QStringLiteral("00:00:00");
+    // A box that could not be read: the save shows it and stops.
+    std::optional<VelmaroError> erroreLettura;
 };
 
 // The values of a save, as codes.

@@ -140,6 +140,12 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
         // for it, or one from the back office, kept from now on.
         const QString chiave = dati.chiave;
         const bool nuova = !chiave.startsWith(u'L');
+        // Built before the number is asked for or anything is sent (a new
+        // request under a stand-in number): a value the row cannot take stops
+        // the save while the back office knows nothing of it.
+        v.idLumoXL = nuova ? u"0"_s : wholeText(chiave.mid(1));
+        sqlUpdateLumoXL(campiLumoXL(v));
+
         if (nuova) {
             if (chiave.startsWith(u'R') && !numero.assegnato()) {
                 const qint64 proposto = static_cast<qint64>(readNumber(chiave.mid(1)));
@@ -168,18 +174,24 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
                 return EsitoSalvataggio::fallito(u"LUMOXL NON AGGIORNATO"_s);
             }
             v.idLumoXL = QString::number(*n);
-        } else {
-            v.idLumoXL = wholeText(chiave.mid(1));
+            // Booked under a number the database already holds, the request
+            // would overwrite another one in the back office.
+            if (esisteLumoXL(v.idLumoXL)) {
+                numero.libera();
+                const QString gia = u"Il numero "_s + v.idLumoXL +
+                                    u" dato dal gestionale è già di una richiesta del database: la richiesta "
+                                    "non è stata registrata."_s;
+                showBackofficeError(gia);
+                showBackofficeError(u"LUMOXL NON AGGIORNATO"_s);
+                return EsitoSalvataggio::fallito(gia);
+            }
         }
 
         QStringList sezioni;
         for (const char* sezione : {"A1", "A2", "B1", "B2"})
             sezioni << getSezioneContrattoValida(QString::fromLatin1(sezione), ditta, dati.dataApertura);
 
-        // Built before anything is sent: a value the row cannot take stops
-        // the save while the back office knows nothing of it.
         const LumoXLFields campi = campiLumoXL(v);
-        sqlUpdateLumoXL(campi);
 
         if (!inviaLumoXL(cobFunction, ditta, trasferimentoLumoXL(v, sezioni)))
             return EsitoSalvataggio::fallito(u"LUMOXL NON AGGIORNATO"_s);

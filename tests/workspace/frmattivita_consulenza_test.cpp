@@ -196,7 +196,7 @@ TEST_F(ConsultingTest, ARefusedUpdateWritesNothing) {
     EXPECT_EQ(column("descrizione", 2), QStringLiteral("Formazione utenti"));
 }
 
-TEST_F(ConsultingTest, ADatabaseFailureAfterTheBackOfficeLeavesTheDatabaseAsItWas) {
+TEST_F(ConsultingTest, ANumberAlreadyTakenInTheDatabaseIsRefusedBeforeTheBackOfficeBooksIt) {
     // The number the back office hands out is already taken in the database.
     conn().execute(QStringLiteral(
         "INSERT INTO attivita (idProgetto, idAttivita, descrizione) VALUES (2401, 4, 'Già qui')"));
@@ -204,14 +204,16 @@ TEST_F(ConsultingTest, ADatabaseFailureAfterTheBackOfficeLeavesTheDatabaseAsItWa
         newActivity();
         boxes.shown.clear();
         w.imgAggiornaAttivita->click();
-        ASSERT_EQ(boxes.shown.size(), 1);
-        EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("1062 - ")));
-        EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral(
-            "\r\nL'attività è già stata inviata al gestionale: il database non è stato modificato.")));
-        EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+        EXPECT_EQ(boxes.texts(),
+                  (QStringList{"Il numero 4 dato dal gestionale è già di un'attività del database: "
+                               "l'attività non è stata registrata.",
+                               "ATTIVITA NON AGGIORNATA"}));
+        EXPECT_EQ(boxes.last().title, QStringLiteral("ERRORE"));
         EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
         EXPECT_FALSE(w.txtDescrizioneAttivita->text().isEmpty());
+        EXPECT_TRUE(w.txtIdattivita->text().isEmpty());
     });
+    EXPECT_TRUE(runs().filter("TRB372.int VAR").isEmpty());
     EXPECT_EQ(column("CONCAT_WS('|', descrizione, IFNULL(stato, '-'))", 4), QStringLiteral("Già qui|-"));
     EXPECT_TRUE(launcher.entries().filter("inviaMail").isEmpty());
 }
@@ -294,6 +296,28 @@ TEST_F(ConsultingTest, NewTimeSheetWithoutOperatorOrWithAnInvalidPanel) {
     });
     EXPECT_TRUE(launcher.entries().filter("frmMandatoAttivita").isEmpty());
     EXPECT_EQ(column("operatore", 4), QStringLiteral("NULL"));
+}
+
+TEST_F(ConsultingTest, AChosenUserThatCannotBeReadStopsTheSave) {
+    withWorkspace([&] {
+        for (QComboBox* combo : {w.cmbOperatori, w.cmbResponsabili}) {
+            SCOPED_TRACE(combo->objectName().toStdString());
+            newActivity();
+            // An entry that is no longer in the users' list.
+            combo->addItem(QStringLiteral("Utente cessato"), 999);
+            combo->setCurrentIndex(combo->count() - 1);
+            w.imgAggiornaAttivita->click();
+            const QStringList detto = takeMessages();
+            ASSERT_EQ(detto.size(), 1);
+            EXPECT_TRUE(detto.first().startsWith(QStringLiteral("5 - "))) << detto.first().toStdString();
+            // The panel keeps what was typed.
+            EXPECT_EQ(w.txtDescrizioneAttivita->text(),
+                      QStringLiteral("Verifica \"tecnica\" d'archivio \\ ok"));
+            combo->removeItem(combo->count() - 1);
+        }
+    });
+    EXPECT_TRUE(runs().filter("TRB372").isEmpty());
+    EXPECT_EQ(activities(), 6);
 }
 
 TEST_F(ConsultingTest, DeletionAsksSendsAndDeletes) {

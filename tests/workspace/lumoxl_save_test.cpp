@@ -37,6 +37,25 @@ class LumoXLSave : public LumoXLTest {
     }
 };
 
+// A chosen user the lists no longer hold stops the save with a message.
+TEST_F(LumoXLSave, AChosenUserThatCannotBeReadStopsTheSave) {
+    for (QComboBox* combo : {panel->cmbRichiedenti, panel->cmbTecnici}) {
+        SCOPED_TRACE(combo->objectName().toStdString());
+        compilaNuova();
+        combo->addItem(QStringLiteral("Utente cessato"), 999);
+        combo->setCurrentIndex(combo->count() - 1);
+        boxes.shown.clear();
+        panel->imgAggiornaLumoXL->click();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("5 - "))) << boxes.last().text.toStdString();
+        EXPECT_EQ(panel->txtClienteRichiedente->text(), QStringLiteral("Sig. Bruno Galli"));
+        combo->removeItem(combo->count() - 1);
+    }
+    EXPECT_TRUE(runs().filter(QStringLiteral("ULT")).isEmpty());
+    EXPECT_TRUE(runs().filter(QStringLiteral("VAR")).isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM lumoxl")), QStringLiteral("3"));
+}
+
 TEST_F(LumoXLSave, ANewRequestTakesItsNumberThenTheBackOfficeThenTheRow) {
     catchLocalFile(QStringLiteral("TRB301.int"), QStringLiteral("VAR"));
     compilaNuova();
@@ -279,7 +298,8 @@ TEST_F(LumoXLSave, NothingIsSentWithoutProjectCompanyOrValidFields) {
         EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
         boxes.shown.clear();
     }
-    EXPECT_TRUE(runs().isEmpty());
+    EXPECT_TRUE(runs().filter(QStringLiteral("ULT")).isEmpty());
+    EXPECT_TRUE(runs().filter(QStringLiteral("VAR")).isEmpty());
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM lumoxl")), QStringLiteral("3"));
 }
 

@@ -138,6 +138,9 @@ TEST_P(SalvaAttivitaTest, EveryFaultLeavesAllOrNothingAndARetryGivesOneRecord) {
         std::function<Guard()> guasto;
         QStringList messaggi; // the messages shown; empty: at least one, ending the save's way
         bool dbFault = false;
+        // The database failed after the booking; otherwise it failed before
+        // it, when the number was checked against the table.
+        bool dopoLaPrenotazione = true;
     };
     const auto sim_ = [&](std::function<void()> f) {
         return [f] {
@@ -220,7 +223,8 @@ TEST_P(SalvaAttivitaTest, EveryFaultLeavesAllOrNothingAndARetryGivesOneRecord) {
          false,
          [&] { return held(new TableHeld(conn(), databaseName(), QStringLiteral("attivita"), 1)); },
          {},
-         true},
+         true,
+         false},
     };
 
     for (const Case& k : cases) {
@@ -240,10 +244,14 @@ TEST_P(SalvaAttivitaTest, EveryFaultLeavesAllOrNothingAndARetryGivesOneRecord) {
         ASSERT_FALSE(boxes.shown.isEmpty());
         if (!k.messaggi.isEmpty())
             EXPECT_EQ(boxes.texts().mid(0, k.messaggi.size()), k.messaggi);
-        else if (k.dbFault)
+        else if (k.dbFault && k.dopoLaPrenotazione)
             EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\n") + kGiaInviata))
                 << boxes.last().text.toStdString();
-        else
+        else if (k.dbFault) {
+            EXPECT_FALSE(boxes.last().text.contains(kGiaInviata)) << boxes.last().text.toStdString();
+            EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+            EXPECT_EQ(runsOf(QStringLiteral("VAR")), 0);
+        } else
             EXPECT_EQ(boxes.last().text, kNonAggiornata);
         EXPECT_EQ(nuoveNelDatabase(), 0);
 
@@ -330,6 +338,41 @@ TEST_P(SalvaAttivitaTest, AnEmptyAssignmentDateIsStoredAsNullAndATypedOneAsItsDa
     rs = conn().query(sql);
     rs.moveFirst();
     EXPECT_EQ(rs.field(0).toString(), QStringLiteral("NULL"));
+}
+
+TEST_P(SalvaAttivitaTest, ANumberTheDatabaseAlreadyHoldsIsRefusedBeforeAnythingIsBooked) {
+    // Activities 2 and 3 of project 2401 are in the database.
+    for (const QString& risposta :
+         {QStringLiteral("Numero Attivita 3"), QStringLiteral("Numero Attivita  2 ")}) {
+        SCOPED_TRACE(risposta.toStdString());
+        reset();
+        const QString n = risposta.trimmed().section(QLatin1Char(' '), -1);
+        const QString prima = riga(n);
+        ASSERT_FALSE(prima.isEmpty());
+        sim.scriptReply({risposta});
+        NumeroRecord numero;
+        const EsitoAttivita e = salvaAttivitaPanel(campi(), QStringLiteral("VAR"), numero);
+        EXPECT_EQ(e.esito.stato, EsitoSalvataggio::Stato::Fallito);
+        EXPECT_EQ(boxes.texts(),
+                  (QStringList{QStringLiteral("Il numero ") + n +
+                                   QStringLiteral(" dato dal gestionale è già di un'attività del database: "
+                                                  "l'attività non è stata registrata."),
+                               kNonAggiornata}));
+        EXPECT_EQ(boxes.last().title, QStringLiteral("ERRORE"));
+        // Nothing booked or written, and the number is not kept.
+        EXPECT_EQ(runsOf(QStringLiteral("VAR")), 0);
+        EXPECT_FALSE(numero.assegnato());
+        EXPECT_EQ(riga(n), prima);
+        EXPECT_EQ(nuoveNelDatabase(), 0);
+
+        // The next save asks for a number of its own.
+        boxes.shown.clear();
+        const EsitoAttivita again = salvaAttivitaPanel(campi(), QStringLiteral("VAR"), numero);
+        ASSERT_TRUE(again.esito.salvato()) << boxes.texts().join(" / ").toStdString();
+        EXPECT_EQ(again.attivita, QStringLiteral("4"));
+        EXPECT_EQ(riga(n), prima);
+        EXPECT_EQ(nuoveNelGestionale(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generi, SalvaAttivitaTest,

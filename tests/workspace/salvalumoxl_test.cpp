@@ -148,6 +148,9 @@ struct Caso {
     QStringList messaggi;
     bool numerata;   // the back office gave the number before the failure
     bool registrata; // the back office holds the request after the failure
+    // For a database failure: after the booking, or before it, when the
+    // number was checked against the table.
+    bool dopoLaPrenotazione = true;
 };
 
 void PrintTo(const Caso& caso, std::ostream* os) {
@@ -255,7 +258,7 @@ const Caso kCasi[] = {
     {"db_refuses_notes", FaultTable::colonnaRifiutata("note"), {}, true, true},
     {"db_refuses_description", FaultTable::colonnaRifiutata("descrizione"), {}, true, true},
     {"db_refuses_hardware_description", FaultTable::colonnaRifiutata("descrizioneProdotto"), {}, true, true},
-    {"db_table_held", FaultTable::tabellaOccupata("lumoxl"), {}, true, true},
+    {"db_table_held", FaultTable::tabellaOccupata("lumoxl"), {}, true, false, false},
 };
 
 TEST_P(FaultTable, ANewRequestIsAllOrNothingAndARetryBooksItOnce) {
@@ -271,7 +274,14 @@ TEST_P(FaultTable, ANewRequestIsAllOrNothingAndARetryBooksItOnce) {
         // The request is in the database whole or not at all: here not at all.
         EXPECT_EQ(riga(20001), QString());
         EXPECT_EQ(righe(), 3);
-        if (caso.messaggi.isEmpty()) {
+        if (caso.messaggi.isEmpty() && !caso.dopoLaPrenotazione) {
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_FALSE(boxes.last().text.contains(kGiaInviata)) << boxes.last().text.toStdString();
+            EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+            EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+            EXPECT_TRUE(esito.numero.isEmpty());
+            EXPECT_TRUE(corse(u"VAR"_s).isEmpty());
+        } else if (caso.messaggi.isEmpty()) {
             ASSERT_EQ(boxes.shown.size(), 1);
             EXPECT_TRUE(boxes.last().text.endsWith(u"\r\n"_s + kGiaInviata))
                 << boxes.last().text.toStdString();
@@ -433,6 +443,93 @@ TEST_F(SalvaLumoXLTest, AProposedKeyIsSavedUnderItsNumber) {
     EXPECT_EQ(ultimoNumeroDato(), 0);
     EXPECT_EQ(scritta(20007).section(u'|', 0, 0), u"2403"_s);
     EXPECT_TRUE(prenotate().contains(u"20007"_s));
+}
+
+// A number the database already holds would book over another request: it is
+// refused before the booking and not kept.
+TEST_F(SalvaLumoXLTest, ANumberTheDatabaseAlreadyHoldsIsRefusedBeforeTheBooking) {
+    for (const QString& risposta : {u"Numero LumoXL=503"_s, u"Numero LumoXL= 502 "_s}) {
+        SCOPED_TRACE(risposta.toStdString());
+        const QString n = risposta.mid(14).trimmed();
+        const QString prima = riga(n.toInt());
+        const QJsonValue nelGestionale = prenotate().value(n);
+        boxes.shown.clear();
+        sim.scriptReply({risposta});
+        const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, u"VAR"_s, numero);
+        EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
+        EXPECT_TRUE(esito.numero.isEmpty());
+        expectErrorBoxes({u"Il numero "_s + n +
+                              u" dato dal gestionale è già di una richiesta del database: la richiesta non è "
+                              "stata registrata."_s,
+                          u"LUMOXL NON AGGIORNATO"_s});
+        EXPECT_FALSE(numero.assegnato());
+        EXPECT_TRUE(corse(u"VAR"_s).isEmpty());
+        EXPECT_EQ(riga(n.toInt()), prima);
+        EXPECT_EQ(prenotate().value(n), nelGestionale);
+        EXPECT_EQ(righe(), 3);
+    }
+    // The next save takes a number of its own.
+    boxes.shown.clear();
+    EXPECT_TRUE(lumoxl::salvaLumoXL(dati, u"VAR"_s, numero).salvato());
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO LUMOXL 20001"_s});
+}
+
+// A value the row's statement cannot take (a confirmation whose number is
+// not a number) stops a new request before its number is asked for.
+TEST_F(SalvaLumoXLTest, ARowThatCannotBeWrittenSpendsNoNumberAndSendsNothing) {
+    dati.conferma = u"CV12A/1 24"_s;
+    dati.confermaTag = u"CV-2024-12A-1-1"_s;
+    const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, u"VAR"_s, numero);
+    EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+    EXPECT_TRUE(sim.journal().commands().filter(u"cobrun"_s).isEmpty());
+    EXPECT_FALSE(numero.assegnato());
+    EXPECT_EQ(ultimoNumeroDato(), 0);
+    EXPECT_EQ(righe(), 3);
+}
+
+// The agreed amount of the hourly and the flat tariff is stored as typed,
+// also on a closed request.
+TEST_F(SalvaLumoXLTest, AClosedRequestKeepsTheAgreedAmountOfItsTariff) {
+    for (const QString& tariffa : {u"H"_s, u"F"_s}) {
+        SCOPED_TRACE(tariffa.toStdString());
+        dati = nuova();
+        dati.stato = u"C"_s;
+        dati.dataChiusura = u"201226"_s;
+        dati.tipoTariffa = tariffa;
+        dati.importoAlternativo = u"45"_s;
+        const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, u"VAR"_s, numero);
+        ASSERT_TRUE(esito.salvato()) << boxes.texts().join(u" / "_s).toStdString();
+        numero.libera();
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', stato, tipoTariffa, importoAlternativo) FROM lumoxl "
+                        "WHERE idLumoXL="_s +
+                        esito.numero),
+                  u"C|"_s + tariffa + u"|45.00"_s);
+    }
+}
+
+// Contracts that cannot be read stop the save before the back office hears
+// of the request: it would go there without its contract sections.
+TEST_F(SalvaLumoXLTest, ContractsThatCannotBeReadStopTheSave) {
+    {
+        TableHeld tenuta(conn(), databaseName(), u"contratto"_s, 1);
+        const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, u"VAR"_s, numero);
+        EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
+    }
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    EXPECT_TRUE(corse(u"VAR"_s).isEmpty());
+    EXPECT_EQ(righe(), 3);
+
+    // Saved again under the number kept, with the sections of the customer's contract.
+    boxes.shown.clear();
+    EXPECT_TRUE(lumoxl::salvaLumoXL(dati, u"VAR"_s, numero).salvato());
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO LUMOXL 20001"_s});
+    const QJsonObject prenotata = prenotate().value(u"20001"_s).toObject();
+    EXPECT_EQ(prenotata.value(u"i-contrattoA1"_s).toString(), u"A1"_s);
+    EXPECT_EQ(prenotata.value(u"i-contrattoB2"_s).toString(), u"B2"_s);
 }
 
 // Lines after the number are ignored: the save goes through.
