@@ -511,7 +511,8 @@ TEST_F(FrmMandatoAttivitaTest, ADatabaseFailureOfTheDeletionSaysTheBackOfficeHas
     ASSERT_EQ(boxes.shown.size(), 2);
     EXPECT_TRUE(boxes.last().text.contains(u"cancellazione bloccata"_s)) << boxes.last().text.toStdString();
     EXPECT_TRUE(boxes.last().text.endsWith(
-        u"\r\nIl mandato è già stato cancellato nel gestionale: il database non è stato modificato."_s));
+        u"\r\nIl mandato è già stato cancellato nel gestionale: il database non è stato modificato."
+        u"\r\nRipetere la cancellazione per completarla."_s));
     EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
     EXPECT_TRUE(bookedRecord(u"GES"_s, u"000503"_s).isEmpty());
