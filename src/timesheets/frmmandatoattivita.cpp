@@ -318,7 +318,7 @@ void frmMandatoAttivita::executeInserimentoMandatoExt(const QString& parCodiceOp
                 rs.moveFirst();
                 const Field note = rs.field(u"note"_s);
                 if (!note.isNull())
-                    txtDescrizione->setPlainText(note.toString().trimmed());
+                    showLongText(txtDescrizione, note.toString().trimmed());
             }
         });
         step([&] { impostaTipiOre(getInfoTipiOreMandato(parIdProgetto, parIdAttivita), u"Y|Y"_s); });
@@ -403,7 +403,7 @@ void frmMandatoAttivita::executeInserimentoMandatoGesHLSilent(
             rs.moveFirst();
             const Field note = rs.field(u"note"_s);
             if (!note.isNull())
-                txtDescrizione->setPlainText(note.toString().trimmed());
+                showLongText(txtDescrizione, note.toString().trimmed());
         }
         rs.close();
         scegliStato(stato);
@@ -437,7 +437,7 @@ bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& pa
                 rs.moveFirst();
                 const Field note = rs.field(u"note"_s);
                 if (!note.isNull())
-                    txtDescrizione->setPlainText(note.toString().trimmed());
+                    showLongText(txtDescrizione, note.toString().trimmed());
             }
         });
         scegliStato(parNewStato);
@@ -503,16 +503,15 @@ CampiMandato frmMandatoAttivita::campi() const {
     if (partenza == 0 || partenza == 1) {
         c.partenza = cmbPartenze->currentText().trimmed();
     } else if (partenza > 1) {
-        try {
-            c.partenza = gDitte.item(cmbPartenze->currentData().toInt()).codiceDitta;
-        } catch (const VelmaroError&) {
-        }
+        // A company the list cannot name stops the save: it is never saved
+        // as no departure.
+        c.partenza = gDitte.item(cmbPartenze->currentData().toInt()).codiceDitta;
     }
     c.mezzo = txtMezzo->text();
     c.kmIniziali = txtKMIniziali->text();
     c.kmFinali = txtKMFinali->text();
-    c.note = txtNote->toPlainText();
-    c.descrizione = txtDescrizione->toPlainText();
+    c.note = longText(txtNote);
+    c.descrizione = longText(txtDescrizione);
     c.statoAttivita = scelta(cmbStatoAttivita);
     c.dataChiusuraAttivita = txtDataChiusuraAttivita->text();
     c.dataFatturazione = lblDataFatturazione->text();

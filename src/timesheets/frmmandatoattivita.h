@@ -2,6 +2,7 @@
 
 #include "forms/dialogframe.h"
 #include "timesheets/salvamandato.h"
+#include "timesheets/timesheetsupport.h"
 
 class QComboBox;
 class QLabel;
@@ -169,4 +170,6 @@ class frmMandatoAttivita : public DialogFrame {
     // The back office's number of the entry being created without a typed
     // one, kept for a retry until the entry is saved or the window cleared.
     NumeroRecord m_numero;
+    // Deletions the back office has made and the database has not.
+    timesheets::CancellazioniInSospeso m_cancellazioni;
 };

@@ -132,8 +132,8 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     auto campo = [&rs](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
 
     step([&] { txtDataMandato->setText(campo("data").toDate().toString(u"ddMMyy"_s)); });
-    step([&] { txtDescrizione->setPlainText(richiesto(campo("descrizione"))); });
-    step([&] { txtNote->setPlainText(richiesto(campo("note"))); });
+    step([&] { showLongText(txtDescrizione, richiesto(campo("descrizione"))); });
+    step([&] { showLongText(txtNote, richiesto(campo("note"))); });
     step([&] { txtKMFinali->setText(numberWrittenBack(richiesto(campo("kmFinali")))); });
     step([&] { txtKMIniziali->setText(numberWrittenBack(richiesto(campo("kmIniziali")))); });
     step([&] {
@@ -205,7 +205,7 @@ void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
     lblCronoHL->hide();
     step([&] { txtDataMandato->setText(hostInfo().now().date().toString(u"ddMMyy"_s)); });
     step([&] {
-        txtDescrizione->clear();
+        clearLongText(txtDescrizione);
         txtKMFinali->clear();
         txtKMIniziali->clear();
         txtKMPercorsi->clear();
@@ -218,7 +218,7 @@ void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
                                   : getDescrizioneMacchina(codiceOperatoreScelto()));
     });
     step([&] {
-        txtNote->clear();
+        clearLongText(txtNote);
         txtOreContratto->clear();
         txtOreExtraContratto->clear();
         txtOrePerse->clear();
@@ -517,19 +517,24 @@ void frmMandatoAttivita::cancellaMandato() {
         const QString data = convertiDataGGMMAA(txtDataMandato->text());
         const QString numero = txtMandato->text();
         const QString operatore = codiceOperatoreScelto();
+        const QString chiave = operatore + u"/"_s + numero.trimmed();
+        // A retry after the database refused: the back office has done its part.
+        const bool giaNelGestionale = m_cancellazioni.gestionaleFatto(chiave);
         if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes &&
-            cancellaMandatoAttivita(numero)) {
+            (giaNelGestionale || cancellaMandatoAttivita(numero))) {
+            if (giaNelGestionale)
+                logLine(u"Mandato "_s + numero.trimmed() + u" già cancellato nel gestionale"_s);
             try {
                 eliminaMandatoAttivita(operatore, numero);
             } catch (const VelmaroError& e) {
+                m_cancellazioni.ricorda(chiave);
                 const QString errore = QString::number(e.number()) + u" - "_s + e.description();
                 logLine(u"Mandato "_s + numero.trimmed() + u" non cancellato dal database: "_s + errore);
-                mostraErrore(
-                    e,
-                    u"Il mandato è già stato cancellato nel gestionale: il database non è stato modificato."_s);
+                mostraErrore(e, kCancellatoNelGestionale);
                 return;
             }
+            m_cancellazioni.libera(chiave);
             aggiornaStatoAttivita(p, a, operatore, u"A"_s, data);
             cmbOperatori->setCurrentIndex(-1);
             txtMandato->clear();
@@ -591,11 +596,11 @@ void frmMandatoAttivita::imgCercaAttivitaProgetto_Click() {
                 txtIdattivita->setText(scelta);
                 RecordSet attivita =
                     selectAttivita(interoLungo(double(*progetto)), interoLungo(readNumber(scelta)), u"ALL"_s);
-                txtDescrizione->clear();
+                clearLongText(txtDescrizione);
                 if (attivita.recordCount() > 0) {
                     attivita.moveFirst();
                     const Field note = attivita.field(u"note"_s);
-                    txtDescrizione->setPlainText(note.isNull() ? QString() : note.toString().trimmed());
+                    showLongText(txtDescrizione, note.isNull() ? QString() : note.toString().trimmed());
                     const Field flag = attivita.field(u"hotLine"_s);
                     hotLine = !flag.isNull() && flag.toString() == u"X"_s;
                 }

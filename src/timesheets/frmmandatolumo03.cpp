@@ -274,7 +274,7 @@ void frmMandatoLumo03::executeModificaMandatoExt(const QString& parIdOperatore, 
 void frmMandatoLumo03::displayDatiLumo03(const QString& parIdLumo03) {
     step([&] {
         txtDescrizioneOrdine->clear();
-        txtNote->clear();
+        clearLongText(txtNote);
     });
     // Only a whole order number is looked up.
     const std::optional<qint32> ordine = ml::ordineIntero(parIdLumo03);
@@ -303,7 +303,7 @@ void frmMandatoLumo03::displayDatiLumo03(const QString& parIdLumo03) {
         }
     });
     step([&] { txtDescrizioneOrdine->setPlainText(descrizione); });
-    step([&] { txtNote->setPlainText(annotazione); });
+    step([&] { showLongText(txtNote, annotazione); });
 }
 
 void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*/, qint32 mandato) {
@@ -336,7 +336,7 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
     step([&] {
         const Field d = campo("descrizione");
         if (!d.isNull())
-            txtDescrizione->setPlainText(d.toString());
+            showLongText(txtDescrizione, d.toString());
     });
     step([&] {
         const Field partenza = campo("partenza");
@@ -525,7 +525,7 @@ void frmMandatoLumo03::txtLumo03_Validate() {
         txtDescrizioneOrdine->clear();
         txtLumo03->clear();
         txtMandato->clear();
-        txtDescrizione->clear();
+        clearLongText(txtDescrizione);
     }
     calcolaTotaleOreLavorate();
 }
@@ -575,7 +575,7 @@ void frmMandatoLumo03::imgEspandiNotaMandato_Click() {
             return;
         const QString file = fileAnnotazioni(cartella, QString::number(*ordine));
         entryAnnotazioneCondivisa.open(file);
-        txtNote->setPlainText(leggiAnnotazioni(file, true));
+        showLongText(txtNote, leggiAnnotazioni(file, true));
     });
 }
 
@@ -626,7 +626,7 @@ void frmMandatoLumo03::executeCancellaMandato() {
     try {
         if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes) {
-            const ml::Cancellazione esito = ml::eliminaMandato(operatore, numero);
+            const ml::Cancellazione esito = ml::eliminaMandato(operatore, numero, m_cancellazioni);
             if (esito == ml::Cancellazione::Errore)
                 return;
             if (esito == ml::Cancellazione::Cancellato) {
@@ -678,17 +678,16 @@ ml::CampiMandatoLumo03 frmMandatoLumo03::campi() const {
     c.dataMandato = txtDataMandato->text();
     c.idLumo03 = txtLumo03->text();
     c.oreLavorate = txtOreLavorate->text();
-    c.descrizione = txtDescrizione->toPlainText();
-    c.note = txtNote->toPlainText();
+    c.descrizione = longText(txtDescrizione);
+    c.note = longText(txtNote);
     // The first two departures are places; the others a company's code.
     const int partenza = cmbPartenze->currentIndex();
     if (partenza == 0 || partenza == 1) {
         c.partenza = cmbPartenze->currentText().trimmed();
     } else if (partenza > 1) {
-        try {
-            c.partenza = gDitte.item(cmbPartenze->currentData().toInt()).codiceDitta;
-        } catch (const VelmaroError&) {
-        }
+        // A company the list cannot name stops the save: it is never saved
+        // as no departure.
+        c.partenza = gDitte.item(cmbPartenze->currentData().toInt()).codiceDitta;
     }
     c.mezzo = txtMezzo->text();
     c.kmIniziali = txtKMIniziali->text();

@@ -483,10 +483,10 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
             txtOre->setText(ore.isNull() ? QString() : formattaOreDecimali(ore.toString()));
         });
         step([&] { txtDataMandato->setText(campo("data").toDate().toString(u"ddMMyy"_s)); });
-        step([&] { txtDescrizione->setPlainText(richiesto(campo("descrizione"))); });
+        step([&] { showLongText(txtDescrizione, richiesto(campo("descrizione"))); });
         step([&] { txtKMFinali->setText(numero("kmFinali")); });
         step([&] { txtKMIniziali->setText(numero("kmIniziali")); });
-        step([&] { txtNote->setPlainText(richiesto(campo("note"))); });
+        step([&] { showLongText(txtNote, richiesto(campo("note"))); });
         step([&] {
             txtKMPercorsi->clear();
             const double percorsi =
@@ -519,8 +519,8 @@ void frmMandatoLumoXL::resetCampiMandatoLumoXL() {
     for (QLineEdit* box : {txtCostoEsterno, txtKMFinali, txtKMIniziali, txtKMPercorsi, txtCostoMateriale,
                            txtOre, txtCostoSostituzioni})
         box->clear();
-    txtDescrizione->clear();
-    txtNote->clear();
+    clearLongText(txtDescrizione);
+    clearLongText(txtNote);
     txtDataMandato->setText(oggiGGMMAA());
     txtMezzo->setText(u"PROPRIO"_s);
     cmbFlagSospeso->setCurrentIndex(0);
@@ -714,7 +714,7 @@ void frmMandatoLumoXL::executeCancellaMandato() {
         controlTag(txtIdLumoXL).trimmed().isEmpty())
         return;
     if (mx::executeCancellaMandato(controlTag(txtIdLumoXL), txtIdLumoXL->text(),
-                                   cmbProgressivo->currentText()))
+                                   cmbProgressivo->currentText(), m_cancellazioni))
         resetDisplay();
 }
 
@@ -798,12 +798,10 @@ QString frmMandatoLumoXL::partenzaScelta() const {
     const int partenza = cmbPartenze->currentIndex();
     if (partenza == 0 || partenza == 1)
         return cmbPartenze->currentText().trimmed();
-    if (partenza > 1) {
-        try {
-            return gDitte.item(cmbPartenze->currentData().toInt()).codiceDitta;
-        } catch (const VelmaroError&) {
-        }
-    }
+    // A company the list cannot name stops the save: it is never saved as
+    // no departure.
+    if (partenza > 1)
+        return gDitte.item(cmbPartenze->currentData().toInt()).codiceDitta;
     return QString();
 }
 
@@ -823,8 +821,8 @@ mx::CampiIntervento frmMandatoLumoXL::campi() const {
     c.dataMandato = txtDataMandato->text();
     c.operatore = codiceTecnicoScelto();
     c.ore = txtOre->text();
-    c.descrizione = txtDescrizione->toPlainText();
-    c.note = txtNote->toPlainText();
+    c.descrizione = longText(txtDescrizione);
+    c.note = longText(txtNote);
     c.costoEsterno = txtCostoEsterno->text();
     c.costoMateriale = txtCostoMateriale->text();
     c.costoSostituzioni = txtCostoSostituzioni->text();

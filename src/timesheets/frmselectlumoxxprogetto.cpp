@@ -32,13 +32,8 @@ QString oggi(const QString& formato) {
 } // namespace
 
 double getOreMandatiAttivita(const QString& idProgetto, const QString& idAttivita) {
-    try {
-        return oreMandatiAttivita(QString::number(interoLungo(readNumber(idProgetto))),
-                                  QString::number(interoLungo(readNumber(idAttivita))));
-    } catch (...) {
-        logErrore();
-        return -1;
-    }
+    return oreMandatiAttivita(QString::number(interoLungo(readNumber(idProgetto))),
+                              QString::number(interoLungo(readNumber(idAttivita))));
 }
 
 frmSelectLumoXXProgetto::frmSelectLumoXXProgetto(QWidget* parent)
@@ -187,6 +182,8 @@ void frmSelectLumoXXProgetto::ricaricaAttivita() {
 
 void frmSelectLumoXXProgetto::cambiaStatoAttivita() {
     const QString stato = m_statoCella;
+    // Hours that cannot be read are no sign that there are none: the
+    // failure ends the action (the double-click shows it).
     if (getOreMandatiAttivita(m_progetto, m_numero) == -1) {
         const MsgAnswer risposta =
             showMessage(u"L'attività non ha mandatini. Vuoi Annullarla?"_s, kDefaultMsgTitle, MsgIcon::None,

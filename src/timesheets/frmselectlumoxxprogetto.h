@@ -55,5 +55,5 @@ class frmSelectLumoXXProgetto : public DialogFrame {
 };
 
 // The hours of every time sheet of a consulting activity; -1 when it has
-// none (or they cannot be read).
+// none. A failed read reaches the caller.
 double getOreMandatiAttivita(const QString& idProgetto, const QString& idAttivita);

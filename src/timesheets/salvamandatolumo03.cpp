@@ -166,19 +166,23 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
     return {};
 }
 
-Cancellazione eliminaMandato(const QString& operatore, qint32 mandato) {
+Cancellazione eliminaMandato(const QString& operatore, qint32 mandato, CancellazioniInSospeso& sospese) {
     const QString numero = QString::number(mandato);
-    if (!cancellaMandatoLumo03(numero.rightJustified(6, u'0')))
+    const QString chiave = operatore + u"/"_s + numero;
+    if (sospese.gestionaleFatto(chiave))
+        logLine(u"Mandato "_s + numero + u" già cancellato nel gestionale"_s);
+    else if (!cancellaMandatoLumo03(numero.rightJustified(6, u'0')))
         return Cancellazione::NonCancellato;
     try {
         eliminaMandatoLumo03(operatore, numero);
     } catch (const VelmaroError& e) {
+        sospese.ricorda(chiave);
         const QString errore = QString::number(e.number()) + u" - "_s + e.description();
         logLine(u"Mandato "_s + numero + u" non cancellato dal database: "_s + errore);
-        mostraErrore(
-            e, u"Il mandato è già stato cancellato nel gestionale: il database non è stato modificato."_s);
+        mostraErrore(e, kCancellatoNelGestionale);
         return Cancellazione::Errore;
     }
+    sospese.libera(chiave);
     return Cancellazione::Cancellato;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/numerorecord.h"
+#include "timesheets/timesheetsupport.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -64,8 +65,10 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi, NumeroRecor
 
 enum class Cancellazione { Cancellato, NonCancellato, Errore };
 // Deletes the entry in the back office ("ORED") and then its row. Errore:
-// the back office deleted it but the row could not be deleted (shown).
-Cancellazione eliminaMandato(const QString& operatore, qint32 mandato);
+// the back office deleted it but the row could not be deleted (shown);
+// sospese then keeps the entry, and a retry deletes the row alone.
+Cancellazione eliminaMandato(const QString& operatore, qint32 mandato,
+                             timesheets::CancellazioniInSospeso& sospese);
 
 // The order's document folder (gPathDocumentazione/<year>/<number>); "" when
 // the order is not exactly one row of lumo03 or has no opening date.

@@ -89,19 +89,37 @@ QString numeroSemplice(double value) {
     return t == u"-0"_s ? u"0"_s : t;
 }
 
+namespace {
+
+// The sums of the request's other interventions; a failed read reaches the
+// caller.
+SommeInterventiLumoXL leggiAltriInterventi(const CampiIntervento& c) {
+    const std::optional<qint32> richiesta = numeroRichiesta(c.idLumoXL);
+    if (!richiesta)
+        return {};
+    const qint32 escluso = c.progressivo.trimmed().isEmpty() ? -1 : interoLungo(readNumber(c.progressivo));
+    return sommeAltriInterventiLumoXL(*richiesta, escluso);
+}
+
+Totali totaliCon(const CampiIntervento& c, const SommeInterventiLumoXL& altri);
+
+} // namespace
+
 Totali calcolaTotali(const CampiIntervento& c) {
     SommeInterventiLumoXL altri;
-    if (const std::optional<qint32> richiesta = numeroRichiesta(c.idLumoXL)) {
-        try {
-            const qint32 escluso =
-                c.progressivo.trimmed().isEmpty() ? -1 : interoLungo(readNumber(c.progressivo));
-            altri = sommeAltriInterventiLumoXL(*richiesta, escluso);
-        } catch (...) {
-            logErrore();
-            altri = {};
-        }
+    try {
+        altri = leggiAltriInterventi(c);
+    } catch (...) {
+        // Shown only: the save sums the request again and stops when it cannot.
+        logErrore();
+        altri = {};
     }
+    return totaliCon(c, altri);
+}
 
+namespace {
+
+Totali totaliCon(const CampiIntervento& c, const SommeInterventiLumoXL& altri) {
     double esterno = readNumber(c.costoEsterno);
     double materiale = readNumber(c.costoMateriale);
     double sostituzioni = readNumber(c.costoSostituzioni);
@@ -148,6 +166,8 @@ Totali calcolaTotali(const CampiIntervento& c) {
     t.ore = formattaOreDecimali(t.ore);
     return t;
 }
+
+} // namespace
 
 bool verifyFieldsMandato(const CampiIntervento& c, std::optional<QString>* importoCorretto) {
     if (!verificaData(c.dataMandato))
@@ -249,6 +269,20 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
             numero = interoLungo(readNumber(c.progressivo));
         }
 
+        // The totals go to the back office and into the request: summed
+        // again here, since the boxes show no other intervention when their
+        // sum could not be read.
+        Totali totali;
+        try {
+            totali = totaliCon(c, leggiAltriInterventi(c));
+        } catch (const VelmaroError& e) {
+            const QString errore = QString::number(e.number()) + u" - "_s + e.description();
+            logLine(u"Intervento "_s + QString::number(*richiesta) + u"/"_s + QString::number(numero) +
+                    u" non salvato, totali della richiesta non letti: "_s + errore);
+            mostraErrore(e, u"Totali della richiesta non disponibili: il mandato non è stato salvato."_s);
+            return esito;
+        }
+
         MandatoLumoXLFields f;
         f.idLumoXL = QString::number(*richiesta);
         f.progressivo = QString::number(numero);
@@ -275,10 +309,10 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
             tariffa == u"F"_s || tariffa == u"H"_s ? importo(c.importoAlternativo) : u"000000000.00"_s;
         k.dataChiusura = dataChiusura;
         k.stato = chiusa ? u"C"_s : QString();
-        k.costoEsterno = importo(c.totaleCostoEsterno);
-        k.costoMateriale = importo(c.totaleCostoMateriale);
-        k.valoreMateriale = importo(c.totaleCostoSostituzioni);
-        k.ore = maschera(readNumber(c.totaleOre.trimmed()), 2, 2);
+        k.costoEsterno = importo(totali.costoEsterno);
+        k.costoMateriale = importo(totali.costoMateriale);
+        k.valoreMateriale = importo(totali.costoSostituzioni);
+        k.ore = maschera(readNumber(totali.ore.trimmed()), 2, 2);
         k.modo = c.modo;
 
         const QString descrizione = c.descrizione.trimmed();
@@ -308,7 +342,8 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
     return esito;
 }
 
-bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo) {
+bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo,
+                            CancellazioniInSospeso& sospese) {
     try {
         const std::optional<qint32> progetto = numeroRichiesta(idProgetto);
         const std::optional<qint32> richiesta = numeroRichiesta(idLumoXL);
@@ -319,18 +354,22 @@ bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, 
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes ||
             *richiesta == 0 || *numero == 0)
             return false;
-        if (!cancellaMandatoLumoXL(cinqueCifre(*richiesta), cinqueCifre(*numero)))
+        const QString intervento = QString::number(*richiesta) + u"/"_s + QString::number(*numero);
+        const QString chiave = QString::number(*progetto) + u"/"_s + intervento;
+        if (sospese.gestionaleFatto(chiave))
+            logLine(u"Intervento "_s + intervento + u" già cancellato nel gestionale"_s);
+        else if (!cancellaMandatoLumoXL(cinqueCifre(*richiesta), cinqueCifre(*numero)))
             return false;
         try {
             eliminaInterventoLumoXL(QString::number(*progetto), QString::number(*richiesta),
                                     QString::number(*numero));
         } catch (const VelmaroError& e) {
-            erroreDopoGestionale(
-                u" non cancellato dal database: "_s,
-                QString::number(*richiesta) + u"/"_s + QString::number(*numero), e,
-                u"Il mandato è già stato cancellato nel gestionale: il database non è stato modificato."_s);
+            sospese.ricorda(chiave);
+            erroreDopoGestionale(u" non cancellato dal database: "_s, intervento, e,
+                                 kCancellatoNelGestionale);
             return false;
         }
+        sospese.libera(chiave);
         return true;
     } catch (const VelmaroError& e) {
         mostraErrore(e);

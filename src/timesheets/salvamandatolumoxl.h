@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/numerorecord.h"
+#include "timesheets/timesheetsupport.h"
 
 #include <QString>
 #include <optional>
@@ -43,6 +44,7 @@ struct CampiIntervento {
     QString importoAlternativo;
     QString dirittoChiamata; // "S", "N"
     QString importoDaFatturare;
+    // The totals boxes as shown; the save books the totals it sums itself.
     QString totaleOre;
     QString totaleCostoEsterno;
     QString totaleCostoMateriale;
@@ -72,7 +74,8 @@ struct Totali {
 // The request's other interventions (all of them for a new one) plus the
 // boxes, and the amount the request comes to: the confirmation price when
 // there is one, otherwise by the tariff plus the costs (a flat amount
-// alone). A failed sum counts as no other intervention.
+// alone). For the boxes only: a failed sum is logged and counts as no other
+// intervention. The save sums them again and stops when it cannot.
 Totali calcolaTotali(const CampiIntervento& campi);
 
 // Checks the fields in their order and shows the first failure's message
@@ -93,14 +96,17 @@ bool verificaColonneMandato(const CampiIntervento& campi);
 
 // The save: nothing without a loaded request; validation; the number (the
 // next of the request for a new one, kept in numeroTenuto so a retry books
-// under it again); the booking ("MANDATOS" in mode "SILENT"); then the
-// database in one transaction. Every failure has been shown when it returns
-// unsaved.
+// under it again); the request's totals (a failed read stops the save); the
+// booking ("MANDATOS" in mode "SILENT"); then the database in one
+// transaction. Every failure has been shown when it returns unsaved.
 EsitoIntervento executeAggiornaMandato(const CampiIntervento& campi, NumeroRecord& numeroTenuto);
 
 // The deletion of an intervention after the confirmation: the back office,
 // then the database (the request reopened with the totals of the remaining
-// interventions). True when it was deleted; failures have been shown.
-bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo);
+// interventions). When the database refuses, sospese keeps the intervention
+// so that a retry finishes it in the database alone. True when it was
+// deleted; failures have been shown.
+bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo,
+                            timesheets::CancellazioniInSospeso& sospese);
 
 } // namespace mandatolumoxl

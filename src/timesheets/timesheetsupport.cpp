@@ -10,6 +10,10 @@
 
 namespace timesheets {
 
+const QString kCancellatoNelGestionale =
+    QStringLiteral("Il mandato è già stato cancellato nel gestionale: il database non è stato modificato.\r\n"
+                   "Ripetere la cancellazione per completarla.");
+
 void mostraAttenzione(const QString& text) {
     showMessage(text, kTitoloAttenzione, MsgIcon::Information);
 }

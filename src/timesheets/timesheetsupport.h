@@ -6,6 +6,7 @@
 #include "common/step.h"
 #include "db/columnlimits.h"
 
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -21,6 +22,24 @@ void mostraAttenzione(const QString& text);
 // first that does not fit (title "ATTENZIONE") and false, before anything is
 // booked or written.
 bool colonneAmmesse(const QList<ValoreColonna>& valori);
+
+// The records a window has deleted in the back office while the database
+// refused its part. The back office no longer holds them and would answer
+// that they do not exist, so a retry of one of them from the same window
+// does the database part alone. Keys are the record's numbers as the window
+// names them.
+class CancellazioniInSospeso {
+  public:
+    bool gestionaleFatto(const QString& chiave) const { return m_chiavi.contains(chiave); }
+    void ricorda(const QString& chiave) { m_chiavi.insert(chiave); }
+    void libera(const QString& chiave) { m_chiavi.remove(chiave); }
+
+  private:
+    QSet<QString> m_chiavi;
+};
+
+// The line after a database failure of a deletion the back office has made.
+extern const QString kCancellatoNelGestionale;
 
 // A window's handler that shows an unexpected failure instead of letting it
 // leave the handler.

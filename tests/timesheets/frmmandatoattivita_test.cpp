@@ -511,13 +511,34 @@ TEST_F(FrmMandatoAttivitaTest, ADatabaseFailureOfTheDeletionSaysTheBackOfficeHas
     ASSERT_EQ(boxes.shown.size(), 2);
     EXPECT_TRUE(boxes.last().text.contains(u"cancellazione bloccata"_s)) << boxes.last().text.toStdString();
     EXPECT_TRUE(boxes.last().text.endsWith(
-        u"\r\nIl mandato è già stato cancellato nel gestionale: il database non è stato modificato."_s));
+        u"\r\nIl mandato è già stato cancellato nel gestionale: il database non è stato modificato."
+        u"\r\nRipetere la cancellazione per completarla."_s));
     EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
     EXPECT_TRUE(bookedRecord(u"GES"_s, u"000503"_s).isEmpty());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=503"_s), 1);
     // The activity is not reopened for an entry that is still there.
     EXPECT_FALSE(runs().join(u"\n"_s).contains(u"VARS"_s));
+}
+
+TEST_F(FrmMandatoAttivitaTest, NotesAndDescriptionsSavedUnchangedKeepTheirLineEnds) {
+    exec(u"INSERT INTO mandato_attivita (operatore, anno, mandato, data, idProgetto, idAttivita, causale, "
+         u"oreContratto, flagTrasferta, flagDirittoChiamata, partenza, note, descrizione) "
+         u"VALUES ('NC', 0, 505, '2024-06-10', 2401, 2, 'F', 1, 'N', 'N', 'CASA', "
+         u"'Nota uno\r\nNota due', 'Riga uno\r\nRiga due')"_s);
+    holdInBackoffice(u"GES"_s, u"000505"_s);
+    frmMandatoAttivita w;
+    whenModal([&](QWidget*) {
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Riga uno\nRiga due"_s);
+        w.imgAggiornaMandato->click();
+        if (w.isVisible())
+            w.imgEsci->click();
+    });
+    w.executeModificaMandatoExt(u"NC"_s, u"505"_s);
+    EXPECT_EQ(runs().filter(u"GES,"_s).size(), 1) << boxes.texts().join(u" | "_s).toStdString();
+    const QString row = u" FROM mandato_attivita WHERE mandato=505"_s;
+    EXPECT_EQ(value(u"SELECT note"_s + row), u"Nota uno\r\nNota due"_s);
+    EXPECT_EQ(value(u"SELECT descrizione"_s + row), u"Riga uno\r\nRiga due"_s);
 }
 
 TEST_F(FrmMandatoAttivitaTest, CodesWithoutAnItemLeaveTheirListsWithoutAChoice) {

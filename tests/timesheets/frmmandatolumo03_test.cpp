@@ -239,6 +239,20 @@ TEST_F(FrmMandatoLumo03Test, AChangeFromTheWorkOrderPanelClosesAfterTheDeletionQ
     EXPECT_EQ(pagesAsked(), QStringList{u"10001"_s});
 }
 
+TEST_F(FrmMandatoLumo03Test, ADescriptionSavedUnchangedKeepsItsLineEnds) {
+    exec(u"UPDATE mandato_lumo03 SET descrizione='Prima riga\r\nSeconda riga' WHERE mandato=2002"_s);
+    bool rimasta = false;
+    whenWindow(u"frmMandatoLumo03"_s, [&](QWidget*) {
+        frmMandatoLumo03& w = *aperta();
+        chiudiSeResta(&w, rimasta);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Prima riga\nSeconda riga"_s);
+        w.imgAggiornaMandato->click();
+    });
+    openWindow(kEntryModificaMandatoLumo03, {u"LB"_s, u"2002"_s});
+    EXPECT_FALSE(rimasta);
+    EXPECT_EQ(column(u"descrizione"_s, u"2002"_s), u"Prima riga\r\nSeconda riga"_s);
+}
+
 TEST_F(FrmMandatoLumo03Test, TheSharedAnnotationsOfAnOrderWithFolder) {
     const QString file = fileAnnotazioni(folder10001(), u"10001"_s);
     ASSERT_TRUE(aggiungiAnnotazione(file, u"Ubicazioni su tre livelli."_s));

@@ -223,6 +223,28 @@ TEST_F(FrmMandatoLumoXLTest, DeletingAnInterventionReopensTheRequestWithTheRemai
     EXPECT_EQ(value(u"SELECT importoFattura"_s + req), u"NULL"_s);
 }
 
+TEST_F(FrmMandatoLumoXLTest, NotesAndDescriptionsSavedUnchangedKeepTheirLineEnds) {
+    richiesta(625, u"tipoTariffa='S'"_s);
+    intervento(625, 1, u"2.00"_s);
+    exec(u"UPDATE mandato_lumoxl SET note='Nota uno\r\nNota due', descrizione='Riga uno\r\nRiga due' "
+         u"WHERE idLumoXL=625"_s);
+    prenota(u"625/1"_s);
+    fatturazione(625, u"S"_s);
+    frmMandatoLumoXL w;
+    whenModal([&](QWidget*) {
+        apri(w, u"625"_s);
+        w.cmbProgressivo->setCurrentIndex(0);
+        EXPECT_EQ(w.txtNote->toPlainText(), u"Nota uno\nNota due"_s);
+        w.imgAggiornaMandato->click();
+        w.imgEsci->click();
+    });
+    w.execute();
+    EXPECT_EQ(runs().filter(u"MANDATO"_s).size(), 1) << boxes.texts().join(u" | "_s).toStdString();
+    const QString row = u" FROM mandato_lumoxl WHERE idLumoXL=625 AND progressivo=1"_s;
+    EXPECT_EQ(value(u"SELECT note"_s + row), u"Nota uno\r\nNota due"_s);
+    EXPECT_EQ(value(u"SELECT descrizione"_s + row), u"Riga uno\r\nRiga due"_s);
+}
+
 TEST_F(FrmMandatoLumoXLTest, TheWorkspaceOpensItOnARequestAndItClosesAfterTheSave) {
     registerWindows();
     fatturazione(503, u"S"_s, u"150,50"_s);

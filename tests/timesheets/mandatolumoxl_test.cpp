@@ -6,6 +6,7 @@
 
 #include "db/dtvelmaroenv.h"
 #include "db/odbcconnection.h"
+#include "support/dbfaults.h"
 
 #include <vector>
 
@@ -142,6 +143,46 @@ TEST_F(MandatoLumoXLRegoleTest, AnInterventionNumberTakenMeanwhileLeavesTheDatab
               u"Altra postazione"_s);
     EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=641"_s), u"NULL"_s);
     EXPECT_EQ(logLines().filter(u"non scritto nel database"_s).size(), 1);
+}
+
+TEST_F(MandatoLumoXLRegoleTest, TheSaveBooksTheRequestsTotalsOnlyWhenItCanSumThem) {
+    richiesta(631);
+    intervento(631, 1, u"2.00"_s, u"10"_s);
+    intervento(631, 2, u"3.00"_s, u"20"_s);
+    prenota(u"631/2"_s);
+    mx::CampiIntervento c = campiBase(631);
+    c.progressivo = u"2"_s;
+    c.ore = u"3"_s;
+    c.costoEsterno = u"20"_s;
+
+    // The boxes as shown while another connection held the interventions:
+    // this intervention alone.
+    mx::CampiIntervento mostrati = c;
+    mostrati.totaleOre = u"03.00"_s;
+    mostrati.totaleCostoEsterno = u"20.00"_s;
+    mostrati.totaleCostoMateriale = u"00.00"_s;
+    mostrati.totaleCostoSostituzioni = u"00.00"_s;
+    {
+        // Saved while they are held: nothing is booked or written.
+        TableHeld held(conn(), databaseName(), u"mandato_lumoxl"_s, 1);
+        EXPECT_FALSE(salva(mostrati).salvato);
+    }
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.last().text.endsWith(
+        u"\r\nTotali della richiesta non disponibili: il mandato non è stato salvato."_s))
+        << boxes.last().text.toStdString();
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    EXPECT_TRUE(runs().filter(u"MANDATO"_s).isEmpty());
+    EXPECT_EQ(logLines().filter(u"Intervento 631/2 non salvato, totali della richiesta non letti: "_s).size(),
+              1);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=631"_s), u"NULL"_s);
+
+    // Saved once they are free again: the request's totals count both.
+    boxes.shown.clear();
+    EXPECT_TRUE(salva(mostrati).salvato) << boxes.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(prenotato(u"631/2"_s).value(u"oreTotali"_s).toString(), u"05,00"_s);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=631"_s), u"5.00"_s);
+    EXPECT_EQ(value(u"SELECT costoEsterno FROM lumoxl WHERE idLumoXL=631"_s), u"30.00"_s);
 }
 
 TEST_F(MandatoLumoXLRegoleTest, TotalsAndComputedAmount) {

@@ -4,6 +4,7 @@
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/listview.h"
+#include "support/dbfaults.h"
 #include "support/recordinglauncher.h"
 #include "timesheets/frmchiusuraattivita.h"
 #include "timesheets/frmmandatiattivitaoperatore.h"
@@ -253,6 +254,25 @@ TEST_F(SelettoreTest, AnActivityWithoutEntriesMayBeCancelledInstead) {
             EXPECT_EQ(windows.entries(), QStringList{kEntryChiusuraAttivita});
         }
     }
+}
+
+TEST_F(SelettoreTest, EntriesThatCannotBeCountedOfferNoCancellation) {
+    // Another connection holds the time sheets while the state is asked for.
+    RecordingLauncher windows;
+    frmSelectLumoXXProgetto s;
+    whenModal([&](QWidget*) {
+        {
+            TableHeld held(conn(), databaseName(), u"mandato_attivita"_s, 1);
+            doubleClick(s.lstLumoXX, rowOf(s.lstLumoXX, u"1"_s), 5);
+        }
+        s.imgEsci->click();
+    });
+    s.getAttivitaSelezionata(u"2402"_s, QString(), u"N"_s);
+    // The failure is told, not the question about an activity without entries.
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    EXPECT_TRUE(windows.opened.isEmpty());
 }
 
 TEST_F(SelettoreTest, TheStateCellOfARequestOpensTheDialogWithTodaysDate) {
