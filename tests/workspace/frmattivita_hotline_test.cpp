@@ -287,7 +287,7 @@ TEST_F(HotLineTest, ACallWhoseTimeEntryMayBeBookedAsksBeforeBookingAnother) {
         ASSERT_EQ(bookings().size(), 1);
 
         salvaDiNuovo(MsgAnswer::No);
-        EXPECT_EQ(boxes.texts(), QStringList{domanda});
+        ASSERT_EQ(boxes.texts(), QStringList{domanda});
         EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
         EXPECT_EQ(bookings().size(), 1);
 
