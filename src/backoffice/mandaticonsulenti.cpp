@@ -68,6 +68,15 @@ std::optional<qint32> leggiNumeroAssegnato(const QString& testo) {
     return static_cast<qint32>(v);
 }
 
+bool numeroRifiutato(const QString& testo) {
+    const QString t = testo.trimmed();
+    if (!isWholeNumber(t, Sign::Allowed))
+        return false;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    return ok && v < 1;
+}
+
 QString formattaNumero(const QString& cifre, int minimoCifre) {
     QString t = cifre;
     while (!t.isEmpty() && t.startsWith(QLatin1Char('0')))
@@ -190,7 +199,8 @@ bool trasferisciNuovoMandatoHL(QString& numero, const QString& operatore, const 
                                const QString& oreContratto, const QString& oreExtraContratto,
                                const QString& orePerse, const QString& descrizione,
                                const QString& flagDirittoChiamata, const QString& flagTrasferta,
-                               const QString& idLumo03) {
+                               const QString& idLumo03, RispostaIncerta* incerta) {
+    RispostaIncerta esito;
     const QString fileName = QStringLiteral("mand_att_") + gIdPc.trimmed() + QStringLiteral(".txt");
 
     TransferFileCall call = chiamataMandato(fileName, {operatore, data, idProgetto, idAttivita, causale,
@@ -201,22 +211,34 @@ bool trasferisciNuovoMandatoHL(QString& numero, const QString& operatore, const 
     call.logText = testoScedulo(QStringLiteral("TRBKNS.int"), QStringLiteral("GESHL"),
                                 QStringLiteral(" FileParametri=/usr/tmp/")) +
                    fileName;
-    call.judgeReply = [&numero](const QStringList& righe) -> bool {
+    if (incerta)
+        call.answerLost = &esito.rispostaPersa;
+    call.judgeReply = [&numero, &esito, incerta](const QStringList& righe) -> bool {
         if (righe.isEmpty())
             throw VelmaroError(9, QStringLiteral("Nessun numero di mandato HL ricevuto da TRBKNS.int"));
         const QString& riga = righe.first();
-        if (righe.size() == 1 && riga.left(11) == QLatin1String("@MANDATO HL")) {
+        if (riga.left(11) == QLatin1String("@MANDATO HL")) {
             // Only a whole number above 0 is a number the time sheet may use.
             const std::optional<qint32> n = leggiNumeroAssegnato(riga.mid(11));
-            numero = QString::number(n.value_or(0));
-            if (n)
+            if (righe.size() == 1 || incerta)
+                numero = QString::number(n.value_or(0));
+            if (n && righe.size() == 1)
                 return true;
+            // Not a refusal, and no number to use: the entry may be booked
+            // all the same, which the caller says.
+            if (incerta && !numeroRifiutato(riga.mid(11))) {
+                esito.rigaIllegibile = riga;
+                return false;
+            }
         }
         showBackofficeError(QStringLiteral("Errore Cobol ") + riga);
         showBackofficeError(kNonAggiornato);
         return false;
     };
-    return runTransferFileCall(call);
+    const bool prenotato = runTransferFileCall(call);
+    if (incerta)
+        *incerta = esito;
+    return prenotato;
 }
 
 bool cancellaMandatoAttivita(const QString& mandato) {

@@ -24,6 +24,22 @@ FunzioneMandato funzioneMandato(const QString& mandato, bool cancellazione);
 // digits, a sign, a fraction, anything after the digits or 0 give none.
 std::optional<qint32> leggiNumeroAssegnato(const QString& testo);
 
+// True when the text after a booking reply's label is the back office's
+// refusal: a whole number below 1 ("0", "-5"), blanks around it allowed.
+// Any other text that is no number is unreadable: the entry may be booked.
+bool numeroRifiutato(const QString& testo);
+
+// What a failed booking whose number comes only in its reply leaves unknown;
+// nothing has been shown for it. rispostaPersa: the run reached the server
+// but its answer was cut off or came too late. rigaIllegibile: the reply
+// named the number in a way that cannot be read ("" for none). Either way the
+// back office may hold the entry under a number never read.
+struct RispostaIncerta {
+    bool rispostaPersa = false;
+    QString rigaIllegibile;
+    bool forseRegistrato() const { return rispostaPersa || !rigaIllegibile.isEmpty(); }
+};
+
 // The digits of a whole number with at least the given number of digits,
 // leading zeros added (the "000000" masks); more digits are all kept.
 QString formattaNumero(const QString& cifre, int minimoCifre);
@@ -53,12 +69,15 @@ bool trasferisciMandatoAttivita(const QString& mandato, const QString& operatore
 
 // Books a new hot-line entry ("GESHL" without a number); on success numero
 // receives the number the back office gave it (decimal digits, never 0).
+// incerta, when given, receives what a failure left unknown (an answer lost,
+// or one whose number cannot be read, or that goes on after it), and those
+// failures are then left to the caller to say.
 bool trasferisciNuovoMandatoHL(QString& numero, const QString& operatore, const QString& data,
                                const QString& idProgetto, const QString& idAttivita, const QString& causale,
                                const QString& oreContratto, const QString& oreExtraContratto,
                                const QString& orePerse, const QString& descrizione,
                                const QString& flagDirittoChiamata, const QString& flagTrasferta,
-                               const QString& idLumo03);
+                               const QString& idLumo03, RispostaIncerta* incerta = nullptr);
 
 // Deletes an entry with the function its number range chooses; true when the
 // back office answered "DEL OK".

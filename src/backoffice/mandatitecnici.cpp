@@ -95,7 +95,7 @@ QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, con
     call.reportConnectFailure = true;
     if (invio)
         call.answerLost = &esito.rispostaPersa;
-    call.judgeReply = [&risultato, &esito](const QStringList& righe) -> bool {
+    call.judgeReply = [&risultato, &esito, invio](const QStringList& righe) -> bool {
         if (righe.isEmpty()) {
             showBackofficeError(kLumo03NonAggiornato);
             return false;
@@ -114,6 +114,12 @@ QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, con
             // the same, and a retry must book under it.
             if (n)
                 esito.numeroLetto = QString::number(*n);
+            // Neither a number nor a refusal: the caller that asked says the
+            // entry may be booked.
+            else if (invio && !numeroRifiutato(numero)) {
+                esito.rigaIllegibile = righe.first();
+                return false;
+            }
         }
         // A number below 1 (the back office's refusal) is said as well: the
         // user pressed save and must learn that nothing was booked.

@@ -31,10 +31,13 @@ bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo);
 // reached the server but its answer was cut off or came too late, so the
 // entry may be booked under a number never read (nothing has been shown for
 // it). numeroLetto: the number an answer named although it was refused for a
-// line after it ("" for none).
+// line after it ("" for none). rigaIllegibile: the answer named a number that
+// cannot be read and is no refusal (below 1), so the entry may be booked as
+// well (nothing has been shown for it; "" for none).
 struct InvioLumo03 {
     bool rispostaPersa = false;
     QString numeroLetto;
+    QString rigaIllegibile;
 };
 
 // Books a programmer entry with the function (the window passes "ORE");

@@ -17,8 +17,19 @@ class NumeroRecord {
     bool assegnato() const { return m_numero.has_value(); }
     // The kept number; 0 when none is kept.
     qint64 numero() const { return m_numero.value_or(0); }
-    void assegna(qint64 numero) { m_numero = numero; }
-    void libera() { m_numero.reset(); }
+    void assegna(qint64 numero) {
+        m_numero = numero;
+        m_forseRegistrato = false;
+    }
+    void libera() {
+        m_numero.reset();
+        m_forseRegistrato = false;
+    }
+    // A booking whose number comes only in its reply lost that reply: the
+    // back office may hold the record under a number never read, so booking
+    // it again needs the user's yes. Cleared with the number.
+    bool forseRegistrato() const { return m_forseRegistrato; }
+    void segnaForseRegistrato() { m_forseRegistrato = true; }
 
     // The kept number, or one from numerazione, kept from now on. None when
     // numerazione gave none (it has said why, or the caller says it).
@@ -30,6 +41,7 @@ class NumeroRecord {
 
   private:
     std::optional<qint64> m_numero;
+    bool m_forseRegistrato = false;
 };
 
 // What a save reports to its window.

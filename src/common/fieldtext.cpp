@@ -57,6 +57,15 @@ bool verificaOraHHMM(const QString& text) {
     const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() != 2)
         return false;
+    // Both parts are plain digits: "ab:cd" would read as no time at all.
+    for (const QString& part : parts) {
+        if (part.isEmpty())
+            return false;
+        for (const QChar ch : part) {
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+                return false;
+        }
+    }
     return readNumber(parts.at(1)) <= 59;
 }
 

@@ -22,7 +22,7 @@ bool verificaData(const QString& text);
 // True for decimal hours in quarters (.00, .25, .50, .75), for 0 and for a
 // text without ".".
 bool verificaQuartiOra(const QString& ore);
-// True for "" or a five-character hh:mm with minutes up to 59.
+// True for "" or a five-character hh:mm of digits with minutes up to 59.
 bool verificaOraHHMM(const QString& text);
 // Decimal hours with two decimals and a point: 8 gives 08.00, 8,5 gives 08.50.
 QString formattaOreDecimali(const QString& ore);

@@ -159,11 +159,14 @@ inline const QString kEntryModificaMandatoAttivita =
     QStringLiteral("frmMandatoAttivita.executeModificaMandatoExt");
 inline const WindowEntry<void(QString operatore, QString mandato)> entryModificaMandatoAttivita{
     kEntryModificaMandatoAttivita};
-// durataDecimale in decimal hours, durata hh:mm, data ddmmyy, stato a letter.
+// durataDecimale in decimal hours, durata hh:mm, data ddmmyy, stato a letter;
+// chosen when the back office holds the entry or may hold it, with its
+// number ("" when the booking's answer was lost or unreadable).
 inline const QString kEntryMandatoHotLineSilent =
     QStringLiteral("frmMandatoAttivita.executeInserimentoMandatoGesHLSilent");
-inline const WindowEntry<void(QString operatore, QString progetto, QString chiamata, QString durataDecimale,
-                              QString durata, QString data, QString stato, bool garanzia)>
+inline const WindowEntry<QString(QString operatore, QString progetto, QString chiamata,
+                                 QString durataDecimale, QString durata, QString data, QString stato,
+                                 bool garanzia)>
     entryMandatoHotLineSilent{kEntryMandatoHotLineSilent};
 // data ddmmyy, stato the new state's letter; chosen and true when the entry
 // was saved.

@@ -390,7 +390,7 @@ void frmMandatoAttivita::preparaPrenotazioneSilenziosa(const QString& parCodiceO
     lblDataFatturazione->setText(getDataFatturazione());
 }
 
-void frmMandatoAttivita::executeInserimentoMandatoGesHLSilent(
+mandatoattivita::EsitoMandato frmMandatoAttivita::executeInserimentoMandatoGesHLSilent(
     const QString& parCodiceOperatore, const QString& parIdProgetto, const QString& parIdAttivita,
     const QString& /*durataDecimalizzataHL*/, const QString& durataDisplayHL, const QString& dataMandato,
     const QString& stato, bool garanzia) {
@@ -409,12 +409,13 @@ void frmMandatoAttivita::executeInserimentoMandatoGesHLSilent(
         scegliStato(stato);
         (garanzia ? txtOrePerse : txtOreContratto)->setText(durataDisplayHL);
         m_modo = mandatoattivita::kModoExt;
-        eseguiSalvataggioHL();
+        return eseguiSalvataggioHL();
     } catch (const VelmaroError& e) {
         mostraErrore(e);
     } catch (const std::exception& e) {
         mostraErrore(e);
     }
+    return {};
 }
 
 bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& parCodiceOperatore,

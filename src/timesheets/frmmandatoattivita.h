@@ -34,12 +34,13 @@ class frmMandatoAttivita : public DialogFrame {
     // The existing entry of that number, fields locked.
     void executeModificaMandatoExt(const QString& parCodiceOperatore, const QString& parIdMandato);
     // Books the time sheet of a finished hot-line call without showing the
-    // window; the back office gives the number.
-    void executeInserimentoMandatoGesHLSilent(const QString& parCodiceOperatore, const QString& parIdProgetto,
-                                              const QString& parIdAttivita,
-                                              const QString& durataDecimalizzataHL,
-                                              const QString& durataDisplayHL, const QString& dataMandato,
-                                              const QString& stato, bool garanzia);
+    // window; the back office gives the number. Says whether the back office
+    // holds the entry or may hold it.
+    mandatoattivita::EsitoMandato
+    executeInserimentoMandatoGesHLSilent(const QString& parCodiceOperatore, const QString& parIdProgetto,
+                                         const QString& parIdAttivita, const QString& durataDecimalizzataHL,
+                                         const QString& durataDisplayHL, const QString& dataMandato,
+                                         const QString& stato, bool garanzia);
     // Books, without showing the window, the entry that records an
     // activity's change of state; true when it was saved.
     bool executeInserimentoMandatoGesATTSilent(const QString& parCodiceOperatore,
@@ -143,7 +144,7 @@ class frmMandatoAttivita : public DialogFrame {
     void disabilitaCampiMandato();
     void calcolaKmPercorsi();
     void cancellaMandato();
-    void eseguiSalvataggioHL();
+    mandatoattivita::EsitoMandato eseguiSalvataggioHL();
 
     // Handlers.
     void cmbProgetti_Click();

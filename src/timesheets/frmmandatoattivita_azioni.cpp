@@ -438,8 +438,8 @@ bool frmMandatoAttivita::executeAggiornaMandato() {
     return true;
 }
 
-void frmMandatoAttivita::eseguiSalvataggioHL() {
-    ma::executeAggiornaMandatoHL(campi());
+ma::EsitoMandato frmMandatoAttivita::eseguiSalvataggioHL() {
+    return ma::executeAggiornaMandatoHL(campi());
 }
 
 // --- Field checks ---

@@ -11,6 +11,7 @@
 #include "db/recordqueries.h"
 #include "db/sqlquote.h"
 #include "forms/fieldwidgets.h"
+#include "lists/combos.h"
 #include "platform/messagebox.h"
 #include "timesheets/timesheetsupport.h"
 
@@ -24,6 +25,12 @@ namespace mandatoattivita {
 namespace {
 
 const QString kCrLf = u"\r\n"_s;
+const QString kGiaInviato =
+    u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
+const QString kOperatoreMancante = u"Selezionare l'operatore."_s;
+const QString kDescrizioneMancante = u"Specificare una descrizione per il Mandato."_s;
+const QString kDurataContratto = u"Specificata durata ore contratto non valida (hh:mm)."_s;
+const QString kDurataGaranzia = u"Specificata durata ore garanzia non valida (hh:mm)."_s;
 
 bool rifiuta(const QString& text) {
     mostraAttenzione(text);
@@ -163,8 +170,7 @@ bool scrivi(const Valori& v, bool soloTesti, bool& nuovo) {
     } catch (const VelmaroError& e) {
         const QString errore = QString::number(e.number()) + u" - "_s + e.description();
         logLine(u"Mandato "_s + v.campi.mandato + u" non scritto nel database: "_s + errore);
-        mostraErrore(e,
-                     u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s);
+        mostraErrore(e, kGiaInviato);
         return false;
     }
 }
@@ -193,7 +199,7 @@ bool verifyFieldsMandato(const CampiMandato& c) {
     if (!verificaData(c.dataMandato))
         return rifiuta(u"Data mandato non valida."_s);
     if (c.operatore.isEmpty())
-        return rifiuta(u"Selezionare l'operatore."_s);
+        return rifiuta(kOperatoreMancante);
     if (!c.idProgetto)
         return rifiuta(u"Selezionare il Progetto."_s);
     if (!(readNumber(c.idAttivita) > 0) && c.idLumo03.trimmed().isEmpty())
@@ -201,18 +207,18 @@ bool verifyFieldsMandato(const CampiMandato& c) {
     if (c.causale.isEmpty())
         return rifiuta(u"Selezionare la Causale."_s);
     const bool hotLine = isAttivitaHotLine(*c.idProgetto, c.idAttivita);
-    if (!verificaOre(c.oreContratto, hotLine, u"Specificata durata ore contratto non valida (hh:mm)."_s,
+    if (!verificaOre(c.oreContratto, hotLine, kDurataContratto,
                      u"Specificato numero ore contratto non valido (NN o NN.25 o NN.50 o NN.75)."_s))
         return false;
     if (!verificaOre(c.oreExtraContratto, hotLine,
                      u"Specificata durata ore extra contratto non valida (hh:mm)."_s,
                      u"Specificato numero ore extra contratto non valido (NN o NN.25 o NN.50 o NN.75)."_s))
         return false;
-    if (!verificaOre(c.orePerse, hotLine, u"Specificata durata ore garanzia non valida (hh:mm)."_s,
+    if (!verificaOre(c.orePerse, hotLine, kDurataGaranzia,
                      u"Specificato numero ore garanzia non valido (NN o NN.25 o NN.50 o NN.75)."_s))
         return false;
     if (c.descrizione.trimmed().isEmpty())
-        return rifiuta(u"Specificare una descrizione per il Mandato."_s);
+        return rifiuta(kDescrizioneMancante);
     if (c.statoAttivita.isEmpty())
         return rifiuta(u"Specificare lo stato dell'attività."_s);
     if (c.statoAttivita.startsWith(u'C') && !verificaData(c.dataChiusuraAttivita))
@@ -279,9 +285,15 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
 }
 
 EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
+    EsitoMandato esito;
     try {
-        if (!verifyFieldsMandato(c))
-            return {};
+        // The travel fields are not booked here: only the texts are checked.
+        if (!verifyFieldsMandato(c) ||
+            !colonneAmmesse(
+                {{u"Descrizione per Fatturazione"_s, u"mandato_attivita"_s, u"descrizione"_s,
+                  c.descrizione.trimmed()},
+                 {u"Annotazioni Intervento"_s, u"mandato_attivita"_s, u"note"_s, c.note.trimmed()}}))
+            return esito;
         const bool soloTesti = soloTestiPerFatturazione(c, false);
 
         Valori v = leggiValori(c, QString(), true);
@@ -295,25 +307,83 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
         f.kmFinali = maschera(0, 9, 2);
 
         QString numero;
-        if (!trasferisciNuovoMandatoHL(numero, f.operatore, f.data, f.idProgetto, f.idAttivita, f.causale,
-                                       f.oreContratto, f.oreExtraContratto, f.orePerse, v.descrizione,
-                                       f.flagDirittoChiamata, f.flagTrasferta, f.idLumo03) ||
-            readNumber(numero) == 0)
-            return {};
+        RispostaIncerta incerta;
+        const bool prenotato =
+            trasferisciNuovoMandatoHL(numero, f.operatore, f.data, f.idProgetto, f.idAttivita, f.causale,
+                                      f.oreContratto, f.oreExtraContratto, f.orePerse, v.descrizione,
+                                      f.flagDirittoChiamata, f.flagTrasferta, f.idLumo03, &incerta);
+        if (incerta.forseRegistrato()) {
+            // The number never arrived readable: the call's next save must
+            // not book a second entry blindly.
+            esito.prenotato = true;
+            showMessage(testoForseRegistrato(incerta.rigaIllegibile) + kCrLf +
+                            u"Controllare i mandati dell'attività "_s + f.idAttivita + u" del progetto "_s +
+                            f.idProgetto + u" prima di salvarla di nuovo."_s,
+                        kTitoloVelmaro, MsgIcon::Critical);
+            return esito;
+        }
+        if (!prenotato || readNumber(numero) == 0)
+            return esito;
+        esito.prenotato = true;
+        esito.mandato = numero;
         f.mandato = numero;
+        // The number is the back office's; an entry the database already
+        // holds under it is another one and is never written over.
+        bool occupato = false;
+        try {
+            occupato = esisteMandatoAttivita(numero);
+        } catch (const VelmaroError& e) {
+            mostraErrore(e, kGiaInviato);
+            return esito;
+        }
+        if (occupato) {
+            logLine(u"Mandato "_s + numero + u" non scritto nel database: numero già presente"_s);
+            showMessage(u"Il numero di mandato "_s + numero +
+                            u" dato dal gestionale è già presente nel database."_s + kCrLf + kGiaInviato,
+                        kTitoloVelmaro, MsgIcon::Critical);
+            return esito;
+        }
         bool nuovo = false;
         if (!scrivi(v, soloTesti, nuovo))
-            return {};
+            return esito;
         creato(numero);
+        esito.salvato = true;
         if (!soloTesti && v.stato == u"C"_s)
             aggiornaStatoAttivita(f.idProgetto, f.idAttivita, f.operatore, u"C"_s, v.dataStato);
-        return {true, numero};
+        return esito;
     } catch (const VelmaroError& e) {
         mostraErrore(e);
     } catch (const std::exception& e) {
         mostraErrore(e);
     }
-    return {};
+    return esito;
+}
+
+std::optional<QString> verificaMandatoChiamata(const MandatoChiamata& m) {
+    if (!verificaData(m.dataMandato))
+        return u"Data mandato non valida."_s;
+    // The time sheet books only the consultants of its own list.
+    if (m.operatore.trimmed().isEmpty() || getIndiceOperatore(gOperatoriAttivita, m.operatore) < 0)
+        return kOperatoreMancante;
+    if (!verificaOraHHMM(m.durata.trimmed()))
+        return m.garanzia ? kDurataGaranzia : kDurataContratto;
+    if (m.descrizione.trimmed().isEmpty())
+        return kDescrizioneMancante;
+    return std::nullopt;
+}
+
+QString testoForseRegistrato(const QString& rigaIllegibile) {
+    if (rigaIllegibile.isEmpty())
+        return u"Il gestionale non ha risposto: il mandato potrebbe essere stato registrato."_s;
+    return u"Risposta del gestionale non leggibile ("_s + rigaIllegibile +
+           u"): il mandato potrebbe essere stato registrato."_s;
+}
+
+bool confermaNuovaRegistrazione(const QString& quale) {
+    const QString mandato = quale.isEmpty() ? u"Il mandato"_s : u"Il mandato "_s + quale;
+    return showMessage(mandato + u" potrebbe essere già stato registrato dal gestionale."_s + kCrLf +
+                           u"Registrarlo di nuovo?"_s,
+                       kTitoloVelmaro, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
 }
 
 } // namespace mandatoattivita

@@ -10,6 +10,7 @@
 #include "forms/fieldwidgets.h"
 #include "orders/documentiordine.h"
 #include "platform/messagebox.h"
+#include "timesheets/salvamandato.h"
 #include "timesheets/timesheetsupport.h"
 #include "workorders/pubblicazioneordine.h"
 
@@ -113,6 +114,10 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         const double ore = valoreOre(c.oreLavorate);
         const QString data = convertiDataGGMMAA(c.dataMandato);
         const QString descrizione = c.descrizione.trimmed();
+        // An earlier try lost its answer: the entry may be booked already.
+        if (!numerato && numeroTenuto.forseRegistrato() &&
+            !mandatoattivita::confermaNuovaRegistrazione(QString()))
+            return {};
 
         QString oreGestionale = maschera(ore, 2, 2);
         oreGestionale.replace(u'.', u',');
@@ -122,11 +127,12 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         if (n == u"0"_s) {
             if (!invio.numeroLetto.isEmpty()) {
                 numeroTenuto.assegna(invio.numeroLetto.toLongLong());
-            } else if (invio.rispostaPersa) {
+            } else if (invio.rispostaPersa || !invio.rigaIllegibile.isEmpty()) {
                 // The number, if any, never arrived: a blind retry would book
                 // a second entry.
-                showMessage(u"Il gestionale non ha risposto: il mandato potrebbe essere stato registrato."_s +
-                                kCrLf + u"Controllare i mandati dell'ordine "_s + QString::number(ordine) +
+                numeroTenuto.segnaForseRegistrato();
+                showMessage(mandatoattivita::testoForseRegistrato(invio.rigaIllegibile) + kCrLf +
+                                u"Controllare i mandati dell'ordine "_s + QString::number(ordine) +
                                 u" prima di salvarlo di nuovo."_s,
                             kTitoloVelmaro, MsgIcon::Critical);
             }

@@ -58,9 +58,10 @@ bool verificaColonneMandato(const CampiMandatoLumo03& campi);
 // Saves the entry: nothing at all without a programmer or an order value;
 // otherwise the checks, the booking ("ORE"), the database and the order's
 // page. A new entry keeps the number the booking answered in numeroTenuto at
-// once, so a retry books under it again; when the answer was lost the user is
-// told the entry may be booked. Every failure has been shown when it returns
-// unsaved.
+// once, so a retry books under it again; when the answer was lost or its
+// number unreadable the user is told the entry may be booked, and a new try
+// books it again only after the user's yes. Every failure has been shown when
+// it returns unsaved.
 EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi, NumeroRecord& numeroTenuto);
 
 enum class Cancellazione { Cancellato, NonCancellato, Errore };

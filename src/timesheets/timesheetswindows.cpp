@@ -40,8 +40,9 @@ void registerTimesheetsWindows() {
                                                 const QString& durata, const QString& data,
                                                 const QString& stato, bool garanzia) {
         frmMandatoAttivita window;
-        window.executeInserimentoMandatoGesHLSilent(operatore, progetto, chiamata, durataDecimale, durata,
-                                                    data, stato, garanzia);
+        const mandatoattivita::EsitoMandato e = window.executeInserimentoMandatoGesHLSilent(
+            operatore, progetto, chiamata, durataDecimale, durata, data, stato, garanzia);
+        return Chosen<QString>{e.prenotato, e.mandato};
     });
     entryMandatoATTSilent.registerOpener([](const QString& operatore, const QString& progetto,
                                             const QString& attivita, const QString& data,

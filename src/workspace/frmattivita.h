@@ -4,6 +4,7 @@
 #include "forms/dialogframe.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -295,6 +296,9 @@ class frmAttivita : public DialogFrame {
     workspace::PannelloAttivita pannello(workspace::GenereAttivita genere) const;
     NumeroRecord m_numeroAttivita;
     NumeroRecord m_numeroHotLine;
+    // Calls ("project/call") whose last time entry may be booked although its
+    // number never came: the next booking for them asks first.
+    QSet<QString> m_mandatiHotLineIncerti;
     bool cancellaAttivitaPanel(bool hotLine);
     void cambiaMandatoDaConsuntivo(bool hotLine);
 

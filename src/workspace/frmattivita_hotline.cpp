@@ -30,6 +30,12 @@ namespace {
 const QString kContext = QStringLiteral("Attività");
 const QString kZero = QStringLiteral("00:00:00");
 
+// A call as "project/call", both as whole numbers.
+QString chiaveChiamata(const QString& progetto, const QString& chiamata) {
+    return QString::number(qint64(readNumber(progetto))) + QLatin1Char('/') +
+           QString::number(qint64(readNumber(chiamata)));
+}
+
 } // namespace
 
 // --- The stopwatch ---
@@ -228,7 +234,10 @@ void frmAttivita::displayAttivitaHotLine(qint32 idProgetto, qint32 idAttivita) {
 // --- Saving ---
 
 bool frmAttivita::executeAggiornaAttivitaHotLine(const QString& cobFunction, QString& statusElab) {
-    const CampiAttivita campi = leggiCampi(pannello(GenereAttivita::HotLine), txtIdprogetto->text());
+    CampiAttivita campi = leggiCampi(pannello(GenereAttivita::HotLine), txtIdprogetto->text());
+    campi.conMandato = statusElab != QLatin1String("SILENT");
+    campi.mandatoIncerto =
+        m_mandatiHotLineIncerti.contains(chiaveChiamata(txtIdprogetto->text(), txtIdAttivitaHotLine->text()));
     const EsitoAttivita e = salvaAttivitaPanel(campi, cobFunction, m_numeroHotLine);
     if (!e.esito.salvato())
         return false;
@@ -240,12 +249,18 @@ bool frmAttivita::executeAggiornaAttivitaHotLine(const QString& cobFunction, QSt
         statusElab = QStringLiteral("CONTINUE");
         txtIdAttivitaHotLine->setText(e.attivita);
     } else {
-        if (e.durataDisplay != QLatin1String("00:00")) {
+        if (e.prenotaMandato) {
             const ValoriAttivita& v = e.valori;
+            const QString chiamata = chiaveChiamata(e.progetto, e.attivita);
             step([&] {
-                entryMandatoHotLineSilent.open(v.operatore, e.progetto, e.attivita, e.durataDecimalizzata,
-                                               e.durataDisplay, campi.dataMandatino, v.stato,
-                                               v.extraFatturazione == QLatin1String("G"));
+                const Chosen<QString> mandato = entryMandatoHotLineSilent.open(
+                    v.operatore, e.progetto, e.attivita, e.durataDecimalizzata, e.durataDisplay,
+                    campi.dataMandatino, v.stato, v.extraFatturazione == QLatin1String("G"));
+                // Nothing booked leaves what was known; a number settles it.
+                if (mandato.chosen && mandato.value.isEmpty())
+                    m_mandatiHotLineIncerti.insert(chiamata);
+                else if (mandato.chosen)
+                    m_mandatiHotLineIncerti.remove(chiamata);
             });
             displayAttivitaHotLine(wholeValue(e.progetto), wholeValue(e.attivita));
         }

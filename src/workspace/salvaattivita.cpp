@@ -13,6 +13,7 @@
 #include "db/columnlimits.h"
 #include "db/progettiqueries.h"
 #include "platform/messagebox.h"
+#include "timesheets/salvamandato.h"
 
 #include <cmath>
 #include <exception>
@@ -199,6 +200,23 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
             e.durataDisplay = c.durataDigitata;
             e.durataDecimalizzata = convertiOraInCentesimi(c.durataDigitata);
         }
+        // The call's time entry is booked right after the call: a value it
+        // would refuse must stop the call too, before anything is sent.
+        e.prenotaMandato = hl && !cancellazione && c.conMandato && e.durataDisplay != QLatin1String("00:00");
+        if (e.prenotaMandato) {
+            const ValoriAttivita v = valoriAttivita(c);
+            const std::optional<QString> regola = mandatoattivita::verificaMandatoChiamata(
+                {.operatore = v.operatore,
+                 .dataMandato = c.dataMandatino,
+                 .durata = e.durataDisplay,
+                 .garanzia = v.extraFatturazione == QLatin1String("G"),
+                 .descrizione = v.note});
+            if (regola) {
+                attenzione(*regola);
+                e.esito = EsitoSalvataggio::rifiutato(*regola);
+                return e;
+            }
+        }
 
         e.progetto = numeroIntero(c.idProgetto);
         e.attivita = numeroIntero(c.idAttivita);
@@ -211,17 +229,24 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
 
         // What the database cannot store is never sent.
         if (!cancellazione) {
-            const std::optional<QString> colonna =
-                verificaColonne({{QStringLiteral("Titolo Attività"), QStringLiteral("attivita"),
-                                  QStringLiteral("descrizione"), v.titolo},
-                                 {QStringLiteral("Descrizione Attività"), QStringLiteral("attivita"),
-                                  QStringLiteral("note"), v.note}});
-            if (colonna) {
+            QList<ValoreColonna> colonne = {{QStringLiteral("Titolo Attività"), QStringLiteral("attivita"),
+                                             QStringLiteral("descrizione"), v.titolo},
+                                            {QStringLiteral("Descrizione Attività"),
+                                             QStringLiteral("attivita"), QStringLiteral("note"), v.note}};
+            // The note is also the description of the call's time entry.
+            if (e.prenotaMandato)
+                colonne.append({QStringLiteral("Descrizione per Fatturazione"),
+                                QStringLiteral("mandato_attivita"), QStringLiteral("descrizione"), v.note});
+            if (const std::optional<QString> colonna = verificaColonne(colonne)) {
                 attenzione(*colonna);
                 e.esito = EsitoSalvataggio::rifiutato(*colonna);
                 return e;
             }
         }
+        // The time entry of the call's last save may be booked already.
+        if (e.prenotaMandato && c.mandatoIncerto &&
+            !mandatoattivita::confermaNuovaRegistrazione(QStringLiteral("dell'attività ") + e.attivita))
+            e.prenotaMandato = false;
 
         e.nuova = c.idAttivita.trimmed().isEmpty();
         if (e.nuova) {

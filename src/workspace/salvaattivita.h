@@ -43,6 +43,12 @@ struct CampiAttivita {
     QString cronometro = QStringLiteral("00:00:00");
     // A box that could not be read: the save shows it and stops.
     std::optional<VelmaroError> erroreLettura;
+    // An interactive save: a call with a duration books its time entry
+    // right after it, so that entry's checks run with the call's.
+    bool conMandato = false;
+    // The call's last time entry may be booked already (its answer was lost):
+    // another one only after the user's yes.
+    bool mandatoIncerto = false;
 };
 
 // The values of a save, as codes.
@@ -79,6 +85,9 @@ struct EsitoAttivita {
     // decimal hours ("" when none).
     QString durataDisplay = QStringLiteral("00:00");
     QString durataDecimalizzata;
+    // Hot line: the caller books the call's time entry now (conMandato, a
+    // duration, and the user's yes when it was asked).
+    bool prenotaMandato = false;
 };
 
 // Saves (cobFunction "VAR") or sends the deletion of (cobFunction "DEL") the
@@ -86,7 +95,9 @@ struct EsitoAttivita {
 // columns, the number (the kept one, else a new one from the back office,
 // kept from then on), the booking, the database steps in one transaction,
 // the closing log line, the forfait totals of a consulting activity and the
-// creation message of a new record. A project that is not loaded ends it
+// creation message of a new record. A hot-line call that books its time entry
+// afterwards has that entry's checks run with its own, before anything is
+// sent. A project that is not loaded ends it
 // with nothing shown (Rifiutato, no message). Every failure has been shown.
 // The caller lets `numero` go once the record is saved.
 EsitoAttivita salvaAttivitaPanel(const CampiAttivita& campi, const QString& cobFunction,

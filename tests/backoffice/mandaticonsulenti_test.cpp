@@ -290,6 +290,64 @@ TEST_F(MandatiConsulentiTest, NewHotLineReplies) {
     }
 }
 
+// A caller that asks is told, instead of a message, when the reply that
+// carries the number was lost or cannot be read: the entry may be booked. A
+// refusal (a number below 1, an error line) and a failure before the run are
+// said as ever.
+TEST_F(MandatiConsulentiTest, NewHotLineTellsWhatAFailureLeftUnknown) {
+    const QString na = QStringLiteral("MANDATO NON AGGIORNATO");
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool result;
+        bool rispostaPersa;
+        const char* rigaIllegibile;
+        QStringList messages;
+    };
+    const auto risposta = [this](const QStringList& righe) {
+        return [this, righe] { sim.scriptReply(righe); };
+    };
+    const std::vector<Case> cases = {
+        {"a number", risposta({"@MANDATO HL 1000456"}), true, false, "", {}},
+        {"cut off", [&] { sim.storeThenDrop(QStringLiteral("TRBKNS.int")); }, false, true, "", {}},
+        {"late", [&] { sim.storeThenStall(QStringLiteral("TRBKNS.int")); }, false, true, "", {}},
+        {"letters", risposta({"@MANDATO HL abc"}), false, false, "@MANDATO HL abc", {}},
+        {"trailing garbage", risposta({"@MANDATO HL 1000456X"}), false, false, "@MANDATO HL 1000456X", {}},
+        {"fraction", risposta({"@MANDATO HL 12.5"}), false, false, "@MANDATO HL 12.5", {}},
+        {"no digits", risposta({"@MANDATO HL"}), false, false, "@MANDATO HL", {}},
+        {"two lines", risposta({"@MANDATO HL 1000456", "ALTRO"}), false, false, "@MANDATO HL 1000456", {}},
+        {"number 0", risposta({"@MANDATO HL 0"}), false, false, "", {"Errore Cobol @MANDATO HL 0", na}},
+        {"negative", risposta({"@MANDATO HL -5"}), false, false, "", {"Errore Cobol @MANDATO HL -5", na}},
+        {"other line", risposta({"ERRORE FILE 35"}), false, false, "", {"Errore Cobol ERRORE FILE 35", na}},
+        {"upload fails", [&] { sim.failNextUpload(); }, false, false, "", {"Trasferimento in Errore", na}},
+        {"server down",
+         [&] { sim.setRefuseConnections(true); },
+         false,
+         false,
+         "",
+         {"Errore Connessione SOCKET", na}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.setRefuseConnections(false);
+        boxes.shown.clear();
+        c.arrange();
+        QString numero;
+        RispostaIncerta incerta;
+        const Campi k;
+        EXPECT_EQ(trasferisciNuovoMandatoHL(numero, k.operatore, k.data, k.idProgetto, k.idAttivita,
+                                            k.causale, k.oreContratto, k.oreExtraContratto, k.orePerse,
+                                            k.descrizione, k.dirittoChiamata, k.trasferta, k.idLumo03,
+                                            &incerta),
+                  c.result);
+        EXPECT_EQ(incerta.rispostaPersa, c.rispostaPersa);
+        EXPECT_EQ(incerta.rigaIllegibile, QString::fromLatin1(c.rigaIllegibile));
+        EXPECT_EQ(incerta.forseRegistrato(), c.rispostaPersa || *c.rigaIllegibile);
+        expectMessages(c.messages);
+        EXPECT_TRUE(transferFiles().isEmpty());
+    }
+}
+
 TEST_F(MandatiConsulentiTest, NewHotLineFailures) {
     QString numero = QStringLiteral("x");
     sim.scriptReply(QStringList{});

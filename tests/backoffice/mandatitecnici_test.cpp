@@ -319,9 +319,23 @@ TEST_F(MandatiTecniciTest, ProgrammerEntryTellsWhatAFailureLeftUnknown) {
         bool rispostaPersa;
         const char* numeroLetto;
         QStringList messages;
+        const char* rigaIllegibile = "";
     };
     const std::vector<Case> cases = {
         {"cut off", [&] { sim.storeThenDrop(QStringLiteral("TRBPGM.int")); }, true, "", {}},
+        // A number that cannot be read may be a booked entry; one below 1 is
+        // the back office's refusal.
+        {"unreadable number",
+         [&] { sim.scriptReply({QStringLiteral("Numero Mandato 2403X")}); },
+         false,
+         "",
+         {},
+         "Numero Mandato 2403X"},
+        {"number below 1",
+         [&] { sim.scriptReply({QStringLiteral("Numero Mandato 0")}); },
+         false,
+         "",
+         {"Errore Cobol Numero Mandato 0"}},
         {"late", [&] { sim.storeThenStall(QStringLiteral("TRBPGM.int")); }, true, "", {}},
         {"extra line",
          [&] { sim.extraLines(QStringLiteral("TRBPGM.int"), {QStringLiteral("ALTRO")}); },
@@ -348,6 +362,7 @@ TEST_F(MandatiTecniciTest, ProgrammerEntryTellsWhatAFailureLeftUnknown) {
                   QStringLiteral("0"));
         EXPECT_EQ(invio.rispostaPersa, c.rispostaPersa);
         EXPECT_EQ(invio.numeroLetto, QString::fromLatin1(c.numeroLetto));
+        EXPECT_EQ(invio.rigaIllegibile, QString::fromLatin1(c.rigaIllegibile));
         expectMessages(c.messages);
         EXPECT_TRUE(transferFiles().isEmpty());
     }

@@ -123,8 +123,26 @@ TEST(Conversions, VerificaQuartiOra) {
 
 TEST(Conversions, VerificaOraHHMM) {
     const TruthCase cases[] = {
-        {"", true},       {"08:30", true},  {"99:59", true}, {"00:00", true},   {"8:30", false},
-        {"08.30", false}, {"08:60", false}, {"0830", false}, {"08:300", false}, {"0:8:3", false},
+        {"", true},
+        {"08:30", true},
+        {"99:59", true},
+        {"00:00", true},
+        {"8:30", false},
+        {"08.30", false},
+        {"08:60", false},
+        {"0830", false},
+        {"08:300", false},
+        {"0:8:3", false},
+        // Either part that is not digits is no time: it would book 0 hours.
+        {"ab:cd", false},
+        {"08:ab", false},
+        {"ab:30", false},
+        {" 8:30", false},
+        {"-1:30", false},
+        {"1234:", false},
+        {":1234", false},
+        {"08: 5", false},
+        {"123:4", true},
     };
     expectTruths(verificaOraHHMM, cases);
 }

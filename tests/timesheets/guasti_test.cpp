@@ -55,8 +55,10 @@ using GuastoDb = std::function<std::shared_ptr<void>()>;
 
 // One fault: the back office's (on the simulator), the database's, a change
 // of the fields (a value its column cannot hold), the message the user must
-// see among those shown ("" any), whether the booking must not be sent, and
-// whether a blind retry is right (not where the user is told to check first).
+// see among those shown ("" any), whether the booking must not be sent,
+// whether a retry is right (not where the user is told to check first), and
+// whether the retry books only after the user's yes (an answer that may hide a
+// booked record).
 template <class Campi> struct Guasto {
     const char* nome;
     std::function<void()> gestionale;
@@ -65,6 +67,7 @@ template <class Campi> struct Guasto {
     QString messaggio;
     bool nienteInviato = false;
     bool ritenta = true;
+    bool chiede = false;
 };
 
 } // namespace
@@ -115,6 +118,17 @@ class GuastiTest {
                 // The back office may hold it; the user checks before saving again.
                 EXPECT_LE(prenotati(descrizione), 1);
                 continue;
+            }
+            if (g.chiede) {
+                // Asked first: a no books nothing.
+                const int prenotazioniPrima = prenotazioni();
+                boxes.shown.clear();
+                boxes.answers.enqueue(MsgAnswer::No);
+                EXPECT_FALSE(salva(base(descrizione), numero).salvato);
+                ASSERT_EQ(boxes.shown.size(), 1);
+                EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
+                EXPECT_EQ(prenotazioni(), prenotazioniPrima);
+                boxes.answers.enqueue(MsgAnswer::Yes);
             }
             // The retry in the same window, the fault gone.
             boxes.shown.clear();
@@ -296,6 +310,9 @@ TEST_F(GuastiMandatoLumo03Test, AnEntryIsWholeOrAbsentAndARetryKeepsTheNumberItG
     const QString na = u"MANDATO LUMO03 NON AGGIORNATO"_s;
     const QString persa = u"Il gestionale non ha risposto: il mandato potrebbe essere stato registrato.\r\n"
                           u"Controllare i mandati dell'ordine 10001 prima di salvarlo di nuovo."_s;
+    const QString illeggibile =
+        u"Risposta del gestionale non leggibile (Numero Mandato 12X4): il mandato potrebbe essere stato "
+        u"registrato.\r\nControllare i mandati dell'ordine 10001 prima di salvarlo di nuovo."_s;
     const auto prossima = [this](const QStringList& righe, End fine, bool registra) {
         return [=, this] { sim.scriptReply(risposta(u"TRBPGM.int"_s, u"ORE"_s, righe, fine, registra)); };
     };
@@ -306,9 +323,9 @@ TEST_F(GuastiMandatoLumo03Test, AnEntryIsWholeOrAbsentAndARetryKeepsTheNumberItG
     const std::vector<Guasto<Campi>> guasti = {
         {"server down", [this] { sim.setRefuseConnections(true); }, {}, {}, kSocket + u" | "_s + na, true},
         // Nothing stored: the user is told to look first, and a retry then
-        // books the one entry.
-        {"drop mid-reply", prossima({}, End::Drop, false), {}, {}, persa},
-        {"stall", prossima({}, End::Stall, false), {}, {}, persa},
+        // books the one entry after a yes.
+        {"drop mid-reply", prossima({}, End::Drop, false), {}, {}, persa, false, true, true},
+        {"stall", prossima({}, End::Stall, false), {}, {}, persa, false, true, true},
         // Stored, its number never read: the retry is the user's, after a look.
         {"stored but late", prossima({}, End::Stall, true), {}, {}, persa, false, false},
         {"stored then dropped", prossima({}, End::Drop, true), {}, {}, persa, false, false},
@@ -322,7 +339,10 @@ TEST_F(GuastiMandatoLumo03Test, AnEntryIsWholeOrAbsentAndARetryKeepsTheNumberItG
          prossima({u"Numero Mandato 12X4"_s}, End::Normal, false),
          {},
          {},
-         u"Errore Cobol Numero Mandato 12X4"_s},
+         illeggibile,
+         false,
+         true,
+         true},
         {"number below 1",
          prossima({u"Numero Mandato 0"_s}, End::Normal, false),
          {},

@@ -112,3 +112,102 @@ TEST_F(MandatiSilentiTest, AChangeOfStateThatFailsValidationReturnsFalse) {
     EXPECT_EQ(boxes.texts(), QStringList{u"Specificare una descrizione per il Mandato."_s});
     EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2402 AND idAttivita=1"_s), u"A"_s);
 }
+
+// The back office hands out a number the database already holds: the entry
+// stays the one it was, and the user learns that only the back office took
+// the new one.
+TEST_F(MandatiSilentiTest, AHotLineNumberTheDatabaseHoldsIsNotWrittenOver) {
+    setCounter(u"mandatiHL"_s, 1000001);
+    const QString riga = u"SELECT CONCAT_WS('|', operatore, data, idProgetto, idAttivita, oreContratto, "
+                         u"durataHL, descrizione) "
+                         u"FROM mandato_attivita WHERE mandato=1000002"_s;
+    const QString prima = value(riga);
+    frmMandatoAttivita w;
+    const mandatoattivita::EsitoMandato e = w.executeInserimentoMandatoGesHLSilent(
+        u"GD"_s, u"2401"_s, u"3"_s, u"0.5"_s, u"00:30"_s, u"120624"_s, u"A"_s, false);
+    EXPECT_FALSE(e.salvato);
+    EXPECT_TRUE(e.prenotato);
+    EXPECT_EQ(e.mandato, u"1000002"_s);
+    expectMessages(boxes,
+                   {u"Il numero di mandato 1000002 dato dal gestionale è già presente nel database.\r\n"
+                    u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s},
+                   u"VELMARO"_s, MsgIcon::Critical);
+    EXPECT_EQ(value(riga), prima);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=1000002"_s), 1);
+    EXPECT_TRUE(
+        logLines().contains(u"PC07 - Mandato 1000002 non scritto nel database: numero già presente"_s));
+}
+
+// The number comes only in the booking's reply: a reply lost, cut off or not
+// readable may hide a booked entry, and is said so; a refusal is not.
+TEST_F(MandatiSilentiTest, AHotLineBookingWithoutAReadableReplyMayBeStored) {
+    using End = bosim::ScriptedReply::End;
+    const QString controlla =
+        u"\r\nControllare i mandati dell'attività 3 del progetto 2401 prima di salvarla di nuovo."_s;
+    const QString persa =
+        u"Il gestionale non ha risposto: il mandato potrebbe essere stato registrato."_s + controlla;
+    const auto illeggibile = [&](const QString& r) {
+        return u"Risposta del gestionale non leggibile ("_s + r +
+               u"): il mandato potrebbe essere stato registrato."_s + controlla;
+    };
+    const auto risposta = [](const QStringList& righe, End fine, bool registra) {
+        bosim::ScriptedReply r;
+        r.lines = righe;
+        r.end = fine;
+        r.runHandler = registra;
+        r.program = u"TRBKNS.int"_s;
+        r.function = u"GESHL"_s;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        bosim::ScriptedReply reply;
+        bool prenotato; // may be stored
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"cut off", risposta({}, End::Drop, true), true, {persa}},
+        {"late", risposta({}, End::Stall, true), true, {persa}},
+        {"number with a letter",
+         risposta({u"@MANDATO HL 1000456X"_s}, End::Normal, false),
+         true,
+         {illeggibile(u"@MANDATO HL 1000456X"_s)}},
+        {"no number",
+         risposta({u"@MANDATO HL"_s}, End::Normal, false),
+         true,
+         {illeggibile(u"@MANDATO HL"_s)}},
+        {"a line too many",
+         risposta({u"ALTRO"_s}, End::Normal, true),
+         true,
+         {illeggibile(u"@MANDATO HL 1000003"_s)}},
+        {"number 0",
+         risposta({u"@MANDATO HL 0"_s}, End::Normal, false),
+         false,
+         {u"Errore Cobol @MANDATO HL 0"_s, u"MANDATO NON AGGIORNATO"_s}},
+        {"error line",
+         risposta({u"ERRORE FILE 35"_s}, End::Normal, false),
+         false,
+         {u"Errore Cobol ERRORE FILE 35"_s, u"MANDATO NON AGGIORNATO"_s}},
+    };
+    const QString mandati = u"SELECT COUNT(*) FROM mandato_attivita WHERE idProgetto=2401 AND idAttivita=3"_s;
+    const int prima = count(mandati);
+    const QString stato =
+        u"SELECT CONCAT_WS('|', stato, dataStato) FROM attivita WHERE idProgetto=2401 AND idAttivita=3"_s;
+    const QString statoPrima = value(stato);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCounter(u"mandatiHL"_s, 1000002);
+        boxes.shown.clear();
+        sim.scriptReply(c.reply);
+        frmMandatoAttivita w;
+        const mandatoattivita::EsitoMandato e = w.executeInserimentoMandatoGesHLSilent(
+            u"GD"_s, u"2401"_s, u"3"_s, u"0.5"_s, u"00:30"_s, u"120624"_s, u"C"_s, false);
+        EXPECT_FALSE(e.salvato);
+        EXPECT_EQ(e.prenotato, c.prenotato);
+        EXPECT_TRUE(e.mandato.isEmpty());
+        EXPECT_EQ(boxes.texts(), c.messages);
+        EXPECT_EQ(count(mandati), prima);
+        // Nothing of the entry reached the database: the call keeps its state.
+        EXPECT_EQ(value(stato), statoPrima);
+    }
+}

@@ -120,6 +120,8 @@ TEST_F(HotLineTest, TheDurationFromTheStopwatchOrTyped) {
         for (const Case& k : cases) {
             SCOPED_TRACE(k.name);
             w.imgNuovaAttivitaHotLine->click();
+            // The note is the description of the call's time entry.
+            w.txtNoteHotLine->setPlainText(QStringLiteral("Bolla senza logo"));
             k.arrange();
             const int before = static_cast<int>(bookings().size());
             boxes.shown.clear();
@@ -181,6 +183,7 @@ TEST_F(HotLineTest, RulesOfTheCallPanel) {
 TEST_F(HotLineTest, ARetryAfterADatabaseFailureBooksTheSameCallOnce) {
     withWorkspace([&] {
         apri();
+        w.txtNoteHotLine->setPlainText(QStringLiteral("Bolla senza logo"));
         w.txtCronoManuale->setText(QStringLiteral("00:10"));
         {
             // The back office takes the call, the database refuses it.
@@ -208,6 +211,100 @@ TEST_F(HotLineTest, ARetryAfterADatabaseFailureBooksTheSameCallOnce) {
     EXPECT_EQ(bookings().size(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attivita WHERE idProgetto=2401 AND idAttivita>3")),
               1);
+}
+
+// The call books its time entry right after it: a value either would refuse
+// stops the save before anything is sent, and the panel keeps the call.
+TEST_F(HotLineTest, TheTimeEntrysChecksRunBeforeTheCallIsBooked) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"duration in letters", [&] { w.txtCronoManuale->setText(QStringLiteral("ab:cd")); },
+         QStringLiteral("Durata intervento non valida (hh:mm).")},
+        {"minutes in letters", [&] { w.txtCronoManuale->setText(QStringLiteral("01:cd")); },
+         QStringLiteral("Durata intervento non valida (hh:mm).")},
+        {"no note", [&] { w.txtNoteHotLine->clear(); },
+         QStringLiteral("Specificare una descrizione per il Mandato.")},
+        {"note longer than the entry's description",
+         [&] { w.txtNoteHotLine->setPlainText(QString(300, QLatin1Char('n'))); },
+         QStringLiteral("Il campo Descrizione per Fatturazione accetta al massimo 257 caratteri.")},
+        {"no operator", [&] { w.cmbOperatoriHotLine->setCurrentIndex(-1); },
+         QStringLiteral("Selezionare l'operatore.")},
+    };
+    withWorkspace([&] {
+        apri();
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name);
+            w.imgNuovaAttivitaHotLine->click();
+            selectByText(w.cmbOperatoriHotLine, QStringLiteral("Giulia D'Angelo"));
+            w.txtNoteHotLine->setPlainText(QStringLiteral("Bolla senza logo"));
+            cronometro(QStringLiteral("00:05:00"));
+            k.spoil();
+            boxes.shown.clear();
+            w.imgAggiornaAttivitaHotLine->click();
+            EXPECT_EQ(boxes.texts(), QStringList{k.message});
+            EXPECT_TRUE(w.txtIdAttivitaHotLine->text().isEmpty());
+        }
+        // Without a duration no entry is booked, so none of its checks holds
+        // the call back.
+        w.imgNuovaAttivitaHotLine->click();
+        w.contaMinuti->stop();
+        w.cmbStatoHotLine->setCurrentIndex(0);
+        boxes.shown.clear();
+        w.imgAggiornaAttivitaHotLine->click();
+        EXPECT_EQ(boxes.texts(), QStringList{"CREATA ATTIVITÀ HOTLINE 4"});
+    });
+    EXPECT_EQ(runs().filter("TRB372"),
+              (QStringList{"TRB372.int ULT,2401", "TRB372.int VAR,/usr/tmp/attivita_2401_4.txt"}));
+    EXPECT_TRUE(bookings().isEmpty());
+}
+
+// The booking of a call's time entry lost its answer: the entry may be
+// there. Saving the call again books another one only after a yes.
+TEST_F(HotLineTest, ACallWhoseTimeEntryMayBeBookedAsksBeforeBookingAnother) {
+    const QString domanda = QStringLiteral("Il mandato dell'attività 4 potrebbe essere già stato registrato "
+                                           "dal gestionale.\r\nRegistrarlo di nuovo?");
+    const auto salvaDiNuovo = [&](MsgAnswer risposta) {
+        launcher.results[QStringLiteral("frmSelectLumoXXProgetto.getAttivitaSelezionata")] = {
+            true, QStringLiteral("4")};
+        w.imgCercaAttivitaProgettoHotline->click();
+        ASSERT_EQ(w.txtIdAttivitaHotLine->text(), QStringLiteral("4"));
+        w.txtCronoManuale->setText(QStringLiteral("00:20"));
+        boxes.shown.clear();
+        boxes.answers.enqueue(risposta);
+        w.imgAggiornaAttivitaHotLine->click();
+    };
+    withWorkspace([&] {
+        apri();
+        w.txtNoteHotLine->setPlainText(QStringLiteral("Bolla senza logo"));
+        w.txtCronoManuale->setText(QStringLiteral("00:10"));
+        // The booking answers "may be stored": no number.
+        launcher.results[kBooking] = {true, QString()};
+        w.imgAggiornaAttivitaHotLine->click();
+        ASSERT_EQ(bookings().size(), 1);
+
+        salvaDiNuovo(MsgAnswer::No);
+        ASSERT_EQ(boxes.texts(), QStringList{domanda});
+        EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
+        EXPECT_EQ(bookings().size(), 1);
+
+        // A yes books it; its number settles the doubt.
+        launcher.results[kBooking] = {true, QStringLiteral("1000003")};
+        salvaDiNuovo(MsgAnswer::Yes);
+        EXPECT_EQ(boxes.texts(), QStringList{domanda});
+        EXPECT_EQ(bookings().size(), 2);
+
+        salvaDiNuovo(MsgAnswer::No);
+        EXPECT_TRUE(boxes.shown.isEmpty());
+        EXPECT_EQ(bookings().size(), 3);
+        boxes.answers.clear();
+    });
+    // The call itself was saved each time, under its one number.
+    EXPECT_EQ(runs().filter("TRB372.int VAR").size(), 4);
+    EXPECT_EQ(runs().filter("TRB372.int ULT").size(), 1);
 }
 
 TEST_F(HotLineTest, DeletingACallSendsNoTotalsAndClearsThePanel) {
