@@ -93,6 +93,13 @@ void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note,
     transazione.commit();
 }
 
+bool esisteLumo03(qint32 idLumo03) {
+    RecordSet rs = conn().query(u"SELECT idLumo03 FROM lumo03 WHERE idLumo03="_s + QString::number(idLumo03));
+    const bool trovato = rs.recordCount() > 0;
+    rs.close();
+    return trovato;
+}
+
 QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChiusura,
                     const std::optional<QString>& operatore) {
     const QDate chiusura = leggiData(dataChiusura);

@@ -30,6 +30,9 @@ void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note,
                  const std::optional<QString>& documentazione = std::nullopt,
                  const std::optional<FlussoLumo03>& flusso = std::nullopt);
 
+// True when lumo03 holds a row under the order number, whatever its project.
+bool esisteLumo03(qint32 idLumo03);
+
 // Marks the order annulled (state 'X', the state date dd/mm/yyyy) under its
 // project and gives its stored opening date (invalid when it has none or
 // there is no row). With an operator, the history row of the annulment ("X",

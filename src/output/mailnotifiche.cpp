@@ -1,6 +1,7 @@
 #include "output/mailnotifiche.h"
 
 #include "common/error.h"
+#include "common/errorbox.h"
 #include "common/fieldtext.h"
 #include "common/textchecks.h"
 #include "db/mailqueries.h"
@@ -11,6 +12,9 @@
 #include <QHash>
 
 namespace {
+
+// A mail whose row cannot be read is not sent, and the user is told.
+const QString kMailNonInviata = QStringLiteral("La mail non è stata inviata.");
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kPara = QStringLiteral("\r\n\r\n");
@@ -161,7 +165,8 @@ void inviaMailNuovaAttivita(const QString& idProgetto, const QString& idAttivita
             draft = composeNewActivityMail(row, today, hostInfo().longDate(today));
         }
         rs.close();
-    } catch (const VelmaroError&) {
+    } catch (const VelmaroError& e) {
+        mostraErrore(e, kMailNonInviata);
         return;
     }
     send(draft);
@@ -188,7 +193,8 @@ void inviaMailChiusuraLumo03(const QString& idLumo03) {
             draft = composeOrderClosedMail(row);
         }
         rs.close();
-    } catch (const VelmaroError&) {
+    } catch (const VelmaroError& e) {
+        mostraErrore(e, kMailNonInviata);
         return;
     }
     send(draft);
@@ -213,7 +219,8 @@ void inviaMailVariazioneDataFineLumo03(const QString& idLumo03, const QString& d
             draft = composeEndDateMail(row, dataPrecedente, dataNuova, altriDestinatari);
         }
         rs.close();
-    } catch (const VelmaroError&) {
+    } catch (const VelmaroError& e) {
+        mostraErrore(e, kMailNonInviata);
         return;
     }
     send(draft);

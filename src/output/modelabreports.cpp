@@ -64,16 +64,16 @@ QString decodedDestination(const QString& code) {
 
 } // namespace
 
-void elaboraReportProgettoAttivita(qint32 idProgetto, qint16 soloProgetto) {
+std::optional<VelmaroError> elaboraReportProgettoAttivita(qint32 idProgetto, qint16 soloProgetto) {
     if (idProgetto < 0)
-        return;
+        return std::nullopt;
     const QString pc = gIdPc.trimmed();
 
     logStampa(QStringLiteral("Cancellazione Tabella Temporanea "));
     try {
         executeReportStatement(sqlDeleteProgettoAttivitaReport(idProgetto, pc));
-    } catch (const VelmaroError&) {
-        return; // the earlier rows stay
+    } catch (const VelmaroError& e) {
+        return e; // the earlier rows stay
     }
 
     logStampa(QStringLiteral("Select 1"));
@@ -83,7 +83,7 @@ void elaboraReportProgettoAttivita(qint32 idProgetto, qint16 soloProgetto) {
         RecordSet rs = selectProgetto(idProgetto);
         if (rs.recordCount() == 0) {
             rs.close();
-            return;
+            return std::nullopt;
         }
         rs.moveFirst();
         project.idProgetto = idProgetto;
@@ -106,8 +106,8 @@ void elaboraReportProgettoAttivita(qint32 idProgetto, qint16 soloProgetto) {
         project.statoProgetto = trimmedText(rs, QStringLiteral("stato"));
         project.budgetProgetto = wholeBudget(trimmedText(rs, QStringLiteral("budget")));
         rs.close();
-    } catch (const VelmaroError&) {
-        return;
+    } catch (const VelmaroError& e) {
+        return e;
     }
 
     const QString updateApertura = dataApertura.isEmpty()
@@ -120,11 +120,12 @@ void elaboraReportProgettoAttivita(qint32 idProgetto, qint16 soloProgetto) {
     RecordSet activities;
     try {
         activities = queryReportStatement(query);
-    } catch (const VelmaroError&) {
-        return;
+    } catch (const VelmaroError& e) {
+        return e;
     }
 
     // From the first INSERT on, a failure ends the refill; the rows written stay.
+    std::optional<VelmaroError> fallito;
     try {
         if (activities.recordCount() == 0) {
             executeReportStatement(sqlInsertProgettoAttivitaReport(project));
@@ -151,32 +152,35 @@ void elaboraReportProgettoAttivita(qint32 idProgetto, qint16 soloProgetto) {
                     executeReportStatement(updateApertura);
             }
         }
-    } catch (const VelmaroError&) {
+    } catch (const VelmaroError& e) {
+        fallito = e;
     }
     logStampa(QStringLiteral("Fine Aggiornamento tabella Temporanea"));
     activities.close();
+    return fallito;
 }
 
-void elaboraReportProgettoLumo03(qint32 idProgetto, qint32 idLumo03) {
+std::optional<VelmaroError> elaboraReportProgettoLumo03(qint32 idProgetto, qint32 idLumo03) {
     if (idProgetto < 0)
-        return;
+        return std::nullopt;
     const QString pc = gIdPc.trimmed();
 
     logStampa(QStringLiteral("Cancellazione tabella Temporanea LUMO03"));
     try {
         executeReportStatement(sqlDeleteProgettoLumo03Report(idProgetto, pc));
-    } catch (const VelmaroError&) {
-        return;
+    } catch (const VelmaroError& e) {
+        return e;
     }
 
     logStampa(QStringLiteral("Select di tutti gli ODL del progetto ") + QString::number(idProgetto));
     RecordSet orders;
     try {
         orders = queryReportStatement(sqlSelectLumo03Report(idProgetto));
-    } catch (const VelmaroError&) {
-        return;
+    } catch (const VelmaroError& e) {
+        return e;
     }
 
+    std::optional<VelmaroError> fallito;
     try {
         for (orders.moveFirst(); !orders.eof(); orders.moveNext()) {
             const qint32 number = orders.field(QStringLiteral("idLumo03")).toInt();
@@ -214,10 +218,12 @@ void elaboraReportProgettoLumo03(qint32 idProgetto, qint32 idLumo03) {
             logStampa(
                 QStringLiteral("Esecuzione di 'Call DtVelmaroEnv.Commands('RPTPROGETTOLUMO03ODL').execute'"));
         }
-    } catch (const VelmaroError&) {
+    } catch (const VelmaroError& e) {
+        fallito = e;
     }
     logStampa(QStringLiteral("Fine dell'Aggiornamento della tabella temporanea LUMO03"));
     orders.close();
+    return fallito;
 }
 
 QString getFormulaNoteLumo03(qint32 idProgetto, qint32 idLumo03) {

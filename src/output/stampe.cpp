@@ -1,6 +1,7 @@
 #include "output/stampe.h"
 
 #include "common/error.h"
+#include "common/errorbox.h"
 #include "common/session.h"
 #include "common/valuerecords.h"
 #include "db/recordqueries.h"
@@ -23,10 +24,15 @@ std::optional<qint32> wholeNumber(const QString& text) {
     return ok ? std::optional<qint32>(value) : std::nullopt;
 }
 
-// The display of the project's order confirmation; empty when it has none
-// or it cannot be read.
+// A print whose data could not be read or refilled stops with the failure:
+// the work tables may still hold the rows of an earlier print.
+const QString kStampaNonEseguita =
+    QStringLiteral("I dati della stampa non sono stati aggiornati: la stampa non è stata eseguita.");
+
+// The display of the project's order confirmation; empty when it has none.
+// A failed read is thrown.
 QString projectHeading(qint32 idProgetto) {
-    try {
+    {
         RecordSet rs = selectProgetto(idProgetto);
         QString heading;
         if (rs.recordCount() > 0) {
@@ -45,8 +51,6 @@ QString projectHeading(qint32 idProgetto) {
         }
         rs.close();
         return heading;
-    } catch (const VelmaroError&) {
-        return QString();
     }
 }
 
@@ -65,9 +69,14 @@ void stampaAttivita(const QString& idProgetto, const QString& idAttivita) {
     const auto attivita = wholeNumber(idAttivita);
     if (!progetto || !attivita || *progetto == 0 || *attivita == 0)
         return;
+    std::optional<VelmaroError> fallito;
     {
         BusyCursor busy;
-        elaboraReportProgettoAttivita(*progetto, 0);
+        fallito = elaboraReportProgettoAttivita(*progetto, 0);
+    }
+    if (fallito) {
+        mostraErrore(*fallito, kStampaNonEseguita);
+        return;
     }
     Report report(copyReportTemplate(kTemplateAttivita));
     report.setTitle(QStringLiteral("ATTIVITA"));
@@ -84,11 +93,22 @@ void executeStampaProgetto(bool progettoScelto, const QString& idProgetto) {
     if (!progetto)
         return;
     QString heading;
+    std::optional<VelmaroError> fallito;
     {
         BusyCursor busy;
-        heading = projectHeading(*progetto);
-        elaboraReportProgettoAttivita(*progetto, 0);
-        elaboraReportProgettoLumo03(*progetto, -1);
+        try {
+            heading = projectHeading(*progetto);
+        } catch (const VelmaroError& e) {
+            fallito = e;
+        }
+        if (!fallito)
+            fallito = elaboraReportProgettoAttivita(*progetto, 0);
+        if (!fallito)
+            fallito = elaboraReportProgettoLumo03(*progetto, -1);
+    }
+    if (fallito) {
+        mostraErrore(*fallito, kStampaNonEseguita);
+        return;
     }
     const QString pc = gIdPc.trimmed();
     Report report(copyReportTemplate(kTemplateProgetto));

@@ -176,6 +176,8 @@ void frmCercaProgetti::txtDescrizioneDitta_Validate() {
 void frmCercaProgetti::executeSearchDitta() {
     lstDitte->clear();
     if (txtDescrizioneDitta->text().isEmpty() && txtCodiceDitta->text().isEmpty()) {
+        // The list of an earlier name search goes with its entries.
+        nascondiDitte();
         ricaricaProgetti(QString());
         lstProgetti->setFocus();
         return;

@@ -402,6 +402,10 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
     RecordSet rs;
     try {
         rs = selectProgetto(idProgetto);
+    } catch (const VelmaroError& e) {
+        // The boxes stay empty: the user must know it is not the stored project.
+        showUnexpected(e);
+        return;
     } catch (...) {
         logErrore();
         return;

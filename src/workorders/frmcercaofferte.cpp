@@ -11,6 +11,7 @@
 #include "output/stampaofferte.h"
 #include "platform/messagebox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -98,6 +99,11 @@ frmCercaOfferte::frmCercaOfferte(QWidget* parent)
     imgConferma = addCommand(u"imgConferma"_s, 240, 960, commandIcon(QStyle::SP_DialogSaveButton));
     lblBtnConferma = addCommandLabel(u"lblBtnConferma"_s, u"PDF"_s, 270, 1440);
 
+    // On an 800 x 600 screen the window is wider than the screen: the bar
+    // brings "Esci" and "PDF" into view.
+    makeShiftBar(7230, 12630);
+    setShiftedPanes({picCercaOfferte}, picCercaOfferte->width() / 4);
+
     // The company drop-down lies over the window, out of sight until a name
     // search finds something.
     lstDitte = creaElencoDitte(this, twipsRect(840, 600, 9735, 1950));
@@ -143,6 +149,7 @@ void frmCercaOfferte::carica() {
     optStatoLumo03[0]->setChecked(true);
     setControlTag(picStatoLumo03, kDaOffrire);
     loadLVOfferte(lstOfferte, u"000"_s, kDaOffrire, QString());
+    showShiftBarOn800x600();
 }
 
 void frmCercaOfferte::unload() {
@@ -177,7 +184,9 @@ void frmCercaOfferte::txtCodiceDitta_Validate() {
         txtDescrizioneDitta->setText(gDitte.item(codice).nomeDitta);
         ricarica(codice);
     }
-    lstOfferte->setFocus();
+    // The user who went on to the order number box types into it.
+    if (QApplication::focusWidget() != txtIdLumo03)
+        lstOfferte->setFocus();
 }
 
 void frmCercaOfferte::txtDescrizioneDitta_Validate() {
@@ -189,6 +198,8 @@ void frmCercaOfferte::executeCercaDitte() {
     txtIdLumo03->clear();
     lstDitte->clear();
     if (txtDescrizioneDitta->text().isEmpty() && txtCodiceDitta->text().isEmpty()) {
+        // The list of an earlier name search goes with its entries.
+        nascondiDitte();
         ricarica(u"000"_s);
         lstOfferte->setFocus();
         return;

@@ -131,9 +131,12 @@ void Lumo03Panel::annullaOrdine() {
     c.chiaveOrdine = chiaveOrdine();
     c.programmatore = copia(programmatoreOrdine());
     c.dataChiusura = txtDataChiusuraLumo03->text();
+    c.annullatoNelGestionale = !annullatoNelGestionale.isEmpty() && annullatoNelGestionale == chiaveOrdine();
     const salvalumo03::EsitoAnnullamento esito = salvalumo03::annulla(c, vicini());
     if (esito.dataChiusura)
         txtDataChiusuraLumo03->setText(*esito.dataChiusura);
+    // Only the database part is left: the retry finishes it.
+    annullatoNelGestionale = esito.nelGestionale && !esito.salvato() ? chiaveOrdine() : QString();
     if (esito.pulisci) {
         txtIDManualeLumo03->clear();
         setChiaveOrdine(QString());

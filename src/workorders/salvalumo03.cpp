@@ -29,7 +29,8 @@ const QString kNonAnnullato = u"LUMO03 NON ANNULLATO"_s;
 const QString kGiaInviato =
     u"L'ordine è già stato inviato al gestionale: il database non è stato modificato."_s;
 const QString kGiaAnnullato =
-    u"L'ordine è già stato annullato nel gestionale: il database non è stato modificato."_s;
+    u"L'ordine è già stato annullato nel gestionale: il database non è stato modificato. "
+    u"Ripetere l'annullamento per completarlo."_s;
 
 // The save's error when the order has no programmer: nothing may reach the
 // back office without one.
@@ -83,6 +84,29 @@ std::optional<qint64> numeroNuovoOrdine(NumeroRecord& kept) {
         }
         return numero;
     });
+}
+
+// The new order's number, unless the database already holds an order under
+// it: booked, it would overwrite that order in the back office. Such a number
+// is refused and let go; one that could not be checked stays kept.
+std::optional<qint64> numeroLibero(NumeroRecord& kept) {
+    const std::optional<qint64> numero = numeroNuovoOrdine(kept);
+    if (!numero)
+        return std::nullopt;
+    bool presente = false;
+    try {
+        presente = esisteLumo03(qint32(*numero));
+    } catch (const VelmaroError& e) {
+        mostraErrore(e, u"L'ordine non è stato inviato al gestionale."_s);
+        return std::nullopt;
+    }
+    if (presente) {
+        kept.libera();
+        showBackofficeError(u"Il gestionale ha dato il numero "_s + QString::number(*numero) +
+                            u", già usato da un ordine nel database: l'ordine non è stato salvato."_s);
+        return std::nullopt;
+    }
+    return numero;
 }
 
 // Everything the save sends and writes, read once from the panel's values.
@@ -208,8 +232,10 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
         rs.moveFirst();
         o.ditta = rs.field(u"ditta"_s).toString();
         rs.close();
-    } catch (...) {
+    } catch (const VelmaroError& e) {
+        // The company goes into the booking: without it nothing is sent.
         logErrore();
+        fallito(esito, mostraErrore(e));
         return;
     }
 
@@ -247,7 +273,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     }
 
     if (nuovo) {
-        const std::optional<qint64> n = numeroNuovoOrdine(numero);
+        const std::optional<qint64> n = numeroLibero(numero);
         if (!n) {
             fallito(esito);
             return;
@@ -346,15 +372,20 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         }
 
         esito.stato = EsitoSalvataggio::Stato::Fallito;
-        bool irraggiungibile = false;
-        const QString numero = QString::number(ordine).rightJustified(5, QLatin1Char('0'));
-        if (!inviaAnnullamentoLumo03(numero, &irraggiungibile)) {
-            if (irraggiungibile) {
-                showBackofficeError(u"Errore Connessione SOCKET"_s);
-                showBackofficeError(kNonAnnullato);
+        // A back office that annulled the order for this window has done its
+        // part: asked again, it may no longer know the order.
+        if (!c.annullatoNelGestionale) {
+            bool irraggiungibile = false;
+            const QString numero = QString::number(ordine).rightJustified(5, QLatin1Char('0'));
+            if (!inviaAnnullamentoLumo03(numero, &irraggiungibile)) {
+                if (irraggiungibile) {
+                    showBackofficeError(u"Errore Connessione SOCKET"_s);
+                    showBackofficeError(kNonAnnullato);
+                }
+                return esito;
             }
-            return esito;
         }
+        esito.nelGestionale = true;
 
         // The state and its history row together, or neither.
         const QString chiusura = data(dataChiusura);

@@ -1,5 +1,6 @@
 // The mail bridge and the three notification mails.
 #include "common/session.h"
+#include "db/dtvelmaroenv.h"
 #include "maildecode.h"
 #include "output/mailnotifiche.h"
 #include "output/modmail.h"
@@ -303,6 +304,20 @@ TEST_F(NotificationMailTest, NothingIsSentWithoutANumberARowOrAnAddress) {
         "UPDATE nomiutenti SET IndirizzoEmail='giulia.dangelo@example.com' WHERE codice_utente='GD'");
     EXPECT_TRUE(mail.sent.isEmpty());
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(NotificationMailTest, ARowThatCannotBeReadSendsNothingAndSaysSo) {
+    DtVelmaroEnv::instance().LumoConn.close();
+    inviaMailNuovaAttivita("2401", "1");
+    inviaMailChiusuraLumo03("10001");
+    inviaMailVariazioneDataFineLumo03("10001", "140624", "280624", {});
+    TestDatabase::connect(databaseName());
+    EXPECT_TRUE(mail.sent.isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 3);
+    for (const auto& box : boxes.shown) {
+        EXPECT_TRUE(box.text.endsWith("\r\nLa mail non è stata inviata.")) << box.text.toStdString();
+        EXPECT_EQ(box.icon, MsgIcon::Critical);
+    }
 }
 
 TEST_F(NotificationMailTest, ClosedOrAnnulledOrderGoesToItsRequester) {

@@ -5,6 +5,7 @@
 #include "forms/windowlauncher.h"
 #include "orders/reportrenderer.h"
 #include "output/stampe.h"
+#include "support/dbfaults.h"
 #include "support/fakes.h"
 #include "support/outputfakes.h"
 #include "support/testdatabase.h"
@@ -108,6 +109,50 @@ TEST_F(StampeTest, ActivitySheetNeedsTwoWholeNumbersOtherThanZero) {
     }
     EXPECT_TRUE(preview.shown.isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM progetto_attivita_report"), 0);
+}
+
+// A refill the database refuses never lets the sheet show the rows of the
+// last print: the user is told and nothing is shown.
+TEST_F(StampeTest, ARefillTheDatabaseRefusesStopsTheSheetWithAMessage) {
+    const struct {
+        const char* name;
+        const char* table;
+        const char* operation;
+        bool activitySheet; // the activity sheet refills only the activities
+    } cases[] = {
+        {"project sheet, activities not deleted", "progetto_attivita_report", "DELETE", false},
+        {"project sheet, activities not written", "progetto_attivita_report", "INSERT", false},
+        {"project sheet, orders not deleted", "progetto_lumo03_report", "DELETE", false},
+        {"project sheet, orders not written", "progetto_lumo03_report", "INSERT", false},
+        {"activity sheet, activities not deleted", "progetto_attivita_report", "DELETE", true},
+        {"activity sheet, activities not written", "progetto_attivita_report", "INSERT", true},
+    };
+    RecordingMessageBox boxes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto print = [&] {
+            if (c.activitySheet)
+                executeStampaAttivita("2401", "2");
+            else
+                executeStampaProgetto(true, "2401");
+        };
+        // The last print left its rows.
+        print();
+        ASSERT_EQ(preview.shown.size(), 1);
+        preview.shown.clear();
+        boxes.shown.clear();
+        {
+            WriteRefusal refusal(conn(), c.table, c.operation);
+            print();
+        }
+        EXPECT_TRUE(preview.shown.isEmpty());
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.last().text.startsWith("1644 - ")) << boxes.last().text.toStdString();
+        EXPECT_TRUE(boxes.last().text.endsWith("\r\nI dati della stampa non sono stati aggiornati: la stampa "
+                                               "non è stata eseguita."))
+            << boxes.last().text.toStdString();
+        EXPECT_FALSE(cursor.busy);
+    }
 }
 
 TEST_F(StampeTest, SecondPrintTakesTheTemplateAfresh) {

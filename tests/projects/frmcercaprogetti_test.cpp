@@ -138,6 +138,17 @@ TEST_F(FrmCercaProgettiTest, SearchByNameFillsTheFloatingList) {
     EXPECT_FALSE(floatingListInSight());
 }
 
+TEST_F(FrmCercaProgettiTest, EmptyingTheCompanyAndSearchingAgainHidesTheFloatingList) {
+    w.txtDescrizioneDitta->setText(QStringLiteral("alfa"));
+    click(w.imgCercaProgetto);
+    ASSERT_TRUE(floatingListInSight());
+    w.txtDescrizioneDitta->clear();
+    click(w.imgCercaProgetto);
+    EXPECT_EQ(w.lstDitte->count(), 0);
+    EXPECT_FALSE(floatingListInSight());
+    EXPECT_EQ(numbers().size(), 6);
+}
+
 TEST_F(FrmCercaProgettiTest, NamesAreMatchedLiterally) {
     const std::vector<std::pair<QString, QStringList>> cases{
         {"d'a%", {"D'A% Prova - (008)"}},

@@ -403,4 +403,36 @@ TEST_F(SalvaProgettoTest, AStoredProjectIsRewrittenWholeOrNotAtAll) {
     EXPECT_FALSE(runs().contains(QStringLiteral("TRB371.int ULT,")));
 }
 
+// A number the back office gives that already names a stored project is
+// refused before anything is booked, and not kept: the retry asks again.
+TEST_F(SalvaProgettoTest, ANumberTheDatabaseAlreadyHoldsIsRefusedBeforeTheBooking) {
+    const QString prima = row(QStringLiteral("SELECT * FROM progetti WHERE idProgetto=2403")).join('|');
+    for (const char* numero : {"Numero Progetto 2403", "Numero Progetto   2403  "}) {
+        SCOPED_TRACE(numero);
+        const QStringList gestionalePrima = progettiGestionale();
+        boxes.shown.clear();
+        sim.clearJournal();
+        sim.scriptReply(
+            risposta("ULT", {QString::fromLatin1(numero)}, bosim::ScriptedReply::End::Normal, false));
+        NumeroRecord kept;
+        const EsitoSalvataggio esito = salvaProgetto(nuovo(), kept);
+        EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
+        EXPECT_EQ(boxes.texts(), QStringList{"Il gestionale ha dato il numero 2403, già usato da un progetto "
+                                             "nel database: il progetto non è stato salvato."});
+        EXPECT_FALSE(kept.assegnato());
+        EXPECT_TRUE(runs().contains(QStringLiteral("TRB371.int ULT,")));
+        EXPECT_TRUE(runs().filter(QRegularExpression("VAR")).isEmpty()) << runs().join('\n').toStdString();
+        EXPECT_EQ(progettiGestionale(), gestionalePrima);
+        EXPECT_EQ(row(QStringLiteral("SELECT * FROM progetti WHERE idProgetto=2403")).join('|'), prima);
+
+        // The retry asks for a number again and books a new project.
+        boxes.shown.clear();
+        const EsitoSalvataggio ripreso = salvaProgetto(nuovo(), kept);
+        ASSERT_TRUE(ripreso.salvato()) << boxes.texts().join('\n').toStdString();
+        EXPECT_NE(ripreso.numero, QStringLiteral("2403"));
+        EXPECT_EQ(row(QStringLiteral("SELECT * FROM progetti WHERE idProgetto=2403")).join('|'), prima);
+        conn().execute(QStringLiteral("DELETE FROM progetti WHERE idProgetto=") + ripreso.numero);
+    }
+}
+
 } // namespace

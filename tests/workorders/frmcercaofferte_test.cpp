@@ -3,6 +3,8 @@
 #include "offertefixture.h"
 #include "support/keyinput.h"
 
+#include <QScrollBar>
+
 namespace {
 
 class FrmCercaOfferteTest : public OfferteTest {
@@ -276,6 +278,38 @@ TEST_F(FrmCercaOfferteTest, ExitRemovesRowsAndColumns) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.lstOfferte->topLevelItemCount(), 0);
     EXPECT_FALSE(listHasColumns(w.lstOfferte));
+}
+
+// Going on from the company to "ODL N°", the user types into that box: the
+// company's leave reloads the list without taking the focus.
+TEST_F(FrmCercaOfferteTest, TheNumberTypedAfterTheCompanyStaysInItsBox) {
+    moveFocus(w.txtDescrizioneDitta, w.txtCodiceDitta);
+    typeText(w.txtCodiceDitta, QStringLiteral("5"));
+    moveFocus(w.txtCodiceDitta, w.txtIdLumo03);
+    EXPECT_EQ(rows(), (QStringList{"K00012", "K00345"}));
+    const QList<bool> ticks = rowTicks();
+    ASSERT_EQ(QApplication::focusWidget(), w.txtIdLumo03);
+    typeText(QApplication::focusWidget(), QStringLiteral("12 "));
+    EXPECT_EQ(w.txtIdLumo03->text(), QStringLiteral("12"));
+    EXPECT_EQ(rowTicks(), ticks);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// On an 800 x 600 screen the window is wider than the screen: the bar under
+// it brings the command column into view.
+TEST_F(FrmCercaOfferteTest, OnAnEightHundredBySixHundredScreenTheBarBringsTheCommandsIntoView) {
+    EXPECT_TRUE(w.hScrollShiftForm->isHidden());
+    host.screen = QSize(800, 600);
+    frmCercaOfferte piccola;
+    piccola.carica();
+    ASSERT_FALSE(piccola.hScrollShiftForm->isHidden());
+    EXPECT_EQ(piccola.height(), w.height() + piccola.hScrollShiftForm->height());
+    EXPECT_GT(piccola.picBottons->x() + piccola.picBottons->width(), 800);
+    piccola.hScrollShiftForm->setValue(1);
+    EXPECT_LT(piccola.picBottons->x() + piccola.picBottons->width(), 800);
+    EXPECT_LT(piccola.picCercaOfferte->x(), 0);
+    piccola.hScrollShiftForm->setValue(0);
+    EXPECT_EQ(piccola.picCercaOfferte->x(), 0);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // Annulling orders, the command column, moving an order to another project
 // and the time sheets of the hours list.
 
+#include "support/dbfaults.h"
 #include "workorders/lumo03paneltest.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -117,7 +120,8 @@ TEST_F(CommandsTest, ADatabaseFailureAfterTheBackOfficeAnnulledSaysSo) {
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.last().text.contains(" - "));
     EXPECT_TRUE(boxes.last().text.endsWith(
-        "\r\nL'ordine è già stato annullato nel gestionale: il database non è stato modificato."));
+        "\r\nL'ordine è già stato annullato nel gestionale: il database non è stato modificato. "
+        "Ripetere l'annullamento per completarlo."));
     EXPECT_EQ(boxes.last().title, "VELMARO");
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
     EXPECT_EQ(column("stato", 10001), "6");
@@ -125,6 +129,84 @@ TEST_F(CommandsTest, ADatabaseFailureAfterTheBackOfficeAnnulledSaysSo) {
     EXPECT_TRUE(published.isEmpty());
     EXPECT_TRUE(mail.sent.isEmpty());
     EXPECT_EQ(p->chiaveOrdine(), "L10001");
+}
+
+// Each store refusing in turn: the message says which, and annulling again
+// from the panel finishes it, also with a back office that no longer knows
+// an order once annulled.
+TEST_F(CommandsTest, AnAnnulmentEitherStoreRefusedIsFinishedByTheRetry) {
+    sim.addHandler("TRBPGM.int", "DEL", [](bosim::RunContext& c) -> QStringList {
+        QJsonObject ordini = c.state().value("lumo03").toObject();
+        const QString n = QString::number(c.arguments().value(0).toInt());
+        QJsonObject ordine = ordini.value(n).toObject();
+        if (!ordini.contains(n) || ordine.value("annullato").toBool())
+            return {"ERRODL " + c.arguments().value(0) + " NON PRESENTE"};
+        ordine.insert("annullato", true);
+        ordini.insert(n, ordine);
+        c.state().insert("lumo03", ordini);
+        return {"DEL OK"};
+    });
+    const QString giaAnnullato = "\r\nL'ordine è già stato annullato nel gestionale: il database non è stato "
+                                 "modificato. Ripetere l'annullamento per completarlo.";
+    struct Caso {
+        const char* nome;
+        std::function<std::shared_ptr<void>()> guasto;
+        QStringList messaggi; // the back office's boxes; empty: one box ending in giaAnnullato
+        bool nelGestionale;
+    };
+    const std::vector<Caso> casi = {
+        {"the back office refuses",
+         [this] {
+             sim.scriptReply({"ERR12 ORDINE BLOCCATO"});
+             return std::shared_ptr<void>();
+         },
+         {"Errore Cobol ERR12 ORDINE BLOCCATO", "LUMO03 NON ANNULLATO"},
+         false},
+        {"the database refuses the state",
+         [] { return std::make_shared<WriteRefusal>(conn(), "lumo03", "UPDATE"); },
+         {},
+         true},
+        {"the database refuses the history row",
+         [] { return std::make_shared<WriteRefusal>(conn(), "flussolumo03", "INSERT"); },
+         {},
+         true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        conn().execute("UPDATE lumo03 SET stato='6', dataStato='2024-03-05' WHERE idLumo03=10001");
+        conn().execute("DELETE FROM flussolumo03 WHERE idLumo03=10001 AND stato='X'");
+        seedOrdine("10001");
+        published.clear();
+        mail.sent.clear();
+        scegliProgetto(2401);
+        trova("10001");
+        p->txtDataChiusuraLumo03->setText("151226");
+        boxes.shown.clear();
+        {
+            const std::shared_ptr<void> guasto = c.guasto();
+            EXPECT_EQ(annulla(), "6|2024-03-05");
+        }
+        if (!c.messaggi.isEmpty()) {
+            expectErrorBoxes(c.messaggi);
+        } else {
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_TRUE(boxes.last().text.endsWith(giaAnnullato)) << boxes.last().text.toStdString();
+        }
+        EXPECT_EQ(annullataNelGestionale("10001"), c.nelGestionale);
+        EXPECT_EQ(storia(10001).size(), 2);
+        EXPECT_EQ(p->chiaveOrdine(), "L10001");
+
+        // The retry from the same panel.
+        boxes.shown.clear();
+        p->executeCancellaLumo03();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(";").toStdString();
+        EXPECT_EQ(column("CONCAT_WS('|', stato, dataStato)", 10001), "X|2026-12-15");
+        EXPECT_EQ(storia(10001).size(), 3);
+        EXPECT_TRUE(annullataNelGestionale("10001"));
+        EXPECT_EQ(published.size(), 1);
+        EXPECT_EQ(mail.sent.size(), 1);
+        EXPECT_EQ(p->chiaveOrdine(), "");
+    }
 }
 
 TEST_F(CommandsTest, TheCommandColumn) {

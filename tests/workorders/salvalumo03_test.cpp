@@ -20,7 +20,8 @@ using salvalumo03::EsitoLumo03;
 const QString kGiaInviato =
     QStringLiteral("L'ordine è già stato inviato al gestionale: il database non è stato modificato.");
 const QString kGiaAnnullato =
-    QStringLiteral("L'ordine è già stato annullato nel gestionale: il database non è stato modificato.");
+    QStringLiteral("L'ordine è già stato annullato nel gestionale: il database non è stato modificato. "
+                   "Ripetere l'annullamento per completarlo.");
 
 // A fault that lasts while its guard lives.
 using Guasto = std::function<std::shared_ptr<void>()>;
@@ -203,7 +204,9 @@ TEST_F(SalvaLumo03Test, EveryFaultLeavesAllOrNothingAndARetryBooksTheSameOrder) 
          true,
          true},
         {"history row refused", rifiuta("flussolumo03", "INSERT"), {}, kGiaInviato, true, true},
-        {"order table held", tieni("lumo03"), {}, kGiaInviato, true, true},
+        // The number is checked against the orders before the booking: a
+        // held table stops the save there, the number kept for the retry.
+        {"order table held", tieni("lumo03"), {}, "L'ordine non è stato inviato al gestionale.", true, false},
         {"history table held", tieni("flussolumo03"), {}, kGiaInviato, true, true},
     };
     for (const Caso& c : casi) {
@@ -315,6 +318,55 @@ TEST_F(SalvaLumo03Test, ANumberKeptForTheOrderIsBookedAgainNotAskedFor) {
     // The documentation went without its carriage returns, and is kept so.
     EXPECT_EQ(esito.testoDocumentazioneODL, "Manuale\nseconda riga");
     EXPECT_EQ(sim.serverFile("/usr/doc/10020"), QByteArray("Manuale\nseconda riga\r\n"));
+}
+
+// A number the back office gives that already names a stored order (of any
+// project) is refused before anything is booked, and not kept: the retry
+// asks again.
+TEST_F(SalvaLumo03Test, ANumberTheDatabaseAlreadyHoldsIsRefusedBeforeTheBooking) {
+    const QString prima = row("SELECT * FROM lumo03 WHERE idLumo03=10003").join('|');
+    for (const char* risposta : {"Numero Odl 10003", "Numero Odl   10003  "}) {
+        SCOPED_TRACE(risposta);
+        boxes.shown.clear();
+        sim.clearJournal();
+        sim.scriptReply({QString::fromLatin1(risposta)});
+        const EsitoLumo03 esito = salva(nuovoOrdine());
+        EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
+        EXPECT_FALSE(esito.inserito);
+        expectErrorBoxes({"Il gestionale ha dato il numero 10003, già usato da un ordine nel database: "
+                          "l'ordine non è stato salvato."});
+        EXPECT_FALSE(numero.assegnato());
+        EXPECT_EQ(runs(), QStringList{"TRBPGM.int ULT,"});
+        EXPECT_FALSE(ordiniGestionale().contains("10003"));
+        EXPECT_EQ(row("SELECT * FROM lumo03 WHERE idLumo03=10003").join('|'), prima);
+        EXPECT_TRUE(pubblicati.isEmpty());
+
+        // The retry asks for a number again and books a new order.
+        boxes.shown.clear();
+        const EsitoLumo03 ripreso = salva(nuovoOrdine());
+        ASSERT_TRUE(ripreso.salvato()) << boxes.texts().join(";").toStdString();
+        EXPECT_EQ(ripreso.numero, QString::number(numero.numero()));
+        EXPECT_NE(ripreso.numero, "10003");
+        EXPECT_EQ(row("SELECT * FROM lumo03 WHERE idLumo03=10003").join('|'), prima);
+        numero.libera();
+        pubblicati.clear();
+    }
+}
+
+// The project's company goes into the booking: a failed read of it stops
+// the save with a message before anything is asked or sent.
+TEST_F(SalvaLumo03Test, AProjectThatCannotBeReadStopsTheSaveWithAMessage) {
+    sim.clearJournal();
+    DtVelmaroEnv::instance().LumoConn.close();
+    const EsitoLumo03 esito = salva(nuovoOrdine());
+    TestDatabase::connect(databaseName());
+    EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    EXPECT_FALSE(esito.messaggio.isEmpty());
+    EXPECT_TRUE(runs().isEmpty());
+    EXPECT_FALSE(numero.assegnato());
+    EXPECT_EQ(ordiniDatabase(), 6);
 }
 
 class AnnullaLumo03Test : public SalvaLumo03Test {
