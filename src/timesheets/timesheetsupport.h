@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/transferfields.h"
 #include "common/error.h"
 #include "common/errorbox.h"
 #include "common/messagetitles.h"
@@ -21,6 +22,8 @@ void mostraAttenzione(const QString& text);
 // first that does not fit (title "ATTENZIONE") and false, before anything is
 // booked or written.
 bool colonneAmmesse(const QList<ValoreColonna>& valori);
+// The same for the texts of the time sheet's transfer record.
+bool recordAmmesso(const QList<TestoRecord>& testi);
 
 // A window's handler that shows an unexpected failure instead of letting it
 // leave the handler.

@@ -87,7 +87,7 @@ std::optional<qint64> nuovoNumeroAttivita(const QString& progetto) {
     if (numero == -1) {
         // The bridge is silent about an unreachable server; the user is not left guessing.
         if (irraggiungibile) {
-            showBackofficeError(QStringLiteral("Errore Connessione SOCKET"));
+            showConnectionError();
             showBackofficeError(kNonAggiornata);
         }
         return std::nullopt;
@@ -208,11 +208,13 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
 
         // What the database cannot store is never sent.
         if (!cancellazione) {
-            const std::optional<QString> colonna =
+            std::optional<QString> colonna =
                 verificaColonne({{QStringLiteral("Titolo Attività"), QStringLiteral("attivita"),
                                   QStringLiteral("descrizione"), v.titolo},
                                  {QStringLiteral("Descrizione Attività"), QStringLiteral("attivita"),
                                   QStringLiteral("note"), v.note}});
+            if (!colonna)
+                colonna = verificaRecordTrasferimento({{QStringLiteral("Titolo Attività"), v.titolo}});
             if (colonna) {
                 attenzione(*colonna);
                 e.esito = EsitoSalvataggio::rifiutato(*colonna);
