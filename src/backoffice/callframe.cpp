@@ -2,6 +2,7 @@
 
 #include "backoffice/backofficesettings.h"
 #include "backoffice/csocket.h"
+#include "backoffice/transferfields.h"
 #include "common/cp1252.h"
 #include "common/plainfile.h"
 #include "common/session.h"
@@ -18,9 +19,6 @@
 #include <memory>
 
 namespace {
-
-// Longest record line a transfer file may hold; a longer one is an error.
-constexpr int kMaxLine1 = 32767;
 
 void logLine(const QString& text) {
     if (!text.isEmpty())
@@ -96,6 +94,13 @@ QString applyMask(double value, const QString& mask) {
 
 void showBackofficeError(const QString& text) {
     showMessage(text, kBackofficeErrorTitle, MsgIcon::Critical);
+}
+
+void showConnectionError() {
+    const QString text = QStringLiteral("Errore Connessione SOCKET");
+    logLine(text + QLatin1Char(' ') + gBackofficeSettings.host + QLatin1Char(':') +
+            QString::number(gBackofficeSettings.port));
+    showBackofficeError(text);
 }
 
 void showUnexpectedError(const VelmaroError& error) {
@@ -174,7 +179,7 @@ bool runTransferFileCall(const TransferFileCall& call) {
         sock->Connect(gBackofficeSettings.host, gBackofficeSettings.port);
         if (sock->ERRSOCKET != 0) {
             if (call.reportConnectFailure) {
-                showBackofficeError(QStringLiteral("Errore Connessione SOCKET"));
+                showConnectionError();
                 showIfAny(call.notUpdatedMessage);
             }
         } else if (!sock->SNDFILE(localPath, serverPath, true)) {
@@ -271,7 +276,7 @@ QString transferFolder() {
 
 void writeTransferFile(const QString& path, const QString& line1, const std::optional<QString>& line2,
                        bool replaceLineBreaks) {
-    if (line1.size() > kMaxLine1)
+    if (line1.size() > kMaxRigaRecord)
         throw VelmaroError(6, QStringLiteral("Overflow"));
     QString record = line1;
     if (replaceLineBreaks) {

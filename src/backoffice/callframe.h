@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/transferfields.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/textchecks.h"
@@ -29,6 +30,9 @@ inline const QString kBackofficeErrorTitle = QStringLiteral("ERRORE");
 
 // A back-office failure message: critical icon, title "ERRORE".
 void showBackofficeError(const QString& text);
+// An unreachable server: "Errore Connessione SOCKET" (critical, "ERRORE"),
+// and a log line naming the server, so the failure is also in the log.
+void showConnectionError();
 // The error path of the transfer-file call and the file-less command:
 // "<number> - <description>", critical icon, title "ERRORE".
 void showUnexpectedError(const VelmaroError& error);

@@ -1,10 +1,20 @@
 #include "common/errorbox.h"
 
+#include "common/errorlog.h"
 #include "common/messagetitles.h"
 #include "platform/messagebox.h"
 
+QString testoErrore(const VelmaroError& e) {
+    if (e.number() == kErroreAttesaBlocco)
+        return kMessaggioAttesaBlocco;
+    return QString::number(e.number()) + QStringLiteral(" - ") + e.description();
+}
+
 QString mostraErrore(const VelmaroError& e, const QString& extra) {
-    QString text = QString::number(e.number()) + QStringLiteral(" - ") + e.description();
+    QString text = testoErrore(e);
+    if (e.number() == kErroreAttesaBlocco)
+        logLine(QStringLiteral("ERRORE ") + QString::number(e.number()) + QStringLiteral(" - ") +
+                e.description());
     if (!extra.isEmpty())
         text += QStringLiteral("\r\n") + extra;
     showMessage(text, kTitoloVelmaro, MsgIcon::Critical);

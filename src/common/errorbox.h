@@ -5,9 +5,23 @@
 #include <QString>
 #include <exception>
 
-// The box of an unexpected failure: "<number> - <description>", critical
-// icon, title "VELMARO"; extra, when given, on a line of its own after it.
-// Gives the text shown.
+// The server's error for a lock held by another connection longer than the
+// statement time-out.
+inline constexpr long kErroreAttesaBlocco = 1205;
+// What the user reads instead of the server's text for it.
+inline const QString kMessaggioAttesaBlocco =
+    QStringLiteral("Il database è occupato da un'altra operazione: nessun dato è stato salvato. "
+                   "Riprovare tra qualche istante.");
+
+// The text of an unexpected failure as the user reads it: "<number> - <description>",
+// or the sentence above for a lock wait that ran out (its number and the
+// server's text then belong in the log).
+QString testoErrore(const VelmaroError& e);
+
+// The box of an unexpected failure: testoErrore, critical icon, title
+// "VELMARO"; extra, when given, on a line of its own after it. A lock wait
+// that ran out is also logged as "ERRORE 1205 - <server's text>". Gives the
+// text shown.
 QString mostraErrore(const VelmaroError& e, const QString& extra = {});
 // Any other failure as error -1 with its what() (a VelmaroError seen as a
 // std::exception keeps its number).

@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -157,9 +158,11 @@ int filtraTastoMaiuscolo(const QWidget* /*control*/, int keyCode) {
 int filtraTastoNumero(const QString& text, bool separatoreAmmesso, int keyCode) {
     if (isEditingKey(keyCode) || isDigitCode(keyCode))
         return keyCode;
-    if ((keyCode == '.' || keyCode == ':') && separatoreAmmesso && !text.contains(QLatin1Char('.')) &&
-        !text.contains(QLatin1Char(':')))
-        return keyCode;
+    if ((keyCode == '.' || keyCode == ':' || keyCode == ',') && separatoreAmmesso &&
+        !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char(':')))
+        // A comma is the decimal separator of Italian keyboards: dropping it
+        // would make "1,5" hours fifteen.
+        return keyCode == ',' ? '.' : keyCode;
     return 0;
 }
 
@@ -206,6 +209,18 @@ int applyRuleToKey(KeyRule rule, const QString& text, int keyCode) {
         return filtraTastoPipe(nullptr, keyCode);
     }
     return keyCode;
+}
+
+bool isDecimalMark(QChar c) {
+    return c == QLatin1Char(',') || c == QLatin1Char('.');
+}
+
+// A whole-number box drops a typed or pasted "," or ".", which would quietly
+// run the digits around it together ("1,5" becoming 15): the user hears it
+// and reads why beside the box.
+void warnWholeNumbersOnly(QWidget* box) {
+    QApplication::beep();
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), kSoloNumeriInteri, box);
 }
 
 // Runs the characters of added through the rule as if typed after before;
@@ -262,6 +277,8 @@ class TypedTextGuard final : public QObject {
         if (added.isEmpty())
             return;
         const QString kept = after.left(prefix) + after.right(suffix);
+        if (m_rule == KeyRule::Numero && std::any_of(added.begin(), added.end(), isDecimalMark))
+            warnWholeNumbersOnly(m_box);
         QString allowed = m_rule ? typeThrough(*m_rule, kept, added) : added;
         if (m_maxLength > 0)
             allowed.truncate(std::max<qsizetype>(0, m_maxLength - kept.size()));
@@ -305,6 +322,8 @@ class KeyRuleFilter final : public QObject {
             const int result = applyRuleToKey(m_rule, currentText(), code);
             if (result == code)
                 return false;
+            if (m_rule == KeyRule::Numero && isDecimalMark(QChar(code)))
+                warnWholeNumbersOnly(m_box);
             if (result != 0) {
                 QKeyEvent changed(QEvent::KeyPress, key->key(), key->modifiers(), QString(QChar(result)),
                                   key->isAutoRepeat(), static_cast<ushort>(key->count()));

@@ -64,7 +64,8 @@ int svuotaCampoSuCanc(QLineEdit* box, int keyCode, int shift);
 // Capitals, digits and blanks; small letters become capitals.
 int filtraTastoMaiuscolo(const QWidget* control, int keyCode);
 // Number boxes: digits and editing keys; with separators allowed one "." or
-// ":" while the text holds neither.
+// ":" while the text holds neither, and a "," there becomes the "." (the
+// decimal separator of the workstation's keyboard).
 int filtraTastoNumero(const QString& text, bool separatoreAmmesso, int keyCode);
 int filtraTastoNumero(const QLineEdit* box, bool separatoreAmmesso, int keyCode);
 // Free-text boxes: everything but "|", the field separator of transfer files.
@@ -77,6 +78,11 @@ int keyCodeOf(const QKeyEvent* event);
 
 // How a box filters what reaches it.
 enum class KeyRule { Data, SoloTab, Maiuscolo, Numero, NumeroConSeparatore, Pipe };
+
+// Shown beside a whole-number box (KeyRule::Numero) when a typed or pasted
+// "," or "." is dropped, with a beep.
+inline const QString kSoloNumeriInteri =
+    QStringLiteral("Il campo accetta solo numeri interi: virgola e punto non sono ammessi.");
 
 // Applies a key filter to a box (QLineEdit, QPlainTextEdit or QTextEdit):
 // typed keys go through the filter, and text the user brings in otherwise

@@ -1,9 +1,11 @@
 #include "forms/frmcommon.h"
 
+#include "common/errorlog.h"
 #include "forms/fieldwidgets.h"
 #include "platform/hostinfo.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHash>
@@ -217,6 +219,24 @@ void FixedDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous())
         placeOnScreen();
     QDialog::showEvent(event);
+}
+
+void FixedDialog::closeEvent(QCloseEvent* event) {
+    if (!m_closeCommand) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    // The command closes the window (or keeps it, after its checks) itself.
+    const QPointer<FixedDialog> self(this);
+    try {
+        m_closeCommand->click();
+    } catch (...) {
+        logErrore();
+    }
+    if (self && isVisible())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void FixedDialog::placeOnScreen() {

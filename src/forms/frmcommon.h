@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QRect>
 #include <QStyle>
 #include <QVector>
@@ -116,6 +117,14 @@ class FixedDialog : public QDialog {
     virtual void placeOnScreen();
     // Closes the window through one of its commands.
     void closeWith(int result) { QDialog::done(result); }
+    // The window asks for no close button; where the window manager draws one
+    // anyway, a click on it clicks command (the window's "Esci"), with all the
+    // checks that command makes. Without it the close button does nothing.
+    void closeButtonClicks(CommandImage* command) { m_closeCommand = command; }
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QPointer<CommandImage> m_closeCommand;
 };
 
 // The list item and the cell under a point of a list view. x and y are in

@@ -1,7 +1,6 @@
 #include "platform/shell.h"
 #include "platform/seam.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,12 +12,36 @@
 
 namespace {
 
+// How long xdg-open may take to say whether anything opened the file. One
+// still running then has handed it to a viewer that stays open in its place.
+constexpr int kOpenWaitMs = 3000;
+
 class DesktopShell final : public ShellService {
   public:
+    // xdg-open is run and its answer read: starting it detached would count
+    // as opened a file that nothing on this desktop can open.
     bool open(const QString& pathOrUrl) override {
         const QUrl url =
             QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(pathOrUrl) : QUrl::fromUserInput(pathOrUrl);
-        return QDesktopServices::openUrl(url);
+        auto* opener = new QProcess;
+        opener->setProgram(QStringLiteral("xdg-open"));
+        opener->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+        opener->setStandardInputFile(QProcess::nullDevice());
+        opener->setStandardOutputFile(QProcess::nullDevice());
+        opener->setStandardErrorFile(QProcess::nullDevice());
+        opener->start();
+        if (!opener->waitForStarted()) {
+            delete opener;
+            return false;
+        }
+        if (!opener->waitForFinished(kOpenWaitMs)) {
+            // Left to run: deleting it would close the viewer.
+            QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+            return true;
+        }
+        const bool opened = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+        delete opener;
+        return opened;
     }
     bool launch(const QString& program, const QStringList& arguments) override {
         return QProcess::startDetached(program, arguments);

@@ -189,6 +189,9 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
                              {u"Conferma"_s, tabella, u"confermaSerie"_s, conferma.serie},
                              {u"Conferma"_s, tabella, u"confermaAnno"_s, conferma.anno}}))
         return rifiuta(*messaggio, kTitoloAttenzione);
+    if (const std::optional<QString> messaggio = verificaRecordTrasferimento(
+            {{u"Referente"_s, referente}, {u"Priorità"_s, priorita}, {u"Descrizione"_s, descrizione}}))
+        return rifiuta(*messaggio, kTitoloAttenzione);
 
     if (daNumerare) {
         bool irraggiungibile = false;
@@ -213,7 +216,7 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
             return EsitoSalvataggio::fallito(testo);
         }
         if (irraggiungibile) {
-            showBackofficeError(u"Errore Connessione SOCKET"_s);
+            showConnectionError();
             showBackofficeError(kNonAggiornato);
             return EsitoSalvataggio::fallito(u"Errore Connessione SOCKET"_s);
         }

@@ -66,6 +66,7 @@ QString richiesto(const Field& f) {
 
 void frmMandatoAttivita::collegaEventi() {
     connect(imgEsci, &CommandImage::clicked, this, protetto(this, &frmMandatoAttivita::esci));
+    closeButtonClicks(imgEsci);
     connect(imgNuovoMandato, &CommandImage::clicked, this, protetto(this, &frmMandatoAttivita::nuovoMandato));
     connect(imgAggiornaMandato, &CommandImage::clicked, this,
             protetto(this, &frmMandatoAttivita::imgAggiornaMandato_Click));

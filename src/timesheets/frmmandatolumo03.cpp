@@ -185,6 +185,7 @@ void frmMandatoLumo03::creaControlli() {
 
 void frmMandatoLumo03::collegaEventi() {
     connect(imgEsci, &CommandImage::clicked, this, protetto(this, &frmMandatoLumo03::esci));
+    closeButtonClicks(imgEsci);
     connect(imgNuovoMandato, &CommandImage::clicked, this,
             protetto(this, &frmMandatoLumo03::executeNewMandato));
     connect(imgAggiornaMandato, &CommandImage::clicked, this,

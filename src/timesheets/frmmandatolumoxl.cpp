@@ -252,6 +252,7 @@ void frmMandatoLumoXL::creaControlli() {
 
 void frmMandatoLumoXL::collegaEventi() {
     connect(imgEsci, &CommandImage::clicked, this, protetto(this, &frmMandatoLumoXL::chiudi));
+    closeButtonClicks(imgEsci);
     connect(imgNuovoMandato, &CommandImage::clicked, this,
             protetto(this, &frmMandatoLumoXL::executeNewMandato));
     connect(imgAggiornaMandato, &CommandImage::clicked, this, [this] { executeAggiornaMandato(); });

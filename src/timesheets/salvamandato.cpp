@@ -229,9 +229,10 @@ bool verifyFieldsMandato(const CampiMandato& c) {
 bool verificaColonneMandato(const CampiMandato& c) {
     const QString tabella = u"mandato_attivita"_s;
     return colonneAmmesse(
-        {{u"Descrizione per Fatturazione"_s, tabella, u"descrizione"_s, c.descrizione.trimmed()},
-         {u"Annotazioni Intervento"_s, tabella, u"note"_s, c.note.trimmed()},
-         {u"Mezzo"_s, tabella, u"mezzo"_s, validaMezzo(c.mezzo)}});
+               {{u"Descrizione per Fatturazione"_s, tabella, u"descrizione"_s, c.descrizione.trimmed()},
+                {u"Annotazioni Intervento"_s, tabella, u"note"_s, c.note.trimmed()},
+                {u"Mezzo"_s, tabella, u"mezzo"_s, validaMezzo(c.mezzo)}}) &&
+           recordAmmesso({{u"Descrizione per Fatturazione"_s, c.descrizione.trimmed()}});
 }
 
 EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroTenuto) {

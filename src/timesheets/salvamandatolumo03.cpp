@@ -93,7 +93,8 @@ bool verificaColonneMandato(const CampiMandatoLumo03& c) {
     const QString tabella = u"mandato_lumo03"_s;
     return colonneAmmesse({{u"Descrizione Intervento"_s, tabella, u"descrizione"_s, c.descrizione.trimmed()},
                            {u"Annotazioni Intervento"_s, tabella, u"note"_s, c.note.trimmed()},
-                           {u"Mezzo"_s, tabella, u"mezzo"_s, validaMezzo(c.mezzo)}});
+                           {u"Mezzo"_s, tabella, u"mezzo"_s, validaMezzo(c.mezzo)}}) &&
+           recordAmmesso({{u"Descrizione Intervento"_s, c.descrizione.trimmed()}});
 }
 
 EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& numeroTenuto) {

@@ -225,9 +225,10 @@ bool verifyFieldsMandato(const CampiIntervento& c, std::optional<QString>* impor
 bool verificaColonneMandato(const CampiIntervento& c) {
     const QString tabella = u"mandato_lumoxl"_s;
     return colonneAmmesse(
-        {{u"Descrizione per Fatturazione"_s, tabella, u"descrizione"_s, c.descrizione.trimmed()},
-         {u"Annotazioni Interne"_s, tabella, u"note"_s, c.note.trimmed()},
-         {u"Mezzo"_s, tabella, u"mezzo"_s, validaMezzo(c.mezzo)}});
+               {{u"Descrizione per Fatturazione"_s, tabella, u"descrizione"_s, c.descrizione.trimmed()},
+                {u"Annotazioni Interne"_s, tabella, u"note"_s, c.note.trimmed()},
+                {u"Mezzo"_s, tabella, u"mezzo"_s, validaMezzo(c.mezzo)}}) &&
+           recordAmmesso({{u"Descrizione per Fatturazione"_s, c.descrizione.trimmed()}});
 }
 
 EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& numeroTenuto) {

@@ -26,6 +26,14 @@ bool colonneAmmesse(const QList<ValoreColonna>& valori) {
     return true;
 }
 
+bool recordAmmesso(const QList<TestoRecord>& testi) {
+    if (const std::optional<QString> messaggio = verificaRecordTrasferimento(testi)) {
+        mostraAttenzione(*messaggio);
+        return false;
+    }
+    return true;
+}
+
 QString maschera(double value, int intDigits, int decimals) {
     const bool negative = value < 0;
     QString text = QString::number(std::fabs(value), 'f', decimals);

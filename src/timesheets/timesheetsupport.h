@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/transferfields.h"
 #include "common/error.h"
 #include "common/errorbox.h"
 #include "common/messagetitles.h"
@@ -22,6 +23,8 @@ void mostraAttenzione(const QString& text);
 // first that does not fit (title "ATTENZIONE") and false, before anything is
 // booked or written.
 bool colonneAmmesse(const QList<ValoreColonna>& valori);
+// The same for the texts of the time sheet's transfer record.
+bool recordAmmesso(const QList<TestoRecord>& testi);
 
 // The records a window has deleted in the back office while the database
 // refused its part. The back office no longer holds them and would answer

@@ -94,7 +94,11 @@ void browseOrderAttachments(const OrdinePannello& ordine) {
     const QString cartella = cartellaDi(ordine);
     if (!esiste(cartella))
         return;
-    step([&] { shellService().open(cartella); });
+    step([&] {
+        if (!shellService().open(cartella))
+            showMessage(QStringLiteral("Nessuna applicazione è associata al file ") + cartella,
+                        kTitoloVelmaro, MsgIcon::Critical);
+    });
 }
 
 void editOrderPrerequisites(QString& prerequisiti, QString& programmiInteressati) {

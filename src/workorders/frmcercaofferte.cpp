@@ -126,6 +126,7 @@ frmCercaOfferte::frmCercaOfferte(QWidget* parent)
             [this](int column) { step([this, column] { lstOfferte_ColumnClick(column); }); });
     connect(imgConferma, &CommandImage::clicked, this, [this] { step([this] { executeStampaOfferte(); }); });
     connect(imgEsci, &CommandImage::clicked, this, [this] { unload(); });
+    closeButtonClicks(imgEsci);
 }
 
 bool frmCercaOfferte::eventFilter(QObject* watched, QEvent* event) {

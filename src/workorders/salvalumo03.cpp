@@ -70,7 +70,7 @@ std::optional<qint64> numeroNuovoOrdine(NumeroRecord& kept) {
         bool irraggiungibile = false;
         const qint32 numero = getUltimoNumeroOdl(&irraggiungibile);
         if (irraggiungibile) {
-            showBackofficeError(u"Errore Connessione SOCKET"_s);
+            showConnectionError();
             showBackofficeError(kNonAggiornato);
             return std::nullopt;
         }
@@ -187,7 +187,7 @@ Lumo03Fields campiDatabase(const CampiLumo03& c, const Ordine& o) {
 
 // The first text its column cannot hold, said; true when every one fits.
 bool testiAmmessi(const CampiLumo03& c, const Ordine& o, EsitoLumo03& esito) {
-    const std::optional<QString> problema = verificaColonne({
+    std::optional<QString> problema = verificaColonne({
         {u"Referente"_s, u"lumo03"_s, u"clienteRichiedente"_s, c.referente},
         {u"Descrizione Richiesta"_s, u"lumo03"_s, u"descrizione"_s, o.descrizione},
         {u"Annotazioni Interne"_s, u"lumo03"_s, u"note"_s, o.note},
@@ -199,6 +199,10 @@ bool testiAmmessi(const CampiLumo03& c, const Ordine& o, EsitoLumo03& esito) {
         {u"Documentazione"_s, u"documentazionelumo03"_s, u"documentazione"_s,
          documentazioneDaInviare(c.valori.testoDocumentazioneODL)},
     });
+    // The description travels in its first 360 characters only.
+    if (!problema)
+        problema = verificaRecordTrasferimento(
+            {{u"Referente"_s, c.referente}, {u"Descrizione Richiesta"_s, o.descrizione.left(360)}});
     if (!problema)
         return true;
     showMessage(*problema, kTitoloAttenzione, MsgIcon::Information);
@@ -379,7 +383,7 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
             const QString numero = QString::number(ordine).rightJustified(5, QLatin1Char('0'));
             if (!inviaAnnullamentoLumo03(numero, &irraggiungibile)) {
                 if (irraggiungibile) {
-                    showBackofficeError(u"Errore Connessione SOCKET"_s);
+                    showConnectionError();
                     showBackofficeError(kNonAnnullato);
                 }
                 return esito;

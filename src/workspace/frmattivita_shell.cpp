@@ -38,6 +38,7 @@ void frmAttivita::connectHandlers() {
     connect(cmbProgetti, &QComboBox::currentIndexChanged, this, [this] { cmbProgetti_Click(); });
     connect(imgCercaProgetto, &CommandImage::clicked, this, [this] { imgCercaProgetto_Click(); });
     connect(imgEsci, &CommandImage::clicked, this, [this] { imgEsci_Click(); });
+    closeButtonClicks(imgEsci);
     for (int i = 0; i < lblTab.size(); ++i)
         connect(lblTab[i], &CommandLabel::clicked, this, [this, i] { lblTab_Click(i); });
     for (int i = 0; i < imgCmdProgetto.size(); ++i)

@@ -89,7 +89,7 @@ std::optional<qint64> nuovoNumeroAttivita(const QString& progetto) {
     if (numero == -1) {
         // The bridge is silent about an unreachable server; the user is not left guessing.
         if (irraggiungibile) {
-            showBackofficeError(QStringLiteral("Errore Connessione SOCKET"));
+            showConnectionError();
             showBackofficeError(kNonAggiornata);
         }
         return std::nullopt;
@@ -237,7 +237,10 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
             if (e.prenotaMandato)
                 colonne.append({QStringLiteral("Descrizione per Fatturazione"),
                                 QStringLiteral("mandato_attivita"), QStringLiteral("descrizione"), v.note});
-            if (const std::optional<QString> colonna = verificaColonne(colonne)) {
+            std::optional<QString> colonna = verificaColonne(colonne);
+            if (!colonna)
+                colonna = verificaRecordTrasferimento({{QStringLiteral("Titolo Attività"), v.titolo}});
+            if (colonna) {
                 attenzione(*colonna);
                 e.esito = EsitoSalvataggio::rifiutato(*colonna);
                 return e;

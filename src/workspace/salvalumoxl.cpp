@@ -104,6 +104,14 @@ std::optional<QString> verificaColonneLumoXL(const ValoriLumoXL& v) {
     });
 }
 
+// The typed texts of the request's transfer record, against its line.
+std::optional<QString> verificaRecordLumoXL(const ValoriLumoXL& v) {
+    return verificaRecordTrasferimento({{u"Referente"_s, v.clienteRichiedente},
+                                        {u"Riferimento del Cliente"_s, v.riferimentoChiamataCliente},
+                                        {u"Descrizione Richiesta"_s, v.descrizione},
+                                        {u"Descrizione Hardware"_s, v.descrizioneProdotto}});
+}
+
 // The company of the project; a failure to read it is the user's to know.
 QString dittaProgetto(qint32 idProgetto) {
     RecordSet rigaProgetto = selectProgetto(idProgetto);
@@ -129,7 +137,10 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
             return EsitoSalvataggio::rifiutato(QString());
 
         ValoriLumoXL v = valori(dati);
-        if (const std::optional<QString> fuori = verificaColonneLumoXL(v)) {
+        std::optional<QString> fuori = verificaColonneLumoXL(v);
+        if (!fuori)
+            fuori = verificaRecordLumoXL(v);
+        if (fuori) {
             showMessage(*fuori, kTitoloAttenzione, MsgIcon::Information);
             return EsitoSalvataggio::rifiutato(*fuori);
         }
@@ -167,7 +178,7 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
             if (!n) {
                 if (irraggiungibile) {
                     // The numbering is silent about an unreachable server.
-                    showBackofficeError(u"Errore Connessione SOCKET"_s);
+                    showConnectionError();
                     showBackofficeError(u"LUMOXL NON AGGIORNATO"_s);
                     return EsitoSalvataggio::fallito(u"Errore Connessione SOCKET"_s);
                 }

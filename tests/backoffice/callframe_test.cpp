@@ -2,6 +2,7 @@
 
 #include "backoffice/callframe.h"
 #include "backoffice/linechannel.h"
+#include "backoffice/transferfields.h"
 
 using bosim::JournalEntry;
 
@@ -127,6 +128,10 @@ TEST_F(CallFrameTest, TransferFileWithTheServerDownIsSilentAndStillDeletesTheFil
     loud.notUpdatedMessage = QStringLiteral("LUMOXL NON AGGIORNATO");
     EXPECT_FALSE(runTransferFileCall(loud));
     expectErrorBoxes({"Errore Connessione SOCKET", "LUMOXL NON AGGIORNATO"});
+    // What the user was told is in the log too, with the server it tried.
+    EXPECT_EQ(logLines().mid(1), (QStringList{"PC07 - " + loud.logText,
+                                              "PC07 - Errore Connessione SOCKET " + gBackofficeSettings.host +
+                                                  ":" + QString::number(gBackofficeSettings.port)}));
 }
 
 TEST_F(CallFrameTest, TransferFileJudgeAndLogAfterUpload) {
@@ -293,6 +298,52 @@ TEST_F(CallFrameTest, InlineCallOutcomes) {
 }
 
 // --- Field helpers ---
+
+// The record's line holds 32,767 characters, 2,000 of them kept for the
+// fields that are not typed texts: a text that leaves no room is named, with
+// the room it has, before anything is written or sent.
+TEST_F(CallFrameTest, TheRecordCheckNamesTheTextThereIsNoRoomFor) {
+    struct Case {
+        const char* name;
+        QList<TestoRecord> testi;
+        std::optional<QString> messaggio;
+    };
+    const auto testo = [](const char* campo, qsizetype n) {
+        return TestoRecord{QString::fromUtf8(campo), QString(n, u'x')};
+    };
+    const std::vector<Case> cases = {
+        {"short texts", {testo("Titolo", 100), testo("Referente", 255)}, std::nullopt},
+        {"one text at the limit", {testo("Titolo", 30766)}, std::nullopt},
+        {"one character more",
+         {testo("Titolo", 30767)},
+         QStringLiteral("Il campo Titolo accetta al massimo 30766 caratteri.")},
+        {"a paste of 100,000 beside another text",
+         {testo("Referente", 765), testo("Descrizione", 100000)},
+         QStringLiteral("Il campo Descrizione accetta al massimo 30000 caratteri.")},
+        {"two texts that fit alone, not together",
+         {testo("Descrizione", 20000), testo("Descrizione Hardware", 20001)},
+         QStringLiteral("Il campo Descrizione Hardware accetta al massimo 10765 caratteri.")},
+        {"no room left at all",
+         {testo("Note", 40000), testo("Titolo", 40000)},
+         QStringLiteral("Il campo Note accetta al massimo 0 caratteri.")},
+        {"NUL",
+         {testo("Titolo", 10), {QStringLiteral("Referente"), QStringLiteral("a") + QChar(0)}},
+         QStringLiteral("Il campo Referente contiene un carattere non ammesso.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(verificaRecordTrasferimento(c.testi), c.messaggio);
+    }
+
+    // What passes, written with a full reserve of other fields, makes a
+    // record the transfer file takes.
+    const QString riga = transferRecord({QString(30766, u'x'), QString(1999, u'0')});
+    EXPECT_EQ(riga.size(), 32767);
+    const QString path = transferFolder() + QStringLiteral("/limite.txt");
+    EXPECT_NO_THROW(writeTransferFile(path, riga, std::nullopt));
+    EXPECT_THROW(writeTransferFile(path, riga + u'x', std::nullopt), VelmaroError);
+    QFile::remove(path);
+}
 
 TEST_F(CallFrameTest, FormattaDecimaleVirgola) {
     const std::vector<std::tuple<QString, QString, QString>> cases = {

@@ -257,6 +257,14 @@ TEST_F(MandatiConsulentiTest, NewHotLineReplies) {
          false,
          "0",
          {"Errore Cobol @MANDATO HL 1000456X", "MANDATO NON AGGIORNATO"}},
+        // Beyond 32 bits: never wrapped round to a small number (4294967297
+        // would be entry 1).
+        {"largest number", {"@MANDATO HL 2147483647"}, true, "2147483647", {}},
+        {"beyond 32 bits",
+         {"@MANDATO HL 4294967297"},
+         false,
+         "0",
+         {"Errore Cobol @MANDATO HL 4294967297", "MANDATO NON AGGIORNATO"}},
         {"fraction",
          {"@MANDATO HL 12.5"},
          false,

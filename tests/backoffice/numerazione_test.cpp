@@ -166,6 +166,12 @@ TEST_F(NumerazioneTest, ReadingTheNumber) {
         {getUltimoNumeroMandatoNA, "@MANDATO NA 12X4", 0, true},
         {lumoxl, "Numero LumoXL=4 56", -1, true},
         {odl, "Numero Odl=99999999999", -1, true}, // too large for the result
+        // Beyond 32 bits a number must not wrap round to one that names
+        // another record (4294967297 would be 1).
+        {progetto, "Numero Progetto 2147483647", 2147483647, false},
+        {progetto, "Numero Progetto 2147483648", -1, true},
+        {odl, "Numero Odl=4294967297", -1, true},
+        {getUltimoNumeroMandatoNA, "@MANDATO NA 4294967297", 0, true},
         {attivita, "Numero Attivita  12.5", -1, true},
         {attivita, "Numero Attivita 0000", 0, false},
     };

@@ -154,4 +154,24 @@ TEST(MostraErrore, ShowsNumberDescriptionAndExtraCriticalTitledVelmaro) {
     }
 }
 
+// A lock held elsewhere past the time-out is told in words the user can act
+// on; the server's number and text go to the log.
+TEST_F(StepTest, ALockWaitTimeOutIsToldInWordsAndLoggedWithItsNumber) {
+    const QString server =
+        QStringLiteral("[ma-3.1.15][10.11.6-MariaDB]Lock wait timeout exceeded; try restarting transaction");
+    RecordingMessageBox boxes;
+    const QString frase = QStringLiteral("Il database è occupato da un'altra operazione: nessun dato è stato "
+                                         "salvato. Riprovare tra qualche istante.");
+    EXPECT_EQ(mostraErrore(VelmaroError(1205, server), QStringLiteral("PROGETTO NON AGGIORNATO")),
+              frase + QStringLiteral("\r\nPROGETTO NON AGGIORNATO"));
+    EXPECT_EQ(testoErrore(VelmaroError(1205, server)), frase);
+    EXPECT_EQ(boxes.texts(), QStringList{frase + QStringLiteral("\r\nPROGETTO NON AGGIORNATO")});
+    EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+    EXPECT_EQ(logged(), QStringList{QStringLiteral("PC07 - ERRORE 1205 - ") + server});
+    // Other failures keep their number in the box and add no line of their own.
+    EXPECT_EQ(testoErrore(VelmaroError(1213, QStringLiteral("Deadlock"))), QStringLiteral("1213 - Deadlock"));
+    mostraErrore(VelmaroError(1644, QStringLiteral("x")));
+    EXPECT_EQ(logged().size(), 1);
+}
+
 } // namespace

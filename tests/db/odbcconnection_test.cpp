@@ -133,6 +133,23 @@ TEST_F(OdbcConnectionTest, TransactionRollbackLeavesTheTableAsItWas) {
     EXPECT_FALSE(conn().inTransaction());
 }
 
+// Each change of the statement time-out, also on a connection that has long
+// been in use, reaches both of the session's lock waits before the next
+// statement runs; no time-out at all is a year, the longest the server takes.
+TEST_F(OdbcConnectionTest, EveryNewStatementTimeoutReachesTheSessionsLockWaits) {
+    const int saved = conn().queryTimeout();
+    conn().execute(QStringLiteral("INSERT INTO probe (id) VALUES (1)"));
+    for (const auto& [timeout, expected] : {std::pair{7, 7}, {2, 2}, {0, 31536000}, {30, 30}}) {
+        SCOPED_TRACE(timeout);
+        conn().setQueryTimeout(timeout);
+        RecordSet rs = conn().query(QStringLiteral("SELECT @@SESSION.lock_wait_timeout AS tabelle, "
+                                                   "@@SESSION.innodb_lock_wait_timeout AS righe"));
+        EXPECT_EQ(rs.field(QStringLiteral("tabelle")).toString(), QString::number(expected));
+        EXPECT_EQ(rs.field(QStringLiteral("righe")).toString(), QString::number(expected));
+    }
+    conn().setQueryTimeout(saved);
+}
+
 TEST_F(OdbcConnectionTest, ClosedConnectionIsAnErrorNotACrash) {
     OdbcConnection other;
     EXPECT_THROW(other.execute(QStringLiteral("SELECT 1")), VelmaroError);

@@ -32,6 +32,8 @@ class SampleFrame : public DialogFrame {
         if (movesPanes)
             setShiftedPanes({left, right}, left->width() / 3);
     }
+    using DialogFrame::closeButtonClicks;
+    using DialogFrame::closeWith;
     using DialogFrame::setTopOn800x600;
     using DialogFrame::showShiftBarOn800x600;
     using DialogFrame::TopOn800x600;
@@ -136,5 +138,45 @@ TEST(DialogFrame, OnAn800x600ScreenTheWindowOpensAtTheTopWhenItAsks) {
             else
                 EXPECT_EQ(at.y(), top == SampleFrame::TopOn800x600::ScreenEdge ? 0 : workAreaTop);
         }
+    }
+}
+
+// The windows ask for no close button. Where the window manager draws one
+// anyway, a window that opts in treats it as its "Esci", checks included;
+// another one stays as it is, as before.
+TEST(DialogFrame, TheCloseButtonActsAsEsciWhereTheWindowSaysSo) {
+    struct Case {
+        const char* name;
+        bool optsIn;
+        bool esciEnabled;
+        bool esciAllows; // the command's own check
+        int esciRuns;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"Esci closes", true, true, true, 1, true},
+        {"Esci's check keeps the window", true, true, false, 1, false},
+        {"Esci disabled", true, false, true, 0, false},
+        {"not opted in", false, true, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleFrame w;
+        EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+        int runs = 0;
+        QObject::connect(w.imgEsci, &CommandImage::clicked, &w, [&] {
+            ++runs;
+            if (c.esciAllows)
+                w.closeWith(QDialog::Accepted);
+        });
+        if (c.optsIn)
+            w.closeButtonClicks(w.imgEsci);
+        w.imgEsci->setEnabled(c.esciEnabled);
+        w.show();
+        EXPECT_EQ(w.close(), c.closed);
+        EXPECT_EQ(runs, c.esciRuns);
+        EXPECT_EQ(w.isVisible(), !c.closed);
+        if (c.closed)
+            EXPECT_EQ(w.result(), QDialog::Accepted);
     }
 }

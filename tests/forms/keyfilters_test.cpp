@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,7 +70,13 @@ TEST(KeyFilters, EachFilterLetsThroughItsKeys) {
          0},
         {"number colon refused", [](int k) { return filtraTastoNumero(QStringLiteral("12"), false, k); }, ':',
          0},
-        {"number comma", [](int k) { return filtraTastoNumero(QStringLiteral("12"), true, k); }, ',', 0},
+        {"number comma", [](int k) { return filtraTastoNumero(QStringLiteral("12"), true, k); }, ',', '.'},
+        {"number comma after point", [](int k) { return filtraTastoNumero(QStringLiteral("1.5"), true, k); },
+         ',', 0},
+        {"number comma after colon", [](int k) { return filtraTastoNumero(QStringLiteral("8:3"), true, k); },
+         ',', 0},
+        {"number comma refused", [](int k) { return filtraTastoNumero(QStringLiteral("12"), false, k); }, ',',
+         0},
         {"number digit", [](int k) { return filtraTastoNumero(QStringLiteral("12.5"), true, k); }, '0', '0'},
         {"number backspace", [](int k) { return filtraTastoNumero(QString(), false, k); }, 8, 8},
         {"pipe pipe", [](int k) { return filtraTastoPipe(nullptr, k); }, '|', 0},
@@ -137,6 +144,77 @@ TEST(KeyFilters, NumberBoxWithAndWithoutSeparator) {
     EXPECT_EQ(km.text(), QStringLiteral("800.51"));
     paste(&km, QStringLiteral("2.3"));
     EXPECT_EQ(km.text(), QStringLiteral("800.5123"));
+}
+
+// With Italian settings the decimal key types ",": an hours box takes it as
+// the decimal point, typed or pasted, so "1,5" is an hour and a half.
+TEST(KeyFilters, HoursBoxTakesACommaAsTheDecimalPoint) {
+    struct Case {
+        const char* name;
+        bool pasted;
+        QString input;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"typed", false, "1,5", "1.5"},
+        {"typed, second comma dropped", false, "1,5,0", "1.50"},
+        {"typed after a point", false, "7.2,5", "7.25"},
+        {"pasted", true, "7,25", "7.25"},
+        {"pasted, h:mm kept", true, "7:30,5", "7:305"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit hours;
+        installKeyFilter(&hours, KeyRule::NumeroConSeparatore);
+        if (c.pasted)
+            paste(&hours, c.input);
+        else
+            typeText(&hours, c.input);
+        EXPECT_EQ(hours.text(), c.shown);
+    }
+    EXPECT_EQ(applyKeyRule(KeyRule::NumeroConSeparatore, QStringLiteral("0,75")), QStringLiteral("0.75"));
+}
+
+// A whole-number box cannot take a decimal mark; dropping it without a word
+// would book 15 for "1,5", so the box says why beside it.
+TEST(KeyFilters, WholeNumberBoxSaysWhyItDropsADecimalMark) {
+    struct Case {
+        const char* name;
+        bool pasted;
+        QString input;
+        QString shown;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"typed comma", false, "1,5", "15", true},
+        {"typed point", false, "2.5", "25", true},
+        {"pasted comma", true, "1,500", "1500", true},
+        {"pasted point", true, "1.5", "15", true},
+        {"digits only", false, "150", "150", false},
+        {"other keys dropped quietly", false, "1x5", "15", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QToolTip::hideText();
+        QLineEdit km;
+        installKeyFilter(&km, KeyRule::Numero);
+        if (c.pasted)
+            paste(&km, c.input);
+        else
+            typeText(&km, c.input);
+        EXPECT_EQ(km.text(), c.shown);
+        EXPECT_EQ(QToolTip::isVisible(), c.warned);
+        if (c.warned)
+            EXPECT_EQ(
+                QToolTip::text(),
+                QStringLiteral("Il campo accetta solo numeri interi: virgola e punto non sono ammessi."));
+    }
+    QToolTip::hideText();
+    // A stored value the program shows is no typing: no warning.
+    QLineEdit amount;
+    installKeyFilter(&amount, KeyRule::Numero);
+    amount.setText(QStringLiteral("800.5"));
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST(KeyFilters, CapitalsBox) {

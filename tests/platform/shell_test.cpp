@@ -131,4 +131,54 @@ TEST_F(TrustedProgramTest, ALinkNeedsSafeFoldersOnBothSides) {
     setMode(open, 0700);
 }
 
+// Opening a file asks xdg-open and believes its answer: a desktop where
+// nothing can open the file says so, and the caller's message shows. An
+// xdg-open still running after the wait has handed the file to a viewer.
+TEST(DesktopShellOpen, TheAnswerIsXdgOpensExitStatus) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString received = bin.filePath(QStringLiteral("received"));
+    const QString document = bin.filePath(QStringLiteral("ordine 12.pdf"));
+    QFile(document).open(QIODevice::WriteOnly);
+    const QByteArray savedPath = qgetenv("PATH");
+    struct Case {
+        const char* name;
+        const char* script; // the body of xdg-open; none: no xdg-open at all
+        bool opened;
+    };
+    const Case cases[] = {
+        {"opened", "exit 0", true},
+        {"no application for the file", "exit 3", false},
+        {"the application failed", "exit 4", false},
+        {"killed", "kill -9 $$", false},
+        {"viewer stays open", "exec /bin/sleep 8", true},
+        {"no xdg-open", nullptr, false},
+    };
+    setShellService(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+        QFile::remove(opener);
+        QFile::remove(received);
+        if (c.script) {
+            QFile f(opener);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(received) + "'\n" + c.script +
+                    "\n");
+            f.close();
+            ASSERT_TRUE(setMode(opener, 0755));
+        }
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        const bool opened = shellService().open(document);
+        qputenv("PATH", savedPath);
+        EXPECT_EQ(opened, c.opened);
+        if (c.script) {
+            // The path reaches xdg-open whole, as one argument.
+            QFile r(received);
+            ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+            EXPECT_EQ(r.readAll(), QFile::encodeName(document) + "\n");
+        }
+    }
+}
+
 } // namespace

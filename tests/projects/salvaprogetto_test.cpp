@@ -132,6 +132,8 @@ TEST_F(SalvaProgettoTest, EveryFaultLeavesAllOrNothingAMessageAndOneRecordAfterT
     const QString inviato = QStringLiteral("1644 - ");
     const QString socket = QStringLiteral("Errore Connessione SOCKET");
     const QString nonAggiornato = QStringLiteral("PROGETTO NON AGGIORNATO");
+    const QString bloccato = QStringLiteral("Il database è occupato da un'altra operazione: nessun dato è "
+                                            "stato salvato. Riprovare tra qualche istante.");
     using S = EsitoSalvataggio::Stato;
     const std::vector<Case> cases{
         {"server down",
@@ -245,10 +247,22 @@ TEST_F(SalvaProgettoTest, EveryFaultLeavesAllOrNothingAMessageAndOneRecordAfterT
          [this]() -> std::shared_ptr<void> {
              return std::make_shared<TableHeld>(conn(), databaseName(), QStringLiteral("progetti"), 1);
          },
-         {"1205 - "},
+         {bloccato},
          S::Fallito,
          false,
          false},
+        // Rows held, not the table: the booking goes through, and the key
+        // row's insert ends with the lock wait instead of waiting on.
+        {"rows held",
+         nuovo,
+         [this]() -> std::shared_ptr<void> {
+             return std::make_shared<RowsHeld>(conn(), databaseName(), QStringLiteral("progetti"), 1);
+         },
+         {bloccato +
+          QStringLiteral("\r\nIl progetto %1 è stato inviato al gestionale ma non è stato salvato.")},
+         S::Fallito,
+         true,
+         true},
         {"priority too long",
          [] {
              CampiProgetto c = nuovo();
@@ -301,7 +315,9 @@ TEST_F(SalvaProgettoTest, EveryFaultLeavesAllOrNothingAMessageAndOneRecordAfterT
         // Told, in these words.
         ASSERT_EQ(boxes.shown.size(), c.messages.size()) << boxes.texts().join('\n').toStdString();
         for (qsizetype i = 0; i < c.messages.size(); ++i) {
-            const QString& atteso = c.messages.at(i);
+            const QString atteso = c.messages.at(i).contains(QLatin1String("%1"))
+                                       ? c.messages.at(i).arg(kept.numero())
+                                       : c.messages.at(i);
             const QString& visto = boxes.shown.at(i).text;
             if (atteso == inviato)
                 EXPECT_TRUE(

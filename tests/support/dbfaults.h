@@ -58,3 +58,29 @@ class TableHeld {
     int m_saved;
     OdbcConnection m_other;
 };
+
+// While it lives, another connection holds every row of the table, and the
+// gaps between them, in an open transaction: reads go on, while a write of
+// the program's connection gives up after `seconds` (its statement time-out,
+// which the session's lock waits follow).
+class RowsHeld {
+  public:
+    RowsHeld(OdbcConnection& program, const QString& database, const QString& table, int seconds = 1)
+        : m_program(program), m_saved(program.queryTimeout()) {
+        m_other.open(TestDatabase::connectionString(database));
+        m_other.beginTransaction();
+        m_other.execute(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" FOR UPDATE"));
+        m_program.setQueryTimeout(seconds);
+    }
+    ~RowsHeld() {
+        m_program.setQueryTimeout(m_saved);
+        m_other.close(); // rolls back, which releases the rows
+    }
+    RowsHeld(const RowsHeld&) = delete;
+    RowsHeld& operator=(const RowsHeld&) = delete;
+
+  private:
+    OdbcConnection& m_program;
+    int m_saved;
+    OdbcConnection m_other;
+};

@@ -152,9 +152,14 @@ TEST_F(SideDocuments, BrowsingOpensAnExistingFolderOnly) {
     browseOrderAttachments(noProject());
     browseOrderAttachments(stored());
     EXPECT_EQ(shell.opened, QStringList{folder()});
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    // A folder nothing can open is not passed over in silence.
     shell.openResult = false;
     browseOrderAttachments(stored());
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Nessuna applicazione è associata al file ") + folder());
+    EXPECT_EQ(boxes.last().title, kVelmaro);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
 }
 
 TEST_F(SideDocuments, PrerequisitesChangeOnlyWhenConfirmed) {

@@ -282,6 +282,10 @@ TEST_P(SalvaAttivitaTest, TextsTheDatabaseCannotHoldAreRefusedBeforeAnythingIsSe
     const std::vector<Case> cases = {
         {"a title beyond its column", [](CampiAttivita& c) { c.titolo = QString(100000, QLatin1Char('t')); },
          QStringLiteral("Il campo Titolo Attività accetta al massimo 65535 caratteri.")},
+        // Its column holds it; the transfer record's line does not.
+        {"a title beyond the transfer record",
+         [](CampiAttivita& c) { c.titolo = QString(40000, QLatin1Char('t')); },
+         QStringLiteral("Il campo Titolo Attività accetta al massimo 30766 caratteri.")},
         {"a NUL in the title",
          [](CampiAttivita& c) { c.titolo = QStringLiteral("Prima") + QChar(0) + QStringLiteral("dopo"); },
          QStringLiteral("Il campo Titolo Attività contiene un carattere non ammesso.")},

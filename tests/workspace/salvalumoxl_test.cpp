@@ -393,6 +393,15 @@ TEST_F(SalvaLumoXLTest, TextsTheColumnsCannotHoldAreRefusedBeforeTheBackOfficeHe
          u"Il campo Descrizione Richiesta accetta al massimo 65535 caratteri."_s},
         {"hardware_with_nul", [nul](auto& d) { d.descrizioneProdotto = nul; },
          u"Il campo Descrizione Hardware contiene un carattere non ammesso."_s},
+        // Each fits its column; together they overflow the transfer record's line.
+        {"two_descriptions_beyond_the_record",
+         [](auto& d) {
+             d.clienteRichiedente = u"Galli"_s;
+             d.riferimentoChiamataCliente = u"TK"_s;
+             d.descrizione = QString(30000, u'd');
+             d.descrizioneProdotto = QString(30000, u'h');
+         },
+         u"Il campo Descrizione Richiesta accetta al massimo 756 caratteri."_s},
     };
     for (const Limite& c : casi) {
         SCOPED_TRACE(c.nome);
