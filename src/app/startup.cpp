@@ -13,6 +13,7 @@
 #include "common/scansettings.h"
 #include "common/session.h"
 #include "common/sysutil.h"
+#include "db/columnlimits.h"
 #include "db/dtvelmaroenv.h"
 #include "db/masterlists.h"
 #include "platform/hostinfo.h"
@@ -90,6 +91,13 @@ bool openAndLoadMasterLists() {
     gLog.AddToLog(QStringLiteral("LETTI UTENTI OPERATORI"));
     loadCataloghiSessione();
     gLog.AddToLog(QStringLiteral("LETTI DITTE PROGETTI ..."));
+    // The column limits the windows' boxes take, read here off the window's
+    // first paint; a failure leaves them to the first window that asks.
+    try {
+        leggiCatalogoColonne();
+    } catch (const VelmaroError&) {
+        logErrore();
+    }
     return verificaAbilitazionePc(gIdPc.trimmed(), QStringLiteral("VERIFICA"));
 }
 
@@ -116,6 +124,7 @@ void releaseMasterLists() {
     gTipologieProgetto.clear();
     gAvanzamentiLumo03.clear();
     gTipiDocumentazione.clear();
+    dimenticaCatalogoColonne();
 }
 
 } // namespace

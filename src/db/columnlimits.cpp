@@ -75,6 +75,20 @@ std::optional<Limite> limite(const QString& tabella, const QString& colonna) {
 
 } // namespace
 
+void leggiCatalogoColonne() {
+    Catalogo& c = catalogo();
+    QMutexLocker lock(&c.mutex);
+    if (!c.letto)
+        leggiCatalogo(c);
+}
+
+void dimenticaCatalogoColonne() {
+    Catalogo& c = catalogo();
+    QMutexLocker lock(&c.mutex);
+    c.limiti.clear();
+    c.letto = false;
+}
+
 std::optional<int> lunghezzaColonna(const QString& tabella, const QString& colonna) {
     const std::optional<Limite> l = limite(tabella, colonna);
     if (!l)

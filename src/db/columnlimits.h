@@ -9,6 +9,13 @@
 // send or write against its column before anything leaves the window, so the
 // back office is never told a record the database then refuses.
 
+// Reads the catalogue now unless this process has already read it: start-up
+// does, with the master lists, so no window's opening waits for it. Throws
+// VelmaroError when it cannot be read (the first use tries again).
+void leggiCatalogoColonne();
+// Forgets the catalogue with the session's lists: the next use reads it again.
+void dimenticaCatalogoColonne();
+
 // One text to check: the field's name as the user knows it ("Priorità"), its
 // table and column, and the text.
 struct ValoreColonna {

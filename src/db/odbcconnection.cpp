@@ -1,5 +1,7 @@
 #include "db/odbcconnection.h"
 
+#include <algorithm>
+
 #include "common/error.h"
 #include "common/errorlog.h"
 
@@ -307,6 +309,8 @@ std::optional<RecordSet> OdbcConnection::run(const QString& sql, const QVector<S
         throw VelmaroError(3709, QStringLiteral("The connection is closed."));
     if (m_lockWaits != m_timeout)
         applyLockWaits(m_timeout);
+    if (m_observer)
+        m_observer(sql, params ? *params : QVector<SqlValue>());
     StmtHandle stmt;
     check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt.h), SQL_HANDLE_DBC, m_dbc, "SQLAllocHandle");
     SQLSetStmtAttr(stmt.h, SQL_ATTR_QUERY_TIMEOUT,
@@ -405,4 +409,40 @@ void OdbcConnection::rollback() {
     m_rollbackOnly = false;
     SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     check(r, SQL_HANDLE_DBC, m_dbc, "SQLEndTran");
+}
+
+StatementRecorder::StatementRecorder(OdbcConnection& conn)
+    : m_conn(conn), m_previous(conn.statementObserver()) {
+    m_conn.setStatementObserver([this](const QString& sql, const QVector<SqlValue>& params) {
+        m_statements.append({sql, params});
+        if (m_previous)
+            m_previous(sql, params);
+    });
+}
+
+StatementRecorder::~StatementRecorder() {
+    m_conn.setStatementObserver(m_previous);
+}
+
+QVector<StatementRecorder::Statement> StatementRecorder::repeated() const {
+    const auto same = [](const Statement& a, const Statement& b) {
+        if (a.sql != b.sql || a.params.size() != b.params.size())
+            return false;
+        for (qsizetype i = 0; i < a.params.size(); ++i) {
+            if (a.params.at(i).kind() != b.params.at(i).kind() ||
+                a.params.at(i).toText() != b.params.at(i).toText())
+                return false;
+        }
+        return true;
+    };
+    QVector<Statement> twice;
+    for (qsizetype i = 0; i < m_statements.size(); ++i) {
+        const Statement& s = m_statements.at(i);
+        const auto isS = [&](const Statement& other) { return same(other, s); };
+        if (std::any_of(twice.cbegin(), twice.cend(), isS))
+            continue;
+        if (std::any_of(m_statements.cbegin() + i + 1, m_statements.cend(), isS))
+            twice.append(s);
+    }
+    return twice;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 // One ODBC connection (unixODBC). Statements run with a 30-second time-out,
@@ -45,6 +46,13 @@ class OdbcConnection {
     // next statement, so no statement waits longer for another connection.
     void setQueryTimeout(int seconds) { m_timeout = seconds; }
 
+    // Told of every statement the connection sends (its text and bound
+    // values, before it runs), for counting and replaying what a window runs;
+    // none in the program, so the check is all it costs there.
+    using StatementObserver = std::function<void(const QString& sql, const QVector<SqlValue>& params)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+    const StatementObserver& statementObserver() const { return m_observer; }
+
   private:
     std::optional<RecordSet> run(const QString& sql, const QVector<SqlValue>* params);
     void setAutoCommit(bool on);
@@ -58,6 +66,33 @@ class OdbcConnection {
     bool m_rollbackOnly = false;
     int m_timeout = 30;
     int m_lockWaits = -1; // the time-out the session's lock waits were set to
+    StatementObserver m_observer;
+};
+
+// The statements a connection runs while the recorder lives, in order. An
+// observer set before it is still told, and set back at the end.
+class StatementRecorder {
+  public:
+    struct Statement {
+        QString sql;
+        QVector<SqlValue> params;
+    };
+
+    explicit StatementRecorder(OdbcConnection& conn);
+    ~StatementRecorder();
+    StatementRecorder(const StatementRecorder&) = delete;
+    StatementRecorder& operator=(const StatementRecorder&) = delete;
+
+    const QVector<Statement>& statements() const { return m_statements; }
+    void clear() { m_statements.clear(); }
+    // The statements run more than once with the same text and values, each
+    // given once, in the order of their first run.
+    QVector<Statement> repeated() const;
+
+  private:
+    OdbcConnection& m_conn;
+    OdbcConnection::StatementObserver m_previous;
+    QVector<Statement> m_statements;
 };
 
 // Commits on commit(), rolls back if left without it: one save's database

@@ -157,7 +157,8 @@ Prezzi prezziDaConferma(const QString& idTestataConferma, const QString& ditta) 
 
 void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
            QTreeWidget* lstHeadConsuntivoGenerale, const QString& idProgetto,
-           const QString& idTestataConferma, QString ditta, const ValoreConfermaFn& getValoreConferma) {
+           const QString& idTestataConferma, QString ditta, const ValoreConfermaFn& getValoreConferma,
+           const std::optional<ProgettoLetto>& letto) {
     QTreeWidget* lista = lstConsuntivoGenerale;
     // Report views without a tree indent; the columns keep the widths given
     // (0 for the hidden ones), the last one too.
@@ -210,14 +211,20 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
     }
 
     // A stored project's own company counts, not the one the editor shows.
-    RecordSet progetto = selectProgetto(numeroIntero(idProgetto));
-    if (progetto.recordCount() == 1) {
-        progetto.moveFirst();
-        const Field dittaProgetto = progetto.field(u"ditta"_s);
-        if (!dittaProgetto.isNull())
-            ditta = dittaProgetto.toString().trimmed();
+    const qint32 numero = numeroIntero(idProgetto);
+    if (letto && letto->id == numero) {
+        if (letto->trovato && letto->ditta)
+            ditta = letto->ditta->trimmed();
+    } else {
+        RecordSet progetto = selectProgetto(numero);
+        if (progetto.recordCount() == 1) {
+            progetto.moveFirst();
+            const Field dittaProgetto = progetto.field(u"ditta"_s);
+            if (!dittaProgetto.isNull())
+                ditta = dittaProgetto.toString().trimmed();
+        }
+        progetto.close();
     }
-    progetto.close();
 
     const Prezzi prezzi = prezziDaConferma(idTestataConferma, ditta);
     ValoriEOreProgetto valori;
@@ -255,12 +262,13 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
 void loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
                             QTreeWidget* lstHeadConsuntivoGenerale, const QString& idProgetto,
                             const QString& idTestataConferma, const QString& ditta,
-                            const ValoreConfermaFn& getValoreConferma) {
+                            const ValoreConfermaFn& getValoreConferma,
+                            const std::optional<ProgettoLetto>& letto) {
     if (!lstConsuntivoGenerale || !lstViewHead || !lstHeadConsuntivoGenerale)
         return;
     try {
         build(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale, idProgetto, idTestataConferma,
-              ditta, getValoreConferma);
+              ditta, getValoreConferma, letto);
     } catch (const VelmaroError& e) {
         mostraErrore(e);
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -21,16 +22,27 @@ class QTreeWidgetItem;
 using ValoreConfermaFn = std::function<double(const QString& serie, const QString& anno,
                                               const QString& numero, const QString& dettaglio)>;
 
+// The stored project's row as the editor read it for its own boxes: the
+// summary takes the company from it rather than reading the row again.
+struct ProgettoLetto {
+    qint32 id = 0;
+    // Whether the row is there, and its company (none when Null).
+    bool trovato = false;
+    std::optional<QString> ditta;
+};
+
 // Builds the summary afresh in the three lists: idProgetto as the editor
 // holds it ("" for a project not yet saved), idTestataConferma the linked
 // confirmation's header key ("" for none), ditta the company chosen in the
-// editor (a stored project's own company takes its place). A database error
+// editor (a stored project's own company takes its place: from letto when
+// it is the row of this project, else read here). A database error
 // stops the build with "<number> - <description>" (title "VELMARO", error
 // icon) and leaves the rows built so far; it never reaches the caller.
 void loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
                             QTreeWidget* lstHeadConsuntivoGenerale, const QString& idProgetto,
                             const QString& idTestataConferma, const QString& ditta,
-                            const ValoreConfermaFn& getValoreConferma = {});
+                            const ValoreConfermaFn& getValoreConferma = {},
+                            const std::optional<ProgettoLetto>& letto = std::nullopt);
 
 // Sums the eight number columns over the five category rows (a cell that is
 // not a number counts 0) into the row TOTALI: appended when aggiungi, else

@@ -410,6 +410,19 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
         logErrore();
         return;
     }
+    // The summary built below takes the project's company from this row
+    // (when it cannot be read here, the summary reads the row itself).
+    try {
+        ProgettoLetto letto{idProgetto, rs.recordCount() == 1, std::nullopt};
+        if (letto.trovato) {
+            rs.moveFirst();
+            const Field ditta = rs.field(QStringLiteral("ditta"));
+            if (!ditta.isNull())
+                letto.ditta = ditta.toString();
+        }
+        m_progettoLetto = letto;
+    } catch (const VelmaroError&) {
+    }
     if (rs.recordCount() == 0)
         return;
     rs.moveFirst();
@@ -473,6 +486,7 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
 void frmProgetti::pulisciProgetto() {
     // Another record, or none: the number kept for a retry goes.
     m_numero.libera();
+    m_progettoLetto.reset();
     for (QLineEdit* box :
          {txtBudget, txtDataConsegna, txtDataAccettazione, txtDescrizione, txtPriorita, txtReferente})
         box->setText(QString());
@@ -576,7 +590,8 @@ void frmProgetti::loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaT
         lista, listaTitoli, listaIntestazione, idProgetto, idTestataConferma, ditta,
         [this](const QString& serie, const QString& anno, const QString& numero, const QString& dettaglio) {
             return getValoreConferma(serie, anno, numero, dettaglio);
-        });
+        },
+        m_progettoLetto);
 }
 
 // --- Codes of the selections ---

@@ -3,8 +3,10 @@
 #include "backoffice/numerorecord.h"
 #include "common/valuerecords.h"
 #include "forms/dialogframe.h"
+#include "projects/consuntivo.h"
 
 #include <QString>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -142,6 +144,8 @@ class frmProgetti : public DialogFrame {
     qint32 m_idProgetto = 0;
     // The shown stored project had no request date: its empty box is kept.
     bool m_dataRichiestaAssente = false;
+    // The shown project's row as displayProgetto read it, for the summary.
+    std::optional<ProgettoLetto> m_progettoLetto;
     // The back office's number of the project being entered, kept for a
     // retry until the window is cleared.
     NumeroRecord m_numero;

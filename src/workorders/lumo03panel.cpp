@@ -336,9 +336,8 @@ void Lumo03Panel::clearDisplayLumo03() {
     IstruzioniSpedizioniLumo03 = CIstruzioniSpedizioneLumo03();
     imgDocumentazione->hide();
     testoDocumentazioneODL.clear();
-    step([&] {
-        loadLVOreOperatoriLumo03(lstConsuntivoLumo03, lstViewHeadConsuntivoLumo03, QStringLiteral("-1"));
-    });
+    // No order: the lists are laid out empty, with no statement to run.
+    step([&] { loadLVOreOperatoriLumo03(lstConsuntivoLumo03, lstViewHeadConsuntivoLumo03, QString()); });
 }
 
 namespace {

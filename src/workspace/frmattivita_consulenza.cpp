@@ -67,9 +67,10 @@ void frmAttivita::clearDisplayAttivita() {
         const QSignalBlocker quiet(lstTitoloAttivita);
         lstTitoloAttivita->clear();
     });
+    // No activity: the lists are laid out empty, with no statement to run.
     step([&] {
-        loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita, QStringLiteral("-1"),
-                                   QStringLiteral("-1"), false);
+        loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita, QString(), QString(),
+                                   false);
     });
 }
 

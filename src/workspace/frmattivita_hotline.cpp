@@ -122,9 +122,10 @@ void frmAttivita::clearDisplayAttivitaHotLine() {
         const QSignalBlocker quiet(lstTitoloAttivita);
         lstTitoloAttivita->clear();
     });
+    // No activity: the lists are laid out empty, with no statement to run.
     step([&] {
-        loadLVOreOperatoriAttivita(lstConsuntivoHotLine, lstViewHeadConsuntivoHotLine, QStringLiteral("-1"),
-                                   QStringLiteral("-1"), true);
+        loadLVOreOperatoriAttivita(lstConsuntivoHotLine, lstViewHeadConsuntivoHotLine, QString(), QString(),
+                                   true);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/ini.h"
 #include "common/session.h"
+#include "db/columnlimits.h"
 #include "platform/scanner.h"
 #include "support/fakes.h"
 #include "support/logfile.h"
@@ -196,6 +197,32 @@ TEST_F(StartupTest, ANormalStartBuildsTheSessionAndShutdownEndsIt) {
     EXPECT_TRUE(gTipiDocumentazione.isEmpty());
     EXPECT_EQ(logLines().last(), QStringLiteral("PC07 - Fine Sessione Velmaro"));
     EXPECT_TRUE(gLog.fileName.isEmpty());
+}
+
+// The column limits come with the master lists, once: a window's box asking
+// for one afterwards runs no statement. The session's end forgets them, and
+// the next start-up reads them again.
+TEST_F(StartupTest, TheColumnLimitsAreReadOnceWithTheMasterLists) {
+    const auto catalogueReads = [](const StatementRecorder& r) {
+        int n = 0;
+        for (const auto& s : r.statements())
+            n += s.sql.contains(QStringLiteral("information_schema.COLUMNS")) ? 1 : 0;
+        return n;
+    };
+    for (int run = 1; run <= 2; ++run) {
+        frmMain w;
+        StatementRecorder atStart(conn());
+        ASSERT_TRUE(w.Form_Load());
+        EXPECT_EQ(catalogueReads(atStart), 1) << "run " << run;
+        {
+            StatementRecorder later(conn());
+            EXPECT_EQ(lunghezzaCampo(QStringLiteral("progetti"), QStringLiteral("priorita")), 20);
+            EXPECT_EQ(later.statements().size(), 0) << "run " << run;
+        }
+        EXPECT_EQ(logLines(), normalLines());
+        w.Form_QueryUnload();
+        removeLog();
+    }
 }
 
 TEST_F(StartupTest, TheFullPanelTakesTheReducedOnesPlaceWhenTheWorkstationAsks) {

@@ -211,6 +211,46 @@ TEST_F(OdbcConnectionTest, BackslashEscapesHoldWhateverTheServersDefaultMode) {
     }
 }
 
+// The recorder sees every statement sent, a failing one too, with its bound
+// values; a repeat is the same text with the same values, and the observer
+// set before the recorder is told as well and set back after it.
+TEST_F(OdbcConnectionTest, RecorderSeesEachStatementAndFindsTheRepeatedOnes) {
+    QStringList outer;
+    conn().setStatementObserver([&](const QString& sql, const QVector<SqlValue>&) { outer << sql; });
+    const QString byId = QStringLiteral("SELECT testo FROM probe WHERE id = ?");
+    const QString all = QStringLiteral("SELECT * FROM probe");
+    const QString wrong = QStringLiteral("SELECT nothing FROM no_such_table");
+    {
+        StatementRecorder recorder(conn());
+        conn().query(byId, {SqlValue::integer(1)});
+        conn().query(all);
+        conn().query(byId, {SqlValue::integer(2)});
+        conn().query(byId, {SqlValue::text(QStringLiteral("1"))});
+        EXPECT_THROW(conn().query(wrong), VelmaroError);
+        conn().query(all);
+        conn().query(byId, {SqlValue::integer(1)});
+        conn().query(all);
+
+        ASSERT_EQ(recorder.statements().size(), 8);
+        EXPECT_EQ(recorder.statements().at(0).sql, byId);
+        ASSERT_EQ(recorder.statements().at(0).params.size(), 1);
+        EXPECT_EQ(recorder.statements().at(0).params.at(0).kind(), SqlValue::Kind::Int);
+        EXPECT_EQ(recorder.statements().at(0).params.at(0).toText(), QStringLiteral("1"));
+        EXPECT_EQ(recorder.statements().at(4).sql, wrong);
+        // Each repeat once, in the order of its first run; other values or
+        // another kind of value are another statement.
+        const auto twice = recorder.repeated();
+        ASSERT_EQ(twice.size(), 2);
+        EXPECT_EQ(twice.at(0).sql, byId);
+        EXPECT_EQ(twice.at(0).params.at(0).toInt(), 1);
+        EXPECT_EQ(twice.at(1).sql, all);
+    }
+    EXPECT_EQ(outer.size(), 8);
+    conn().query(all);
+    EXPECT_EQ(outer.size(), 9);
+    conn().setStatementObserver({});
+}
+
 TEST(OdbcConnectionOpen, UnreachableDataSourceFailsWithAMessage) {
     TestDatabase::ensureServer();
     OdbcConnection c;

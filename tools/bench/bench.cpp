@@ -1,7 +1,8 @@
 // velmaro-bench: timed runs of the list fills against the raw fetch of their
 // statements, of start-up against its floor, of two back-office calls
-// against a raw client and of the opening of the busiest windows against the
-// same windows built empty. scripts/bench prepares the databases and runs it;
+// against a raw client and of the opening of the busiest windows against
+// their floors (the same window built empty, and the statements and calls
+// the opening runs replayed by bare clients). scripts/bench prepares the databases and runs it;
 // it is not part of the tests.
 //
 //   velmaro-bench --db BENCHDB --demo-db DEMODB --seeds DIR [--operator CODE] [--runs N]
@@ -21,12 +22,16 @@
 #include "db/masterlists.h"
 #include "lists/hours.h"
 #include "lists/recordlists.h"
+#include "rawbackoffice.h"
 #include "windowcases.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -306,6 +311,26 @@ bool writeProperties(const QString& home) {
     return QDir(home).mkpath(QStringLiteral("trasferimento"));
 }
 
+// The statements the program's start-up runs, recorded by one start-up.
+std::optional<QStringList> startupStatements(const QString& program, const QString& home,
+                                             QProcessEnvironment env) {
+    const QString file = QDir(home).filePath(QStringLiteral("startup-statements.json"));
+    env.insert(QStringLiteral("VELMARO_BENCH_STATEMENTS"), file);
+    if (!launchUntilShown(program, {}, env))
+        return std::nullopt;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringList statements;
+    for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array()) {
+        // The floor runs statement texts only.
+        if (!v[QStringLiteral("values")].toArray().isEmpty())
+            return std::nullopt;
+        statements << v[QStringLiteral("sql")].toString();
+    }
+    return statements;
+}
+
 bool runStartupCase(const Options& o, const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -315,11 +340,17 @@ bool runStartupCase(const Options& o, const QString& home) {
     env.insert(QStringLiteral("VELMARO_HOME"), home);
     env.insert(QStringLiteral("VELMARO_BENCH_DB_OVERRIDES"), QStringLiteral("DATABASE=") + o.demoDb);
     const QString dir = QCoreApplication::applicationDirPath();
+    const QString startup = dir + QStringLiteral("/velmaro-bench-startup");
+    const std::optional<QStringList> statements = startupStatements(startup, home, env);
+    if (!statements) {
+        say(QStringLiteral("start-up: its statements could not be recorded"));
+        return false;
+    }
     QStringList floorArgs{QStringLiteral("DSN=VELMAROMYSQL;DATABASE=") + o.demoDb +
                           QStringLiteral(";CHARSET=utf8mb4")};
-    floorArgs += masterListStatements();
-    const auto times = medianLaunches(o.runs, {dir + QStringLiteral("/velmaro-bench-startup"), {}},
-                                      {dir + QStringLiteral("/velmaro-bench-floor"), floorArgs}, env);
+    floorArgs += *statements;
+    const auto times =
+        medianLaunches(o.runs, {startup, {}}, {dir + QStringLiteral("/velmaro-bench-floor"), floorArgs}, env);
     if (!times) {
         say(QStringLiteral("start-up: a program did not show its window"));
         return false;
@@ -328,80 +359,19 @@ bool runStartupCase(const Options& o, const QString& home) {
     const double* floor = &times->second;
     const double ratio = *app / *floor;
     const bool met = ratio <= kStartupGoal;
-    say(QStringLiteral("%1 %2 %3 %4 %5")
+    say(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
             .arg(QStringLiteral("start-up to main window"), -31)
+            .arg(statements->size(), 5)
+            .arg(0, 5)
             .arg(*floor, 9, 'f', 1)
             .arg(*app, 9, 'f', 1)
             .arg(ratio, 6, 'f', 2)
+            .arg(QStringLiteral("%1x").arg(kStartupGoal, 0, 'f', 1), 9)
             .arg(met ? QStringLiteral("yes") : QStringLiteral("NO")));
     return met;
 }
 
 // --- Back-office calls against a raw client ---
-
-// Plays the client's side of the recorded sessions again on a plain socket:
-// the same lines and file bytes, reading each server line where it came.
-bool replay(quint16 port, const bosim::Journal& journal) {
-    for (int session : journal.sessions()) {
-        QTcpSocket s;
-        s.connectToHost(QStringLiteral("127.0.0.1"), port);
-        if (!s.waitForConnected(5000))
-            return false;
-        QByteArray buffer;
-        const auto readLine = [&]() -> std::optional<QByteArray> {
-            while (!buffer.contains('\n')) {
-                if (!s.waitForReadyRead(5000))
-                    return std::nullopt;
-                buffer += s.readAll();
-            }
-            const qsizetype lf = buffer.indexOf('\n');
-            const QByteArray line = buffer.left(lf);
-            buffer.remove(0, lf + 1);
-            return line;
-        };
-        // What the client sends between two answers goes out in one write.
-        QByteArray pending;
-        for (const bosim::JournalEntry& e : journal.entries) {
-            if (e.session != session)
-                continue;
-            switch (e.kind) {
-            case bosim::JournalEntry::Kind::Received:
-                pending += toCp1252(e.text) + '\n';
-                break;
-            case bosim::JournalEntry::Kind::Upload:
-                pending += e.data;
-                break;
-            case bosim::JournalEntry::Kind::Sent: {
-                if (!pending.isEmpty()) {
-                    s.write(pending);
-                    s.flush();
-                    pending.clear();
-                }
-                const auto line = readLine();
-                if (!line)
-                    return false;
-                if (line->startsWith("@file ")) {
-                    const qsizetype size = line->mid(6).trimmed().toLongLong();
-                    while (buffer.size() < size && s.waitForReadyRead(5000))
-                        buffer += s.readAll();
-                    buffer.remove(0, size);
-                }
-                break;
-            }
-            default:
-                break;
-            }
-        }
-        if (!pending.isEmpty()) {
-            s.write(pending);
-            s.flush();
-        }
-        s.disconnectFromHost();
-        if (s.state() != QAbstractSocket::UnconnectedState)
-            s.waitForDisconnected(1000);
-    }
-    return true;
-}
 
 bool runBackofficeCase(const Options& o, const QString& home) {
     bosim::BackofficeSimulator sim;
@@ -466,11 +436,14 @@ bool runBackofficeCase(const Options& o, const QString& home) {
         const double ratio = client / raw;
         const bool met = ok && ratio <= kBackofficeGoal;
         allMet = allMet && met;
-        say(QStringLiteral("%1 %2 %3 %4 %5")
+        say(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
                 .arg(call.name, -31)
+                .arg(0, 5)
+                .arg(journal.sessions().size(), 5)
                 .arg(raw, 9, 'f', 2)
                 .arg(client, 9, 'f', 2)
                 .arg(ratio, 6, 'f', 2)
+                .arg(QStringLiteral("%1x").arg(kBackofficeGoal, 0, 'f', 1), 9)
                 .arg(met ? QStringLiteral("yes") : QStringLiteral("NO")));
     }
     sim.stop();
@@ -551,12 +524,15 @@ int main(int argc, char** argv) {
             DtVelmaroEnv::instance().LumoConn.close();
         }
 
-        say(QStringLiteral("%1 %2 %3 %4 %5")
+        say(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
                 .arg(QStringLiteral("against a floor"), -31)
+                .arg(QStringLiteral("stmts"), 5)
+                .arg(QStringLiteral("calls"), 5)
                 .arg(QStringLiteral("floor ms"), 9)
                 .arg(QStringLiteral("ours ms"), 9)
                 .arg(QStringLiteral("ratio"), 6)
-                .arg(QStringLiteral("goal")));
+                .arg(QStringLiteral("goal"), 9)
+                .arg(QStringLiteral("met")));
         if (wanted("startup"))
             met = runStartupCase(*options, home.path()) && met;
         if (wanted("backoffice"))

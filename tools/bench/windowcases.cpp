@@ -1,12 +1,18 @@
-// The opening of the busiest windows on the demo company, each against the
-// same window built empty (without its database loads), timed up to the
-// window's first paint with its data.
+// The opening of the busiest windows on the demo company, timed up to the
+// window's first paint with its data, each against its floor: the same window
+// built empty (without its database loads) and the statements and back-office
+// calls the opening runs, recorded while it runs and replayed by bare clients
+// (one open ODBC connection, a plain socket).
 
 #include "windowcases.h"
+
+#include "rawbackoffice.h"
+#include "rawodbc.h"
 
 #include "backoffice-sim/simulator.h"
 #include "backoffice/backofficesettings.h"
 #include "common/session.h"
+#include "db/columnlimits.h"
 #include "db/dtvelmaroenv.h"
 #include "db/masterlists.h"
 #include "projects/frmprogetti.h"
@@ -38,7 +44,7 @@
 
 namespace {
 
-constexpr double kWindowGoal = 1.5;
+constexpr double kWindowGoal = 1.3;
 constexpr double kWindowLimitMs = 100.0;
 constexpr int kShowTimeoutMs = 20000;
 // A programmer's workstation with orders queued; and one of nobody, whose
@@ -230,9 +236,43 @@ bool startBackoffice(bosim::BackofficeSimulator& sim, const QString& home, const
     return !seeds.isEmpty();
 }
 
+// As start-up reads them.
 void loadStartupLists() {
     loadUtentiSessione();
     loadCataloghiSessione();
+    leggiCatalogoColonne();
+}
+
+// What an opening runs: its statements, for the bare ODBC client, and its
+// back-office sessions, for the raw socket client.
+struct Recorded {
+    // Every statement the opening ran; those the empty build runs too are
+    // not replayed.
+    int ran = 0;
+    QList<RawStatement> statements;
+    bosim::Journal calls;
+};
+
+RawStatement rawStatement(const StatementRecorder::Statement& s) {
+    RawStatement raw{s.sql.toUtf8(), {}};
+    for (const SqlValue& v : s.params) {
+        if (v.isNull())
+            raw.params.append(std::nullopt);
+        else
+            raw.params.append(v.toText().toUtf8());
+    }
+    return raw;
+}
+
+// The floor's own replay: every statement on the bare connection, then every
+// call on the raw client; false when one fails.
+bool replayRecorded(RawOdbc& odbc, quint16 port, const Recorded& r) {
+    bool ok = true;
+    for (const RawStatement& s : r.statements)
+        ok = odbc.run(s) && ok;
+    if (!r.calls.entries.isEmpty())
+        ok = replay(port, r.calls) && ok;
+    return ok;
 }
 
 } // namespace
@@ -253,40 +293,82 @@ bool runWindowCases(const WindowBenchOptions& o) {
     gPathDocumentazione = QDir(o.home).filePath(QStringLiteral("doc"));
     gUrlDocumentazione = QStringLiteral("file://") + gPathDocumentazione;
     gPathTemp = QDir::tempPath();
+    RawOdbc odbc;
+    if (!odbc.open(
+            (QStringLiteral("DSN=VELMAROMYSQL;DATABASE=") + o.demoDb + QStringLiteral(";CHARSET=utf8mb4"))
+                .toUtf8())) {
+        o.say(QStringLiteral("windows: the bare ODBC client did not connect"));
+        return false;
+    }
 
     bool allMet = true;
     for (const WindowCase& c : windowCases()) {
-        std::vector<double> opened;
-        std::vector<double> empty;
+        // The first opening warms up and records what the opening runs.
+        Recorded recorded;
         bool shown = true;
-        // Empty and opened take turns, so that both meet the same load on
-        // the machine; the first of each warms up.
-        for (int i = 0; i <= o.runs && shown; ++i) {
-            const std::optional<double> a = timeEmpty(c);
-            const std::optional<double> b = timeOpening(c);
-            shown = a && b;
-            if (shown && i > 0) {
-                empty.push_back(*a);
-                opened.push_back(*b);
+        // What the empty build runs itself is in its own time already: the
+        // replay leaves those statements out.
+        QList<RawStatement> inEmpty;
+        {
+            StatementRecorder recorder(env.LumoConn);
+            shown = timeEmpty(c).has_value();
+            for (const StatementRecorder::Statement& s : recorder.statements())
+                inEmpty.append(rawStatement(s));
+        }
+        {
+            StatementRecorder recorder(env.LumoConn);
+            sim.clearJournal();
+            shown = timeOpening(c) && shown;
+            recorded.ran = static_cast<int>(recorder.statements().size());
+            for (const StatementRecorder::Statement& s : recorder.statements()) {
+                RawStatement raw = rawStatement(s);
+                if (!inEmpty.removeOne(raw))
+                    recorded.statements.append(raw);
+            }
+            recorded.calls = sim.journal();
+        }
+        const int calls = static_cast<int>(recorded.calls.sessions().size());
+        bool replayed = shown && replayRecorded(odbc, sim.port(), recorded);
+        std::vector<double> opened;
+        std::vector<double> floors;
+        // The floor's parts and the opening take turns, so that all meet the
+        // same load on the machine.
+        for (int i = 0; i < o.runs && shown && replayed; ++i) {
+            const std::optional<double> empty = timeEmpty(c);
+            QElapsedTimer t;
+            t.start();
+            replayed = replayRecorded(odbc, sim.port(), recorded);
+            const double raw = msSince(t);
+            const std::optional<double> ours = timeOpening(c);
+            shown = empty && ours;
+            if (shown) {
+                floors.push_back(*empty + raw);
+                opened.push_back(*ours);
             }
         }
-        if (!shown) {
-            o.say(c.name + QStringLiteral(": the window did not show its data"));
+        if (!shown || !replayed) {
+            o.say(c.name + (shown ? QStringLiteral(": the replay of its statements or calls failed")
+                                  : QStringLiteral(": the window did not show its data")));
             allMet = false;
             continue;
         }
-        const double floor = median(empty);
+        const double floor = median(floors);
         const double ours = median(opened);
         const double ratio = ours / floor;
         const bool met = ratio <= kWindowGoal && ours < kWindowLimitMs;
         allMet = allMet && met;
-        o.say(QStringLiteral("%1 %2 %3 %4 %5")
-                  .arg(c.name, -31)
-                  .arg(floor, 9, 'f', 1)
-                  .arg(ours, 9, 'f', 1)
-                  .arg(ratio, 6, 'f', 2)
-                  .arg(met ? QStringLiteral("yes") : QStringLiteral("NO")));
+        o.say(
+            QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                .arg(c.name, -31)
+                .arg(recorded.ran, 5)
+                .arg(calls, 5)
+                .arg(floor, 9, 'f', 1)
+                .arg(ours, 9, 'f', 1)
+                .arg(ratio, 6, 'f', 2)
+                .arg(QStringLiteral("%1x,<%2").arg(kWindowGoal, 0, 'f', 1).arg(kWindowLimitMs, 0, 'f', 0), 9)
+                .arg(met ? QStringLiteral("yes") : QStringLiteral("NO")));
     }
+    odbc.close();
     env.LumoConn.close();
     sim.stop();
     return allMet;
