@@ -604,7 +604,7 @@ void LumoXLPanel::executeCancellaLumoXL() {
         if (!inviaCancellazioneLumoXL(r.rightJustified(5, QLatin1Char('0')), giaInviata, &irraggiungibile)) {
             // The bridge is silent about an unreachable server.
             if (irraggiungibile) {
-                showBackofficeError(QStringLiteral("Errore Connessione SOCKET"));
+                showConnectionError();
                 showBackofficeError(QStringLiteral("LUMOXL NON CANCELLATO"));
             }
             return;
