@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -565,10 +566,16 @@ void frmMandatoAttivita::displayElencoTitoliAttivita(bool flgHotLine) {
         loadListaTitoliAttivita(lstTitoloAttivita, flgHotLine);
         lstTitoloAttivita->clearSelection();
     }
-    // Right under the activity strip.
+    // Right under the activity strip, from its number box; the list is wider
+    // than the strip's room before the commands, so one that would run over
+    // them (or past the window) ends where the strip ends instead.
     const QPoint pannello = picAttivita->mapTo(this, QPoint(0, 0));
-    lstTitoloAttivita->move(pannello.x() + txtIdattivita->x(),
-                            pannello.y() + txtIdattivita->y() + picAttivita->height());
+    int x = pannello.x() + txtIdattivita->x();
+    const int comandi = picBottoniAttivita->mapTo(this, QPoint(0, 0)).x();
+    const int limite = comandi > x ? std::min(comandi, width()) : width();
+    if (x + lstTitoloAttivita->width() > limite)
+        x = std::max(0, std::min(pannello.x() + picAttivita->width(), limite) - lstTitoloAttivita->width());
+    lstTitoloAttivita->move(x, pannello.y() + txtIdattivita->y() + picAttivita->height());
     lstTitoloAttivita->raise();
     lstTitoloAttivita->show();
 }

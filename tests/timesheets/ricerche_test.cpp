@@ -101,10 +101,16 @@ TEST_F(RicercheMandatoTest, ProjectsOfMiscellaneousActivitiesOfferTheTitleList) 
         EXPECT_TRUE(windows.opened.isEmpty());
         ASSERT_EQ(w.lstTitoloAttivita->count(), 5);
         EXPECT_EQ(w.lstTitoloAttivita->item(0)->text(), u"Analisi dei requisiti"_s);
-        // Right under the activity number.
+        // Right under the activity strip, ending where it ends: inside the
+        // window and clear of the commands.
         const QPoint numero = w.txtIdattivita->mapTo(&w, QPoint(0, 0));
-        EXPECT_EQ(w.lstTitoloAttivita->x(), numero.x());
-        EXPECT_GT(w.lstTitoloAttivita->y(), numero.y());
+        const QRect striscia(w.picAttivita->mapTo(&w, QPoint(0, 0)), w.picAttivita->size());
+        const QRect lista = w.lstTitoloAttivita->geometry();
+        EXPECT_EQ(lista.top(), striscia.bottom() + 1 + numero.y() - striscia.y());
+        EXPECT_EQ(lista.right(), striscia.right());
+        EXPECT_TRUE(w.rect().contains(lista));
+        EXPECT_FALSE(lista.intersects(
+            QRect(w.picBottoniAttivita->mapTo(&w, QPoint(0, 0)), w.picBottoniAttivita->size())));
 
         // A title that names no activity of the project.
         w.lstTitoloAttivita->setCurrentRow(1);
