@@ -1,5 +1,6 @@
 // The project editor offscreen on the demo company, saving through the
 // simulator over TCP.
+#include "db/dtvelmaroenv.h"
 #include "forms/fieldwidgets.h"
 #include "lists/listview.h"
 #include "projects/frmprogetti.h"
@@ -105,6 +106,19 @@ TEST_F(FrmProgettiTest, ShowsAStoredProject) {
     EXPECT_EQ(s.txtBudget->text(), QStringLiteral("8000"));
     EXPECT_FALSE(shown(s.picReferente));
     EXPECT_TRUE(shown(s.picConferma));
+}
+
+// A project that cannot be read leaves the boxes empty: the user is told,
+// not shown an empty project as if it were the stored one.
+TEST_F(FrmProgettiTest, AProjectThatCannotBeReadIsSaid) {
+    frmProgetti w;
+    DtVelmaroEnv::instance().LumoConn.close();
+    w.carica(QStringLiteral("2405"));
+    TestDatabase::connect(databaseName());
+    ASSERT_EQ(boxes.shown.size(), 1) << boxes.texts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral(" - ")));
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    EXPECT_TRUE(w.txtDescrizione->text().isEmpty());
 }
 
 TEST_F(FrmProgettiTest, StoredOddities) {
