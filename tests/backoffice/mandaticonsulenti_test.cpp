@@ -3,6 +3,7 @@
 #include "backoffice/mandaticonsulenti.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -177,7 +178,12 @@ TEST_F(MandatiConsulentiTest, BookingFailures) {
         const qsizetype logged = logLines().size();
         EXPECT_FALSE(prenota(QStringLiteral("42")));
         expectMessages(c.messages);
-        EXPECT_EQ(logLines().size() - logged, c.logged ? 1 : 0);
+        const QStringList righe = logLines().mid(logged);
+        EXPECT_EQ(righe.filter(QStringLiteral("Scedulo")).size(), c.logged ? 1 : 0);
+        // Only an unreachable server adds its own line, as the user is told.
+        EXPECT_EQ(righe.filter(QStringLiteral("Errore Connessione SOCKET")).size(),
+                  QByteArray(c.name) == "server down" ? 1 : 0);
+        EXPECT_EQ(righe.size(), righe.filter(QRegularExpression("Scedulo|Errore Connessione SOCKET")).size());
         EXPECT_TRUE(transferFiles().isEmpty());
     }
 }
