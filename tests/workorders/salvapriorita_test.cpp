@@ -79,13 +79,14 @@ TEST_F(SalvaPrioritaTest, AFaultWritesNoPositionAndARetryWritesThemAll) {
         EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
         // Logged as "ERRORE <number> <description>"; a lock wait, told in
         // words, keeps its number in the log.
-        if (boxes.last().text.contains(QLatin1String(" - ")))
+        if (boxes.last().text.contains(QLatin1String(" - "))) {
             EXPECT_EQ(logLines().last(), QStringLiteral("PC99 - ERRORE ") +
                                              boxes.last().text.section(" - ", 0, 0) + " " +
                                              boxes.last().text.section(" - ", 1));
-        else
+        } else {
             EXPECT_TRUE(logLines().last().startsWith(QStringLiteral("PC99 - ERRORE 1205 - ")))
                 << logLines().last().toStdString();
+        }
 
         // The retry, the fault gone.
         EXPECT_TRUE(salvaPriorita(coda).salvato());
