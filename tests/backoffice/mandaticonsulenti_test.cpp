@@ -445,6 +445,19 @@ TEST_F(InfoTipiOreTest, FlagsFromTheBackOffice) {
         QStringLiteral("PC07 - Scedulo Programma=TRBKNS.int Funzione=INFO     Parametri=0000017960003"));
 }
 
+// Without the database the company-600 rule cannot be applied: the flags
+// would offer contract hours that project may not book.
+TEST_F(InfoTipiOreTest, ADatabaseFailureFailsTheQuestion) {
+    conn().close();
+    struct Reopen {
+        ~Reopen() { TestDatabase::connect(databaseName()); }
+    } reopen;
+    EXPECT_EQ(getInfoTipiOreMandato(QStringLiteral("1800"), QStringLiteral("1")), QString());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+}
+
 TEST_F(InfoTipiOreTest, RepliesNotAsExpected) {
     const QStringList four = {"TRASFERTA SI", "ORE CONTRATTO SI", "ORE EXTRA CONTRATTO SI", "ORE PERSE SI"};
     const std::vector<ReplyCase<QString>> cases = {
