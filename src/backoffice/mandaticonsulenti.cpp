@@ -3,6 +3,7 @@
 #include "backoffice/callframe.h"
 #include "backoffice/transferfields.h"
 #include "common/error.h"
+#include "common/errorbox.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/masterlists.h"
@@ -146,9 +147,16 @@ QString getInfoTipiOreMandato(const QString& idProgetto, const QString& idAttivi
     };
     const QString trasferta = flag(0, "TRASFERTA SI");
     QString contratto = flag(1, "ORE CONTRATTO SI");
-    // Company 600 books no contract hours, whatever the activity says.
-    if (isProgettoDitta600(idProgetto))
-        contratto = QStringLiteral("N");
+    // Company 600 books no contract hours, whatever the activity says. When
+    // the database cannot tell, the question has failed as a whole: the
+    // flags would otherwise offer contract hours it may not book.
+    try {
+        if (isProgettoDitta600(idProgetto))
+            contratto = QStringLiteral("N");
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+        return QString();
+    }
     return trasferta + QLatin1Char('|') + contratto + QLatin1Char('|') + flag(2, "ORE EXTRA CONTRATTO SI") +
            QLatin1Char('|') + flag(3, "ORE PERSE SI");
 }

@@ -51,7 +51,8 @@ QString verificaNumeroMandato(const QString& mandato);
 // "INFO": the kinds of time the entries of the activity may carry, as four
 // flags "Y"/"N" joined by "|": travel, contract hours, extra-contract hours,
 // lost hours (contract hours never for a project of company "600");
-// "" when the question failed.
+// "" when the question failed (also when the database cannot say whether
+// the project is of company "600": that failure is shown).
 QString getInfoTipiOreMandato(const QString& idProgetto, const QString& idAttivita);
 
 // "DTFT": the last invoicing date as the back office writes it (dd/mm/yyyy),

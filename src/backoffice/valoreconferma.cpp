@@ -41,8 +41,10 @@ double leggiValoreConferma(const QString& serie, const QString& anno, const QStr
         if (const std::optional<double> value = readRegional(line.mid(prefix.size() - 1)))
             result = *value;
     } catch (...) {
-        // The user is not told: the value stays what it was.
+        // The value is checked against the summary and stored by the
+        // project's save: a failure goes to the caller, never read as 0.
         logErrore();
+        throw;
     }
     return result;
 }

@@ -11,6 +11,7 @@
 // digits only (no call is made; empty parts are fine, as for a project
 // without a confirmation), a server that cannot be reached (silently), a
 // failed run (after "Errore Cobol", title "ERRORE"), no reply line, a line
-// with another beginning, or a value that is not a number.
+// with another beginning, or a value that is not a number. An unexpected
+// failure on the channel is logged and thrown to the caller.
 double leggiValoreConferma(const QString& serie, const QString& anno, const QString& numero,
                            const QString& dettaglio);

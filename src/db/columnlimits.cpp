@@ -1,6 +1,7 @@
 #include "db/columnlimits.h"
 
 #include "common/error.h"
+#include "common/errorlog.h"
 #include "db/dtvelmaroenv.h"
 
 #include <QHash>
@@ -117,6 +118,7 @@ int lunghezzaCampo(const QString& tabella, const QString& colonna, int fallback)
         return n && *n > 0 && *n < fallback ? *n : fallback;
     } catch (const VelmaroError&) {
         // A box with the default limit still works: the save checks again.
+        logErrore();
         return fallback;
     }
 }

@@ -53,9 +53,13 @@ QString getDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo
         }
         rs.close();
     } catch (const VelmaroError& e) {
+        // The order's save and its page carry this text: a failure must not
+        // pass for an order without documentation.
         logLookupFailure(u"getDocumentazioneLumo03"_s, e);
+        throw;
     } catch (const std::exception& e) {
         logLookupFailure(u"getDocumentazioneLumo03"_s, e);
+        throw;
     }
     testo.replace(u"\n"_s, u"\r\n"_s);
     return testo;

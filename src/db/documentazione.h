@@ -15,5 +15,5 @@ void salvaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo0
 void scriviDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, const QString& testo);
 
 // The stored text with CR LF line ends for the editor; "" when there is none
-// or anything fails.
+// or an id is not a whole number. A database failure is logged and thrown.
 QString getDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03);

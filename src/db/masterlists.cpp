@@ -71,7 +71,9 @@ KeyedList<CDitta> loadPairs(const QString& sql, const QString& codeColumn, const
             list.add(CDitta{*code, *name}, *code);
         }
     } catch (const VelmaroError&) {
-        // a code already listed ends the loading
+        // a code already listed, or a row that cannot be read, ends the
+        // loading; the log says which
+        logErrore();
     }
     rs.close();
     return list;
@@ -100,7 +102,9 @@ KeyedList<COperatore> loadOperatori(const QString& societa, const QString& ruolo
             list.add(COperatore{*codice, *nome, *tipo, idPc}, *codice);
         }
     } catch (const VelmaroError&) {
-        // a code already listed ends the loading
+        // a code already listed, or a row that cannot be read, ends the
+        // loading; the log says which
+        logErrore();
     }
     rs.close();
     return list;
@@ -135,7 +139,9 @@ KeyedList<CDocumentazione> loadTipiDocumentazione() {
             list.add(doc, *codice);
         }
     } catch (const VelmaroError&) {
-        // a code already listed ends the loading
+        // a code already listed, or a row that cannot be read, ends the
+        // loading; the log says which
+        logErrore();
     }
     rs.close();
     return list;
@@ -194,7 +200,7 @@ QString getNomeUtente(const QString& codice) {
         return name;
     } catch (const VelmaroError& e) {
         logLookupFailure(QStringLiteral("getNomeUtente"), e);
-        return QString();
+        throw;
     }
 }
 
@@ -241,7 +247,7 @@ bool isProgettoDitta600(const QString& idProgetto) {
         return result;
     } catch (const VelmaroError& e) {
         logLookupFailure(QStringLiteral("isProgettoDitta600"), e);
-        return false;
+        throw;
     }
 }
 

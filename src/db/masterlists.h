@@ -12,7 +12,8 @@
 // DtVelmaroEnv's LumoConn.
 //
 // Loaders: a row missing a value its record needs, or repeating a code, ends
-// the loading and the list read so far is returned. A statement that cannot
+// the loading and the list read so far is returned (a repeated code or a row
+// that cannot be read is logged). A statement that cannot
 // be run throws VelmaroError to the caller.
 
 // Active users, filtered by company type ("C", "T", "A", "P"; anything else
@@ -47,7 +48,8 @@ bool verificaAbilitazionePc(const QString& idPc, const QString& modalita);
 // The report name of the workstation's user, as stored (blanks included);
 // "" when there is none or it cannot be read.
 QString getNomeReportBrio(const QString& idPc);
-// The trimmed name of the user; "" when unknown or on any failure.
+// The trimmed name of the user; "" when unknown. A database failure is
+// logged and thrown: the name goes into printed reports.
 QString getNomeUtente(const QString& codice);
 // The user's row; throws when the statement cannot be run.
 RecordSet selectUtente(const QString& codice);
@@ -59,5 +61,6 @@ QString getDescrizioneMacchina(const QString& codiceUtente);
 std::optional<COperatore> getOperatoreByCodice(const QString& codice);
 
 // True when the project belongs to the company "600"; false for an empty or
-// non-numeric number, an unknown project and any database failure.
+// non-numeric number and an unknown project. A database failure is logged
+// and thrown: the answer decides which hours a time sheet may book.
 bool isProgettoDitta600(const QString& idProgetto);

@@ -1,5 +1,6 @@
 #include "db/progettiqueries.h"
 
+#include "common/errorlog.h"
 #include "db/dtvelmaroenv.h"
 #include "db/recordqueries.h"
 #include "db/sqlquote.h"
@@ -142,6 +143,7 @@ QVector<DittaTrovata> cercaDitteDaNome(const QString& nome) {
             out.append({rs.field(u"codice_ditta"_s).toString(), rs.field(u"ditta"_s).toString()});
         } catch (const std::exception&) {
             // A row that cannot be read is left out; the others are listed.
+            logErrore();
         }
     }
     rs.close();

@@ -155,11 +155,13 @@ qint16 getMaxPrioritaOperatore(const QString& programmatore, const QString& stat
         }
         rs.close();
     } catch (const VelmaroError& e) {
+        // The answer places the order in the queue the save stores: a
+        // failure must not pass for an empty queue.
         logLookupFailure(u"getMaxPrioritaOperatore"_s, e);
-        return 9999;
+        throw;
     } catch (const std::exception& e) {
         logLookupFailure(u"getMaxPrioritaOperatore"_s, e);
-        return 9999;
+        throw;
     }
     gLog.AddToLog(u"Ultima Priorita' trovata "_s + QString::number(priorita), {gIdPc});
     return priorita;

@@ -28,7 +28,8 @@ RecordSet findAttivitaByDescrizione(qint32 idProgetto, const QString& descrizion
 // Lookups: one value, with a fixed default when there is no answer.
 
 // Highest queue position among the programmer's orders in that state; 9999
-// when there is none or anything fails. Logs the statement and the result.
+// when there is none. Logs the statement and the result; a failure is
+// logged and thrown.
 qint16 getMaxPrioritaOperatore(const QString& programmatore, const QString& stato);
 // Highest intervention number of the request + 1; 1 when it has none; -1 on failure.
 qint32 getNuovoProgressivoMandatoLumoXL(qint32 idLumoXL);

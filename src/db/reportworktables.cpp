@@ -169,26 +169,19 @@ RecordSet queryReportStatement(const QString& sql) {
 }
 
 QString reportCompanyName(const QString& codiceDitta) {
-    try {
-        const QString name = firstRowText(QStringLiteral("SELECT * from nomiditte WHERE codice_ditta='") +
-                                              sqlEscapeString(codiceDitta) + QLatin1Char('\''),
-                                          QStringLiteral("ditta"));
-        return name.isEmpty() ? QStringLiteral(" ") : name;
-    } catch (const VelmaroError&) {
-        return QStringLiteral(" ");
-    }
+    // A failure is the caller's: a report printed with a blank name would
+    // look like a company without one.
+    const QString name = firstRowText(QStringLiteral("SELECT * from nomiditte WHERE codice_ditta='") +
+                                          sqlEscapeString(codiceDitta) + QLatin1Char('\''),
+                                      QStringLiteral("ditta"));
+    return name.isEmpty() ? QStringLiteral(" ") : name;
 }
 
 QString reportProgressDescription(const QString& codice) {
-    QString description;
-    try {
-        description =
-            firstRowText(QStringLiteral("SELECT * from avanzamentolumo03 WHERE avanzamentoLumo03='") +
-                             sqlEscapeString(codice) + QLatin1Char('\''),
-                         QStringLiteral("descrizioneAvanzamentoLumo03"));
-    } catch (const VelmaroError&) {
-        description.clear();
-    }
+    const QString description =
+        firstRowText(QStringLiteral("SELECT * from avanzamentolumo03 WHERE avanzamentoLumo03='") +
+                         sqlEscapeString(codice) + QLatin1Char('\''),
+                     QStringLiteral("descrizioneAvanzamentoLumo03"));
     if (!description.isEmpty())
         return description;
     return codice == QLatin1String("X") ? QStringLiteral("Chiuso") : QStringLiteral(" ");

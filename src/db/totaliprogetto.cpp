@@ -149,41 +149,32 @@ void getValoriConfermaProgetto(const QString& idProgetto, ValoriEOreProgetto& va
     if (!isWholeNumber(idProgetto))
         return;
 
-    try {
-        RecordSet rs = conn().query(totaliProgettoStatement(TotaliStatement::ValoriConferma, idProgetto));
-        if (rs.recordCount() > 0) {
-            rs.moveFirst();
-            const std::pair<Decimal*, const char*> colonne[] = {
-                {&valori.valoreODL, "valoreConfermaODL"},     {&valori.valoreCONS, "valoreConfermaCONS"},
-                {&valori.valoreATC, "valoreConfermaATC"},     {&valori.valoreMODL, "valoreConfermaMODL"},
-                {&valori.valoreALTR, "valoreConfermaALTR"},   {&valori.oreConfermaODL, "oreConfermaODL"},
-                {&valori.oreConfermaCONS, "oreConfermaCONS"}, {&valori.oreConfermaATC, "oreConfermaATC"},
-            };
-            // A stored project's values replace the caller's, Null as 0.
-            for (const auto& [valore, colonna] : colonne)
-                *valore = Decimal();
-            for (const auto& [valore, colonna] : colonne) {
-                try {
-                    *valore = decimalOf(rs.field(QString::fromLatin1(colonna)));
-                } catch (const VelmaroError&) {
-                }
-            }
-        }
-        rs.close();
-    } catch (const VelmaroError&) {
+    // The summary shows these figures and the project's save stores them: a
+    // statement or a column that fails is passed on, never read as 0.
+    RecordSet rs = conn().query(totaliProgettoStatement(TotaliStatement::ValoriConferma, idProgetto));
+    if (rs.recordCount() > 0) {
+        rs.moveFirst();
+        const std::pair<Decimal*, const char*> colonne[] = {
+            {&valori.valoreODL, "valoreConfermaODL"},     {&valori.valoreCONS, "valoreConfermaCONS"},
+            {&valori.valoreATC, "valoreConfermaATC"},     {&valori.valoreMODL, "valoreConfermaMODL"},
+            {&valori.valoreALTR, "valoreConfermaALTR"},   {&valori.oreConfermaODL, "oreConfermaODL"},
+            {&valori.oreConfermaCONS, "oreConfermaCONS"}, {&valori.oreConfermaATC, "oreConfermaATC"},
+        };
+        // A stored project's values replace the caller's, Null as 0.
+        for (const auto& [valore, colonna] : colonne)
+            *valore = Decimal();
+        for (const auto& [valore, colonna] : colonne)
+            *valore = decimalOf(rs.field(QString::fromLatin1(colonna)));
     }
+    rs.close();
 
     const std::pair<Decimal*, TotaliStatement> effettive[] = {
         {&valori.oreEffettiveODL, TotaliStatement::OreEffettiveLumo03},
         {&valori.oreEffettiveCONS, TotaliStatement::OreEffettiveAttivita},
         {&valori.oreEffettiveATC, TotaliStatement::OreEffettiveLumoXL},
     };
-    for (const auto& [ore, statement] : effettive) {
-        try {
-            *ore = firstSum(totaliProgettoStatement(statement, idProgetto), u"oreeffettive"_s);
-        } catch (const VelmaroError&) {
-        }
-    }
+    for (const auto& [ore, statement] : effettive)
+        *ore = firstSum(totaliProgettoStatement(statement, idProgetto), u"oreeffettive"_s);
 }
 
 TotaliProgetto calcolaTotaliAttivitaProgetto(const QString& idProgetto) {

@@ -15,14 +15,15 @@
 // Sums add the database's decimal texts exactly.
 
 // In and out: the five confirmation values come back as passed when the
-// project has no row (or its statement fails); the six hours are results.
+// project has no row; the six hours are results.
 struct ValoriEOreProgetto {
     Decimal valoreODL, valoreCONS, valoreATC, valoreMODL, valoreALTR;
     Decimal oreConfermaODL, oreConfermaCONS, oreConfermaATC;
     Decimal oreEffettiveODL, oreEffettiveCONS, oreEffettiveATC;
 };
 
-// Reports nothing: each step that fails leaves its figures at their defaults.
+// Database failures are thrown (VelmaroError) to the caller: the figures go
+// into the summary that the project's save stores.
 void getValoriConfermaProgetto(const QString& idProgetto, ValoriEOreProgetto& valori);
 
 // The four totals of one kind of work of a project.

@@ -1,6 +1,7 @@
 #include "lists/combos.h"
 
 #include "common/error.h"
+#include "common/errorlog.h"
 #include "db/listqueries.h"
 #include "lists/combofill.h"
 #include "lists/listtexts.h"
@@ -94,6 +95,7 @@ void loadComboAvanzamentoLumo03(QComboBox* combo, const KeyedList<CDitta>& avanz
         try {
             combo->addItem(avanzamenti.item(p).nomeDitta, p);
         } catch (const VelmaroError&) {
+            logErrore();
         }
     }
 }
@@ -249,8 +251,9 @@ qint16 getIndiceTipoDocumentazione(const QString& codice) {
 namespace {
 
 // The trimmed text of a column of the first row; "" when there is none or
-// anything fails.
-QString firstValue(const QString& sql, const QString& column) {
+// anything fails (logged, under the caller's name).
+QString firstValue(const QString& sql, const QString& column,
+                   std::source_location where = std::source_location::current()) {
     try {
         RecordSet rs = openListQuery(sql);
         rs.moveFirst();
@@ -260,6 +263,7 @@ QString firstValue(const QString& sql, const QString& column) {
         rs.close();
         return value;
     } catch (const VelmaroError&) {
+        logErrore(where);
         return QString();
     }
 }

@@ -1,6 +1,7 @@
 #include "lists/contracts.h"
 
 #include "common/error.h"
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "db/listqueries.h"
 #include "lists/listtexts.h"
@@ -194,6 +195,8 @@ void loadCausaliAssistenza(QTreeWidget* lista, const QString& ditta, bool ordina
             contratti = getContrattiValidi(c1 ? sqlContrattiC1(ditta) : sqlSezioneContratto(ditta, s.codice),
                                            data, c1);
         } catch (const VelmaroError&) {
+            // The section offers no reason to pick; the others stay.
+            logErrore();
             continue;
         }
         if (!contratti)
@@ -250,6 +253,8 @@ QString getDescrizioneCausaleContratto(const RecordSet& rigaRichiesta) {
         return causale.toString().trimmed() + u" "_s + descrizione.toString().trimmed() + u" "_s +
                (flag.toString() == u"S"_s ? u"(Con Contratto)"_s : u"(Senza Contratto)"_s);
     } catch (const VelmaroError&) {
+        // An empty reason is refused by the saves that read it.
+        logErrore();
         return QString();
     }
 }

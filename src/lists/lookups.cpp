@@ -1,6 +1,7 @@
 #include "lists/lookups.h"
 
 #include "common/error.h"
+#include "common/errorlog.h"
 #include "common/session.h"
 #include "db/listqueries.h"
 #include "db/recordqueries.h"
@@ -21,6 +22,7 @@ void loadComboTipiTariffa(QComboBox* combo, const QString& tipologia) {
             combo->addItem(rs.field(cCodice).toString() + u" ="_s + rs.field(cDescrizione).toString());
         rs.close();
     } catch (const VelmaroError&) {
+        logErrore();
     }
 }
 
@@ -48,6 +50,8 @@ std::optional<CTipoTariffa> getTipoTariffa(const QString& codice) {
         rs.close();
         return t;
     } catch (const VelmaroError&) {
+        // Only the computed amount the time sheet shows uses the cost.
+        logErrore();
         return std::nullopt;
     }
 }

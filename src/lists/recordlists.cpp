@@ -1,6 +1,7 @@
 #include "lists/recordlists.h"
 
 #include "common/error.h"
+#include "common/errorlog.h"
 #include "common/session.h"
 #include "db/listqueries.h"
 #include "lists/combofill.h"
@@ -15,13 +16,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Runs the statement; nothing when there is none or it fails.
-std::optional<RecordSet> quietQuery(const std::optional<QString>& sql) {
+// Runs the statement; nothing when there is none or it fails (logged: the
+// list only shows rows).
+std::optional<RecordSet> quietQuery(const std::optional<QString>& sql,
+                                    std::source_location where = std::source_location::current()) {
     if (!sql)
         return std::nullopt;
     try {
         return openListQuery(*sql);
     } catch (const VelmaroError&) {
+        logErrore(where);
         return std::nullopt;
     }
 }
@@ -63,6 +67,7 @@ void loadLVProgetti(QTreeWidget* lista, const QString& ditta, const QString& sta
     try {
         rs = openListQuery(sql);
     } catch (const VelmaroError& e) {
+        logErrore();
         error = e.description();
     }
     if (!rs) {
@@ -103,6 +108,8 @@ void loadLVProgetti(QTreeWidget* lista, const QString& ditta, const QString& sta
                                                        listTrimmedText(rs->field(cDescrizione))}));
         }
     } catch (const VelmaroError&) {
+        // The rows read so far stay listed.
+        logErrore();
     }
     rs->close();
 }
@@ -178,6 +185,8 @@ void loadLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& stat
             setListRowChecked(row, checked);
         }
     } catch (const VelmaroError&) {
+        // The rows read so far stay listed.
+        logErrore();
     }
     rs->close();
 }
@@ -244,6 +253,8 @@ void loadLVLumo03Progetto(QTreeWidget* lista, const QString& idProgetto) {
                                                   listTrimmedText(rs->field(cDescrizione)), avanzamento}));
         }
     } catch (const VelmaroError&) {
+        // The rows read so far stay listed.
+        logErrore();
     }
     rs->close();
 }
@@ -272,6 +283,8 @@ void loadLVLumoXLProgetto(QTreeWidget* lista, const QString& idProgetto) {
             fill.add(row);
         }
     } catch (const VelmaroError&) {
+        // The rows read so far stay listed.
+        logErrore();
     }
     rs->close();
 }
@@ -314,6 +327,8 @@ void loadLVAttivitaProgetto(QTreeWidget* lista, const QString& idProgetto, const
             fill.add(row);
         }
     } catch (const VelmaroError&) {
+        // The rows read so far stay listed.
+        logErrore();
     }
     rs->close();
 }

@@ -3,6 +3,7 @@
 #include "backoffice/mandaticonsulenti.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -177,7 +178,12 @@ TEST_F(MandatiConsulentiTest, BookingFailures) {
         const qsizetype logged = logLines().size();
         EXPECT_FALSE(prenota(QStringLiteral("42")));
         expectMessages(c.messages);
-        EXPECT_EQ(logLines().size() - logged, c.logged ? 1 : 0);
+        const QStringList righe = logLines().mid(logged);
+        EXPECT_EQ(righe.filter(QStringLiteral("Scedulo")).size(), c.logged ? 1 : 0);
+        // Only an unreachable server adds its own line, as the user is told.
+        EXPECT_EQ(righe.filter(QStringLiteral("Errore Connessione SOCKET")).size(),
+                  QByteArray(c.name) == "server down" ? 1 : 0);
+        EXPECT_EQ(righe.size(), righe.filter(QRegularExpression("Scedulo|Errore Connessione SOCKET")).size());
         EXPECT_TRUE(transferFiles().isEmpty());
     }
 }
@@ -495,6 +501,19 @@ TEST_F(InfoTipiOreTest, FlagsFromTheBackOffice) {
     EXPECT_EQ(
         logLines().first(),
         QStringLiteral("PC07 - Scedulo Programma=TRBKNS.int Funzione=INFO     Parametri=0000017960003"));
+}
+
+// Without the database the company-600 rule cannot be applied: the flags
+// would offer contract hours that project may not book.
+TEST_F(InfoTipiOreTest, ADatabaseFailureFailsTheQuestion) {
+    conn().close();
+    struct Reopen {
+        ~Reopen() { TestDatabase::connect(databaseName()); }
+    } reopen;
+    EXPECT_EQ(getInfoTipiOreMandato(QStringLiteral("1800"), QStringLiteral("1")), QString());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
 }
 
 TEST_F(InfoTipiOreTest, RepliesNotAsExpected) {

@@ -1,3 +1,4 @@
+#include "common/error.h"
 #include "db/documentazione.h"
 #include "db/dtvelmaroenv.h"
 #include "support/fakes.h"
@@ -78,10 +79,12 @@ TEST_F(DocumentazioneDb, RefusedIdsAndFailuresShowTheMessage) {
     EXPECT_EQ(rows(), 0);
 }
 
-TEST_F(DocumentazioneDb, ReadingWithoutConnectionGivesEmptyText) {
+// The text goes into the order's save: a read that fails is passed on,
+// never taken for an order without documentation.
+TEST_F(DocumentazioneDb, ReadingWithoutConnectionIsPassedOn) {
     conn().execute("INSERT INTO documentazionelumo03 VALUES (5,11,'uno')");
     conn().close();
-    EXPECT_EQ(getDocumentazioneLumo03("5", "11"), "");
+    EXPECT_THROW(getDocumentazioneLumo03("5", "11"), VelmaroError);
     EXPECT_TRUE(box.shown.isEmpty());
     salvaDocumentazioneLumo03("5", "11", "due");
     ASSERT_EQ(box.shown.size(), 1);

@@ -1,3 +1,4 @@
+#include "common/error.h"
 #include "common/session.h"
 #include "db/documentazione.h"
 #include "db/masterlists.h"
@@ -63,25 +64,29 @@ TEST_F(LookupFailuresTest, AFailedLookupLogsTheErrorNumberAndText) {
     const struct {
         const char* name;
         std::function<QString()> call;
-        const char* fallback;
+        const char* fallback; // nullptr: the failure is thrown, as its value is saved or printed
     } cases[] = {
         {"getNomeReportBrio", [] { return getNomeReportBrio(u"PC07"_s); }, ""},
         {"verificaAbilitazionePc",
          [] { return QString::number(verificaAbilitazionePc(u"PC07"_s, u"VERIFICA"_s)); }, "0"},
-        {"getNomeUtente", [] { return getNomeUtente(u"MR"_s); }, ""},
-        {"isProgettoDitta600", [] { return QString::number(isProgettoDitta600(u"2401"_s)); }, "0"},
+        {"getNomeUtente", [] { return getNomeUtente(u"MR"_s); }, nullptr},
+        {"isProgettoDitta600", [] { return QString::number(isProgettoDitta600(u"2401"_s)); }, nullptr},
         {"getMaxPrioritaOperatore", [] { return QString::number(getMaxPrioritaOperatore(u"MR"_s, u"10"_s)); },
-         "9999"},
+         nullptr},
         {"getNuovoProgressivoMandatoLumoXL",
          [] { return QString::number(getNuovoProgressivoMandatoLumoXL(7)); }, "-1"},
         {"getIdProgettoDaLumo03", [] { return QString::number(getIdProgettoDaLumo03(10005)); }, "-1"},
-        {"getDocumentazioneLumo03", [] { return getDocumentazioneLumo03(u"2401"_s, u"10005"_s); }, ""},
+        {"getDocumentazioneLumo03", [] { return getDocumentazioneLumo03(u"2401"_s, u"10005"_s); }, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dropConnection();
         QFile::remove(gLog.fileName);
-        EXPECT_EQ(c.call(), QString::fromLatin1(c.fallback));
+        if (c.fallback) {
+            EXPECT_EQ(c.call(), QString::fromLatin1(c.fallback));
+        } else {
+            EXPECT_THROW(c.call(), VelmaroError);
+        }
         const QStringList lines = logLines();
         ASSERT_FALSE(lines.isEmpty());
         // "PC07 - <lookup> - ERRORE <number> <text>", the number being the

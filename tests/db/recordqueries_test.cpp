@@ -139,10 +139,11 @@ TEST_F(RecordQueriesDb, CompanyTypeDAndOrderProject) {
 }
 
 // With the connection gone, the lookups fall back to their defaults and the
-// record queries pass the failure on.
+// record queries pass the failure on; so does the queue position a save
+// stores.
 TEST_F(RecordQueriesDb, FailuresGiveTheDefaults) {
     conn().close();
-    EXPECT_EQ(getMaxPrioritaOperatore("PRG", "10"), 9999);
+    EXPECT_THROW(getMaxPrioritaOperatore("PRG", "10"), VelmaroError);
     EXPECT_FALSE(logText().contains("Ultima Priorita'"));
     EXPECT_EQ(getNuovoProgressivoMandatoLumoXL(7), -1);
     EXPECT_EQ(getIdProgettoDaLumo03(13), -1);

@@ -111,6 +111,17 @@ TEST_F(ReportWorkTablesDb, LookupsAndTheirFallbacks) {
     EXPECT_EQ(reportProgressDescription("X"), "Chiuso");
 }
 
+// Both go into a printed report: a lookup that cannot run is passed on, never
+// printed as a blank name or as "Chiuso".
+TEST_F(ReportWorkTablesDb, LookupsThatFailArePassedOn) {
+    conn().close();
+    struct Reopen {
+        ~Reopen() { TestDatabase::connect(databaseName()); }
+    } reopen;
+    EXPECT_THROW(reportCompanyName("123"), VelmaroError);
+    EXPECT_THROW(reportProgressDescription("X"), VelmaroError);
+}
+
 TEST_F(ReportWorkTablesDb, MailQueriesFindTheirRow) {
     RecordSet a = selectMailNuovaAttivita(2401, 1);
     ASSERT_EQ(a.recordCount(), 1);

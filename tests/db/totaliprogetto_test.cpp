@@ -1,5 +1,6 @@
 #include "common/error.h"
 #include "db/totaliprogetto.h"
+#include "support/dbfaults.h"
 #include "support/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -149,8 +150,7 @@ TEST_F(TotaliProgettoDb, HoursOfOneRecord) {
 }
 
 // With the connection closed every statement fails: ids that are refused
-// must not get that far, the confirmation values fall back quietly and the
-// other routines hand the failure on.
+// must not get that far, and every routine hands the failure on.
 TEST_F(TotaliProgettoDb, FailuresAndRefusedIds) {
     DtVelmaroEnv::instance().LumoConn.close();
     struct Reopen {
@@ -168,7 +168,7 @@ TEST_F(TotaliProgettoDb, FailuresAndRefusedIds) {
     }
 
     ValoriEOreProgetto v = passedIn();
-    EXPECT_NO_THROW(getValoriConfermaProgetto("2", v));
+    EXPECT_THROW(getValoriConfermaProgetto("2", v), VelmaroError);
     EXPECT_EQ(figures(v).join(' ').toStdString(), "7 7 7 7 7 0 0 0 0 0 0");
 
     EXPECT_THROW(calcolaTotaliAttivitaProgetto("2"), VelmaroError);
@@ -177,6 +177,21 @@ TEST_F(TotaliProgettoDb, FailuresAndRefusedIds) {
     EXPECT_THROW(getTotaleOreMandatiAttivita("2", "1"), VelmaroError);
     EXPECT_THROW(getTotaleOreMandatiLumoXL("21"), VelmaroError);
     EXPECT_THROW(getTotaleOreLavorateLumo03("201"), VelmaroError);
+}
+
+// The summary that the project's save stores is built from these figures: an
+// effective-hours statement that cannot run is passed on, never read as 0
+// hours while the other figures look right.
+TEST_F(TotaliProgettoDb, AnEffectiveHoursStatementThatFailsIsPassedOn) {
+    for (const char* tabella : {"mandato_lumo03", "mandato_attivita", "mandato_lumoxl"}) {
+        SCOPED_TRACE(tabella);
+        TableHeld held(conn(), databaseName(), QString::fromLatin1(tabella));
+        ValoriEOreProgetto v = passedIn();
+        EXPECT_THROW(getValoriConfermaProgetto("2", v), VelmaroError);
+    }
+    ValoriEOreProgetto v = passedIn();
+    getValoriConfermaProgetto("2", v);
+    EXPECT_EQ(figures(v).join(' ').toStdString(), "0 0 0 0 0 0 0 0 2.75 3.3 6.5");
 }
 
 TEST(TotaliProgettoStatements, Texts) {

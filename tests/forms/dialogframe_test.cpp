@@ -176,7 +176,8 @@ TEST(DialogFrame, TheCloseButtonActsAsEsciWhereTheWindowSaysSo) {
         EXPECT_EQ(w.close(), c.closed);
         EXPECT_EQ(runs, c.esciRuns);
         EXPECT_EQ(w.isVisible(), !c.closed);
-        if (c.closed)
+        if (c.closed) {
             EXPECT_EQ(w.result(), QDialog::Accepted);
+        }
     }
 }

@@ -204,10 +204,11 @@ TEST(KeyFilters, WholeNumberBoxSaysWhyItDropsADecimalMark) {
             typeText(&km, c.input);
         EXPECT_EQ(km.text(), c.shown);
         EXPECT_EQ(QToolTip::isVisible(), c.warned);
-        if (c.warned)
+        if (c.warned) {
             EXPECT_EQ(
                 QToolTip::text(),
                 QStringLiteral("Il campo accetta solo numeri interi: virgola e punto non sono ammessi."));
+        }
     }
     QToolTip::hideText();
     // A stored value the program shows is no typing: no warning.

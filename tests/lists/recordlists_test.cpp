@@ -130,7 +130,10 @@ TEST_F(RecordListsDb, ProjectListDiagnosticsShowStatementOutcomeAndEachProject) 
     ASSERT_EQ(boxes.shown.size(), 3);
     EXPECT_EQ(boxes.shown.at(1).text, QStringLiteral("Query andata Non bene "));
     EXPECT_EQ(boxes.shown.at(2).text, QStringLiteral("Errore: The connection is closed."));
-    EXPECT_EQ(logLines().size(), 2);
+    // The statement's line, then the failure's.
+    ASSERT_EQ(logLines().size(), 3);
+    EXPECT_TRUE(logLines().at(2).startsWith(QStringLiteral("PC07 - loadLVProgetti - ERRORE ")))
+        << logLines().at(2).toStdString();
 
     // Without diagnostics the failure shows nothing.
     gDebug.clear();
@@ -139,7 +142,7 @@ TEST_F(RecordListsDb, ProjectListDiagnosticsShowStatementOutcomeAndEachProject) 
     loadLVProgetti(&list, "", "", "");
     reconnect();
     EXPECT_TRUE(boxes.shown.isEmpty());
-    EXPECT_EQ(logLines().size(), 3);
+    EXPECT_EQ(logLines().size(), 5);
 }
 
 // --- Project combo ---

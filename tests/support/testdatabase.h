@@ -68,11 +68,13 @@ template <class Base> class WithSuiteDatabase : public Base {
     static void SetUpTestSuite() { Suite::SetUpTestSuite(); }
     static void TearDownTestSuite() { Suite::TearDownTestSuite(); }
     static OdbcConnection& conn() { return Suite::conn(); }
+    static const QString& databaseName() { return Suite::databaseName(); }
 
   private:
     struct Suite : DatabaseTest<false> {
         using DatabaseTest<false>::SetUpTestSuite;
         using DatabaseTest<false>::TearDownTestSuite;
         using DatabaseTest<false>::conn;
+        using DatabaseTest<false>::databaseName;
     };
 };

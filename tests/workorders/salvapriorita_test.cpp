@@ -47,7 +47,9 @@ TEST_F(SalvaPrioritaTest, AFaultWritesNoPositionAndARetryWritesThemAll) {
          coda, QStringLiteral("1644 - ")},
         {"the queue's table held by another connection",
          [] { return std::make_shared<TableHeld>(conn(), databaseName(), QStringLiteral("lumo03"), 1); },
-         coda, QString()},
+         coda,
+         QStringLiteral("Il database è occupato da un'altra operazione: nessun dato è stato salvato. "
+                        "Riprovare tra qualche istante.")},
         {"the last row refused",
          [] {
              conn().execute(QStringLiteral(
@@ -75,10 +77,16 @@ TEST_F(SalvaPrioritaTest, AFaultWritesNoPositionAndARetryWritesThemAll) {
         EXPECT_TRUE(boxes.last().text.startsWith(c.inizio)) << boxes.last().text.toStdString();
         EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
         EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
-        // Logged as "ERRORE <number> <description>".
-        EXPECT_EQ(logLines().last(), QStringLiteral("PC99 - ERRORE ") +
-                                         boxes.last().text.section(" - ", 0, 0) + " " +
-                                         boxes.last().text.section(" - ", 1));
+        // Logged as "ERRORE <number> <description>"; a lock wait, told in
+        // words, keeps its number in the log.
+        if (boxes.last().text.contains(QLatin1String(" - "))) {
+            EXPECT_EQ(logLines().last(), QStringLiteral("PC99 - ERRORE ") +
+                                             boxes.last().text.section(" - ", 0, 0) + " " +
+                                             boxes.last().text.section(" - ", 1));
+        } else {
+            EXPECT_TRUE(logLines().last().startsWith(QStringLiteral("PC99 - ERRORE 1205 - ")))
+                << logLines().last().toStdString();
+        }
 
         // The retry, the fault gone.
         EXPECT_TRUE(salvaPriorita(coda).salvato());
