@@ -280,9 +280,10 @@ TEST_F(ConsuntivoTest, ADatabaseErrorStopsTheBuildWithAMessage) {
     EXPECT_TRUE(boxes.last().text.startsWith("1146 - ")) << boxes.last().text.toStdString();
     EXPECT_EQ(boxes.last().title, "VELMARO");
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
-    // The rows built before the failure stay.
-    EXPECT_EQ(rowList(panel.lstConsuntivoGenerale),
-              ":      ,PROGRAMMAZIONE:Programmazione,CONSULENZE:Consulenze");
+    // The rows built before the failure stay: here only the sub-heading, as
+    // the requests' effective hours, read before any category row, fail too
+    // instead of counting as 0.
+    EXPECT_EQ(rowList(panel.lstConsuntivoGenerale), ":      ");
     EXPECT_EQ(panel.lstHeadConsuntivoGenerale->topLevelItemCount(), 1);
 }
 
