@@ -336,6 +336,7 @@ void Lumo03Panel::clearDisplayLumo03() {
     IstruzioniSpedizioniLumo03 = CIstruzioniSpedizioneLumo03();
     imgDocumentazione->hide();
     testoDocumentazioneODL.clear();
+    documentazioneNonLetta = false;
     // No order: the lists are laid out empty, with no statement to run.
     step([&] { loadLVOreOperatoriLumo03(lstConsuntivoLumo03, lstViewHeadConsuntivoLumo03, QString()); });
 }

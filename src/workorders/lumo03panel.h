@@ -86,6 +86,10 @@ class Lumo03Panel : public QObject {
     CPrerequisitiLumo03 PrerequisitiLumo03;
     CIstruzioniSpedizioneLumo03 IstruzioniSpedizioniLumo03;
     QString testoDocumentazioneODL;
+    // The order's documentation could not be read when it was found: its save
+    // and its page would carry an empty text, so both wait for a new search.
+    bool documentazioneNonLetta = false;
+    bool documentazioneMancante() const;
     QString oldCodiceDocumentazione;
     QString oldStatoAvanzamento;
     // The number the back office gave to the new order being entered, kept

@@ -84,11 +84,16 @@ void Lumo03Panel::executeCercaLumo03() {
 
     // The order as found, for the checks and the queue rule of the save.
     testoDocumentazioneODL.clear();
-    if (numero)
-        step([&] {
+    documentazioneNonLetta = false;
+    if (numero) {
+        try {
             testoDocumentazioneODL =
                 getDocumentazioneLumo03(QString::number(idProgettoNumero()), QString::number(*numero));
-        });
+        } catch (...) {
+            // Logged by the read.
+            documentazioneNonLetta = true;
+        }
+    }
     oldCodiceDocumentazione = cmbDocumentazioneLumo03->currentIndex() < 0
                                   ? QString()
                                   : cmbDocumentazioneLumo03->currentText().left(1);

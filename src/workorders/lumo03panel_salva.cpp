@@ -7,6 +7,7 @@
 #include "backoffice/callframe.h"
 #include "backoffice/ordini.h"
 #include "common/fieldtext.h"
+#include "common/messagetitles.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "forms/commandimage.h"
@@ -15,6 +16,7 @@
 #include "forms/windowlauncher.h"
 #include "lists/hours.h"
 #include "lists/listview.h"
+#include "platform/messagebox.h"
 #include "workorders/lumo03panel_p.h"
 #include "workorders/salvalumo03.h"
 
@@ -87,8 +89,19 @@ salvalumo03::Vicini Lumo03Panel::vicini() const {
             neighbours.inviaMailChiusuraLumo03};
 }
 
+bool Lumo03Panel::documentazioneMancante() const {
+    if (!documentazioneNonLetta)
+        return false;
+    showMessage(QStringLiteral("La documentazione dell'ordine non è stata letta dal database: "
+                               "cercare di nuovo l'ordine prima di salvarlo o pubblicarlo."),
+                kTitoloAttenzione, MsgIcon::Information);
+    return true;
+}
+
 void Lumo03Panel::executeAggiornaLumo03(const QString& cobFunction, QString& statusElab) {
     statusElab = salvalumo03::kStatoNonCompletato;
+    if (documentazioneMancante())
+        return;
     salvalumo03::CampiLumo03 c;
     c.valori = valoriPannello();
     c.idProgetto = idProgetto();
@@ -167,7 +180,7 @@ void Lumo03Panel::imgCmdLumo03_Click(int index) {
     case 2: {
         const QString chiave = chiaveOrdine();
         if (idProgetto().trimmed().isEmpty() || !chiave.startsWith(QLatin1Char('L')) ||
-            !isWholeNumber(chiave.mid(1)))
+            !isWholeNumber(chiave.mid(1)) || documentazioneMancante())
             break;
         neighbours.pubblicaOrdineLavoro(false, QString::number(wholeValue(chiave.mid(1))),
                                         convertiDataGGMMAA(txtDataAperturaLumo03->text()).mid(6, 4),

@@ -87,6 +87,12 @@ class OpeningStatementsTest : public DemoWindowTestOn<DemoDatabase::PerSuite> {
             else
                 window->hide();
         });
+        // Late window-system events of the opening before (its window's
+        // hiding, another window's activation) must not land on this one: a
+        // window that reads its list on activation would read it again.
+        const QDeadlineTimer settle(100);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         StatementRecorder recorder(DtVelmaroEnv::instance().LumoConn);
         o.open();
         EXPECT_TRUE(shown) << o.name << ": the window did not show its data";

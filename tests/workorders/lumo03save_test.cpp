@@ -383,3 +383,32 @@ TEST_F(SaveTest, AReferentItsColumnCannotHoldIsRefusedBeforeTheBackOffice) {
 }
 
 } // namespace
+
+TEST_F(SaveTest, AnOrderWhoseDocumentationCouldNotBeReadIsNeitherSavedNorPublished) {
+    const QStringList detto{
+        "La documentazione dell'ordine non è stata letta dal database: cercare di nuovo l'ordine prima di "
+        "salvarlo o pubblicarlo."};
+    scegliProgetto(2401);
+    {
+        TableHeld held(conn(), databaseName(), "documentazionelumo03", 1);
+        trova("10001");
+    }
+    ASSERT_EQ(p->chiaveOrdine(), "L10001");
+    boxes.shown.clear();
+    sim.clearJournal();
+    EXPECT_EQ(salva(), "NOT_COMPLETED");
+    EXPECT_EQ(boxes.texts(), detto);
+    EXPECT_TRUE(runs().isEmpty());
+    boxes.shown.clear();
+    p->imgCmdLumo03_Click(2);
+    EXPECT_EQ(boxes.texts(), detto);
+    EXPECT_TRUE(published.isEmpty());
+
+    // Found again, the order is whole and saves as ever.
+    boxes.shown.clear();
+    trova("10001");
+    sim.clearJournal();
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(" / ").toStdString();
+    EXPECT_EQ(runs().first(), "TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10001.txt");
+}
