@@ -2,7 +2,9 @@
 # The save services are widget-free: from every salva*.h/.cpp of src/ follow
 # the project's includes, and from each header the .cpp beside it (what it
 # links). No file so reached may be of forms/ or lists/, or include a header
-# of Qt Widgets. A service that needs a window's work takes it as a hook.
+# of Qt Widgets, and none of a window area reaches into another window area:
+# what several areas share lives below them (orders/ and down). A service
+# that needs a window's work takes it as a hook.
 # Arguments: the checkout, the include folders of Qt Widgets (";" between).
 set -uo pipefail
 src=$1/src
@@ -41,7 +43,17 @@ way() {
   done
   echo "$path"
 }
+# The folders below the window areas.
+shared() {
+  case $1 in
+  platform/* | common/* | db/* | backoffice/* | orders/*) return 0 ;;
+  *) return 1 ;;
+  esac
+}
 reach() {
+  if [ -f "$2" ] && ! shared "$1" && ! shared "$2" && [ "${1%%/*}" != "${2%%/*}" ]; then
+    fail "$(way "$1") includes $2 of another window area"
+  fi
   if [ -f "$2" ] && [ -z "${from[$2]+x}" ]; then
     from[$2]=$1
     queue+=("$2")
