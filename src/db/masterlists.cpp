@@ -4,6 +4,7 @@
 #include "common/errorlog.h"
 #include "common/session.h"
 #include "db/dtvelmaroenv.h"
+#include "db/listqueries.h"
 #include "db/lookupfailure.h"
 #include "db/sqlquote.h"
 
@@ -310,4 +311,31 @@ void loadCataloghiSessione() {
     gTipologieProgetto = loadTipologieProgetto();
     gAvanzamentiLumo03 = loadAvanzamentiLumo03();
     gTipiDocumentazione = loadTipiDocumentazione();
+}
+
+int getIndiceOperatore(const KeyedList<COperatore>& operatori, const QString& codice) {
+    for (int p = 1; p <= operatori.count(); ++p) {
+        if (operatori.item(p).Codice == codice)
+            return p - 1;
+    }
+    return -1;
+}
+
+std::optional<CTipoTariffa> getTipoTariffa(const QString& codice) {
+    try {
+        RecordSet rs = openListQuery(sqlTipoTariffa(codice));
+        rs.moveFirst();
+        if (rs.eof())
+            return std::nullopt;
+        CTipoTariffa t;
+        t.setCodice(rs.field(QStringLiteral("codice")).toString());
+        t.setDescrizione(rs.field(QStringLiteral("descrizione")).toString());
+        t.setCosto(rs.field(QStringLiteral("costo")).toDouble());
+        rs.close();
+        return t;
+    } catch (const VelmaroError&) {
+        // Only the computed amount the time sheet shows uses the cost.
+        logErrore();
+        return std::nullopt;
+    }
 }

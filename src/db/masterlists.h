@@ -2,6 +2,7 @@
 
 #include "common/keyedlist.h"
 #include "common/masterrecords.h"
+#include "common/valuerecords.h"
 #include "db/recordset.h"
 
 #include <QString>
@@ -64,3 +65,11 @@ std::optional<COperatore> getOperatoreByCodice(const QString& codice);
 // non-numeric number and an unknown project. A database failure is logged
 // and thrown: the answer decides which hours a time sheet may book.
 bool isProgettoDitta600(const QString& idProgetto);
+
+// The position of the first user whose code equals codice (list position -
+// 1), or -1.
+int getIndiceOperatore(const KeyedList<COperatore>& operatori, const QString& codice);
+
+// The tariff with its hourly cost; nothing when there is none or the query
+// fails.
+std::optional<CTipoTariffa> getTipoTariffa(const QString& codice);

@@ -148,6 +148,3 @@ QString longText(const QPlainTextEdit* box);
 
 // The trimmed vehicle of the box, "PROPRIO" when empty.
 QString validaMezzo(const QLineEdit* box);
-
-// Checks a trip's start and end readings; asks before accepting 50 km or more.
-bool verificaChilometraggio(const QString& kmIniziali, const QString& kmFinali);

@@ -3,8 +3,8 @@
 #include "common/error.h"
 #include "common/errorlog.h"
 #include "db/listqueries.h"
+#include "db/listtexts.h"
 #include "lists/combofill.h"
-#include "lists/listtexts.h"
 #include "lists/listview.h"
 
 #include <QComboBox>
@@ -107,14 +107,6 @@ void loadComboModuli(QComboBox* combo) {
 }
 
 // --- Finders over a master list ---
-
-int getIndiceOperatore(const KeyedList<COperatore>& operatori, const QString& codice) {
-    for (int p = 1; p <= operatori.count(); ++p) {
-        if (operatori.item(p).Codice == codice)
-            return p - 1;
-    }
-    return -1;
-}
 
 int getIndiceTipologiaProgetto(const KeyedList<CDitta>& tipologie, const QString& codice) {
     for (int p = 1; p <= tipologie.count(); ++p) {

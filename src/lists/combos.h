@@ -2,6 +2,7 @@
 
 #include "common/keyedlist.h"
 #include "common/masterrecords.h"
+#include "db/masterlists.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -40,8 +41,7 @@ void loadComboModuli(QComboBox* combo);
 
 // --- Position finders over a master list (list position - 1, or -1) ---
 
-// First user whose code equals codice.
-int getIndiceOperatore(const KeyedList<COperatore>& operatori, const QString& codice);
+// (The first user of a code: getIndiceOperatore of db/masterlists.h.)
 // First type / company of that code; last progress state of that code.
 int getIndiceTipologiaProgetto(const KeyedList<CDitta>& tipologie, const QString& codice);
 qint16 getIndiceDitta(const KeyedList<CDitta>& ditte, const QString& codice);

@@ -3,8 +3,8 @@
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/listqueries.h"
+#include "db/listtexts.h"
 #include "db/masterlists.h"
-#include "lists/listtexts.h"
 #include "lists/listview.h"
 
 #include <QTreeWidget>

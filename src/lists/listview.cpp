@@ -1,6 +1,6 @@
 #include "lists/listview.h"
 
-#include "lists/listtexts.h"
+#include "db/listtexts.h"
 
 #include <QBrush>
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 #include "common/errorlog.h"
 #include "common/session.h"
 #include "db/listqueries.h"
+#include "db/listtexts.h"
 #include "db/recordqueries.h"
 #include "lists/combofill.h"
-#include "lists/listtexts.h"
 
 #include <QComboBox>
 
@@ -35,25 +35,6 @@ int getIndiceTipoTariffa(const QComboBox* combo, const QString& codice) {
             found = i;
     }
     return found;
-}
-
-std::optional<CTipoTariffa> getTipoTariffa(const QString& codice) {
-    try {
-        RecordSet rs = openListQuery(sqlTipoTariffa(codice));
-        rs.moveFirst();
-        if (rs.eof())
-            return std::nullopt;
-        CTipoTariffa t;
-        t.setCodice(rs.field(u"codice"_s).toString());
-        t.setDescrizione(rs.field(u"descrizione"_s).toString());
-        t.setCosto(rs.field(u"costo"_s).toDouble());
-        rs.close();
-        return t;
-    } catch (const VelmaroError&) {
-        // Only the computed amount the time sheet shows uses the cost.
-        logErrore();
-        return std::nullopt;
-    }
 }
 
 void loadComboCausaliMandato(QComboBox* combo, const QString& codice) {

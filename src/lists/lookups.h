@@ -12,7 +12,8 @@ class QComboBox;
 // Tariffs, time-sheet reasons, intervention numbers and small lookups. The
 // combos filled here carry no item data: each entry begins with its code.
 // (The company-600 test is isProgettoDitta600 of db/masterlists.h, the
-// scanner settings getScanSettings of common/scansettings.h.)
+// tariff with its cost getTipoTariffa there too, the scanner settings
+// getScanSettings of common/scansettings.h.)
 
 // The tariffs offered for a project type ("" every tariff that has a type
 // list), "<code> =<description>", by their order; a failed query leaves the
@@ -21,9 +22,6 @@ void loadComboTipiTariffa(QComboBox* combo, const QString& tipologia);
 // The last entry whose first character is the code; -1 when none is (and
 // for "" or a code of more than one character).
 int getIndiceTipoTariffa(const QComboBox* combo, const QString& codice);
-// The tariff with its hourly cost; nothing when there is none or the query
-// fails.
-std::optional<CTipoTariffa> getTipoTariffa(const QString& codice);
 
 // The consultant time sheet's reasons: "F Formazione", "I Installazione" and,
 // for a storno operator's workstation (gIdPc), "S Storno"; then selects the

@@ -4,8 +4,8 @@
 #include "common/errorlog.h"
 #include "common/session.h"
 #include "db/listqueries.h"
+#include "db/listtexts.h"
 #include "lists/combofill.h"
-#include "lists/listtexts.h"
 #include "lists/listview.h"
 #include "platform/messagebox.h"
 

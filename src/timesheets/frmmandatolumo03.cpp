@@ -19,6 +19,7 @@
 #include "timesheets/timesheetsupport.h"
 #include "timesheets/timesheetwidgets.h"
 #include "workorders/documentilaterali.h"
+#include "workorders/pubblicazioneordine.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -52,6 +53,12 @@ QString annoApertura(const RecordSet& rs) {
     if (!rs.field(u"DataApertura"_s).toYmd(&anno, &mese, &giorno))
         return QString();
     return QString::number(anno).rightJustified(4, u'0');
+}
+
+// The order's page, fetched through the report server's wait window.
+bool pubblicaPagina(bool nonAprire, const QString& numero, const QString& anno, const QString& note,
+                    const QString& documentazione) {
+    return pubblicaOrdineLavoro(nonAprire, numero, anno, note, documentazione);
 }
 
 } // namespace
@@ -600,7 +607,7 @@ bool frmMandatoLumo03::verifyFieldsMandato() {
 }
 
 void frmMandatoLumo03::executeAggiornaMandato() {
-    if (!ml::executeAggiornaMandato(campi(), m_numero).salvato)
+    if (!ml::executeAggiornaMandato(campi(), m_numero, pubblicaPagina).salvato)
         return;
     m_numero.libera();
     step([&] {
@@ -644,7 +651,7 @@ void frmMandatoLumo03::executeCancellaMandato() {
     }
     // Whatever the answer: the order's page is published again.
     if (ordine && *ordine != 0)
-        step([&] { ml::ripubblicaOrdine(*ordine); });
+        step([&] { ml::ripubblicaOrdine(*ordine, pubblicaPagina); });
     if (m_modo == ml::kModoExt)
         esci();
 }

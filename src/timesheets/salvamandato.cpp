@@ -3,15 +3,15 @@
 #include "backoffice/attivita.h"
 #include "backoffice/mandaticonsulenti.h"
 #include "backoffice/numerazione.h"
+#include "common/chilometraggio.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/mandatiattivita.h"
+#include "db/masterlists.h"
 #include "db/recordqueries.h"
 #include "db/sqlquote.h"
-#include "forms/fieldwidgets.h"
-#include "lists/combos.h"
 #include "platform/messagebox.h"
 #include "timesheets/timesheetsupport.h"
 
@@ -27,10 +27,6 @@ namespace {
 const QString kCrLf = u"\r\n"_s;
 const QString kGiaInviato =
     u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
-const QString kOperatoreMancante = u"Selezionare l'operatore."_s;
-const QString kDescrizioneMancante = u"Specificare una descrizione per il Mandato."_s;
-const QString kDurataContratto = u"Specificata durata ore contratto non valida (hh:mm)."_s;
-const QString kDurataGaranzia = u"Specificata durata ore garanzia non valida (hh:mm)."_s;
 
 bool rifiuta(const QString& text) {
     mostraAttenzione(text);
@@ -358,33 +354,6 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
         mostraErrore(e);
     }
     return esito;
-}
-
-std::optional<QString> verificaMandatoChiamata(const MandatoChiamata& m) {
-    if (!verificaData(m.dataMandato))
-        return u"Data mandato non valida."_s;
-    // The time sheet books only the consultants of its own list.
-    if (m.operatore.trimmed().isEmpty() || getIndiceOperatore(gOperatoriAttivita, m.operatore) < 0)
-        return kOperatoreMancante;
-    if (!verificaOraHHMM(m.durata.trimmed()))
-        return m.garanzia ? kDurataGaranzia : kDurataContratto;
-    if (m.descrizione.trimmed().isEmpty())
-        return kDescrizioneMancante;
-    return std::nullopt;
-}
-
-QString testoForseRegistrato(const QString& rigaIllegibile) {
-    if (rigaIllegibile.isEmpty())
-        return u"Il gestionale non ha risposto: il mandato potrebbe essere stato registrato."_s;
-    return u"Risposta del gestionale non leggibile ("_s + rigaIllegibile +
-           u"): il mandato potrebbe essere stato registrato."_s;
-}
-
-bool confermaNuovaRegistrazione(const QString& quale) {
-    const QString mandato = quale.isEmpty() ? u"Il mandato"_s : u"Il mandato "_s + quale;
-    return showMessage(mandato + u" potrebbe essere già stato registrato dal gestionale."_s + kCrLf +
-                           u"Registrarlo di nuovo?"_s,
-                       kTitoloVelmaro, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
 }
 
 } // namespace mandatoattivita

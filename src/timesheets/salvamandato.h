@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/numerorecord.h"
+#include "orders/mandatochiamata.h"
 
 #include <QString>
 #include <optional>
@@ -77,29 +78,6 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& campi, NumeroRecord& num
 // number that already names an entry of the database is not written over;
 // an answer lost or unreadable is said as an entry that may be booked.
 EsitoMandato executeAggiornaMandatoHL(const CampiMandato& campi);
-
-// The time entry a hot-line call books right after it is saved, as the
-// silent booking fills it from the call: operator code, time-sheet date
-// (ddmmyy), duration (hh:mm), guarantee (the duration goes to the lost
-// hours) and the call's note, which becomes the entry's description.
-struct MandatoChiamata {
-    QString operatore;
-    QString dataMandato;
-    QString durata;
-    bool garanzia = false;
-    QString descrizione;
-};
-// The entry's own field checks on those values, for the call's save to run
-// before the call is booked: the first rule broken, with its message; none
-// when all pass. Nothing is shown.
-std::optional<QString> verificaMandatoChiamata(const MandatoChiamata& mandato);
-
-// The first line of what is said when a booking numbered in its reply lost
-// that reply (rigaIllegibile "") or could not read it: the entry may be booked.
-QString testoForseRegistrato(const QString& rigaIllegibile);
-// Asks before booking again an entry whose earlier booking may be stored
-// (quale names it after "Il mandato", "" for none); true for yes.
-bool confermaNuovaRegistrazione(const QString& quale);
 
 // Hours as the save writes them, "00.00" with the workstation's separator:
 // decimal hours (h:mm read as hours and minutes), or, for a hot-line number,

@@ -1,18 +1,17 @@
 #include "timesheets/salvamandatolumo03.h"
 
 #include "backoffice/mandatitecnici.h"
+#include "common/chilometraggio.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "db/mandatilumo03.h"
-#include "forms/fieldwidgets.h"
 #include "orders/documentiordine.h"
 #include "platform/messagebox.h"
 #include "timesheets/salvamandato.h"
 #include "timesheets/timesheetsupport.h"
-#include "workorders/pubblicazioneordine.h"
 
 #include <limits>
 
@@ -97,7 +96,8 @@ bool verificaColonneMandato(const CampiMandatoLumo03& c) {
            recordAmmesso({{u"Descrizione Intervento"_s, c.descrizione.trimmed()}});
 }
 
-EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& numeroTenuto) {
+EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& numeroTenuto,
+                                    const PubblicaOrdine& pubblicaOrdineLavoro) {
     try {
         if (c.operatore.isEmpty() || readNumber(c.idLumo03) == 0)
             return {};
@@ -163,7 +163,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
             return {};
         if (nuovo)
             mostraAttenzione(u"CREATO MANDATO "_s + n);
-        ripubblicaOrdine(ordine);
+        ripubblicaOrdine(ordine, pubblicaOrdineLavoro);
         return {true, n};
     } catch (const VelmaroError& e) {
         mostraErrore(e);
@@ -200,7 +200,7 @@ QString cartellaOrdineLumo03(qint32 ordine) {
     return cartellaOrdine(*anno, QString::number(ordine));
 }
 
-void ripubblicaOrdine(qint32 ordine) {
+void ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro) {
     std::optional<QString> anno;
     step([&] { anno = annoAperturaLumo03(ordine); });
     if (anno)

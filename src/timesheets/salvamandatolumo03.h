@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 // The programmer time sheet's rules, saves and deletions on the values of
@@ -14,6 +15,12 @@
 // CampiMandatoLumo03 and acts on the outcome (reset or close).
 
 namespace mandatolumo03 {
+
+// Publishes the work order's page (nonAprire: do not open it); true when
+// published. The window passes the publication of its area, which fetches the
+// page through the report server's wait window.
+using PubblicaOrdine = std::function<bool(bool nonAprire, const QString& numero, const QString& anno,
+                                          const QString& note, const QString& documentazione)>;
 
 // The window's mode (its tag).
 inline const QString kModoMenu = QString();
@@ -61,8 +68,9 @@ bool verificaColonneMandato(const CampiMandatoLumo03& campi);
 // once, so a retry books under it again; when the answer was lost or its
 // number unreadable the user is told the entry may be booked, and a new try
 // books it again only after the user's yes. Every failure has been shown when
-// it returns unsaved.
-EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi, NumeroRecord& numeroTenuto);
+// it returns unsaved. The page goes through pubblicaOrdineLavoro.
+EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi, NumeroRecord& numeroTenuto,
+                                    const PubblicaOrdine& pubblicaOrdineLavoro);
 
 enum class Cancellazione { Cancellato, NonCancellato, Errore };
 // Deletes the entry in the back office ("ORED") and then its row. Errore:
@@ -75,8 +83,8 @@ Cancellazione eliminaMandato(const QString& operatore, qint32 mandato,
 // the order is not exactly one row of lumo03 or has no opening date.
 QString cartellaOrdineLumo03(qint32 ordine);
 
-// Publishes the order's page again without opening it; an order that is not
-// stored publishes nothing.
-void ripubblicaOrdine(qint32 ordine);
+// Publishes the order's page again without opening it, through
+// pubblicaOrdineLavoro; an order that is not stored publishes nothing.
+void ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro);
 
 } // namespace mandatolumo03

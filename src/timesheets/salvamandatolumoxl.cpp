@@ -1,6 +1,7 @@
 #include "timesheets/salvamandatolumoxl.h"
 
 #include "backoffice/mandatitecnici.h"
+#include "common/chilometraggio.h"
 #include "common/clog.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
@@ -9,9 +10,8 @@
 #include "common/textchecks.h"
 #include "common/valuerecords.h"
 #include "db/mandatilumoxl.h"
+#include "db/masterlists.h"
 #include "db/recordqueries.h"
-#include "forms/fieldwidgets.h"
-#include "lists/lookups.h"
 #include "platform/messagebox.h"
 #include "timesheets/timesheetsupport.h"
 

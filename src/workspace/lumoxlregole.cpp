@@ -5,10 +5,10 @@
 #include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/textchecks.h"
+#include "db/contratti.h"
 #include "db/lumoxldb.h"
-#include "lists/contracts.h"
 #include "platform/messagebox.h"
-#include "workspace/attivitavalori.h"
+#include "workspace/salvaattivita.h"
 
 #include <cmath>
 

@@ -12,8 +12,8 @@
 #include "db/attivitadb.h"
 #include "db/columnlimits.h"
 #include "db/progettiqueries.h"
+#include "orders/mandatochiamata.h"
 #include "platform/messagebox.h"
-#include "timesheets/salvamandato.h"
 
 #include <cmath>
 #include <exception>

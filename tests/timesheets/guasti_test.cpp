@@ -371,7 +371,9 @@ TEST_F(GuastiMandatoLumo03Test, AnEntryIsWholeOrAbsentAndARetryKeepsTheNumberItG
     };
     GuastiTest::prova<Campi, mandatolumo03::EsitoMandato>(
         guasti, campiProgrammatore,
-        [](const Campi& c, NumeroRecord& n) { return mandatolumo03::executeAggiornaMandato(c, n); },
+        [](const Campi& c, NumeroRecord& n) {
+            return mandatolumo03::executeAggiornaMandato(c, n, pubblicaComeLaFinestra);
+        },
         [](const QString& d, const NumeroRecord& n) {
             return count(u"SELECT COUNT(*) FROM mandato_lumo03 WHERE descrizione='"_s + d +
                          u"' OR mandato="_s + QString::number(n.assegnato() ? n.numero() : -1));

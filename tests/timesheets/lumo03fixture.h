@@ -5,11 +5,19 @@
 #include "output/frminet.h"
 #include "reportserver-sim/reportserver.h"
 #include "timesheetsfixture.h"
+#include "workorders/pubblicazioneordine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+
+// The publication the programmer time sheet's window hands its save: the
+// order's page through the report server's wait window.
+inline bool pubblicaComeLaFinestra(bool nonAprire, const QString& numero, const QString& anno,
+                                   const QString& note, const QString& documentazione) {
+    return pubblicaOrdineLavoro(nonAprire, numero, anno, note, documentazione);
+}
 
 // The programmer time sheet's world: the demo database and back office
 // (with the demo's programmer entries from the simulator's seed), the

@@ -30,7 +30,7 @@ CampiMandatoLumo03 campiBase() {
 // One save from a window that keeps no number from an earlier try.
 EsitoMandato salva(const CampiMandatoLumo03& c) {
     NumeroRecord numero;
-    return executeAggiornaMandato(c, numero);
+    return executeAggiornaMandato(c, numero, pubblicaComeLaFinestra);
 }
 
 } // namespace
@@ -221,4 +221,26 @@ TEST_F(SalvaMandatoLumo03Test, TheOrderFolderComesFromItsOpeningYear) {
     EXPECT_EQ(cartellaOrdineLumo03(99999), QString());
     exec(u"UPDATE lumo03 SET dataApertura=NULL WHERE idLumo03=10006"_s);
     EXPECT_EQ(cartellaOrdineLumo03(10006), QString());
+}
+
+// The service publishes through the hook its window hands it, never through
+// a window of its own: the saved entry's order once, not opened, with its
+// opening year; an order with no row publishes nothing.
+TEST_F(SalvaMandatoLumo03Test, TheOrderIsPublishedThroughTheHookItIsGiven) {
+    QStringList published;
+    const PubblicaOrdine hook = [&](bool nonAprire, const QString& numero, const QString& anno,
+                                    const QString& note, const QString& documentazione) {
+        published << (nonAprire ? u"chiuso "_s : u"aperto "_s) + numero + u"/"_s + anno + u"|"_s + note +
+                         u"|"_s + documentazione;
+        return true;
+    };
+    NumeroRecord numero;
+    EXPECT_TRUE(executeAggiornaMandato(campiBase(), numero, hook).salvato);
+    EXPECT_EQ(published, QStringList{u"chiuso 10001/2024||"_s});
+    EXPECT_TRUE(pagesAsked().isEmpty());
+
+    published.clear();
+    ripubblicaOrdine(10005, hook);
+    ripubblicaOrdine(99999, hook);
+    EXPECT_EQ(published, QStringList{u"chiuso 10005/2024||"_s});
 }

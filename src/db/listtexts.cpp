@@ -1,4 +1,4 @@
-#include "lists/listtexts.h"
+#include "db/listtexts.h"
 
 #include "common/error.h"
 #include "platform/hostinfo.h"

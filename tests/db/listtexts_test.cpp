@@ -1,4 +1,4 @@
-#include "lists/listtexts.h"
+#include "db/listtexts.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The kilometre check of the time sheets and the question it may ask.
-#include "forms/fieldwidgets.h"
+#include "common/chilometraggio.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
