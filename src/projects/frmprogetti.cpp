@@ -58,9 +58,6 @@ QString today() {
     return hostInfo().now().date().toString(kDataFormat);
 }
 
-using progetti::halfEven;
-using progetti::wholeOf;
-
 // A stored decimal as a box shows it: no trailing zeros, a point as decimal
 // mark ("250.00" gives 250, "3500.50" gives 3500.5).
 QString plainNumber(const QString& stored) {
@@ -366,7 +363,7 @@ void frmProgetti::carica(const QString& idProgetto) {
         loadComboDitte(cmbDitta, gDitte);
         loadComboTipologieProgetto(cmbTipologiaProgetto, gTipologieProgetto);
     });
-    const qint32 numero = wholeOf(idProgetto);
+    const qint32 numero = wholeNumber(idProgetto, Whole::HalfEven);
     if (numero <= 0) {
         step([this] {
             lblIdProgetto->setText(QString());
@@ -673,7 +670,7 @@ void frmProgetti::salvaProgetto() {
 }
 
 void frmProgetti::executeCancella() {
-    const qint32 numero = wholeOf(lblIdProgetto->text());
+    const qint32 numero = wholeNumber(lblIdProgetto->text(), Whole::HalfEven);
     if (numero < 1)
         return;
     try {
@@ -757,7 +754,7 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
     if (record.isEmpty())
         return;
     const QStringList campi = campiProgettoGestionale(record).value_or(QStringList(19, QString()));
-    const qint32 progetto = wholeOf(campi.at(1));
+    const qint32 progetto = wholeNumber(campi.at(1), Whole::HalfEven);
     if (!(readNumber(campi.at(1)) > 0)) {
         showMessage(QStringLiteral("Il progetto ") + QString::number(progetto) +
                         QStringLiteral(" risulta inesistente."),
@@ -774,8 +771,8 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
         if (!campi.at(12).isEmpty()) {
             conferma.serie = campi.at(12);
             conferma.anno = maskTwoDigits(campi.at(13));
-            conferma.Numero = QString::number(wholeOf(campi.at(14)));
-            conferma.dettaglio = QString::number(wholeOf(campi.at(15)));
+            conferma.Numero = QString::number(wholeNumber(campi.at(14), Whole::HalfEven));
+            conferma.dettaglio = QString::number(wholeNumber(campi.at(15), Whole::HalfEven));
         }
         txtConferma->setText(conferma.getDisplayTestata());
         setControlTag(txtConferma, conferma.getIdTestata());

@@ -18,7 +18,6 @@
 #include "db/recordqueries.h"
 #include "platform/messagebox.h"
 
-#include <cfenv>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -100,10 +99,7 @@ ValoriConfermaProgetto valoriConferma(const QList<RigaRiepilogo>& righe, const C
         const std::optional<double> value = readRegional(text);
         if (!value)
             throw VelmaroError(13, u"Type mismatch"_s);
-        const std::optional<qint32> rounded = roundToInt32(*value);
-        if (!rounded)
-            throw VelmaroError(6, u"Overflow"_s);
-        return *rounded;
+        return static_cast<qint32>(wholeNumber(*value, Whole::HalfEvenOrOverflow));
     };
     ValoriConfermaProgetto v;
     for (const RigaRiepilogo& r : righe) {
@@ -122,11 +118,9 @@ ValoriConfermaProgetto valoriConferma(const QList<RigaRiepilogo>& righe, const C
             v.valoreConfermaALTR = whole(r.prezzo);
         }
     }
-    const std::optional<qint32> valore =
-        roundToInt32(leggiValoreConferma(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio));
-    if (!valore)
-        throw VelmaroError(6, u"Overflow"_s);
-    v.valoreConferma = *valore;
+    v.valoreConferma = static_cast<qint32>(
+        wholeNumber(leggiValoreConferma(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio),
+                    Whole::HalfEvenOrOverflow));
     return v;
 }
 
@@ -147,7 +141,7 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
     if (const std::optional<QString> messaggio = primaRegolaFallita(c))
         return rifiuta(*messaggio, kTitoloAttenzione);
 
-    qint32 numero = kept.assegnato() ? qint32(kept.numero()) : wholeOf(c.numero);
+    qint32 numero = kept.assegnato() ? qint32(kept.numero()) : wholeNumber(c.numero, Whole::HalfEven);
     // Without a number shown or kept, the back office gives one.
     const bool daNumerare = !kept.assegnato() && c.numero.trimmed().isEmpty();
     const ProgettoMemorizzato memorizzato = leggiProgettoMemorizzato(numero);
@@ -290,21 +284,6 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
 }
 
 } // namespace
-
-// The number rounded to the nearest whole number, halves to the even one.
-double halfEven(double value) {
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(value);
-    std::fesetround(mode);
-    return r;
-}
-
-// The whole number a text stands for (its leading number, rounded); 0 when
-// it is none or too large.
-qint32 wholeOf(const QString& text) {
-    return roundToInt32(readNumber(text)).value_or(0);
-}
 
 bool verificaCampiProgetto(const CampiProgetto& campi) {
     if (const std::optional<QString> messaggio = primaRegolaFallita(campi)) {

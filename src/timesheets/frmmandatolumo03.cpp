@@ -39,7 +39,7 @@ const QString kNonDematerializzato = u"NON_DEMATERIALIZZATO"_s;
 
 // The whole-number value of a box's number.
 qint32 valoreIntero(const QString& testo) {
-    return interoLungo(readNumber(testo));
+    return wholeNumber(testo, Whole::HalfEvenOrOverflow);
 }
 
 QString testoNumero(const Field& f) {
@@ -360,7 +360,7 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
             return;
         const double percorsi = fine.toDouble() - inizio.toDouble();
         if (percorsi > 0)
-            txtKMPercorsi->setText(QString::number(interoLungo(percorsi)));
+            txtKMPercorsi->setText(QString::number(wholeNumber(percorsi, Whole::HalfEvenOrOverflow)));
     });
     step([&] {
         const Field mezzo = campo("mezzo");

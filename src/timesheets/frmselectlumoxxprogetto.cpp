@@ -32,8 +32,8 @@ QString oggi(const QString& formato) {
 } // namespace
 
 double getOreMandatiAttivita(const QString& idProgetto, const QString& idAttivita) {
-    return oreMandatiAttivita(QString::number(interoLungo(readNumber(idProgetto))),
-                              QString::number(interoLungo(readNumber(idAttivita))));
+    return oreMandatiAttivita(QString::number(wholeNumber(idProgetto, Whole::HalfEvenOrOverflow)),
+                              QString::number(wholeNumber(idAttivita, Whole::HalfEvenOrOverflow)));
 }
 
 frmSelectLumoXXProgetto::frmSelectLumoXXProgetto(QWidget* parent)
@@ -211,7 +211,8 @@ void frmSelectLumoXXProgetto::annullaAttivita() {
     logLine(u"NUOVA PROCEDURA Annullo l'attivita"_s);
     // The workspace asks, refuses an activity with time sheets, deletes it
     // and tells the back office.
-    entryDisplayAttivita.open(interoLungo(readNumber(m_progetto)), interoLungo(readNumber(m_numero)));
+    entryDisplayAttivita.open(wholeNumber(m_progetto, Whole::HalfEvenOrOverflow),
+                              wholeNumber(m_numero, Whole::HalfEvenOrOverflow));
     entryCancellaAttivita.open(u"DEL"_s, true);
     ricaricaAttivita();
     logLine(u"NUOVA PROCEDURA Attivita ANNULLATA"_s);

@@ -104,7 +104,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         if (!verifyFieldsMandato(c) || !verificaColonneMandato(c))
             return {};
         const qint32 ordine = *ordineIntero(c.idLumo03);
-        const qint32 typed = interoLungo(readNumber(c.mandato));
+        const qint32 typed = wholeNumber(c.mandato, Whole::HalfEvenOrOverflow);
         // No typed number: a new entry, unless an earlier try already got
         // its number from the back office; it is booked under that one.
         const bool nuovo = typed < 1;

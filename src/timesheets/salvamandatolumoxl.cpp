@@ -97,7 +97,8 @@ SommeInterventiLumoXL leggiAltriInterventi(const CampiIntervento& c) {
     const std::optional<qint32> richiesta = numeroRichiesta(c.idLumoXL);
     if (!richiesta)
         return {};
-    const qint32 escluso = c.progressivo.trimmed().isEmpty() ? -1 : interoLungo(readNumber(c.progressivo));
+    const qint32 escluso =
+        c.progressivo.trimmed().isEmpty() ? -1 : wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow);
     return sommeAltriInterventiLumoXL(*richiesta, escluso);
 }
 
@@ -267,7 +268,7 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
             }
             numero = static_cast<qint32>(*dato);
         } else {
-            numero = interoLungo(readNumber(c.progressivo));
+            numero = wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow);
         }
 
         // The totals go to the back office and into the request: summed

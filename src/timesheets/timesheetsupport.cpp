@@ -6,7 +6,6 @@
 #include <QDate>
 
 #include <cmath>
-#include <limits>
 
 namespace timesheets {
 
@@ -45,14 +44,6 @@ QString maschera(double value, int intDigits, int decimals) {
     if (decimals > 0)
         text += hostInfo().decimalSeparator() + fraction;
     return negative && std::fabs(value) >= 0.5 * std::pow(10.0, -decimals) ? QLatin1Char('-') + text : text;
-}
-
-qint32 interoLungo(double value) {
-    const double rounded = std::nearbyint(value);
-    if (!std::isfinite(rounded) || rounded > std::numeric_limits<qint32>::max() ||
-        rounded < std::numeric_limits<qint32>::min())
-        throw VelmaroError(6, QStringLiteral("Overflow"));
-    return static_cast<qint32>(rounded);
 }
 
 QString ddmmyyDaData(const QString& data) {

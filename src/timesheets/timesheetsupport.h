@@ -63,10 +63,6 @@ template <class Window> std::function<void()> protetto(Window* window, void (Win
 // and "000000000.00" masks (2.5 with a comma gives "02,50").
 QString maschera(double value, int intDigits, int decimals);
 
-// The value as a 32-bit whole number, rounded half to even; VelmaroError 6
-// "Overflow" when it does not fit.
-qint32 interoLungo(double value);
-
 // A date as the workstation writes it (its short-date pattern, an optional
 // time after a blank) turned into ddmmyy; "" when it is not one.
 QString ddmmyyDaData(const QString& data);

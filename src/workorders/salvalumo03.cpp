@@ -230,7 +230,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     }
 
     try {
-        RecordSet rs = selectProgetto(wholeValue(c.idProgetto));
+        RecordSet rs = selectProgetto(wholeNumber(c.idProgetto, Whole::Cut));
         if (rs.recordCount() == 0)
             return;
         rs.moveFirst();
@@ -246,8 +246,8 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     const QString chiave = v.chiaveOrdine;
     const bool nuovo = chiave.isEmpty();
     o.inserire = nuovo || chiave.startsWith(QLatin1Char('R'));
-    o.progetto = QString::number(wholeValue(c.idProgetto));
-    o.ordine = nuovo ? QString() : QString::number(wholeValue(chiave.mid(1)));
+    o.progetto = QString::number(wholeNumber(c.idProgetto, Whole::Cut));
+    o.ordine = nuovo ? QString() : QString::number(wholeNumber(chiave.mid(1), Whole::Cut));
     o.note = trimSpaces(c.note);
     o.descrizione = trimSpaces(c.descrizione);
     o.dataApertura = data(v.dataApertura);
@@ -354,8 +354,8 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
     try {
         if (readNumber(c.numero) < 1 || readNumber(c.chiaveOrdine.mid(1)) < 1)
             return esito;
-        const qint32 progetto = wholeValue(c.idProgetto);
-        const qint32 ordine = wholeValue(c.numero);
+        const qint32 progetto = wholeNumber(c.idProgetto, Whole::Cut);
+        const qint32 ordine = wholeNumber(c.numero, Whole::Cut);
         if (!c.programmatore) {
             mostraErrore(senzaProgrammatore());
             esito.messaggio = senzaProgrammatore().description();

@@ -32,11 +32,6 @@ void attenzione(const QString& text) {
     showMessage(text, kTitoloAttenzione, MsgIcon::Information);
 }
 
-// The numeric value of a box as whole-number text ("" gives "0").
-QString numeroIntero(const QString& text) {
-    return QString::number(static_cast<qint64>(readNumber(text)));
-}
-
 // The value with at least intDigits digits before the point and two after it
 // ("00.00" and "000000000.00" masks).
 QString mask(double value, int intDigits) {
@@ -218,8 +213,8 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
             }
         }
 
-        e.progetto = numeroIntero(c.idProgetto);
-        e.attivita = numeroIntero(c.idAttivita);
+        e.progetto = QString::number(wholeNumber(c.idProgetto, Whole::CutUnlimited));
+        e.attivita = QString::number(wholeNumber(c.idAttivita, Whole::CutUnlimited));
         logLine((hl ? QStringLiteral("Aggiorno Attività HotLine Progetto=")
                     : QStringLiteral("Aggiorno Attività Progetto=")) +
                     e.progetto + QStringLiteral(" Attivita=") + e.attivita,
