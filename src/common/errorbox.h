@@ -26,3 +26,10 @@ QString mostraErrore(const VelmaroError& e, const QString& extra = {});
 // Any other failure as error -1 with its what() (a VelmaroError seen as a
 // std::exception keeps its number).
 QString mostraErrore(const std::exception& e, const QString& extra = {});
+
+// The information box of a notice or of a check the user's input failed:
+// title "ATTENZIONE", information icon, OK.
+void mostraAttenzione(const QString& text);
+// The same box for a check that refuses: gives false, so a check can end
+// with "return rifiuta(...)".
+bool rifiuta(const QString& text);

@@ -48,15 +48,9 @@
 
 namespace {
 
-const QString kDataFormat = QStringLiteral("ddMMyy");
-
 // The states of a project, the code in the first character.
 const QStringList kStati{QStringLiteral("A Aperto"), QStringLiteral("C Chiuso"),
                          QStringLiteral("F Chiuso da Fatturare"), QStringLiteral("P In Prova")};
-
-QString today() {
-    return hostInfo().now().date().toString(kDataFormat);
-}
 
 // A stored decimal as a box shows it: no trailing zeros, a point as decimal
 // mark ("250.00" gives 250, "3500.50" gives 3500.5).
@@ -75,8 +69,7 @@ QString plainNumber(const QString& stored) {
 QString dateText(const Field& f) {
     if (f.isNull())
         return QString();
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(kDataFormat) : QString();
+    return ggmmaa(f.toDate());
 }
 
 QString errorText(const VelmaroError& e) {
@@ -488,8 +481,8 @@ void frmProgetti::pulisciProgetto() {
          {txtBudget, txtDataConsegna, txtDataAccettazione, txtDescrizione, txtPriorita, txtReferente})
         box->setText(QString());
     txtNote->setPlainText(QString());
-    txtDataRichiesta->setText(today());
-    txtDataStato->setText(today());
+    txtDataRichiesta->setText(oggiGGMMAA());
+    txtDataStato->setText(oggiGGMMAA());
     m_dataRichiestaAssente = false;
     for (QComboBox* combo : {cmbCommerciali, cmbGestori, cmbDitta})
         selectComboEntry(combo, -1);
@@ -675,11 +668,10 @@ void frmProgetti::executeCancella() {
         return;
     try {
         if (contaAttivitaProgetto(numero) > 0) {
-            showMessage(QStringLiteral("Al progetto sono associate una o più attività.\r\n"
-                                       "Per effettuare la cancellazione del progetto\r\n"
-                                       "è necessario rimuovere tutte le attivita ad esso \r\n"
-                                       "collegate."),
-                        kTitoloAttenzione, MsgIcon::Information);
+            mostraAttenzione(QStringLiteral("Al progetto sono associate una o più attività.\r\n"
+                                            "Per effettuare la cancellazione del progetto\r\n"
+                                            "è necessario rimuovere tutte le attivita ad esso \r\n"
+                                            "collegate."));
             return;
         }
         if (showMessage(QStringLiteral("Confermi cancellazione progetto selezionato?"), kTitoloAttenzione,
@@ -691,7 +683,7 @@ void frmProgetti::executeCancella() {
         return;
     }
     pulisciProgetto();
-    showMessage(QStringLiteral("Cancella il progetto da LUMO80"), kTitoloAttenzione, MsgIcon::Information);
+    mostraAttenzione(QStringLiteral("Cancella il progetto da LUMO80"));
 }
 
 // --- Confirmation link ---

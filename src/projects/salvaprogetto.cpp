@@ -48,11 +48,6 @@ EsitoSalvataggio inatteso(const VelmaroError& e) {
     return EsitoSalvataggio::fallito(errorText(e));
 }
 
-EsitoSalvataggio rifiuta(const QString& testo, const QString& titolo) {
-    showMessage(testo, titolo, MsgIcon::Information);
-    return EsitoSalvataggio::rifiutato(testo);
-}
-
 // The message of the first check that fails; none when the window may be
 // saved.
 std::optional<QString> primaRegolaFallita(const CampiProgetto& c) {
@@ -138,8 +133,10 @@ bool confermaCollegata(const CConferma& conferma) {
 // The steps of a save, from the checks to the database; exceptions before the
 // booking reach salvaProgetto's trap.
 EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
-    if (const std::optional<QString> messaggio = primaRegolaFallita(c))
-        return rifiuta(*messaggio, kTitoloAttenzione);
+    if (const std::optional<QString> messaggio = primaRegolaFallita(c)) {
+        mostraAttenzione(*messaggio);
+        return EsitoSalvataggio::rifiutato(*messaggio);
+    }
 
     qint32 numero = kept.assegnato() ? qint32(kept.numero()) : wholeNumber(c.numero, Whole::HalfEven);
     // Without a number shown or kept, the back office gives one.
@@ -151,9 +148,11 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
 
     // One project of type D per company, also when a stored project becomes one.
     if (tipo == u"D"_s && (nuovo || memorizzato.tipologia != u"D"_s || memorizzato.ditta != ditta) &&
-        esisteProgettoDittaTipoD(ditta))
-        return rifiuta(u"Per la ditta "_s + ditta + u" esiste già un progetto ATTIVITA VARIE."_s,
-                       kTitoloVelmaro);
+        esisteProgettoDittaTipoD(ditta)) {
+        const QString testo = u"Per la ditta "_s + ditta + u" esiste già un progetto ATTIVITA VARIE."_s;
+        showMessage(testo, kTitoloVelmaro, MsgIcon::Information);
+        return EsitoSalvataggio::rifiutato(testo);
+    }
 
     const QString note = c.note.trimmed();
     const QString descrizione = c.descrizione.trimmed();
@@ -181,11 +180,15 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
                              {u"Referente"_s, tabella, u"referente"_s, referente},
                              {u"Priorità"_s, tabella, u"priorita"_s, priorita},
                              {u"Conferma"_s, tabella, u"confermaSerie"_s, conferma.serie},
-                             {u"Conferma"_s, tabella, u"confermaAnno"_s, conferma.anno}}))
-        return rifiuta(*messaggio, kTitoloAttenzione);
+                             {u"Conferma"_s, tabella, u"confermaAnno"_s, conferma.anno}})) {
+        mostraAttenzione(*messaggio);
+        return EsitoSalvataggio::rifiutato(*messaggio);
+    }
     if (const std::optional<QString> messaggio = verificaRecordTrasferimento(
-            {{u"Referente"_s, referente}, {u"Priorità"_s, priorita}, {u"Descrizione"_s, descrizione}}))
-        return rifiuta(*messaggio, kTitoloAttenzione);
+            {{u"Referente"_s, referente}, {u"Priorità"_s, priorita}, {u"Descrizione"_s, descrizione}})) {
+        mostraAttenzione(*messaggio);
+        return EsitoSalvataggio::rifiutato(*messaggio);
+    }
 
     if (daNumerare) {
         bool irraggiungibile = false;
@@ -287,7 +290,7 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
 
 bool verificaCampiProgetto(const CampiProgetto& campi) {
     if (const std::optional<QString> messaggio = primaRegolaFallita(campi)) {
-        showMessage(*messaggio, kTitoloAttenzione, MsgIcon::Information);
+        mostraAttenzione(*messaggio);
         return false;
     }
     return true;

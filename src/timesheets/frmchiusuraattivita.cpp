@@ -1,5 +1,6 @@
 #include "timesheets/frmchiusuraattivita.h"
 
+#include "common/errorbox.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "forms/fieldwidgets.h"

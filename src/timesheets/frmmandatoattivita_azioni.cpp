@@ -133,7 +133,7 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     rs.moveFirst();
     auto campo = [&rs](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
 
-    step([&] { txtDataMandato->setText(campo("data").toDate().toString(u"ddMMyy"_s)); });
+    step([&] { txtDataMandato->setText(ggmmaa(campo("data").toDate())); });
     step([&] { showLongText(txtDescrizione, richiesto(campo("descrizione"))); });
     step([&] { showLongText(txtNote, richiesto(campo("note"))); });
     step([&] { txtKMFinali->setText(numberWrittenBack(richiesto(campo("kmFinali")))); });
@@ -205,7 +205,7 @@ void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
     m_numero.libera();
     // Shown only beside a hot-line entry's duration.
     lblCronoHL->hide();
-    step([&] { txtDataMandato->setText(hostInfo().now().date().toString(u"ddMMyy"_s)); });
+    step([&] { txtDataMandato->setText(oggiGGMMAA()); });
     step([&] {
         clearLongText(txtDescrizione);
         txtKMFinali->clear();

@@ -332,7 +332,7 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
     step([&] {
         const Field data = campo("data");
         if (!data.isNull())
-            txtDataMandato->setText(data.toDate().toString(u"ddMMyy"_s));
+            txtDataMandato->setText(ggmmaa(data.toDate()));
     });
     step([&] {
         const Field d = campo("descrizione");
@@ -389,7 +389,7 @@ void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
     m_numero.libera();
     step([&] {
         if (txtDataMandato->text().trimmed().isEmpty())
-            txtDataMandato->setText(hostInfo().now().date().toString(u"ddMMyy"_s));
+            txtDataMandato->setText(oggiGGMMAA());
     });
     step([&] {
         for (QPlainTextEdit* box : {txtDescrizione, txtNote})

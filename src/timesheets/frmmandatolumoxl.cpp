@@ -483,7 +483,7 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
             const Field ore = campo("ore");
             txtOre->setText(ore.isNull() ? QString() : formattaOreDecimali(ore.toString()));
         });
-        step([&] { txtDataMandato->setText(campo("data").toDate().toString(u"ddMMyy"_s)); });
+        step([&] { txtDataMandato->setText(ggmmaa(campo("data").toDate())); });
         step([&] { showLongText(txtDescrizione, richiesto(campo("descrizione"))); });
         step([&] { txtKMFinali->setText(numero("kmFinali")); });
         step([&] { txtKMIniziali->setText(numero("kmIniziali")); });

@@ -1,6 +1,7 @@
 #include "timesheets/frmselectlumoxxprogetto.h"
 
 #include "common/errorlog.h"
+#include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/mandatiattivita.h"
@@ -224,7 +225,7 @@ void frmSelectLumoXXProgetto::cambiaStatoLumoXL() {
         logLine(u"NUOVA PROCEDURA Chiudo il LUMOXL"_s);
     else if (stato == u"Chiuso"_s)
         logLine(u"NUOVA PROCEDURA Apro il LUMOXL"_s);
-    entryChiusuraAttivita.open(stato, oggi(u"ddMMyy"_s), m_numero, m_progetto, kTipoRichieste);
+    entryChiusuraAttivita.open(stato, oggiGGMMAA(), m_numero, m_progetto, kTipoRichieste);
     step([&] { loadLVLumoXLProgetto(lstLumoXX, m_progetto); });
     if (stato == u"Aperto"_s)
         logLine(u"NUOVA PROCEDURA LUMOXL APERTO"_s);

@@ -3,6 +3,7 @@
 #include "backoffice/attivita.h"
 #include "backoffice/mandaticonsulenti.h"
 #include "backoffice/numerazione.h"
+#include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
@@ -31,11 +32,6 @@ const QString kOperatoreMancante = u"Selezionare l'operatore."_s;
 const QString kDescrizioneMancante = u"Specificare una descrizione per il Mandato."_s;
 const QString kDurataContratto = u"Specificata durata ore contratto non valida (hh:mm)."_s;
 const QString kDurataGaranzia = u"Specificata durata ore garanzia non valida (hh:mm)."_s;
-
-bool rifiuta(const QString& text) {
-    mostraAttenzione(text);
-    return false;
-}
 
 // A hot-line activity: exactly one row, flagged "X".
 bool isAttivitaHotLine(qint64 idProgetto, const QString& idAttivita) {

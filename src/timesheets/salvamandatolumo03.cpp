@@ -1,6 +1,7 @@
 #include "timesheets/salvamandatolumo03.h"
 
 #include "backoffice/mandatitecnici.h"
+#include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
@@ -26,11 +27,6 @@ namespace {
 const QString kCrLf = u"\r\n"_s;
 const QString kGiaInviato =
     u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
-
-bool rifiuta(const QString& text) {
-    mostraAttenzione(text);
-    return false;
-}
 
 QString oreDecimali(const QString& testo) {
     const QString t = testo.trimmed();

@@ -2,6 +2,7 @@
 
 #include "backoffice/mandatitecnici.h"
 #include "common/clog.h"
+#include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
@@ -25,11 +26,6 @@ namespace mandatolumoxl {
 namespace {
 
 const QString kCrLf = u"\r\n"_s;
-
-bool rifiuta(const QString& text) {
-    mostraAttenzione(text);
-    return false;
-}
 
 qint64 centesimi(double value) {
     return std::llround(value * 100);

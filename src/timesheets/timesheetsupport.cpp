@@ -1,5 +1,7 @@
 #include "timesheets/timesheetsupport.h"
 
+#include "common/errorbox.h"
+#include "common/fieldtext.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
 
@@ -12,10 +14,6 @@ namespace timesheets {
 const QString kCancellatoNelGestionale =
     QStringLiteral("Il mandato è già stato cancellato nel gestionale: il database non è stato modificato.\r\n"
                    "Ripetere la cancellazione per completarla.");
-
-void mostraAttenzione(const QString& text) {
-    showMessage(text, kTitoloAttenzione, MsgIcon::Information);
-}
 
 bool colonneAmmesse(const QList<ValoreColonna>& valori) {
     if (const std::optional<QString> messaggio = verificaColonne(valori)) {
@@ -53,7 +51,7 @@ QString ddmmyyDaData(const QString& data) {
     QDate d = QDate::fromString(day, hostInfo().shortDatePattern());
     if (!d.isValid())
         d = QDate::fromString(day, QStringLiteral("d/M/yyyy"));
-    return d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QString();
+    return ggmmaa(d);
 }
 
 } // namespace timesheets

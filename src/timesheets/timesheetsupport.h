@@ -16,9 +16,6 @@
 
 namespace timesheets {
 
-// An information message titled "ATTENZIONE".
-void mostraAttenzione(const QString& text);
-
 // Every text of a save against what its column can store: the message of the
 // first that does not fit (title "ATTENZIONE") and false, before anything is
 // booked or written.

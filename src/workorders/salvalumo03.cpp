@@ -205,7 +205,7 @@ bool testiAmmessi(const CampiLumo03& c, const Ordine& o, EsitoLumo03& esito) {
             {{u"Referente"_s, c.referente}, {u"Descrizione Richiesta"_s, o.descrizione.left(360)}});
     if (!problema)
         return true;
-    showMessage(*problema, kTitoloAttenzione, MsgIcon::Information);
+    mostraAttenzione(*problema);
     static_cast<EsitoSalvataggio&>(esito) = EsitoSalvataggio::rifiutato(*problema);
     return false;
 }
@@ -333,7 +333,7 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
         QString inviata = esito.testoDocumentazioneODL;
         inviaDocumentazioneODL(o.progetto, o.ordine, inviata);
         if (o.inserire)
-            showMessage(u"CREATO LUMO03 "_s + o.ordine, kTitoloAttenzione, MsgIcon::Information);
+            mostraAttenzione(u"CREATO LUMO03 "_s + o.ordine);
         const bool pubblicato = vicini.pubblicaOrdineLavoro(true, o.ordine, o.dataApertura.mid(6, 4), o.note,
                                                             esito.testoDocumentazioneODL);
         if (o.stato == u"C"_s || o.stato == u"X"_s)
@@ -367,11 +367,11 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         // empty box takes today.
         QString dataChiusura = c.dataChiusura;
         if (dataChiusura.isEmpty()) {
-            dataChiusura = hostInfo().now().date().toString(u"ddMMyy"_s);
+            dataChiusura = oggiGGMMAA();
             esito.dataChiusura = dataChiusura;
         } else if (!verificaData(dataChiusura)) {
             esito.messaggio = u"Data Chiusura non valida."_s;
-            showMessage(esito.messaggio, kTitoloAttenzione, MsgIcon::Information);
+            mostraAttenzione(esito.messaggio);
             return esito;
         }
 

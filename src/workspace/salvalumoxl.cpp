@@ -141,7 +141,7 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
         if (!fuori)
             fuori = verificaRecordLumoXL(v);
         if (fuori) {
-            showMessage(*fuori, kTitoloAttenzione, MsgIcon::Information);
+            mostraAttenzione(*fuori);
             return EsitoSalvataggio::rifiutato(*fuori);
         }
 
@@ -215,7 +215,7 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
             return {EsitoSalvataggio::Stato::Fallito, v.idLumoXL, mostraErrore(e, kGiaInviata)};
         }
         if (nuova)
-            showMessage(u"CREATO LUMOXL "_s + v.idLumoXL, kTitoloAttenzione, MsgIcon::Information);
+            mostraAttenzione(u"CREATO LUMOXL "_s + v.idLumoXL);
         return EsitoSalvataggio::fatto(v.idLumoXL);
     } catch (const VelmaroError& e) {
         return EsitoSalvataggio::fallito(mostraErrore(e));
