@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
+#include <utility>
 
 // The server's error for a lock held by another connection longer than the
 // statement time-out.
@@ -33,3 +35,20 @@ void mostraAttenzione(const QString& text);
 // The same box for a check that refuses: gives false, so a check can end
 // with "return rifiuta(...)".
 bool rifiuta(const QString& text);
+
+// Runs a handler's work, showing an unexpected failure (mostraErrore)
+// instead of letting it leave the handler.
+template <class Work> void eseguiProtetto(Work&& work) {
+    try {
+        std::forward<Work>(work)();
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+}
+
+// A window's handler run through eseguiProtetto.
+template <class Window> std::function<void()> protetto(Window* window, void (Window::*handler)()) {
+    return [window, handler] { eseguiProtetto([&] { (window->*handler)(); }); };
+}

@@ -424,7 +424,7 @@ bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& pa
                                                                const QString& parDataMandato,
                                                                const QString& parNewStato) {
     bool salvato = false;
-    try {
+    eseguiProtetto([&] {
         preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita);
         txtDataMandato->setText(parDataMandato);
         if (parNewStato == u"C"_s)
@@ -446,11 +446,7 @@ bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& pa
         txtOrePerse->setText(maschera(0, 2, 2));
         m_modo = mandatoattivita::kModoExtAtt;
         salvato = executeAggiornaMandato();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
     return salvato;
 }
 

@@ -233,17 +233,13 @@ void frmMandatoLumo03::blocca(bool ancheCancella) {
 }
 
 void frmMandatoLumo03::execute() {
-    try {
+    eseguiProtetto([&] {
         preparazioneComune();
         disabilitaCampiMandatoLumo03();
         step([&] { showShiftBarOn800x600(); });
         m_modo = ml::kModoMenu;
         exec();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
 }
 
 void frmMandatoLumo03::executeInserimentoMandatoExt(const QString& parIdLumo03,

@@ -320,20 +320,16 @@ void frmMandatoLumoXL::preparazioneComune() {
 }
 
 void frmMandatoLumoXL::execute() {
-    try {
+    eseguiProtetto([&] {
         preparazioneComune();
         m_modo = mx::kModoMenu;
         exec();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
 }
 
 void frmMandatoLumoXL::executeInserimentoMandatoExt(const QString& parIdTecnico,
                                                     const QString& parIdMandato) {
-    try {
+    eseguiProtetto([&] {
         preparazioneComune();
         txtIdLumoXL->setText(parIdMandato);
         validateIdLumoXlInserito();
@@ -343,11 +339,7 @@ void frmMandatoLumoXL::executeInserimentoMandatoExt(const QString& parIdTecnico,
             w->setEnabled(false);
         m_modo = mx::kModoExt;
         exec();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
 }
 
 bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto*/, const QString& parLumoXL,

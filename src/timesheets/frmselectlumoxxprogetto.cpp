@@ -112,13 +112,7 @@ bool frmSelectLumoXXProgetto::eventFilter(QObject* watched, QEvent* event) {
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
             step([&] { lstLumoXX_MouseDown(at); });
         } else if (event->type() == QEvent::MouseButtonDblClick) {
-            try {
-                lstLumoXX_DblClick();
-            } catch (const VelmaroError& e) {
-                mostraErrore(e);
-            } catch (const std::exception& e) {
-                mostraErrore(e);
-            }
+            eseguiProtetto([&] { lstLumoXX_DblClick(); });
             return true;
         }
     }

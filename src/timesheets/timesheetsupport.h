@@ -41,20 +41,6 @@ class CancellazioniInSospeso {
 // The line after a database failure of a deletion the back office has made.
 extern const QString kCancellatoNelGestionale;
 
-// A window's handler that shows an unexpected failure instead of letting it
-// leave the handler.
-template <class Window> std::function<void()> protetto(Window* window, void (Window::*handler)()) {
-    return [window, handler] {
-        try {
-            (window->*handler)();
-        } catch (const VelmaroError& e) {
-            mostraErrore(e);
-        } catch (const std::exception& e) {
-            mostraErrore(e);
-        }
-    };
-}
-
 // The number with at least intDigits whole digits and exactly decimals
 // decimals, the workstation's decimal separator between them: the "00.00"
 // and "000000000.00" masks (2.5 with a comma gives "02,50").

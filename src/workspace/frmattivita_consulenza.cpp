@@ -421,7 +421,7 @@ void frmAttivita::lstTitoloAttivita_Click() {
             txtDescrizioneAttivita->setText(titolo);
             qint32 trovata = 0;
             bool letto = false;
-            try {
+            eseguiProtetto([&] {
                 RecordSet rs =
                     findAttivitaByDescrizione(wholeNumber(txtIdprogetto->text(), Whole::Cut), titolo);
                 if (rs.recordCount() > 0) {
@@ -430,11 +430,7 @@ void frmAttivita::lstTitoloAttivita_Click() {
                 }
                 rs.close();
                 letto = true;
-            } catch (const VelmaroError& e) {
-                mostraErrore(e);
-            } catch (const std::exception& e) {
-                mostraErrore(e);
-            }
+            });
             if (letto && trovata > 0) {
                 txtIdattivita->setText(QString::number(trovata));
                 displayAttivita(wholeNumber(txtIdprogetto->text(), Whole::Cut), trovata);
