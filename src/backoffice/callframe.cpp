@@ -13,9 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 namespace {
@@ -331,16 +329,4 @@ bool isCode(const QString& text, int maxLength) {
 bool isPlainFileName(const QString& text) {
     static const QRegularExpression re = wholePattern(QStringLiteral("[A-Za-z0-9_-][A-Za-z0-9_.-]*"));
     return matchesWhole(re, text);
-}
-
-std::optional<qint32> roundToInt32(double value) {
-    if (!std::isfinite(value))
-        return std::nullopt;
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(value);
-    std::fesetround(mode);
-    if (r < std::numeric_limits<qint32>::min() || r > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return static_cast<qint32>(r);
 }

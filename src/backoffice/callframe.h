@@ -159,6 +159,3 @@ QString testoScedulo(const QString& program, const QString& function, const QStr
 bool isCode(const QString& text, int maxLength);
 // A transfer-file name: letters, digits, "_", "-", "." and not starting with ".".
 bool isPlainFileName(const QString& text);
-
-// Rounded to the nearest 32-bit integer (halves to even); none when out of range.
-std::optional<qint32> roundToInt32(double value);

@@ -5,6 +5,7 @@
 #include "backoffice/csocket.h"
 #include "common/error.h"
 #include "common/messagetitles.h"
+#include "common/numbers.h"
 #include "common/session.h"
 #include "db/backofficequeries.h"
 #include "platform/busycursor.h"
@@ -57,10 +58,13 @@ std::optional<QString> numeroRecord(const QString& campo) {
     const auto n = readRegional(campo);
     if (!n)
         return std::nullopt;
-    const auto intero = roundToInt32(*n);
-    if (!intero)
+    // Beyond 32 bits there is no record number: the rounded number then does
+    // not come back whole.
+    const double rounded = halfEven(*n);
+    const qint64 intero = wholeNumber(rounded, Whole::HalfEven);
+    if (intero != rounded)
         return std::nullopt;
-    return QString::number(*intero);
+    return QString::number(intero);
 }
 
 struct Aggiornamento {

@@ -26,3 +26,12 @@ QString mostraErrore(const std::exception& e, const QString& extra) {
         return mostraErrore(*ve, extra);
     return mostraErrore(VelmaroError(-1, QString::fromLocal8Bit(e.what())), extra);
 }
+
+void mostraAttenzione(const QString& text) {
+    showMessage(text, kTitoloAttenzione, MsgIcon::Information);
+}
+
+bool rifiuta(const QString& text) {
+    mostraAttenzione(text);
+    return false;
+}

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
+#include <utility>
 
 // The server's error for a lock held by another connection longer than the
 // statement time-out.
@@ -26,3 +28,27 @@ QString mostraErrore(const VelmaroError& e, const QString& extra = {});
 // Any other failure as error -1 with its what() (a VelmaroError seen as a
 // std::exception keeps its number).
 QString mostraErrore(const std::exception& e, const QString& extra = {});
+
+// The information box of a notice or of a check the user's input failed:
+// title "ATTENZIONE", information icon, OK.
+void mostraAttenzione(const QString& text);
+// The same box for a check that refuses: gives false, so a check can end
+// with "return rifiuta(...)".
+bool rifiuta(const QString& text);
+
+// Runs a handler's work, showing an unexpected failure (mostraErrore)
+// instead of letting it leave the handler.
+template <class Work> void eseguiProtetto(Work&& work) {
+    try {
+        std::forward<Work>(work)();
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+}
+
+// A window's handler run through eseguiProtetto.
+template <class Window> std::function<void()> protetto(Window* window, void (Window::*handler)()) {
+    return [window, handler] { eseguiProtetto([&] { (window->*handler)(); }); };
+}

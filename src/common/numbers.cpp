@@ -1,11 +1,14 @@
 #include "common/numbers.h"
 
+#include "common/error.h"
 #include "platform/hostinfo.h"
 
 #include <QLocale>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
+#include <limits>
 
 double readNumber(const QString& text) {
     QString digits;
@@ -35,15 +38,38 @@ double readNumber(const QString& text) {
     return ok ? value : 0.0;
 }
 
-qint32 wholeValue(const QString& text) {
-    const double v = readNumber(text);
-    if (v > 2147483647.0 || v < -2147483648.0)
-        return 0;
-    return static_cast<qint32>(v);
+double halfEven(double value) {
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(value);
+    std::fesetround(mode);
+    return r;
 }
 
-QString wholeText(const QString& text) {
-    return QString::number(static_cast<qint64>(readNumber(text)));
+qint64 wholeNumber(double value, Whole how) {
+    constexpr double kMin32 = std::numeric_limits<qint32>::min();
+    constexpr double kMax32 = std::numeric_limits<qint32>::max();
+    switch (how) {
+    case Whole::Cut:
+        return !std::isfinite(value) || value > kMax32 || value < kMin32 ? 0 : static_cast<qint32>(value);
+    case Whole::CutUnlimited:
+        // Beyond 64 bits nothing sensible is left to hand on.
+        return std::isfinite(value) && std::fabs(value) < 9.2e18 ? static_cast<qint64>(value) : 0;
+    case Whole::HalfEven:
+    case Whole::HalfEvenOrOverflow: {
+        const double rounded = halfEven(value);
+        if (std::isfinite(rounded) && rounded <= kMax32 && rounded >= kMin32)
+            return static_cast<qint32>(rounded);
+        if (how == Whole::HalfEvenOrOverflow)
+            throw VelmaroError(6, QStringLiteral("Overflow"));
+        return 0;
+    }
+    }
+    return 0;
+}
+
+qint64 wholeNumber(const QString& text, Whole how) {
+    return wholeNumber(readNumber(text), how);
 }
 
 QString numberWrittenBack(const QString& text) {

@@ -11,12 +11,28 @@ double readNumber(const QString& text);
 // The text read as a number (readNumber) and written back without leading
 // zeros: "00123" gives "123", "" gives "0".
 QString numberWrittenBack(const QString& text);
-// The text read as a number (readNumber) cut to a whole number: "12.9" gives
-// 12; 0 when that does not fit 32 bits.
-qint32 wholeValue(const QString& text);
-// The same as text, without the 32-bit limit ("" and text that is no number
-// give "0").
-QString wholeText(const QString& text);
+// The number rounded to the nearest whole number, halves to the even one
+// (2.5 gives 2, 3.5 gives 4), whatever the floating-point rounding mode.
+double halfEven(double value);
+
+// How a number becomes whole, and what a number that does not fit gives.
+enum class Whole {
+    // Cut towards zero ("12.9" gives 12); 0 when the number itself lies
+    // beyond 32 bits.
+    Cut,
+    // Cut towards zero with no 32-bit limit (ids handed on as text).
+    CutUnlimited,
+    // Rounded half to even ("2.5" gives 2); 0 when that lies beyond 32 bits.
+    HalfEven,
+    // Rounded half to even; VelmaroError 6 "Overflow" when that lies beyond
+    // 32 bits.
+    HalfEvenOrOverflow,
+};
+// The whole number a text stands for: the text read as a number
+// (readNumber) made whole the way `how` names; text that is no number gives 0.
+qint64 wholeNumber(const QString& text, Whole how);
+// The same for a number already read.
+qint64 wholeNumber(double value, Whole how);
 // The number rounded to a whole number and written with at least two digits
 // (the "00" mask): 5 gives 05, 123 gives 123.
 QString formatTwoDigits(double value);

@@ -1,5 +1,6 @@
 #include "forms/frmdata.h"
 
+#include "common/errorbox.h"
 #include "common/messagetitles.h"
 #include "forms/fieldwidgets.h"
 #include "platform/messagebox.h"
@@ -37,7 +38,7 @@ void frmData::imgConferma_Click() {
         closeWith(Accepted);
         return;
     }
-    showMessage(QStringLiteral("Data inizio non valida."), kTitoloAttenzione, MsgIcon::Information);
+    mostraAttenzione(QStringLiteral("Data inizio non valida."));
 }
 
 void frmData::imgEsci_Click() {

@@ -109,20 +109,6 @@ void addPrezzoSolo(QTreeWidget* list, const QString& key, const QString& text, c
         setCell(row, i + 1, u"0"_s, colonneNumeri().at(i));
 }
 
-// The whole number a project number begins with, for the project read; 0
-// for an empty text or one out of range.
-qint32 numeroIntero(const QString& text) {
-    QString digits;
-    for (const QChar c : text.trimmed()) {
-        if (!c.isDigit() || c.unicode() > 127)
-            break;
-        digits += c;
-    }
-    bool ok = false;
-    const qint32 n = digits.toInt(&ok);
-    return ok ? n : 0;
-}
-
 struct Prezzi {
     Decimal programmazione, consulenze, assistenza, moduli, altri;
 };
@@ -211,7 +197,7 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
     }
 
     // A stored project's own company counts, not the one the editor shows.
-    const qint32 numero = numeroIntero(idProgetto);
+    const qint32 numero = wholeNumber(idProgetto, Whole::Cut);
     if (letto && letto->id == numero) {
         if (letto->trovato && letto->ditta)
             ditta = letto->ditta->trimmed();

@@ -48,18 +48,9 @@
 
 namespace {
 
-const QString kDataFormat = QStringLiteral("ddMMyy");
-
 // The states of a project, the code in the first character.
 const QStringList kStati{QStringLiteral("A Aperto"), QStringLiteral("C Chiuso"),
                          QStringLiteral("F Chiuso da Fatturare"), QStringLiteral("P In Prova")};
-
-QString today() {
-    return hostInfo().now().date().toString(kDataFormat);
-}
-
-using progetti::halfEven;
-using progetti::wholeOf;
 
 // A stored decimal as a box shows it: no trailing zeros, a point as decimal
 // mark ("250.00" gives 250, "3500.50" gives 3500.5).
@@ -78,8 +69,7 @@ QString plainNumber(const QString& stored) {
 QString dateText(const Field& f) {
     if (f.isNull())
         return QString();
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(kDataFormat) : QString();
+    return ggmmaa(f.toDate());
 }
 
 QString errorText(const VelmaroError& e) {
@@ -366,7 +356,7 @@ void frmProgetti::carica(const QString& idProgetto) {
         loadComboDitte(cmbDitta, gDitte);
         loadComboTipologieProgetto(cmbTipologiaProgetto, gTipologieProgetto);
     });
-    const qint32 numero = wholeOf(idProgetto);
+    const qint32 numero = wholeNumber(idProgetto, Whole::HalfEven);
     if (numero <= 0) {
         step([this] {
             lblIdProgetto->setText(QString());
@@ -491,8 +481,8 @@ void frmProgetti::pulisciProgetto() {
          {txtBudget, txtDataConsegna, txtDataAccettazione, txtDescrizione, txtPriorita, txtReferente})
         box->setText(QString());
     txtNote->setPlainText(QString());
-    txtDataRichiesta->setText(today());
-    txtDataStato->setText(today());
+    txtDataRichiesta->setText(oggiGGMMAA());
+    txtDataStato->setText(oggiGGMMAA());
     m_dataRichiestaAssente = false;
     for (QComboBox* combo : {cmbCommerciali, cmbGestori, cmbDitta})
         selectComboEntry(combo, -1);
@@ -673,16 +663,15 @@ void frmProgetti::salvaProgetto() {
 }
 
 void frmProgetti::executeCancella() {
-    const qint32 numero = wholeOf(lblIdProgetto->text());
+    const qint32 numero = wholeNumber(lblIdProgetto->text(), Whole::HalfEven);
     if (numero < 1)
         return;
     try {
         if (contaAttivitaProgetto(numero) > 0) {
-            showMessage(QStringLiteral("Al progetto sono associate una o più attività.\r\n"
-                                       "Per effettuare la cancellazione del progetto\r\n"
-                                       "è necessario rimuovere tutte le attivita ad esso \r\n"
-                                       "collegate."),
-                        kTitoloAttenzione, MsgIcon::Information);
+            mostraAttenzione(QStringLiteral("Al progetto sono associate una o più attività.\r\n"
+                                            "Per effettuare la cancellazione del progetto\r\n"
+                                            "è necessario rimuovere tutte le attivita ad esso \r\n"
+                                            "collegate."));
             return;
         }
         if (showMessage(QStringLiteral("Confermi cancellazione progetto selezionato?"), kTitoloAttenzione,
@@ -694,7 +683,7 @@ void frmProgetti::executeCancella() {
         return;
     }
     pulisciProgetto();
-    showMessage(QStringLiteral("Cancella il progetto da LUMO80"), kTitoloAttenzione, MsgIcon::Information);
+    mostraAttenzione(QStringLiteral("Cancella il progetto da LUMO80"));
 }
 
 // --- Confirmation link ---
@@ -757,7 +746,7 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
     if (record.isEmpty())
         return;
     const QStringList campi = campiProgettoGestionale(record).value_or(QStringList(19, QString()));
-    const qint32 progetto = wholeOf(campi.at(1));
+    const qint32 progetto = wholeNumber(campi.at(1), Whole::HalfEven);
     if (!(readNumber(campi.at(1)) > 0)) {
         showMessage(QStringLiteral("Il progetto ") + QString::number(progetto) +
                         QStringLiteral(" risulta inesistente."),
@@ -774,8 +763,8 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
         if (!campi.at(12).isEmpty()) {
             conferma.serie = campi.at(12);
             conferma.anno = maskTwoDigits(campi.at(13));
-            conferma.Numero = QString::number(wholeOf(campi.at(14)));
-            conferma.dettaglio = QString::number(wholeOf(campi.at(15)));
+            conferma.Numero = QString::number(wholeNumber(campi.at(14), Whole::HalfEven));
+            conferma.dettaglio = QString::number(wholeNumber(campi.at(15), Whole::HalfEven));
         }
         txtConferma->setText(conferma.getDisplayTestata());
         setControlTag(txtConferma, conferma.getIdTestata());

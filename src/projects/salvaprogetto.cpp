@@ -18,7 +18,6 @@
 #include "db/recordqueries.h"
 #include "platform/messagebox.h"
 
-#include <cfenv>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,11 +46,6 @@ EsitoSalvataggio inatteso(const VelmaroError& e) {
     logError(e);
     mostraErrore(e);
     return EsitoSalvataggio::fallito(errorText(e));
-}
-
-EsitoSalvataggio rifiuta(const QString& testo, const QString& titolo) {
-    showMessage(testo, titolo, MsgIcon::Information);
-    return EsitoSalvataggio::rifiutato(testo);
 }
 
 // The message of the first check that fails; none when the window may be
@@ -100,10 +94,7 @@ ValoriConfermaProgetto valoriConferma(const QList<RigaRiepilogo>& righe, const C
         const std::optional<double> value = readRegional(text);
         if (!value)
             throw VelmaroError(13, u"Type mismatch"_s);
-        const std::optional<qint32> rounded = roundToInt32(*value);
-        if (!rounded)
-            throw VelmaroError(6, u"Overflow"_s);
-        return *rounded;
+        return static_cast<qint32>(wholeNumber(*value, Whole::HalfEvenOrOverflow));
     };
     ValoriConfermaProgetto v;
     for (const RigaRiepilogo& r : righe) {
@@ -122,11 +113,9 @@ ValoriConfermaProgetto valoriConferma(const QList<RigaRiepilogo>& righe, const C
             v.valoreConfermaALTR = whole(r.prezzo);
         }
     }
-    const std::optional<qint32> valore =
-        roundToInt32(leggiValoreConferma(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio));
-    if (!valore)
-        throw VelmaroError(6, u"Overflow"_s);
-    v.valoreConferma = *valore;
+    v.valoreConferma = static_cast<qint32>(
+        wholeNumber(leggiValoreConferma(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio),
+                    Whole::HalfEvenOrOverflow));
     return v;
 }
 
@@ -144,10 +133,12 @@ bool confermaCollegata(const CConferma& conferma) {
 // The steps of a save, from the checks to the database; exceptions before the
 // booking reach salvaProgetto's trap.
 EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
-    if (const std::optional<QString> messaggio = primaRegolaFallita(c))
-        return rifiuta(*messaggio, kTitoloAttenzione);
+    if (const std::optional<QString> messaggio = primaRegolaFallita(c)) {
+        mostraAttenzione(*messaggio);
+        return EsitoSalvataggio::rifiutato(*messaggio);
+    }
 
-    qint32 numero = kept.assegnato() ? qint32(kept.numero()) : wholeOf(c.numero);
+    qint32 numero = kept.assegnato() ? qint32(kept.numero()) : wholeNumber(c.numero, Whole::HalfEven);
     // Without a number shown or kept, the back office gives one.
     const bool daNumerare = !kept.assegnato() && c.numero.trimmed().isEmpty();
     const ProgettoMemorizzato memorizzato = leggiProgettoMemorizzato(numero);
@@ -157,9 +148,11 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
 
     // One project of type D per company, also when a stored project becomes one.
     if (tipo == u"D"_s && (nuovo || memorizzato.tipologia != u"D"_s || memorizzato.ditta != ditta) &&
-        esisteProgettoDittaTipoD(ditta))
-        return rifiuta(u"Per la ditta "_s + ditta + u" esiste già un progetto ATTIVITA VARIE."_s,
-                       kTitoloVelmaro);
+        esisteProgettoDittaTipoD(ditta)) {
+        const QString testo = u"Per la ditta "_s + ditta + u" esiste già un progetto ATTIVITA VARIE."_s;
+        showMessage(testo, kTitoloVelmaro, MsgIcon::Information);
+        return EsitoSalvataggio::rifiutato(testo);
+    }
 
     const QString note = c.note.trimmed();
     const QString descrizione = c.descrizione.trimmed();
@@ -187,11 +180,15 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
                              {u"Referente"_s, tabella, u"referente"_s, referente},
                              {u"Priorità"_s, tabella, u"priorita"_s, priorita},
                              {u"Conferma"_s, tabella, u"confermaSerie"_s, conferma.serie},
-                             {u"Conferma"_s, tabella, u"confermaAnno"_s, conferma.anno}}))
-        return rifiuta(*messaggio, kTitoloAttenzione);
+                             {u"Conferma"_s, tabella, u"confermaAnno"_s, conferma.anno}})) {
+        mostraAttenzione(*messaggio);
+        return EsitoSalvataggio::rifiutato(*messaggio);
+    }
     if (const std::optional<QString> messaggio = verificaRecordTrasferimento(
-            {{u"Referente"_s, referente}, {u"Priorità"_s, priorita}, {u"Descrizione"_s, descrizione}}))
-        return rifiuta(*messaggio, kTitoloAttenzione);
+            {{u"Referente"_s, referente}, {u"Priorità"_s, priorita}, {u"Descrizione"_s, descrizione}})) {
+        mostraAttenzione(*messaggio);
+        return EsitoSalvataggio::rifiutato(*messaggio);
+    }
 
     if (daNumerare) {
         bool irraggiungibile = false;
@@ -291,24 +288,9 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
 
 } // namespace
 
-// The number rounded to the nearest whole number, halves to the even one.
-double halfEven(double value) {
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(value);
-    std::fesetround(mode);
-    return r;
-}
-
-// The whole number a text stands for (its leading number, rounded); 0 when
-// it is none or too large.
-qint32 wholeOf(const QString& text) {
-    return roundToInt32(readNumber(text)).value_or(0);
-}
-
 bool verificaCampiProgetto(const CampiProgetto& campi) {
     if (const std::optional<QString> messaggio = primaRegolaFallita(campi)) {
-        showMessage(*messaggio, kTitoloAttenzione, MsgIcon::Information);
+        mostraAttenzione(*messaggio);
         return false;
     }
     return true;

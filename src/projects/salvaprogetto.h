@@ -63,10 +63,4 @@ bool controlloTotaliPreventivo(const QString& totale, const QString& conferma);
 // unsaved.
 EsitoSalvataggio salvaProgetto(const CampiProgetto& campi, NumeroRecord& kept);
 
-// The number rounded to the nearest whole number, halves to the even one.
-double halfEven(double value);
-// The whole number a text stands for (its leading number, rounded); 0 when
-// it is none or too large.
-qint32 wholeOf(const QString& text);
-
 } // namespace progetti

@@ -1,5 +1,6 @@
 #include "timesheets/frmchiusuraattivita.h"
 
+#include "common/errorbox.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "forms/fieldwidgets.h"
@@ -119,7 +120,8 @@ void frmChiusuraAttivita::confermaCambioStato() {
 void frmChiusuraAttivita::registraStatoAttivita() {
     // The workspace shows the activity; its operator books the entry.
     step([&] {
-        entryDisplayAttivita.open(interoLungo(readNumber(m_progetto)), interoLungo(readNumber(m_attivita)));
+        entryDisplayAttivita.open(wholeNumber(m_progetto, Whole::HalfEvenOrOverflow),
+                                  wholeNumber(m_attivita, Whole::HalfEvenOrOverflow));
     });
     QString operatore;
     step([&] { operatore = entryOperatoreAttivita.open().value.trimmed(); });
@@ -128,8 +130,8 @@ void frmChiusuraAttivita::registraStatoAttivita() {
 }
 
 void frmChiusuraAttivita::registraStatoLumoXL() {
-    entryAggiornaMandatoLumoXLSilent.open(QString::number(interoLungo(readNumber(m_progetto))),
-                                          QString::number(interoLungo(readNumber(m_attivita))),
+    entryAggiornaMandatoLumoXLSilent.open(QString::number(wholeNumber(m_progetto, Whole::HalfEvenOrOverflow)),
+                                          QString::number(wholeNumber(m_attivita, Whole::HalfEvenOrOverflow)),
                                           cmbStatoAttivita->currentText().left(1),
                                           txtDataStatoAttivita->text());
 }

@@ -312,8 +312,8 @@ void frmMandatoAttivita::executeInserimentoMandatoExt(const QString& parCodiceOp
             });
         }
         step([&] {
-            RecordSet rs = selectAttivita(interoLungo(readNumber(parIdProgetto)),
-                                          interoLungo(readNumber(parIdAttivita)), u"ALL"_s);
+            RecordSet rs = selectAttivita(wholeNumber(parIdProgetto, Whole::HalfEvenOrOverflow),
+                                          wholeNumber(parIdAttivita, Whole::HalfEvenOrOverflow), u"ALL"_s);
             if (rs.recordCount() > 0) {
                 rs.moveFirst();
                 const Field note = rs.field(u"note"_s);
@@ -352,7 +352,7 @@ void frmMandatoAttivita::executeModificaMandatoExt(const QString& parCodiceOpera
             step([&] {
                 txtMandato->setText(parIdMandato);
                 scegliOperatore(parCodiceOperatore);
-                caricaMandato(interoLungo(readNumber(parIdMandato)));
+                caricaMandato(wholeNumber(parIdMandato, Whole::HalfEvenOrOverflow));
             });
         }
         step([&] {
@@ -397,8 +397,8 @@ mandatoattivita::EsitoMandato frmMandatoAttivita::executeInserimentoMandatoGesHL
     try {
         preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita);
         txtDataMandato->setText(dataMandato);
-        RecordSet rs = selectAttivita(interoLungo(readNumber(parIdProgetto)),
-                                      interoLungo(readNumber(parIdAttivita)), u"H"_s);
+        RecordSet rs = selectAttivita(wholeNumber(parIdProgetto, Whole::HalfEvenOrOverflow),
+                                      wholeNumber(parIdAttivita, Whole::HalfEvenOrOverflow), u"H"_s);
         if (rs.recordCount() > 0) {
             rs.moveFirst();
             const Field note = rs.field(u"note"_s);
@@ -424,7 +424,7 @@ bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& pa
                                                                const QString& parDataMandato,
                                                                const QString& parNewStato) {
     bool salvato = false;
-    try {
+    eseguiProtetto([&] {
         preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita);
         txtDataMandato->setText(parDataMandato);
         if (parNewStato == u"C"_s)
@@ -432,8 +432,8 @@ bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& pa
         else
             txtDataChiusuraAttivita->clear();
         step([&] {
-            RecordSet rs = selectAttivita(interoLungo(readNumber(parIdProgetto)),
-                                          interoLungo(readNumber(parIdAttivita)), u"A"_s);
+            RecordSet rs = selectAttivita(wholeNumber(parIdProgetto, Whole::HalfEvenOrOverflow),
+                                          wholeNumber(parIdAttivita, Whole::HalfEvenOrOverflow), u"A"_s);
             if (rs.recordCount() > 0) {
                 rs.moveFirst();
                 const Field note = rs.field(u"note"_s);
@@ -446,11 +446,7 @@ bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& pa
         txtOrePerse->setText(maschera(0, 2, 2));
         m_modo = mandatoattivita::kModoExtAtt;
         salvato = executeAggiornaMandato();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
     return salvato;
 }
 

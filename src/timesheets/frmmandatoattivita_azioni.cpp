@@ -133,7 +133,7 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     rs.moveFirst();
     auto campo = [&rs](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
 
-    step([&] { txtDataMandato->setText(campo("data").toDate().toString(u"ddMMyy"_s)); });
+    step([&] { txtDataMandato->setText(ggmmaa(campo("data").toDate())); });
     step([&] { showLongText(txtDescrizione, richiesto(campo("descrizione"))); });
     step([&] { showLongText(txtNote, richiesto(campo("note"))); });
     step([&] { txtKMFinali->setText(numberWrittenBack(richiesto(campo("kmFinali")))); });
@@ -143,7 +143,7 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
         const double percorsi =
             readNumber(richiesto(campo("kmFinali"))) - readNumber(richiesto(campo("kmIniziali")));
         if (percorsi > 0)
-            txtKMPercorsi->setText(QString::number(interoLungo(percorsi)));
+            txtKMPercorsi->setText(QString::number(wholeNumber(percorsi, Whole::HalfEvenOrOverflow)));
     });
     step([&] { scegliOperatore(richiesto(campo("operatore"))); });
     step([&] {
@@ -205,7 +205,7 @@ void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
     m_numero.libera();
     // Shown only beside a hot-line entry's duration.
     lblCronoHL->hide();
-    step([&] { txtDataMandato->setText(hostInfo().now().date().toString(u"ddMMyy"_s)); });
+    step([&] { txtDataMandato->setText(oggiGGMMAA()); });
     step([&] {
         clearLongText(txtDescrizione);
         txtKMFinali->clear();
@@ -314,10 +314,11 @@ void frmMandatoAttivita::calcolaTotaliOre() {
     }
     SommeOreMandati somme;
     try {
-        somme = sommeOreMandati(QString::number(*progetto),
-                                QString::number(interoLungo(readNumber(txtIdattivita->text()))),
-                                QString::number(interoLungo(readNumber(txtIdLumo03->text()))),
-                                QString::number(interoLungo(readNumber(txtMandato->text()))));
+        somme =
+            sommeOreMandati(QString::number(*progetto),
+                            QString::number(wholeNumber(txtIdattivita->text(), Whole::HalfEvenOrOverflow)),
+                            QString::number(wholeNumber(txtIdLumo03->text(), Whole::HalfEvenOrOverflow)),
+                            QString::number(wholeNumber(txtMandato->text(), Whole::HalfEvenOrOverflow)));
     } catch (...) {
         logErrore();
         for (QLineEdit* t : totali)
@@ -451,7 +452,7 @@ void frmMandatoAttivita::txtMandato_Validate() {
     if (valore <= 0)
         return;
     step([&] {
-        const qint32 numero = interoLungo(valore);
+        const qint32 numero = wholeNumber(valore, Whole::HalfEvenOrOverflow);
         if (m_modo != ma::kModoExt) {
             caricaMandato(numero);
             return;
@@ -470,7 +471,7 @@ void frmMandatoAttivita::txtMandato_Validate() {
 void frmMandatoAttivita::txtIdLumo03_Validate() {
     if (txtIdLumo03->text().trimmed().isEmpty())
         return;
-    const qint32 numero = interoLungo(readNumber(txtIdLumo03->text()));
+    const qint32 numero = wholeNumber(txtIdLumo03->text(), Whole::HalfEvenOrOverflow);
     qint64 progetto = 0;
     step([&] {
         RecordSet rs = selectLumo03(-1, numero, false);
@@ -492,8 +493,8 @@ void frmMandatoAttivita::txtIdLumo03_Validate() {
 
 void frmMandatoAttivita::calcolaKmPercorsi() {
     try {
-        const qint32 inizio = interoLungo(readNumber(txtKMIniziali->text()));
-        const qint32 fine = interoLungo(readNumber(txtKMFinali->text()));
+        const qint32 inizio = wholeNumber(txtKMIniziali->text(), Whole::HalfEvenOrOverflow);
+        const qint32 fine = wholeNumber(txtKMFinali->text(), Whole::HalfEvenOrOverflow);
         if (fine > inizio)
             txtKMPercorsi->setText(QString::number(qint64(fine) - inizio));
         else
@@ -514,7 +515,7 @@ void frmMandatoAttivita::cancellaMandato() {
     try {
         const QString p = QString::number(*progetto);
         const QString a = readNumber(txtIdattivita->text()) >= 1
-                              ? QString::number(interoLungo(readNumber(txtIdattivita->text())))
+                              ? QString::number(wholeNumber(txtIdattivita->text(), Whole::HalfEvenOrOverflow))
                               : QString();
         const QString data = convertiDataGGMMAA(txtDataMandato->text());
         const QString numero = txtMandato->text();
@@ -585,7 +586,7 @@ void frmMandatoAttivita::imgCercaAttivitaProgetto_Click() {
     bool hotLine = false;
     if (const std::optional<qint64> progetto = progettoScelto()) {
         bool elencoTitoli = false;
-        RecordSet rs = selectProgetto(interoLungo(double(*progetto)));
+        RecordSet rs = selectProgetto(wholeNumber(double(*progetto), Whole::HalfEvenOrOverflow));
         if (rs.recordCount() == 1) {
             rs.moveFirst();
             const Field tipo = rs.field(u"TipologiaProgetto"_s);
@@ -602,8 +603,8 @@ void frmMandatoAttivita::imgCercaAttivitaProgetto_Click() {
                 entrySelezionaAttivita.open(QString::number(*progetto), QString(), u"ALL"_s).value;
             if (readNumber(scelta) > 0) {
                 txtIdattivita->setText(scelta);
-                RecordSet attivita =
-                    selectAttivita(interoLungo(double(*progetto)), interoLungo(readNumber(scelta)), u"ALL"_s);
+                RecordSet attivita = selectAttivita(wholeNumber(double(*progetto), Whole::HalfEvenOrOverflow),
+                                                    wholeNumber(scelta, Whole::HalfEvenOrOverflow), u"ALL"_s);
                 clearLongText(txtDescrizione);
                 if (attivita.recordCount() > 0) {
                     attivita.moveFirst();
@@ -634,7 +635,8 @@ void frmMandatoAttivita::lstTitoloAttivita_Click() {
         return;
     const QString titolo = scelti.first()->text();
     qint64 numero = 0;
-    RecordSet rs = findAttivitaByDescrizione(interoLungo(double(*progetto)), titolo);
+    RecordSet rs =
+        findAttivitaByDescrizione(wholeNumber(double(*progetto), Whole::HalfEvenOrOverflow), titolo);
     if (rs.recordCount() > 0) {
         rs.moveFirst();
         numero = rs.field(u"idAttivita"_s).toLongLong();
@@ -659,7 +661,7 @@ void frmMandatoAttivita::imgCercaMandatiOperatore_Click() {
     }
     txtMandato->setText(scelta.trimmed());
     if (cmbOperatori->currentIndex() >= 0 && m_modo != ma::kModoExt)
-        caricaMandato(interoLungo(readNumber(scelta)));
+        caricaMandato(wholeNumber(scelta, Whole::HalfEvenOrOverflow));
 }
 
 void frmMandatoAttivita::imgCercaProgetto_Click() {

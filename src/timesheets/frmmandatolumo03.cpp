@@ -40,7 +40,7 @@ const QString kNonDematerializzato = u"NON_DEMATERIALIZZATO"_s;
 
 // The whole-number value of a box's number.
 qint32 valoreIntero(const QString& testo) {
-    return interoLungo(readNumber(testo));
+    return wholeNumber(testo, Whole::HalfEvenOrOverflow);
 }
 
 QString testoNumero(const Field& f) {
@@ -240,17 +240,13 @@ void frmMandatoLumo03::blocca(bool ancheCancella) {
 }
 
 void frmMandatoLumo03::execute() {
-    try {
+    eseguiProtetto([&] {
         preparazioneComune();
         disabilitaCampiMandatoLumo03();
         step([&] { showShiftBarOn800x600(); });
         m_modo = ml::kModoMenu;
         exec();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
 }
 
 void frmMandatoLumo03::executeInserimentoMandatoExt(const QString& parIdLumo03,
@@ -339,7 +335,7 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
     step([&] {
         const Field data = campo("data");
         if (!data.isNull())
-            txtDataMandato->setText(data.toDate().toString(u"ddMMyy"_s));
+            txtDataMandato->setText(ggmmaa(data.toDate()));
     });
     step([&] {
         const Field d = campo("descrizione");
@@ -367,7 +363,7 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
             return;
         const double percorsi = fine.toDouble() - inizio.toDouble();
         if (percorsi > 0)
-            txtKMPercorsi->setText(QString::number(interoLungo(percorsi)));
+            txtKMPercorsi->setText(QString::number(wholeNumber(percorsi, Whole::HalfEvenOrOverflow)));
     });
     step([&] {
         const Field mezzo = campo("mezzo");
@@ -396,7 +392,7 @@ void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
     m_numero.libera();
     step([&] {
         if (txtDataMandato->text().trimmed().isEmpty())
-            txtDataMandato->setText(hostInfo().now().date().toString(u"ddMMyy"_s));
+            txtDataMandato->setText(oggiGGMMAA());
     });
     step([&] {
         for (QPlainTextEdit* box : {txtDescrizione, txtNote})

@@ -320,20 +320,16 @@ void frmMandatoLumoXL::preparazioneComune() {
 }
 
 void frmMandatoLumoXL::execute() {
-    try {
+    eseguiProtetto([&] {
         preparazioneComune();
         m_modo = mx::kModoMenu;
         exec();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
 }
 
 void frmMandatoLumoXL::executeInserimentoMandatoExt(const QString& parIdTecnico,
                                                     const QString& parIdMandato) {
-    try {
+    eseguiProtetto([&] {
         preparazioneComune();
         txtIdLumoXL->setText(parIdMandato);
         validateIdLumoXlInserito();
@@ -343,11 +339,7 @@ void frmMandatoLumoXL::executeInserimentoMandatoExt(const QString& parIdTecnico,
             w->setEnabled(false);
         m_modo = mx::kModoExt;
         exec();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
 }
 
 bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto*/, const QString& parLumoXL,
@@ -362,11 +354,11 @@ bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto
         // Only a request number may reach the database and the back office.
         if (!isWholeNumber(parLumoXL.trimmed()))
             return false;
-        caricaLumoXL(wholeValue(parLumoXL));
+        caricaLumoXL(wholeNumber(parLumoXL, Whole::Cut));
         if (cmbProgressivo->count() > 0) {
             if (cmbProgressivo->currentIndex() == cmbProgressivo->count() - 1)
-                caricaMandatoLumoXL(wholeValue(txtIdLumoXL->text()),
-                                    wholeValue(cmbProgressivo->currentText()));
+                caricaMandatoLumoXL(wholeNumber(txtIdLumoXL->text(), Whole::Cut),
+                                    wholeNumber(cmbProgressivo->currentText(), Whole::Cut));
             else
                 cmbProgressivo->setCurrentIndex(cmbProgressivo->count() - 1);
         } else {
@@ -430,7 +422,7 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
     const QString progetto = controlTag(txtIdLumoXL);
     if (!progetto.isEmpty()) {
         step([&] {
-            RecordSet rs = selectProgetto(wholeValue(progetto));
+            RecordSet rs = selectProgetto(wholeNumber(progetto, Whole::Cut));
             if (rs.recordCount() > 0) {
                 rs.moveFirst();
                 const QString ditta = richiesto(rs.field(u"ditta"_s));
@@ -483,7 +475,7 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
             const Field ore = campo("ore");
             txtOre->setText(ore.isNull() ? QString() : formattaOreDecimali(ore.toString()));
         });
-        step([&] { txtDataMandato->setText(campo("data").toDate().toString(u"ddMMyy"_s)); });
+        step([&] { txtDataMandato->setText(ggmmaa(campo("data").toDate())); });
         step([&] { showLongText(txtDescrizione, richiesto(campo("descrizione"))); });
         step([&] { txtKMFinali->setText(numero("kmFinali")); });
         step([&] { txtKMIniziali->setText(numero("kmIniziali")); });
@@ -493,7 +485,7 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
             const double percorsi =
                 readNumber(richiesto(campo("kmFinali"))) - readNumber(richiesto(campo("kmIniziali")));
             if (percorsi > 0)
-                txtKMPercorsi->setText(QString::number(interoLungo(percorsi)));
+                txtKMPercorsi->setText(QString::number(wholeNumber(percorsi, Whole::HalfEvenOrOverflow)));
         });
         step([&] { txtCostoMateriale->setText(numero("costoMateriale")); });
         step([&] { txtCostoSostituzioni->setText(numero("valoreMateriale")); });
@@ -649,7 +641,7 @@ void frmMandatoLumoXL::validateIdLumoXlInserito() {
     const QString testo = txtIdLumoXL->text().trimmed();
     // Text that is not a request number reaches neither the database nor
     // the back office.
-    const qint32 n = isWholeNumber(testo) ? wholeValue(testo) : 0;
+    const qint32 n = isWholeNumber(testo) ? wholeNumber(testo, Whole::Cut) : 0;
     if (n <= 0) {
         resetCampiLumoXL();
         return;
@@ -725,7 +717,8 @@ void frmMandatoLumoXL::cmbProgressivo_Click() {
     if (cmbProgressivo->currentIndex() < 0)
         resetCampiMandatoLumoXL();
     else
-        caricaMandatoLumoXL(wholeValue(txtIdLumoXL->text()), wholeValue(cmbProgressivo->currentText()));
+        caricaMandatoLumoXL(wholeNumber(txtIdLumoXL->text(), Whole::Cut),
+                            wholeNumber(cmbProgressivo->currentText(), Whole::Cut));
 }
 
 void frmMandatoLumoXL::cmbFlagSospeso_Click() {
@@ -764,7 +757,7 @@ void frmMandatoLumoXL::imgEspandDescrizioneAttivita_Click() {
     const QString richiesta = txtIdLumoXL->text().trimmed();
     if (progetto.isEmpty() || richiesta.isEmpty())
         return;
-    entryDescrAssTecnica.open(wholeValue(progetto), wholeValue(richiesta));
+    entryDescrAssTecnica.open(wholeNumber(progetto, Whole::Cut), wholeNumber(richiesta, Whole::Cut));
 }
 
 void frmMandatoLumoXL::imgEspandiNotaLumoXL_Click() {

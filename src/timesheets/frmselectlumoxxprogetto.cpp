@@ -1,6 +1,7 @@
 #include "timesheets/frmselectlumoxxprogetto.h"
 
 #include "common/errorlog.h"
+#include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/mandatiattivita.h"
@@ -32,8 +33,8 @@ QString oggi(const QString& formato) {
 } // namespace
 
 double getOreMandatiAttivita(const QString& idProgetto, const QString& idAttivita) {
-    return oreMandatiAttivita(QString::number(interoLungo(readNumber(idProgetto))),
-                              QString::number(interoLungo(readNumber(idAttivita))));
+    return oreMandatiAttivita(QString::number(wholeNumber(idProgetto, Whole::HalfEvenOrOverflow)),
+                              QString::number(wholeNumber(idAttivita, Whole::HalfEvenOrOverflow)));
 }
 
 frmSelectLumoXXProgetto::frmSelectLumoXXProgetto(QWidget* parent)
@@ -111,13 +112,7 @@ bool frmSelectLumoXXProgetto::eventFilter(QObject* watched, QEvent* event) {
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
             step([&] { lstLumoXX_MouseDown(at); });
         } else if (event->type() == QEvent::MouseButtonDblClick) {
-            try {
-                lstLumoXX_DblClick();
-            } catch (const VelmaroError& e) {
-                mostraErrore(e);
-            } catch (const std::exception& e) {
-                mostraErrore(e);
-            }
+            eseguiProtetto([&] { lstLumoXX_DblClick(); });
             return true;
         }
     }
@@ -211,7 +206,8 @@ void frmSelectLumoXXProgetto::annullaAttivita() {
     logLine(u"NUOVA PROCEDURA Annullo l'attivita"_s);
     // The workspace asks, refuses an activity with time sheets, deletes it
     // and tells the back office.
-    entryDisplayAttivita.open(interoLungo(readNumber(m_progetto)), interoLungo(readNumber(m_numero)));
+    entryDisplayAttivita.open(wholeNumber(m_progetto, Whole::HalfEvenOrOverflow),
+                              wholeNumber(m_numero, Whole::HalfEvenOrOverflow));
     entryCancellaAttivita.open(u"DEL"_s, true);
     ricaricaAttivita();
     logLine(u"NUOVA PROCEDURA Attivita ANNULLATA"_s);
@@ -223,7 +219,7 @@ void frmSelectLumoXXProgetto::cambiaStatoLumoXL() {
         logLine(u"NUOVA PROCEDURA Chiudo il LUMOXL"_s);
     else if (stato == u"Chiuso"_s)
         logLine(u"NUOVA PROCEDURA Apro il LUMOXL"_s);
-    entryChiusuraAttivita.open(stato, oggi(u"ddMMyy"_s), m_numero, m_progetto, kTipoRichieste);
+    entryChiusuraAttivita.open(stato, oggiGGMMAA(), m_numero, m_progetto, kTipoRichieste);
     step([&] { loadLVLumoXLProgetto(lstLumoXX, m_progetto); });
     if (stato == u"Aperto"_s)
         logLine(u"NUOVA PROCEDURA LUMOXL APERTO"_s);

@@ -4,6 +4,7 @@
 #include "backoffice/mandaticonsulenti.h"
 #include "backoffice/numerazione.h"
 #include "common/chilometraggio.h"
+#include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
@@ -28,15 +29,10 @@ const QString kCrLf = u"\r\n"_s;
 const QString kGiaInviato =
     u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
 
-bool rifiuta(const QString& text) {
-    mostraAttenzione(text);
-    return false;
-}
-
 // A hot-line activity: exactly one row, flagged "X".
 bool isAttivitaHotLine(qint64 idProgetto, const QString& idAttivita) {
-    RecordSet rs =
-        selectAttivita(interoLungo(double(idProgetto)), interoLungo(readNumber(idAttivita)), u"ALL"_s);
+    RecordSet rs = selectAttivita(wholeNumber(double(idProgetto), Whole::HalfEvenOrOverflow),
+                                  wholeNumber(idAttivita, Whole::HalfEvenOrOverflow), u"ALL"_s);
     bool hotLine = false;
     if (rs.recordCount() == 1) {
         rs.moveFirst();
@@ -100,7 +96,7 @@ bool soloTestiPerFatturazione(const CampiMandato& c, bool conEsenzione) {
 
 QString numeroPositivo(const QString& testo) {
     const double v = readNumber(testo);
-    return v > 0 ? QString::number(interoLungo(v)) : QString();
+    return v > 0 ? QString::number(wholeNumber(v, Whole::HalfEvenOrOverflow)) : QString();
 }
 
 // What goes to the back office and to the database, read once.
@@ -237,7 +233,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
             return {};
         const bool soloTesti = soloTestiPerFatturazione(c, true);
 
-        qint64 numero = interoLungo(readNumber(c.mandato.trimmed()));
+        qint64 numero = wholeNumber(c.mandato.trimmed(), Whole::HalfEvenOrOverflow);
         if (numero == 0) {
             const std::optional<qint64> dato = numeroTenuto.ottieni([]() -> std::optional<qint64> {
                 const qint64 n = getUltimoNumeroMandatoNA();
@@ -296,7 +292,8 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
         Valori v = leggiValori(c, QString(), true);
         MandatoAttivitaFields& f = v.campi;
         const double attivita = readNumber(c.idAttivita);
-        f.idAttivita = attivita != 0 ? QString::number(interoLungo(attivita)) : QString();
+        f.idAttivita =
+            attivita != 0 ? QString::number(wholeNumber(attivita, Whole::HalfEvenOrOverflow)) : QString();
         // A call booked from the workspace has no travel.
         f.partenza.clear();
         f.mezzo = u"PROPRIO"_s;

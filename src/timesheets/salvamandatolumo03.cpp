@@ -2,6 +2,7 @@
 
 #include "backoffice/mandatitecnici.h"
 #include "common/chilometraggio.h"
+#include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
@@ -25,11 +26,6 @@ namespace {
 const QString kCrLf = u"\r\n"_s;
 const QString kGiaInviato =
     u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
-
-bool rifiuta(const QString& text) {
-    mostraAttenzione(text);
-    return false;
-}
 
 QString oreDecimali(const QString& testo) {
     const QString t = testo.trimmed();
@@ -104,7 +100,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         if (!verifyFieldsMandato(c) || !verificaColonneMandato(c))
             return {};
         const qint32 ordine = *ordineIntero(c.idLumo03);
-        const qint32 typed = interoLungo(readNumber(c.mandato));
+        const qint32 typed = wholeNumber(c.mandato, Whole::HalfEvenOrOverflow);
         // No typed number: a new entry, unless an earlier try already got
         // its number from the back office; it is booked under that one.
         const bool nuovo = typed < 1;

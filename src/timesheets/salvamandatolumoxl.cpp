@@ -3,6 +3,7 @@
 #include "backoffice/mandatitecnici.h"
 #include "common/chilometraggio.h"
 #include "common/clog.h"
+#include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
@@ -25,11 +26,6 @@ namespace mandatolumoxl {
 namespace {
 
 const QString kCrLf = u"\r\n"_s;
-
-bool rifiuta(const QString& text) {
-    mostraAttenzione(text);
-    return false;
-}
 
 qint64 centesimi(double value) {
     return std::llround(value * 100);
@@ -97,7 +93,8 @@ SommeInterventiLumoXL leggiAltriInterventi(const CampiIntervento& c) {
     const std::optional<qint32> richiesta = numeroRichiesta(c.idLumoXL);
     if (!richiesta)
         return {};
-    const qint32 escluso = c.progressivo.trimmed().isEmpty() ? -1 : interoLungo(readNumber(c.progressivo));
+    const qint32 escluso =
+        c.progressivo.trimmed().isEmpty() ? -1 : wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow);
     return sommeAltriInterventiLumoXL(*richiesta, escluso);
 }
 
@@ -267,7 +264,7 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
             }
             numero = static_cast<qint32>(*dato);
         } else {
-            numero = interoLungo(readNumber(c.progressivo));
+            numero = wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow);
         }
 
         // The totals go to the back office and into the request: summed

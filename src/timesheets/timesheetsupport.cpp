@@ -1,22 +1,19 @@
 #include "timesheets/timesheetsupport.h"
 
+#include "common/errorbox.h"
+#include "common/fieldtext.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
 
 #include <QDate>
 
 #include <cmath>
-#include <limits>
 
 namespace timesheets {
 
 const QString kCancellatoNelGestionale =
     QStringLiteral("Il mandato è già stato cancellato nel gestionale: il database non è stato modificato.\r\n"
                    "Ripetere la cancellazione per completarla.");
-
-void mostraAttenzione(const QString& text) {
-    showMessage(text, kTitoloAttenzione, MsgIcon::Information);
-}
 
 bool colonneAmmesse(const QList<ValoreColonna>& valori) {
     if (const std::optional<QString> messaggio = verificaColonne(valori)) {
@@ -47,14 +44,6 @@ QString maschera(double value, int intDigits, int decimals) {
     return negative && std::fabs(value) >= 0.5 * std::pow(10.0, -decimals) ? QLatin1Char('-') + text : text;
 }
 
-qint32 interoLungo(double value) {
-    const double rounded = std::nearbyint(value);
-    if (!std::isfinite(rounded) || rounded > std::numeric_limits<qint32>::max() ||
-        rounded < std::numeric_limits<qint32>::min())
-        throw VelmaroError(6, QStringLiteral("Overflow"));
-    return static_cast<qint32>(rounded);
-}
-
 QString ddmmyyDaData(const QString& data) {
     const QString day = data.trimmed().section(QLatin1Char(' '), 0, 0);
     if (day.isEmpty())
@@ -62,7 +51,7 @@ QString ddmmyyDaData(const QString& data) {
     QDate d = QDate::fromString(day, hostInfo().shortDatePattern());
     if (!d.isValid())
         d = QDate::fromString(day, QStringLiteral("d/M/yyyy"));
-    return d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QString();
+    return ggmmaa(d);
 }
 
 } // namespace timesheets

@@ -16,9 +16,6 @@
 
 namespace timesheets {
 
-// An information message titled "ATTENZIONE".
-void mostraAttenzione(const QString& text);
-
 // Every text of a save against what its column can store: the message of the
 // first that does not fit (title "ATTENZIONE") and false, before anything is
 // booked or written.
@@ -44,28 +41,10 @@ class CancellazioniInSospeso {
 // The line after a database failure of a deletion the back office has made.
 extern const QString kCancellatoNelGestionale;
 
-// A window's handler that shows an unexpected failure instead of letting it
-// leave the handler.
-template <class Window> std::function<void()> protetto(Window* window, void (Window::*handler)()) {
-    return [window, handler] {
-        try {
-            (window->*handler)();
-        } catch (const VelmaroError& e) {
-            mostraErrore(e);
-        } catch (const std::exception& e) {
-            mostraErrore(e);
-        }
-    };
-}
-
 // The number with at least intDigits whole digits and exactly decimals
 // decimals, the workstation's decimal separator between them: the "00.00"
 // and "000000000.00" masks (2.5 with a comma gives "02,50").
 QString maschera(double value, int intDigits, int decimals);
-
-// The value as a 32-bit whole number, rounded half to even; VelmaroError 6
-// "Overflow" when it does not fit.
-qint32 interoLungo(double value);
 
 // A date as the workstation writes it (its short-date pattern, an optional
 // time after a blank) turned into ddmmyy; "" when it is not one.

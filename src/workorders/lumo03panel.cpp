@@ -5,6 +5,7 @@
 #include "workorders/lumo03panel.h"
 
 #include "backoffice/mandaticonsulenti.h"
+#include "common/numbers.h"
 #include "common/session.h"
 #include "db/columnlimits.h"
 #include "forms/commandimage.h"
@@ -401,7 +402,7 @@ void Lumo03Panel::cmbAvanzamentoLumo03_Click() {
     auto dataMemorizzata = [&](const QString& colonna) {
         QString data;
         step([&] {
-            RecordSet rs = selectLumo03(-1, wholeValue(txtIDManualeLumo03->text()), false);
+            RecordSet rs = selectLumo03(-1, wholeNumber(txtIDManualeLumo03->text(), Whole::Cut), false);
             if (rs.recordCount() == 1) {
                 rs.moveFirst();
                 if (rs.field(QStringLiteral("Stato")).toString() == codice)
@@ -535,7 +536,7 @@ QString Lumo03Panel::idProgetto() const {
 }
 
 qint32 Lumo03Panel::idProgettoNumero() const {
-    return wholeValue(idProgetto());
+    return wholeNumber(idProgetto(), Whole::Cut);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "backoffice/callframe.h"
 #include "backoffice/ordini.h"
+#include "common/numbers.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "db/documentazione.h"
@@ -60,7 +61,8 @@ void Lumo03Panel::executeCercaLumo03() {
                 return;
             trovato = true;
             rs.moveFirst();
-            const qint32 progetto = wholeValue(rs.field(QStringLiteral("idprogetto")).toString());
+            const qint32 progetto =
+                wholeNumber(rs.field(QStringLiteral("idprogetto")).toString(), Whole::Cut);
             rs.close();
             // A project of another order loads it and starts a new order there.
             if (QComboBox* progetti = m_workspace.cmbProgetti)
@@ -125,7 +127,7 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
 
     const double progettoOrdine = readNumber(campo(21));
     if (progettoOrdine > 0) {
-        const qint64 id = roundToInt32(progettoOrdine).value_or(0);
+        const qint64 id = wholeNumber(progettoOrdine, Whole::HalfEven);
         const int indice = getIndiceDaItemData(progetti, id);
         if (indice < 0) {
             scegli(progetti, -1);
@@ -181,7 +183,7 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
     step([&] {
         txtOreLavorate->setText(writeRegional(readNumber(getOreLavorateOdl(digitato.trimmed()).trimmed())));
     });
-    setChiaveOrdine(QStringLiteral("R") + QString::number(wholeValue(digitato)));
+    setChiaveOrdine(QStringLiteral("R") + QString::number(wholeNumber(digitato, Whole::Cut)));
     showMessage(QStringLiteral("Dati proposti da LUMO03."), kTitoloVelmaro, MsgIcon::Information);
 }
 

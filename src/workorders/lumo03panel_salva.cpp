@@ -6,8 +6,9 @@
 
 #include "backoffice/callframe.h"
 #include "backoffice/ordini.h"
+#include "common/errorbox.h"
 #include "common/fieldtext.h"
-#include "common/messagetitles.h"
+#include "common/numbers.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "forms/commandimage.h"
@@ -92,9 +93,8 @@ salvalumo03::Vicini Lumo03Panel::vicini() const {
 bool Lumo03Panel::documentazioneMancante() const {
     if (!documentazioneNonLetta)
         return false;
-    showMessage(QStringLiteral("La documentazione dell'ordine non è stata letta dal database: "
-                               "cercare di nuovo l'ordine prima di salvarlo o pubblicarlo."),
-                kTitoloAttenzione, MsgIcon::Information);
+    mostraAttenzione(QStringLiteral("La documentazione dell'ordine non è stata letta dal database: "
+                                    "cercare di nuovo l'ordine prima di salvarlo o pubblicarlo."));
     return true;
 }
 
@@ -182,7 +182,7 @@ void Lumo03Panel::imgCmdLumo03_Click(int index) {
         if (idProgetto().trimmed().isEmpty() || !chiave.startsWith(QLatin1Char('L')) ||
             !isWholeNumber(chiave.mid(1)) || documentazioneMancante())
             break;
-        neighbours.pubblicaOrdineLavoro(false, QString::number(wholeValue(chiave.mid(1))),
+        neighbours.pubblicaOrdineLavoro(false, QString::number(wholeNumber(chiave.mid(1), Whole::Cut)),
                                         convertiDataGGMMAA(txtDataAperturaLumo03->text()).mid(6, 4),
                                         trimSpaces(txtNoteLumo03->toPlainText()),
                                         trimSpaces(testoDocumentazioneODL));
@@ -200,14 +200,14 @@ void Lumo03Panel::imgCmdLumo03_Click(int index) {
 }
 
 void Lumo03Panel::imgCreaNuovoMandato() {
-    const qint32 ordine = wholeValue(txtIDManualeLumo03->text());
+    const qint32 ordine = wholeNumber(txtIDManualeLumo03->text(), Whole::Cut);
     if (ordine <= 0 || readNumber(idProgetto()) <= 0)
         return;
     QString numero;
     QString cartella;
     step([&] {
         const QString anno = convertiDataGGMMAA(txtDataAperturaLumo03->text()).right(4);
-        numero = QString::number(wholeValue(chiaveOrdine().mid(1)));
+        numero = QString::number(wholeNumber(chiaveOrdine().mid(1), Whole::Cut));
         cartella = neighbours.cartellaOrdine(anno, numero);
     });
     auto cartellaPresente = [&] { return !cartella.isEmpty() && QDir(cartella).exists(); };
@@ -243,7 +243,7 @@ void Lumo03Panel::imgChangeProjectLumo03_Click() {
     if (readNumber(scelto) <= 0)
         return;
     const QString vecchio = m_workspace.txtIdprogetto->text();
-    m_workspace.txtIdprogetto->setText(QString::number(wholeValue(scelto)));
+    m_workspace.txtIdprogetto->setText(QString::number(wholeNumber(scelto, Whole::Cut)));
     step([&] {
         QString statusElab;
         executeAggiornaLumo03(QStringLiteral("VAR"), statusElab);
@@ -251,7 +251,7 @@ void Lumo03Panel::imgChangeProjectLumo03_Click() {
     // Whatever the save did: the old project is shown again, its totals go
     // without the order, and the order is found again under its project.
     m_workspace.txtIdprogetto->setText(vecchio);
-    step([&] { inviaForfaitLumo03(QString::number(wholeValue(vecchio))); });
+    step([&] { inviaForfaitLumo03(QString::number(wholeNumber(vecchio, Whole::Cut))); });
     step([&] { executeCercaLumo03(); });
 }
 
@@ -262,7 +262,7 @@ void Lumo03Panel::lstConsuntivoLumo03_DblClick() {
     QString codice;
     step([&] { codice = gProgrammatori.item(listRowKey(scelte.first())).Codice.trimmed(); });
     const qint32 progetto = idProgettoNumero();
-    const qint32 ordine = wholeValue(txtIDManualeLumo03->text());
+    const qint32 ordine = wholeNumber(txtIDManualeLumo03->text(), Whole::Cut);
     if (progetto <= 0 || ordine <= 0 || codice.isEmpty())
         return;
     QString mandato;

@@ -149,10 +149,9 @@ QString numeroMostrato(const QString& stored) {
 }
 
 QString numeroInteroProposto(const QString& text) {
-    const std::optional<qint32> whole = roundToInt32(readNumber(text));
-    if (!whole || *whole == 0)
-        return QString();
-    return QString::number(*whole);
+    // A number beyond 32 bits proposes nothing, as 0 does.
+    const qint64 whole = wholeNumber(text, Whole::HalfEven);
+    return whole == 0 ? QString() : QString::number(whole);
 }
 
 QString oreDatabase(const QString& box) {

@@ -205,7 +205,7 @@ bool testiAmmessi(const CampiLumo03& c, const Ordine& o, EsitoLumo03& esito) {
             {{u"Referente"_s, c.referente}, {u"Descrizione Richiesta"_s, o.descrizione.left(360)}});
     if (!problema)
         return true;
-    showMessage(*problema, kTitoloAttenzione, MsgIcon::Information);
+    mostraAttenzione(*problema);
     static_cast<EsitoSalvataggio&>(esito) = EsitoSalvataggio::rifiutato(*problema);
     return false;
 }
@@ -230,7 +230,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     }
 
     try {
-        RecordSet rs = selectProgetto(wholeValue(c.idProgetto));
+        RecordSet rs = selectProgetto(wholeNumber(c.idProgetto, Whole::Cut));
         if (rs.recordCount() == 0)
             return;
         rs.moveFirst();
@@ -246,8 +246,8 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     const QString chiave = v.chiaveOrdine;
     const bool nuovo = chiave.isEmpty();
     o.inserire = nuovo || chiave.startsWith(QLatin1Char('R'));
-    o.progetto = QString::number(wholeValue(c.idProgetto));
-    o.ordine = nuovo ? QString() : QString::number(wholeValue(chiave.mid(1)));
+    o.progetto = QString::number(wholeNumber(c.idProgetto, Whole::Cut));
+    o.ordine = nuovo ? QString() : QString::number(wholeNumber(chiave.mid(1), Whole::Cut));
     o.note = trimSpaces(c.note);
     o.descrizione = trimSpaces(c.descrizione);
     o.dataApertura = data(v.dataApertura);
@@ -333,7 +333,7 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
         QString inviata = esito.testoDocumentazioneODL;
         inviaDocumentazioneODL(o.progetto, o.ordine, inviata);
         if (o.inserire)
-            showMessage(u"CREATO LUMO03 "_s + o.ordine, kTitoloAttenzione, MsgIcon::Information);
+            mostraAttenzione(u"CREATO LUMO03 "_s + o.ordine);
         const bool pubblicato = vicini.pubblicaOrdineLavoro(true, o.ordine, o.dataApertura.mid(6, 4), o.note,
                                                             esito.testoDocumentazioneODL);
         if (o.stato == u"C"_s || o.stato == u"X"_s)
@@ -354,8 +354,8 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
     try {
         if (readNumber(c.numero) < 1 || readNumber(c.chiaveOrdine.mid(1)) < 1)
             return esito;
-        const qint32 progetto = wholeValue(c.idProgetto);
-        const qint32 ordine = wholeValue(c.numero);
+        const qint32 progetto = wholeNumber(c.idProgetto, Whole::Cut);
+        const qint32 ordine = wholeNumber(c.numero, Whole::Cut);
         if (!c.programmatore) {
             mostraErrore(senzaProgrammatore());
             esito.messaggio = senzaProgrammatore().description();
@@ -367,11 +367,11 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         // empty box takes today.
         QString dataChiusura = c.dataChiusura;
         if (dataChiusura.isEmpty()) {
-            dataChiusura = hostInfo().now().date().toString(u"ddMMyy"_s);
+            dataChiusura = oggiGGMMAA();
             esito.dataChiusura = dataChiusura;
         } else if (!verificaData(dataChiusura)) {
             esito.messaggio = u"Data Chiusura non valida."_s;
-            showMessage(esito.messaggio, kTitoloAttenzione, MsgIcon::Information);
+            mostraAttenzione(esito.messaggio);
             return esito;
         }
 

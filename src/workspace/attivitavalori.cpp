@@ -122,7 +122,7 @@ QString testoData(const Field& field) {
     if (field.isNull())
         return QString();
     const QDate date = field.toDate();
-    return date.isValid() ? date.toString(QStringLiteral("ddMMyy")) : QString();
+    return ggmmaa(date);
 }
 
 } // namespace workspace

@@ -8,6 +8,7 @@
 #include "backoffice/callframe.h"
 #include "backoffice/numerazione.h"
 #include "common/fieldtext.h"
+#include "common/numbers.h"
 #include "db/attivitadb.h"
 #include "db/recordqueries.h"
 #include "forms/windowentries.h"
@@ -253,8 +254,9 @@ void frmAttivita::executeCancellaAttivita(const QString& /*cobFunction*/, bool f
 // The deletion of both panels: true when the activity is gone from the back
 // office and the database.
 bool frmAttivita::cancellaAttivitaPanel(bool hotLine) {
-    const QString p = wholeText(txtIdprogetto->text());
-    const QString a = wholeText((hotLine ? txtIdAttivitaHotLine : txtIdattivita)->text());
+    const QString p = QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited));
+    const QString a = QString::number(
+        wholeNumber((hotLine ? txtIdAttivitaHotLine : txtIdattivita)->text(), Whole::CutUnlimited));
     const MsgAnswer risposta =
         showMessage(QStringLiteral("Confermi cancellazione attivita selezionata?"), kTitoloAttenzione,
                     MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
@@ -303,8 +305,8 @@ void frmAttivita::imgCercaAttivitaProgetto_Click() {
         scelta = entrySelezionaAttivita.open(txtIdprogetto->text(), QString(), QStringLiteral("N")).value;
     });
     if (readNumber(scelta) > 0) {
-        txtIdattivita->setText(QString::number(wholeValue(scelta)));
-        displayAttivita(wholeValue(txtIdprogetto->text()), wholeValue(scelta));
+        txtIdattivita->setText(QString::number(wholeNumber(scelta, Whole::Cut)));
+        displayAttivita(wholeNumber(txtIdprogetto->text(), Whole::Cut), wholeNumber(scelta, Whole::Cut));
     } else {
         step([&] { clearDisplayAttivita(); });
     }
@@ -334,13 +336,14 @@ void frmAttivita::imgNuovoMandatoAttivita_Click() {
     }
     QString operatore;
     step([&] { operatore = gOperatoriAttivita.item(cmbOperatori->currentData().toInt()).Codice.trimmed(); });
-    const QString p = wholeText(txtIdprogetto->text());
-    const QString a = wholeText(txtIdattivita->text());
+    const QString p = QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited));
+    const QString a = QString::number(wholeNumber(txtIdattivita->text(), Whole::CutUnlimited));
     step([&] { entryInserimentoMandatoAttivita.open(operatore, p, a); });
 
     // The time sheet may have changed the activity.
     step([&] {
-        RecordSet rs = selectAttivita(wholeValue(p), wholeValue(a), QStringLiteral("A"));
+        RecordSet rs =
+            selectAttivita(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut), QStringLiteral("A"));
         if (rs.recordCount() == 0)
             return;
         rs.moveFirst();
@@ -366,8 +369,9 @@ void frmAttivita::cambiaMandatoDaConsuntivo(bool hotLine) {
         return;
     QString operatore;
     step([&] { operatore = gUtenti.item(listRowKey(riga)).Codice.trimmed(); });
-    const QString p = wholeText(txtIdprogetto->text());
-    const QString a = wholeText((hotLine ? txtIdAttivitaHotLine : txtIdattivita)->text());
+    const QString p = QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited));
+    const QString a = QString::number(
+        wholeNumber((hotLine ? txtIdAttivitaHotLine : txtIdattivita)->text(), Whole::CutUnlimited));
     if (readNumber(p) <= 0 || readNumber(a) <= 0 || operatore.isEmpty())
         return;
     QString mandato;
@@ -376,9 +380,9 @@ void frmAttivita::cambiaMandatoDaConsuntivo(bool hotLine) {
         return;
     step([&] { entryModificaMandatoAttivita.open(operatore, mandato); });
     if (hotLine)
-        step([&] { displayAttivitaHotLine(wholeValue(p), wholeValue(a)); });
+        step([&] { displayAttivitaHotLine(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut)); });
     else
-        step([&] { displayAttivita(wholeValue(p), wholeValue(a)); });
+        step([&] { displayAttivita(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut)); });
 }
 
 // --- Preset titles ---
@@ -417,22 +421,19 @@ void frmAttivita::lstTitoloAttivita_Click() {
             txtDescrizioneAttivita->setText(titolo);
             qint32 trovata = 0;
             bool letto = false;
-            try {
-                RecordSet rs = findAttivitaByDescrizione(wholeValue(txtIdprogetto->text()), titolo);
+            eseguiProtetto([&] {
+                RecordSet rs =
+                    findAttivitaByDescrizione(wholeNumber(txtIdprogetto->text(), Whole::Cut), titolo);
                 if (rs.recordCount() > 0) {
                     rs.moveFirst();
                     trovata = rs.field(QStringLiteral("idAttivita")).toInt();
                 }
                 rs.close();
                 letto = true;
-            } catch (const VelmaroError& e) {
-                mostraErrore(e);
-            } catch (const std::exception& e) {
-                mostraErrore(e);
-            }
+            });
             if (letto && trovata > 0) {
                 txtIdattivita->setText(QString::number(trovata));
-                displayAttivita(wholeValue(txtIdprogetto->text()), trovata);
+                displayAttivita(wholeNumber(txtIdprogetto->text(), Whole::Cut), trovata);
                 cmbOperatori->setCurrentIndex(-1);
             } else if (letto) {
                 step([&] { clearDisplayAttivita(); });

@@ -5,6 +5,7 @@
 
 #include "backoffice/attivita.h"
 #include "common/fieldtext.h"
+#include "common/numbers.h"
 #include "db/attivitadb.h"
 #include "db/recordqueries.h"
 #include "forms/windowentries.h"
@@ -263,7 +264,7 @@ bool frmAttivita::executeAggiornaAttivitaHotLine(const QString& cobFunction, QSt
                 else if (mandato.chosen)
                     m_mandatiHotLineIncerti.remove(chiamata);
             });
-            displayAttivitaHotLine(wholeValue(e.progetto), wholeValue(e.attivita));
+            displayAttivitaHotLine(wholeNumber(e.progetto, Whole::Cut), wholeNumber(e.attivita, Whole::Cut));
         }
         clearDisplayAttivitaHotLine();
     }
@@ -305,8 +306,9 @@ void frmAttivita::imgCercaAttivitaProgettoHotline_Click() {
         scelta = entrySelezionaAttivita.open(txtIdprogetto->text(), QString(), QStringLiteral("Y")).value;
     });
     if (readNumber(scelta) > 0) {
-        txtIdAttivitaHotLine->setText(QString::number(wholeValue(scelta)));
-        displayAttivitaHotLine(wholeValue(txtIdprogetto->text()), wholeValue(scelta));
+        txtIdAttivitaHotLine->setText(QString::number(wholeNumber(scelta, Whole::Cut)));
+        displayAttivitaHotLine(wholeNumber(txtIdprogetto->text(), Whole::Cut),
+                               wholeNumber(scelta, Whole::Cut));
     } else {
         step([&] { clearDisplayAttivitaHotLine(); });
     }

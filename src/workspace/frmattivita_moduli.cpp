@@ -4,6 +4,7 @@
 #include "workspace/frmattivita.h"
 
 #include "backoffice/progettimoduli.h"
+#include "common/numbers.h"
 #include "db/attivitadb.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
@@ -22,7 +23,7 @@ const QString kGiaInviati =
     QStringLiteral("I moduli sono già stati inviati al gestionale: il database non è stato modificato.");
 
 QString progettoNoveCifre(const QString& idProgetto) {
-    return wholeText(idProgetto).rightJustified(9, QLatin1Char('0'));
+    return QString::number(wholeNumber(idProgetto, Whole::CutUnlimited)).rightJustified(9, QLatin1Char('0'));
 }
 
 QList<QTreeWidgetItem*> righe(const QTreeWidget* lista) {
@@ -70,7 +71,7 @@ void frmAttivita::executeAggiornaModuli(const QString& idProgetto) {
         if (!inviaModuliProgetto(progettoNoveCifre(idProgetto), codici, true))
             return;
         try {
-            salvaModuliProgetto(wholeText(idProgetto), moduli);
+            salvaModuliProgetto(QString::number(wholeNumber(idProgetto, Whole::CutUnlimited)), moduli);
         } catch (const VelmaroError& e) {
             mostraErrore(e, kGiaInviati);
         }
@@ -100,12 +101,12 @@ void frmAttivita::executeCancellaModuli(const QString& idProgetto) {
         if (!inviaModuliProgetto(progettoNoveCifre(idProgetto), restanti, true))
             return;
         try {
-            cancellaModuliProgetto(wholeText(idProgetto), spuntati);
+            cancellaModuliProgetto(QString::number(wholeNumber(idProgetto, Whole::CutUnlimited)), spuntati);
         } catch (const VelmaroError& e) {
             mostraErrore(e, kGiaInviati);
             return;
         }
-        riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, wholeValue(idProgetto));
+        riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, wholeNumber(idProgetto, Whole::Cut));
     } catch (const VelmaroError& e) {
         mostraErrore(e);
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "workspace/frmattivita.h"
 
 #include "backoffice/richieste.h"
+#include "common/numbers.h"
 #include "common/textchecks.h"
 #include "db/recordqueries.h"
 #include "lists/combofill.h"
@@ -144,7 +145,10 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
     });
     rs->close();
 
-    step([&] { riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, wholeValue(txtIdprogetto->text())); });
+    step([&] {
+        riempiModuliProgetto(lstModuliProgetto, lstHeadModuli,
+                             wholeNumber(txtIdprogetto->text(), Whole::Cut));
+    });
     step([&] {
         if (!picCampi[4]->isHidden())
             startContaMinuti();

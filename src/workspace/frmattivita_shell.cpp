@@ -3,6 +3,7 @@
 
 #include "workspace/frmattivita.h"
 
+#include "common/numbers.h"
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
 #include "forms/windowentries.h"
@@ -102,10 +103,12 @@ void frmAttivita::connectHandlers() {
 
     // Modules panel.
     connect(imgVisualizzaTuttiModuli, &CommandImage::clicked, this, [this] { executeSelezionaModuli(); });
-    connect(imgAggiornaModuli, &CommandImage::clicked, this,
-            [this] { executeAggiornaModuli(wholeText(txtIdprogetto->text())); });
-    connect(imgCancellaModuli, &CommandImage::clicked, this,
-            [this] { executeCancellaModuli(wholeText(txtIdprogetto->text())); });
+    connect(imgAggiornaModuli, &CommandImage::clicked, this, [this] {
+        executeAggiornaModuli(QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited)));
+    });
+    connect(imgCancellaModuli, &CommandImage::clicked, this, [this] {
+        executeCancellaModuli(QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited)));
+    });
     connect(lstModuliProgetto, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { lstModuliProgetto_ItemClick(item); });
 }
@@ -356,7 +359,7 @@ void frmAttivita::imgCmdProgetto_Click(int index) {
     case 3:
         if (readNumber(txtIdprogetto->text()) > 0) {
             step([&] {
-                RecordSet rs = selectProgetto(wholeValue(txtIdprogetto->text()));
+                RecordSet rs = selectProgetto(wholeNumber(txtIdprogetto->text(), Whole::Cut));
                 if (rs.recordCount() == 0)
                     return;
                 rs.moveFirst();
@@ -407,13 +410,15 @@ void frmAttivita::executeStampaProgetto() {
 
 void frmAttivita::executeStampaAttivita() {
     if (readNumber(txtIdprogetto->text()) != 0 && readNumber(txtIdattivita->text()) != 0)
-        entryStampaAttivita.open(wholeText(txtIdprogetto->text()), wholeText(txtIdattivita->text()));
+        entryStampaAttivita.open(QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited)),
+                                 QString::number(wholeNumber(txtIdattivita->text(), Whole::CutUnlimited)));
 }
 
 void frmAttivita::executeStampaAttivitaHotLine() {
     if (readNumber(txtIdprogetto->text()) != 0 && readNumber(txtIdAttivitaHotLine->text()) != 0)
-        entryStampaAttivitaHotLine.open(wholeText(txtIdprogetto->text()),
-                                        wholeText(txtIdAttivitaHotLine->text()));
+        entryStampaAttivitaHotLine.open(
+            QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited)),
+            QString::number(wholeNumber(txtIdAttivitaHotLine->text(), Whole::CutUnlimited)));
 }
 
 // The work-order sheet and pages read the order the panel shows.

@@ -8,6 +8,7 @@
 #include "backoffice/conferme.h"
 #include "backoffice/richieste.h"
 #include "common/fieldtext.h"
+#include "common/numbers.h"
 #include "db/columnlimits.h"
 #include "db/lumoxldb.h"
 #include "db/recordqueries.h"
@@ -506,7 +507,7 @@ lumoxl::DatiPannelloLumoXL LumoXLPanel::datiPannello() const {
 }
 
 QString LumoXLPanel::dittaProgetto() const {
-    RecordSet rs = selectProgetto(wholeValue(m_workspace.idProgetto()));
+    RecordSet rs = selectProgetto(wholeNumber(m_workspace.idProgetto(), Whole::Cut));
     if (rs.recordCount() != 1)
         return QString();
     rs.moveFirst();
@@ -573,7 +574,7 @@ void LumoXLPanel::executeCercaLumoXL() {
     step([&] { enableLumoXL(); });
     step([&] { clearDisplayLumoXL(); });
     if (trovata)
-        step([&] { displayRichiestaLumoXL(wholeValue(m_workspace.idProgetto()), *numero); });
+        step([&] { displayRichiestaLumoXL(wholeNumber(m_workspace.idProgetto(), Whole::Cut), *numero); });
     else
         showMessage(QStringLiteral("Richiesta assistenza tecnica inesistente."), kTitoloVelmaro,
                     MsgIcon::Critical);
@@ -585,8 +586,8 @@ void LumoXLPanel::executeCancellaLumoXL() {
     if (readNumber(txtIdManualeLumoXL->text()) < 1 || readNumber(controlTag(txtIdManualeLumoXL).mid(1)) < 1)
         return;
     try {
-        const QString p = wholeText(m_workspace.idProgetto());
-        const QString r = wholeText(txtIdManualeLumoXL->text());
+        const QString p = QString::number(wholeNumber(m_workspace.idProgetto(), Whole::CutUnlimited));
+        const QString r = QString::number(wholeNumber(txtIdManualeLumoXL->text(), Whole::CutUnlimited));
         if (p == QLatin1String("0") || r == QLatin1String("0"))
             return;
         // Interventions are never deleted with their request.
@@ -631,7 +632,7 @@ void LumoXLPanel::executeCancellaLumoXL() {
 }
 
 void LumoXLPanel::imgCercaLumoXL_Click() {
-    if (wholeValue(m_workspace.idProgetto()) <= 0)
+    if (wholeNumber(m_workspace.idProgetto(), Whole::Cut) <= 0)
         return;
     const QString numero = entrySelezionaLumoXL.open(m_workspace.idProgetto(), QString()).value;
     if (readNumber(numero) > 0) {
@@ -643,10 +644,10 @@ void LumoXLPanel::imgCercaLumoXL_Click() {
 // --- Pickers ---
 
 void LumoXLPanel::imgSelectCausale_Click() {
-    if (wholeValue(m_workspace.idProgetto()) <= 0)
+    if (wholeNumber(m_workspace.idProgetto(), Whole::Cut) <= 0)
         return;
     step([&] {
-        RecordSet rs = selectProgetto(wholeValue(m_workspace.idProgetto()));
+        RecordSet rs = selectProgetto(wholeNumber(m_workspace.idProgetto(), Whole::Cut));
         rs.moveFirst();
         const QString ditta = rs.field(QStringLiteral("ditta")).toString();
         rs.close();
@@ -704,8 +705,8 @@ void LumoXLPanel::imgEspandiNoteLumoXL_Click() {
 
 void LumoXLPanel::imgNuovoMandatoLumoXL_Click() {
     step([&] {
-        const qint32 richiesta = wholeValue(txtIdManualeLumoXL->text());
-        if (richiesta <= 0 || wholeValue(m_workspace.idProgetto()) <= 0)
+        const qint32 richiesta = wholeNumber(txtIdManualeLumoXL->text(), Whole::Cut);
+        if (richiesta <= 0 || wholeNumber(m_workspace.idProgetto(), Whole::Cut) <= 0)
             return;
         if (cmbTecnici->currentIndex() < 0) {
             showMessage(QStringLiteral("Specificare l'operatore del mandato"), kTitoloVelmaro,

@@ -1,6 +1,7 @@
 #include "workspace/lumoxlregole.h"
 
 #include "backoffice/callframe.h"
+#include "common/errorbox.h"
 #include "common/fieldtext.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
@@ -15,11 +16,6 @@
 namespace lumoxl {
 
 namespace {
-
-bool rifiuta(const QString& testo) {
-    showMessage(testo, kTitoloAttenzione, MsgIcon::Information);
-    return false;
-}
 
 // The value with at least intDigits digits before the point and two after it.
 QString maschera(double value, int intDigits) {

@@ -28,15 +28,6 @@ const QString kGiaInviata =
     QStringLiteral("L'attività è già stata inviata al gestionale: il database non è stato modificato.");
 const QString kZero = QStringLiteral("00:00:00");
 
-void attenzione(const QString& text) {
-    showMessage(text, kTitoloAttenzione, MsgIcon::Information);
-}
-
-// The numeric value of a box as whole-number text ("" gives "0").
-QString numeroIntero(const QString& text) {
-    return QString::number(static_cast<qint64>(readNumber(text)));
-}
-
 // The value with at least intDigits digits before the point and two after it
 // ("00.00" and "000000000.00" masks).
 QString mask(double value, int intDigits) {
@@ -191,7 +182,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
         const bool cancellazione = cobFunction == QLatin1String("DEL");
         if (!cancellazione) {
             if (const std::optional<QString> regola = verificaCampiAttivita(c)) {
-                attenzione(*regola);
+                mostraAttenzione(*regola);
                 e.esito = EsitoSalvataggio::rifiutato(*regola);
                 return e;
             }
@@ -212,14 +203,14 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
                  .garanzia = v.extraFatturazione == QLatin1String("G"),
                  .descrizione = v.note});
             if (regola) {
-                attenzione(*regola);
+                mostraAttenzione(*regola);
                 e.esito = EsitoSalvataggio::rifiutato(*regola);
                 return e;
             }
         }
 
-        e.progetto = numeroIntero(c.idProgetto);
-        e.attivita = numeroIntero(c.idAttivita);
+        e.progetto = QString::number(wholeNumber(c.idProgetto, Whole::CutUnlimited));
+        e.attivita = QString::number(wholeNumber(c.idAttivita, Whole::CutUnlimited));
         logLine((hl ? QStringLiteral("Aggiorno Attività HotLine Progetto=")
                     : QStringLiteral("Aggiorno Attività Progetto=")) +
                     e.progetto + QStringLiteral(" Attivita=") + e.attivita,
@@ -241,7 +232,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
             if (!colonna)
                 colonna = verificaRecordTrasferimento({{QStringLiteral("Titolo Attività"), v.titolo}});
             if (colonna) {
-                attenzione(*colonna);
+                mostraAttenzione(*colonna);
                 e.esito = EsitoSalvataggio::rifiutato(*colonna);
                 return e;
             }
@@ -297,7 +288,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
         if (cancellazione)
             return e;
         if (e.nuova)
-            attenzione(
+            mostraAttenzione(
                 (hl ? QStringLiteral("CREATA ATTIVITÀ HOTLINE ") : QStringLiteral("CREATA ATTIVITÀ ")) +
                 e.attivita);
         return e;

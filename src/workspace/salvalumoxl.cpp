@@ -51,7 +51,7 @@ CampiVerifica campiVerifica(const DatiPannelloLumoXL& d) {
 // request number is filled in by the save.
 ValoriLumoXL valori(const DatiPannelloLumoXL& d) {
     ValoriLumoXL v;
-    v.idProgetto = wholeText(d.idProgetto);
+    v.idProgetto = QString::number(wholeNumber(d.idProgetto, Whole::CutUnlimited));
     v.note = trimSpaces(d.note);
     v.descrizione = trimSpaces(d.descrizione);
     v.descrizioneProdotto = trimSpaces(d.descrizioneProdotto);
@@ -141,11 +141,11 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
         if (!fuori)
             fuori = verificaRecordLumoXL(v);
         if (fuori) {
-            showMessage(*fuori, kTitoloAttenzione, MsgIcon::Information);
+            mostraAttenzione(*fuori);
             return EsitoSalvataggio::rifiutato(*fuori);
         }
 
-        const QString ditta = dittaProgetto(wholeValue(progetto));
+        const QString ditta = dittaProgetto(wholeNumber(progetto, Whole::Cut));
 
         // A stored request keeps its number; a new one takes the number kept
         // for it, or one from the back office, kept from now on.
@@ -154,7 +154,7 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
         // Built before the number is asked for or anything is sent (a new
         // request under a stand-in number): a value the row cannot take stops
         // the save while the back office knows nothing of it.
-        v.idLumoXL = nuova ? u"0"_s : wholeText(chiave.mid(1));
+        v.idLumoXL = nuova ? u"0"_s : QString::number(wholeNumber(chiave.mid(1), Whole::CutUnlimited));
         sqlUpdateLumoXL(campiLumoXL(v));
 
         if (nuova) {
@@ -215,7 +215,7 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
             return {EsitoSalvataggio::Stato::Fallito, v.idLumoXL, mostraErrore(e, kGiaInviata)};
         }
         if (nuova)
-            showMessage(u"CREATO LUMOXL "_s + v.idLumoXL, kTitoloAttenzione, MsgIcon::Information);
+            mostraAttenzione(u"CREATO LUMOXL "_s + v.idLumoXL);
         return EsitoSalvataggio::fatto(v.idLumoXL);
     } catch (const VelmaroError& e) {
         return EsitoSalvataggio::fallito(mostraErrore(e));

@@ -379,14 +379,6 @@ TEST_F(CallFrameTest, ValoreSeVuoto) {
     EXPECT_EQ(valoreSeVuoto(QStringLiteral(" \t "), QStringLiteral(" ")), QStringLiteral(" \t "));
 }
 
-TEST_F(CallFrameTest, RoundingToInt32HalvesToEven) {
-    EXPECT_EQ(roundToInt32(2.5), 2);
-    EXPECT_EQ(roundToInt32(3.5), 4);
-    EXPECT_EQ(roundToInt32(-2.5), -2);
-    EXPECT_EQ(roundToInt32(2147483647.0), 2147483647);
-    EXPECT_FALSE(roundToInt32(2147483648.0).has_value());
-}
-
 } // namespace
 
 namespace {

@@ -52,7 +52,7 @@ TEST(Conversions, NumberWrittenBack) {
 
 // A box's whole number: cut towards zero, 0 beyond 32 bits for the value;
 // the text has no such limit.
-TEST(Conversions, WholeValueAndWholeText) {
+TEST(Conversions, WholeNumberCutAndUnlimited) {
     const struct {
         const char* input;
         qint32 value;
@@ -69,8 +69,10 @@ TEST(Conversions, WholeValueAndWholeText) {
         {"-2147483649", 0, "-2147483649"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(wholeValue(QString::fromLatin1(c.input)), c.value) << c.input;
-        EXPECT_EQ(wholeText(QString::fromLatin1(c.input)), QString::fromLatin1(c.text)) << c.input;
+        EXPECT_EQ(wholeNumber(QString::fromLatin1(c.input), Whole::Cut), c.value) << c.input;
+        EXPECT_EQ(QString::number(wholeNumber(QString::fromLatin1(c.input), Whole::CutUnlimited)),
+                  QString::fromLatin1(c.text))
+            << c.input;
     }
 }
 
