@@ -605,6 +605,9 @@ void LumoXLPanel::executeCancellaLumoXL() {
         if (!inviaCancellazioneLumoXL(r.rightJustified(5, QLatin1Char('0')), giaInviata, &irraggiungibile)) {
             // The bridge is silent about an unreachable server.
             if (irraggiungibile) {
+                // Nothing reached the back office: it has deleted nothing.
+                if (!giaInviata)
+                    m_cancellazioniInviate.remove(r);
                 showConnectionError();
                 showBackofficeError(QStringLiteral("LUMOXL NON CANCELLATO"));
             }

@@ -81,6 +81,12 @@ TEST_F(LumoXLDelete, ARefusedDeletionSaysWhichStoreRefusedAndTheNextOneFinishesI
     mostra(QStringLiteral("501"));
     panel->enableLumoXL(); // an unknown request is locked; the deletion is what is tried here
     boxes.shown.clear();
+    // Nor has a deletion that never reached the back office.
+    sim.setRefuseConnections(true);
+    panel->imgCancellaLumoXL->click();
+    sim.setRefuseConnections(false);
+    EXPECT_EQ(takeMessages(), (QStringList{kDomanda, QStringLiteral("Errore Connessione SOCKET"),
+                                           QStringLiteral("LUMOXL NON CANCELLATO")}));
     panel->imgCancellaLumoXL->click();
     EXPECT_EQ(takeMessages(), (QStringList{kDomanda, QStringLiteral("Errore Cobol LUMOXL 501 INESISTENTE"),
                                            QStringLiteral("LUMOXL NON CANCELLATO")}));
