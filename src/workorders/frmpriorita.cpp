@@ -248,7 +248,9 @@ void frmPriorita::imgConferma_Click() {
 }
 
 bool frmPriorita::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
+    // A closed window has no queue to show: an activation the window system
+    // delivers after the window was hidden reads nothing.
+    if (event->type() == QEvent::WindowActivate && isVisible())
         Form_Activate();
     return ClosableDialog::event(event);
 }

@@ -404,6 +404,19 @@ TEST_F(PrioritaTest, ReturningFromTheWorkspaceReloadsTheQueue) {
     });
 }
 
+// The window system may deliver an activation after the planner was closed;
+// a closed planner shows nothing, so it reads nothing.
+TEST_F(PrioritaTest, AnActivationAfterClosingReadsNothing) {
+    ordine(20001, "LB", "6", "1", "2024-01-10");
+    frmPriorita w;
+    apri(w, [&] { EXPECT_EQ(righe(w), QStringList{"20001"}); });
+    ASSERT_FALSE(w.isVisible());
+    StatementRecorder recorder(DtVelmaroEnv::instance().LumoConn);
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activation);
+    EXPECT_TRUE(recorder.statements().isEmpty());
+}
+
 // A position that cannot be written: nothing is written, the error box
 // tells why and the window stays open.
 TEST_F(PrioritaTest, AFailingUpdateWritesNothingAndKeepsTheWindowOpen) {
