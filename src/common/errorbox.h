@@ -48,6 +48,19 @@ template <class Work> void eseguiProtetto(Work&& work) {
     }
 }
 
+// The same for work that gives a value: the work's value, or seInterrotta
+// when a failure was shown instead.
+template <class Work, class Value> Value eseguiProtetto(Work&& work, Value seInterrotta) {
+    try {
+        return std::forward<Work>(work)();
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+    }
+    return seInterrotta;
+}
+
 // A window's handler run through eseguiProtetto.
 template <class Window> std::function<void()> protetto(Window* window, void (Window::*handler)()) {
     return [window, handler] { eseguiProtetto([&] { (window->*handler)(); }); };

@@ -263,7 +263,7 @@ void frmMandatoAttivita::placeOnScreen() {
 }
 
 void frmMandatoAttivita::execute(const QString& parCodiceOperatore, const QString& parIdMandato) {
-    try {
+    eseguiProtetto([&] {
         preparazioneComune();
         impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
         step([&] { showShiftBarOn800x600(); });
@@ -277,17 +277,13 @@ void frmMandatoAttivita::execute(const QString& parCodiceOperatore, const QStrin
         }
         m_modo = mandatoattivita::kModoMenu;
         mostraModale();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
 }
 
 void frmMandatoAttivita::executeInserimentoMandatoExt(const QString& parCodiceOperatore,
                                                       const QString& parIdProgetto,
                                                       const QString& parIdAttivita) {
-    try {
+    eseguiProtetto([&] {
         preparazioneComune();
         impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
         step([&] { showShiftBarOn800x600(); });
@@ -330,16 +326,12 @@ void frmMandatoAttivita::executeInserimentoMandatoExt(const QString& parCodiceOp
         });
         m_modo = mandatoattivita::kModoExt;
         mostraModale();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
 }
 
 void frmMandatoAttivita::executeModificaMandatoExt(const QString& parCodiceOperatore,
                                                    const QString& parIdMandato) {
-    try {
+    eseguiProtetto([&] {
         preparazioneComune();
         disabilitaCampiMandato();
         impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
@@ -363,11 +355,7 @@ void frmMandatoAttivita::executeModificaMandatoExt(const QString& parCodiceOpera
         });
         m_modo = mandatoattivita::kModoExt;
         mostraModale();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
 }
 
 // The start both silent bookings share: an empty entry for the operator on the
@@ -394,28 +382,25 @@ mandatoattivita::EsitoMandato frmMandatoAttivita::executeInserimentoMandatoGesHL
     const QString& parCodiceOperatore, const QString& parIdProgetto, const QString& parIdAttivita,
     const QString& /*durataDecimalizzataHL*/, const QString& durataDisplayHL, const QString& dataMandato,
     const QString& stato, bool garanzia) {
-    try {
-        preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita);
-        txtDataMandato->setText(dataMandato);
-        RecordSet rs = selectAttivita(wholeNumber(parIdProgetto, Whole::HalfEvenOrOverflow),
-                                      wholeNumber(parIdAttivita, Whole::HalfEvenOrOverflow), u"H"_s);
-        if (rs.recordCount() > 0) {
-            rs.moveFirst();
-            const Field note = rs.field(u"note"_s);
-            if (!note.isNull())
-                showLongText(txtDescrizione, note.toString().trimmed());
-        }
-        rs.close();
-        scegliStato(stato);
-        (garanzia ? txtOrePerse : txtOreContratto)->setText(durataDisplayHL);
-        m_modo = mandatoattivita::kModoExt;
-        return eseguiSalvataggioHL();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
-    return {};
+    return eseguiProtetto(
+        [&]() -> mandatoattivita::EsitoMandato {
+            preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita);
+            txtDataMandato->setText(dataMandato);
+            RecordSet rs = selectAttivita(wholeNumber(parIdProgetto, Whole::HalfEvenOrOverflow),
+                                          wholeNumber(parIdAttivita, Whole::HalfEvenOrOverflow), u"H"_s);
+            if (rs.recordCount() > 0) {
+                rs.moveFirst();
+                const Field note = rs.field(u"note"_s);
+                if (!note.isNull())
+                    showLongText(txtDescrizione, note.toString().trimmed());
+            }
+            rs.close();
+            scegliStato(stato);
+            (garanzia ? txtOrePerse : txtOreContratto)->setText(durataDisplayHL);
+            m_modo = mandatoattivita::kModoExt;
+            return eseguiSalvataggioHL();
+        },
+        mandatoattivita::EsitoMandato{});
 }
 
 bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& parCodiceOperatore,

@@ -412,14 +412,7 @@ void frmMandatoAttivita::imgAggiornaMandato_Click() {
 }
 
 bool frmMandatoAttivita::verifyFieldsMandato() {
-    try {
-        return ma::verifyFieldsMandato(campi());
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
-    return false;
+    return eseguiProtetto([&] { return ma::verifyFieldsMandato(campi()); }, false);
 }
 
 bool frmMandatoAttivita::executeAggiornaMandato() {

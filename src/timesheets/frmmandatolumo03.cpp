@@ -592,14 +592,7 @@ void frmMandatoLumo03::imgAggiornaMandato_Click() {
 // --- Saving, deleting, a new entry ---
 
 bool frmMandatoLumo03::verifyFieldsMandato() {
-    try {
-        return ml::verifyFieldsMandato(campi());
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
-    return false;
+    return eseguiProtetto([&] { return ml::verifyFieldsMandato(campi()); }, false);
 }
 
 void frmMandatoLumo03::executeAggiornaMandato() {

@@ -344,40 +344,37 @@ void frmMandatoLumoXL::executeInserimentoMandatoExt(const QString& parIdTecnico,
 
 bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto*/, const QString& parLumoXL,
                                                     const QString& parNuovoStato, const QString& parData) {
-    try {
-        {
-            BusyCursor busy;
-            loadComboOperatori(cmbOperatori, gTecnici);
-            loadComboPartenze(cmbPartenze, gDitte);
-        }
-        txtIdLumoXL->setText(parLumoXL);
-        // Only a request number may reach the database and the back office.
-        if (!isWholeNumber(parLumoXL.trimmed()))
-            return false;
-        caricaLumoXL(wholeNumber(parLumoXL, Whole::Cut));
-        if (cmbProgressivo->count() > 0) {
-            if (cmbProgressivo->currentIndex() == cmbProgressivo->count() - 1)
-                caricaMandatoLumoXL(wholeNumber(txtIdLumoXL->text(), Whole::Cut),
-                                    wholeNumber(cmbProgressivo->currentText(), Whole::Cut));
-            else
-                cmbProgressivo->setCurrentIndex(cmbProgressivo->count() - 1);
-        } else {
-            resetCampiMandatoLumoXL();
-        }
-        calcolaTotaliLumoXL();
-        if (parNuovoStato == u"A"_s)
-            cmbFlagSospeso->setCurrentIndex(0);
-        else if (parNuovoStato == u"C"_s)
-            cmbFlagSospeso->setCurrentIndex(1);
-        m_dataNuovoStato = parData;
-        m_modo = mx::kModoSilent;
-        return executeAggiornaMandato();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
-    return false;
+    return eseguiProtetto(
+        [&] {
+            {
+                BusyCursor busy;
+                loadComboOperatori(cmbOperatori, gTecnici);
+                loadComboPartenze(cmbPartenze, gDitte);
+            }
+            txtIdLumoXL->setText(parLumoXL);
+            // Only a request number may reach the database and the back office.
+            if (!isWholeNumber(parLumoXL.trimmed()))
+                return false;
+            caricaLumoXL(wholeNumber(parLumoXL, Whole::Cut));
+            if (cmbProgressivo->count() > 0) {
+                if (cmbProgressivo->currentIndex() == cmbProgressivo->count() - 1)
+                    caricaMandatoLumoXL(wholeNumber(txtIdLumoXL->text(), Whole::Cut),
+                                        wholeNumber(cmbProgressivo->currentText(), Whole::Cut));
+                else
+                    cmbProgressivo->setCurrentIndex(cmbProgressivo->count() - 1);
+            } else {
+                resetCampiMandatoLumoXL();
+            }
+            calcolaTotaliLumoXL();
+            if (parNuovoStato == u"A"_s)
+                cmbFlagSospeso->setCurrentIndex(0);
+            else if (parNuovoStato == u"C"_s)
+                cmbFlagSospeso->setCurrentIndex(1);
+            m_dataNuovoStato = parData;
+            m_modo = mx::kModoSilent;
+            return executeAggiornaMandato();
+        },
+        false);
 }
 
 // --- Loading a request and an intervention ---
@@ -683,23 +680,20 @@ bool frmMandatoLumoXL::verifyFieldsMandato() {
 }
 
 bool frmMandatoLumoXL::executeAggiornaMandato() {
-    try {
-        const mx::EsitoIntervento esito = mx::executeAggiornaMandato(campi(), m_numero);
-        if (esito.importoDaFatturare)
-            txtImportoDaFatturare->setText(*esito.importoDaFatturare);
-        if (!esito.salvato)
-            return false;
-        m_numero.libera();
-        resetDisplay();
-        if (m_modo == mx::kModoExt || m_modo == mx::kModoSilent)
-            chiudi();
-        return true;
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
-    return false;
+    return eseguiProtetto(
+        [&] {
+            const mx::EsitoIntervento esito = mx::executeAggiornaMandato(campi(), m_numero);
+            if (esito.importoDaFatturare)
+                txtImportoDaFatturare->setText(*esito.importoDaFatturare);
+            if (!esito.salvato)
+                return false;
+            m_numero.libera();
+            resetDisplay();
+            if (m_modo == mx::kModoExt || m_modo == mx::kModoSilent)
+                chiudi();
+            return true;
+        },
+        false);
 }
 
 void frmMandatoLumoXL::executeCancellaMandato() {
