@@ -217,8 +217,8 @@ void fallito(EsitoLumo03& esito, const QString& messaggio = QString()) {
 
 // From the project's row to the booked and written order; the steps after
 // the database are the caller's.
-void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicini, const QString& cobFunction,
-                 EsitoLumo03& esito, Ordine& o) {
+void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicini,
+                 FunzioneGestionale cobFunction, EsitoLumo03& esito, Ordine& o) {
     const Lumo03Values& v = c.valori;
     esito.stato = EsitoSalvataggio::Stato::Rifiutato;
     if (c.idProgetto.trimmed().isEmpty())
@@ -311,7 +311,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
 } // namespace
 
 EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicini,
-                  const QString& cobFunction) {
+                  FunzioneGestionale cobFunction) {
     EsitoLumo03 esito;
     esito.testoDocumentazioneODL = c.valori.testoDocumentazioneODL;
     Ordine o;
@@ -339,7 +339,7 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
         if (o.stato == u"C"_s || o.stato == u"X"_s)
             vicini.inviaMailChiusuraLumo03(o.ordine);
         if (pubblicato)
-            esito.statusElab = kStatoCompletato;
+            esito.statusElab = StatoElaborazione::Completato;
     } catch (const VelmaroError& e) {
         mostraErrore(e);
     } catch (const std::exception& e) {

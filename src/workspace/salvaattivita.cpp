@@ -164,7 +164,8 @@ std::optional<QString> verificaCampiAttivita(const CampiAttivita& c) {
     return std::nullopt;
 }
 
-EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunction, NumeroRecord& numero) {
+EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobFunction,
+                                 NumeroRecord& numero) {
     EsitoAttivita e;
     const bool hl = hotLine(c);
     try {
@@ -179,7 +180,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
             e.durataDisplay = arrotondaOraAlMinuto(c.cronometro);
             e.durataDecimalizzata = convertiOraInCentesimi(c.cronometro);
         }
-        const bool cancellazione = cobFunction == QLatin1String("DEL");
+        const bool cancellazione = cobFunction == FunzioneGestionale::Del;
         if (!cancellazione) {
             if (const std::optional<QString> regola = verificaCampiAttivita(c)) {
                 mostraAttenzione(*regola);

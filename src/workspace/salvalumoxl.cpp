@@ -127,7 +127,7 @@ QString dittaProgetto(qint32 idProgetto) {
 
 } // namespace
 
-EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobFunction,
+EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale cobFunction,
                              NumeroRecord& numero) {
     try {
         const QString progetto = dati.idProgetto.trimmed();
