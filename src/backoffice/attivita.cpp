@@ -58,7 +58,7 @@ QString sumText(const Field& field) {
 
 } // namespace
 
-bool inviaAttivita(const AttivitaTrasferimento& a, const QString& funzione, bool segnalaConnessione) {
+bool inviaAttivita(const AttivitaTrasferimento& a, FunzioneGestionale funzione, bool segnalaConnessione) {
     const QString fileName =
         QStringLiteral("attivita_") + a.progetto + QLatin1Char('_') + a.attivita + QStringLiteral(".txt");
     const QString blank = QStringLiteral(" ");
@@ -68,8 +68,8 @@ bool inviaAttivita(const AttivitaTrasferimento& a, const QString& funzione, bool
                                           valoreSeVuoto(a.tipo, blank)});
     // The numbers name the file and the function goes on the command line.
     const bool checked = isWholeNumber(a.progetto) && isWholeNumber(a.attivita) &&
-                         (funzione == QLatin1String("VAR") || funzione == QLatin1String("DEL"));
-    return sendFile(funzione, fileName, line1,
+                         (funzione == FunzioneGestionale::Var || funzione == FunzioneGestionale::Del);
+    return sendFile(testo(funzione), fileName, line1,
                     QStringLiteral("progetto|attivita|operatore|responsabile|tipoattivita|dataconsegna|"
                                    "descrizione|stato|datastato|extraFatturazione|"),
                     kNonAggiornata, checked, segnalaConnessione);
@@ -78,7 +78,7 @@ bool inviaAttivita(const AttivitaTrasferimento& a, const QString& funzione, bool
 bool inviaAttivita(const QString& progetto, const QString& attivita, const QString& descrizione,
                    const QString& operatore, const QString& responsabile, const QString& tipoAttivita,
                    const QString& dataConsegna, const QString& stato, const QString& dataStato,
-                   const QString& extraFatturazione, const QString& tipo, const QString& funzione) {
+                   const QString& extraFatturazione, const QString& tipo, FunzioneGestionale funzione) {
     return inviaAttivita({progetto, attivita, descrizione, operatore, responsabile, tipoAttivita,
                           dataConsegna, stato, dataStato, extraFatturazione, tipo},
                          funzione);

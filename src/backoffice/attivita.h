@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backoffice/funzione.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,17 +23,17 @@ struct AttivitaTrasferimento {
     QString tipo;              // "C" consulting, "H" hot line; may be empty
 };
 
-// Sends one activity with function "VAR" (store) or "DEL" (delete); true when
+// Sends one activity with function Var (store) or Del (delete); true when
 // the back office accepted it. Shows the back-office messages itself; a server
 // that cannot be reached is silent unless segnalaConnessione is set ("Errore
 // Connessione SOCKET", then "ATTIVITA NON AGGIORNATA").
-bool inviaAttivita(const AttivitaTrasferimento& attivita, const QString& funzione,
+bool inviaAttivita(const AttivitaTrasferimento& attivita, FunzioneGestionale funzione,
                    bool segnalaConnessione = false);
 // The same with the twelve arguments in their usual order.
 bool inviaAttivita(const QString& progetto, const QString& attivita, const QString& descrizione,
                    const QString& operatore, const QString& responsabile, const QString& tipoAttivita,
                    const QString& dataConsegna, const QString& stato, const QString& dataStato,
-                   const QString& extraFatturazione, const QString& tipo, const QString& funzione);
+                   const QString& extraFatturazione, const QString& tipo, FunzioneGestionale funzione);
 
 // Sums the planned forfait amounts and hours of every activity of the project
 // and sends the two totals ("FORF"); true when the back office accepted them.

@@ -23,8 +23,8 @@ bool trasferisciMandatoLumoXL(const QString& idLumoXL, const QString& progressiv
                               const QString& flagDirittoChiamata, const QString& idReparto,
                               const QString& importoDaFatturare, const QString& totaleCostoEsterno,
                               const QString& totaleMateriale, const QString& totaleSostituzioni,
-                              const QString& totaleOre, const QString& modo, const QString& dataChiusura) {
-    const bool silenzioso = modo == QLatin1String("SILENT");
+                              const QString& totaleOre, ModoIntervento modo, const QString& dataChiusura) {
+    const bool silenzioso = modo == ModoIntervento::Silent;
     const QString funzione = silenzioso ? QStringLiteral("MANDATOS") : QStringLiteral("MANDATO");
     // A silent save that closes the request books it on the closing date.
     const QString dataMandato = silenzioso && !dataChiusura.trimmed().isEmpty() ? dataChiusura : data;

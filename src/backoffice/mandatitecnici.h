@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/modointervento.h"
+
 #include <QString>
 
 // Technician time sheets (interventions on a request, program TRB301.int)
@@ -8,8 +10,8 @@
 // unreachable server is silent, except for the bookings, which say "Errore
 // Connessione SOCKET" and their not-updated message.
 
-// Books an intervention with "MANDATO", or "MANDATOS" when modo is exactly
-// "SILENT"; a silent save with a closing date sends that date in place of the
+// Books an intervention with "MANDATO", or "MANDATOS" when modo is
+// Silent; a silent save with a closing date sends that date in place of the
 // intervention's. Arguments in the order of the record: request number,
 // intervention number (five digits), date, technician, state, tariff, hours,
 // description, call fee, department, amount to invoice, total external cost,
@@ -21,7 +23,7 @@ bool trasferisciMandatoLumoXL(const QString& idLumoXL, const QString& progressiv
                               const QString& flagDirittoChiamata, const QString& idReparto,
                               const QString& importoDaFatturare, const QString& totaleCostoEsterno,
                               const QString& totaleMateriale, const QString& totaleSostituzioni,
-                              const QString& totaleOre, const QString& modo, const QString& dataChiusura);
+                              const QString& totaleOre, ModoIntervento modo, const QString& dataChiusura);
 
 // Deletes an intervention ("DELMAN"); both numbers come with five digits.
 // True when the back office answered "DELMAN OK".

@@ -70,7 +70,7 @@ std::optional<QStringList> chiediOrdine(const QString& funzione, const QString& 
 
 } // namespace
 
-bool inviaLumo03(const TracciatoLumo03& o, const QString& funzione) {
+bool inviaLumo03(const TracciatoLumo03& o, FunzioneGestionale funzione) {
     const QString nomeFile =
         QStringLiteral("lumo03_") + o.idProgetto + QLatin1Char('_') + o.idLumo03 + QStringLiteral(".txt");
 
@@ -96,11 +96,12 @@ bool inviaLumo03(const TracciatoLumo03& o, const QString& funzione) {
     call.fileName = nomeFile;
     call.line1 = rigaRecord(campi, true);
     call.line2 = kEtichetteLumo03;
-    call.parameters = funzione + QLatin1Char(',') + o.ditta + QStringLiteral(",/usr/tmp/") + nomeFile;
-    call.logText = testoScedulo(QStringLiteral("TRBPGM.int"), funzione, QStringLiteral(" Parametri=")) +
-                   o.ditta + QStringLiteral(" FileParametri=/usr/tmp/") + nomeFile;
-    call.parametersChecked = isCode(funzione, kMaxCodice) && isCode(o.ditta, kMaxCodice) &&
-                             isWholeNumber(o.idProgetto) && isWholeNumber(o.idLumo03);
+    call.parameters = testo(funzione) + QLatin1Char(',') + o.ditta + QStringLiteral(",/usr/tmp/") + nomeFile;
+    call.logText =
+        testoScedulo(QStringLiteral("TRBPGM.int"), testo(funzione), QStringLiteral(" Parametri=")) + o.ditta +
+        QStringLiteral(" FileParametri=/usr/tmp/") + nomeFile;
+    call.parametersChecked =
+        isCode(o.ditta, kMaxCodice) && isWholeNumber(o.idProgetto) && isWholeNumber(o.idLumo03);
     call.reportConnectFailure = true;
     call.notUpdatedMessage = kNonAggiornato;
     call.judgeReply = [](const QStringList& righe) {
@@ -186,10 +187,10 @@ bool inviaAnnullamentoLumo03(const QString& numero, bool* connessioneFallita) {
     FilelessCommand cmd;
     cmd.connectFailed = connessioneFallita;
     cmd.program = kProgramma;
-    cmd.parameters = QStringLiteral("DEL,") + numero;
-    cmd.logText =
-        testoScedulo(QStringLiteral("TRBPGM.int"), QStringLiteral("DEL"), QStringLiteral(" Parametri=")) +
-        numero;
+    cmd.parameters = testo(FunzioneGestionale::Del) + QLatin1Char(',') + numero;
+    cmd.logText = testoScedulo(QStringLiteral("TRBPGM.int"), testo(FunzioneGestionale::Del),
+                               QStringLiteral(" Parametri=")) +
+                  numero;
     cmd.parametersChecked = isWholeNumber(numero);
     cmd.confirmation = QStringLiteral("DEL OK");
     cmd.notDeletedMessage = QStringLiteral("LUMO03 NON ANNULLATO");

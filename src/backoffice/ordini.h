@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backoffice/funzione.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,10 +42,10 @@ inline const QString kEtichetteLumo03 = QStringLiteral(
     "o-des6|o-ril|o-progr|o-causale|o-avanz|o-attenzione|o-release|o-progetto|o-priorita|o-documentazione|"
     "o-dataApertura|o-dataChiusura|");
 
-// Sends the whole record ("VAR" by default) to TRBPGM. True when accepted,
+// Sends the whole record (Var by default) to TRBPGM. True when accepted,
 // also when the back office reports that the print was not made (after
 // saying so).
-bool inviaLumo03(const TracciatoLumo03& ordine, const QString& funzione = QStringLiteral("VAR"));
+bool inviaLumo03(const TracciatoLumo03& ordine, FunzioneGestionale funzione = FunzioneGestionale::Var);
 
 // Sends the project's totals of planned hours, hours to invoice and amount
 // over all its work orders, read from the database ("FORF,600,..."). True

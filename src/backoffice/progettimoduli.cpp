@@ -1,6 +1,7 @@
 #include "backoffice/progettimoduli.h"
 
 #include "backoffice/callframe.h"
+#include "backoffice/funzione.h"
 #include "backoffice/transferfields.h"
 
 namespace {
@@ -59,7 +60,7 @@ bool inviaVariazioneProgetto(const QString& progetto, const QString& descrizione
         valoreSeVuoto(confRiga, QStringLiteral(" ")),
         budget,
     };
-    TransferFileCall call = chiamataConFile(QStringLiteral("VAR"), progetto,
+    TransferFileCall call = chiamataConFile(testo(FunzioneGestionale::Var), progetto,
                                             QStringLiteral("progetto") + progetto + QStringLiteral(".txt"));
     call.line1 = transferRecord(campi);
     call.line2 = kNomiCampiProgetto;

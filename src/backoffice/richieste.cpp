@@ -69,7 +69,7 @@ void readPrice(const QStringList& lines, int index, const QString& label, QStrin
 
 } // namespace
 
-bool inviaLumoXL(const QString& funzione, const QString& ditta, const LumoXLTrasferimento& r) {
+bool inviaLumoXL(FunzioneGestionale funzione, const QString& ditta, const LumoXLTrasferimento& r) {
     const QString fileName =
         QStringLiteral("lumoxl_") + r.idProgetto + QLatin1Char('_') + r.idLumoXL + QStringLiteral(".txt");
     const QString blank = QStringLiteral(" ");
@@ -111,11 +111,12 @@ bool inviaLumoXL(const QString& funzione, const QString& ditta, const LumoXLTras
     call.fileName = fileName;
     call.line1 = line1;
     call.line2 = kLumoXLNames;
-    call.parameters = funzione + QLatin1Char(',') + ditta + QStringLiteral(",/usr/tmp/") + fileName;
-    call.logText = testoScedulo(QStringLiteral("TRB301.int"), funzione, QStringLiteral(" Parametri=")) +
-                   ditta + QStringLiteral(" FileParametri=/usr/tmp/") + fileName;
+    call.parameters = testo(funzione) + QLatin1Char(',') + ditta + QStringLiteral(",/usr/tmp/") + fileName;
+    call.logText =
+        testoScedulo(QStringLiteral("TRB301.int"), testo(funzione), QStringLiteral(" Parametri=")) + ditta +
+        QStringLiteral(" FileParametri=/usr/tmp/") + fileName;
     // The company code and the function go on the command line, the numbers name the file.
-    call.parametersChecked = (funzione == QLatin1String("VAR") || funzione == QLatin1String("STP")) &&
+    call.parametersChecked = (funzione == FunzioneGestionale::Var || funzione == FunzioneGestionale::Stp) &&
                              isCode(ditta, 10) && isDigitsOrEmpty(r.idProgetto) &&
                              isDigitsOrEmpty(r.idLumoXL);
     call.reportConnectFailure = true;
@@ -202,10 +203,10 @@ QString getCofDitta(const QString& ditta) {
 bool inviaCancellazioneLumoXL(const QString& numero, bool giaInviata, bool* connessioneFallita) {
     FilelessCommand command;
     command.program = kProgram;
-    command.parameters = QStringLiteral("DEL,") + numero;
-    command.logText =
-        testoScedulo(QStringLiteral("TRB301.int"), QStringLiteral("DEL"), QStringLiteral(" Parametri=")) +
-        numero;
+    command.parameters = testo(FunzioneGestionale::Del) + QLatin1Char(',') + numero;
+    command.logText = testoScedulo(QStringLiteral("TRB301.int"), testo(FunzioneGestionale::Del),
+                                   QStringLiteral(" Parametri=")) +
+                      numero;
     command.parametersChecked = isWholeNumber(numero);
     command.confirmation = QStringLiteral("DEL OK");
     command.notDeletedMessage = QStringLiteral("LUMOXL NON CANCELLATO");

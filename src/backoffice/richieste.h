@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backoffice/funzione.h"
+
 #include <QString>
 
 // Exchanges of the technical-assistance requests (LUMOXL) with the back-office
@@ -40,10 +42,10 @@ struct LumoXLTrasferimento {
     QString codiceSezioneContratto;     // 30 e.g. "A1", or empty
 };
 
-// Sends the request with function "VAR" (record it) or "STP" (print it) for
+// Sends the request with function Var (record it) or Stp (record and print it) for
 // the customer's company code; true when the back office accepted the record
 // (also when it reports that the print was not made).
-bool inviaLumoXL(const QString& funzione, const QString& ditta, const LumoXLTrasferimento& richiesta);
+bool inviaLumoXL(FunzioneGestionale funzione, const QString& ditta, const LumoXLTrasferimento& richiesta);
 
 // Asks whether the request can still be modified ("FAT"): "S" when it can,
 // another letter otherwise, "N" on every failure. Each price present in the

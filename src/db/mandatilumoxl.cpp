@@ -65,7 +65,7 @@ void registraInterventoLumoXL(bool nuovo, const MandatoLumoXLFields& intervento,
     const QString insert = sqlInsertMandatoLumoXL(intervento.idLumoXL, intervento.progressivo);
     // The silent reopening puts the request back to 'A': an open request
     // keeps no closing date.
-    const bool riapertura = chiusura.modo == kModoSilent && chiusura.stato.isEmpty();
+    const bool riapertura = chiusura.modo == ModoIntervento::Silent && chiusura.stato.isEmpty();
     const QString senzaChiusura = u"UPDATE lumoxl SET dataChiusura=NULL WHERE idProgetto="_s +
                                   bare(chiusura.idProgetto, u"idProgetto"_s) + u" AND idLumoXL="_s +
                                   bare(chiusura.idLumoXL, u"idLumoXL"_s);

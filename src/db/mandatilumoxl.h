@@ -31,7 +31,7 @@ QString sqlInsertMandatoLumoXL(const QString& idLumoXL, const QString& progressi
 // Writes an intervention after the back office has booked it, in one
 // transaction: the key row of a new one (a number another workstation took
 // meanwhile is refused by the key), the intervention and the request's
-// closing data, note and description. A silent reopening (mode "SILENT",
+// closing data, note and description. A silent reopening (mode Silent,
 // no state) also clears the request's closing date. On failure nothing
 // stays written.
 void registraInterventoLumoXL(bool nuovo, const MandatoLumoXLFields& intervento,

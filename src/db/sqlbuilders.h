@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/modointervento.h"
 #include "db/odbcconnection.h"
 
 #include <QString>
@@ -88,14 +89,11 @@ struct MandatoLumo03Fields {
 };
 QString sqlUpdateMandatoLumo03(const MandatoLumo03Fields& f);
 
-// The run mode in which the workspace books a technician intervention
-// without showing the time sheet (exact, case-sensitive).
-inline const QString kModoSilent = QStringLiteral("SILENT");
-
 struct ChiusuraLumoXLFields {
     QString idProgetto{}, idLumoXL{}, causaleChiusura{}, tipoTariffa{}, importoFattura{},
         importoAlternativo{}, dataChiusura{}, stato{}, costoEsterno{}, costoMateriale{}, valoreMateriale{},
-        ore{}, modo{};
+        ore{};
+    ModoIntervento modo = ModoIntervento::Normale;
 };
 QString sqlChiusuraLumoXL(const ChiusuraLumoXLFields& f);
 

@@ -139,7 +139,7 @@ QString sqlChiusuraLumoXL(const ChiusuraLumoXLFields& f) {
     s += setList({
         {Col::Date, u"dataChiusura"_s, f.dataChiusura, u","_s, std::nullopt},
         {Col::Text, u"stato"_s, f.stato, u","_s,
-         f.modo == kModoSilent ? std::optional<QString>(u"'A',"_s) : std::nullopt},
+         f.modo == ModoIntervento::Silent ? std::optional<QString>(u"'A',"_s) : std::nullopt},
         {Col::Number, u"importoAlternativo"_s, f.importoAlternativo, u" "_s, u"Null "_s},
     });
     s += u"WHERE idProgetto="_s + bare(f.idProgetto, u"idProgetto"_s) + u" AND "_s + u"idLumoXL="_s +

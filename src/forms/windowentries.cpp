@@ -3,6 +3,14 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+FunzioneGestionale WindowValue<FunzioneGestionale>::fromVariant(const QVariant& v) {
+    const QString codice = v.toString();
+    for (const FunzioneGestionale f : {FunzioneGestionale::Del, FunzioneGestionale::Stp})
+        if (codice == testo(f))
+            return f;
+    return FunzioneGestionale::Var;
+}
+
 QVariant WindowValue<CCausale>::toVariant(const CCausale& causale) {
     return QVariantMap{{QStringLiteral("idCausale"), causale.idCausale},
                        {QStringLiteral("codiceCausale"), causale.codiceCausale},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/funzione.h"
 #include "common/keyedlist.h"
 #include "common/masterrecords.h"
 #include "common/scansettings.h"
@@ -30,6 +31,13 @@ template <> struct WindowValue<QVector<CDitta>> {
     static QVariant toVariant(const QVector<CDitta>& moduli);
     static QVector<CDitta> fromVariant(const QVariant& v);
     static bool carries(const QVariant& v) { return v.isValid(); }
+};
+
+// A back-office function travels as its code; a text that names none reads
+// as Var, as a missing argument reads as an empty value.
+template <> struct WindowValue<FunzioneGestionale> {
+    static QVariant toVariant(FunzioneGestionale funzione) { return testo(funzione); }
+    static FunzioneGestionale fromVariant(const QVariant& v);
 };
 
 // --- Generic dialogs ---
@@ -85,9 +93,9 @@ inline const WindowEntry<void(std::optional<qint32> progetto, std::optional<qint
 // cmbOperatori, "" when none is.
 inline const QString kEntryOperatoreAttivita = QStringLiteral("frmAttivita.cmbOperatori");
 inline const WindowEntry<QString()> entryOperatoreAttivita{kEntryOperatoreAttivita};
-// funzione "DEL": deletes the activity the open workspace shows.
+// funzione Del: deletes the activity the open workspace shows.
 inline const QString kEntryCancellaAttivita = QStringLiteral("frmAttivita.executeCancellaAttivita");
-inline const WindowEntry<void(QString funzione, bool silenzioso)> entryCancellaAttivita{
+inline const WindowEntry<void(FunzioneGestionale funzione, bool silenzioso)> entryCancellaAttivita{
     kEntryCancellaAttivita};
 
 // --- Output: printing, mail, the report window and the report server ---

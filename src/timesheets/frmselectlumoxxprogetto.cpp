@@ -208,7 +208,7 @@ void frmSelectLumoXXProgetto::annullaAttivita() {
     // and tells the back office.
     entryDisplayAttivita.open(wholeNumber(m_progetto, Whole::HalfEvenOrOverflow),
                               wholeNumber(m_numero, Whole::HalfEvenOrOverflow));
-    entryCancellaAttivita.open(u"DEL"_s, true);
+    entryCancellaAttivita.open(FunzioneGestionale::Del, true);
     ricaricaAttivita();
     logLine(u"NUOVA PROCEDURA Attivita ANNULLATA"_s);
 }

@@ -30,7 +30,7 @@ const QString kGiaInviato =
     u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
 
 // A hot-line activity: exactly one row, flagged "X".
-bool isAttivitaHotLine(qint64 idProgetto, const QString& idAttivita) {
+bool isAttivitaHotLine(qint64 idProgetto, double idAttivita) {
     RecordSet rs = selectAttivita(wholeNumber(double(idProgetto), Whole::HalfEvenOrOverflow),
                                   wholeNumber(idAttivita, Whole::HalfEvenOrOverflow), u"ALL"_s);
     bool hotLine = false;
@@ -43,21 +43,66 @@ bool isAttivitaHotLine(qint64 idProgetto, const QString& idAttivita) {
     return hotLine;
 }
 
-// Decimal hours in quarters; "h:mm" is hours and minutes, checked as the
-// decimal hours it stands for (1:30 is 1.50, 1:20 is no quarter).
-bool oreInQuarti(const QString& testo) {
-    const QString t = testo.contains(u':') ? convertiOraInCentesimi(testo) : testo;
-    return readNumber(t) <= 0 || verificaQuartiOra(t);
+// An hours box read once: as decimal hours ("h:mm" is hours and minutes,
+// 1:30 is 1.50) and, for a hot-line entry, as a duration h:mm only.
+struct Ore {
+    QString testo;     // trimmed
+    QString centesimi; // the h:mm as decimal hours; "" without ":"
+    QString decimali;  // the decimal hours as text
+    double valore = 0;
+    double valoreHL = 0;
+};
+
+Ore leggiOre(const QString& box) {
+    Ore o;
+    o.testo = box.trimmed();
+    o.centesimi = convertiOraInCentesimi(o.testo);
+    o.decimali = o.testo.contains(u':') ? o.centesimi : o.testo;
+    o.valore = readNumber(o.decimali);
+    o.valoreHL = readNumber(o.centesimi);
+    return o;
 }
 
-bool verificaOre(const QString& testo, bool hotLine, const QString& durataNonValida,
+QString mascheraOre(const Ore& ore, bool hotLine) {
+    return maschera(hotLine ? ore.valoreHL : ore.valore, 2, 2);
+}
+
+// The numbers, dates and hours of the fields, each read once; the checks
+// and the booking work on these. A whole number that does not fit is made
+// only where it is used: it is an error of the save there.
+struct Letti {
+    QString data; // the entry's date, dd/mm/yyyy
+    QDate giorno;
+    double attivita = 0;
+    double lumo03 = 0;
+    Ore oreContratto, oreExtraContratto, orePerse;
+    double kmIniziali = 0;
+    double kmFinali = 0;
+};
+
+Letti leggi(const CampiMandato& c) {
+    Letti v;
+    v.data = convertiDataGGMMAA(c.dataMandato);
+    v.giorno = QDate::fromString(v.data, u"dd/MM/yyyy"_s);
+    v.attivita = readNumber(c.idAttivita);
+    v.lumo03 = readNumber(c.idLumo03);
+    v.oreContratto = leggiOre(c.oreContratto);
+    v.oreExtraContratto = leggiOre(c.oreExtraContratto);
+    v.orePerse = leggiOre(c.orePerse);
+    v.kmIniziali = readNumber(c.kmIniziali.trimmed());
+    v.kmFinali = readNumber(c.kmFinali.trimmed());
+    return v;
+}
+
+// Decimal hours in quarters; "h:mm" is checked as the decimal hours it
+// stands for (1:20 is no quarter).
+bool verificaOre(const Ore& ore, bool hotLine, const QString& durataNonValida,
                  const QString& numeroNonValido) {
-    const QString t = testo.trimmed();
-    if (t.isEmpty())
+    if (ore.testo.isEmpty())
         return true;
     if (hotLine)
-        return verificaOraHHMM(t) || rifiuta(durataNonValida);
-    return oreInQuarti(t) || rifiuta(numeroNonValido);
+        return verificaOraHHMM(ore.testo) || rifiuta(durataNonValida);
+    return ore.valore <= 0 || verificaQuartiOra(ore.decimali) || rifiuta(numeroNonValido);
 }
 
 // The billing date as the back office gives it; anything that is no date is
@@ -72,10 +117,8 @@ QDate dataFatturazione(const QString& testo) {
     throw VelmaroError(kErrTypeMismatch, u"Tipo non corrispondente"_s);
 }
 
-bool primaDellaFatturazione(const CampiMandato& c) {
-    const QDate fatturazione = dataFatturazione(c.dataFatturazione);
-    const QDate data = QDate::fromString(convertiDataGGMMAA(c.dataMandato), u"dd/MM/yyyy"_s);
-    return fatturazione.daysTo(data) < 0;
+bool primaDellaFatturazione(const CampiMandato& c, const Letti& v) {
+    return dataFatturazione(c.dataFatturazione).daysTo(v.giorno) < 0;
 }
 
 // The exempt miscellaneous activities of project 600.
@@ -84,18 +127,17 @@ bool esenteDataFatturazione(const CampiMandato& c) {
     return c.idProgetto && *c.idProgetto == 600 && (a == u"91"_s || a == u"33"_s);
 }
 
-bool soloTestiPerFatturazione(const CampiMandato& c, bool conEsenzione) {
+bool soloTestiPerFatturazione(const CampiMandato& c, const Letti& v, bool conEsenzione) {
     if (conEsenzione && esenteDataFatturazione(c))
         return false;
-    if (!primaDellaFatturazione(c))
+    if (!primaDellaFatturazione(c, v))
         return false;
     mostraAttenzione(u"Data del mandato precedente data fatturazione."_s + kCrLf +
                      u"Saranno variate solo la descrizione e le note."_s);
     return true;
 }
 
-QString numeroPositivo(const QString& testo) {
-    const double v = readNumber(testo);
+QString numeroPositivo(double v) {
     return v > 0 ? QString::number(wholeNumber(v, Whole::HalfEvenOrOverflow)) : QString();
 }
 
@@ -108,40 +150,40 @@ struct Valori {
     QString dataStato;
 };
 
-Valori leggiValori(const CampiMandato& c, const QString& numero, bool hotLine) {
+Valori leggiValori(const CampiMandato& c, const Letti& l, const QString& numero, bool hotLine) {
     Valori v;
     MandatoAttivitaFields& f = v.campi;
     f.mandato = numero;
     f.anno = u"0"_s;
     f.operatore = c.operatore;
-    f.data = convertiDataGGMMAA(c.dataMandato);
+    f.data = l.data;
     f.idProgetto = QString::number(*c.idProgetto);
-    f.idAttivita = numeroPositivo(c.idAttivita);
+    f.idAttivita = numeroPositivo(l.attivita);
     f.causale = c.causale.left(1);
-    f.oreContratto = oreMandato(c.oreContratto, hotLine);
-    f.oreExtraContratto = oreMandato(c.oreExtraContratto, hotLine);
-    f.orePerse = oreMandato(c.orePerse, hotLine);
+    f.oreContratto = mascheraOre(l.oreContratto, hotLine);
+    f.oreExtraContratto = mascheraOre(l.oreExtraContratto, hotLine);
+    f.orePerse = mascheraOre(l.orePerse, hotLine);
     if (hotLine) {
         // The duration is the last field that holds one.
-        for (const QString* ore : {&c.oreContratto, &c.oreExtraContratto, &c.orePerse}) {
-            if (!convertiOraInCentesimi(ore->trimmed()).isEmpty())
-                f.durataHL = ore->trimmed();
+        for (const Ore* ore : {&l.oreContratto, &l.oreExtraContratto, &l.orePerse}) {
+            if (!ore->centesimi.isEmpty())
+                f.durataHL = ore->testo;
         }
     }
     f.flagTrasferta = c.flagTrasferta.left(1);
     f.flagDirittoChiamata = c.flagDirittoChiamata.left(1);
-    f.idLumo03 = numeroPositivo(c.idLumo03);
+    f.idLumo03 = numeroPositivo(l.lumo03);
     f.partenza = c.partenza;
     f.mezzo = validaMezzo(c.mezzo);
-    f.kmIniziali = maschera(readNumber(c.kmIniziali.trimmed()), 9, 2);
-    f.kmFinali = maschera(readNumber(c.kmFinali.trimmed()), 9, 2);
+    f.kmIniziali = maschera(l.kmIniziali, 9, 2);
+    f.kmFinali = maschera(l.kmFinali, 9, 2);
     v.note = c.note.trimmed();
     v.descrizione = c.descrizione.trimmed();
     v.stato = c.statoAttivita.left(1);
     if (v.stato == u"C"_s)
         v.dataStato = convertiDataGGMMAA(c.dataChiusuraAttivita);
     else if (c.modo == kModoExtAtt)
-        v.dataStato = convertiDataGGMMAA(c.dataMandato);
+        v.dataStato = l.data;
     return v;
 }
 
@@ -178,35 +220,31 @@ bool isNumeroHotLine(qint64 numero) {
 }
 
 QString oreMandato(const QString& testo, bool hotLine) {
-    const QString t = testo.trimmed();
-    double ore = 0;
-    if (hotLine)
-        ore = readNumber(convertiOraInCentesimi(t));
-    else
-        ore = readNumber(t.contains(u':') ? convertiOraInCentesimi(t) : t);
-    return maschera(ore, 2, 2);
+    return mascheraOre(leggiOre(testo), hotLine);
 }
 
-bool verifyFieldsMandato(const CampiMandato& c) {
+namespace {
+
+bool verifica(const CampiMandato& c, const Letti& v) {
     if (!verificaData(c.dataMandato))
         return rifiuta(u"Data mandato non valida."_s);
     if (c.operatore.isEmpty())
         return rifiuta(kOperatoreMancante);
     if (!c.idProgetto)
         return rifiuta(u"Selezionare il Progetto."_s);
-    if (!(readNumber(c.idAttivita) > 0) && c.idLumo03.trimmed().isEmpty())
+    if (!(v.attivita > 0) && c.idLumo03.trimmed().isEmpty())
         return rifiuta(u"Selezionare l'Attivita o specificare un LUMO03."_s);
     if (c.causale.isEmpty())
         return rifiuta(u"Selezionare la Causale."_s);
-    const bool hotLine = isAttivitaHotLine(*c.idProgetto, c.idAttivita);
-    if (!verificaOre(c.oreContratto, hotLine, kDurataContratto,
+    const bool hotLine = isAttivitaHotLine(*c.idProgetto, v.attivita);
+    if (!verificaOre(v.oreContratto, hotLine, kDurataContratto,
                      u"Specificato numero ore contratto non valido (NN o NN.25 o NN.50 o NN.75)."_s))
         return false;
-    if (!verificaOre(c.oreExtraContratto, hotLine,
+    if (!verificaOre(v.oreExtraContratto, hotLine,
                      u"Specificata durata ore extra contratto non valida (hh:mm)."_s,
                      u"Specificato numero ore extra contratto non valido (NN o NN.25 o NN.50 o NN.75)."_s))
         return false;
-    if (!verificaOre(c.orePerse, hotLine, kDurataGaranzia,
+    if (!verificaOre(v.orePerse, hotLine, kDurataGaranzia,
                      u"Specificato numero ore garanzia non valido (NN o NN.25 o NN.50 o NN.75)."_s))
         return false;
     if (c.descrizione.trimmed().isEmpty())
@@ -216,6 +254,12 @@ bool verifyFieldsMandato(const CampiMandato& c) {
     if (c.statoAttivita.startsWith(u'C') && !verificaData(c.dataChiusuraAttivita))
         return rifiuta(u"Data chiusura attività non valida."_s);
     return verificaChilometraggio(c.kmIniziali, c.kmFinali);
+}
+
+} // namespace
+
+bool verifyFieldsMandato(const CampiMandato& c) {
+    return verifica(c, leggi(c));
 }
 
 bool verificaColonneMandato(const CampiMandato& c) {
@@ -228,10 +272,12 @@ bool verificaColonneMandato(const CampiMandato& c) {
 }
 
 EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroTenuto) {
-    try {
-        if (!verifyFieldsMandato(c) || !verificaColonneMandato(c))
-            return {};
-        const bool soloTesti = soloTestiPerFatturazione(c, true);
+    EsitoMandato esito;
+    eseguiProtetto([&] {
+        const Letti l = leggi(c);
+        if (!verifica(c, l) || !verificaColonneMandato(c))
+            return;
+        const bool soloTesti = soloTestiPerFatturazione(c, l, true);
 
         qint64 numero = wholeNumber(c.mandato.trimmed(), Whole::HalfEvenOrOverflow);
         if (numero == 0) {
@@ -245,7 +291,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
             if (!dato) {
                 showMessage(u"Ultimo mandato non disponibile da KORVEN."_s, kTitoloVelmaro,
                             MsgIcon::Information);
-                return {};
+                return;
             }
             numero = *dato;
         }
@@ -253,45 +299,41 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
             showMessage(u"Attività di HOTLINE: impossibilie creare o modificare direttamente i mandati"_s +
                             kCrLf + u"relativi ad una attività di HOTLINE"_s,
                         kTitoloVelmaro, MsgIcon::Information);
-            return {};
+            return;
         }
 
         const QString testoNumero = QString::number(numero);
-        const Valori v = leggiValori(c, testoNumero, isNumeroHotLine(numero));
+        const Valori v = leggiValori(c, l, testoNumero, isNumeroHotLine(numero));
         if (!prenota(v))
-            return {};
+            return;
         bool nuovo = false;
         if (!scrivi(v, soloTesti, nuovo))
-            return {};
+            return;
         if (nuovo && c.modo != kModoExtAtt)
             creato(testoNumero);
         if (!soloTesti && (c.modo == kModoExtAtt || v.stato == u"C"_s))
             aggiornaStatoAttivita(v.campi.idProgetto, v.campi.idAttivita, v.campi.operatore, v.stato,
                                   v.dataStato);
-        return {true, testoNumero};
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
-    return {};
+        esito = {true, testoNumero};
+    });
+    return esito;
 }
 
 EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
     EsitoMandato esito;
-    try {
+    eseguiProtetto([&] {
+        const Letti l = leggi(c);
         // The travel fields are not booked here: only the texts are checked.
-        if (!verifyFieldsMandato(c) ||
-            !colonneAmmesse(
-                {{u"Descrizione per Fatturazione"_s, u"mandato_attivita"_s, u"descrizione"_s,
-                  c.descrizione.trimmed()},
-                 {u"Annotazioni Intervento"_s, u"mandato_attivita"_s, u"note"_s, c.note.trimmed()}}))
-            return esito;
-        const bool soloTesti = soloTestiPerFatturazione(c, false);
+        if (!verifica(c, l) || !colonneAmmesse({{u"Descrizione per Fatturazione"_s, u"mandato_attivita"_s,
+                                                 u"descrizione"_s, c.descrizione.trimmed()},
+                                                {u"Annotazioni Intervento"_s, u"mandato_attivita"_s,
+                                                 u"note"_s, c.note.trimmed()}}))
+            return;
+        const bool soloTesti = soloTestiPerFatturazione(c, l, false);
 
-        Valori v = leggiValori(c, QString(), true);
+        Valori v = leggiValori(c, l, QString(), true);
         MandatoAttivitaFields& f = v.campi;
-        const double attivita = readNumber(c.idAttivita);
+        const double attivita = l.attivita;
         f.idAttivita =
             attivita != 0 ? QString::number(wholeNumber(attivita, Whole::HalfEvenOrOverflow)) : QString();
         // A call booked from the workspace has no travel.
@@ -314,10 +356,10 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
                             u"Controllare i mandati dell'attività "_s + f.idAttivita + u" del progetto "_s +
                             f.idProgetto + u" prima di salvarla di nuovo."_s,
                         kTitoloVelmaro, MsgIcon::Critical);
-            return esito;
+            return;
         }
         if (!prenotato || readNumber(numero) == 0)
-            return esito;
+            return;
         esito.prenotato = true;
         esito.mandato = numero;
         f.mandato = numero;
@@ -328,28 +370,23 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
             occupato = esisteMandatoAttivita(numero);
         } catch (const VelmaroError& e) {
             mostraErrore(e, kGiaInviato);
-            return esito;
+            return;
         }
         if (occupato) {
             logLine(u"Mandato "_s + numero + u" non scritto nel database: numero già presente"_s);
             showMessage(u"Il numero di mandato "_s + numero +
                             u" dato dal gestionale è già presente nel database."_s + kCrLf + kGiaInviato,
                         kTitoloVelmaro, MsgIcon::Critical);
-            return esito;
+            return;
         }
         bool nuovo = false;
         if (!scrivi(v, soloTesti, nuovo))
-            return esito;
+            return;
         creato(numero);
         esito.salvato = true;
         if (!soloTesti && v.stato == u"C"_s)
             aggiornaStatoAttivita(f.idProgetto, f.idAttivita, f.operatore, u"C"_s, v.dataStato);
-        return esito;
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
     return esito;
 }
 

@@ -70,18 +70,49 @@ double valoreOre(const QString& testo) {
     return readNumber(oreDecimali(testo));
 }
 
-bool verifyFieldsMandato(const CampiMandatoLumo03& c) {
-    const double ore = valoreOre(c.oreLavorate);
-    if (ore <= 0)
+namespace {
+
+// The numbers and the date of the fields, each read once; the checks and the
+// booking work on these.
+struct Letti {
+    double ordineLetto = 0;       // the order box read as a number
+    std::optional<qint32> ordine; // none unless wholly a whole number
+    QString oreDecimali;
+    double ore = 0;
+    QString data; // dd/mm/yyyy
+    double kmIniziali = 0;
+    double kmFinali = 0;
+};
+
+Letti leggi(const CampiMandatoLumo03& c) {
+    Letti v;
+    v.ordineLetto = readNumber(c.idLumo03);
+    v.ordine = ordineIntero(c.idLumo03);
+    v.oreDecimali = oreDecimali(c.oreLavorate);
+    v.ore = readNumber(v.oreDecimali);
+    v.data = convertiDataGGMMAA(c.dataMandato);
+    v.kmIniziali = readNumber(c.kmIniziali.trimmed());
+    v.kmFinali = readNumber(c.kmFinali.trimmed());
+    return v;
+}
+
+bool verifica(const CampiMandatoLumo03& c, const Letti& v) {
+    if (v.ore <= 0)
         return rifiuta(u"Inserire le ore lavorate."_s);
-    if (!verificaQuartiOra(oreDecimali(c.oreLavorate)))
+    if (!verificaQuartiOra(v.oreDecimali))
         return rifiuta(u"Numero ore inserito non valido (NN o NN.25 o NN.50 o NN.75)."_s);
-    if (ore > 99)
+    if (v.ore > 99)
         return rifiuta(u"Per compatibilità con il vecchio gestionale"_s + kCrLf +
                        u"il numero massimo di ore inseribili è 99"_s);
-    if (readNumber(c.idLumo03) < 1 || !ordineIntero(c.idLumo03))
+    if (v.ordineLetto < 1 || !v.ordine)
         return rifiuta(u"Specificare l'ordine di lavoro per il mandato."_s);
     return verificaChilometraggio(c.kmIniziali, c.kmFinali);
+}
+
+} // namespace
+
+bool verifyFieldsMandato(const CampiMandatoLumo03& c) {
+    return verifica(c, leggi(c));
 }
 
 bool verificaColonneMandato(const CampiMandatoLumo03& c) {
@@ -94,12 +125,14 @@ bool verificaColonneMandato(const CampiMandatoLumo03& c) {
 
 EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& numeroTenuto,
                                     const PubblicaOrdine& pubblicaOrdineLavoro) {
-    try {
-        if (c.operatore.isEmpty() || readNumber(c.idLumo03) == 0)
-            return {};
-        if (!verifyFieldsMandato(c) || !verificaColonneMandato(c))
-            return {};
-        const qint32 ordine = *ordineIntero(c.idLumo03);
+    EsitoMandato esito;
+    eseguiProtetto([&] {
+        const Letti v = leggi(c);
+        if (c.operatore.isEmpty() || v.ordineLetto == 0)
+            return;
+        if (!verifica(c, v) || !verificaColonneMandato(c))
+            return;
+        const qint32 ordine = *v.ordine;
         const qint32 typed = wholeNumber(c.mandato, Whole::HalfEvenOrOverflow);
         // No typed number: a new entry, unless an earlier try already got
         // its number from the back office; it is booked under that one.
@@ -108,13 +141,13 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         const QString numero = !nuovo                     ? QString::number(typed)
                                : numeroTenuto.assegnato() ? QString::number(numeroTenuto.numero())
                                                           : u" "_s;
-        const double ore = valoreOre(c.oreLavorate);
-        const QString data = convertiDataGGMMAA(c.dataMandato);
+        const double ore = v.ore;
+        const QString& data = v.data;
         const QString descrizione = c.descrizione.trimmed();
         // An earlier try lost its answer: the entry may be booked already.
         if (!numerato && numeroTenuto.forseRegistrato() &&
             !mandatoattivita::confermaNuovaRegistrazione(QString()))
-            return {};
+            return;
 
         QString oreGestionale = maschera(ore, 2, 2);
         oreGestionale.replace(u'.', u',');
@@ -133,7 +166,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
                                 u" prima di salvarlo di nuovo."_s,
                             kTitoloVelmaro, MsgIcon::Critical);
             }
-            return {};
+            return;
         }
         if (nuovo && !numeroTenuto.assegnato())
             numeroTenuto.assegna(n.toLongLong());
@@ -141,7 +174,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         // apart: the database keeps the one it has.
         if (numerato && n != numero) {
             databaseNonModificato(numero, u"il gestionale ha risposto con il numero "_s + n, QString());
-            return {};
+            return;
         }
 
         MandatoLumo03Fields f;
@@ -153,20 +186,16 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         f.oreLavorate = maschera(ore, 2, 2);
         f.partenza = c.partenza;
         f.mezzo = validaMezzo(c.mezzo);
-        f.kmIniziali = maschera(readNumber(c.kmIniziali.trimmed()), 9, 2);
-        f.kmFinali = maschera(readNumber(c.kmFinali.trimmed()), 9, 2);
+        f.kmIniziali = maschera(v.kmIniziali, 9, 2);
+        f.kmFinali = maschera(v.kmFinali, 9, 2);
         if (!scrivi(f, nuovo, c.note.trimmed(), descrizione))
-            return {};
+            return;
         if (nuovo)
             mostraAttenzione(u"CREATO MANDATO "_s + n);
         ripubblicaOrdine(ordine, pubblicaOrdineLavoro);
-        return {true, n};
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
-    return {};
+        esito = {true, n};
+    });
+    return esito;
 }
 
 Cancellazione eliminaMandato(const QString& operatore, qint32 mandato, CancellazioniInSospeso& sospese) {

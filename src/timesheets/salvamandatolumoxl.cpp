@@ -87,40 +87,79 @@ QString numeroSemplice(double value) {
 
 namespace {
 
-// The sums of the request's other interventions; a failed read reaches the
-// caller.
-SommeInterventiLumoXL leggiAltriInterventi(const CampiIntervento& c) {
-    const std::optional<qint32> richiesta = numeroRichiesta(c.idLumoXL);
-    if (!richiesta)
-        return {};
-    const qint32 escluso =
-        c.progressivo.trimmed().isEmpty() ? -1 : wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow);
-    return sommeAltriInterventiLumoXL(*richiesta, escluso);
+// The numbers and dates of the fields, each read once; the checks and the
+// booking work on these. The intervention's own number is read where it is
+// needed, since a number too large is an error of the save.
+struct Letti {
+    std::optional<qint32> richiesta; // none: not wholly a whole number
+    std::optional<qint32> progetto;
+    QString data; // dd/mm/yyyy
+    QString oreDecimali;
+    double ore = 0;
+    double prezzo = 0; // the confirmation's price
+    double importoDaFatturare = 0;
+    double importoAlternativo = 0;
+    double costoEsterno = 0;
+    double costoMateriale = 0;
+    double costoSostituzioni = 0;
+    double kmIniziali = 0;
+    double kmFinali = 0;
+    QString tariffa; // its letter
+    ModoIntervento modo = ModoIntervento::Normale;
+};
+
+Letti leggi(const CampiIntervento& c) {
+    Letti v;
+    v.richiesta = numeroRichiesta(c.idLumoXL);
+    v.progetto = numeroRichiesta(c.idProgetto);
+    v.data = convertiDataGGMMAA(c.dataMandato);
+    v.oreDecimali = oreDecimali(c.ore);
+    v.ore = readNumber(v.oreDecimali);
+    v.prezzo = leggiPrezzo(c.prezzoCNF);
+    v.importoDaFatturare = readNumber(c.importoDaFatturare.trimmed());
+    v.importoAlternativo = readNumber(c.importoAlternativo.trimmed());
+    v.costoEsterno = readNumber(c.costoEsterno.trimmed());
+    v.costoMateriale = readNumber(c.costoMateriale.trimmed());
+    v.costoSostituzioni = readNumber(c.costoSostituzioni.trimmed());
+    v.kmIniziali = readNumber(c.kmIniziali.trimmed());
+    v.kmFinali = readNumber(c.kmFinali.trimmed());
+    v.tariffa = c.tipoTariffa.left(1);
+    v.modo = modoIntervento(c.modo);
+    return v;
 }
 
-Totali totaliCon(const CampiIntervento& c, const SommeInterventiLumoXL& altri);
+Totali totaliCon(const CampiIntervento& c, const Letti& v, const SommeInterventiLumoXL& altri);
+bool verifica(const CampiIntervento& c, const Letti& v, std::optional<QString>* importoCorretto);
 
 } // namespace
 
 Totali calcolaTotali(const CampiIntervento& c) {
+    const Letti v = leggi(c);
     SommeInterventiLumoXL altri;
     try {
-        altri = leggiAltriInterventi(c);
+        // The other interventions: all of them for a new one.
+        if (v.richiesta)
+            altri = sommeAltriInterventiLumoXL(*v.richiesta,
+                                               c.progressivo.trimmed().isEmpty()
+                                                   ? -1
+                                                   : wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow));
     } catch (...) {
         // Shown only: the save sums the request again and stops when it cannot.
         logErrore();
         altri = {};
     }
-    return totaliCon(c, altri);
+    return totaliCon(c, v, altri);
 }
 
 namespace {
 
-Totali totaliCon(const CampiIntervento& c, const SommeInterventiLumoXL& altri) {
-    double esterno = readNumber(c.costoEsterno);
-    double materiale = readNumber(c.costoMateriale);
-    double sostituzioni = readNumber(c.costoSostituzioni);
-    double ore = leggiOre(c.ore);
+// The boxes' totals are texts the window shows as they were typed when the
+// request has no other intervention; the save books what they show.
+Totali totaliCon(const CampiIntervento& c, const Letti& v, const SommeInterventiLumoXL& altri) {
+    double esterno = v.costoEsterno;
+    double materiale = v.costoMateriale;
+    double sostituzioni = v.costoSostituzioni;
+    double ore = v.ore;
     Totali t;
     if (!altri.righe) {
         t.costoEsterno = c.costoEsterno;
@@ -139,12 +178,11 @@ Totali totaliCon(const CampiIntervento& c, const SommeInterventiLumoXL& altri) {
     }
 
     double importo = 0;
-    const QString tariffa = c.tipoTariffa.left(1);
-    const double prezzo = leggiPrezzo(c.prezzoCNF);
-    if (prezzo > 0) {
-        importo = prezzo;
+    const QString& tariffa = v.tariffa;
+    if (v.prezzo > 0) {
+        importo = v.prezzo;
     } else {
-        const double alternativo = readNumber(c.importoAlternativo);
+        const double alternativo = v.importoAlternativo;
         if (tariffa == u"F"_s) {
             importo = alternativo;
         } else if (tariffa == u"H"_s) {
@@ -167,21 +205,27 @@ Totali totaliCon(const CampiIntervento& c, const SommeInterventiLumoXL& altri) {
 } // namespace
 
 bool verifyFieldsMandato(const CampiIntervento& c, std::optional<QString>* importoCorretto) {
+    return verifica(c, leggi(c), importoCorretto);
+}
+
+namespace {
+
+bool verifica(const CampiIntervento& c, const Letti& v, std::optional<QString>* importoCorretto) {
     if (!verificaData(c.dataMandato))
         return rifiuta(u"Data mandato non valida."_s);
     if (c.operatore.isEmpty())
         return rifiuta(u"Selezionare l'operatore."_s);
-    if (leggiOre(c.ore) == 0)
+    if (v.ore == 0)
         return rifiuta(u"Specificare le ore."_s);
-    if (!verificaQuartiOra(oreDecimali(c.ore)))
+    if (!verificaQuartiOra(v.oreDecimali))
         return rifiuta(u"Numore ore inserite non corretto."_s);
     if (c.descrizione.trimmed().isEmpty())
         return rifiuta(u"Specificare una descrizione per il Mandato."_s);
     if (c.causaleContratto.isEmpty())
         return rifiuta(u"Causale Contratto LUMOXL non valida."_s);
 
-    const double prezzo = leggiPrezzo(c.prezzoCNF);
-    const QString tariffa = c.tipoTariffa.left(1);
+    const double prezzo = v.prezzo;
+    const QString& tariffa = v.tariffa;
     CCausale causale;
     causale.parse(c.causaleContratto);
     const bool conContratto = causale.flagYN == u"SI"_s;
@@ -198,7 +242,7 @@ bool verifyFieldsMandato(const CampiIntervento& c, std::optional<QString>* impor
         return rifiuta(u"Specificare se il Mandato è sospeso o meno."_s);
 
     if (c.flagSospeso.startsWith(u'N')) {
-        const double importo = readNumber(c.importoDaFatturare);
+        const double importo = v.importoDaFatturare;
         if (prezzo == 0) {
             const bool senzaImporto =
                 tariffa == u"G"_s ||
@@ -219,6 +263,8 @@ bool verifyFieldsMandato(const CampiIntervento& c, std::optional<QString>* impor
     return verificaChilometraggio(c.kmIniziali, c.kmFinali);
 }
 
+} // namespace
+
 bool verificaColonneMandato(const CampiIntervento& c) {
     const QString tabella = u"mandato_lumoxl"_s;
     return colonneAmmesse(
@@ -230,25 +276,26 @@ bool verificaColonneMandato(const CampiIntervento& c) {
 
 EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& numeroTenuto) {
     EsitoIntervento esito;
-    try {
-        const std::optional<qint32> richiesta = numeroRichiesta(c.idLumoXL);
-        const std::optional<qint32> progetto = numeroRichiesta(c.idProgetto);
+    eseguiProtetto([&] {
+        const Letti v = leggi(c);
+        const std::optional<qint32>& richiesta = v.richiesta;
+        const std::optional<qint32>& progetto = v.progetto;
         if (!richiesta || !progetto || *richiesta == 0 || *progetto == 0)
-            return esito;
-        if (!verifyFieldsMandato(c, &esito.importoDaFatturare) || !verificaColonneMandato(c))
-            return esito;
+            return;
+        if (!verifica(c, v, &esito.importoDaFatturare) || !verificaColonneMandato(c))
+            return;
 
         const QString flag = c.flagSospeso.left(1);
         const bool chiusa = flag == u"N"_s;
-        const QString data = convertiDataGGMMAA(c.dataMandato);
+        const QString& data = v.data;
         QString dataChiusura;
         if (chiusa)
-            dataChiusura = c.modo == kModoSilent ? convertiDataGGMMAA(c.dataNuovoStato) : data;
+            dataChiusura = v.modo == ModoIntervento::Silent ? convertiDataGGMMAA(c.dataNuovoStato) : data;
         CCausale causale;
         if (!c.causaleContratto.isEmpty())
             causale.parse(c.causaleContratto);
-        const QString tariffa = c.tipoTariffa.left(1);
-        const auto importo = [](const QString& testo) { return maschera(readNumber(testo.trimmed()), 9, 2); };
+        const QString& tariffa = v.tariffa;
+        const auto importo = [](double valore) { return maschera(valore, 9, 2); };
 
         const bool nuovo = c.progressivo.trimmed().isEmpty();
         qint32 numero = 0;
@@ -260,7 +307,7 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
             if (!dato) {
                 showMessage(u"Numero del nuovo mandato non disponibile."_s, kTitoloVelmaro,
                             MsgIcon::Information);
-                return esito;
+                return;
             }
             numero = static_cast<qint32>(*dato);
         } else {
@@ -272,13 +319,13 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
         // sum could not be read.
         Totali totali;
         try {
-            totali = totaliCon(c, leggiAltriInterventi(c));
+            totali = totaliCon(c, v, sommeAltriInterventiLumoXL(*richiesta, nuovo ? -1 : numero));
         } catch (const VelmaroError& e) {
             const QString errore = QString::number(e.number()) + u" - "_s + e.description();
             logLine(u"Intervento "_s + QString::number(*richiesta) + u"/"_s + QString::number(numero) +
                     u" non salvato, totali della richiesta non letti: "_s + errore);
             mostraErrore(e, u"Totali della richiesta non disponibili: il mandato non è stato salvato."_s);
-            return esito;
+            return;
         }
 
         MandatoLumoXLFields f;
@@ -286,78 +333,78 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
         f.progressivo = QString::number(numero);
         f.data = data;
         f.operatore = c.operatore;
-        f.ore = maschera(leggiOre(c.ore), 2, 2);
+        f.ore = maschera(v.ore, 2, 2);
         f.flagSospeso = flag;
         f.flagDirittoChiamata = c.dirittoChiamata.left(1);
-        f.costoEsterno = importo(c.costoEsterno);
-        f.costoMateriale = importo(c.costoMateriale);
-        f.valoreMateriale = importo(c.costoSostituzioni);
+        f.costoEsterno = importo(v.costoEsterno);
+        f.costoMateriale = importo(v.costoMateriale);
+        f.valoreMateriale = importo(v.costoSostituzioni);
         f.partenza = c.partenza;
         f.mezzo = validaMezzo(c.mezzo);
-        f.kmIniziali = importo(c.kmIniziali);
-        f.kmFinali = importo(c.kmFinali);
+        f.kmIniziali = importo(v.kmIniziali);
+        f.kmFinali = importo(v.kmFinali);
 
+        // The totals are the texts the boxes show: read back as the boxes
+        // would be.
+        const auto totale = [](const QString& testo) { return readNumber(testo.trimmed()); };
         ChiusuraLumoXLFields k;
         k.idProgetto = QString::number(*progetto);
         k.idLumoXL = f.idLumoXL;
         k.causaleChiusura = causale.codiceCausale.trimmed();
         k.tipoTariffa = tariffa;
-        k.importoFattura = importo(c.importoDaFatturare);
+        k.importoFattura = importo(v.importoDaFatturare);
         k.importoAlternativo =
-            tariffa == u"F"_s || tariffa == u"H"_s ? importo(c.importoAlternativo) : u"000000000.00"_s;
+            tariffa == u"F"_s || tariffa == u"H"_s ? importo(v.importoAlternativo) : u"000000000.00"_s;
         k.dataChiusura = dataChiusura;
         k.stato = chiusa ? u"C"_s : QString();
-        k.costoEsterno = importo(totali.costoEsterno);
-        k.costoMateriale = importo(totali.costoMateriale);
-        k.valoreMateriale = importo(totali.costoSostituzioni);
-        k.ore = maschera(readNumber(totali.ore.trimmed()), 2, 2);
-        k.modo = c.modo;
+        k.costoEsterno = importo(totale(totali.costoEsterno));
+        k.costoMateriale = importo(totale(totali.costoMateriale));
+        k.valoreMateriale = importo(totale(totali.costoSostituzioni));
+        k.ore = maschera(totale(totali.ore), 2, 2);
+        k.modo = v.modo;
 
         const QString descrizione = c.descrizione.trimmed();
         if (!trasferisciMandatoLumoXL(c.idLumoXL.trimmed(), cinqueCifre(numero), data, f.operatore,
                                       chiusa ? u"C"_s : u"S"_s, tariffa, f.ore, descrizione,
                                       f.flagDirittoChiamata, causale.idReparto.trimmed(), k.importoFattura,
-                                      k.costoEsterno, k.costoMateriale, k.valoreMateriale, k.ore, c.modo,
+                                      k.costoEsterno, k.costoMateriale, k.valoreMateriale, k.ore, v.modo,
                                       dataChiusura))
-            return esito;
+            return;
         try {
             registraInterventoLumoXL(nuovo, f, k, c.note.trimmed(), descrizione);
         } catch (const VelmaroError& e) {
             erroreDopoGestionale(
                 u" non scritto nel database: "_s, f.idLumoXL + u"/"_s + f.progressivo, e,
                 u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s);
-            return esito;
+            return;
         }
         if (nuovo)
             mostraAttenzione(u"CREATO MANDATO "_s + f.progressivo);
         esito.salvato = true;
         esito.progressivo = f.progressivo;
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
     return esito;
 }
 
 bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo,
                             CancellazioniInSospeso& sospese) {
-    try {
+    bool cancellato = false;
+    eseguiProtetto([&] {
         const std::optional<qint32> progetto = numeroRichiesta(idProgetto);
         const std::optional<qint32> richiesta = numeroRichiesta(idLumoXL);
         const std::optional<qint32> numero = numeroRichiesta(progressivo);
         if (!progetto || !richiesta || !numero)
-            return false;
+            return;
         if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes ||
             *richiesta == 0 || *numero == 0)
-            return false;
+            return;
         const QString intervento = QString::number(*richiesta) + u"/"_s + QString::number(*numero);
         const QString chiave = QString::number(*progetto) + u"/"_s + intervento;
         if (sospese.gestionaleFatto(chiave))
             logLine(u"Intervento "_s + intervento + u" già cancellato nel gestionale"_s);
         else if (!cancellaMandatoLumoXL(cinqueCifre(*richiesta), cinqueCifre(*numero)))
-            return false;
+            return;
         try {
             eliminaInterventoLumoXL(QString::number(*progetto), QString::number(*richiesta),
                                     QString::number(*numero));
@@ -365,16 +412,12 @@ bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, 
             sospese.ricorda(chiave);
             erroreDopoGestionale(u" non cancellato dal database: "_s, intervento, e,
                                  kCancellatoNelGestionale);
-            return false;
+            return;
         }
         sospese.libera(chiave);
-        return true;
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
-    return false;
+        cancellato = true;
+    });
+    return cancellato;
 }
 
 } // namespace mandatolumoxl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/numerorecord.h"
+#include "db/modointervento.h"
 #include "timesheets/timesheetsupport.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ namespace mandatolumoxl {
 // The window's mode (its tag).
 inline const QString kModoMenu = QString();
 inline const QString kModoExt = QStringLiteral("EXT");
-inline const QString kModoSilent = QStringLiteral("SILENT");
+using ::kModoSilent;
 
 // The fields of the window as the rules read them. A list without a choice
 // gives "".
@@ -97,7 +98,7 @@ bool verificaColonneMandato(const CampiIntervento& campi);
 // The save: nothing without a loaded request; validation; the number (the
 // next of the request for a new one, kept in numeroTenuto so a retry books
 // under it again); the request's totals (a failed read stops the save); the
-// booking ("MANDATOS" in mode "SILENT"); then the database in one
+// booking ("MANDATOS" in mode kModoSilent); then the database in one
 // transaction. Every failure has been shown when it returns unsaved.
 EsitoIntervento executeAggiornaMandato(const CampiIntervento& campi, NumeroRecord& numeroTenuto);
 

@@ -3,6 +3,7 @@
 #include "backoffice/numerorecord.h"
 #include "workorders/lumo03records.h"
 #include "workorders/lumo03rules.h"
+#include "workorders/salvalumo03.h"
 
 #include <QList>
 #include <QObject>
@@ -115,9 +116,9 @@ class Lumo03Panel : public QObject {
     // Shows the stored order; a negative argument does nothing.
     void displayLumo03(qint32 idProgetto, qint32 idLumo03);
     // Checks and saves the order (salvalumo03): back office first, then the
-    // database. statusElab ends "COMPLETED" when the order was saved and
+    // database. statusElab ends Completato when the order was saved and
     // published.
-    void executeAggiornaLumo03(const QString& cobFunction, QString& statusElab);
+    void executeAggiornaLumo03(FunzioneGestionale cobFunction, salvalumo03::StatoElaborazione& statusElab);
     // Annuls the shown stored order: back office first, then the database.
     void executeCancellaLumo03();
     // The checks, with their message; true when the order may be saved.

@@ -98,8 +98,9 @@ bool Lumo03Panel::documentazioneMancante() const {
     return true;
 }
 
-void Lumo03Panel::executeAggiornaLumo03(const QString& cobFunction, QString& statusElab) {
-    statusElab = salvalumo03::kStatoNonCompletato;
+void Lumo03Panel::executeAggiornaLumo03(FunzioneGestionale cobFunction,
+                                        salvalumo03::StatoElaborazione& statusElab) {
+    statusElab = salvalumo03::StatoElaborazione::NonCompletato;
     if (documentazioneMancante())
         return;
     salvalumo03::CampiLumo03 c;
@@ -169,9 +170,9 @@ void Lumo03Panel::imgCmdLumo03_Click(int index) {
         if (codiceStato() == QLatin1String("X")) {
             executeCancellaLumo03();
         } else {
-            QString statusElab;
-            executeAggiornaLumo03(QStringLiteral("VAR"), statusElab);
-            if (index == 5 && statusElab == salvalumo03::kStatoCompletato) {
+            salvalumo03::StatoElaborazione statusElab{};
+            executeAggiornaLumo03(FunzioneGestionale::Var, statusElab);
+            if (index == 5 && statusElab == salvalumo03::StatoElaborazione::Completato) {
                 executeNuovoLumo03();
                 step([&] { txtIDManualeLumo03->setFocus(); });
             }
@@ -245,8 +246,8 @@ void Lumo03Panel::imgChangeProjectLumo03_Click() {
     const QString vecchio = m_workspace.txtIdprogetto->text();
     m_workspace.txtIdprogetto->setText(QString::number(wholeNumber(scelto, Whole::Cut)));
     step([&] {
-        QString statusElab;
-        executeAggiornaLumo03(QStringLiteral("VAR"), statusElab);
+        salvalumo03::StatoElaborazione statusElab{};
+        executeAggiornaLumo03(FunzioneGestionale::Var, statusElab);
     });
     // Whatever the save did: the old project is shown again, its totals go
     // without the order, and the order is found again under its project.

@@ -155,20 +155,36 @@ QString numeroInteroProposto(const QString& text) {
 }
 
 QString oreDatabase(const QString& box) {
-    return fixedMask(readNumber(box.trimmed()), 2);
+    return oreDatabase(readNumber(box.trimmed()));
+}
+
+QString oreDatabase(double ore) {
+    return fixedMask(ore, 2);
 }
 
 QString importoDatabase(const QString& box) {
-    return fixedMask(readNumber(box.trimmed()), 9);
+    return importoDatabase(readNumber(box.trimmed()));
+}
+
+QString importoDatabase(double importo) {
+    return fixedMask(importo, 9);
 }
 
 QString oreBackOffice(const QString& box) {
+    return oreBackOffice(readNumber(box.trimmed()));
+}
+
+QString oreBackOffice(double ore) {
     // The two-decimal value first, as the database gets it, then to whole hours.
-    const double value = std::round(readNumber(oreDatabase(box)));
+    const double value = std::round(readNumber(oreDatabase(ore)));
     const QString digits = QString::number(static_cast<qint64>(std::fabs(value)));
     return (value < 0 ? QStringLiteral("-") : QString()) + digits.rightJustified(4, QLatin1Char('0'));
 }
 
 QString importoRegionale(const QString& box) {
-    return importoDatabase(box).replace(QLatin1Char('.'), hostInfo().decimalSeparator());
+    return importoRegionale(readNumber(box.trimmed()));
+}
+
+QString importoRegionale(double importo) {
+    return importoDatabase(importo).replace(QLatin1Char('.'), hostInfo().decimalSeparator());
 }

@@ -63,12 +63,16 @@ QString numeroMostrato(const QString& stored);
 QString numeroInteroProposto(const QString& text);
 // Hours for the database: the box read as a number, "00.00" (point).
 QString oreDatabase(const QString& box);
+QString oreDatabase(double ore);
 // The amount for the database: the box read as a number, "000000000.00" (point).
 QString importoDatabase(const QString& box);
+QString importoDatabase(double importo);
 // Hours for the back office: whole hours, halves away from zero, "0000".
 QString oreBackOffice(const QString& box);
+QString oreBackOffice(double ore);
 // The amount as importoDatabase writes it, with the workstation's decimal
 // separator: the way it reaches formattaDecimaleVirgola.
 QString importoRegionale(const QString& box);
+QString importoRegionale(double importo);
 
 namespace lumo03 {} // namespace lumo03

@@ -111,6 +111,10 @@ std::optional<qint64> numeroLibero(NumeroRecord& kept) {
 
 // Everything the save sends and writes, read once from the panel's values.
 struct Ordine {
+    qint64 numeroProgetto = 0;
+    double oreProgrammazionePreviste = 0;
+    double oreDaFatturare = 0;
+    double importo = 0;
     QString progetto;
     QString ordine;
     QString ditta;
@@ -132,9 +136,9 @@ TracciatoLumo03 tracciato(const CampiLumo03& c, const Ordine& o) {
     t.idProgetto = o.progetto;
     t.idLumo03 = o.ordine;
     t.ditta = o.ditta;
-    t.oreProgrammazionePreviste = oreBackOffice(v.oreProgrammazionePreviste);
-    t.oreDaFatturare = oreBackOffice(v.oreDaFatturare);
-    t.importo = formattaDecimaleVirgola(importoRegionale(v.importo), u"000000000.00"_s);
+    t.oreProgrammazionePreviste = oreBackOffice(o.oreProgrammazionePreviste);
+    t.oreDaFatturare = oreBackOffice(o.oreDaFatturare);
+    t.importo = formattaDecimaleVirgola(importoRegionale(o.importo), u"000000000.00"_s);
     t.codiceDestinazione = v.codiceDestinazione;
     t.modulo = c.codiceModulo;
     t.descrizione = o.descrizione;
@@ -158,9 +162,9 @@ Lumo03Fields campiDatabase(const CampiLumo03& c, const Ordine& o) {
     f.richiedente = o.codiceRichiedente;
     f.clienteRichiedente = c.referente;
     f.destinazione = v.codiceDestinazione;
-    f.oreProgrammazionePreviste = oreDatabase(v.oreProgrammazionePreviste);
-    f.oreDaFatturare = oreDatabase(v.oreDaFatturare);
-    f.importo = importoDatabase(v.importo);
+    f.oreProgrammazionePreviste = oreDatabase(o.oreProgrammazionePreviste);
+    f.oreDaFatturare = oreDatabase(o.oreDaFatturare);
+    f.importo = importoDatabase(o.importo);
     f.reparto = c.codiceReparto;
     f.documentazione = v.codiceDocumentazione;
     f.modulo = c.codiceModulo;
@@ -217,8 +221,8 @@ void fallito(EsitoLumo03& esito, const QString& messaggio = QString()) {
 
 // From the project's row to the booked and written order; the steps after
 // the database are the caller's.
-void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicini, const QString& cobFunction,
-                 EsitoLumo03& esito, Ordine& o) {
+void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicini,
+                 FunzioneGestionale cobFunction, EsitoLumo03& esito, Ordine& o) {
     const Lumo03Values& v = c.valori;
     esito.stato = EsitoSalvataggio::Stato::Rifiutato;
     if (c.idProgetto.trimmed().isEmpty())
@@ -229,8 +233,9 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
         return;
     }
 
+    o.numeroProgetto = wholeNumber(c.idProgetto, Whole::Cut);
     try {
-        RecordSet rs = selectProgetto(wholeNumber(c.idProgetto, Whole::Cut));
+        RecordSet rs = selectProgetto(o.numeroProgetto);
         if (rs.recordCount() == 0)
             return;
         rs.moveFirst();
@@ -246,7 +251,10 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     const QString chiave = v.chiaveOrdine;
     const bool nuovo = chiave.isEmpty();
     o.inserire = nuovo || chiave.startsWith(QLatin1Char('R'));
-    o.progetto = QString::number(wholeNumber(c.idProgetto, Whole::Cut));
+    o.progetto = QString::number(o.numeroProgetto);
+    o.oreProgrammazionePreviste = readNumber(v.oreProgrammazionePreviste.trimmed());
+    o.oreDaFatturare = readNumber(v.oreDaFatturare.trimmed());
+    o.importo = readNumber(v.importo.trimmed());
     o.ordine = nuovo ? QString() : QString::number(wholeNumber(chiave.mid(1), Whole::Cut));
     o.note = trimSpaces(c.note);
     o.descrizione = trimSpaces(c.descrizione);
@@ -311,7 +319,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
 } // namespace
 
 EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicini,
-                  const QString& cobFunction) {
+                  FunzioneGestionale cobFunction) {
     EsitoLumo03 esito;
     esito.testoDocumentazioneODL = c.valori.testoDocumentazioneODL;
     Ordine o;
@@ -328,7 +336,7 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
         return esito;
 
     // The order is stored in both: what follows only reports.
-    try {
+    eseguiProtetto([&] {
         inviaForfaitLumo03(o.progetto);
         QString inviata = esito.testoDocumentazioneODL;
         inviaDocumentazioneODL(o.progetto, o.ordine, inviata);
@@ -339,30 +347,27 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
         if (o.stato == u"C"_s || o.stato == u"X"_s)
             vicini.inviaMailChiusuraLumo03(o.ordine);
         if (pubblicato)
-            esito.statusElab = kStatoCompletato;
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+            esito.statusElab = StatoElaborazione::Completato;
+    });
     return esito;
 }
 
 EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
     EsitoAnnullamento esito;
     esito.stato = EsitoSalvataggio::Stato::Rifiutato;
-    try {
-        if (readNumber(c.numero) < 1 || readNumber(c.chiaveOrdine.mid(1)) < 1)
-            return esito;
+    eseguiProtetto([&] {
+        const double numeroLetto = readNumber(c.numero);
+        if (numeroLetto < 1 || readNumber(c.chiaveOrdine.mid(1)) < 1)
+            return;
         const qint32 progetto = wholeNumber(c.idProgetto, Whole::Cut);
-        const qint32 ordine = wholeNumber(c.numero, Whole::Cut);
+        const qint32 ordine = wholeNumber(numeroLetto, Whole::Cut);
         if (!c.programmatore) {
             mostraErrore(senzaProgrammatore());
             esito.messaggio = senzaProgrammatore().description();
-            return esito;
+            return;
         }
         if (progetto == 0 || ordine == 0)
-            return esito;
+            return;
         // The annulment date is checked before the back office is told: an
         // empty box takes today.
         QString dataChiusura = c.dataChiusura;
@@ -372,7 +377,7 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         } else if (!verificaData(dataChiusura)) {
             esito.messaggio = u"Data Chiusura non valida."_s;
             mostraAttenzione(esito.messaggio);
-            return esito;
+            return;
         }
 
         esito.stato = EsitoSalvataggio::Stato::Fallito;
@@ -386,7 +391,7 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
                     showConnectionError();
                     showBackofficeError(kNonAnnullato);
                 }
-                return esito;
+                return;
             }
         }
         esito.nelGestionale = true;
@@ -398,10 +403,10 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
             apertura = annullaLumo03(ordine, progetto, chiusura, c.programmatore->Codice.trimmed());
         } catch (const VelmaroError& e) {
             esito.messaggio = mostraErrore(e, kGiaAnnullato);
-            return esito;
+            return;
         } catch (const std::exception& e) {
             esito.messaggio = mostraErrore(e, kGiaAnnullato);
-            return esito;
+            return;
         }
         const QString n = QString::number(ordine);
         esito.stato = EsitoSalvataggio::Stato::Salvato;
@@ -410,11 +415,7 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
                                     QString(), QString());
         esito.pulisci = true;
         vicini.inviaMailChiusuraLumo03(n);
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
     return esito;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/funzione.h"
 #include "backoffice/numerorecord.h"
 #include "common/masterrecords.h"
 #include "workorders/lumo03records.h"
@@ -18,8 +19,9 @@
 
 namespace salvalumo03 {
 
-inline const QString kStatoCompletato = QStringLiteral("COMPLETED");
-inline const QString kStatoNonCompletato = QStringLiteral("NOT_COMPLETED");
+// How far a save got: Completato once the order is saved and its page
+// published; the panel's "clear after saving" waits for it.
+enum class StatoElaborazione { NonCompletato, Completato };
 
 // What the save takes from the neighbouring areas; the panel passes its own.
 struct Vicini {
@@ -57,21 +59,21 @@ struct EsitoLumo03 : EsitoSalvataggio {
     // The order's row was inserted: the panel shows the number and takes
     // the key "L" + numero, whatever happened after.
     bool inserito = false;
-    // "COMPLETED" when the order was saved and its page published.
-    QString statusElab = kStatoNonCompletato;
+    // Completato when the order was saved and its page published.
+    StatoElaborazione statusElab = StatoElaborazione::NonCompletato;
     // The documentation text as the save stored and sent it (carriage
     // returns removed once sent); the panel keeps it.
     QString testoDocumentazioneODL;
 };
 
-// Saves the order with the back-office function cobFunction ("VAR"). A new
+// Saves the order with the back-office function cobFunction (Var). A new
 // order (empty key) books under the number kept in `numero`, asking the back
 // office for one only when none is kept; the number stays kept after every
 // failure, so that a retry books the same order again (the back office takes
 // it as an update) and never a second one. Every failure has been shown when
 // it returns unsaved.
 EsitoLumo03 salva(const CampiLumo03& campi, NumeroRecord& numero, const Vicini& vicini,
-                  const QString& cobFunction = QStringLiteral("VAR"));
+                  FunzioneGestionale cobFunction = FunzioneGestionale::Var);
 
 // The annulment as the panel reads it.
 struct CampiAnnullamento {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/funzione.h"
 #include "backoffice/numerorecord.h"
 #include "forms/dialogframe.h"
 
@@ -19,8 +20,12 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class LumoXLPanel;
+namespace salvalumo03 {
+enum class StatoElaborazione;
+}
 namespace workspace {
 enum class GenereAttivita;
+enum class StatusElab;
 struct PannelloAttivita;
 } // namespace workspace
 
@@ -68,10 +73,10 @@ class frmAttivita : public DialogFrame {
     void startContaMinuti();
     void resetContaMinuti();
     void stopContaMinuti();
-    // Deletes the shown activity (always "DEL" to the back office); with
+    // Deletes the shown activity (always Del to the back office); with
     // flagSilente the panel keeps what it shows.
-    void executeCancellaAttivita(const QString& cobFunction, bool flagSilente);
-    void executeCancellaAttivitaHotLine(const QString& cobFunction);
+    void executeCancellaAttivita(FunzioneGestionale cobFunction, bool flagSilente);
+    void executeCancellaAttivitaHotLine(FunzioneGestionale cobFunction);
     void executeCancellaLumoXL();
     void enableAttivita();
     void enableAttivitaHotLine();
@@ -94,7 +99,7 @@ class frmAttivita : public DialogFrame {
     void disableLumo03();
     void enableLumo03();
     void displayLumo03(qint32 idProgetto, qint32 idLumo03);
-    void executeAggiornaLumo03(const QString& cobFunction, QString& statusElab);
+    void executeAggiornaLumo03(FunzioneGestionale cobFunction, salvalumo03::StatoElaborazione& statusElab);
     void executeCancellaLumo03();
     // Modules panel.
     void enableModuli();
@@ -246,7 +251,7 @@ class frmAttivita : public DialogFrame {
 
     // Consulting panel.
     void clearDisplayAttivita();
-    bool executeAggiornaAttivita(const QString& cobFunction, QString& statusElab);
+    bool executeAggiornaAttivita(FunzioneGestionale cobFunction, workspace::StatusElab& statusElab);
     void executeNuovaAttivita();
     void imgCercaAttivitaProgetto_Click();
     void imgEspandiNotaAttivita_Click();
@@ -258,7 +263,7 @@ class frmAttivita : public DialogFrame {
     // Hot-line panel.
     void clearDisplayAttivitaHotLine();
     void setDataMandatinoHotLine();
-    bool executeAggiornaAttivitaHotLine(const QString& cobFunction, QString& statusElab);
+    bool executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunction, workspace::StatusElab& statusElab);
     void executeNuovaAttivitaHotLine();
     void displayAttivitaHotLine(qint32 idProgetto, qint32 idAttivita);
     void imgNuovaAttivitaHotLine_Click();

@@ -219,7 +219,7 @@ PannelloAttivita frmAttivita::pannello(GenereAttivita genere) const {
             cmbFasciaAssegnataAttivita};
 }
 
-bool frmAttivita::executeAggiornaAttivita(const QString& cobFunction, QString& statusElab) {
+bool frmAttivita::executeAggiornaAttivita(FunzioneGestionale cobFunction, StatusElab& statusElab) {
     const EsitoAttivita e =
         salvaAttivitaPanel(leggiCampi(pannello(GenereAttivita::Consulenza), txtIdprogetto->text()),
                            cobFunction, m_numeroAttivita);
@@ -227,13 +227,13 @@ bool frmAttivita::executeAggiornaAttivita(const QString& cobFunction, QString& s
         return false;
     // Saved in both stores: the next new activity takes a number of its own.
     m_numeroAttivita.libera();
-    if (cobFunction == QLatin1String("DEL"))
+    if (cobFunction == FunzioneGestionale::Del)
         return true;
     if (e.nuova)
         step([&] { entryMailNuovaAttivita.open(e.progetto, e.attivita); });
-    if (statusElab == QLatin1String("SILENT")) {
+    if (statusElab == StatusElab::Silent) {
         txtIdattivita->setText(e.attivita);
-        statusElab = QStringLiteral("CONTINUE");
+        statusElab = StatusElab::Continue;
     } else {
         clearDisplayAttivita();
     }
@@ -246,7 +246,7 @@ void frmAttivita::executeNuovaAttivita() {
 
 // --- Deleting ---
 
-void frmAttivita::executeCancellaAttivita(const QString& /*cobFunction*/, bool flagSilente) {
+void frmAttivita::executeCancellaAttivita(FunzioneGestionale /*cobFunction*/, bool flagSilente) {
     if (cancellaAttivitaPanel(false) && !flagSilente)
         step([&] { clearDisplayAttivita(); });
 }
@@ -281,9 +281,9 @@ bool frmAttivita::cancellaAttivitaPanel(bool hotLine) {
     bool gestionale = false;
     try {
         return cancellaAttivita(p, a, [&] {
-            QString status;
-            gestionale = hotLine ? executeAggiornaAttivitaHotLine(QStringLiteral("DEL"), status)
-                                 : executeAggiornaAttivita(QStringLiteral("DEL"), status);
+            StatusElab status = StatusElab::Interattivo;
+            gestionale = hotLine ? executeAggiornaAttivitaHotLine(FunzioneGestionale::Del, status)
+                                 : executeAggiornaAttivita(FunzioneGestionale::Del, status);
             return gestionale;
         });
     } catch (const VelmaroError& e) {
@@ -323,9 +323,9 @@ void frmAttivita::imgEspandiNotaAttivita_Click() {
 // --- Time sheets from the panel ---
 
 void frmAttivita::imgNuovoMandatoAttivita_Click() {
-    QString status = QStringLiteral("SILENT");
-    executeAggiornaAttivita(QStringLiteral("VAR"), status);
-    if (status != QLatin1String("CONTINUE"))
+    StatusElab status = StatusElab::Silent;
+    executeAggiornaAttivita(FunzioneGestionale::Var, status);
+    if (status != StatusElab::Continue)
         return;
     if (readNumber(txtIdattivita->text()) <= 0 || readNumber(txtIdprogetto->text()) <= 0)
         return;

@@ -235,9 +235,9 @@ void frmAttivita::displayAttivitaHotLine(qint32 idProgetto, qint32 idAttivita) {
 
 // --- Saving ---
 
-bool frmAttivita::executeAggiornaAttivitaHotLine(const QString& cobFunction, QString& statusElab) {
+bool frmAttivita::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunction, StatusElab& statusElab) {
     CampiAttivita campi = leggiCampi(pannello(GenereAttivita::HotLine), txtIdprogetto->text());
-    campi.conMandato = statusElab != QLatin1String("SILENT");
+    campi.conMandato = statusElab != StatusElab::Silent;
     campi.mandatoIncerto =
         m_mandatiHotLineIncerti.contains(chiaveChiamata(txtIdprogetto->text(), txtIdAttivitaHotLine->text()));
     const EsitoAttivita e = salvaAttivitaPanel(campi, cobFunction, m_numeroHotLine);
@@ -245,10 +245,10 @@ bool frmAttivita::executeAggiornaAttivitaHotLine(const QString& cobFunction, QSt
         return false;
     // Saved in both stores: the next new call takes a number of its own.
     m_numeroHotLine.libera();
-    if (cobFunction == QLatin1String("DEL"))
+    if (cobFunction == FunzioneGestionale::Del)
         return true;
-    if (statusElab == QLatin1String("SILENT")) {
-        statusElab = QStringLiteral("CONTINUE");
+    if (statusElab == StatusElab::Silent) {
+        statusElab = StatusElab::Continue;
         txtIdAttivitaHotLine->setText(e.attivita);
     } else {
         if (e.prenotaMandato) {
@@ -278,7 +278,7 @@ void frmAttivita::executeNuovaAttivitaHotLine() {
     step([&] { clearDisplayAttivitaHotLine(); });
 }
 
-void frmAttivita::executeCancellaAttivitaHotLine(const QString& /*cobFunction*/) {
+void frmAttivita::executeCancellaAttivitaHotLine(FunzioneGestionale /*cobFunction*/) {
     if (cancellaAttivitaPanel(true))
         step([&] { clearDisplayAttivitaHotLine(); });
 }
@@ -293,8 +293,8 @@ void frmAttivita::imgNuovaAttivitaHotLine_Click() {
 
 void frmAttivita::imgAggiornaAttivitaHotLine_Click() {
     stopContaMinuti();
-    QString status;
-    executeAggiornaAttivitaHotLine(QStringLiteral("VAR"), status);
+    StatusElab status = StatusElab::Interattivo;
+    executeAggiornaAttivitaHotLine(FunzioneGestionale::Var, status);
 }
 
 void frmAttivita::imgCercaAttivitaProgettoHotline_Click() {

@@ -16,6 +16,7 @@
 #include "workorders/lumo03panel.h"
 #include "workspace/frmattivita_p.h"
 #include "workspace/lumoxlpanel.h"
+#include "workspace/salvaattivita.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -48,11 +49,11 @@ void frmAttivita::connectHandlers() {
     // Consulting panel.
     connect(imgNuovaAttivita, &CommandImage::clicked, this, [this] { executeNuovaAttivita(); });
     connect(imgAggiornaAttivita, &CommandImage::clicked, this, [this] {
-        QString status;
-        executeAggiornaAttivita(QStringLiteral("VAR"), status);
+        StatusElab status = StatusElab::Interattivo;
+        executeAggiornaAttivita(FunzioneGestionale::Var, status);
     });
     connect(imgCancellaAttivita, &CommandImage::clicked, this,
-            [this] { executeCancellaAttivita(QStringLiteral("DEL"), false); });
+            [this] { executeCancellaAttivita(FunzioneGestionale::Del, false); });
     connect(imgStampaAttivita, &CommandImage::clicked, this, [this] { executeStampaAttivita(); });
     connect(imgCercaAttivitaProgetto, &CommandImage::clicked, this,
             [this] { imgCercaAttivitaProgetto_Click(); });
@@ -72,7 +73,7 @@ void frmAttivita::connectHandlers() {
     connect(imgAggiornaAttivitaHotLine, &CommandImage::clicked, this,
             [this] { imgAggiornaAttivitaHotLine_Click(); });
     connect(imgCancellaAttivitaHotLine, &CommandImage::clicked, this,
-            [this] { executeCancellaAttivitaHotLine(QStringLiteral("DEL")); });
+            [this] { executeCancellaAttivitaHotLine(FunzioneGestionale::Del); });
     connect(imgStampaAttivitaHotLine, &CommandImage::clicked, this,
             [this] { executeStampaAttivitaHotLine(); });
     connect(imgCercaAttivitaProgettoHotline, &CommandImage::clicked, this,
@@ -492,7 +493,8 @@ void frmAttivita::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
     panelLumo03->displayLumo03(idProgetto, idLumo03);
 }
 
-void frmAttivita::executeAggiornaLumo03(const QString& cobFunction, QString& statusElab) {
+void frmAttivita::executeAggiornaLumo03(FunzioneGestionale cobFunction,
+                                        salvalumo03::StatoElaborazione& statusElab) {
     panelLumo03->executeAggiornaLumo03(cobFunction, statusElab);
 }
 

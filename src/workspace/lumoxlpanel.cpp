@@ -235,9 +235,9 @@ void LumoXLPanel::connectHandlers() {
     connect(cmbTipoTariffa, &QComboBox::currentIndexChanged, this, [this] { cmbTipoTariffa_Click(); });
     connect(imgNuovoLumoXL, &CommandImage::clicked, this, [this] { executeNuovoLumoXL(); });
     connect(imgAggiornaLumoXL, &CommandImage::clicked, this,
-            [this] { executeAggiornaLumoXL(QStringLiteral("VAR")); });
+            [this] { executeAggiornaLumoXL(FunzioneGestionale::Var); });
     connect(imgStampaLumoXL, &CommandImage::clicked, this,
-            [this] { executeAggiornaLumoXL(QStringLiteral("STP")); });
+            [this] { executeAggiornaLumoXL(FunzioneGestionale::Stp); });
     connect(imgCancellaLumoXL, &CommandImage::clicked, this, [this] { executeCancellaLumoXL(); });
     connect(imgCercaLumoXL, &CommandImage::clicked, this, [this] { imgCercaLumoXL_Click(); });
     connect(imgCercaConferme, &CommandImage::clicked, this, [this] { selezionaConfermaLumoXL(); });
@@ -515,7 +515,7 @@ QString LumoXLPanel::dittaProgetto() const {
     return ditta.isNull() ? QString() : ditta.toString();
 }
 
-void LumoXLPanel::executeAggiornaLumoXL(const QString& cobFunction) {
+void LumoXLPanel::executeAggiornaLumoXL(FunzioneGestionale cobFunction) {
     lumoxl::DatiPannelloLumoXL dati;
     // A chosen user that cannot be read would be saved as none.
     try {

@@ -51,9 +51,9 @@ class LumoXLPanel : public QObject {
     // Shows the request of the project; the back office decides whether it
     // may still be changed. Negative numbers change nothing.
     void displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL);
-    // Saves the panel through the request save: "VAR", or "STP" to have the
+    // Saves the panel through the request save: Var, or Stp to have the
     // back office print it too.
-    void executeAggiornaLumoXL(const QString& cobFunction);
+    void executeAggiornaLumoXL(FunzioneGestionale cobFunction);
     void executeNuovoLumoXL();
     // Finds the request whose number is in txtIdManualeLumoXL, in any
     // project, chooses its project and shows it.

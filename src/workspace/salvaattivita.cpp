@@ -164,7 +164,8 @@ std::optional<QString> verificaCampiAttivita(const CampiAttivita& c) {
     return std::nullopt;
 }
 
-EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunction, NumeroRecord& numero) {
+EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobFunction,
+                                 NumeroRecord& numero) {
     EsitoAttivita e;
     const bool hl = hotLine(c);
     try {
@@ -179,7 +180,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
             e.durataDisplay = arrotondaOraAlMinuto(c.cronometro);
             e.durataDecimalizzata = convertiOraInCentesimi(c.cronometro);
         }
-        const bool cancellazione = cobFunction == QLatin1String("DEL");
+        const bool cancellazione = cobFunction == FunzioneGestionale::Del;
         if (!cancellazione) {
             if (const std::optional<QString> regola = verificaCampiAttivita(c)) {
                 mostraAttenzione(*regola);
@@ -194,8 +195,10 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
         // The call's time entry is booked right after the call: a value it
         // would refuse must stop the call too, before anything is sent.
         e.prenotaMandato = hl && !cancellazione && c.conMandato && e.durataDisplay != QLatin1String("00:00");
+        // The values of the save, read once for the checks and the booking.
+        e.valori = valoriAttivita(c);
+        const ValoriAttivita& v = e.valori;
         if (e.prenotaMandato) {
-            const ValoriAttivita v = valoriAttivita(c);
             const std::optional<QString> regola = mandatoattivita::verificaMandatoChiamata(
                 {.operatore = v.operatore,
                  .dataMandato = c.dataMandatino,
@@ -209,14 +212,13 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
             }
         }
 
-        e.progetto = QString::number(wholeNumber(c.idProgetto, Whole::CutUnlimited));
+        const qint64 progetto = wholeNumber(c.idProgetto, Whole::CutUnlimited);
+        e.progetto = QString::number(progetto);
         e.attivita = QString::number(wholeNumber(c.idAttivita, Whole::CutUnlimited));
         logLine((hl ? QStringLiteral("Aggiorno Attività HotLine Progetto=")
                     : QStringLiteral("Aggiorno Attività Progetto=")) +
                     e.progetto + QStringLiteral(" Attivita=") + e.attivita,
                 kContext);
-        e.valori = valoriAttivita(c);
-        const ValoriAttivita& v = e.valori;
 
         // What the database cannot store is never sent.
         if (!cancellazione) {
@@ -251,7 +253,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, const QString& cobFunct
             e.attivita = QString::number(*n);
             // Booked under a number the database already holds, the record
             // would overwrite another one in the back office.
-            if (esisteAttivita(static_cast<qint32>(e.progetto.toLongLong()), static_cast<qint32>(*n))) {
+            if (esisteAttivita(static_cast<qint32>(progetto), static_cast<qint32>(*n))) {
                 numero.libera();
                 const QString gia = QStringLiteral("Il numero ") + e.attivita +
                                     QStringLiteral(" dato dal gestionale è già di un'attività del database: "

@@ -18,6 +18,11 @@ namespace workspace {
 
 enum class GenereAttivita { Consulenza, HotLine };
 
+// How the panel's save was asked for and how a silent one ended: an
+// interactive save clears the panel; a silent one (a caller that goes on
+// with the record) leaves it as it is and ends Continue once saved.
+enum class StatusElab { Interattivo, Silent, Continue };
+
 // The panel's boxes as texts, as the user left them. A combo without a choice
 // gives "".
 struct CampiAttivita {
@@ -90,7 +95,7 @@ struct EsitoAttivita {
     bool prenotaMandato = false;
 };
 
-// Saves (cobFunction "VAR") or sends the deletion of (cobFunction "DEL") the
+// Saves (cobFunction Var) or sends the deletion of (cobFunction Del) the
 // record: the kind's checks (not for a deletion), the texts against their
 // columns, the number (the kept one, else a new one from the back office,
 // kept from then on), the booking, the database steps in one transaction,
@@ -100,7 +105,7 @@ struct EsitoAttivita {
 // sent. A project that is not loaded ends it
 // with nothing shown (Rifiutato, no message). Every failure has been shown.
 // The caller lets `numero` go once the record is saved.
-EsitoAttivita salvaAttivitaPanel(const CampiAttivita& campi, const QString& cobFunction,
+EsitoAttivita salvaAttivitaPanel(const CampiAttivita& campi, FunzioneGestionale cobFunction,
                                  NumeroRecord& numero);
 
 // The record the back office receives; tipo "C" consulting, "H" hot line.

@@ -48,10 +48,11 @@ CampiVerifica campiVerifica(const DatiPannelloLumoXL& d) {
 }
 
 // The values once, as the back office and the database take them; the
-// request number is filled in by the save.
-ValoriLumoXL valori(const DatiPannelloLumoXL& d) {
+// request number is filled in by the save. progetto: the project box read as
+// a number.
+ValoriLumoXL valori(const DatiPannelloLumoXL& d, double progetto) {
     ValoriLumoXL v;
-    v.idProgetto = QString::number(wholeNumber(d.idProgetto, Whole::CutUnlimited));
+    v.idProgetto = QString::number(wholeNumber(progetto, Whole::CutUnlimited));
     v.note = trimSpaces(d.note);
     v.descrizione = trimSpaces(d.descrizione);
     v.descrizioneProdotto = trimSpaces(d.descrizioneProdotto);
@@ -127,7 +128,7 @@ QString dittaProgetto(qint32 idProgetto) {
 
 } // namespace
 
-EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobFunction,
+EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale cobFunction,
                              NumeroRecord& numero) {
     try {
         const QString progetto = dati.idProgetto.trimmed();
@@ -136,7 +137,10 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
         if (!verificaCampiLumoXL(campiVerifica(dati)))
             return EsitoSalvataggio::rifiutato(QString());
 
-        ValoriLumoXL v = valori(dati);
+        // The project number, read once: the record takes it whole, the
+        // company's read within 32 bits.
+        const double numeroProgetto = readNumber(progetto);
+        ValoriLumoXL v = valori(dati, numeroProgetto);
         std::optional<QString> fuori = verificaColonneLumoXL(v);
         if (!fuori)
             fuori = verificaRecordLumoXL(v);
@@ -145,7 +149,7 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobF
             return EsitoSalvataggio::rifiutato(*fuori);
         }
 
-        const QString ditta = dittaProgetto(wholeNumber(progetto, Whole::Cut));
+        const QString ditta = dittaProgetto(wholeNumber(numeroProgetto, Whole::Cut));
 
         // A stored request keeps its number; a new one takes the number kept
         // for it, or one from the back office, kept from now on.

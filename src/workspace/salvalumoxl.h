@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/funzione.h"
 #include "backoffice/numerorecord.h"
 
 #include <QString>
@@ -46,8 +47,8 @@ struct DatiPannelloLumoXL {
     QString valoreMateriale;
 };
 
-// Saves the request with the back-office function cobFunction ("VAR", or
-// "STP" to have the back office print it too): the panel's checks, then
+// Saves the request with the back-office function cobFunction (Var, or
+// Stp to have the back office print it too): the panel's checks, then
 // every text against its column, the number (for a new request: the one
 // kept in numero, else a new one from the back office, kept there from then
 // on), the booking, then the database in one transaction. A request with a
@@ -59,7 +60,7 @@ struct DatiPannelloLumoXL {
 // Fallito: the user has been told; numero keeps the number for the retry,
 // which books again under it. A Fallito with a number means the back office
 // accepted the booking under that number and the database was not written.
-EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, const QString& cobFunction,
+EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale cobFunction,
                              NumeroRecord& numero);
 
 } // namespace lumoxl

@@ -86,7 +86,7 @@ void registerWorkspaceWindows() {
             return Chosen<QString>{};
         return Chosen<QString>{true, w->operatoreScelto()};
     });
-    entryCancellaAttivita.registerOpener([](const QString& funzione, bool silenzioso) {
+    entryCancellaAttivita.registerOpener([](FunzioneGestionale funzione, bool silenzioso) {
         frmAttivita* w = frmAttivita::aperta();
         if (!w)
             return Chosen<void>{};

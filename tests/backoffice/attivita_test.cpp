@@ -70,7 +70,7 @@ class AttivitaDbTest : public WithSuiteDatabase<AttivitaTest> {
 
 TEST_F(AttivitaTest, ConsultingActivityIsSentAndKept) {
     catchLocalFile(kProgram, QStringLiteral("VAR"));
-    EXPECT_TRUE(inviaAttivita(consulenza(), QStringLiteral("VAR")));
+    EXPECT_TRUE(inviaAttivita(consulenza(), FunzioneGestionale::Var));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(localFile(), "1234|5|AB|CD|A||Analisi magazzino|A|01/03/2007|N|C|\r\n" + kNames + "\r\n");
     EXPECT_EQ(sim.journal().commands(),
@@ -91,7 +91,7 @@ TEST_F(AttivitaTest, EmptyFieldsAndTheTwelveArgumentForm) {
     // A new hot-line activity without type, billing flag, people or dates.
     EXPECT_TRUE(inviaAttivita(QStringLiteral("1234"), QStringLiteral("6"), QStringLiteral("Blocco stampante"),
                               QString(), QString(), QString(), QString(), QStringLiteral("A"), QString(),
-                              QString(), QStringLiteral("H"), QStringLiteral("VAR")));
+                              QString(), QStringLiteral("H"), FunzioneGestionale::Var));
     EXPECT_EQ(localFile(), "1234|6||| ||Blocco stampante|A|| |H|\r\n" + kNames + "\r\n");
     EXPECT_EQ(activity("1234/6").value("genere").toString(), QStringLiteral("H"));
 }
@@ -101,7 +101,7 @@ TEST_F(AttivitaTest, BarsAndLineBreaksInValuesKeepTheFields) {
     AttivitaTrasferimento a = consulenza();
     a.descrizione = QStringLiteral("Stampe|etichette\r\nnuove è");
     a.operatore = QStringLiteral("A|B");
-    EXPECT_TRUE(inviaAttivita(a, QStringLiteral("VAR")));
+    EXPECT_TRUE(inviaAttivita(a, FunzioneGestionale::Var));
     EXPECT_EQ(localFile(),
               "1234|5|A B|CD|A||Stampe etichette  nuove \xE8|A|01/03/2007|N|C|\r\n" + kNames + "\r\n");
     EXPECT_EQ(activity("1234/5").value("descrizione").toString(),
@@ -110,10 +110,10 @@ TEST_F(AttivitaTest, BarsAndLineBreaksInValuesKeepTheFields) {
 }
 
 TEST_F(AttivitaTest, DeletionSendsTheSameFileWithDel) {
-    EXPECT_TRUE(inviaAttivita(consulenza(), QStringLiteral("VAR")));
+    EXPECT_TRUE(inviaAttivita(consulenza(), FunzioneGestionale::Var));
     catchLocalFile(kProgram, QStringLiteral("DEL"));
     sim.clearJournal();
-    EXPECT_TRUE(inviaAttivita(consulenza(), QStringLiteral("DEL")));
+    EXPECT_TRUE(inviaAttivita(consulenza(), FunzioneGestionale::Del));
     EXPECT_EQ(localFile(), "1234|5|AB|CD|A||Analisi magazzino|A|01/03/2007|N|C|\r\n" + kNames + "\r\n");
     EXPECT_EQ(sim.journal().commands().last(),
               QStringLiteral("cobrun /usr/menu/TRB372.int DEL,/usr/tmp/attivita_1234_5.txt"));
@@ -130,7 +130,7 @@ TEST_F(AttivitaTest, SenderFailures) {
         QString notUpdated;
     };
     const std::vector<Sender> senders = {
-        {"inviaAttivita", [] { return inviaAttivita(consulenza(), QStringLiteral("VAR")); },
+        {"inviaAttivita", [] { return inviaAttivita(consulenza(), FunzioneGestionale::Var); },
          "ATTIVITA NON AGGIORNATA"},
         {"inviaStatoAttivita",
          [] {
@@ -177,15 +177,15 @@ TEST_F(AttivitaTest, UncheckedValuesNeverReachTheServer) {
          [] {
              AttivitaTrasferimento a = consulenza();
              a.progetto = QStringLiteral("1234;rm");
-             return inviaAttivita(a, QStringLiteral("VAR"));
+             return inviaAttivita(a, FunzioneGestionale::Var);
          }},
         {"activity with a path",
          [] {
              AttivitaTrasferimento a = consulenza();
              a.attivita = QStringLiteral("../5");
-             return inviaAttivita(a, QStringLiteral("VAR"));
+             return inviaAttivita(a, FunzioneGestionale::Var);
          }},
-        {"unknown function", [] { return inviaAttivita(consulenza(), QStringLiteral("VAR,x")); }},
+        {"unknown function", [] { return inviaAttivita(consulenza(), FunzioneGestionale::Stp); }},
         {"state of a project that is not a number",
          [] {
              return inviaStatoAttivita(QStringLiteral("12 4"), QStringLiteral("5"), QString(),
@@ -230,7 +230,7 @@ TEST_F(AttivitaTest, ActivitiesOfAProjectFromTheBackOffice) {
                                                                  {"genere", "H"}}},
                                          {"999/1", QJsonObject{{"progetto", "999"}, {"attivita", "1"}}}});
     });
-    ASSERT_TRUE(inviaAttivita(consulenza(), QStringLiteral("VAR")));
+    ASSERT_TRUE(inviaAttivita(consulenza(), FunzioneGestionale::Var));
     sim.clearJournal();
     const QStringList records = leggiAttivitaGestionale(QStringLiteral("1234"));
     EXPECT_EQ(records, (QStringList{"1234|5|AB|CD|A||Analisi magazzino|A|01/03/2007|N|C|",
@@ -465,10 +465,10 @@ TEST_F(AttivitaTest, AnUnreachableServerIsToldOnlyWhenTheCallerAsks) {
     EXPECT_TRUE(down);
     expectErrorBoxes({});
 
-    EXPECT_FALSE(inviaAttivita(consulenza(), QStringLiteral("VAR")));
+    EXPECT_FALSE(inviaAttivita(consulenza(), FunzioneGestionale::Var));
     EXPECT_FALSE(inviaModuliProgetto(QStringLiteral("000001234"), {QStringLiteral("AB")}));
     expectErrorBoxes({});
-    EXPECT_FALSE(inviaAttivita(consulenza(), QStringLiteral("VAR"), true));
+    EXPECT_FALSE(inviaAttivita(consulenza(), FunzioneGestionale::Var, true));
     EXPECT_FALSE(inviaModuliProgetto(QStringLiteral("000001234"), {QStringLiteral("AB")}, true));
     expectErrorBoxes({"Errore Connessione SOCKET", "ATTIVITA NON AGGIORNATA", "Errore Connessione SOCKET",
                       "MODULI NON AGGIORNATI"});

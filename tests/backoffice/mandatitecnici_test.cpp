@@ -37,7 +37,8 @@ struct Intervento {
 bool prenota(const Intervento& i) {
     return trasferisciMandatoLumoXL(i.idLumoXL, i.progressivo, i.data, i.operatore, i.stato, i.tariffa, i.ore,
                                     i.descrizione, i.dirittoChiamata, i.reparto, i.importo, i.costoEsterno,
-                                    i.materiale, i.sostituzioni, i.oreTotali, i.modo, i.dataChiusura);
+                                    i.materiale, i.sostituzioni, i.oreTotali, modoIntervento(i.modo),
+                                    i.dataChiusura);
 }
 
 QString invia(const QString& mandato, const QString& descrizione = QStringLiteral("Analisi tracciato"),

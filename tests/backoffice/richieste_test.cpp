@@ -65,7 +65,7 @@ class RichiesteTest : public ExchangeTest {
 
 TEST_F(RichiesteTest, RequestIsSentAndKept) {
     catchLocalFile(kProgram, QStringLiteral("VAR"));
-    EXPECT_TRUE(inviaLumoXL(QStringLiteral("VAR"), QStringLiteral("012"), richiesta()));
+    EXPECT_TRUE(inviaLumoXL(FunzioneGestionale::Var, QStringLiteral("012"), richiesta()));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(localFile(), kLine1 + "\r\n" + kNames + "\r\n");
     EXPECT_EQ(sim.journal().commands(),
@@ -89,7 +89,7 @@ TEST_F(RichiesteTest, EmptyValuesAndLineBreaks) {
     r.clienteRichiedente = QStringLiteral("   ");
     r.riferimentoChiamataCliente = QStringLiteral("\r\n");
     r.dataAssegnata.clear();
-    EXPECT_TRUE(inviaLumoXL(QStringLiteral("VAR"), QStringLiteral("012"), r));
+    EXPECT_TRUE(inviaLumoXL(FunzioneGestionale::Var, QStringLiteral("012"), r));
     QByteArray line1 = kLine1;
     // Blanks alone make one blank; a line break alone is a value, two blanks.
     line1.replace("|Sig. Neri|TK-99|", "| |  |")
@@ -100,7 +100,7 @@ TEST_F(RichiesteTest, EmptyValuesAndLineBreaks) {
 
     // Nothing given: fields 1 and 2 empty, every other one a blank.
     sim.scriptReply(QStringList{});
-    EXPECT_TRUE(inviaLumoXL(QStringLiteral("VAR"), QStringLiteral("012"), LumoXLTrasferimento{}));
+    EXPECT_TRUE(inviaLumoXL(FunzioneGestionale::Var, QStringLiteral("012"), LumoXLTrasferimento{}));
     QByteArray blank = "||";
     for (int i = 0; i < 28; ++i)
         blank += " |";
@@ -129,9 +129,9 @@ TEST_F(RichiesteTest, AcceptanceOfTheReply) {
         {{"STAMPA NON ESEGUITA"}, false, {"Errore Cobol STAMPA NON ESEGUITA", kNotUpdated}},
         {{""}, false, {"Errore Cobol ", kNotUpdated}},
     };
-    for (const QString& function : {QStringLiteral("VAR"), QStringLiteral("STP")}) {
+    for (const FunzioneGestionale function : {FunzioneGestionale::Var, FunzioneGestionale::Stp}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE((function + ": " + c.reply.join(QLatin1Char('/'))).toStdString());
+            SCOPED_TRACE((testo(function) + ": " + c.reply.join(QLatin1Char('/'))).toStdString());
             boxes.shown.clear();
             sim.scriptReply(c.reply);
             EXPECT_EQ(inviaLumoXL(function, QStringLiteral("012"), richiesta()), c.result);
@@ -142,14 +142,14 @@ TEST_F(RichiesteTest, AcceptanceOfTheReply) {
 }
 
 TEST_F(RichiesteTest, PrintingThroughTheSimulator) {
-    EXPECT_TRUE(inviaLumoXL(QStringLiteral("STP"), QStringLiteral("012"), richiesta()));
+    EXPECT_TRUE(inviaLumoXL(FunzioneGestionale::Stp, QStringLiteral("012"), richiesta()));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(sim.journal().commands().last(),
               QStringLiteral("cobrun /usr/menu/TRB301.int STP,012,/usr/tmp/lumoxl_1234_567.txt"));
     EXPECT_EQ(sim.state().value("stampeLumoXL").toArray(), QJsonArray{"567"});
 
     sim.updateState([](QJsonObject& s) { s.insert("stampanteFerma", true); });
-    EXPECT_TRUE(inviaLumoXL(QStringLiteral("STP"), QStringLiteral("012"), richiesta()));
+    EXPECT_TRUE(inviaLumoXL(FunzioneGestionale::Stp, QStringLiteral("012"), richiesta()));
     expectErrorBoxes({"Errore Cobol - Stampa non eseguita: \r\nLUMOXL 567 REGISTRATO"});
     EXPECT_FALSE(request("567").isEmpty());
 }
@@ -170,7 +170,7 @@ TEST_F(RichiesteTest, FrameFailuresOfTheSender) {
         SCOPED_TRACE(c.name);
         boxes.shown.clear();
         c.arrange();
-        EXPECT_FALSE(inviaLumoXL(QStringLiteral("VAR"), QStringLiteral("012"), richiesta()));
+        EXPECT_FALSE(inviaLumoXL(FunzioneGestionale::Var, QStringLiteral("012"), richiesta()));
         expectErrorBoxes(c.messages);
         EXPECT_TRUE(transferFiles().isEmpty());
         EXPECT_FALSE(cursor.busy);
@@ -182,7 +182,7 @@ TEST_F(RichiesteTest, FrameFailuresOfTheSender) {
 TEST_F(RichiesteTest, UncheckedSenderValuesNeverReachTheServer) {
     struct Case {
         const char* name;
-        QString function;
+        FunzioneGestionale function;
         QString ditta;
         LumoXLTrasferimento record;
     };
@@ -191,11 +191,11 @@ TEST_F(RichiesteTest, UncheckedSenderValuesNeverReachTheServer) {
     LumoXLTrasferimento letters = richiesta();
     letters.idLumoXL = QStringLiteral("56a");
     const std::vector<Case> cases = {
-        {"company with a command", "VAR", "012;ls", richiesta()},
-        {"empty company", "VAR", "", richiesta()},
-        {"another function", "DEL", "012", richiesta()},
-        {"project with a path", "VAR", "012", pathInName},
-        {"request with letters", "VAR", "012", letters},
+        {"company with a command", FunzioneGestionale::Var, "012;ls", richiesta()},
+        {"empty company", FunzioneGestionale::Var, "", richiesta()},
+        {"another function", FunzioneGestionale::Del, "012", richiesta()},
+        {"project with a path", FunzioneGestionale::Var, "012", pathInName},
+        {"request with letters", FunzioneGestionale::Var, "012", letters},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,7 +383,7 @@ TEST_F(RichiesteTest, CompanyCodeOfAnotherShapeNeverOpensTheChannel) {
 // --- inviaCancellazioneLumoXL ---
 
 TEST_F(RichiesteTest, DeletionIsConfirmed) {
-    ASSERT_TRUE(inviaLumoXL(QStringLiteral("VAR"), QStringLiteral("012"), richiesta()));
+    ASSERT_TRUE(inviaLumoXL(FunzioneGestionale::Var, QStringLiteral("012"), richiesta()));
     sim.clearJournal();
     EXPECT_TRUE(inviaCancellazioneLumoXL(QStringLiteral("00567")));
     EXPECT_EQ(sim.journal().commands(), (QStringList{"echo $$", "cobrun /usr/menu/TRB301.int DEL,00567"}));

@@ -199,15 +199,18 @@ TEST_F(SqlBuildersDb, ClosingKeepsOrSetsDateAndState) {
     } cases[] = {{"", "C"}, {"silent", "C"}, {"SILENT", "A"}};
     for (const auto& c : cases) {
         conn().execute("UPDATE lumoxl SET stato='C', dataChiusura='2024-01-10' WHERE idLumoXL=9");
-        conn().execute(
-            sqlChiusuraLumoXL({.idProgetto = "5", .idLumoXL = "9", .ore = "1,25", .modo = c.modo}));
+        conn().execute(sqlChiusuraLumoXL(
+            {.idProgetto = "5", .idLumoXL = "9", .ore = "1,25", .modo = modoIntervento(c.modo)}));
         RecordSet rs = firstRecord("SELECT * FROM lumoxl WHERE idLumoXL=9");
         EXPECT_EQ(rs.field("stato").toString(), QString::fromLatin1(c.stato)) << c.modo;
         EXPECT_EQ(rs.field("dataChiusura").toDate(), QDate(2024, 1, 10)) << c.modo;
         EXPECT_EQ(rs.field("ore").toString(), "1.25");
     }
-    conn().execute(sqlChiusuraLumoXL(
-        {.idProgetto = "5", .idLumoXL = "9", .dataChiusura = "15/03/2024", .stato = "L", .modo = "SILENT"}));
+    conn().execute(sqlChiusuraLumoXL({.idProgetto = "5",
+                                      .idLumoXL = "9",
+                                      .dataChiusura = "15/03/2024",
+                                      .stato = "L",
+                                      .modo = modoIntervento("SILENT")}));
     RecordSet rs = firstRecord("SELECT * FROM lumoxl WHERE idLumoXL=9");
     EXPECT_EQ(rs.field("stato").toString(), "L");
     EXPECT_EQ(rs.field("dataChiusura").toDate(), QDate(2024, 3, 15));

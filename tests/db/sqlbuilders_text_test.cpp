@@ -262,7 +262,7 @@ ChiusuraLumoXLFields chiusuraPiena() {
             .costoMateriale = "20,00",
             .valoreMateriale = "30,00",
             .ore = "2,50",
-            .modo = ""};
+            .modo = modoIntervento("")};
 }
 
 TEST(SqlChiusuraLumoXL, ClosingDateAndStateAndSilentMode) {
@@ -279,11 +279,11 @@ TEST(SqlChiusuraLumoXL, ClosingDateAndStateAndSilentMode) {
         const char* middle;
     } cases[] = {{"", ""}, {"SILENT", "stato='A',"}, {"silent", ""}, {"NORMAL", ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(sqlChiusuraLumoXL({.idProgetto = "5", .idLumoXL = "9", .modo = c.modo}),
+        EXPECT_EQ(sqlChiusuraLumoXL({.idProgetto = "5", .idLumoXL = "9", .modo = modoIntervento(c.modo)}),
                   emptyHead + QString::fromLatin1(c.middle) + tail)
             << c.modo;
     ChiusuraLumoXLFields silentWithState = chiusuraPiena();
-    silentWithState.modo = "SILENT";
+    silentWithState.modo = modoIntervento("SILENT");
     EXPECT_TRUE(sqlChiusuraLumoXL(silentWithState).contains("dataChiusura='2024-03-15',stato='C',importo"));
 }
 

@@ -22,9 +22,9 @@ class DemoTest : public Lumo03PanelTest {
         });
     }
     QString salva() {
-        QString status;
-        p->executeAggiornaLumo03("VAR", status);
-        return status;
+        salvalumo03::StatoElaborazione status = kStatusNonImpostato;
+        p->executeAggiornaLumo03(FunzioneGestionale::Var, status);
+        return testoStatus(status);
     }
 };
 

@@ -24,6 +24,20 @@
 #include <QTreeWidget>
 #include <ostream>
 
+// A save's status as the tests read it; a status the save never set reads
+// "x".
+inline QString testoStatus(salvalumo03::StatoElaborazione status) {
+    switch (status) {
+    case salvalumo03::StatoElaborazione::Completato:
+        return QStringLiteral("COMPLETED");
+    case salvalumo03::StatoElaborazione::NonCompletato:
+        return QStringLiteral("NOT_COMPLETED");
+    }
+    return QStringLiteral("x");
+}
+// Neither value: a save must set it.
+inline const auto kStatusNonImpostato = static_cast<salvalumo03::StatoElaborazione>(-1);
+
 // The work-order panel alone on a bare frame of a small stand-in workspace
 // (the project list and the project id box), on the demo company
 // (DemoWindowTest), with recorded windows and mails.

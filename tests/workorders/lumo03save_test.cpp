@@ -34,9 +34,9 @@ class SaveTest : public Lumo03PanelTest {
         p->txtImportoDaFatturareLumo03->setText("400");
     }
     QString salva() {
-        QString status = "x";
-        p->executeAggiornaLumo03("VAR", status);
-        return status;
+        salvalumo03::StatoElaborazione status = kStatusNonImpostato;
+        p->executeAggiornaLumo03(FunzioneGestionale::Var, status);
+        return testoStatus(status);
     }
     int ordini() { return count("SELECT COUNT(*) FROM lumo03"); }
     QString riga(int ordine) {
@@ -256,9 +256,9 @@ TEST_F(SaveTest, ClosingAnOrderSendsItsDocumentationAndMailsTheRequester) {
 
 TEST_F(SaveTest, NothingIsSentOrWrittenWhenTheSaveCannotStart) {
     // No project shown.
-    QString status;
-    p->executeAggiornaLumo03("VAR", status);
-    EXPECT_EQ(status, "NOT_COMPLETED");
+    salvalumo03::StatoElaborazione status = kStatusNonImpostato;
+    p->executeAggiornaLumo03(FunzioneGestionale::Var, status);
+    EXPECT_EQ(testoStatus(status), "NOT_COMPLETED");
     // A failing check.
     nuovoOrdine();
     p->txtDescrizioneLumo03->setPlainText(" ");

@@ -236,7 +236,7 @@ TEST_P(SalvaAttivitaTest, EveryFaultLeavesAllOrNothingAndARetryGivesOneRecord) {
             numero.assegna(getUltimoNumeroAttivita(QStringLiteral("2401")));
         {
             const Guard guasto = k.guasto();
-            const EsitoAttivita e = salvaAttivitaPanel(c, QStringLiteral("VAR"), numero);
+            const EsitoAttivita e = salvaAttivitaPanel(c, FunzioneGestionale::Var, numero);
             EXPECT_FALSE(e.esito.salvato());
             EXPECT_EQ(e.esito.stato, EsitoSalvataggio::Stato::Fallito);
         }
@@ -260,7 +260,7 @@ TEST_P(SalvaAttivitaTest, EveryFaultLeavesAllOrNothingAndARetryGivesOneRecord) {
         const qint64 tenuto = numero.numero();
         const int ult = runsOf(QStringLiteral("ULT"));
         boxes.shown.clear();
-        const EsitoAttivita e = salvaAttivitaPanel(c, QStringLiteral("VAR"), numero);
+        const EsitoAttivita e = salvaAttivitaPanel(c, FunzioneGestionale::Var, numero);
         ASSERT_TRUE(e.esito.salvato()) << boxes.texts().join(" / ").toStdString();
         if (tenuto > 0) {
             EXPECT_EQ(e.attivita, QString::number(tenuto));
@@ -298,7 +298,7 @@ TEST_P(SalvaAttivitaTest, TextsTheDatabaseCannotHoldAreRefusedBeforeAnythingIsSe
         CampiAttivita c = campi();
         k.guasta(c);
         NumeroRecord numero;
-        const EsitoAttivita e = salvaAttivitaPanel(c, QStringLiteral("VAR"), numero);
+        const EsitoAttivita e = salvaAttivitaPanel(c, FunzioneGestionale::Var, numero);
         EXPECT_EQ(e.esito.stato, EsitoSalvataggio::Stato::Rifiutato);
         EXPECT_EQ(boxes.texts(), QStringList{k.messaggio});
         EXPECT_EQ(boxes.last().title, QStringLiteral("ATTENZIONE"));
@@ -312,7 +312,7 @@ TEST_P(SalvaAttivitaTest, TextsTheDatabaseCannotHoldAreRefusedBeforeAnythingIsSe
     CampiAttivita c = campi();
     c.note = QString(100000, QLatin1Char('n'));
     NumeroRecord numero;
-    const EsitoAttivita e = salvaAttivitaPanel(c, QStringLiteral("VAR"), numero);
+    const EsitoAttivita e = salvaAttivitaPanel(c, FunzioneGestionale::Var, numero);
     ASSERT_TRUE(e.esito.salvato()) << boxes.texts().join(" / ").toStdString();
     EXPECT_EQ(riga(e.attivita), rigaAttesa(c));
 }
@@ -320,7 +320,7 @@ TEST_P(SalvaAttivitaTest, TextsTheDatabaseCannotHoldAreRefusedBeforeAnythingIsSe
 TEST_P(SalvaAttivitaTest, AnEmptyAssignmentDateIsStoredAsNullAndATypedOneAsItsDate) {
     CampiAttivita c = campi();
     NumeroRecord numero;
-    EsitoAttivita e = salvaAttivitaPanel(c, QStringLiteral("VAR"), numero);
+    EsitoAttivita e = salvaAttivitaPanel(c, FunzioneGestionale::Var, numero);
     ASSERT_TRUE(e.esito.salvato());
     const QString sql =
         QStringLiteral("SELECT IFNULL(dataAssegnata,'NULL') FROM attivita WHERE idProgetto=2401 "
@@ -333,12 +333,12 @@ TEST_P(SalvaAttivitaTest, AnEmptyAssignmentDateIsStoredAsNullAndATypedOneAsItsDa
     // Changed on the stored record: typed, then emptied again.
     c.idAttivita = e.attivita;
     c.dataAssegnata = QStringLiteral("201226");
-    ASSERT_TRUE(salvaAttivitaPanel(c, QStringLiteral("VAR"), numero).esito.salvato());
+    ASSERT_TRUE(salvaAttivitaPanel(c, FunzioneGestionale::Var, numero).esito.salvato());
     rs = conn().query(sql);
     rs.moveFirst();
     EXPECT_EQ(rs.field(0).toString(), QStringLiteral("2026-12-20"));
     c.dataAssegnata.clear();
-    ASSERT_TRUE(salvaAttivitaPanel(c, QStringLiteral("VAR"), numero).esito.salvato());
+    ASSERT_TRUE(salvaAttivitaPanel(c, FunzioneGestionale::Var, numero).esito.salvato());
     rs = conn().query(sql);
     rs.moveFirst();
     EXPECT_EQ(rs.field(0).toString(), QStringLiteral("NULL"));
@@ -355,7 +355,7 @@ TEST_P(SalvaAttivitaTest, ANumberTheDatabaseAlreadyHoldsIsRefusedBeforeAnythingI
         ASSERT_FALSE(prima.isEmpty());
         sim.scriptReply({risposta});
         NumeroRecord numero;
-        const EsitoAttivita e = salvaAttivitaPanel(campi(), QStringLiteral("VAR"), numero);
+        const EsitoAttivita e = salvaAttivitaPanel(campi(), FunzioneGestionale::Var, numero);
         EXPECT_EQ(e.esito.stato, EsitoSalvataggio::Stato::Fallito);
         EXPECT_EQ(boxes.texts(),
                   (QStringList{QStringLiteral("Il numero ") + n +
@@ -371,7 +371,7 @@ TEST_P(SalvaAttivitaTest, ANumberTheDatabaseAlreadyHoldsIsRefusedBeforeAnythingI
 
         // The next save asks for a number of its own.
         boxes.shown.clear();
-        const EsitoAttivita again = salvaAttivitaPanel(campi(), QStringLiteral("VAR"), numero);
+        const EsitoAttivita again = salvaAttivitaPanel(campi(), FunzioneGestionale::Var, numero);
         ASSERT_TRUE(again.esito.salvato()) << boxes.texts().join(" / ").toStdString();
         EXPECT_EQ(again.attivita, QStringLiteral("4"));
         EXPECT_EQ(riga(n), prima);

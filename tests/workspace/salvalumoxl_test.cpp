@@ -267,7 +267,7 @@ TEST_P(FaultTable, ANewRequestIsAllOrNothingAndARetryBooksItOnce) {
         EsitoSalvataggio esito;
         {
             const std::shared_ptr<void> guasto = caso.guasto(sim, databaseName());
-            esito = lumoxl::salvaLumoXL(dati, u"VAR"_s, numero);
+            esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero);
         }
         EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
         EXPECT_FALSE(esito.messaggio.isEmpty());
@@ -303,7 +303,7 @@ TEST_P(FaultTable, ANewRequestIsAllOrNothingAndARetryBooksItOnce) {
     // Saved again once the fault is gone: the same number, one request in each store.
     sim.setRefuseConnections(false);
     boxes.shown.clear();
-    const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, u"VAR"_s, numero);
+    const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero);
     EXPECT_TRUE(esito.salvato());
     EXPECT_EQ(esito.numero, u"20001"_s);
     EXPECT_EQ(boxes.texts(), QStringList{u"CREATO LUMOXL 20001"_s});
@@ -357,14 +357,14 @@ TEST_F(SalvaLumoXLTest, AStoredRequestIsRewrittenWholeOrNotAtAll) {
         boxes.shown.clear();
         {
             const std::shared_ptr<void> armato = g.arma();
-            const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, u"VAR"_s, numero);
+            const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero);
             EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
             EXPECT_FALSE(boxes.shown.isEmpty());
         }
         EXPECT_EQ(riga(503), prima);
     }
     boxes.shown.clear();
-    EXPECT_TRUE(lumoxl::salvaLumoXL(dati, u"VAR"_s, numero).salvato());
+    EXPECT_TRUE(lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero).salvato());
     EXPECT_TRUE(boxes.shown.isEmpty()); // no creation message for a stored request
     EXPECT_EQ(scritta(503), u"2401|Sig. Bruno Galli|TK-0999|A2|H|45.50|L|Disco guasto|Dell PowerEdge T150|"
                             "Chiamare prima delle 9"_s);
@@ -408,7 +408,7 @@ TEST_F(SalvaLumoXLTest, TextsTheColumnsCannotHoldAreRefusedBeforeTheBackOfficeHe
         boxes.shown.clear();
         lumoxl::DatiPannelloLumoXL d = nuova();
         c.cambia(d);
-        const EsitoSalvataggio esito = lumoxl::salvaLumoXL(d, u"VAR"_s, numero);
+        const EsitoSalvataggio esito = lumoxl::salvaLumoXL(d, FunzioneGestionale::Var, numero);
         EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Rifiutato);
         EXPECT_EQ(esito.messaggio, c.messaggio);
         expectMessages(boxes, {c.messaggio}, u"ATTENZIONE"_s, MsgIcon::Information);
@@ -421,7 +421,7 @@ TEST_F(SalvaLumoXLTest, TextsTheColumnsCannotHoldAreRefusedBeforeTheBackOfficeHe
     // 255 characters fit.
     boxes.shown.clear();
     dati.clienteRichiedente = QString(255, u'x');
-    EXPECT_TRUE(lumoxl::salvaLumoXL(dati, u"VAR"_s, numero).salvato());
+    EXPECT_TRUE(lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero).salvato());
     EXPECT_EQ(value(u"SELECT LENGTH(clienteRichiedente) FROM lumoxl WHERE idLumoXL=20001"_s), u"255"_s);
 }
 
@@ -429,7 +429,7 @@ TEST_F(SalvaLumoXLTest, TextsTheColumnsCannotHoldAreRefusedBeforeTheBackOfficeHe
 TEST_F(SalvaLumoXLTest, AProjectThatCannotBeReadIsReported) {
     {
         TableHeld tenuta(conn(), databaseName(), u"progetti"_s, 1);
-        const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, u"VAR"_s, numero);
+        const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero);
         EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
     }
     ASSERT_EQ(boxes.shown.size(), 1);
@@ -443,7 +443,7 @@ TEST_F(SalvaLumoXLTest, AProjectThatCannotBeReadIsReported) {
 // A key "R" + number is a request the back office holds under that number.
 TEST_F(SalvaLumoXLTest, AProposedKeyIsSavedUnderItsNumber) {
     dati.chiave = u"R20007"_s;
-    const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, u"STP"_s, numero);
+    const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Stp, numero);
     EXPECT_TRUE(esito.salvato());
     EXPECT_EQ(esito.numero, u"20007"_s);
     EXPECT_EQ(boxes.texts(), QStringList{u"CREATO LUMOXL 20007"_s});
@@ -464,7 +464,7 @@ TEST_F(SalvaLumoXLTest, ANumberTheDatabaseAlreadyHoldsIsRefusedBeforeTheBooking)
         const QJsonValue nelGestionale = prenotate().value(n);
         boxes.shown.clear();
         sim.scriptReply({risposta});
-        const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, u"VAR"_s, numero);
+        const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero);
         EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
         EXPECT_TRUE(esito.numero.isEmpty());
         expectErrorBoxes({u"Il numero "_s + n +
@@ -479,7 +479,7 @@ TEST_F(SalvaLumoXLTest, ANumberTheDatabaseAlreadyHoldsIsRefusedBeforeTheBooking)
     }
     // The next save takes a number of its own.
     boxes.shown.clear();
-    EXPECT_TRUE(lumoxl::salvaLumoXL(dati, u"VAR"_s, numero).salvato());
+    EXPECT_TRUE(lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero).salvato());
     EXPECT_EQ(boxes.texts(), QStringList{u"CREATO LUMOXL 20001"_s});
 }
 
@@ -488,7 +488,7 @@ TEST_F(SalvaLumoXLTest, ANumberTheDatabaseAlreadyHoldsIsRefusedBeforeTheBooking)
 TEST_F(SalvaLumoXLTest, ARowThatCannotBeWrittenSpendsNoNumberAndSendsNothing) {
     dati.conferma = u"CV12A/1 24"_s;
     dati.confermaTag = u"CV-2024-12A-1-1"_s;
-    const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, u"VAR"_s, numero);
+    const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero);
     EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
@@ -508,7 +508,7 @@ TEST_F(SalvaLumoXLTest, AClosedRequestKeepsTheAgreedAmountOfItsTariff) {
         dati.dataChiusura = u"201226"_s;
         dati.tipoTariffa = tariffa;
         dati.importoAlternativo = u"45"_s;
-        const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, u"VAR"_s, numero);
+        const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero);
         ASSERT_TRUE(esito.salvato()) << boxes.texts().join(u" / "_s).toStdString();
         numero.libera();
         EXPECT_EQ(value(u"SELECT CONCAT_WS('|', stato, tipoTariffa, importoAlternativo) FROM lumoxl "
@@ -523,7 +523,7 @@ TEST_F(SalvaLumoXLTest, AClosedRequestKeepsTheAgreedAmountOfItsTariff) {
 TEST_F(SalvaLumoXLTest, ContractsThatCannotBeReadStopTheSave) {
     {
         TableHeld tenuta(conn(), databaseName(), u"contratto"_s, 1);
-        const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, u"VAR"_s, numero);
+        const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero);
         EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
     }
     ASSERT_EQ(boxes.shown.size(), 1);
@@ -534,7 +534,7 @@ TEST_F(SalvaLumoXLTest, ContractsThatCannotBeReadStopTheSave) {
 
     // Saved again under the number kept, with the sections of the customer's contract.
     boxes.shown.clear();
-    EXPECT_TRUE(lumoxl::salvaLumoXL(dati, u"VAR"_s, numero).salvato());
+    EXPECT_TRUE(lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero).salvato());
     EXPECT_EQ(boxes.texts(), QStringList{u"CREATO LUMOXL 20001"_s});
     const QJsonObject prenotata = prenotate().value(u"20001"_s).toObject();
     EXPECT_EQ(prenotata.value(u"i-contrattoA1"_s).toString(), u"A1"_s);
@@ -545,7 +545,7 @@ TEST_F(SalvaLumoXLTest, ContractsThatCannotBeReadStopTheSave) {
 TEST_F(SalvaLumoXLTest, AnExtraLineAfterTheNumberIsIgnored) {
     bosim::ScriptedReply r = risposta(u"ULT"_s, {u"ALTRO"_s}, End::Normal, true);
     sim.scriptReply(r);
-    EXPECT_TRUE(lumoxl::salvaLumoXL(dati, u"VAR"_s, numero).salvato());
+    EXPECT_TRUE(lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero).salvato());
     EXPECT_EQ(boxes.texts(), QStringList{u"CREATO LUMOXL 20001"_s});
     EXPECT_EQ(righe(), 4);
 }
