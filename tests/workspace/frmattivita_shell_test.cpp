@@ -2,6 +2,8 @@
 
 #include "forms/frmcommon.h"
 
+#include <tuple>
+
 namespace {
 
 class ShellTest : public WorkspaceTest {
@@ -55,6 +57,84 @@ TEST_F(ShellTest, OpeningWithNothingGivenClearsAndDisablesTheRecordPanels) {
                            "PC07 - IN -> Attività - PARTE FINALE"}));
     EXPECT_EQ(launcher.entries(), QStringList{"frmReport.unload"});
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// A control of the activity panel, by member.
+template <auto Member> QWidget* controllo(const AttivitaPanel* panel) {
+    return panel->*Member;
+}
+
+TEST_F(ShellTest, BothActivityPanelsAreOneClassWithTheControlsOfTheirKind) {
+    struct Controllo {
+        QWidget* (*membro)(const AttivitaPanel*);
+        const char* consulenza; // nullptr: the hot line's only
+        const char* hotLine;    // nullptr: the consulting panel's only
+    };
+    const Controllo controlli[] = {
+        {controllo<&AttivitaPanel::txtIdattivita>, "txtIdattivita", "txtIdAttivitaHotLine"},
+        {controllo<&AttivitaPanel::imgCercaAttivitaProgetto>, "imgCercaAttivitaProgetto",
+         "imgCercaAttivitaProgettoHotline"},
+        {controllo<&AttivitaPanel::txtDataStato>, "txtDataStato", "txtDataStatoHotLine"},
+        {controllo<&AttivitaPanel::picDescrizioneAttivita>, "picDescrizioneAttivita",
+         "picDescrizioneAttivitaHotLine"},
+        {controllo<&AttivitaPanel::txtDescrizioneAttivita>, "txtDescrizioneAttivita",
+         "txtDescrizioneAttivitaHotline"},
+        {controllo<&AttivitaPanel::imgSelectDescrizione>, "imgSelectDescrizione",
+         "imgSelectDescrizioneHotLine"},
+        {controllo<&AttivitaPanel::txtNote>, "txtNote", "txtNoteHotLine"},
+        {controllo<&AttivitaPanel::imgEspandiNotaAttivita>, "imgEspandiNotaAttivita",
+         "imgEspandiNoteAttivitaHotLine"},
+        {controllo<&AttivitaPanel::cmbTipoAttivita>, "cmbTipoAttivita", "cmbTipoAttivitaHotLine"},
+        {controllo<&AttivitaPanel::cmbExtraFatturazione>, "cmbExtraFatturazione",
+         "cmbExtraFatturazioneHotLine"},
+        {controllo<&AttivitaPanel::cmbResponsabili>, "cmbResponsabili", "cmbResponsabiliHotLine"},
+        {controllo<&AttivitaPanel::picOrePreviste>, "picOrePreviste", "picOrePrevisteHotLine"},
+        {controllo<&AttivitaPanel::txtOrePreviste>, "txtOrePreviste", "txtOrePrevisteHotLine"},
+        {controllo<&AttivitaPanel::picForfaitPrevisto>, "picForfaitPrevisto", "picForfaitPrevistoHotLine"},
+        {controllo<&AttivitaPanel::txtForfaitPrevisto>, "txtForfaitPrevisto", "txtForfaitPrevistoHotLine"},
+        {controllo<&AttivitaPanel::cmbOperatori>, "cmbOperatori", "cmbOperatoriHotLine"},
+        {controllo<&AttivitaPanel::txtDataAssegnataAttivita>, "txtDataAssegnataAttivita",
+         "txtDataAssegnataHotLine"},
+        {controllo<&AttivitaPanel::cmbFasciaAssegnataAttivita>, "cmbFasciaAssegnataAttivita",
+         "cmbFasciaAssegnataHotLine"},
+        {controllo<&AttivitaPanel::txtDataConsegna>, "txtDataConsegna", "txtDataConsegnaHotLine"},
+        {controllo<&AttivitaPanel::cmbStato>, "cmbStato", "cmbStatoHotLine"},
+        {controllo<&AttivitaPanel::lstViewHeadConsuntivoAttivita>, "lstViewHeadConsuntivoAttivita",
+         "lstViewHeadConsuntivoHotLine"},
+        {controllo<&AttivitaPanel::lstConsuntivoAttivita>, "lstConsuntivoAttivita", "lstConsuntivoHotLine"},
+        {controllo<&AttivitaPanel::imgNuovaAttivita>, "imgNuovaAttivita", "imgNuovaAttivitaHotLine"},
+        {controllo<&AttivitaPanel::imgAggiornaAttivita>, "imgAggiornaAttivita", "imgAggiornaAttivitaHotLine"},
+        {controllo<&AttivitaPanel::imgStampaAttivita>, "imgStampaAttivita", "imgStampaAttivitaHotLine"},
+        {controllo<&AttivitaPanel::imgCancellaAttivita>, "imgCancellaAttivita", "imgCancellaAttivitaHotLine"},
+        {controllo<&AttivitaPanel::imgNuovoMandatoAttivita>, "imgNuovoMandatoAttivita", nullptr},
+        {controllo<&AttivitaPanel::lblCronoHL>, nullptr, "lblCronoHL"},
+        {controllo<&AttivitaPanel::txtCronoManuale>, nullptr, "txtCronoManuale"},
+        {controllo<&AttivitaPanel::txtDataMandatinoHotline>, nullptr, "txtDataMandatinoHotline"},
+    };
+    EXPECT_EQ(w.panelConsulenza->genere(), workspace::GenereAttivita::Consulenza);
+    EXPECT_EQ(w.panelHotLine->genere(), workspace::GenereAttivita::HotLine);
+    for (const Controllo& c : controlli) {
+        for (const auto& [panel, name, frame] : {std::tuple(w.panelConsulenza, c.consulenza, w.picCampi[0]),
+                                                 std::tuple(w.panelHotLine, c.hotLine, w.picCampi[4])}) {
+            QWidget* control = c.membro(panel);
+            if (!name) {
+                EXPECT_EQ(control, nullptr);
+                continue;
+            }
+            // The member is the control of that name, inside its kind's frame.
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(control, w.findChild<QWidget*>(QString::fromLatin1(name))) << name;
+            EXPECT_TRUE(frame->isAncestorOf(control)) << name;
+        }
+    }
+    // The window's caption arrays hold both panels' captions.
+    EXPECT_EQ(w.lblFieldAttivita[1], w.panelConsulenza->lblFieldAttivita[1]);
+    EXPECT_EQ(w.lblFieldAttivita[15], w.panelHotLine->lblFieldAttivita[15]);
+    EXPECT_EQ(w.lblBottoniAttivita[4], w.panelConsulenza->lblBottoniAttivita[4]);
+    EXPECT_EQ(w.lblBottoniAttivita[14], w.panelHotLine->lblBottoniAttivita[14]);
+    EXPECT_EQ(w.lblBottoniAttivita[4]->objectName(), QStringLiteral("lblBottoniAttivita(4)"));
+    EXPECT_EQ(w.lblFieldAttivita[15]->objectName(), QStringLiteral("lblFieldAttivita(15)"));
+    EXPECT_EQ(w.findChild<QTimer*>(QStringLiteral("contaMinuti")), w.panelHotLine->contaMinuti);
 }
 
 TEST_F(ShellTest, ARequestNumberWinsOverAnOrderNumber) {
