@@ -13,9 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {

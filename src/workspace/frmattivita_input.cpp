@@ -3,15 +3,11 @@
 
 #include "workspace/frmattivita.h"
 
-#include "lists/combos.h"
 #include "workspace/frmattivita_p.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QTreeWidget>
 
 using namespace workspace;
 
