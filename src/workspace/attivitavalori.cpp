@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/session.h"
 #include "lists/combos.h"
+#include "workspace/attivitapanel.h"
 #include "workspace/frmattivita_p.h"
 
 #include <QComboBox>
@@ -26,76 +27,77 @@ QString codiceUtente(const KeyedList<COperatore>& utenti, const QComboBox* combo
 
 } // namespace
 
-void mostraRigaAttivita(const RecordSet& rs, const ControlliRiga& c) {
+void mostraRigaAttivita(const RecordSet& rs, const AttivitaPanel& p) {
     const auto field = [&](const char* name) { return rs.field(QString::fromLatin1(name)); };
-    step([&] { c.numero->setText(field("idAttivita").toString()); });
-    step([&] { c.dataConsegna->setText(testoData(field("dataConsegna"))); });
-    step([&] { c.dataStato->setText(testoData(field("dataStato"))); });
-    step([&] { c.dataAssegnata->setText(testoData(field("dataAssegnata"))); });
+    step([&] { p.txtIdattivita->setText(field("idAttivita").toString()); });
+    step([&] { p.txtDataConsegna->setText(testoData(field("dataConsegna"))); });
+    step([&] { p.txtDataStato->setText(testoData(field("dataStato"))); });
+    step([&] { p.txtDataAssegnataAttivita->setText(testoData(field("dataAssegnata"))); });
     step([&] {
         if (!field("descrizione").isNull())
-            c.titolo->setText(field("descrizione").toString());
+            p.txtDescrizioneAttivita->setText(field("descrizione").toString());
     });
     step([&] {
         if (!field("note").isNull())
-            showLongText(c.note, field("note").toString());
+            showLongText(p.txtNote, field("note").toString());
     });
     step([&] {
         if (!field("operatore").isNull())
-            c.operatori->setCurrentIndex(
+            p.cmbOperatori->setCurrentIndex(
                 getIndiceOperatore(gOperatoriAttivita, field("operatore").toString()));
     });
     step([&] {
         if (!field("responsabile").isNull())
-            c.responsabili->setCurrentIndex(
+            p.cmbResponsabili->setCurrentIndex(
                 getIndiceOperatore(gResponsabiliProgetti, field("responsabile").toString()));
     });
     step([&] {
         if (!field("tipoAttivita").isNull())
-            c.tipo->setCurrentIndex(getIndiceTipoAttivita(field("tipoAttivita").toString()));
+            p.cmbTipoAttivita->setCurrentIndex(getIndiceTipoAttivita(field("tipoAttivita").toString()));
     });
     step([&] {
         if (!field("stato").isNull())
-            c.stato->setCurrentIndex(getIndiceStatoAttivita(field("stato").toString()));
+            p.cmbStato->setCurrentIndex(getIndiceStatoAttivita(field("stato").toString()));
     });
     step([&] {
         const Field fascia = field("fasciaAssegnata");
-        c.fascia->setCurrentIndex(fascia.isNull() ? -1 : getIndiceFasciaAssegnata(fascia.toString()));
+        p.cmbFasciaAssegnataAttivita->setCurrentIndex(
+            fascia.isNull() ? -1 : getIndiceFasciaAssegnata(fascia.toString()));
     });
 }
 
-CampiAttivita leggiCampi(const PannelloAttivita& p, const QString& idProgetto) {
+CampiAttivita leggiCampi(const AttivitaPanel& p, const QString& idProgetto) {
     const auto scelta = [](const QComboBox* combo) {
         return combo->currentIndex() < 0 ? QString() : combo->currentText();
     };
     CampiAttivita c;
-    c.genere = p.genere;
+    c.genere = p.genere();
     c.idProgetto = idProgetto;
-    c.idAttivita = p.numero->text();
-    c.titolo = p.titolo->text();
-    c.note = longText(p.note);
-    c.tipo = scelta(p.tipo);
-    c.dataStato = p.dataStato->text();
-    c.dataAssegnata = p.dataAssegnata->text();
-    c.dataConsegna = p.dataConsegna->text();
-    c.stato = scelta(p.stato);
-    c.extraFatturazione = scelta(p.extraFatturazione);
-    c.orePreviste = p.orePreviste->text();
-    c.forfaitPrevisto = p.forfaitPrevisto->text();
+    c.idAttivita = p.txtIdattivita->text();
+    c.titolo = p.txtDescrizioneAttivita->text();
+    c.note = longText(p.txtNote);
+    c.tipo = scelta(p.cmbTipoAttivita);
+    c.dataStato = p.txtDataStato->text();
+    c.dataAssegnata = p.txtDataAssegnataAttivita->text();
+    c.dataConsegna = p.txtDataConsegna->text();
+    c.stato = scelta(p.cmbStato);
+    c.extraFatturazione = scelta(p.cmbExtraFatturazione);
+    c.orePreviste = p.txtOrePreviste->text();
+    c.forfaitPrevisto = p.txtForfaitPrevisto->text();
     try {
-        c.operatore = codiceUtente(gOperatoriAttivita, p.operatori);
-        c.responsabile = codiceUtente(gResponsabiliProgetti, p.responsabili);
+        c.operatore = codiceUtente(gOperatoriAttivita, p.cmbOperatori);
+        c.responsabile = codiceUtente(gResponsabiliProgetti, p.cmbResponsabili);
     } catch (const VelmaroError& e) {
         // Saved as nobody, the choice would be lost: the save stops on it.
         c.erroreLettura = e;
     }
-    c.fascia = scelta(p.fascia);
-    if (p.dataMandatino)
-        c.dataMandatino = p.dataMandatino->text();
-    if (p.durataDigitata)
-        c.durataDigitata = p.durataDigitata->text();
-    if (p.cronometro)
-        c.cronometro = p.cronometro->text();
+    c.fascia = scelta(p.cmbFasciaAssegnataAttivita);
+    if (p.txtDataMandatinoHotline)
+        c.dataMandatino = p.txtDataMandatinoHotline->text();
+    if (p.txtCronoManuale)
+        c.durataDigitata = p.txtCronoManuale->text();
+    if (p.lblCronoHL)
+        c.cronometro = p.lblCronoHL->text();
     return c;
 }
 

@@ -5,6 +5,7 @@
 #include "forms/fieldwidgets.h"
 #include "lists/combos.h"
 #include "workorders/lumo03panel.h"
+#include "workspace/attivitapanel.h"
 #include "workspace/lumoxlpanel.h"
 #include "workspace/salvaattivita.h"
 
@@ -12,9 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -32,18 +31,13 @@ frmAttivita::frmAttivita(QWidget* parent)
     : DialogFrame(QStringLiteral("frmAttivita"), QStringLiteral("ATTIVITA"), {kWindowWidth, kWindowHeight},
                   parent) {
     buildWindow();
-    buildPannelloAttivita(GenereAttivita::Consulenza);
+    panelConsulenza = buildPannelloAttivita(0);
     buildModuli();
     buildLumo03();
     buildLumoXL();
-    buildPannelloAttivita(GenereAttivita::HotLine);
+    panelHotLine = buildPannelloAttivita(4);
     installFieldInput();
     connectHandlers();
-    // The fields that follow a list's choice start as its empty choice says.
-    cmbExtraFatturazione_Click();
-    cmbExtraFatturazioneHotLine_Click();
-    cmbStato_Click();
-    cmbStatoHotLine_Click();
 }
 
 frmAttivita::~frmAttivita() = default;
@@ -122,161 +116,26 @@ void frmAttivita::buildWindow() {
     lstTitoloAttivita =
         makeListBox(QStringLiteral("lstTitoloAttivita"), this, twipsRect(0, 9000, 8775, 1950));
     setControlTag(lstTitoloAttivita, QString());
+
+    // The caption arrays the panels fill.
+    lblFieldAttivita.resize(28);
+    lblBottoniAttivita.resize(15);
 }
 
-// The consulting panel and its hot-line twin: one set of controls, named and
-// placed by the kind. The hot line adds the call's duration; its state can be
-// chosen, while the consulting state comes from the time sheets.
-void frmAttivita::buildPannelloAttivita(GenereAttivita genere) {
-    const bool hl = genere == GenereAttivita::HotLine;
-    QFrame* p = picCampi[hl ? 4 : 0];
-    if (!hl) {
-        lblFieldAttivita.resize(28);
-        lblBottoniAttivita.resize(15);
+// The consulting or hot-line panel in the frame of its tab, its captions in
+// the window's arrays.
+AttivitaPanel* frmAttivita::buildPannelloAttivita(int tab) {
+    auto* panel = new AttivitaPanel(tab == 4 ? GenereAttivita::HotLine : GenereAttivita::Consulenza,
+                                    picCampi[tab], {txtIdprogetto, lstTitoloAttivita});
+    for (int i = 0; i < panel->lblFieldAttivita.size(); ++i) {
+        if (panel->lblFieldAttivita[i])
+            lblFieldAttivita[i] = panel->lblFieldAttivita[i];
     }
-    const int base = hl ? 14 : 0; // first caption of the panel
-    auto caption = [&](int index, const QString& text, QWidget* parent, int x, int y) {
-        lblFieldAttivita[base + index] =
-            makeFieldCaption(QStringLiteral("lblFieldAttivita(%1)").arg(base + index), text, parent, x, y);
-    };
-    auto name = [hl](const char* consulenza, const char* hotLine) {
-        return QString::fromLatin1(hl ? hotLine : consulenza);
-    };
-    const QStringList tipi = {QStringLiteral("Consulenza"), QStringLiteral("Commerciale"),
-                              QStringLiteral("Prova"), QStringLiteral("Sviluppo"), QStringLiteral("Tecnica")};
-
-    caption(0, hl ? QStringLiteral("N° Hot Line") : QStringLiteral("N° Consulenze"), p, 120, 120);
-    QLineEdit*& numero = hl ? txtIdAttivitaHotLine : txtIdattivita;
-    numero = makeTextBox(name("txtIdattivita", "txtIdAttivitaHotLine"), p, 120, 360, 1215);
-    numero->setEnabled(false);
-    (hl ? imgCercaAttivitaProgettoHotline : imgCercaAttivitaProgetto) =
-        makeCommandImage(name("imgCercaAttivitaProgetto", "imgCercaAttivitaProgettoHotline"), p, 1395, 315,
-                         commandIcon(QStyle::SP_FileDialogContentsView));
-    caption(1, hl ? QStringLiteral("Data Chiusura") : QStringLiteral("Data Apertura"), p, 1920, 120);
-    (hl ? txtDataStatoHotLine : txtDataStato) =
-        makeTextBox(name("txtDataStato", "txtDataStatoHotLine"), p, 1920, 360, 1215);
-
-    QFrame*& strip = hl ? picDescrizioneAttivitaHotLine : picDescrizioneAttivita;
-    strip = makePane(name("picDescrizioneAttivita", "picDescrizioneAttivitaHotLine"), p,
-                     twipsRect(3360, 120, 9225, 600));
-    caption(2, QStringLiteral("Titolo Attività"), strip, 0, 0);
-    (hl ? txtDescrizioneAttivitaHotline : txtDescrizioneAttivita) =
-        makeTextBox(name("txtDescrizioneAttivita", "txtDescrizioneAttivitaHotline"), strip, 0, 240, 8775);
-    (hl ? imgSelectDescrizioneHotLine : imgSelectDescrizione) =
-        makeCommandImage(name("imgSelectDescrizione", "imgSelectDescrizioneHotLine"), strip, 8820, 195,
-                         commandIcon(QStyle::SP_ArrowDown));
-
-    caption(3, QStringLiteral("Descrizione Attività"), p, 120, 840);
-    (hl ? txtNoteHotLine : txtNote) =
-        makeMultiLineBox(name("txtNote", "txtNoteHotLine"), p, twipsRect(120, 1080, 8415, 1800));
-    (hl ? imgEspandiNoteAttivitaHotLine : imgEspandiNotaAttivita) =
-        makeCommandImage(name("imgEspandiNotaAttivita", "imgEspandiNoteAttivitaHotLine"), p, 8595, 1080,
-                         commandIcon(QStyle::SP_FileDialogDetailedView));
-
-    caption(4, QStringLiteral("Tipo Attività"), p, 9120, 840);
-    QComboBox*& tipo = hl ? cmbTipoAttivitaHotLine : cmbTipoAttivita;
-    tipo = makeCombo(name("cmbTipoAttivita", "cmbTipoAttivitaHotLine"), p, 9120, 1080, 3465);
-    tipo->addItems(tipi);
-    tipo->setCurrentIndex(-1);
-    caption(5, QStringLiteral("Modalità Fatturazione"), p, 9120, 1440);
-    (hl ? cmbExtraFatturazioneHotLine : cmbExtraFatturazione) =
-        makeCombo(name("cmbExtraFatturazione", "cmbExtraFatturazioneHotLine"), p, 9120, 1680, 3465);
-    QFrame*& picOre = hl ? picOrePrevisteHotLine : picOrePreviste;
-    picOre = makePane(name("picOrePreviste", "picOrePrevisteHotLine"), p, twipsRect(9120, 2040, 1680, 600));
-    caption(6, QStringLiteral("Ore Previste"), picOre, 0, 0);
-    (hl ? txtOrePrevisteHotLine : txtOrePreviste) =
-        makeTextBox(name("txtOrePreviste", "txtOrePrevisteHotLine"), picOre, 0, 240, 1215);
-    QFrame*& picForfait = hl ? picForfaitPrevistoHotLine : picForfaitPrevisto;
-    picForfait = makePane(name("picForfaitPrevisto", "picForfaitPrevistoHotLine"), p,
-                          twipsRect(10905, 2040, 1680, 600));
-    caption(7, QStringLiteral("Forfait Previsto"), picForfait, 0, 0);
-    (hl ? txtForfaitPrevistoHotLine : txtForfaitPrevisto) =
-        makeTextBox(name("txtForfaitPrevisto", "txtForfaitPrevistoHotLine"), picForfait, 0, 240, 1680);
-
-    caption(8, QStringLiteral("Responsabile"), p, 120, 3000);
-    (hl ? cmbResponsabiliHotLine : cmbResponsabili) =
-        makeCombo(name("cmbResponsabili", "cmbResponsabiliHotLine"), p, 120, 3240, 3000);
-    caption(9, QStringLiteral("Operatore"), p, 3240, 3000);
-    (hl ? cmbOperatoriHotLine : cmbOperatori) =
-        makeCombo(name("cmbOperatori", "cmbOperatoriHotLine"), p, 3240, 3240, 3000);
-    caption(10, QStringLiteral("Stato"), p, 6360, 3000);
-    QComboBox*& stato = hl ? cmbStatoHotLine : cmbStato;
-    stato = makeCombo(name("cmbStato", "cmbStatoHotLine"), p, 6360, 3240, 2175);
-    stato->addItems({QStringLiteral("A Aperto"), QStringLiteral("C Chiuso")});
-    stato->setCurrentIndex(-1);
-    // The consulting state comes from the time sheets: shown and saved, never chosen here.
-    if (!hl)
-        stato->setEnabled(false);
-
-    caption(11, QStringLiteral("Data Assegnazione"), p, 120, 3720);
-    (hl ? txtDataAssegnataHotLine : txtDataAssegnataAttivita) =
-        makeTextBox(name("txtDataAssegnataAttivita", "txtDataAssegnataHotLine"), p, 120, 3960, 1215);
-    caption(12, QStringLiteral("Fascia Assegnata"), p, 1920, 3720);
-    QComboBox*& fascia = hl ? cmbFasciaAssegnataHotLine : cmbFasciaAssegnataAttivita;
-    fascia = makeCombo(name("cmbFasciaAssegnataAttivita", "cmbFasciaAssegnataHotLine"), p, 1920, 3960, 1800);
-    fascia->addItems({QStringLiteral("Mattino"), QStringLiteral("Pomeriggio")});
-    fascia->setCurrentIndex(-1);
-    caption(13, QStringLiteral("Data Consegna"), p, 3840, 3720);
-    (hl ? txtDataConsegnaHotLine : txtDataConsegna) =
-        makeTextBox(name("txtDataConsegna", "txtDataConsegnaHotLine"), p, 3840, 3960, 1215);
-
-    if (hl) {
-        // The call's duration: the stopwatch, or the time typed.
-        QFrame* crono = makePane(QStringLiteral("picCronoHL"), p, twipsRect(8700, 2760, 3885, 735));
-        crono->setFrameShape(QFrame::Box);
-        makeFieldCaption(QStringLiteral("lblDurataHL"), QStringLiteral("Durata:"), crono, 120, 90);
-        lblCronoHL = new QLabel(QStringLiteral("00:00:00"), crono);
-        lblCronoHL->setObjectName(QStringLiteral("lblCronoHL"));
-        lblCronoHL->setFont(titleLabelFont());
-        lblCronoHL->setGeometry(twipsRect(1080, 45, 1800, 300));
-        txtCronoManuale = makeTextBox(QStringLiteral("txtCronoManuale"), crono, 120, 375, 855);
-        makeFieldCaption(QStringLiteral("lblCronoManuale"), QStringLiteral("(hh:mm)"), crono, 1080, 420);
-        makeFieldCaption(QStringLiteral("lblDataMandatinoHotline"),
-                         QStringLiteral("Il mandatino verrà inserito in data"), p, 8700, 3600);
-        txtDataMandatinoHotline = makeTextBox(QStringLiteral("txtDataMandatinoHotline"), p, 8700, 3840, 1215);
-        contaMinuti = new QTimer(this);
-        contaMinuti->setObjectName(QStringLiteral("contaMinuti"));
-        contaMinuti->setInterval(1000);
-        setControlTag(contaMinuti, QStringLiteral("00:00:00"));
+    for (int i = 0; i < panel->lblBottoniAttivita.size(); ++i) {
+        if (panel->lblBottoniAttivita[i])
+            lblBottoniAttivita[i] = panel->lblBottoniAttivita[i];
     }
-
-    (hl ? lstViewHeadConsuntivoHotLine : lstViewHeadConsuntivoAttivita) =
-        makeHoursList(name("lstViewHeadConsuntivoAttivita", "lstViewHeadConsuntivoHotLine"), p,
-                      twipsRect(120, 4440, 5400, 285));
-    (hl ? lstConsuntivoHotLine : lstConsuntivoAttivita) = makeHoursList(
-        name("lstConsuntivoAttivita", "lstConsuntivoHotLine"), p, twipsRect(120, 4725, 5400, 1935));
-
-    // The commands in a row; the hot line has no time-sheet button and starts one place later.
-    struct Comando {
-        CommandImage** image;
-        const char* consulenza;
-        const char* hotLine;
-        QStyle::StandardPixmap picture;
-        const char* caption;
-    };
-    const Comando comandi[] = {
-        {hl ? &imgNuovaAttivitaHotLine : &imgNuovaAttivita, "imgNuovaAttivita", "imgNuovaAttivitaHotLine",
-         QStyle::SP_FileIcon, "Nuova Attività"},
-        {hl ? &imgAggiornaAttivitaHotLine : &imgAggiornaAttivita, "imgAggiornaAttivita",
-         "imgAggiornaAttivitaHotLine", QStyle::SP_DialogSaveButton, "Aggiorna Attività"},
-        {hl ? &imgStampaAttivitaHotLine : &imgStampaAttivita, "imgStampaAttivita", "imgStampaAttivitaHotLine",
-         QStyle::SP_FileDialogDetailedView, "Stampa Attivtà"},
-        {hl ? &imgCancellaAttivitaHotLine : &imgCancellaAttivita, "imgCancellaAttivita",
-         "imgCancellaAttivitaHotLine", QStyle::SP_TrashIcon, "Cancella Attività"},
-        {&imgNuovoMandatoAttivita, "imgNuovoMandatoAttivita", nullptr, QStyle::SP_FileDialogNewFolder,
-         "Crea Nuovo Mandato"},
-    };
-    const int primo = hl ? 1 : 0;
-    const int etichette = hl ? 11 : 0;
-    for (int i = 0; i < 5; ++i) {
-        const Comando& c = comandi[i];
-        if (hl && !c.hotLine)
-            continue;
-        *c.image =
-            makeCaptionedCommand(name(c.consulenza, c.hotLine), p, 6360 + (i + primo) * 1260, 4560,
-                                 commandIcon(c.picture), QString::fromUtf8(c.caption),
-                                 QStringLiteral("lblBottoniAttivita"), lblBottoniAttivita, etichette + i);
-    }
+    return panel;
 }
 
 void frmAttivita::buildModuli() {

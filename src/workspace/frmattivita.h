@@ -1,33 +1,25 @@
 #pragma once
 
 #include "backoffice/funzione.h"
-#include "backoffice/numerorecord.h"
 #include "forms/dialogframe.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
 #include <optional>
 
+class AttivitaPanel;
 class Lumo03Panel;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
-class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class LumoXLPanel;
 namespace salvalumo03 {
 enum class StatoElaborazione;
 }
-namespace workspace {
-enum class GenereAttivita;
-enum class StatusElab;
-struct PannelloAttivita;
-} // namespace workspace
 
 // The activity workspace: one customer project at a time, chosen in the
 // project list at the top, with five panels switched by five tabs
@@ -37,12 +29,17 @@ struct PannelloAttivita;
 // Controls carry their member names as object names; arrays are named
 // "picCampi(0)", "lblTab(1)", "imgCmdProgetto(2)" and so on. The request and
 // work-order panels hold what the rest of the window needs of them; their
-// own procedures are filled in with those panels.
+// own procedures are filled in with those panels. The consulting and
+// hot-line panels are one class (AttivitaPanel), built once for each.
 class frmAttivita : public DialogFrame {
     Q_OBJECT
   public:
     explicit frmAttivita(QWidget* parent = nullptr);
     ~frmAttivita() override;
+
+    // --- The consulting (picCampi(0)) and hot-line (picCampi(4)) panels ---
+    AttivitaPanel* panelConsulenza = nullptr;
+    AttivitaPanel* panelHotLine = nullptr;
 
     // --- The work-order panel (picCampi(2)) ---
     // It holds the shown order's members: oldCodiceDocumentazione,
@@ -62,26 +59,10 @@ class frmAttivita : public DialogFrame {
     void mostraAttivita(qint32 idProgetto, qint32 idAttivita);
 
     // --- Public methods ---
-    // Shows consulting activity idattivita of the project in the consulting
-    // panel; a negative number does nothing.
-    void displayAttivita(qint32 idProgetto, qint32 idattivita);
     // Fills the window, opens it on the project, request or work order given
     // ("" when not given) and waits until the user leaves it.
     void execute(const QString& strIdprogetto, const QString& strIdLumoXL, const QString& strIdLumo03);
-    // The hot-line stopwatch: restart from 00:00:00, stop at 00:00:00, stop
-    // where it is.
-    void startContaMinuti();
-    void resetContaMinuti();
-    void stopContaMinuti();
-    // Deletes the shown activity (always Del to the back office); with
-    // flagSilente the panel keeps what it shows.
-    void executeCancellaAttivita(FunzioneGestionale cobFunction, bool flagSilente);
-    void executeCancellaAttivitaHotLine(FunzioneGestionale cobFunction);
     void executeCancellaLumoXL();
-    void enableAttivita();
-    void enableAttivitaHotLine();
-    void disableAttivita();
-    void disableAttivitaHotLine();
     // Printing, done by the output procedures (src/output).
     void executeStampaProgetto();
     void executeStampaAttivita();
@@ -133,35 +114,6 @@ class frmAttivita : public DialogFrame {
     // (11-14) panels.
     QVector<QLabel*> lblBottoniAttivita;
 
-    // --- Consulting panel, picCampi(0) ---
-    QLineEdit* txtIdattivita = nullptr;
-    CommandImage* imgCercaAttivitaProgetto = nullptr;
-    QLineEdit* txtDataStato = nullptr;
-    QFrame* picDescrizioneAttivita = nullptr;
-    QLineEdit* txtDescrizioneAttivita = nullptr;
-    CommandImage* imgSelectDescrizione = nullptr;
-    QPlainTextEdit* txtNote = nullptr;
-    CommandImage* imgEspandiNotaAttivita = nullptr;
-    QComboBox* cmbTipoAttivita = nullptr;
-    QComboBox* cmbExtraFatturazione = nullptr;
-    QComboBox* cmbResponsabili = nullptr;
-    QFrame* picOrePreviste = nullptr;
-    QLineEdit* txtOrePreviste = nullptr;
-    QFrame* picForfaitPrevisto = nullptr;
-    QLineEdit* txtForfaitPrevisto = nullptr;
-    QComboBox* cmbOperatori = nullptr;
-    QLineEdit* txtDataAssegnataAttivita = nullptr;
-    QComboBox* cmbFasciaAssegnataAttivita = nullptr;
-    QLineEdit* txtDataConsegna = nullptr;
-    QComboBox* cmbStato = nullptr;
-    QTreeWidget* lstViewHeadConsuntivoAttivita = nullptr;
-    QTreeWidget* lstConsuntivoAttivita = nullptr;
-    CommandImage* imgNuovaAttivita = nullptr;
-    CommandImage* imgAggiornaAttivita = nullptr;
-    CommandImage* imgStampaAttivita = nullptr;
-    CommandImage* imgCancellaAttivita = nullptr;
-    CommandImage* imgNuovoMandatoAttivita = nullptr;
-
     // --- Modules panel, picCampi(1) ---
     QTreeWidget* lstHeadModuli = nullptr;
     QTreeWidget* lstModuliProgetto = nullptr;
@@ -191,46 +143,10 @@ class frmAttivita : public DialogFrame {
     QComboBox* cmbTipoTariffa = nullptr;
     CommandImage* imgNuovoMandatoLumoXL = nullptr;
 
-    // --- Hot-line panel, picCampi(4) ---
-    QLineEdit* txtIdAttivitaHotLine = nullptr;
-    CommandImage* imgCercaAttivitaProgettoHotline = nullptr;
-    QLineEdit* txtDataStatoHotLine = nullptr;
-    QFrame* picDescrizioneAttivitaHotLine = nullptr;
-    QLineEdit* txtDescrizioneAttivitaHotline = nullptr;
-    CommandImage* imgSelectDescrizioneHotLine = nullptr;
-    QPlainTextEdit* txtNoteHotLine = nullptr;
-    CommandImage* imgEspandiNoteAttivitaHotLine = nullptr;
-    QComboBox* cmbTipoAttivitaHotLine = nullptr;
-    QComboBox* cmbExtraFatturazioneHotLine = nullptr;
-    QComboBox* cmbResponsabiliHotLine = nullptr;
-    QComboBox* cmbOperatoriHotLine = nullptr;
-    QFrame* picOrePrevisteHotLine = nullptr;
-    QLineEdit* txtOrePrevisteHotLine = nullptr;
-    QFrame* picForfaitPrevistoHotLine = nullptr;
-    QLineEdit* txtForfaitPrevistoHotLine = nullptr;
-    QLineEdit* txtDataAssegnataHotLine = nullptr;
-    QComboBox* cmbFasciaAssegnataHotLine = nullptr;
-    QLineEdit* txtDataConsegnaHotLine = nullptr;
-    QComboBox* cmbStatoHotLine = nullptr;
-    QLabel* lblCronoHL = nullptr;
-    QTimer* contaMinuti = nullptr;
-    QLineEdit* txtCronoManuale = nullptr;
-    QLineEdit* txtDataMandatinoHotline = nullptr;
-    QTreeWidget* lstViewHeadConsuntivoHotLine = nullptr;
-    QTreeWidget* lstConsuntivoHotLine = nullptr;
-    CommandImage* imgNuovaAttivitaHotLine = nullptr;
-    CommandImage* imgAggiornaAttivitaHotLine = nullptr;
-    CommandImage* imgStampaAttivitaHotLine = nullptr;
-    CommandImage* imgCancellaAttivitaHotLine = nullptr;
-
-  public slots:
-    // One second of the hot-line stopwatch.
-    void contaMinuti_Timer();
-
   private:
     // Layout.
     void buildWindow();
-    void buildPannelloAttivita(workspace::GenereAttivita genere);
+    AttivitaPanel* buildPannelloAttivita(int tab);
     void buildModuli();
     void buildLumo03();
     void buildLumoXL();
@@ -248,31 +164,6 @@ class frmAttivita : public DialogFrame {
     void imgEsci_Click();
     void executeChiudi();
     void Form_QueryUnload();
-
-    // Consulting panel.
-    void clearDisplayAttivita();
-    bool executeAggiornaAttivita(FunzioneGestionale cobFunction, workspace::StatusElab& statusElab);
-    void executeNuovaAttivita();
-    void imgCercaAttivitaProgetto_Click();
-    void imgEspandiNotaAttivita_Click();
-    void cmbExtraFatturazione_Click();
-    void cmbStato_Click();
-    void imgNuovoMandatoAttivita_Click();
-    void lstConsuntivoAttivita_DblClick();
-
-    // Hot-line panel.
-    void clearDisplayAttivitaHotLine();
-    void setDataMandatinoHotLine();
-    bool executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunction, workspace::StatusElab& statusElab);
-    void executeNuovaAttivitaHotLine();
-    void displayAttivitaHotLine(qint32 idProgetto, qint32 idAttivita);
-    void imgNuovaAttivitaHotLine_Click();
-    void imgAggiornaAttivitaHotLine_Click();
-    void imgCercaAttivitaProgettoHotline_Click();
-    void imgEspandiNoteAttivitaHotLine_Click();
-    void cmbExtraFatturazioneHotLine_Click();
-    void cmbStatoHotLine_Click();
-    void lstConsuntivoHotLine_DblClick();
 
     // Title picker.
     void lstTitoloAttivita_Click();
@@ -292,20 +183,6 @@ class frmAttivita : public DialogFrame {
     // Work-order panel.
     void executeNuovoLumo03();
     void executeCercaLumo03();
-
-    // Responsible combos: preset the operator of the same user.
-    void presetOperatore(QComboBox* responsabili, QComboBox* operatori);
-    // Shared by both activity panels: the panel of the kind, and the number
-    // the back office gave to the new record each panel shows (kept for a
-    // retry until the record is saved or the panel cleared).
-    workspace::PannelloAttivita pannello(workspace::GenereAttivita genere) const;
-    NumeroRecord m_numeroAttivita;
-    NumeroRecord m_numeroHotLine;
-    // Calls ("project/call") whose last time entry may be booked although its
-    // number never came: the next booking for them asks first.
-    QSet<QString> m_mandatiHotLineIncerti;
-    bool cancellaAttivitaPanel(bool hotLine);
-    void cambiaMandatoDaConsuntivo(bool hotLine);
 
     bool m_inTitlePick = false;
     inline static QPointer<frmAttivita> s_aperta;

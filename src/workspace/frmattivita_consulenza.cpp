@@ -1,6 +1,7 @@
-// The consulting panel: clearing, showing, checking, saving and deleting
-// consulting activities, the time sheets opened from it and the preset-title
-// picker it shares with the hot-line panel.
+// The activity panel, consulting and hot line alike: clearing, enabling,
+// showing, saving and deleting activities, the search, the long description
+// and the time sheets opened from the consulting panel; and the workspace's
+// preset-title picker both panels share.
 
 #include "workspace/frmattivita.h"
 
@@ -17,6 +18,7 @@
 #include "lists/hours.h"
 #include "lists/listview.h"
 #include "lists/lookups.h"
+#include "workspace/attivitapanel.h"
 #include "workspace/attivitavalori.h"
 #include "workspace/frmattivita_p.h"
 #include "workspace/salvaattivita.h"
@@ -43,27 +45,54 @@ const QString kCancellataSoloNelGestionale =
 
 // --- Clearing and enabling ---
 
-void frmAttivita::clearDisplayAttivita() {
+void AttivitaPanel::clearDisplayAttivita() {
+    const bool hl = isHotLine();
+    if (hl)
+        resetContaMinuti();
     // A number the back office gave to the record shown goes with it.
-    m_numeroAttivita.libera();
+    m_numero.libera();
+    // A series of calls of one customer keeps who, how it is billed and the title.
+    const int responsabile = cmbResponsabili->currentIndex();
+    const int operatore = cmbOperatori->currentIndex();
+    const int extra = cmbExtraFatturazione->currentIndex();
+    const QString titolo = txtDescrizioneAttivita->text().trimmed();
+
     txtIdattivita->clear();
     txtDescrizioneAttivita->clear();
     txtNote->clear();
     const QString oggi = oggiGGMMAA();
     txtDataConsegna->setText(oggi);
     txtDataStato->setText(oggi);
-    txtDataAssegnataAttivita->setText(oggi);
-    cmbOperatori->setCurrentIndex(-1);
-    cmbResponsabili->setCurrentIndex(-1);
+    if (hl) {
+        txtCronoManuale->clear();
+    } else {
+        txtDataAssegnataAttivita->setText(oggi);
+        cmbOperatori->setCurrentIndex(-1);
+        cmbResponsabili->setCurrentIndex(-1);
+    }
     cmbTipoAttivita->setCurrentIndex(0);
-    cmbStato->setCurrentIndex(0);
+    // A call is entered when it is over; a consulting activity opens.
+    cmbStato->setCurrentIndex(hl ? 1 : 0);
+    if (hl)
+        setDataMandatinoHotLine();
     cmbExtraFatturazione->setCurrentIndex(-1);
-    step([&] {
-        const int predefinito = getTipologiaProgetto(txtIdprogetto->text()) == QLatin1String("S") ? 0 : 1;
-        if (predefinito < cmbExtraFatturazione->count())
-            cmbExtraFatturazione->setCurrentIndex(predefinito);
-    });
+    if (!hl) {
+        step([&] {
+            const int predefinito = getTipologiaProgetto(txtIdprogetto->text()) == QLatin1String("S") ? 0 : 1;
+            if (predefinito < cmbExtraFatturazione->count())
+                cmbExtraFatturazione->setCurrentIndex(predefinito);
+        });
+    }
     step([&] { cmbExtraFatturazione->setEnabled(true); });
+    if (hl) {
+        step([&] { cmbResponsabili->setCurrentIndex(responsabile); });
+        step([&] { cmbOperatori->setCurrentIndex(operatore); });
+        step([&] {
+            if (extra < cmbExtraFatturazione->count())
+                cmbExtraFatturazione->setCurrentIndex(extra);
+        });
+        step([&] { txtDescrizioneAttivita->setText(titolo); });
+    }
     step([&] {
         const QSignalBlocker quiet(lstTitoloAttivita);
         lstTitoloAttivita->clear();
@@ -71,60 +100,51 @@ void frmAttivita::clearDisplayAttivita() {
     // No activity: the lists are laid out empty, with no statement to run.
     step([&] {
         loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita, QString(), QString(),
-                                   false);
+                                   hl);
     });
 }
 
-void frmAttivita::enableAttivita() {
-    for (QWidget* w :
-         {static_cast<QWidget*>(txtNote), static_cast<QWidget*>(txtDataConsegna),
-          static_cast<QWidget*>(txtDataStato), static_cast<QWidget*>(txtDataAssegnataAttivita),
-          static_cast<QWidget*>(cmbOperatori), static_cast<QWidget*>(cmbResponsabili),
-          static_cast<QWidget*>(cmbTipoAttivita), static_cast<QWidget*>(cmbExtraFatturazione),
-          static_cast<QWidget*>(imgCercaAttivitaProgetto), static_cast<QWidget*>(imgEspandiNotaAttivita),
-          static_cast<QWidget*>(imgSelectDescrizione), static_cast<QWidget*>(imgNuovoMandatoAttivita)})
+void AttivitaPanel::enableAttivita() {
+    for (QWidget* w : campiAbilitabili())
         w->setEnabled(true);
     // Where the picker is offered the title can only be picked.
     txtDescrizioneAttivita->setEnabled(imgSelectDescrizione->isHidden());
 }
 
-void frmAttivita::disableAttivita() {
-    for (QWidget* w :
-         {static_cast<QWidget*>(txtNote), static_cast<QWidget*>(txtDataConsegna),
-          static_cast<QWidget*>(txtDataStato), static_cast<QWidget*>(txtDataAssegnataAttivita),
-          static_cast<QWidget*>(cmbOperatori), static_cast<QWidget*>(cmbResponsabili),
-          static_cast<QWidget*>(cmbTipoAttivita), static_cast<QWidget*>(cmbExtraFatturazione),
-          static_cast<QWidget*>(imgCercaAttivitaProgetto), static_cast<QWidget*>(imgEspandiNotaAttivita),
-          static_cast<QWidget*>(imgSelectDescrizione), static_cast<QWidget*>(imgNuovoMandatoAttivita),
-          static_cast<QWidget*>(txtDescrizioneAttivita)})
+void AttivitaPanel::disableAttivita() {
+    QList<QWidget*> campi = campiAbilitabili();
+    campi << txtDescrizioneAttivita;
+    for (QWidget* w : campi)
         w->setEnabled(false);
 }
 
 // --- Reactions of the combos ---
 
-void frmAttivita::cmbExtraFatturazione_Click() {
+void AttivitaPanel::cmbExtraFatturazione_Click() {
     mostraPrevisioni(cmbExtraFatturazione, picOrePreviste, txtOrePreviste, picForfaitPrevisto,
                      txtForfaitPrevisto);
 }
 
-void frmAttivita::cmbStato_Click() {
+void AttivitaPanel::cmbStato_Click() {
+    QLabel* didascalia = lblFieldAttivita[isHotLine() ? 15 : 1];
     step([&] {
-        lblFieldAttivita[1]->setText(codiceSelezionato(cmbStato) == QLatin1String("C")
-                                         ? QStringLiteral("Data Chiusura")
-                                         : QStringLiteral("Data Apertura"));
-        lblFieldAttivita[1]->adjustSize();
+        didascalia->setText(codiceSelezionato(cmbStato) == QLatin1String("C")
+                                ? QStringLiteral("Data Chiusura")
+                                : QStringLiteral("Data Apertura"));
+        didascalia->adjustSize();
     });
 }
 
 // --- Showing a stored activity ---
 
-void frmAttivita::displayAttivita(qint32 idProgetto, qint32 idattivita) {
-    if (idProgetto < 0 || idattivita < 0)
+void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
+    if (idProgetto < 0 || idAttivita < 0)
         return;
+    const bool hl = isHotLine();
     step([&] { clearDisplayAttivita(); });
     RecordSet rs;
     try {
-        rs = selectAttivita(idProgetto, idattivita, QStringLiteral("A"));
+        rs = selectAttivita(idProgetto, idAttivita, hl ? QStringLiteral("H") : QStringLiteral("A"));
     } catch (...) {
         logErrore();
         return;
@@ -132,23 +152,41 @@ void frmAttivita::displayAttivita(qint32 idProgetto, qint32 idattivita) {
     if (rs.recordCount() == 0)
         return;
     rs.moveFirst();
-    mostraRigaAttivita(rs, {txtIdattivita, txtDataConsegna, txtDataStato, txtDataAssegnataAttivita,
-                            txtDescrizioneAttivita, txtNote, cmbOperatori, cmbResponsabili, cmbTipoAttivita,
-                            cmbStato, cmbFasciaAssegnataAttivita});
+    mostraRigaAttivita(rs, *this);
+    if (hl)
+        step([&] { setDataMandatinoHotLine(); });
     step([&] { lstTitoloAttivita->setCurrentRow(-1); });
 
     step([&] {
         const Field extra = rs.field(QStringLiteral("extraFatturazione"));
-        if (extra.isNull()) {
-            if (cmbExtraFatturazione->count() > 1)
-                cmbExtraFatturazione->setCurrentIndex(1);
-            return;
+        const QString codice = extra.isNull() ? QString() : extra.toString();
+        int posizione = -2;
+        if (hl) {
+            // The hot-line list has fixed places: G first, F second, P third.
+            if (extra.isNull() || codice == QLatin1String("F"))
+                posizione = 1;
+            else if (codice == QLatin1String("G"))
+                posizione = 0;
+            else if (codice == QLatin1String("P"))
+                posizione = 2;
+            if (posizione == 2 && cmbExtraFatturazione->count() < 3) {
+                cmbExtraFatturazione->setCurrentIndex(-1);
+                return;
+            }
+            if (posizione < 0 || posizione >= cmbExtraFatturazione->count())
+                return;
+        } else {
+            if (extra.isNull()) {
+                if (cmbExtraFatturazione->count() > 1)
+                    cmbExtraFatturazione->setCurrentIndex(1);
+                return;
+            }
+            if (codice != QLatin1String("G") && codice != QLatin1String("F") &&
+                codice != QLatin1String("P") && codice != QLatin1String("R"))
+                return;
+            posizione = getIndiceExtraFatturazione(cmbExtraFatturazione, codice);
         }
-        const QString codice = extra.toString();
-        if (codice != QLatin1String("G") && codice != QLatin1String("F") && codice != QLatin1String("P") &&
-            codice != QLatin1String("R"))
-            return;
-        cmbExtraFatturazione->setCurrentIndex(getIndiceExtraFatturazione(cmbExtraFatturazione, codice));
+        cmbExtraFatturazione->setCurrentIndex(posizione);
         if (codice == QLatin1String("P")) {
             txtOrePreviste->clear();
             txtForfaitPrevisto->clear();
@@ -159,74 +197,39 @@ void frmAttivita::displayAttivita(qint32 idProgetto, qint32 idattivita) {
         }
     });
     step([&] {
-        if (esistonoMandatiAttivita(QString::number(idProgetto), QString::number(idattivita)))
+        if (esistonoMandatiAttivita(QString::number(idProgetto), QString::number(idAttivita)))
             cmbExtraFatturazione->setEnabled(false);
     });
     step([&] {
         loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita,
-                                   QString::number(idProgetto), QString::number(idattivita), false);
+                                   QString::number(idProgetto), QString::number(idAttivita), hl);
     });
     // The activities of the company's own type-D project are booked by
     // whoever does the new work.
-    step([&] {
-        RecordSet progetto = selectProgetto(idProgetto);
-        if (progetto.recordCount() == 0)
-            return;
-        progetto.moveFirst();
-        if (progetto.field(QStringLiteral("TipologiaProgetto")).toString().trimmed() == QLatin1String("D") &&
-            progetto.field(QStringLiteral("ditta")).toString().trimmed() == QLatin1String("600"))
-            cmbOperatori->setCurrentIndex(-1);
-    });
+    if (!hl) {
+        step([&] {
+            RecordSet progetto = selectProgetto(idProgetto);
+            if (progetto.recordCount() == 0)
+                return;
+            progetto.moveFirst();
+            if (progetto.field(QStringLiteral("TipologiaProgetto")).toString().trimmed() ==
+                    QLatin1String("D") &&
+                progetto.field(QStringLiteral("ditta")).toString().trimmed() == QLatin1String("600"))
+                cmbOperatori->setCurrentIndex(-1);
+        });
+    }
     rs.close();
 }
 
 // --- Saving ---
 
-PannelloAttivita frmAttivita::pannello(GenereAttivita genere) const {
-    if (genere == GenereAttivita::HotLine)
-        return {genere,
-                txtIdAttivitaHotLine,
-                txtDescrizioneAttivitaHotline,
-                txtNoteHotLine,
-                cmbTipoAttivitaHotLine,
-                txtDataStatoHotLine,
-                txtDataAssegnataHotLine,
-                txtDataConsegnaHotLine,
-                cmbOperatoriHotLine,
-                cmbResponsabiliHotLine,
-                cmbStatoHotLine,
-                cmbExtraFatturazioneHotLine,
-                txtOrePrevisteHotLine,
-                txtForfaitPrevistoHotLine,
-                cmbFasciaAssegnataHotLine,
-                txtDataMandatinoHotline,
-                txtCronoManuale,
-                lblCronoHL};
-    return {genere,
-            txtIdattivita,
-            txtDescrizioneAttivita,
-            txtNote,
-            cmbTipoAttivita,
-            txtDataStato,
-            txtDataAssegnataAttivita,
-            txtDataConsegna,
-            cmbOperatori,
-            cmbResponsabili,
-            cmbStato,
-            cmbExtraFatturazione,
-            txtOrePreviste,
-            txtForfaitPrevisto,
-            cmbFasciaAssegnataAttivita};
-}
-
-bool frmAttivita::executeAggiornaAttivita(FunzioneGestionale cobFunction, StatusElab& statusElab) {
+bool AttivitaPanel::executeAggiornaAttivita(FunzioneGestionale cobFunction, StatusElab& statusElab) {
     const EsitoAttivita e =
-        salvaAttivitaPanel(leggiCampi(pannello(GenereAttivita::Consulenza), txtIdprogetto->text()),
-                           cobFunction, m_numeroAttivita);
+        salvaAttivitaPanel(leggiCampi(*this, txtIdprogetto->text()), cobFunction, m_numero);
     if (!e.esito.salvato())
         return false;
     // Saved in both stores: the next new activity takes a number of its own.
-    m_numeroAttivita.libera();
+    m_numero.libera();
     if (cobFunction == FunzioneGestionale::Del)
         return true;
     if (e.nuova)
@@ -240,23 +243,22 @@ bool frmAttivita::executeAggiornaAttivita(FunzioneGestionale cobFunction, Status
     return true;
 }
 
-void frmAttivita::executeNuovaAttivita() {
+void AttivitaPanel::executeNuovaAttivita() {
     step([&] { clearDisplayAttivita(); });
 }
 
 // --- Deleting ---
 
-void frmAttivita::executeCancellaAttivita(FunzioneGestionale /*cobFunction*/, bool flagSilente) {
-    if (cancellaAttivitaPanel(false) && !flagSilente)
+void AttivitaPanel::executeCancellaAttivita(FunzioneGestionale /*cobFunction*/, bool flagSilente) {
+    if (cancellaAttivitaPanel() && !flagSilente)
         step([&] { clearDisplayAttivita(); });
 }
 
-// The deletion of both panels: true when the activity is gone from the back
-// office and the database.
-bool frmAttivita::cancellaAttivitaPanel(bool hotLine) {
+// True when the activity is gone from the back office and the database.
+bool AttivitaPanel::cancellaAttivitaPanel() {
+    const bool hotLine = isHotLine();
     const QString p = QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited));
-    const QString a = QString::number(
-        wholeNumber((hotLine ? txtIdAttivitaHotLine : txtIdattivita)->text(), Whole::CutUnlimited));
+    const QString a = QString::number(wholeNumber(txtIdattivita->text(), Whole::CutUnlimited));
     const MsgAnswer risposta =
         showMessage(QStringLiteral("Confermi cancellazione attivita selezionata?"), kTitoloAttenzione,
                     MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
@@ -296,14 +298,14 @@ bool frmAttivita::cancellaAttivitaPanel(bool hotLine) {
 
 // --- Search and long description ---
 
-void frmAttivita::imgCercaAttivitaProgetto_Click() {
+void AttivitaPanel::imgCercaAttivitaProgetto_Click() {
     if (readNumber(txtIdprogetto->text()) <= 0)
         return;
     txtIdattivita->clear();
     QString scelta;
-    step([&] {
-        scelta = entrySelezionaAttivita.open(txtIdprogetto->text(), QString(), QStringLiteral("N")).value;
-    });
+    // The selector lists the activities of the kind: hot-line calls or not.
+    const QString chiamate = isHotLine() ? QStringLiteral("Y") : QStringLiteral("N");
+    step([&] { scelta = entrySelezionaAttivita.open(txtIdprogetto->text(), QString(), chiamate).value; });
     if (readNumber(scelta) > 0) {
         txtIdattivita->setText(QString::number(wholeNumber(scelta, Whole::Cut)));
         displayAttivita(wholeNumber(txtIdprogetto->text(), Whole::Cut), wholeNumber(scelta, Whole::Cut));
@@ -312,7 +314,7 @@ void frmAttivita::imgCercaAttivitaProgetto_Click() {
     }
 }
 
-void frmAttivita::imgEspandiNotaAttivita_Click() {
+void AttivitaPanel::imgEspandiNotaAttivita_Click() {
     step([&] {
         const Chosen<QString> r = entryText.open(txtNote->toPlainText());
         if (r.chosen)
@@ -322,7 +324,7 @@ void frmAttivita::imgEspandiNotaAttivita_Click() {
 
 // --- Time sheets from the panel ---
 
-void frmAttivita::imgNuovoMandatoAttivita_Click() {
+void AttivitaPanel::imgNuovoMandatoAttivita_Click() {
     StatusElab status = StatusElab::Silent;
     executeAggiornaAttivita(FunzioneGestionale::Var, status);
     if (status != StatusElab::Continue)
@@ -358,20 +360,14 @@ void frmAttivita::imgNuovoMandatoAttivita_Click() {
     });
 }
 
-void frmAttivita::lstConsuntivoAttivita_DblClick() {
-    cambiaMandatoDaConsuntivo(false);
-}
-
-void frmAttivita::cambiaMandatoDaConsuntivo(bool hotLine) {
-    QTreeWidget* lista = hotLine ? lstConsuntivoHotLine : lstConsuntivoAttivita;
-    QTreeWidgetItem* riga = selectedListRow(lista);
+void AttivitaPanel::lstConsuntivoAttivita_DblClick() {
+    QTreeWidgetItem* riga = selectedListRow(lstConsuntivoAttivita);
     if (!riga)
         return;
     QString operatore;
     step([&] { operatore = gUtenti.item(listRowKey(riga)).Codice.trimmed(); });
     const QString p = QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited));
-    const QString a = QString::number(
-        wholeNumber((hotLine ? txtIdAttivitaHotLine : txtIdattivita)->text(), Whole::CutUnlimited));
+    const QString a = QString::number(wholeNumber(txtIdattivita->text(), Whole::CutUnlimited));
     if (readNumber(p) <= 0 || readNumber(a) <= 0 || operatore.isEmpty())
         return;
     QString mandato;
@@ -379,10 +375,7 @@ void frmAttivita::cambiaMandatoDaConsuntivo(bool hotLine) {
     if (mandato.isEmpty())
         return;
     step([&] { entryModificaMandatoAttivita.open(operatore, mandato); });
-    if (hotLine)
-        step([&] { displayAttivitaHotLine(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut)); });
-    else
-        step([&] { displayAttivita(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut)); });
+    step([&] { displayAttivita(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut)); });
 }
 
 // --- Preset titles ---
@@ -390,9 +383,10 @@ void frmAttivita::cambiaMandatoDaConsuntivo(bool hotLine) {
 void frmAttivita::displayElencoTitoliAttivita(bool flgHotLine) {
     step([&] { loadListaTitoliAttivita(lstTitoloAttivita, flgHotLine); });
     step([&] {
+        const AttivitaPanel* pannello = flgHotLine ? panelHotLine : panelConsulenza;
         QWidget* panel = picCampi[flgHotLine ? 4 : 0];
-        QWidget* strip = flgHotLine ? picDescrizioneAttivitaHotLine : picDescrizioneAttivita;
-        QWidget* box = flgHotLine ? txtDescrizioneAttivitaHotline : txtDescrizioneAttivita;
+        QWidget* strip = pannello->picDescrizioneAttivita;
+        QWidget* box = pannello->txtDescrizioneAttivita;
         const int top = panel->y() + strip->y() + box->y() + box->height() + twips(10);
         const int left = panel->x() + strip->x() + box->x();
         lstTitoloAttivita->move(left, top);
@@ -418,7 +412,7 @@ void frmAttivita::lstTitoloAttivita_Click() {
     if (!scelti.isEmpty()) {
         const QString titolo = scelti.first()->text();
         if (!picCampi[0]->isHidden()) {
-            txtDescrizioneAttivita->setText(titolo);
+            panelConsulenza->txtDescrizioneAttivita->setText(titolo);
             qint32 trovata = 0;
             bool letto = false;
             eseguiProtetto([&] {
@@ -432,14 +426,14 @@ void frmAttivita::lstTitoloAttivita_Click() {
                 letto = true;
             });
             if (letto && trovata > 0) {
-                txtIdattivita->setText(QString::number(trovata));
-                displayAttivita(wholeNumber(txtIdprogetto->text(), Whole::Cut), trovata);
-                cmbOperatori->setCurrentIndex(-1);
+                panelConsulenza->txtIdattivita->setText(QString::number(trovata));
+                panelConsulenza->displayAttivita(wholeNumber(txtIdprogetto->text(), Whole::Cut), trovata);
+                panelConsulenza->cmbOperatori->setCurrentIndex(-1);
             } else if (letto) {
-                step([&] { clearDisplayAttivita(); });
+                step([&] { panelConsulenza->clearDisplayAttivita(); });
             }
         } else if (!picCampi[4]->isHidden()) {
-            txtDescrizioneAttivitaHotline->setText(titolo);
+            panelHotLine->txtDescrizioneAttivita->setText(titolo);
         }
     }
     hideElencoTitoliAttivita();

@@ -1,7 +1,8 @@
-// The hot-line panel: calls saved like consulting activities, the call
-// stopwatch and the time sheet each call books.
+// What only the hot-line panel does: the call stopwatch, the date of the
+// call's time entry and the save that books that entry; and the panel's new
+// and save commands, which time the call.
 
-#include "workspace/frmattivita.h"
+#include "workspace/attivitapanel.h"
 
 #include "backoffice/attivita.h"
 #include "common/fieldtext.h"
@@ -41,24 +42,29 @@ QString chiaveChiamata(const QString& progetto, const QString& chiamata) {
 
 // --- The stopwatch ---
 
-void frmAttivita::startContaMinuti() {
+void AttivitaPanel::startContaMinuti() {
+    if (!contaMinuti)
+        return;
     contaMinuti->stop();
     setControlTag(contaMinuti, kZero);
     lblCronoHL->setText(kZero);
     contaMinuti->start();
 }
 
-void frmAttivita::resetContaMinuti() {
+void AttivitaPanel::resetContaMinuti() {
+    if (!contaMinuti)
+        return;
     contaMinuti->stop();
     setControlTag(contaMinuti, kZero);
     lblCronoHL->setText(kZero);
 }
 
-void frmAttivita::stopContaMinuti() {
-    contaMinuti->stop();
+void AttivitaPanel::stopContaMinuti() {
+    if (contaMinuti)
+        contaMinuti->stop();
 }
 
-void frmAttivita::contaMinuti_Timer() {
+void AttivitaPanel::contaMinuti_Timer() {
     try {
         const QStringList parti = controlTag(contaMinuti).split(QLatin1Char(':'));
         QString ore = parti.value(0);
@@ -80,176 +86,32 @@ void frmAttivita::contaMinuti_Timer() {
     }
 }
 
-// --- Clearing and enabling ---
+// --- The time entry's date ---
 
-void frmAttivita::setDataMandatinoHotLine() {
-    if (codiceSelezionato(cmbStatoHotLine) == QLatin1String("A"))
-        txtDataMandatinoHotline->setText(txtDataStatoHotLine->text());
+void AttivitaPanel::setDataMandatinoHotLine() {
+    if (codiceSelezionato(cmbStato) == QLatin1String("A"))
+        txtDataMandatinoHotline->setText(txtDataStato->text());
     else
         txtDataMandatinoHotline->setText(oggiGGMMAA());
 }
 
-void frmAttivita::clearDisplayAttivitaHotLine() {
-    resetContaMinuti();
-    // A number the back office gave to the call shown goes with it.
-    m_numeroHotLine.libera();
-    // A series of calls of one customer keeps who, how it is billed and the title.
-    const int responsabile = cmbResponsabiliHotLine->currentIndex();
-    const int operatore = cmbOperatoriHotLine->currentIndex();
-    const int extra = cmbExtraFatturazioneHotLine->currentIndex();
-    const QString titolo = txtDescrizioneAttivitaHotline->text().trimmed();
-
-    txtIdAttivitaHotLine->clear();
-    txtDescrizioneAttivitaHotline->clear();
-    txtNoteHotLine->clear();
-    const QString oggi = oggiGGMMAA();
-    txtDataConsegnaHotLine->setText(oggi);
-    txtDataStatoHotLine->setText(oggi);
-    txtCronoManuale->clear();
-    cmbTipoAttivitaHotLine->setCurrentIndex(0);
-    cmbStatoHotLine->setCurrentIndex(1);
-    setDataMandatinoHotLine();
-    cmbExtraFatturazioneHotLine->setCurrentIndex(-1);
-
-    step([&] { cmbExtraFatturazioneHotLine->setEnabled(true); });
-    step([&] { cmbResponsabiliHotLine->setCurrentIndex(responsabile); });
-    step([&] { cmbOperatoriHotLine->setCurrentIndex(operatore); });
-    step([&] {
-        if (extra < cmbExtraFatturazioneHotLine->count())
-            cmbExtraFatturazioneHotLine->setCurrentIndex(extra);
-    });
-    step([&] { txtDescrizioneAttivitaHotline->setText(titolo); });
-    step([&] {
-        const QSignalBlocker quiet(lstTitoloAttivita);
-        lstTitoloAttivita->clear();
-    });
-    // No activity: the lists are laid out empty, with no statement to run.
-    step([&] {
-        loadLVOreOperatoriAttivita(lstConsuntivoHotLine, lstViewHeadConsuntivoHotLine, QString(), QString(),
-                                   true);
-    });
-}
-
-void frmAttivita::enableAttivitaHotLine() {
-    for (QWidget* w :
-         {static_cast<QWidget*>(txtNoteHotLine), static_cast<QWidget*>(txtDataConsegnaHotLine),
-          static_cast<QWidget*>(txtDataStatoHotLine), static_cast<QWidget*>(txtDataMandatinoHotline),
-          static_cast<QWidget*>(cmbOperatoriHotLine), static_cast<QWidget*>(cmbResponsabiliHotLine),
-          static_cast<QWidget*>(cmbTipoAttivitaHotLine), static_cast<QWidget*>(cmbExtraFatturazioneHotLine),
-          static_cast<QWidget*>(cmbStatoHotLine), static_cast<QWidget*>(imgCercaAttivitaProgettoHotline),
-          static_cast<QWidget*>(imgEspandiNoteAttivitaHotLine),
-          static_cast<QWidget*>(imgSelectDescrizioneHotLine)})
-        w->setEnabled(true);
-    txtDescrizioneAttivitaHotline->setEnabled(imgSelectDescrizioneHotLine->isHidden());
-}
-
-void frmAttivita::disableAttivitaHotLine() {
-    for (QWidget* w :
-         {static_cast<QWidget*>(txtNoteHotLine), static_cast<QWidget*>(txtDataConsegnaHotLine),
-          static_cast<QWidget*>(txtDataStatoHotLine), static_cast<QWidget*>(txtDataMandatinoHotline),
-          static_cast<QWidget*>(cmbOperatoriHotLine), static_cast<QWidget*>(cmbResponsabiliHotLine),
-          static_cast<QWidget*>(cmbTipoAttivitaHotLine), static_cast<QWidget*>(cmbExtraFatturazioneHotLine),
-          static_cast<QWidget*>(cmbStatoHotLine), static_cast<QWidget*>(imgCercaAttivitaProgettoHotline),
-          static_cast<QWidget*>(imgEspandiNoteAttivitaHotLine),
-          static_cast<QWidget*>(imgSelectDescrizioneHotLine),
-          static_cast<QWidget*>(txtDescrizioneAttivitaHotline)})
-        w->setEnabled(false);
-}
-
-void frmAttivita::cmbExtraFatturazioneHotLine_Click() {
-    mostraPrevisioni(cmbExtraFatturazioneHotLine, picOrePrevisteHotLine, txtOrePrevisteHotLine,
-                     picForfaitPrevistoHotLine, txtForfaitPrevistoHotLine);
-}
-
-void frmAttivita::cmbStatoHotLine_Click() {
-    step([&] {
-        lblFieldAttivita[15]->setText(codiceSelezionato(cmbStatoHotLine) == QLatin1String("C")
-                                          ? QStringLiteral("Data Chiusura")
-                                          : QStringLiteral("Data Apertura"));
-        lblFieldAttivita[15]->adjustSize();
-    });
-}
-
-// --- Showing a stored call ---
-
-void frmAttivita::displayAttivitaHotLine(qint32 idProgetto, qint32 idAttivita) {
-    if (idProgetto < 0 || idAttivita < 0)
-        return;
-    step([&] { clearDisplayAttivitaHotLine(); });
-    RecordSet rs;
-    try {
-        rs = selectAttivita(idProgetto, idAttivita, QStringLiteral("H"));
-    } catch (...) {
-        logErrore();
-        return;
-    }
-    if (rs.recordCount() == 0)
-        return;
-    rs.moveFirst();
-    mostraRigaAttivita(rs, {txtIdAttivitaHotLine, txtDataConsegnaHotLine, txtDataStatoHotLine,
-                            txtDataAssegnataHotLine, txtDescrizioneAttivitaHotline, txtNoteHotLine,
-                            cmbOperatoriHotLine, cmbResponsabiliHotLine, cmbTipoAttivitaHotLine,
-                            cmbStatoHotLine, cmbFasciaAssegnataHotLine});
-    step([&] { setDataMandatinoHotLine(); });
-    step([&] { lstTitoloAttivita->setCurrentRow(-1); });
-
-    // The hot-line list has fixed places: G first, F second, P third.
-    step([&] {
-        const Field extra = rs.field(QStringLiteral("extraFatturazione"));
-        const QString codice = extra.isNull() ? QString() : extra.toString();
-        int posizione = -2;
-        if (extra.isNull() || codice == QLatin1String("F"))
-            posizione = 1;
-        else if (codice == QLatin1String("G"))
-            posizione = 0;
-        else if (codice == QLatin1String("P"))
-            posizione = 2;
-        if (posizione == 2 && cmbExtraFatturazioneHotLine->count() < 3) {
-            cmbExtraFatturazioneHotLine->setCurrentIndex(-1);
-            return;
-        }
-        if (posizione < 0 || posizione >= cmbExtraFatturazioneHotLine->count())
-            return;
-        cmbExtraFatturazioneHotLine->setCurrentIndex(posizione);
-        if (posizione == 2) {
-            txtOrePrevisteHotLine->clear();
-            txtForfaitPrevistoHotLine->clear();
-            step([&] {
-                txtOrePrevisteHotLine->setText(testoNumero(rs.field(QStringLiteral("orePreviste"))));
-            });
-            step([&] {
-                txtForfaitPrevistoHotLine->setText(testoNumero(rs.field(QStringLiteral("forfaitPrevisto"))));
-            });
-        }
-    });
-    step([&] {
-        if (esistonoMandatiAttivita(QString::number(idProgetto), QString::number(idAttivita)))
-            cmbExtraFatturazioneHotLine->setEnabled(false);
-    });
-    step([&] {
-        loadLVOreOperatoriAttivita(lstConsuntivoHotLine, lstViewHeadConsuntivoHotLine,
-                                   QString::number(idProgetto), QString::number(idAttivita), true);
-    });
-    rs.close();
-}
-
 // --- Saving ---
 
-bool frmAttivita::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunction, StatusElab& statusElab) {
-    CampiAttivita campi = leggiCampi(pannello(GenereAttivita::HotLine), txtIdprogetto->text());
+bool AttivitaPanel::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunction, StatusElab& statusElab) {
+    CampiAttivita campi = leggiCampi(*this, txtIdprogetto->text());
     campi.conMandato = statusElab != StatusElab::Silent;
     campi.mandatoIncerto =
-        m_mandatiHotLineIncerti.contains(chiaveChiamata(txtIdprogetto->text(), txtIdAttivitaHotLine->text()));
-    const EsitoAttivita e = salvaAttivitaPanel(campi, cobFunction, m_numeroHotLine);
+        m_mandatiHotLineIncerti.contains(chiaveChiamata(txtIdprogetto->text(), txtIdattivita->text()));
+    const EsitoAttivita e = salvaAttivitaPanel(campi, cobFunction, m_numero);
     if (!e.esito.salvato())
         return false;
     // Saved in both stores: the next new call takes a number of its own.
-    m_numeroHotLine.libera();
+    m_numero.libera();
     if (cobFunction == FunzioneGestionale::Del)
         return true;
     if (statusElab == StatusElab::Silent) {
         statusElab = StatusElab::Continue;
-        txtIdAttivitaHotLine->setText(e.attivita);
+        txtIdattivita->setText(e.attivita);
     } else {
         if (e.prenotaMandato) {
             const ValoriAttivita& v = e.valori;
@@ -264,9 +126,9 @@ bool frmAttivita::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunction,
                 else if (mandato.chosen)
                     m_mandatiHotLineIncerti.remove(chiamata);
             });
-            displayAttivitaHotLine(wholeNumber(e.progetto, Whole::Cut), wholeNumber(e.attivita, Whole::Cut));
+            displayAttivita(wholeNumber(e.progetto, Whole::Cut), wholeNumber(e.attivita, Whole::Cut));
         }
-        clearDisplayAttivitaHotLine();
+        clearDisplayAttivita();
     }
     logLine(QStringLiteral("Fine Aggiornamento Attivita HotLine Progetto=") + e.progetto +
                 QStringLiteral(" Attivita=") + e.attivita,
@@ -274,54 +136,22 @@ bool frmAttivita::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunction,
     return true;
 }
 
-void frmAttivita::executeNuovaAttivitaHotLine() {
-    step([&] { clearDisplayAttivitaHotLine(); });
-}
-
-void frmAttivita::executeCancellaAttivitaHotLine(FunzioneGestionale /*cobFunction*/) {
-    if (cancellaAttivitaPanel(true))
-        step([&] { clearDisplayAttivitaHotLine(); });
-}
-
 // --- Buttons ---
 
-void frmAttivita::imgNuovaAttivitaHotLine_Click() {
-    executeNuovaAttivitaHotLine();
-    if (!txtIdprogetto->text().isEmpty())
+void AttivitaPanel::imgNuovaAttivita_Click() {
+    executeNuovaAttivita();
+    // A new call is timed from here.
+    if (isHotLine() && !txtIdprogetto->text().isEmpty())
         step([&] { startContaMinuti(); });
 }
 
-void frmAttivita::imgAggiornaAttivitaHotLine_Click() {
+void AttivitaPanel::imgAggiornaAttivita_Click() {
+    if (!isHotLine()) {
+        StatusElab status = StatusElab::Interattivo;
+        executeAggiornaAttivita(FunzioneGestionale::Var, status);
+        return;
+    }
     stopContaMinuti();
     StatusElab status = StatusElab::Interattivo;
     executeAggiornaAttivitaHotLine(FunzioneGestionale::Var, status);
-}
-
-void frmAttivita::imgCercaAttivitaProgettoHotline_Click() {
-    if (readNumber(txtIdprogetto->text()) <= 0)
-        return;
-    txtIdAttivitaHotLine->clear();
-    QString scelta;
-    step([&] {
-        scelta = entrySelezionaAttivita.open(txtIdprogetto->text(), QString(), QStringLiteral("Y")).value;
-    });
-    if (readNumber(scelta) > 0) {
-        txtIdAttivitaHotLine->setText(QString::number(wholeNumber(scelta, Whole::Cut)));
-        displayAttivitaHotLine(wholeNumber(txtIdprogetto->text(), Whole::Cut),
-                               wholeNumber(scelta, Whole::Cut));
-    } else {
-        step([&] { clearDisplayAttivitaHotLine(); });
-    }
-}
-
-void frmAttivita::imgEspandiNoteAttivitaHotLine_Click() {
-    step([&] {
-        const Chosen<QString> r = entryText.open(txtNoteHotLine->toPlainText());
-        if (r.chosen)
-            txtNoteHotLine->setPlainText(r.value);
-    });
-}
-
-void frmAttivita::lstConsuntivoHotLine_DblClick() {
-    cambiaMandatoDaConsuntivo(true);
 }

@@ -10,6 +10,7 @@
 #include "lists/combofill.h"
 #include "lists/lookups.h"
 #include "lists/modulelistviews.h"
+#include "workspace/attivitapanel.h"
 #include "workspace/frmattivita_p.h"
 
 #include <QComboBox>
@@ -67,6 +68,8 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
         QString tipo;
         step([&] { tipo = getTipologiaProgetto(txtIdprogetto->text()).trimmed(); });
 
+        QComboBox* cmbExtraFatturazione = panelConsulenza->cmbExtraFatturazione;
+        QComboBox* cmbExtraFatturazioneHotLine = panelHotLine->cmbExtraFatturazione;
         step([&] {
             if (tipo == QLatin1String("S"))
                 refill(cmbExtraFatturazione, {kG});
@@ -120,28 +123,28 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
     } else {
         // No such project: nothing of another project's lists may stay offered.
         step([&] {
-            refill(cmbExtraFatturazione, {});
-            refill(cmbExtraFatturazioneHotLine, {});
+            refill(panelConsulenza->cmbExtraFatturazione, {});
+            refill(panelHotLine->cmbExtraFatturazione, {});
             refill(cmbTipoTariffa, {});
             refill(cmbDestinazioniLumo03, {});
             setControlTag(picDestinazioneLumo03, QString());
-            cmbExtraFatturazione_Click();
-            cmbExtraFatturazioneHotLine_Click();
+            panelConsulenza->cmbExtraFatturazione_Click();
+            panelHotLine->cmbExtraFatturazione_Click();
         });
     }
 
     // Title pickers: for projects of type D the titles are picked, not typed.
     step([&] {
         if (tipologiaRiga == QLatin1String("D")) {
-            imgSelectDescrizioneHotLine->show();
-            txtDescrizioneAttivitaHotline->clear();
+            panelHotLine->imgSelectDescrizione->show();
+            panelHotLine->txtDescrizioneAttivita->clear();
             if (dittaRiga == QLatin1String("600")) {
-                imgSelectDescrizione->show();
-                imgCercaAttivitaProgetto->hide();
+                panelConsulenza->imgSelectDescrizione->show();
+                panelConsulenza->imgCercaAttivitaProgetto->hide();
             }
         }
-        txtDescrizioneAttivita->setEnabled(imgSelectDescrizione->isHidden());
-        txtDescrizioneAttivitaHotline->setEnabled(imgSelectDescrizioneHotLine->isHidden());
+        for (AttivitaPanel* panel : {panelConsulenza, panelHotLine})
+            panel->txtDescrizioneAttivita->setEnabled(panel->imgSelectDescrizione->isHidden());
     });
     rs->close();
 
@@ -151,6 +154,6 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
     });
     step([&] {
         if (!picCampi[4]->isHidden())
-            startContaMinuti();
+            panelHotLine->startContaMinuti();
     });
 }

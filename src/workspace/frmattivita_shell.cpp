@@ -14,9 +14,9 @@
 #include "lists/recordlists.h"
 #include "output/stampalumo03.h"
 #include "workorders/lumo03panel.h"
+#include "workspace/attivitapanel.h"
 #include "workspace/frmattivita_p.h"
 #include "workspace/lumoxlpanel.h"
-#include "workspace/salvaattivita.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -46,54 +46,20 @@ void frmAttivita::connectHandlers() {
     for (int i = 0; i < imgCmdProgetto.size(); ++i)
         connect(imgCmdProgetto[i], &CommandImage::clicked, this, [this, i] { imgCmdProgetto_Click(i); });
 
-    // Consulting panel.
-    connect(imgNuovaAttivita, &CommandImage::clicked, this, [this] { executeNuovaAttivita(); });
-    connect(imgAggiornaAttivita, &CommandImage::clicked, this, [this] {
-        StatusElab status = StatusElab::Interattivo;
-        executeAggiornaAttivita(FunzioneGestionale::Var, status);
-    });
-    connect(imgCancellaAttivita, &CommandImage::clicked, this,
-            [this] { executeCancellaAttivita(FunzioneGestionale::Del, false); });
-    connect(imgStampaAttivita, &CommandImage::clicked, this, [this] { executeStampaAttivita(); });
-    connect(imgCercaAttivitaProgetto, &CommandImage::clicked, this,
-            [this] { imgCercaAttivitaProgetto_Click(); });
-    connect(imgEspandiNotaAttivita, &CommandImage::clicked, this, [this] { imgEspandiNotaAttivita_Click(); });
-    connect(cmbExtraFatturazione, &QComboBox::currentIndexChanged, this,
-            [this] { cmbExtraFatturazione_Click(); });
-    connect(cmbStato, &QComboBox::currentIndexChanged, this, [this] { cmbStato_Click(); });
-    connect(imgNuovoMandatoAttivita, &CommandImage::clicked, this,
-            [this] { imgNuovoMandatoAttivita_Click(); });
-    connect(lstConsuntivoAttivita, &QTreeWidget::itemDoubleClicked, this,
-            [this] { lstConsuntivoAttivita_DblClick(); });
-
-    // Hot-line panel.
-    connect(contaMinuti, &QTimer::timeout, this, &frmAttivita::contaMinuti_Timer);
-    connect(imgNuovaAttivitaHotLine, &CommandImage::clicked, this,
-            [this] { imgNuovaAttivitaHotLine_Click(); });
-    connect(imgAggiornaAttivitaHotLine, &CommandImage::clicked, this,
-            [this] { imgAggiornaAttivitaHotLine_Click(); });
-    connect(imgCancellaAttivitaHotLine, &CommandImage::clicked, this,
-            [this] { executeCancellaAttivitaHotLine(FunzioneGestionale::Del); });
-    connect(imgStampaAttivitaHotLine, &CommandImage::clicked, this,
+    // The activity panels wire their own commands; printing is the window's.
+    connect(panelConsulenza->imgStampaAttivita, &CommandImage::clicked, this,
+            [this] { executeStampaAttivita(); });
+    connect(panelHotLine->imgStampaAttivita, &CommandImage::clicked, this,
             [this] { executeStampaAttivitaHotLine(); });
-    connect(imgCercaAttivitaProgettoHotline, &CommandImage::clicked, this,
-            [this] { imgCercaAttivitaProgettoHotline_Click(); });
-    connect(imgEspandiNoteAttivitaHotLine, &CommandImage::clicked, this,
-            [this] { imgEspandiNoteAttivitaHotLine_Click(); });
-    connect(cmbExtraFatturazioneHotLine, &QComboBox::currentIndexChanged, this,
-            [this] { cmbExtraFatturazioneHotLine_Click(); });
-    connect(cmbStatoHotLine, &QComboBox::currentIndexChanged, this, [this] { cmbStatoHotLine_Click(); });
-    connect(lstConsuntivoHotLine, &QTreeWidget::itemDoubleClicked, this,
-            [this] { lstConsuntivoHotLine_DblClick(); });
 
     // Title picker.
-    connect(imgSelectDescrizione, &CommandImage::clicked, this, [this] {
+    connect(panelConsulenza->imgSelectDescrizione, &CommandImage::clicked, this, [this] {
         if (controlTag(lstTitoloAttivita) != QLatin1String("V"))
             displayElencoTitoliAttivita(false);
         else
             hideElencoTitoliAttivita();
     });
-    connect(imgSelectDescrizioneHotLine, &CommandImage::clicked, this, [this] {
+    connect(panelHotLine->imgSelectDescrizione, &CommandImage::clicked, this, [this] {
         if (controlTag(lstTitoloAttivita) != QLatin1String("V"))
             displayElencoTitoliAttivita(true);
         else
@@ -119,10 +85,10 @@ void frmAttivita::connectHandlers() {
 void frmAttivita::execute(const QString& strIdprogetto, const QString& strIdLumoXL,
                           const QString& strIdLumo03) {
     logLine(QStringLiteral("Load combo"), kContextIn);
-    step([&] { loadComboOperatori(cmbOperatori, gOperatoriAttivita); });
-    step([&] { loadComboOperatori(cmbResponsabili, gResponsabiliProgetti); });
-    step([&] { loadComboOperatori(cmbOperatoriHotLine, gOperatoriAttivita); });
-    step([&] { loadComboOperatori(cmbResponsabiliHotLine, gResponsabiliProgetti); });
+    step([&] { loadComboOperatori(panelConsulenza->cmbOperatori, gOperatoriAttivita); });
+    step([&] { loadComboOperatori(panelConsulenza->cmbResponsabili, gResponsabiliProgetti); });
+    step([&] { loadComboOperatori(panelHotLine->cmbOperatori, gOperatoriAttivita); });
+    step([&] { loadComboOperatori(panelHotLine->cmbResponsabili, gResponsabiliProgetti); });
     step([&] { loadComboOperatori(cmbRichiedenti, gResponsabiliLumoXL); });
     step([&] { loadComboOperatori(cmbTecnici, gTecnici); });
     step([&] { loadComboOperatori(cmbRichiedenteLumo03, gRichiedentiOdl); });
@@ -134,26 +100,26 @@ void frmAttivita::execute(const QString& strIdprogetto, const QString& strIdLumo
     logLine(QStringLiteral("FIne Load combo"), kContextIn);
 
     step([&] {
-        imgCercaAttivitaProgetto->show();
-        imgSelectDescrizione->hide();
-        imgSelectDescrizioneHotLine->hide();
+        panelConsulenza->imgCercaAttivitaProgetto->show();
+        panelConsulenza->imgSelectDescrizione->hide();
+        panelHotLine->imgSelectDescrizione->hide();
         imgScannerLumo03->setVisible(gScannerDisponibile);
     });
     step([&] { riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, -1); });
     logLine(QStringLiteral("Caricata lista moduli"), kContextIn);
 
     if (!strIdLumoXL.isEmpty()) {
-        step([&] { enableAttivita(); });
+        step([&] { panelConsulenza->enableAttivita(); });
         step([&] { enableLumoXL(); });
-        step([&] { enableAttivitaHotLine(); });
+        step([&] { panelHotLine->enableAttivita(); });
         step([&] { disableLumo03(); });
         step([&] { loadComboProgetti(cmbProgetti, strIdprogetto); });
         step([&] { txtIdManualeLumoXL->setText(strIdLumoXL); });
         step([&] { executeCercaLumoXL(); });
         step([&] { abilitaTabAssistenzaTecnica(); });
     } else if (!strIdLumo03.isEmpty()) {
-        step([&] { enableAttivita(); });
-        step([&] { enableAttivitaHotLine(); });
+        step([&] { panelConsulenza->enableAttivita(); });
+        step([&] { panelHotLine->enableAttivita(); });
         step([&] { enableLumo03(); });
         step([&] { disableLumoXL(); });
         step([&] { loadComboProgetti(cmbProgetti, strIdprogetto); });
@@ -162,14 +128,14 @@ void frmAttivita::execute(const QString& strIdprogetto, const QString& strIdLumo
         step([&] { abilitaTabLumo03(); });
     } else {
         step([&] { loadComboProgetti(cmbProgetti, QString()); });
-        step([&] { clearDisplayAttivita(); });
+        step([&] { panelConsulenza->clearDisplayAttivita(); });
         step([&] { clearDisplayLumoXL(); });
         step([&] { clearDisplayLumo03(); });
-        step([&] { clearDisplayAttivitaHotLine(); });
-        step([&] { disableAttivita(); });
+        step([&] { panelHotLine->clearDisplayAttivita(); });
+        step([&] { panelConsulenza->disableAttivita(); });
         step([&] { disableLumoXL(); });
         step([&] { disableLumo03(); });
-        step([&] { disableAttivitaHotLine(); });
+        step([&] { panelHotLine->disableAttivita(); });
         step([&] { abilitaTabConsulenza(); });
     }
     logLine(QStringLiteral("PARTE FINALE"), kContextIn);
@@ -214,6 +180,7 @@ frmAttivita* frmAttivita::aperta() {
 }
 
 QString frmAttivita::operatoreScelto() const {
+    const QComboBox* cmbOperatori = panelConsulenza->cmbOperatori;
     const int posizione = cmbOperatori->currentIndex() < 0 ? 0 : cmbOperatori->currentData().toInt();
     if (posizione < 1 || posizione > gOperatoriAttivita.count())
         return QString();
@@ -228,8 +195,8 @@ std::optional<QString> frmAttivita::ordineMostrato() const {
 }
 
 void frmAttivita::mostraAttivita(qint32 idProgetto, qint32 idAttivita) {
-    txtIdattivita->setText(QString::number(idAttivita));
-    displayAttivita(idProgetto, idAttivita);
+    panelConsulenza->txtIdattivita->setText(QString::number(idAttivita));
+    panelConsulenza->displayAttivita(idProgetto, idAttivita);
 }
 
 // --- The project ---
@@ -237,36 +204,36 @@ void frmAttivita::mostraAttivita(qint32 idProgetto, qint32 idAttivita) {
 void frmAttivita::cmbProgetti_Click() {
     if (cmbProgetti->currentIndex() < 0) {
         step([&] { clearDisplayProgetto(); });
-        step([&] { disableAttivita(); });
+        step([&] { panelConsulenza->disableAttivita(); });
         step([&] { disableLumoXL(); });
         step([&] { disableLumo03(); });
         step([&] { disableModuli(); });
-        step([&] { disableAttivitaHotLine(); });
+        step([&] { panelHotLine->disableAttivita(); });
         return;
     }
-    step([&] { enableAttivita(); });
+    step([&] { panelConsulenza->enableAttivita(); });
     step([&] { enableLumoXL(); });
     step([&] { enableLumo03(); });
     step([&] { enableModuli(); });
-    step([&] { enableAttivitaHotLine(); });
+    step([&] { panelHotLine->enableAttivita(); });
     step([&] { loadProgetto(static_cast<qint32>(cmbProgetti->currentData().toLongLong())); });
     step([&] { executeNuovoLumo03(); });
 }
 
 void frmAttivita::clearDisplayProgetto() {
     txtIdprogetto->clear();
-    txtIdattivita->clear();
-    txtIdAttivitaHotLine->clear();
-    imgCercaAttivitaProgetto->show();
-    imgSelectDescrizione->hide();
-    imgSelectDescrizioneHotLine->hide();
-    txtDescrizioneAttivita->setEnabled(true);
-    txtDescrizioneAttivitaHotline->setEnabled(true);
+    panelConsulenza->txtIdattivita->clear();
+    panelHotLine->txtIdattivita->clear();
+    panelConsulenza->imgCercaAttivitaProgetto->show();
+    panelConsulenza->imgSelectDescrizione->hide();
+    panelHotLine->imgSelectDescrizione->hide();
+    panelConsulenza->txtDescrizioneAttivita->setEnabled(true);
+    panelHotLine->txtDescrizioneAttivita->setEnabled(true);
     riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, -1);
-    clearDisplayAttivita();
+    panelConsulenza->clearDisplayAttivita();
     clearDisplayLumoXL();
     clearDisplayLumo03();
-    clearDisplayAttivitaHotLine();
+    panelHotLine->clearDisplayAttivita();
 }
 
 // --- Tabs ---
@@ -309,7 +276,7 @@ void frmAttivita::showTab(int tab) {
 
 void frmAttivita::abilitaTabConsulenza() {
     showTab(0);
-    step([&] { resetContaMinuti(); });
+    step([&] { panelHotLine->resetContaMinuti(); });
     update();
 }
 
@@ -320,13 +287,13 @@ void frmAttivita::abilitaTabAssistenzaTecnica() {
 
 void frmAttivita::abilitaTabLumo03() {
     showTab(2);
-    step([&] { resetContaMinuti(); });
+    step([&] { panelHotLine->resetContaMinuti(); });
     update();
 }
 
 void frmAttivita::abilitaTabModuli() {
     showTab(3);
-    step([&] { resetContaMinuti(); });
+    step([&] { panelHotLine->resetContaMinuti(); });
     update();
 }
 
@@ -334,9 +301,9 @@ void frmAttivita::abilitaTabHotLine() {
     showTab(4);
     step([&] {
         if (!txtIdprogetto->text().trimmed().isEmpty())
-            startContaMinuti();
+            panelHotLine->startContaMinuti();
         else
-            resetContaMinuti();
+            panelHotLine->resetContaMinuti();
     });
     update();
 }
@@ -382,7 +349,7 @@ void frmAttivita::imgCercaProgetto_Click() {
     if (readNumber(scelto) > 0)
         step([&] { loadComboProgetti(cmbProgetti, scelto); });
     else
-        step([&] { resetContaMinuti(); });
+        step([&] { panelHotLine->resetContaMinuti(); });
 }
 
 void frmAttivita::visualizzaSituazioneContrattuale(const QString& /*parDitta*/) {}
@@ -399,7 +366,7 @@ void frmAttivita::executeChiudi() {
 }
 
 void frmAttivita::Form_QueryUnload() {
-    step([&] { contaMinuti->stop(); });
+    step([&] { panelHotLine->stopContaMinuti(); });
     step([&] { entryReportUnload.open(); });
 }
 
@@ -410,12 +377,14 @@ void frmAttivita::executeStampaProgetto() {
 }
 
 void frmAttivita::executeStampaAttivita() {
+    const QLineEdit* txtIdattivita = panelConsulenza->txtIdattivita;
     if (readNumber(txtIdprogetto->text()) != 0 && readNumber(txtIdattivita->text()) != 0)
         entryStampaAttivita.open(QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited)),
                                  QString::number(wholeNumber(txtIdattivita->text(), Whole::CutUnlimited)));
 }
 
 void frmAttivita::executeStampaAttivitaHotLine() {
+    const QLineEdit* txtIdAttivitaHotLine = panelHotLine->txtIdattivita;
     if (readNumber(txtIdprogetto->text()) != 0 && readNumber(txtIdAttivitaHotLine->text()) != 0)
         entryStampaAttivitaHotLine.open(
             QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited)),

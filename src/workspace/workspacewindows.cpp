@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "common/textchecks.h"
 #include "forms/windowentries.h"
+#include "workspace/attivitapanel.h"
 #include "workspace/frmattivita.h"
 #include "workspace/frmdescrasstecnicaattivita.h"
 #include "workspace/frmlistamoduli.h"
@@ -90,7 +91,7 @@ void registerWorkspaceWindows() {
         frmAttivita* w = frmAttivita::aperta();
         if (!w)
             return Chosen<void>{};
-        w->executeCancellaAttivita(funzione, silenzioso);
+        w->panelConsulenza->executeCancellaAttivita(funzione, silenzioso);
         return Chosen<void>{true};
     });
 }

@@ -34,14 +34,17 @@ class CancellaAttivitaTest : public WorkspaceTest, public ::testing::WithParamIn
         // Found through the panel's own search.
         launcher.results[QStringLiteral("frmSelectLumoXXProgetto.getAttivitaSelezionata")] = {
             true, QStringLiteral("7")};
-        (hotLine() ? w.imgCercaAttivitaProgettoHotline : w.imgCercaAttivitaProgetto)->click();
+        (hotLine() ? w.panelHotLine->imgCercaAttivitaProgetto : w.panelConsulenza->imgCercaAttivitaProgetto)
+            ->click();
         ASSERT_EQ(numeroMostrato(), QStringLiteral("7"));
     }
     void cancella() {
         boxes.answers.enqueue(MsgAnswer::Yes);
-        (hotLine() ? w.imgCancellaAttivitaHotLine : w.imgCancellaAttivita)->click();
+        (hotLine() ? w.panelHotLine->imgCancellaAttivita : w.panelConsulenza->imgCancellaAttivita)->click();
     }
-    QString numeroMostrato() const { return (hotLine() ? w.txtIdAttivitaHotLine : w.txtIdattivita)->text(); }
+    QString numeroMostrato() const {
+        return (hotLine() ? w.panelHotLine->txtIdattivita : w.panelConsulenza->txtIdattivita)->text();
+    }
     bool nelDatabase() {
         return count(QStringLiteral(
                    "SELECT COUNT(*) FROM attivita WHERE idProgetto=2402 AND idAttivita=7")) == 1;

@@ -12,12 +12,13 @@ class ConsultingTest : public WorkspaceTest {
     void newActivity() {
         scegliProgetto(2401);
         tab(0);
-        w.imgNuovaAttivita->click();
-        w.txtDescrizioneAttivita->setText(QStringLiteral("Verifica \"tecnica\" d'archivio \\ ok"));
-        w.txtNote->setPlainText(QStringLiteral("Riga 1\nRiga 2 con l'apostrofo"));
-        selectByText(w.cmbTipoAttivita, QStringLiteral("Tecnica"));
-        selectByText(w.cmbOperatori, QStringLiteral("Giulia D'Angelo"));
-        selectByText(w.cmbResponsabili, QStringLiteral("Mario Rossi"));
+        w.panelConsulenza->imgNuovaAttivita->click();
+        w.panelConsulenza->txtDescrizioneAttivita->setText(
+            QStringLiteral("Verifica \"tecnica\" d'archivio \\ ok"));
+        w.panelConsulenza->txtNote->setPlainText(QStringLiteral("Riga 1\nRiga 2 con l'apostrofo"));
+        selectByText(w.panelConsulenza->cmbTipoAttivita, QStringLiteral("Tecnica"));
+        selectByText(w.panelConsulenza->cmbOperatori, QStringLiteral("Giulia D'Angelo"));
+        selectByText(w.panelConsulenza->cmbResponsabili, QStringLiteral("Mario Rossi"));
     }
     QString column(const QString& name, int attivita, int progetto = 2401) {
         return value(QStringLiteral("SELECT %1 FROM attivita WHERE idProgetto=%2 AND idAttivita=%3")
@@ -32,10 +33,10 @@ TEST_F(ConsultingTest, ANewActivityTakesItsNumberGoesToTheBackOfficeThenToTheDat
     catchLocalFile(QStringLiteral("TRB372.int"), QStringLiteral("VAR"));
     withWorkspace([&] {
         newActivity();
-        w.imgAggiornaAttivita->click();
+        w.panelConsulenza->imgAggiornaAttivita->click();
         // The panel is cleared for the next one.
-        EXPECT_TRUE(w.txtIdattivita->text().isEmpty());
-        EXPECT_TRUE(w.txtDescrizioneAttivita->text().isEmpty());
+        EXPECT_TRUE(w.panelConsulenza->txtIdattivita->text().isEmpty());
+        EXPECT_TRUE(w.panelConsulenza->txtDescrizioneAttivita->text().isEmpty());
     });
     EXPECT_EQ(runs(), (QStringList{"TRB301.int COF,123,", "TRB372.int ULT,2401",
                                    "TRB372.int VAR,/usr/tmp/attivita_2401_4.txt",
@@ -81,9 +82,9 @@ TEST_F(ConsultingTest, AShownActivityIsSavedBackAsItWasLoaded) {
         "'P', '2025-01-31', 'A', '2025-01-10', '2025-01-02', '2025-01-15', 'P', NULL, 800.50, 'P')"));
     withWorkspace([&] {
         scegliProgetto(2401);
-        w.displayAttivita(2401, 5);
-        EXPECT_EQ(w.txtForfaitPrevisto->text(), QStringLiteral("800.5"));
-        w.imgAggiornaAttivita->click();
+        w.panelConsulenza->displayAttivita(2401, 5);
+        EXPECT_EQ(w.panelConsulenza->txtForfaitPrevisto->text(), QStringLiteral("800.5"));
+        w.panelConsulenza->imgAggiornaAttivita->click();
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(" / ").toStdString();
     });
     EXPECT_EQ(
@@ -106,41 +107,45 @@ TEST_F(ConsultingTest, EachRuleStopsTheSaveWithItsMessage) {
     const QString ore = QStringLiteral("Specificare le ore previste o il Forfait Previsto.");
     const QString quarti =
         QStringLiteral("Numero ore previste inserito non valido (NN o NN.25 o NN.50 o NN.75).");
-    const auto billP = [&] { selectByText(w.cmbExtraFatturazione, QStringLiteral("P =A Carico Progetto")); };
+    const auto billP = [&] {
+        selectByText(w.panelConsulenza->cmbExtraFatturazione, QStringLiteral("P =A Carico Progetto"));
+    };
     const std::vector<Case> cases = {
-        {"blank title", [&] { w.txtDescrizioneAttivita->setText(QStringLiteral("   ")); },
+        {"blank title", [&] { w.panelConsulenza->txtDescrizioneAttivita->setText(QStringLiteral("   ")); },
          QStringLiteral("Specificare una descrizione per l'attività.")},
-        {"no type", [&] { w.cmbTipoAttivita->setCurrentIndex(-1); },
+        {"no type", [&] { w.panelConsulenza->cmbTipoAttivita->setCurrentIndex(-1); },
          QStringLiteral("Selezionare il tipo di attività.")},
-        {"state date", [&] { w.txtDataStato->setText(QStringLiteral("310226")); },
+        {"state date", [&] { w.panelConsulenza->txtDataStato->setText(QStringLiteral("310226")); },
          QStringLiteral("Data stato non valida.")},
-        {"assignment date", [&] { w.txtDataAssegnataAttivita->setText(QStringLiteral("1412")); },
+        {"assignment date",
+         [&] { w.panelConsulenza->txtDataAssegnataAttivita->setText(QStringLiteral("1412")); },
          QStringLiteral("Data assegnata non valida.")},
-        {"no state", [&] { w.cmbStato->setCurrentIndex(-1); },
+        {"no state", [&] { w.panelConsulenza->cmbStato->setCurrentIndex(-1); },
          QStringLiteral("Selezionare la stato del progetto.")},
-        {"no billing", [&] { w.cmbExtraFatturazione->setCurrentIndex(-1); },
+        {"no billing", [&] { w.panelConsulenza->cmbExtraFatturazione->setCurrentIndex(-1); },
          QStringLiteral("Specificare extra fatturazione dell'attività.")},
         {"P with neither", billP, ore},
         {"P with both",
          [&] {
              billP();
-             typeText(w.txtOrePreviste, QStringLiteral("8"));
-             typeText(w.txtForfaitPrevisto, QStringLiteral("500"));
+             typeText(w.panelConsulenza->txtOrePreviste, QStringLiteral("8"));
+             typeText(w.panelConsulenza->txtForfaitPrevisto, QStringLiteral("500"));
          },
          ore},
         {"hours not in quarters",
          [&] {
              billP();
-             typeText(w.txtOrePreviste, QStringLiteral("8.3"));
+             typeText(w.panelConsulenza->txtOrePreviste, QStringLiteral("8.3"));
          },
          quarti},
         {"hours and minutes not in quarters",
          [&] {
              billP();
-             typeText(w.txtOrePreviste, QStringLiteral("7:20"));
+             typeText(w.panelConsulenza->txtOrePreviste, QStringLiteral("7:20"));
          },
          quarti},
-        {"delivery date", [&] { w.txtDataConsegna->clear(); }, QStringLiteral("Data consegna non valida.")},
+        {"delivery date", [&] { w.panelConsulenza->txtDataConsegna->clear(); },
+         QStringLiteral("Data consegna non valida.")},
     };
     withWorkspace([&] {
         for (const Case& k : cases) {
@@ -148,7 +153,7 @@ TEST_F(ConsultingTest, EachRuleStopsTheSaveWithItsMessage) {
             newActivity();
             k.spoil();
             boxes.shown.clear();
-            w.imgAggiornaAttivita->click();
+            w.panelConsulenza->imgAggiornaAttivita->click();
             EXPECT_EQ(boxes.texts(), QStringList{k.message});
             EXPECT_EQ(boxes.last().title, QStringLiteral("ATTENZIONE"));
         }
@@ -160,10 +165,10 @@ TEST_F(ConsultingTest, EachRuleStopsTheSaveWithItsMessage) {
 TEST_F(ConsultingTest, PlannedHoursTypedAsHoursAndMinutes) {
     withWorkspace([&] {
         newActivity();
-        selectByText(w.cmbExtraFatturazione, QStringLiteral("P =A Carico Progetto"));
-        typeText(w.txtOrePreviste, QStringLiteral("7:30:"));
-        EXPECT_EQ(w.txtOrePreviste->text(), QStringLiteral("7:30")); // one separator only
-        w.imgAggiornaAttivita->click();
+        selectByText(w.panelConsulenza->cmbExtraFatturazione, QStringLiteral("P =A Carico Progetto"));
+        typeText(w.panelConsulenza->txtOrePreviste, QStringLiteral("7:30:"));
+        EXPECT_EQ(w.panelConsulenza->txtOrePreviste->text(), QStringLiteral("7:30")); // one separator only
+        w.panelConsulenza->imgAggiornaAttivita->click();
     });
     EXPECT_EQ(column("CONCAT_WS('|', orePreviste, forfaitPrevisto, extraFatturazione)", 4),
               QStringLiteral("7.50|0.00|P"));
@@ -174,10 +179,11 @@ TEST_F(ConsultingTest, AnUnreachableServerOrARefusalLeavesTheDatabaseAndThePanel
         newActivity();
         takeServerDown();
         boxes.shown.clear();
-        w.imgAggiornaAttivita->click();
+        w.panelConsulenza->imgAggiornaAttivita->click();
         EXPECT_EQ(boxes.texts(), (QStringList{"Errore Connessione SOCKET", "ATTIVITA NON AGGIORNATA"}));
         EXPECT_EQ(boxes.last().title, QStringLiteral("ERRORE"));
-        EXPECT_EQ(w.txtDescrizioneAttivita->text(), QStringLiteral("Verifica \"tecnica\" d'archivio \\ ok"));
+        EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(),
+                  QStringLiteral("Verifica \"tecnica\" d'archivio \\ ok"));
         EXPECT_EQ(activities(), 6);
     });
 }
@@ -185,13 +191,13 @@ TEST_F(ConsultingTest, AnUnreachableServerOrARefusalLeavesTheDatabaseAndThePanel
 TEST_F(ConsultingTest, ARefusedUpdateWritesNothing) {
     withWorkspace([&] {
         scegliProgetto(2401);
-        w.displayAttivita(2401, 2);
-        w.txtDescrizioneAttivita->setText(QStringLiteral("Formazione rinviata"));
+        w.panelConsulenza->displayAttivita(2401, 2);
+        w.panelConsulenza->txtDescrizioneAttivita->setText(QStringLiteral("Formazione rinviata"));
         sim.scriptReply({QStringLiteral("ERRORE 35 attivita")});
         boxes.shown.clear();
-        w.imgAggiornaAttivita->click();
+        w.panelConsulenza->imgAggiornaAttivita->click();
         EXPECT_EQ(boxes.texts(), (QStringList{"Errore Cobol ERRORE 35 attivita", "ATTIVITA NON AGGIORNATA"}));
-        EXPECT_EQ(w.txtIdattivita->text(), QStringLiteral("2"));
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("2"));
     });
     EXPECT_EQ(column("descrizione", 2), QStringLiteral("Formazione utenti"));
 }
@@ -203,15 +209,15 @@ TEST_F(ConsultingTest, ANumberAlreadyTakenInTheDatabaseIsRefusedBeforeTheBackOff
     withWorkspace([&] {
         newActivity();
         boxes.shown.clear();
-        w.imgAggiornaAttivita->click();
+        w.panelConsulenza->imgAggiornaAttivita->click();
         EXPECT_EQ(boxes.texts(),
                   (QStringList{"Il numero 4 dato dal gestionale è già di un'attività del database: "
                                "l'attività non è stata registrata.",
                                "ATTIVITA NON AGGIORNATA"}));
         EXPECT_EQ(boxes.last().title, QStringLiteral("ERRORE"));
         EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
-        EXPECT_FALSE(w.txtDescrizioneAttivita->text().isEmpty());
-        EXPECT_TRUE(w.txtIdattivita->text().isEmpty());
+        EXPECT_FALSE(w.panelConsulenza->txtDescrizioneAttivita->text().isEmpty());
+        EXPECT_TRUE(w.panelConsulenza->txtIdattivita->text().isEmpty());
     });
     EXPECT_TRUE(runs().filter("TRB372.int VAR").isEmpty());
     EXPECT_EQ(column("CONCAT_WS('|', descrizione, IFNULL(stato, '-'))", 4), QStringLiteral("Già qui|-"));
@@ -223,22 +229,22 @@ TEST_F(ConsultingTest, ARetryBooksUnderTheNumberKeptUntilThePanelIsCleared) {
         newActivity();
         // The number is given, then the server is gone.
         sim.refuseAfterNextRun(QStringLiteral("TRB372.int"));
-        w.imgAggiornaAttivita->click();
+        w.panelConsulenza->imgAggiornaAttivita->click();
         EXPECT_EQ(takeMessages(), (QStringList{"Errore Connessione SOCKET", "ATTIVITA NON AGGIORNATA"}));
-        EXPECT_TRUE(w.txtIdattivita->text().isEmpty());
+        EXPECT_TRUE(w.panelConsulenza->txtIdattivita->text().isEmpty());
         sim.setRefuseConnections(false);
-        w.imgAggiornaAttivita->click();
+        w.panelConsulenza->imgAggiornaAttivita->click();
         EXPECT_EQ(takeMessages(), QStringList{"CREATA ATTIVITÀ 4"});
 
         // A cleared panel lets an unsaved number go.
         newActivity();
         sim.refuseAfterNextRun(QStringLiteral("TRB372.int"));
-        w.imgAggiornaAttivita->click();
+        w.panelConsulenza->imgAggiornaAttivita->click();
         sim.setRefuseConnections(false);
-        w.imgNuovaAttivita->click();
+        w.panelConsulenza->imgNuovaAttivita->click();
         newActivity();
         boxes.shown.clear();
-        w.imgAggiornaAttivita->click();
+        w.panelConsulenza->imgAggiornaAttivita->click();
         EXPECT_EQ(takeMessages(), QStringList{"CREATA ATTIVITÀ 6"});
     });
     EXPECT_EQ(runs().filter("ULT").size(), 3);
@@ -251,8 +257,8 @@ TEST_F(ConsultingTest, ARetryBooksUnderTheNumberKeptUntilThePanelIsCleared) {
 TEST_F(ConsultingTest, AnEmptiedAssignmentDateIsStoredAsNull) {
     withWorkspace([&] {
         newActivity();
-        w.txtDataAssegnataAttivita->clear();
-        w.imgAggiornaAttivita->click();
+        w.panelConsulenza->txtDataAssegnataAttivita->clear();
+        w.panelConsulenza->imgAggiornaAttivita->click();
         EXPECT_EQ(takeMessages(), QStringList{"CREATA ATTIVITÀ 4"});
     });
     EXPECT_EQ(column("CONCAT_WS('|', IFNULL(dataAssegnata,'NULL'), dataStato, dataConsegna)", 4),
@@ -266,12 +272,14 @@ TEST_F(ConsultingTest, NewTimeSheetSavesSilentlyThenOpensTheConsultantWindow) {
                        "idAttivita, oreContratto) VALUES ('GD', 0, 110, '2026-12-14', 2401, 4, 2.00)"));
     withWorkspace([&] {
         newActivity();
-        w.imgNuovoMandatoAttivita->click();
-        EXPECT_EQ(w.txtIdattivita->text(), QStringLiteral("4"));
-        EXPECT_EQ(w.txtDescrizioneAttivita->text(), QStringLiteral("Verifica \"tecnica\" d'archivio \\ ok"));
-        EXPECT_FALSE(w.cmbExtraFatturazione->isEnabled());
-        ASSERT_EQ(w.lstConsuntivoAttivita->topLevelItemCount(), 1);
-        EXPECT_EQ(w.lstConsuntivoAttivita->topLevelItem(0)->text(1), QStringLiteral("02.00"));
+        w.panelConsulenza->imgNuovoMandatoAttivita->click();
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("4"));
+        EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(),
+                  QStringLiteral("Verifica \"tecnica\" d'archivio \\ ok"));
+        EXPECT_FALSE(w.panelConsulenza->cmbExtraFatturazione->isEnabled());
+        ASSERT_EQ(w.panelConsulenza->lstConsuntivoAttivita->topLevelItemCount(), 1);
+        EXPECT_EQ(w.panelConsulenza->lstConsuntivoAttivita->topLevelItem(0)->text(1),
+                  QStringLiteral("02.00"));
     });
     EXPECT_EQ(boxes.texts(), QStringList{"CREATA ATTIVITÀ 4"});
     const int at =
@@ -285,13 +293,13 @@ TEST_F(ConsultingTest, NewTimeSheetSavesSilentlyThenOpensTheConsultantWindow) {
 TEST_F(ConsultingTest, NewTimeSheetWithoutOperatorOrWithAnInvalidPanel) {
     withWorkspace([&] {
         newActivity();
-        w.cmbOperatori->setCurrentIndex(-1);
-        w.imgNuovoMandatoAttivita->click();
+        w.panelConsulenza->cmbOperatori->setCurrentIndex(-1);
+        w.panelConsulenza->imgNuovoMandatoAttivita->click();
         EXPECT_EQ(takeMessages(), (QStringList{"CREATA ATTIVITÀ 4", "Specificare l'operatore del mandato"}));
         EXPECT_EQ(boxes.shown.isEmpty(), true);
         newActivity();
-        w.txtDescrizioneAttivita->clear();
-        w.imgNuovoMandatoAttivita->click();
+        w.panelConsulenza->txtDescrizioneAttivita->clear();
+        w.panelConsulenza->imgNuovoMandatoAttivita->click();
         EXPECT_EQ(takeMessages(), QStringList{"Specificare una descrizione per l'attività."});
     });
     EXPECT_TRUE(launcher.entries().filter("frmMandatoAttivita").isEmpty());
@@ -300,18 +308,18 @@ TEST_F(ConsultingTest, NewTimeSheetWithoutOperatorOrWithAnInvalidPanel) {
 
 TEST_F(ConsultingTest, AChosenUserThatCannotBeReadStopsTheSave) {
     withWorkspace([&] {
-        for (QComboBox* combo : {w.cmbOperatori, w.cmbResponsabili}) {
+        for (QComboBox* combo : {w.panelConsulenza->cmbOperatori, w.panelConsulenza->cmbResponsabili}) {
             SCOPED_TRACE(combo->objectName().toStdString());
             newActivity();
             // An entry that is no longer in the users' list.
             combo->addItem(QStringLiteral("Utente cessato"), 999);
             combo->setCurrentIndex(combo->count() - 1);
-            w.imgAggiornaAttivita->click();
+            w.panelConsulenza->imgAggiornaAttivita->click();
             const QStringList detto = takeMessages();
             ASSERT_EQ(detto.size(), 1);
             EXPECT_TRUE(detto.first().startsWith(QStringLiteral("5 - "))) << detto.first().toStdString();
             // The panel keeps what was typed.
-            EXPECT_EQ(w.txtDescrizioneAttivita->text(),
+            EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(),
                       QStringLiteral("Verifica \"tecnica\" d'archivio \\ ok"));
             combo->removeItem(combo->count() - 1);
         }
@@ -323,16 +331,16 @@ TEST_F(ConsultingTest, AChosenUserThatCannotBeReadStopsTheSave) {
 TEST_F(ConsultingTest, DeletionAsksSendsAndDeletes) {
     withWorkspace([&] {
         scegliProgetto(2402);
-        w.displayAttivita(2402, 1);
+        w.panelConsulenza->displayAttivita(2402, 1);
         // Even a panel that would not pass the checks is deleted.
-        w.cmbExtraFatturazione->setCurrentIndex(-1);
+        w.panelConsulenza->cmbExtraFatturazione->setCurrentIndex(-1);
         boxes.answers.enqueue(MsgAnswer::Yes);
-        w.imgCancellaAttivita->click();
+        w.panelConsulenza->imgCancellaAttivita->click();
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_EQ(boxes.last().text, QStringLiteral("Confermi cancellazione attivita selezionata?"));
         EXPECT_EQ(boxes.last().title, QStringLiteral("ATTENZIONE"));
         EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
-        EXPECT_TRUE(w.txtIdattivita->text().isEmpty());
+        EXPECT_TRUE(w.panelConsulenza->txtIdattivita->text().isEmpty());
     });
     EXPECT_EQ(runs().mid(runs().size() - 2),
               (QStringList{"TRB372.int DEL,/usr/tmp/attivita_2402_1.txt",
@@ -343,13 +351,13 @@ TEST_F(ConsultingTest, DeletionAsksSendsAndDeletes) {
 TEST_F(ConsultingTest, ARefusedDeletionKeepsTheRowAndThePanel) {
     withWorkspace([&] {
         scegliProgetto(2402);
-        w.displayAttivita(2402, 1);
+        w.panelConsulenza->displayAttivita(2402, 1);
         boxes.answers.enqueue(MsgAnswer::Yes);
         sim.scriptReply({QStringLiteral("ATTIVITA BLOCCATA")});
-        w.imgCancellaAttivita->click();
+        w.panelConsulenza->imgCancellaAttivita->click();
         EXPECT_EQ(takeMessages(), (QStringList{"Confermi cancellazione attivita selezionata?",
                                                "Errore Cobol ATTIVITA BLOCCATA", "ATTIVITA NON AGGIORNATA"}));
-        EXPECT_EQ(w.txtIdattivita->text(), QStringLiteral("1"));
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("1"));
     });
     EXPECT_EQ(column("descrizione", 1, 2402), QStringLiteral("Riunione di avanzamento"));
     EXPECT_TRUE(runs().filter("FORF").isEmpty());
@@ -358,20 +366,20 @@ TEST_F(ConsultingTest, ARefusedDeletionKeepsTheRowAndThePanel) {
 TEST_F(ConsultingTest, DeletionRefusedWithTimeSheetsOrNotConfirmed) {
     withWorkspace([&] {
         scegliProgetto(2401);
-        w.imgCancellaAttivita->click(); // empty panel: the question, then nothing
+        w.panelConsulenza->imgCancellaAttivita->click(); // empty panel: the question, then nothing
         EXPECT_EQ(takeMessages(), QStringList{"Confermi cancellazione attivita selezionata?"});
 
-        w.displayAttivita(2401, 2);
+        w.panelConsulenza->displayAttivita(2401, 2);
         boxes.answers.enqueue(MsgAnswer::No);
-        w.imgCancellaAttivita->click();
+        w.panelConsulenza->imgCancellaAttivita->click();
         EXPECT_EQ(takeMessages(), QStringList{"Confermi cancellazione attivita selezionata?"});
 
         boxes.answers.enqueue(MsgAnswer::Yes);
-        w.imgCancellaAttivita->click();
+        w.panelConsulenza->imgCancellaAttivita->click();
         EXPECT_EQ(takeMessages(),
                   (QStringList{"Confermi cancellazione attivita selezionata?",
                                "ATTIVITA con Mandati. La cancellazione non verrà effettuata."}));
-        EXPECT_EQ(w.txtIdattivita->text(), QStringLiteral("2"));
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("2"));
     });
     EXPECT_TRUE(runs().filter("TRB372").isEmpty());
     EXPECT_EQ(activities(), 6);
@@ -381,25 +389,25 @@ TEST_F(ConsultingTest, ChangingATimeSheetFromTheTotals) {
     const QString picker = QStringLiteral("frmMandatiAttivitaOperatore.getMandatoOperatore");
     withWorkspace([&] {
         scegliProgetto(2401);
-        w.displayAttivita(2401, 1);
-        ASSERT_EQ(w.lstConsuntivoAttivita->topLevelItemCount(), 1);
-        QTreeWidgetItem* row = w.lstConsuntivoAttivita->topLevelItem(0);
-        emit w.lstConsuntivoAttivita->itemDoubleClicked(row, 0); // no row chosen
+        w.panelConsulenza->displayAttivita(2401, 1);
+        ASSERT_EQ(w.panelConsulenza->lstConsuntivoAttivita->topLevelItemCount(), 1);
+        QTreeWidgetItem* row = w.panelConsulenza->lstConsuntivoAttivita->topLevelItem(0);
+        emit w.panelConsulenza->lstConsuntivoAttivita->itemDoubleClicked(row, 0); // no row chosen
         EXPECT_TRUE(launcher.entries().filter(picker).isEmpty());
 
         row->setSelected(true);
-        emit w.lstConsuntivoAttivita->itemDoubleClicked(row, 0); // the picker gives nothing
+        emit w.panelConsulenza->lstConsuntivoAttivita->itemDoubleClicked(row, 0); // the picker gives nothing
         EXPECT_EQ(launcher.entries().filter("frmMandatoAttivita").size(), 0);
 
         // The time sheet changes the activity meanwhile.
         conn().execute(
             QStringLiteral("UPDATE attivita SET stato='C' WHERE idProgetto=2401 AND idAttivita=1"));
         launcher.results[picker] = {true, QStringLiteral("102")};
-        row = w.lstConsuntivoAttivita->topLevelItem(0);
+        row = w.panelConsulenza->lstConsuntivoAttivita->topLevelItem(0);
         row->setSelected(true);
-        emit w.lstConsuntivoAttivita->itemDoubleClicked(row, 0);
-        EXPECT_EQ(w.cmbStato->currentText(), QStringLiteral("C Chiuso"));
-        EXPECT_EQ(w.txtIdattivita->text(), QStringLiteral("1"));
+        emit w.panelConsulenza->lstConsuntivoAttivita->itemDoubleClicked(row, 0);
+        EXPECT_EQ(w.panelConsulenza->cmbStato->currentText(), QStringLiteral("C Chiuso"));
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("1"));
     });
     QList<RecordingLauncher::Opened> mandati;
     for (const auto& o : launcher.opened)

@@ -23,36 +23,37 @@ class DisplayTest : public WorkspaceTest {
 TEST_F(DisplayTest, AConsultingActivityWithItsPlannedHoursAndTimeSheets) {
     withWorkspace([&] {
         scegliProgetto(2401);
-        w.displayAttivita(2401, 1);
-        EXPECT_EQ(w.txtIdattivita->text(), QStringLiteral("1"));
-        EXPECT_EQ(w.txtDescrizioneAttivita->text(), QStringLiteral("Analisi dei requisiti"));
-        EXPECT_EQ(w.txtNote->toPlainText(),
+        w.panelConsulenza->displayAttivita(2401, 1);
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("1"));
+        EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(), QStringLiteral("Analisi dei requisiti"));
+        EXPECT_EQ(w.panelConsulenza->txtNote->toPlainText(),
                   QStringLiteral("Incontri con l'ufficio acquisti e il magazzino."));
-        EXPECT_EQ(w.txtDataConsegna->text(), QStringLiteral("150324"));
-        EXPECT_EQ(w.txtDataStato->text(), QStringLiteral("050224"));
-        EXPECT_EQ(w.txtDataAssegnataAttivita->text(), QStringLiteral("120224"));
-        EXPECT_EQ(w.cmbOperatori->currentText(), QStringLiteral("Giulia D'Angelo"));
-        EXPECT_EQ(w.cmbResponsabili->currentText(), QStringLiteral("Mario Rossi"));
-        EXPECT_EQ(w.cmbTipoAttivita->currentText(), QStringLiteral("Consulenza"));
-        EXPECT_EQ(w.cmbStato->currentText(), QStringLiteral("A Aperto"));
+        EXPECT_EQ(w.panelConsulenza->txtDataConsegna->text(), QStringLiteral("150324"));
+        EXPECT_EQ(w.panelConsulenza->txtDataStato->text(), QStringLiteral("050224"));
+        EXPECT_EQ(w.panelConsulenza->txtDataAssegnataAttivita->text(), QStringLiteral("120224"));
+        EXPECT_EQ(w.panelConsulenza->cmbOperatori->currentText(), QStringLiteral("Giulia D'Angelo"));
+        EXPECT_EQ(w.panelConsulenza->cmbResponsabili->currentText(), QStringLiteral("Mario Rossi"));
+        EXPECT_EQ(w.panelConsulenza->cmbTipoAttivita->currentText(), QStringLiteral("Consulenza"));
+        EXPECT_EQ(w.panelConsulenza->cmbStato->currentText(), QStringLiteral("A Aperto"));
         EXPECT_EQ(w.lblFieldAttivita[1]->text(), QStringLiteral("Data Apertura"));
-        EXPECT_EQ(w.cmbFasciaAssegnataAttivita->currentText(), QStringLiteral("Mattino"));
-        EXPECT_EQ(w.cmbExtraFatturazione->currentText(), QStringLiteral("P =A Carico Progetto"));
-        EXPECT_FALSE(w.picOrePreviste->isHidden());
-        EXPECT_EQ(w.txtOrePreviste->text(), QStringLiteral("16"));
-        EXPECT_TRUE(w.txtForfaitPrevisto->text().isEmpty());
+        EXPECT_EQ(w.panelConsulenza->cmbFasciaAssegnataAttivita->currentText(), QStringLiteral("Mattino"));
+        EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentText(),
+                  QStringLiteral("P =A Carico Progetto"));
+        EXPECT_FALSE(w.panelConsulenza->picOrePreviste->isHidden());
+        EXPECT_EQ(w.panelConsulenza->txtOrePreviste->text(), QStringLiteral("16"));
+        EXPECT_TRUE(w.panelConsulenza->txtForfaitPrevisto->text().isEmpty());
         // Time sheets lock the billing mode and show per operator.
-        EXPECT_FALSE(w.cmbExtraFatturazione->isEnabled());
-        EXPECT_EQ(hours(w.lstConsuntivoAttivita), QStringList{"Giulia D'Angelo=08.00"});
+        EXPECT_FALSE(w.panelConsulenza->cmbExtraFatturazione->isEnabled());
+        EXPECT_EQ(hours(w.panelConsulenza->lstConsuntivoAttivita), QStringList{"Giulia D'Angelo=08.00"});
 
         // A closed activity billed F: no planned amounts, the closing date's caption.
-        w.displayAttivita(2401, 2);
-        EXPECT_EQ(w.cmbStato->currentText(), QStringLiteral("C Chiuso"));
+        w.panelConsulenza->displayAttivita(2401, 2);
+        EXPECT_EQ(w.panelConsulenza->cmbStato->currentText(), QStringLiteral("C Chiuso"));
         EXPECT_EQ(w.lblFieldAttivita[1]->text(), QStringLiteral("Data Chiusura"));
-        EXPECT_EQ(w.cmbExtraFatturazione->currentText(), QStringLiteral("F =Da Fatturare"));
-        EXPECT_TRUE(w.picForfaitPrevisto->isHidden());
-        EXPECT_TRUE(w.txtForfaitPrevisto->text().isEmpty());
-        EXPECT_EQ(w.cmbFasciaAssegnataAttivita->currentText(), QStringLiteral("Pomeriggio"));
+        EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentText(), QStringLiteral("F =Da Fatturare"));
+        EXPECT_TRUE(w.panelConsulenza->picForfaitPrevisto->isHidden());
+        EXPECT_TRUE(w.panelConsulenza->txtForfaitPrevisto->text().isEmpty());
+        EXPECT_EQ(w.panelConsulenza->cmbFasciaAssegnataAttivita->currentText(), QStringLiteral("Pomeriggio"));
     });
 }
 
@@ -66,18 +67,19 @@ TEST_F(DisplayTest, BillingModesTheListDoesNotHoldAndMissingValues) {
                                   "NULL, NULL, NULL, NULL, NULL, NULL)"));
     withWorkspace([&] {
         scegliProgetto(2404); // type S: G only
-        w.displayAttivita(2404, 1);
-        EXPECT_EQ(w.cmbExtraFatturazione->currentIndex(), -1);
-        EXPECT_TRUE(w.txtDataConsegna->text().isEmpty()); // no delivery date: not today
-        EXPECT_TRUE(w.cmbExtraFatturazione->isEnabled());
-        EXPECT_EQ(w.cmbTipoAttivita->currentText(), QStringLiteral("Sviluppo"));
-        w.displayAttivita(2404, 2);
-        EXPECT_EQ(w.cmbExtraFatturazione->currentText(), QStringLiteral("G =Garanzia"));
-        EXPECT_EQ(w.cmbTipoAttivita->currentText(), QStringLiteral("Consulenza")); // Null: as cleared
+        w.panelConsulenza->displayAttivita(2404, 1);
+        EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentIndex(), -1);
+        EXPECT_TRUE(w.panelConsulenza->txtDataConsegna->text().isEmpty()); // no delivery date: not today
+        EXPECT_TRUE(w.panelConsulenza->cmbExtraFatturazione->isEnabled());
+        EXPECT_EQ(w.panelConsulenza->cmbTipoAttivita->currentText(), QStringLiteral("Sviluppo"));
+        w.panelConsulenza->displayAttivita(2404, 2);
+        EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentText(), QStringLiteral("G =Garanzia"));
+        EXPECT_EQ(w.panelConsulenza->cmbTipoAttivita->currentText(),
+                  QStringLiteral("Consulenza")); // Null: as cleared
         scegliProgetto(2401);
-        w.displayAttivita(2401, 4);
-        EXPECT_EQ(w.cmbExtraFatturazione->currentText(), QStringLiteral("F =Da Fatturare"));
-        EXPECT_EQ(w.cmbFasciaAssegnataAttivita->currentIndex(), -1);
+        w.panelConsulenza->displayAttivita(2401, 4);
+        EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentText(), QStringLiteral("F =Da Fatturare"));
+        EXPECT_EQ(w.panelConsulenza->cmbFasciaAssegnataAttivita->currentIndex(), -1);
     });
 }
 
@@ -92,26 +94,26 @@ TEST_F(DisplayTest, TheOwnTypeDProjectLeavesTheOperatorToChoose) {
                        "NULL, NULL, 'F')"));
     withWorkspace([&] {
         scegliProgetto(2402);
-        w.displayAttivita(2402, 2);
-        EXPECT_EQ(w.txtDescrizioneAttivita->text(), QStringLiteral("Formazione utenti"));
-        EXPECT_EQ(w.cmbOperatori->currentIndex(), -1);
-        EXPECT_EQ(w.cmbResponsabili->currentText(), QStringLiteral("Mario Rossi"));
+        w.panelConsulenza->displayAttivita(2402, 2);
+        EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(), QStringLiteral("Formazione utenti"));
+        EXPECT_EQ(w.panelConsulenza->cmbOperatori->currentIndex(), -1);
+        EXPECT_EQ(w.panelConsulenza->cmbResponsabili->currentText(), QStringLiteral("Mario Rossi"));
         scegliProgetto(2406);
-        w.displayAttivita(2406, 1);
-        EXPECT_EQ(w.cmbOperatori->currentText(), QStringLiteral("Giulia D'Angelo"));
+        w.panelConsulenza->displayAttivita(2406, 1);
+        EXPECT_EQ(w.panelConsulenza->cmbOperatori->currentText(), QStringLiteral("Giulia D'Angelo"));
     });
 }
 
 TEST_F(DisplayTest, TheOtherKindOrANegativeNumber) {
     withWorkspace([&] {
         scegliProgetto(2401);
-        w.displayAttivita(2401, 2);
-        w.displayAttivita(-1, 2);
-        EXPECT_EQ(w.txtIdattivita->text(), QStringLiteral("2"));
-        w.displayAttivita(2401, 3); // a hot-line call
-        EXPECT_TRUE(w.txtIdattivita->text().isEmpty());
-        EXPECT_TRUE(w.txtDescrizioneAttivita->text().isEmpty());
-        EXPECT_EQ(w.txtDataStato->text(), QStringLiteral("141226"));
+        w.panelConsulenza->displayAttivita(2401, 2);
+        w.panelConsulenza->displayAttivita(-1, 2);
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("2"));
+        w.panelConsulenza->displayAttivita(2401, 3); // a hot-line call
+        EXPECT_TRUE(w.panelConsulenza->txtIdattivita->text().isEmpty());
+        EXPECT_TRUE(w.panelConsulenza->txtDescrizioneAttivita->text().isEmpty());
+        EXPECT_EQ(w.panelConsulenza->txtDataStato->text(), QStringLiteral("141226"));
     });
 }
 
@@ -125,41 +127,43 @@ TEST_F(DisplayTest, HotLineCallsFoundThroughTheSelector) {
     withWorkspace([&] {
         tab(4);
         scegliProgetto(2401);
-        w.contaMinuti_Timer();
+        w.panelHotLine->contaMinuti_Timer();
         launcher.results[selector] = {true, QStringLiteral("3")};
-        w.imgCercaAttivitaProgettoHotline->click();
+        w.panelHotLine->imgCercaAttivitaProgetto->click();
         EXPECT_EQ(launcher.opened.last().arguments,
                   (QVariantList{QStringLiteral("2401"), QString(), QStringLiteral("Y")}));
-        EXPECT_EQ(w.txtIdAttivitaHotLine->text(), QStringLiteral("3"));
-        EXPECT_EQ(w.cmbExtraFatturazioneHotLine->currentText(), QStringLiteral("G =Garanzia"));
-        EXPECT_FALSE(w.cmbExtraFatturazioneHotLine->isEnabled());               // one time sheet
-        EXPECT_EQ(w.txtDataMandatinoHotline->text(), QStringLiteral("141226")); // closed: today
-        EXPECT_EQ(w.lblCronoHL->text(), QStringLiteral("00:00:00"));
-        EXPECT_FALSE(w.contaMinuti->isActive());
-        EXPECT_EQ(hours(w.lstConsuntivoHotLine), QStringList{"Giulia D'Angelo=00:15"});
+        EXPECT_EQ(w.panelHotLine->txtIdattivita->text(), QStringLiteral("3"));
+        EXPECT_EQ(w.panelHotLine->cmbExtraFatturazione->currentText(), QStringLiteral("G =Garanzia"));
+        EXPECT_FALSE(w.panelHotLine->cmbExtraFatturazione->isEnabled()); // one time sheet
+        EXPECT_EQ(w.panelHotLine->txtDataMandatinoHotline->text(), QStringLiteral("141226")); // closed: today
+        EXPECT_EQ(w.panelHotLine->lblCronoHL->text(), QStringLiteral("00:00:00"));
+        EXPECT_FALSE(w.panelHotLine->contaMinuti->isActive());
+        EXPECT_EQ(hours(w.panelHotLine->lstConsuntivoAttivita), QStringList{"Giulia D'Angelo=00:15"});
 
         // Billing mode P in a project that offers it.
         launcher.results[selector] = {true, QStringLiteral("4")};
-        w.imgCercaAttivitaProgettoHotline->click();
-        EXPECT_EQ(w.cmbExtraFatturazioneHotLine->currentText(), QStringLiteral("P =A Carico Progetto"));
-        EXPECT_EQ(w.txtOrePrevisteHotLine->text(), QStringLiteral("4.5"));
-        EXPECT_EQ(w.txtDataMandatinoHotline->text(), QStringLiteral("030624")); // open: its own date
-        EXPECT_TRUE(w.cmbExtraFatturazioneHotLine->isEnabled());
+        w.panelHotLine->imgCercaAttivitaProgetto->click();
+        EXPECT_EQ(w.panelHotLine->cmbExtraFatturazione->currentText(),
+                  QStringLiteral("P =A Carico Progetto"));
+        EXPECT_EQ(w.panelHotLine->txtOrePreviste->text(), QStringLiteral("4.5"));
+        EXPECT_EQ(w.panelHotLine->txtDataMandatinoHotline->text(),
+                  QStringLiteral("030624")); // open: its own date
+        EXPECT_TRUE(w.panelHotLine->cmbExtraFatturazione->isEnabled());
 
         // ... and in a type-D project, whose list stops at F.
         scegliProgetto(2402);
         launcher.results[selector] = {true, QStringLiteral("3")};
-        w.imgCercaAttivitaProgettoHotline->click();
-        EXPECT_EQ(w.txtIdAttivitaHotLine->text(), QStringLiteral("3"));
-        EXPECT_EQ(w.cmbExtraFatturazioneHotLine->currentIndex(), -1);
-        EXPECT_TRUE(w.picOrePrevisteHotLine->isHidden());
-        EXPECT_TRUE(w.txtOrePrevisteHotLine->text().isEmpty());
+        w.panelHotLine->imgCercaAttivitaProgetto->click();
+        EXPECT_EQ(w.panelHotLine->txtIdattivita->text(), QStringLiteral("3"));
+        EXPECT_EQ(w.panelHotLine->cmbExtraFatturazione->currentIndex(), -1);
+        EXPECT_TRUE(w.panelHotLine->picOrePreviste->isHidden());
+        EXPECT_TRUE(w.panelHotLine->txtOrePreviste->text().isEmpty());
 
         // Leaving the selector without a choice empties the panel.
         launcher.results.remove(selector);
-        w.imgCercaAttivitaProgettoHotline->click();
-        EXPECT_TRUE(w.txtIdAttivitaHotLine->text().isEmpty());
-        EXPECT_TRUE(w.txtNoteHotLine->toPlainText().isEmpty());
+        w.panelHotLine->imgCercaAttivitaProgetto->click();
+        EXPECT_TRUE(w.panelHotLine->txtIdattivita->text().isEmpty());
+        EXPECT_TRUE(w.panelHotLine->txtNote->toPlainText().isEmpty());
     });
 }
 
@@ -168,23 +172,24 @@ TEST_F(DisplayTest, ConsultingSearchAndTheLongDescriptionEditor) {
     withWorkspace([&] {
         scegliProgetto(2403);
         launcher.results[selector] = {true, QStringLiteral("1")};
-        w.imgCercaAttivitaProgetto->click();
+        w.panelConsulenza->imgCercaAttivitaProgetto->click();
         EXPECT_EQ(launcher.opened.last().arguments,
                   (QVariantList{QStringLiteral("2403"), QString(), QStringLiteral("N")}));
-        EXPECT_EQ(w.txtIdattivita->text(), QStringLiteral("1"));
-        EXPECT_EQ(w.cmbExtraFatturazione->currentText(), QStringLiteral("R =Da Fatt. ad attività chiusa"));
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("1"));
+        EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentText(),
+                  QStringLiteral("R =Da Fatt. ad attività chiusa"));
 
         launcher.results[QStringLiteral("frmText.getText")] = {true,
                                                                QStringLiteral("Nuovo server\ne backup")};
-        w.imgEspandiNotaAttivita->click();
+        w.panelConsulenza->imgEspandiNotaAttivita->click();
         EXPECT_EQ(launcher.opened.last().arguments,
                   QVariantList{QStringLiteral("Nuovo server e backup notturno.")});
-        EXPECT_EQ(w.txtNote->toPlainText(), QStringLiteral("Nuovo server\ne backup"));
+        EXPECT_EQ(w.panelConsulenza->txtNote->toPlainText(), QStringLiteral("Nuovo server\ne backup"));
 
         launcher.results.remove(selector);
-        w.imgCercaAttivitaProgetto->click();
-        EXPECT_TRUE(w.txtIdattivita->text().isEmpty());
-        EXPECT_TRUE(w.txtDescrizioneAttivita->text().isEmpty());
+        w.panelConsulenza->imgCercaAttivitaProgetto->click();
+        EXPECT_TRUE(w.panelConsulenza->txtIdattivita->text().isEmpty());
+        EXPECT_TRUE(w.panelConsulenza->txtDescrizioneAttivita->text().isEmpty());
     });
 }
 

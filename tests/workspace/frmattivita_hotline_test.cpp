@@ -11,20 +11,20 @@ class HotLineTest : public WorkspaceTest {
     void apri() {
         tab(4);
         scegliProgetto(2401);
-        w.txtDescrizioneAttivitaHotline->setText(QStringLiteral("Errore in stampa"));
-        selectByText(w.cmbOperatoriHotLine, QStringLiteral("Giulia D'Angelo"));
-        selectByText(w.cmbResponsabiliHotLine, QStringLiteral("Mario Rossi"));
+        w.panelHotLine->txtDescrizioneAttivita->setText(QStringLiteral("Errore in stampa"));
+        selectByText(w.panelHotLine->cmbOperatori, QStringLiteral("Giulia D'Angelo"));
+        selectByText(w.panelHotLine->cmbResponsabili, QStringLiteral("Mario Rossi"));
     }
     // The stopwatch one second before the time given, then one tick.
     void cronometro(const QString& dopoUnSecondo) {
         QStringList parts = dopoUnSecondo.split(QLatin1Char(':'));
         const int total = parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt() - 1;
-        setControlTag(w.contaMinuti, QStringLiteral("%1:%2:%3")
-                                         .arg(total / 3600, 2, 10, QLatin1Char('0'))
-                                         .arg(total / 60 % 60, 2, 10, QLatin1Char('0'))
-                                         .arg(total % 60, 2, 10, QLatin1Char('0')));
-        w.contaMinuti_Timer();
-        ASSERT_EQ(w.lblCronoHL->text(), dopoUnSecondo);
+        setControlTag(w.panelHotLine->contaMinuti, QStringLiteral("%1:%2:%3")
+                                                       .arg(total / 3600, 2, 10, QLatin1Char('0'))
+                                                       .arg(total / 60 % 60, 2, 10, QLatin1Char('0'))
+                                                       .arg(total % 60, 2, 10, QLatin1Char('0')));
+        w.panelHotLine->contaMinuti_Timer();
+        ASSERT_EQ(w.panelHotLine->lblCronoHL->text(), dopoUnSecondo);
     }
     QList<QVariantList> bookings() const {
         QList<QVariantList> out;
@@ -39,19 +39,19 @@ TEST_F(HotLineTest, ANewCallIsSavedAndBooksItsTimedDuration) {
     catchLocalFile(QStringLiteral("TRB372.int"), QStringLiteral("VAR"));
     withWorkspace([&] {
         apri();
-        w.txtNoteHotLine->setPlainText(QStringLiteral("Bolla senza logo"));
-        EXPECT_TRUE(w.contaMinuti->isActive());
+        w.panelHotLine->txtNote->setPlainText(QStringLiteral("Bolla senza logo"));
+        EXPECT_TRUE(w.panelHotLine->contaMinuti->isActive());
         cronometro(QStringLiteral("00:05:40"));
-        w.imgAggiornaAttivitaHotLine->click();
-        EXPECT_FALSE(w.contaMinuti->isActive());
-        EXPECT_EQ(w.lblCronoHL->text(), QStringLiteral("00:00:00"));
+        w.panelHotLine->imgAggiornaAttivita->click();
+        EXPECT_FALSE(w.panelHotLine->contaMinuti->isActive());
+        EXPECT_EQ(w.panelHotLine->lblCronoHL->text(), QStringLiteral("00:00:00"));
         // Cleared for the next call of the same customer.
-        EXPECT_TRUE(w.txtIdAttivitaHotLine->text().isEmpty());
-        EXPECT_TRUE(w.txtNoteHotLine->toPlainText().isEmpty());
-        EXPECT_EQ(w.txtDescrizioneAttivitaHotline->text(), QStringLiteral("Errore in stampa"));
-        EXPECT_EQ(w.cmbOperatoriHotLine->currentText(), QStringLiteral("Giulia D'Angelo"));
-        EXPECT_EQ(w.cmbExtraFatturazioneHotLine->currentText(), QStringLiteral("G =Garanzia"));
-        EXPECT_EQ(w.cmbStatoHotLine->currentText(), QStringLiteral("C Chiuso"));
+        EXPECT_TRUE(w.panelHotLine->txtIdattivita->text().isEmpty());
+        EXPECT_TRUE(w.panelHotLine->txtNote->toPlainText().isEmpty());
+        EXPECT_EQ(w.panelHotLine->txtDescrizioneAttivita->text(), QStringLiteral("Errore in stampa"));
+        EXPECT_EQ(w.panelHotLine->cmbOperatori->currentText(), QStringLiteral("Giulia D'Angelo"));
+        EXPECT_EQ(w.panelHotLine->cmbExtraFatturazione->currentText(), QStringLiteral("G =Garanzia"));
+        EXPECT_EQ(w.panelHotLine->cmbStato->currentText(), QStringLiteral("C Chiuso"));
     });
     EXPECT_EQ(runs().filter("TRB372"),
               (QStringList{"TRB372.int ULT,2401", "TRB372.int VAR,/usr/tmp/attivita_2401_4.txt"}));
@@ -85,31 +85,34 @@ TEST_F(HotLineTest, TheDurationFromTheStopwatchOrTyped) {
         {"typed time wins",
          [&] {
              cronometro(QStringLiteral("00:05:20"));
-             w.txtCronoManuale->setText(QStringLiteral("01:30"));
+             w.panelHotLine->txtCronoManuale->setText(QStringLiteral("01:30"));
          },
          "",
          {"01.50", "01:30"}},
-        {"closed with nothing", [&] { w.contaMinuti->stop(); }, durata, {}},
-        {"typed 1:30", [&] { w.txtCronoManuale->setText(QStringLiteral("1:30")); }, durata, {}},
-        {"typed 01:75", [&] { w.txtCronoManuale->setText(QStringLiteral("01:75")); }, durata, {}},
+        {"closed with nothing", [&] { w.panelHotLine->contaMinuti->stop(); }, durata, {}},
+        {"typed 1:30", [&] { w.panelHotLine->txtCronoManuale->setText(QStringLiteral("1:30")); }, durata, {}},
+        {"typed 01:75",
+         [&] { w.panelHotLine->txtCronoManuale->setText(QStringLiteral("01:75")); },
+         durata,
+         {}},
         {"open with nothing",
          [&] {
-             w.contaMinuti->stop();
-             w.cmbStatoHotLine->setCurrentIndex(0);
+             w.panelHotLine->contaMinuti->stop();
+             w.panelHotLine->cmbStato->setCurrentIndex(0);
          },
          "",
          {}},
         {"closed, running, typed zero",
          [&] {
              cronometro(QStringLiteral("00:03:00"));
-             w.txtCronoManuale->setText(QStringLiteral("00:00"));
+             w.panelHotLine->txtCronoManuale->setText(QStringLiteral("00:00"));
          },
          "",
          {}},
         {"billed F",
          [&] {
              cronometro(QStringLiteral("00:15:00"));
-             selectByText(w.cmbExtraFatturazioneHotLine, QStringLiteral("F =Da Fatturare"));
+             selectByText(w.panelHotLine->cmbExtraFatturazione, QStringLiteral("F =Da Fatturare"));
          },
          "",
          {"00.25", "00:15"},
@@ -119,13 +122,13 @@ TEST_F(HotLineTest, TheDurationFromTheStopwatchOrTyped) {
         apri();
         for (const Case& k : cases) {
             SCOPED_TRACE(k.name);
-            w.imgNuovaAttivitaHotLine->click();
+            w.panelHotLine->imgNuovaAttivita->click();
             // The note is the description of the call's time entry.
-            w.txtNoteHotLine->setPlainText(QStringLiteral("Bolla senza logo"));
+            w.panelHotLine->txtNote->setPlainText(QStringLiteral("Bolla senza logo"));
             k.arrange();
             const int before = static_cast<int>(bookings().size());
             boxes.shown.clear();
-            w.imgAggiornaAttivitaHotLine->click();
+            w.panelHotLine->imgAggiornaAttivita->click();
             if (!k.message.isEmpty()) {
                 EXPECT_EQ(boxes.texts(), QStringList{k.message});
                 continue;
@@ -151,14 +154,15 @@ TEST_F(HotLineTest, RulesOfTheCallPanel) {
         QString message;
     };
     const std::vector<Case> cases = {
-        {"time-sheet date", [&] { w.txtDataMandatinoHotline->setText(QStringLiteral("321226")); },
+        {"time-sheet date",
+         [&] { w.panelHotLine->txtDataMandatinoHotline->setText(QStringLiteral("321226")); },
          QStringLiteral("Data mandatino non valida.")},
-        {"no state", [&] { w.cmbStatoHotLine->setCurrentIndex(-1); },
+        {"no state", [&] { w.panelHotLine->cmbStato->setCurrentIndex(-1); },
          QStringLiteral("Selezionare lo stato del progetto.")},
         {"hours",
          [&] {
-             selectByText(w.cmbExtraFatturazioneHotLine, QStringLiteral("P =A Carico Progetto"));
-             w.txtOrePrevisteHotLine->setText(QStringLiteral("2.1"));
+             selectByText(w.panelHotLine->cmbExtraFatturazione, QStringLiteral("P =A Carico Progetto"));
+             w.panelHotLine->txtOrePreviste->setText(QStringLiteral("2.1"));
          },
          QStringLiteral("Numero ore previste non valido (NN o NN.25 o NN.50 o NN.75).")},
     };
@@ -166,15 +170,15 @@ TEST_F(HotLineTest, RulesOfTheCallPanel) {
         apri();
         for (const Case& k : cases) {
             SCOPED_TRACE(k.name);
-            w.imgNuovaAttivitaHotLine->click();
+            w.panelHotLine->imgNuovaAttivita->click();
             cronometro(QStringLiteral("00:01:00"));
             k.spoil();
             boxes.shown.clear();
-            w.imgAggiornaAttivitaHotLine->click();
+            w.panelHotLine->imgAggiornaAttivita->click();
             EXPECT_EQ(boxes.texts(), QStringList{k.message});
             // A refused save leaves the stopwatch stopped on its time.
-            EXPECT_EQ(w.lblCronoHL->text(), QStringLiteral("00:01:00"));
-            EXPECT_FALSE(w.contaMinuti->isActive());
+            EXPECT_EQ(w.panelHotLine->lblCronoHL->text(), QStringLiteral("00:01:00"));
+            EXPECT_FALSE(w.panelHotLine->contaMinuti->isActive());
         }
     });
     EXPECT_TRUE(runs().filter("TRB372").isEmpty());
@@ -183,8 +187,8 @@ TEST_F(HotLineTest, RulesOfTheCallPanel) {
 TEST_F(HotLineTest, ARetryAfterADatabaseFailureBooksTheSameCallOnce) {
     withWorkspace([&] {
         apri();
-        w.txtNoteHotLine->setPlainText(QStringLiteral("Bolla senza logo"));
-        w.txtCronoManuale->setText(QStringLiteral("00:10"));
+        w.panelHotLine->txtNote->setPlainText(QStringLiteral("Bolla senza logo"));
+        w.panelHotLine->txtCronoManuale->setText(QStringLiteral("00:10"));
         {
             // The back office takes the call, the database refuses it.
             const QString trigger =
@@ -192,16 +196,16 @@ TEST_F(HotLineTest, ARetryAfterADatabaseFailureBooksTheSameCallOnce) {
                                "FOR EACH ROW SIGNAL SQLSTATE '45000' "
                                "SET MESSAGE_TEXT = 'scrittura rifiutata'");
             conn().execute(trigger);
-            w.imgAggiornaAttivitaHotLine->click();
+            w.panelHotLine->imgAggiornaAttivita->click();
             conn().execute(QStringLiteral("DROP TRIGGER rifiuta_chiamata"));
         }
         const QStringList failure = takeMessages();
         ASSERT_EQ(failure.size(), 1);
         EXPECT_TRUE(failure.first().endsWith(QStringLiteral(
             "L'attività è già stata inviata al gestionale: il database non è stato modificato.")));
-        EXPECT_EQ(w.txtCronoManuale->text(), QStringLiteral("00:10"));
+        EXPECT_EQ(w.panelHotLine->txtCronoManuale->text(), QStringLiteral("00:10"));
         EXPECT_TRUE(bookings().isEmpty());
-        w.imgAggiornaAttivitaHotLine->click();
+        w.panelHotLine->imgAggiornaAttivita->click();
         EXPECT_EQ(takeMessages(), QStringList{"CREATA ATTIVITÀ HOTLINE 4"});
     });
     EXPECT_EQ(runs().filter("TRB372"),
@@ -222,39 +226,39 @@ TEST_F(HotLineTest, TheTimeEntrysChecksRunBeforeTheCallIsBooked) {
         QString message;
     };
     const std::vector<Case> cases = {
-        {"duration in letters", [&] { w.txtCronoManuale->setText(QStringLiteral("ab:cd")); },
+        {"duration in letters", [&] { w.panelHotLine->txtCronoManuale->setText(QStringLiteral("ab:cd")); },
          QStringLiteral("Durata intervento non valida (hh:mm).")},
-        {"minutes in letters", [&] { w.txtCronoManuale->setText(QStringLiteral("01:cd")); },
+        {"minutes in letters", [&] { w.panelHotLine->txtCronoManuale->setText(QStringLiteral("01:cd")); },
          QStringLiteral("Durata intervento non valida (hh:mm).")},
-        {"no note", [&] { w.txtNoteHotLine->clear(); },
+        {"no note", [&] { w.panelHotLine->txtNote->clear(); },
          QStringLiteral("Specificare una descrizione per il Mandato.")},
         {"note longer than the entry's description",
-         [&] { w.txtNoteHotLine->setPlainText(QString(300, QLatin1Char('n'))); },
+         [&] { w.panelHotLine->txtNote->setPlainText(QString(300, QLatin1Char('n'))); },
          QStringLiteral("Il campo Descrizione per Fatturazione accetta al massimo 257 caratteri.")},
-        {"no operator", [&] { w.cmbOperatoriHotLine->setCurrentIndex(-1); },
+        {"no operator", [&] { w.panelHotLine->cmbOperatori->setCurrentIndex(-1); },
          QStringLiteral("Selezionare l'operatore.")},
     };
     withWorkspace([&] {
         apri();
         for (const Case& k : cases) {
             SCOPED_TRACE(k.name);
-            w.imgNuovaAttivitaHotLine->click();
-            selectByText(w.cmbOperatoriHotLine, QStringLiteral("Giulia D'Angelo"));
-            w.txtNoteHotLine->setPlainText(QStringLiteral("Bolla senza logo"));
+            w.panelHotLine->imgNuovaAttivita->click();
+            selectByText(w.panelHotLine->cmbOperatori, QStringLiteral("Giulia D'Angelo"));
+            w.panelHotLine->txtNote->setPlainText(QStringLiteral("Bolla senza logo"));
             cronometro(QStringLiteral("00:05:00"));
             k.spoil();
             boxes.shown.clear();
-            w.imgAggiornaAttivitaHotLine->click();
+            w.panelHotLine->imgAggiornaAttivita->click();
             EXPECT_EQ(boxes.texts(), QStringList{k.message});
-            EXPECT_TRUE(w.txtIdAttivitaHotLine->text().isEmpty());
+            EXPECT_TRUE(w.panelHotLine->txtIdattivita->text().isEmpty());
         }
         // Without a duration no entry is booked, so none of its checks holds
         // the call back.
-        w.imgNuovaAttivitaHotLine->click();
-        w.contaMinuti->stop();
-        w.cmbStatoHotLine->setCurrentIndex(0);
+        w.panelHotLine->imgNuovaAttivita->click();
+        w.panelHotLine->contaMinuti->stop();
+        w.panelHotLine->cmbStato->setCurrentIndex(0);
         boxes.shown.clear();
-        w.imgAggiornaAttivitaHotLine->click();
+        w.panelHotLine->imgAggiornaAttivita->click();
         EXPECT_EQ(boxes.texts(), QStringList{"CREATA ATTIVITÀ HOTLINE 4"});
     });
     EXPECT_EQ(runs().filter("TRB372"),
@@ -270,20 +274,20 @@ TEST_F(HotLineTest, ACallWhoseTimeEntryMayBeBookedAsksBeforeBookingAnother) {
     const auto salvaDiNuovo = [&](MsgAnswer risposta) {
         launcher.results[QStringLiteral("frmSelectLumoXXProgetto.getAttivitaSelezionata")] = {
             true, QStringLiteral("4")};
-        w.imgCercaAttivitaProgettoHotline->click();
-        ASSERT_EQ(w.txtIdAttivitaHotLine->text(), QStringLiteral("4"));
-        w.txtCronoManuale->setText(QStringLiteral("00:20"));
+        w.panelHotLine->imgCercaAttivitaProgetto->click();
+        ASSERT_EQ(w.panelHotLine->txtIdattivita->text(), QStringLiteral("4"));
+        w.panelHotLine->txtCronoManuale->setText(QStringLiteral("00:20"));
         boxes.shown.clear();
         boxes.answers.enqueue(risposta);
-        w.imgAggiornaAttivitaHotLine->click();
+        w.panelHotLine->imgAggiornaAttivita->click();
     };
     withWorkspace([&] {
         apri();
-        w.txtNoteHotLine->setPlainText(QStringLiteral("Bolla senza logo"));
-        w.txtCronoManuale->setText(QStringLiteral("00:10"));
+        w.panelHotLine->txtNote->setPlainText(QStringLiteral("Bolla senza logo"));
+        w.panelHotLine->txtCronoManuale->setText(QStringLiteral("00:10"));
         // The booking answers "may be stored": no number.
         launcher.results[kBooking] = {true, QString()};
-        w.imgAggiornaAttivitaHotLine->click();
+        w.panelHotLine->imgAggiornaAttivita->click();
         ASSERT_EQ(bookings().size(), 1);
 
         salvaDiNuovo(MsgAnswer::No);
@@ -310,18 +314,18 @@ TEST_F(HotLineTest, ACallWhoseTimeEntryMayBeBookedAsksBeforeBookingAnother) {
 TEST_F(HotLineTest, DeletingACallSendsNoTotalsAndClearsThePanel) {
     withWorkspace([&] {
         apri();
-        w.contaMinuti->stop();
-        w.cmbStatoHotLine->setCurrentIndex(0);
-        w.imgAggiornaAttivitaHotLine->click();
+        w.panelHotLine->contaMinuti->stop();
+        w.panelHotLine->cmbStato->setCurrentIndex(0);
+        w.panelHotLine->imgAggiornaAttivita->click();
         launcher.results[QStringLiteral("frmSelectLumoXXProgetto.getAttivitaSelezionata")] = {
             true, QStringLiteral("4")};
-        w.imgCercaAttivitaProgettoHotline->click();
-        ASSERT_EQ(w.txtIdAttivitaHotLine->text(), QStringLiteral("4"));
+        w.panelHotLine->imgCercaAttivitaProgetto->click();
+        ASSERT_EQ(w.panelHotLine->txtIdattivita->text(), QStringLiteral("4"));
         boxes.shown.clear();
         boxes.answers.enqueue(MsgAnswer::Yes);
-        w.imgCancellaAttivitaHotLine->click();
+        w.panelHotLine->imgCancellaAttivita->click();
         EXPECT_EQ(boxes.texts(), QStringList{"Confermi cancellazione attivita selezionata?"});
-        EXPECT_TRUE(w.txtIdAttivitaHotLine->text().isEmpty());
+        EXPECT_TRUE(w.panelHotLine->txtIdattivita->text().isEmpty());
     });
     EXPECT_EQ(runs().filter("TRB372").last(), QStringLiteral("TRB372.int DEL,/usr/tmp/attivita_2401_4.txt"));
     EXPECT_TRUE(runs().filter("FORF").isEmpty());

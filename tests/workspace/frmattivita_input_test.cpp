@@ -23,27 +23,27 @@ class InputTest : public WorkspaceTest {
 TEST_F(InputTest, ThePickerTogglesUnderItsTitleBox) {
     withWorkspace([&] {
         scegliProgetto(2402);
-        w.imgSelectDescrizione->click();
+        w.panelConsulenza->imgSelectDescrizione->click();
         EXPECT_TRUE(titlesShown());
         EXPECT_EQ(titles(),
                   (QStringList{"Analisi dei requisiti", "Formazione utenti", "Installazione e configurazione",
                                "Riunione di avanzamento", "Verifica dell'archivio"}));
-        const QPoint underBox =
-            w.txtDescrizioneAttivita->mapTo(&w, QPoint(0, w.txtDescrizioneAttivita->height() + twips(10)));
+        const QPoint underBox = w.panelConsulenza->txtDescrizioneAttivita->mapTo(
+            &w, QPoint(0, w.panelConsulenza->txtDescrizioneAttivita->height() + twips(10)));
         EXPECT_EQ(w.lstTitoloAttivita->pos(), underBox);
-        w.imgSelectDescrizione->click();
+        w.panelConsulenza->imgSelectDescrizione->click();
         EXPECT_FALSE(titlesShown());
         EXPECT_EQ(w.lstTitoloAttivita->count(), 0);
         EXPECT_LT(w.lstTitoloAttivita->y(), 0);
 
         // Delete in the list closes it without a choice.
-        w.imgSelectDescrizione->click();
+        w.panelConsulenza->imgSelectDescrizione->click();
         pressKey(w.lstTitoloAttivita, Qt::Key_Delete);
         EXPECT_FALSE(titlesShown());
-        EXPECT_TRUE(w.txtDescrizioneAttivita->text().isEmpty());
+        EXPECT_TRUE(w.panelConsulenza->txtDescrizioneAttivita->text().isEmpty());
 
         // A tab switch hides it too.
-        w.imgSelectDescrizione->click();
+        w.panelConsulenza->imgSelectDescrizione->click();
         tab(4);
         EXPECT_FALSE(titlesShown());
     });
@@ -52,19 +52,20 @@ TEST_F(InputTest, ThePickerTogglesUnderItsTitleBox) {
 TEST_F(InputTest, PickingAConsultingTitleShowsTheActivityThatBearsIt) {
     withWorkspace([&] {
         scegliProgetto(2402);
-        w.imgSelectDescrizione->click();
+        w.panelConsulenza->imgSelectDescrizione->click();
         pick(QStringLiteral("Riunione di avanzamento"));
         EXPECT_FALSE(titlesShown());
-        EXPECT_EQ(w.txtIdattivita->text(), QStringLiteral("1"));
-        EXPECT_EQ(w.txtDescrizioneAttivita->text(), QStringLiteral("Riunione di avanzamento"));
-        EXPECT_EQ(w.cmbOperatori->currentIndex(), -1);
-        EXPECT_EQ(w.cmbTipoAttivita->currentText(), QStringLiteral("Commerciale"));
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("1"));
+        EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(),
+                  QStringLiteral("Riunione di avanzamento"));
+        EXPECT_EQ(w.panelConsulenza->cmbOperatori->currentIndex(), -1);
+        EXPECT_EQ(w.panelConsulenza->cmbTipoAttivita->currentText(), QStringLiteral("Commerciale"));
 
         // A title no activity bears empties the panel, title included.
-        w.imgSelectDescrizione->click();
+        w.panelConsulenza->imgSelectDescrizione->click();
         pick(QStringLiteral("Verifica dell'archivio"));
-        EXPECT_TRUE(w.txtIdattivita->text().isEmpty());
-        EXPECT_TRUE(w.txtDescrizioneAttivita->text().isEmpty());
+        EXPECT_TRUE(w.panelConsulenza->txtIdattivita->text().isEmpty());
+        EXPECT_TRUE(w.panelConsulenza->txtDescrizioneAttivita->text().isEmpty());
     });
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
@@ -73,14 +74,14 @@ TEST_F(InputTest, AHotLineTitleIsOnlyFilledInAndTheCallSaves) {
     withWorkspace([&] {
         tab(4);
         scegliProgetto(2402);
-        EXPECT_FALSE(w.txtDescrizioneAttivitaHotline->isEnabled());
-        w.imgSelectDescrizioneHotLine->click();
+        EXPECT_FALSE(w.panelHotLine->txtDescrizioneAttivita->isEnabled());
+        w.panelHotLine->imgSelectDescrizione->click();
         EXPECT_EQ(titles(), (QStringList{"Supporto telefonico", "Errore in stampa", "Problema di accesso"}));
         pick(QStringLiteral("Problema di accesso"));
-        EXPECT_EQ(w.txtDescrizioneAttivitaHotline->text(), QStringLiteral("Problema di accesso"));
-        EXPECT_TRUE(w.txtIdAttivitaHotLine->text().isEmpty());
-        w.cmbStatoHotLine->setCurrentIndex(0);
-        w.imgAggiornaAttivitaHotLine->click();
+        EXPECT_EQ(w.panelHotLine->txtDescrizioneAttivita->text(), QStringLiteral("Problema di accesso"));
+        EXPECT_TRUE(w.panelHotLine->txtIdattivita->text().isEmpty());
+        w.panelHotLine->cmbStato->setCurrentIndex(0);
+        w.panelHotLine->imgAggiornaAttivita->click();
         EXPECT_EQ(takeMessages(), QStringList{"CREATA ATTIVITÀ HOTLINE 2"});
     });
     EXPECT_EQ(
@@ -91,61 +92,61 @@ TEST_F(InputTest, AHotLineTitleIsOnlyFilledInAndTheCallSaves) {
 TEST_F(InputTest, TypeAheadInTheOperatorLists) {
     withWorkspace([&] {
         scegliProgetto(2401);
-        typeText(w.cmbOperatori, QStringLiteral("Ni"));
-        EXPECT_EQ(w.cmbOperatori->currentText(), QStringLiteral("Niccolò Conti"));
-        typeText(w.cmbOperatori, QStringLiteral("x"));
-        EXPECT_EQ(w.cmbOperatori->currentIndex(), -1);
+        typeText(w.panelConsulenza->cmbOperatori, QStringLiteral("Ni"));
+        EXPECT_EQ(w.panelConsulenza->cmbOperatori->currentText(), QStringLiteral("Niccolò Conti"));
+        typeText(w.panelConsulenza->cmbOperatori, QStringLiteral("x"));
+        EXPECT_EQ(w.panelConsulenza->cmbOperatori->currentIndex(), -1);
         // Any other key empties what was typed.
-        typeText(w.cmbOperatori, QStringLiteral("-"));
-        typeText(w.cmbOperatori, QStringLiteral("g"));
-        EXPECT_EQ(w.cmbOperatori->currentText(), QStringLiteral("Giulia D'Angelo"));
-        pressKey(w.cmbOperatori, Qt::Key_Delete);
-        EXPECT_EQ(w.cmbOperatori->currentIndex(), -1);
+        typeText(w.panelConsulenza->cmbOperatori, QStringLiteral("-"));
+        typeText(w.panelConsulenza->cmbOperatori, QStringLiteral("g"));
+        EXPECT_EQ(w.panelConsulenza->cmbOperatori->currentText(), QStringLiteral("Giulia D'Angelo"));
+        pressKey(w.panelConsulenza->cmbOperatori, Qt::Key_Delete);
+        EXPECT_EQ(w.panelConsulenza->cmbOperatori->currentIndex(), -1);
     });
 }
 
 TEST_F(InputTest, TheResponsiblePresetsTheOperatorWhenLeft) {
     withWorkspace([&] {
         scegliProgetto(2401);
-        w.cmbResponsabili->setFocus();
-        selectByText(w.cmbResponsabili, QStringLiteral("Giulia D'Angelo"));
-        w.txtDataConsegna->setFocus();
-        EXPECT_EQ(w.cmbOperatori->currentText(), QStringLiteral("Giulia D'Angelo"));
+        w.panelConsulenza->cmbResponsabili->setFocus();
+        selectByText(w.panelConsulenza->cmbResponsabili, QStringLiteral("Giulia D'Angelo"));
+        w.panelConsulenza->txtDataConsegna->setFocus();
+        EXPECT_EQ(w.panelConsulenza->cmbOperatori->currentText(), QStringLiteral("Giulia D'Angelo"));
         // A chosen operator stays.
-        selectByText(w.cmbOperatori, QStringLiteral("Niccolò Conti"));
-        w.cmbResponsabili->setFocus();
-        w.txtDataConsegna->setFocus();
-        EXPECT_EQ(w.cmbOperatori->currentText(), QStringLiteral("Niccolò Conti"));
+        selectByText(w.panelConsulenza->cmbOperatori, QStringLiteral("Niccolò Conti"));
+        w.panelConsulenza->cmbResponsabili->setFocus();
+        w.panelConsulenza->txtDataConsegna->setFocus();
+        EXPECT_EQ(w.panelConsulenza->cmbOperatori->currentText(), QStringLiteral("Niccolò Conti"));
         // A responsible who is no operator presets nothing.
-        w.cmbOperatori->setCurrentIndex(-1);
-        w.cmbResponsabili->setFocus();
-        selectByText(w.cmbResponsabili, QStringLiteral("Mario Rossi"));
-        w.txtDataConsegna->setFocus();
-        EXPECT_EQ(w.cmbOperatori->currentIndex(), -1);
+        w.panelConsulenza->cmbOperatori->setCurrentIndex(-1);
+        w.panelConsulenza->cmbResponsabili->setFocus();
+        selectByText(w.panelConsulenza->cmbResponsabili, QStringLiteral("Mario Rossi"));
+        w.panelConsulenza->txtDataConsegna->setFocus();
+        EXPECT_EQ(w.panelConsulenza->cmbOperatori->currentIndex(), -1);
     });
 }
 
 TEST_F(InputTest, KeyFiltersOfTheActivityFields) {
     withWorkspace([&] {
         scegliProgetto(2401);
-        selectByText(w.cmbExtraFatturazione, QStringLiteral("P =A Carico Progetto"));
-        w.txtDataStato->clear();
-        typeText(w.txtDataStato, QStringLiteral("1a4122679"));
-        EXPECT_EQ(w.txtDataStato->text(), QStringLiteral("141226"));
-        pressKey(w.txtDataStato, Qt::Key_Backspace);
-        typeText(w.txtDataStato, QStringLiteral("5"));
-        EXPECT_EQ(w.txtDataStato->text(), QStringLiteral("141225"));
-        typeText(w.txtOrePreviste, QStringLiteral("7.5.:"));
-        EXPECT_EQ(w.txtOrePreviste->text(), QStringLiteral("7.5"));
-        typeText(w.txtForfaitPrevisto, QStringLiteral("1.500"));
-        EXPECT_EQ(w.txtForfaitPrevisto->text(), QStringLiteral("1500"));
-        typeText(w.txtDescrizioneAttivita, QStringLiteral("a|b"));
-        EXPECT_EQ(w.txtDescrizioneAttivita->text(), QStringLiteral("ab"));
-        typeText(w.txtNoteHotLine, QStringLiteral("c|d"));
-        EXPECT_EQ(w.txtNoteHotLine->toPlainText(), QStringLiteral("cd"));
+        selectByText(w.panelConsulenza->cmbExtraFatturazione, QStringLiteral("P =A Carico Progetto"));
+        w.panelConsulenza->txtDataStato->clear();
+        typeText(w.panelConsulenza->txtDataStato, QStringLiteral("1a4122679"));
+        EXPECT_EQ(w.panelConsulenza->txtDataStato->text(), QStringLiteral("141226"));
+        pressKey(w.panelConsulenza->txtDataStato, Qt::Key_Backspace);
+        typeText(w.panelConsulenza->txtDataStato, QStringLiteral("5"));
+        EXPECT_EQ(w.panelConsulenza->txtDataStato->text(), QStringLiteral("141225"));
+        typeText(w.panelConsulenza->txtOrePreviste, QStringLiteral("7.5.:"));
+        EXPECT_EQ(w.panelConsulenza->txtOrePreviste->text(), QStringLiteral("7.5"));
+        typeText(w.panelConsulenza->txtForfaitPrevisto, QStringLiteral("1.500"));
+        EXPECT_EQ(w.panelConsulenza->txtForfaitPrevisto->text(), QStringLiteral("1500"));
+        typeText(w.panelConsulenza->txtDescrizioneAttivita, QStringLiteral("a|b"));
+        EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(), QStringLiteral("ab"));
+        typeText(w.panelHotLine->txtNote, QStringLiteral("c|d"));
+        EXPECT_EQ(w.panelHotLine->txtNote->toPlainText(), QStringLiteral("cd"));
         // Text the program sets is kept as it is.
-        w.txtOrePreviste->setText(QStringLiteral("800.5"));
-        EXPECT_EQ(w.txtOrePreviste->text(), QStringLiteral("800.5"));
+        w.panelConsulenza->txtOrePreviste->setText(QStringLiteral("800.5"));
+        EXPECT_EQ(w.panelConsulenza->txtOrePreviste->text(), QStringLiteral("800.5"));
     });
 }
 
@@ -189,15 +190,15 @@ class FailureTest : public WorkspaceTest {};
 TEST_F(FailureTest, ADatabaseFailureOfTheTimeSheetCheckStopsTheDeletion) {
     withWorkspace([&] {
         scegliProgetto(2402);
-        w.displayAttivita(2402, 1);
+        w.panelConsulenza->displayAttivita(2402, 1);
         conn().execute(QStringLiteral("RENAME TABLE mandato_attivita TO mandato_attivita_via"));
         boxes.answers.enqueue(MsgAnswer::Yes);
-        w.imgCancellaAttivita->click();
+        w.panelConsulenza->imgCancellaAttivita->click();
         ASSERT_EQ(boxes.shown.size(), 2);
         EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("1146 - ")))
             << boxes.last().text.toStdString();
         EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
-        EXPECT_EQ(w.txtIdattivita->text(), QStringLiteral("1"));
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("1"));
     });
     EXPECT_TRUE(runs().filter("TRB372").isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attivita WHERE idProgetto=2402")), 1);
@@ -206,7 +207,7 @@ TEST_F(FailureTest, ADatabaseFailureOfTheTimeSheetCheckStopsTheDeletion) {
 TEST_F(FailureTest, ADatabaseFailureOfTheTitleLookupIsShown) {
     withWorkspace([&] {
         scegliProgetto(2402);
-        w.imgSelectDescrizione->click();
+        w.panelConsulenza->imgSelectDescrizione->click();
         conn().execute(QStringLiteral("RENAME TABLE attivita TO attivita_via"));
         const auto found =
             w.lstTitoloAttivita->findItems(QStringLiteral("Formazione utenti"), Qt::MatchExactly);
@@ -214,7 +215,7 @@ TEST_F(FailureTest, ADatabaseFailureOfTheTitleLookupIsShown) {
         found.first()->setSelected(true);
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("1146 - ")));
-        EXPECT_EQ(w.txtDescrizioneAttivita->text(), QStringLiteral("Formazione utenti"));
+        EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(), QStringLiteral("Formazione utenti"));
         EXPECT_NE(controlTag(w.lstTitoloAttivita), QStringLiteral("V"));
         conn().execute(QStringLiteral("RENAME TABLE attivita_via TO attivita"));
     });

@@ -48,10 +48,10 @@ TEST_F(LoadTest, ListsFollowTheProjectTypeAndTheContractFlags) {
             SCOPED_TRACE(k.progetto);
             scegliProgetto(k.progetto);
             EXPECT_EQ(w.txtIdprogetto->text(), QString::number(k.progetto));
-            EXPECT_EQ(items(w.cmbExtraFatturazione), k.consulenza);
-            EXPECT_EQ(w.cmbExtraFatturazione->currentText(), k.sceltaConsulenza);
-            EXPECT_EQ(items(w.cmbExtraFatturazioneHotLine), k.hotLine);
-            EXPECT_EQ(w.cmbExtraFatturazioneHotLine->currentText(), g);
+            EXPECT_EQ(items(w.panelConsulenza->cmbExtraFatturazione), k.consulenza);
+            EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentText(), k.sceltaConsulenza);
+            EXPECT_EQ(items(w.panelHotLine->cmbExtraFatturazione), k.hotLine);
+            EXPECT_EQ(w.panelHotLine->cmbExtraFatturazione->currentText(), g);
             EXPECT_EQ(items(w.cmbDestinazioniLumo03), k.destinazioni);
             EXPECT_EQ(w.cmbDestinazioniLumo03->currentIndex(), -1);
             EXPECT_EQ(controlTag(w.picDestinazioneLumo03), k.nota);
@@ -70,27 +70,27 @@ TEST_F(LoadTest, TitlePickersOfTypeDProjects) {
                        "VALUES (2406, 'Attività varie Alfa', '123', 'D', 'A')"));
     withWorkspace([&] {
         // Company 600: both titles are picked.
-        w.txtDescrizioneAttivitaHotline->setText(QStringLiteral("Titolo di prima"));
+        w.panelHotLine->txtDescrizioneAttivita->setText(QStringLiteral("Titolo di prima"));
         scegliProgetto(2402);
-        EXPECT_FALSE(w.imgSelectDescrizione->isHidden());
-        EXPECT_FALSE(w.imgSelectDescrizioneHotLine->isHidden());
-        EXPECT_FALSE(w.txtDescrizioneAttivita->isEnabled());
-        EXPECT_FALSE(w.txtDescrizioneAttivitaHotline->isEnabled());
-        EXPECT_TRUE(w.imgCercaAttivitaProgetto->isHidden());
-        EXPECT_TRUE(w.txtDescrizioneAttivitaHotline->text().isEmpty());
+        EXPECT_FALSE(w.panelConsulenza->imgSelectDescrizione->isHidden());
+        EXPECT_FALSE(w.panelHotLine->imgSelectDescrizione->isHidden());
+        EXPECT_FALSE(w.panelConsulenza->txtDescrizioneAttivita->isEnabled());
+        EXPECT_FALSE(w.panelHotLine->txtDescrizioneAttivita->isEnabled());
+        EXPECT_TRUE(w.panelConsulenza->imgCercaAttivitaProgetto->isHidden());
+        EXPECT_TRUE(w.panelHotLine->txtDescrizioneAttivita->text().isEmpty());
         // Another company: only the hot-line title.
         scegliProgetto(2406);
-        EXPECT_TRUE(w.imgSelectDescrizione->isHidden());
-        EXPECT_FALSE(w.imgSelectDescrizioneHotLine->isHidden());
-        EXPECT_TRUE(w.txtDescrizioneAttivita->isEnabled());
-        EXPECT_FALSE(w.txtDescrizioneAttivitaHotline->isEnabled());
-        EXPECT_FALSE(w.imgCercaAttivitaProgetto->isHidden());
+        EXPECT_TRUE(w.panelConsulenza->imgSelectDescrizione->isHidden());
+        EXPECT_FALSE(w.panelHotLine->imgSelectDescrizione->isHidden());
+        EXPECT_TRUE(w.panelConsulenza->txtDescrizioneAttivita->isEnabled());
+        EXPECT_FALSE(w.panelHotLine->txtDescrizioneAttivita->isEnabled());
+        EXPECT_FALSE(w.panelConsulenza->imgCercaAttivitaProgetto->isHidden());
         // Any other type: both typed.
         scegliProgetto(2401);
-        EXPECT_TRUE(w.imgSelectDescrizione->isHidden());
-        EXPECT_TRUE(w.imgSelectDescrizioneHotLine->isHidden());
-        EXPECT_TRUE(w.txtDescrizioneAttivita->isEnabled());
-        EXPECT_TRUE(w.txtDescrizioneAttivitaHotline->isEnabled());
+        EXPECT_TRUE(w.panelConsulenza->imgSelectDescrizione->isHidden());
+        EXPECT_TRUE(w.panelHotLine->imgSelectDescrizione->isHidden());
+        EXPECT_TRUE(w.panelConsulenza->txtDescrizioneAttivita->isEnabled());
+        EXPECT_TRUE(w.panelHotLine->txtDescrizioneAttivita->isEnabled());
     });
 }
 
@@ -115,12 +115,12 @@ TEST_F(LoadTest, AProjectWithoutCompanyTellsOnceAndLoadsTheRest) {
 TEST_F(LoadTest, AProjectWhoseRowIsGoneOffersNothing) {
     withWorkspace([&] {
         scegliProgetto(2401);
-        ASSERT_GT(w.cmbExtraFatturazione->count(), 0);
+        ASSERT_GT(w.panelConsulenza->cmbExtraFatturazione->count(), 0);
         conn().execute(QStringLiteral("DELETE FROM progetti WHERE idProgetto=2404"));
         scegliProgetto(2404);
         EXPECT_TRUE(w.txtIdprogetto->text().isEmpty());
-        EXPECT_EQ(w.cmbExtraFatturazione->count(), 0);
-        EXPECT_EQ(w.cmbExtraFatturazioneHotLine->count(), 0);
+        EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->count(), 0);
+        EXPECT_EQ(w.panelHotLine->cmbExtraFatturazione->count(), 0);
         EXPECT_EQ(w.cmbTipoTariffa->count(), 0);
         EXPECT_EQ(w.cmbDestinazioniLumo03->count(), 0);
         EXPECT_EQ(w.lstModuliProgetto->topLevelItemCount(), 0);

@@ -2,6 +2,8 @@
 
 #include "forms/frmcommon.h"
 
+#include <tuple>
+
 namespace {
 
 class ShellTest : public WorkspaceTest {
@@ -28,21 +30,22 @@ TEST_F(ShellTest, OpeningWithNothingGivenClearsAndDisablesTheRecordPanels) {
         EXPECT_EQ(tabColour(0), kLabelColour);
         EXPECT_NE(tabColour(4), kLabelColour);
         // Consulting, request, order and hot-line panels cleared and disabled ...
-        EXPECT_EQ(w.txtDataStato->text(), QStringLiteral("141226"));
-        EXPECT_EQ(w.cmbTipoAttivita->currentText(), QStringLiteral("Consulenza"));
-        EXPECT_EQ(w.cmbStatoHotLine->currentText(), QStringLiteral("C Chiuso"));
-        EXPECT_TRUE(w.picOrePreviste->isHidden());
-        for (QWidget* field :
-             {static_cast<QWidget*>(w.cmbOperatori), static_cast<QWidget*>(w.txtNote),
-              static_cast<QWidget*>(w.txtDescrizioneAttivita),
-              static_cast<QWidget*>(w.txtDescrizioneAttivitaHotline), static_cast<QWidget*>(w.cmbTecnici),
-              static_cast<QWidget*>(w.cmbModuloLumo03), static_cast<QWidget*>(w.cmbOperatoriHotLine)})
+        EXPECT_EQ(w.panelConsulenza->txtDataStato->text(), QStringLiteral("141226"));
+        EXPECT_EQ(w.panelConsulenza->cmbTipoAttivita->currentText(), QStringLiteral("Consulenza"));
+        EXPECT_EQ(w.panelHotLine->cmbStato->currentText(), QStringLiteral("C Chiuso"));
+        EXPECT_TRUE(w.panelConsulenza->picOrePreviste->isHidden());
+        for (QWidget* field : {static_cast<QWidget*>(w.panelConsulenza->cmbOperatori),
+                               static_cast<QWidget*>(w.panelConsulenza->txtNote),
+                               static_cast<QWidget*>(w.panelConsulenza->txtDescrizioneAttivita),
+                               static_cast<QWidget*>(w.panelHotLine->txtDescrizioneAttivita),
+                               static_cast<QWidget*>(w.cmbTecnici), static_cast<QWidget*>(w.cmbModuloLumo03),
+                               static_cast<QWidget*>(w.panelHotLine->cmbOperatori)})
             EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
         // ... the modules panel is not.
         EXPECT_TRUE(w.imgAggiornaModuli->isEnabled());
         // The twelve lists are filled from the master lists.
-        EXPECT_EQ(items(w.cmbOperatori), (QStringList{"Giulia D'Angelo", "Niccolò Conti"}));
-        EXPECT_EQ(items(w.cmbResponsabiliHotLine), (QStringList{"Giulia D'Angelo", "Mario Rossi"}));
+        EXPECT_EQ(items(w.panelConsulenza->cmbOperatori), (QStringList{"Giulia D'Angelo", "Niccolò Conti"}));
+        EXPECT_EQ(items(w.panelHotLine->cmbResponsabili), (QStringList{"Giulia D'Angelo", "Mario Rossi"}));
         EXPECT_EQ(w.cmbTesterLumo03->itemText(0), QStringLiteral("SI"));
         EXPECT_EQ(w.cmbModuloLumo03->count() > 0, true);
         EXPECT_FALSE(w.imgScannerLumo03->isVisible());
@@ -56,6 +59,84 @@ TEST_F(ShellTest, OpeningWithNothingGivenClearsAndDisablesTheRecordPanels) {
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+// A control of the activity panel, by member.
+template <auto Member> QWidget* controllo(const AttivitaPanel* panel) {
+    return panel->*Member;
+}
+
+TEST_F(ShellTest, BothActivityPanelsAreOneClassWithTheControlsOfTheirKind) {
+    struct Controllo {
+        QWidget* (*membro)(const AttivitaPanel*);
+        const char* consulenza; // nullptr: the hot line's only
+        const char* hotLine;    // nullptr: the consulting panel's only
+    };
+    const Controllo controlli[] = {
+        {controllo<&AttivitaPanel::txtIdattivita>, "txtIdattivita", "txtIdAttivitaHotLine"},
+        {controllo<&AttivitaPanel::imgCercaAttivitaProgetto>, "imgCercaAttivitaProgetto",
+         "imgCercaAttivitaProgettoHotline"},
+        {controllo<&AttivitaPanel::txtDataStato>, "txtDataStato", "txtDataStatoHotLine"},
+        {controllo<&AttivitaPanel::picDescrizioneAttivita>, "picDescrizioneAttivita",
+         "picDescrizioneAttivitaHotLine"},
+        {controllo<&AttivitaPanel::txtDescrizioneAttivita>, "txtDescrizioneAttivita",
+         "txtDescrizioneAttivitaHotline"},
+        {controllo<&AttivitaPanel::imgSelectDescrizione>, "imgSelectDescrizione",
+         "imgSelectDescrizioneHotLine"},
+        {controllo<&AttivitaPanel::txtNote>, "txtNote", "txtNoteHotLine"},
+        {controllo<&AttivitaPanel::imgEspandiNotaAttivita>, "imgEspandiNotaAttivita",
+         "imgEspandiNoteAttivitaHotLine"},
+        {controllo<&AttivitaPanel::cmbTipoAttivita>, "cmbTipoAttivita", "cmbTipoAttivitaHotLine"},
+        {controllo<&AttivitaPanel::cmbExtraFatturazione>, "cmbExtraFatturazione",
+         "cmbExtraFatturazioneHotLine"},
+        {controllo<&AttivitaPanel::cmbResponsabili>, "cmbResponsabili", "cmbResponsabiliHotLine"},
+        {controllo<&AttivitaPanel::picOrePreviste>, "picOrePreviste", "picOrePrevisteHotLine"},
+        {controllo<&AttivitaPanel::txtOrePreviste>, "txtOrePreviste", "txtOrePrevisteHotLine"},
+        {controllo<&AttivitaPanel::picForfaitPrevisto>, "picForfaitPrevisto", "picForfaitPrevistoHotLine"},
+        {controllo<&AttivitaPanel::txtForfaitPrevisto>, "txtForfaitPrevisto", "txtForfaitPrevistoHotLine"},
+        {controllo<&AttivitaPanel::cmbOperatori>, "cmbOperatori", "cmbOperatoriHotLine"},
+        {controllo<&AttivitaPanel::txtDataAssegnataAttivita>, "txtDataAssegnataAttivita",
+         "txtDataAssegnataHotLine"},
+        {controllo<&AttivitaPanel::cmbFasciaAssegnataAttivita>, "cmbFasciaAssegnataAttivita",
+         "cmbFasciaAssegnataHotLine"},
+        {controllo<&AttivitaPanel::txtDataConsegna>, "txtDataConsegna", "txtDataConsegnaHotLine"},
+        {controllo<&AttivitaPanel::cmbStato>, "cmbStato", "cmbStatoHotLine"},
+        {controllo<&AttivitaPanel::lstViewHeadConsuntivoAttivita>, "lstViewHeadConsuntivoAttivita",
+         "lstViewHeadConsuntivoHotLine"},
+        {controllo<&AttivitaPanel::lstConsuntivoAttivita>, "lstConsuntivoAttivita", "lstConsuntivoHotLine"},
+        {controllo<&AttivitaPanel::imgNuovaAttivita>, "imgNuovaAttivita", "imgNuovaAttivitaHotLine"},
+        {controllo<&AttivitaPanel::imgAggiornaAttivita>, "imgAggiornaAttivita", "imgAggiornaAttivitaHotLine"},
+        {controllo<&AttivitaPanel::imgStampaAttivita>, "imgStampaAttivita", "imgStampaAttivitaHotLine"},
+        {controllo<&AttivitaPanel::imgCancellaAttivita>, "imgCancellaAttivita", "imgCancellaAttivitaHotLine"},
+        {controllo<&AttivitaPanel::imgNuovoMandatoAttivita>, "imgNuovoMandatoAttivita", nullptr},
+        {controllo<&AttivitaPanel::lblCronoHL>, nullptr, "lblCronoHL"},
+        {controllo<&AttivitaPanel::txtCronoManuale>, nullptr, "txtCronoManuale"},
+        {controllo<&AttivitaPanel::txtDataMandatinoHotline>, nullptr, "txtDataMandatinoHotline"},
+    };
+    EXPECT_EQ(w.panelConsulenza->genere(), workspace::GenereAttivita::Consulenza);
+    EXPECT_EQ(w.panelHotLine->genere(), workspace::GenereAttivita::HotLine);
+    for (const Controllo& c : controlli) {
+        for (const auto& [panel, name, frame] : {std::tuple(w.panelConsulenza, c.consulenza, w.picCampi[0]),
+                                                 std::tuple(w.panelHotLine, c.hotLine, w.picCampi[4])}) {
+            QWidget* control = c.membro(panel);
+            if (!name) {
+                EXPECT_EQ(control, nullptr);
+                continue;
+            }
+            // The member is the control of that name, inside its kind's frame.
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(control, w.findChild<QWidget*>(QString::fromLatin1(name))) << name;
+            EXPECT_TRUE(frame->isAncestorOf(control)) << name;
+        }
+    }
+    // The window's caption arrays hold both panels' captions.
+    EXPECT_EQ(w.lblFieldAttivita[1], w.panelConsulenza->lblFieldAttivita[1]);
+    EXPECT_EQ(w.lblFieldAttivita[15], w.panelHotLine->lblFieldAttivita[15]);
+    EXPECT_EQ(w.lblBottoniAttivita[4], w.panelConsulenza->lblBottoniAttivita[4]);
+    EXPECT_EQ(w.lblBottoniAttivita[14], w.panelHotLine->lblBottoniAttivita[14]);
+    EXPECT_EQ(w.lblBottoniAttivita[4]->objectName(), QStringLiteral("lblBottoniAttivita(4)"));
+    EXPECT_EQ(w.lblFieldAttivita[15]->objectName(), QStringLiteral("lblFieldAttivita(15)"));
+    EXPECT_EQ(w.findChild<QTimer*>(QStringLiteral("contaMinuti")), w.panelHotLine->contaMinuti);
+}
+
 TEST_F(ShellTest, ARequestNumberWinsOverAnOrderNumber) {
     // Request 501 belongs to project 2403: the finder moves the workspace there.
     withWorkspace(QStringLiteral("2401"), QStringLiteral("501"), QStringLiteral("10001"), [&] {
@@ -64,7 +145,7 @@ TEST_F(ShellTest, ARequestNumberWinsOverAnOrderNumber) {
         EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2403"));
         EXPECT_EQ(w.txtIdManualeLumoXL->text(), QStringLiteral("501"));
         EXPECT_TRUE(w.txtIDManualeLumo03->text().isEmpty());
-        EXPECT_TRUE(w.cmbOperatori->isEnabled());
+        EXPECT_TRUE(w.panelConsulenza->cmbOperatori->isEnabled());
     });
 }
 
@@ -86,7 +167,7 @@ TEST_F(ShellTest, EveryChangeOfTheChosenProjectRunsTheLoadOnce) {
         scegliProgetto(2401);
         EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2401"));
         EXPECT_EQ(cofRuns(), 1);
-        EXPECT_TRUE(w.cmbOperatori->isEnabled());
+        EXPECT_TRUE(w.panelConsulenza->cmbOperatori->isEnabled());
         // The same project again is no change.
         w.cmbProgetti->setCurrentIndex(w.cmbProgetti->currentIndex());
         EXPECT_EQ(cofRuns(), 1);
@@ -99,7 +180,7 @@ TEST_F(ShellTest, EveryChangeOfTheChosenProjectRunsTheLoadOnce) {
         // No project: the record panels empty and disabled.
         w.cmbProgetti->setCurrentIndex(-1);
         EXPECT_TRUE(w.txtIdprogetto->text().isEmpty());
-        EXPECT_FALSE(w.cmbOperatori->isEnabled());
+        EXPECT_FALSE(w.panelConsulenza->cmbOperatori->isEnabled());
         EXPECT_FALSE(w.imgAggiornaModuli->isEnabled());
         EXPECT_EQ(cofRuns(), 2);
     });
@@ -112,7 +193,7 @@ TEST_F(ShellTest, TypingInTheProjectListClearsAndLoadsByTheLettersTyped) {
         typeText(w.cmbProgetti, QStringLiteral("x"));
         EXPECT_EQ(w.cmbProgetti->currentIndex(), -1);
         EXPECT_TRUE(w.txtIdprogetto->text().isEmpty());
-        EXPECT_FALSE(w.cmbOperatori->isEnabled());
+        EXPECT_FALSE(w.panelConsulenza->cmbOperatori->isEnabled());
     });
 }
 
@@ -120,31 +201,31 @@ TEST_F(ShellTest, TabsMoveBetweenPanelsAndDriveTheStopwatch) {
     withWorkspace([&] {
         tab(4);
         EXPECT_EQ(panels(), (QList<bool>{false, false, false, false, true}));
-        EXPECT_FALSE(w.contaMinuti->isActive()); // no project
+        EXPECT_FALSE(w.panelHotLine->contaMinuti->isActive()); // no project
         scegliProgetto(2401);
-        EXPECT_TRUE(w.contaMinuti->isActive()); // loaded while the hot line shows
+        EXPECT_TRUE(w.panelHotLine->contaMinuti->isActive()); // loaded while the hot line shows
         for (int i = 0; i < 3; ++i)
-            w.contaMinuti_Timer();
-        EXPECT_EQ(w.lblCronoHL->text(), QStringLiteral("00:00:03"));
+            w.panelHotLine->contaMinuti_Timer();
+        EXPECT_EQ(w.panelHotLine->lblCronoHL->text(), QStringLiteral("00:00:03"));
 
         tab(1); // a call keeps counting over the requests
-        EXPECT_TRUE(w.contaMinuti->isActive());
-        EXPECT_EQ(w.lblCronoHL->text(), QStringLiteral("00:00:03"));
+        EXPECT_TRUE(w.panelHotLine->contaMinuti->isActive());
+        EXPECT_EQ(w.panelHotLine->lblCronoHL->text(), QStringLiteral("00:00:03"));
         EXPECT_EQ(tabColour(1), kLabelColour);
         EXPECT_NE(tabColour(4), kLabelColour);
 
         for (int t : {0, 2, 3}) {
             tab(4);
-            w.contaMinuti_Timer();
+            w.panelHotLine->contaMinuti_Timer();
             tab(t);
-            EXPECT_FALSE(w.contaMinuti->isActive()) << t;
-            EXPECT_EQ(w.lblCronoHL->text(), QStringLiteral("00:00:00")) << t;
+            EXPECT_FALSE(w.panelHotLine->contaMinuti->isActive()) << t;
+            EXPECT_EQ(w.panelHotLine->lblCronoHL->text(), QStringLiteral("00:00:00")) << t;
         }
         // A cancelled search resets the stopwatch and keeps the project.
         tab(4);
-        w.contaMinuti_Timer();
+        w.panelHotLine->contaMinuti_Timer();
         w.imgCercaProgetto->click();
-        EXPECT_FALSE(w.contaMinuti->isActive());
+        EXPECT_FALSE(w.panelHotLine->contaMinuti->isActive());
         EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2401"));
     });
     EXPECT_TRUE(logLines().contains(QStringLiteral("PC07 - Attività - HOT LINE")));
@@ -157,10 +238,10 @@ TEST_F(ShellTest, TheStopwatchCountsSecondsMinutesAndHours) {
                                                             {"00:59:59", "01:00:00"},
                                                             {"99:59:59", "100:00:00"}};
     for (const auto& [from, to] : ticks) {
-        setControlTag(w.contaMinuti, from);
-        w.contaMinuti_Timer();
-        EXPECT_EQ(w.lblCronoHL->text(), to) << from.toStdString();
-        EXPECT_EQ(controlTag(w.contaMinuti), to);
+        setControlTag(w.panelHotLine->contaMinuti, from);
+        w.panelHotLine->contaMinuti_Timer();
+        EXPECT_EQ(w.panelHotLine->lblCronoHL->text(), to) << from.toStdString();
+        EXPECT_EQ(controlTag(w.panelHotLine->contaMinuti), to);
     }
 }
 
@@ -253,7 +334,7 @@ TEST_F(ShellTest, ProjectCommands) {
         EXPECT_EQ(launcher.entries(), QStringList{"frmProgetti.execute"});
         EXPECT_EQ(w.cmbProgetti->currentIndex(), -1);
         EXPECT_TRUE(w.txtIdprogetto->text().isEmpty());
-        EXPECT_TRUE(w.cmbOperatori->isEnabled());
+        EXPECT_TRUE(w.panelConsulenza->cmbOperatori->isEnabled());
     });
     EXPECT_EQ(launcher.entries().last(), QStringLiteral("frmReport.unload"));
 }
@@ -262,10 +343,10 @@ TEST_F(ShellTest, PrintingAnActivityNeedsProjectAndActivity) {
     withWorkspace(QStringLiteral("2401"), QStringLiteral("1"), QString(), [&] {
         tab(0);
         launcher.opened.clear();
-        w.imgStampaAttivita->click();
+        w.panelConsulenza->imgStampaAttivita->click();
         EXPECT_TRUE(launcher.opened.isEmpty());
-        w.displayAttivita(2401, 2);
-        w.imgStampaAttivita->click();
+        w.panelConsulenza->displayAttivita(2401, 2);
+        w.panelConsulenza->imgStampaAttivita->click();
         ASSERT_EQ(launcher.opened.size(), 1);
         EXPECT_EQ(launcher.opened[0].entry, QStringLiteral("frmAttivita.executeStampaAttivita"));
         EXPECT_EQ(launcher.opened[0].arguments, (QVariantList{QStringLiteral("2401"), QStringLiteral("2")}));

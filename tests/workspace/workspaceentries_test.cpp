@@ -48,8 +48,8 @@ TEST_F(WorkspaceEntriesTest, TheTimeSheetsShowReadAndDeleteTheConsultingActivity
     withWorkspace([&] {
         scegliProgetto(2402);
         ASSERT_TRUE(openWindow(kEntryDisplayAttivita, {qint64(2401), qint64(1)}).chosen);
-        EXPECT_EQ(w.txtIdattivita->text(), "1");
-        EXPECT_EQ(w.txtDescrizioneAttivita->text(), "Analisi dei requisiti");
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), "1");
+        EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(), "Analisi dei requisiti");
         EXPECT_EQ(openWindow(kEntryOperatoreAttivita).value.toString(), "GD");
 
         // The deletion acts on the loaded project and the shown number, and
@@ -62,8 +62,8 @@ TEST_F(WorkspaceEntriesTest, TheTimeSheetsShowReadAndDeleteTheConsultingActivity
         boxes.answers.enqueue(MsgAnswer::Yes);
         openWindow(kEntryCancellaAttivita, {"DEL", true});
         EXPECT_EQ(takeMessages(), QStringList{"Confermi cancellazione attivita selezionata?"});
-        EXPECT_EQ(w.txtIdattivita->text(), "1");
-        EXPECT_EQ(w.txtDescrizioneAttivita->text(), "Riunione di avanzamento");
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), "1");
+        EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(), "Riunione di avanzamento");
     });
     EXPECT_EQ(count("SELECT COUNT(*) FROM attivita WHERE idProgetto=2402 AND idAttivita=1"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM attivita WHERE idProgetto=2401 AND idAttivita=1"), 1);

@@ -9,6 +9,7 @@
 #include "support/modal.h"
 #include "support/recordinglauncher.h"
 #include "support/testdatabase.h"
+#include "workspace/attivitapanel.h"
 #include "workspace/frmattivita.h"
 
 #include <QApplication>

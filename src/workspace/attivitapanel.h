@@ -1,0 +1,151 @@
+#pragma once
+
+#include "backoffice/funzione.h"
+#include "backoffice/numerorecord.h"
+#include "workspace/salvaattivita.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+
+class CommandImage;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QTimer;
+class QTreeWidget;
+
+// An activity panel of the workspace: the consulting panel ("Consulenza",
+// built into picCampi(0)) or the hot-line panel ("Hot Line", picCampi(4)),
+// one class built once for each kind. Both show, check, save and delete an
+// activity of the loaded project the same way; the kind decides where they
+// differ: the hot line times its calls with a stopwatch, books each call's
+// time entry right after the call and keeps who and how it bills from one
+// call to the next, while the consulting state comes from the time sheets
+// and its time sheets are opened from the panel.
+//
+// Members carry the consulting names; each control's object name is the one
+// of its kind ("txtNote" and "txtNoteHotLine"), its captions are the
+// workspace's arrays lblFieldAttivita (from 0 or 14) and lblBottoniAttivita
+// (0 to 4 or 11 to 14).
+class AttivitaPanel : public QObject {
+    Q_OBJECT
+  public:
+    // What the panel reads and drives of the workspace it sits in.
+    struct Workspace {
+        QLineEdit* txtIdprogetto = nullptr;       // the loaded project's id, "" when none
+        QListWidget* lstTitoloAttivita = nullptr; // the preset titles both panels pick from
+    };
+
+    // Builds the controls of the kind inside the frame (12705 or 12735 x
+    // 6840 twips); the panel belongs to the frame.
+    AttivitaPanel(workspace::GenereAttivita genere, QFrame* picCampi, const Workspace& workspace);
+
+    workspace::GenereAttivita genere() const { return m_genere; }
+
+    // --- Operations ---
+    // Empties the panel for a new record: the consulting panel to its
+    // defaults, the hot-line one keeping the responsible, operator, billing
+    // mode and title of the call before and with its stopwatch reset.
+    void clearDisplayAttivita();
+    void enableAttivita();
+    void disableAttivita();
+    // Shows the project's stored activity of the kind; negative numbers do
+    // nothing.
+    void displayAttivita(qint32 idProgetto, qint32 idAttivita);
+    void executeNuovaAttivita();
+    // Deletes the shown activity (always Del to the back office); with
+    // flagSilente the panel keeps what it shows.
+    void executeCancellaAttivita(FunzioneGestionale cobFunction, bool flagSilente);
+    // The hot-line stopwatch: restart from 00:00:00, stop at 00:00:00, stop
+    // where it is. Nothing on the consulting panel, which has none.
+    void startContaMinuti();
+    void resetContaMinuti();
+    void stopContaMinuti();
+
+    // --- Events ---
+    void cmbExtraFatturazione_Click();
+    void cmbStato_Click();
+    void imgCercaAttivitaProgetto_Click();
+    void imgEspandiNotaAttivita_Click();
+    void lstConsuntivoAttivita_DblClick();
+
+    // --- Controls ---
+    QFrame* picCampi = nullptr;
+    // By the workspace's caption index; the other kind's places are nullptr.
+    QVector<QLabel*> lblFieldAttivita;
+    QVector<QLabel*> lblBottoniAttivita;
+    QLineEdit* txtIdattivita = nullptr;
+    CommandImage* imgCercaAttivitaProgetto = nullptr;
+    QLineEdit* txtDataStato = nullptr;
+    QFrame* picDescrizioneAttivita = nullptr;
+    QLineEdit* txtDescrizioneAttivita = nullptr;
+    CommandImage* imgSelectDescrizione = nullptr;
+    QPlainTextEdit* txtNote = nullptr;
+    CommandImage* imgEspandiNotaAttivita = nullptr;
+    QComboBox* cmbTipoAttivita = nullptr;
+    QComboBox* cmbExtraFatturazione = nullptr;
+    QComboBox* cmbResponsabili = nullptr;
+    QFrame* picOrePreviste = nullptr;
+    QLineEdit* txtOrePreviste = nullptr;
+    QFrame* picForfaitPrevisto = nullptr;
+    QLineEdit* txtForfaitPrevisto = nullptr;
+    QComboBox* cmbOperatori = nullptr;
+    QLineEdit* txtDataAssegnataAttivita = nullptr;
+    QComboBox* cmbFasciaAssegnataAttivita = nullptr;
+    QLineEdit* txtDataConsegna = nullptr;
+    QComboBox* cmbStato = nullptr;
+    QTreeWidget* lstViewHeadConsuntivoAttivita = nullptr;
+    QTreeWidget* lstConsuntivoAttivita = nullptr;
+    CommandImage* imgNuovaAttivita = nullptr;
+    CommandImage* imgAggiornaAttivita = nullptr;
+    CommandImage* imgStampaAttivita = nullptr;
+    CommandImage* imgCancellaAttivita = nullptr;
+    // Consulting only.
+    CommandImage* imgNuovoMandatoAttivita = nullptr;
+    // Hot line only: the call's duration (the stopwatch, or the time typed)
+    // and the date its time entry is booked on.
+    QLabel* lblCronoHL = nullptr;
+    QTimer* contaMinuti = nullptr;
+    QLineEdit* txtCronoManuale = nullptr;
+    QLineEdit* txtDataMandatinoHotline = nullptr;
+
+  public slots:
+    // One second of the hot-line stopwatch.
+    void contaMinuti_Timer();
+
+  private:
+    void build();
+    void installFieldInput();
+    void connectHandlers();
+
+    bool isHotLine() const { return m_genere == workspace::GenereAttivita::HotLine; }
+    // The fields and commands enableAttivita and disableAttivita switch.
+    QList<QWidget*> campiAbilitabili() const;
+    // Responsible chosen: preset the operator of the same user.
+    void presetOperatore();
+
+    // The save of each kind (the deletion sends Del through it).
+    bool executeAggiornaAttivita(FunzioneGestionale cobFunction, workspace::StatusElab& statusElab);
+    bool executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunction, workspace::StatusElab& statusElab);
+    bool cancellaAttivitaPanel();
+    void imgNuovaAttivita_Click();
+    void imgAggiornaAttivita_Click();
+    void imgNuovoMandatoAttivita_Click();
+    void setDataMandatinoHotLine();
+
+    workspace::GenereAttivita m_genere;
+    QLineEdit* txtIdprogetto;
+    QListWidget* lstTitoloAttivita;
+    // The number the back office gave to the new record the panel shows,
+    // kept for a retry until the record is saved or the panel cleared.
+    NumeroRecord m_numero;
+    // Calls ("project/call") whose last time entry may be booked although its
+    // number never came: the next booking for them asks first.
+    QSet<QString> m_mandatiHotLineIncerti;
+};
