@@ -38,7 +38,7 @@ QList<QTreeWidgetItem*> righe(const QTreeWidget* lista) {
 void frmAttivita::executeSelezionaModuli() {
     if (readNumber(txtIdprogetto->text()) <= 0)
         return;
-    try {
+    eseguiProtetto([&] {
         QVector<CDitta> correnti;
         for (const QTreeWidgetItem* riga : righe(lstModuliProgetto))
             correnti.append({riga->text(0).trimmed(), riga->text(1).trimmed()});
@@ -49,16 +49,12 @@ void frmAttivita::executeSelezionaModuli() {
         const KeyedList<CDitta> moduli = moduliPerCodice(scelta.value);
         fillListaModuliDaCollection(lstModuliProgetto, lstHeadModuli, &moduli);
         addRowCheckBoxes(lstModuliProgetto);
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
 }
 
 void frmAttivita::executeAggiornaModuli(const QString& idProgetto) {
     BusyCursor busy;
-    try {
+    eseguiProtetto([&] {
         if (readNumber(idProgetto) <= 0)
             return;
         QStringList codici;
@@ -75,17 +71,13 @@ void frmAttivita::executeAggiornaModuli(const QString& idProgetto) {
         } catch (const VelmaroError& e) {
             mostraErrore(e, kGiaInviati);
         }
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
 }
 
 void frmAttivita::executeCancellaModuli(const QString& idProgetto) {
     if (readNumber(idProgetto) == 0 || lstModuliProgetto->topLevelItemCount() == 0)
         return;
-    try {
+    eseguiProtetto([&] {
         QStringList spuntati;
         QStringList restanti;
         for (const QTreeWidgetItem* riga : righe(lstModuliProgetto)) {
@@ -107,11 +99,7 @@ void frmAttivita::executeCancellaModuli(const QString& idProgetto) {
             return;
         }
         riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, wholeNumber(idProgetto, Whole::Cut));
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
 }
 
 void frmAttivita::lstModuliProgetto_ItemClick(QTreeWidgetItem* item) {

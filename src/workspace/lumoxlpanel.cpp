@@ -585,7 +585,7 @@ void LumoXLPanel::executeCercaLumoXL() {
 void LumoXLPanel::executeCancellaLumoXL() {
     if (readNumber(txtIdManualeLumoXL->text()) < 1 || readNumber(controlTag(txtIdManualeLumoXL).mid(1)) < 1)
         return;
-    try {
+    eseguiProtetto([&] {
         const QString p = QString::number(wholeNumber(m_workspace.idProgetto(), Whole::CutUnlimited));
         const QString r = QString::number(wholeNumber(txtIdManualeLumoXL->text(), Whole::CutUnlimited));
         if (p == QLatin1String("0") || r == QLatin1String("0"))
@@ -627,11 +627,7 @@ void LumoXLPanel::executeCancellaLumoXL() {
         clearDisplayLumoXL();
         txtIdManualeLumoXL->clear();
         setControlTag(txtIdManualeLumoXL, QString());
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    }
+    });
 }
 
 void LumoXLPanel::imgCercaLumoXL_Click() {
