@@ -27,19 +27,46 @@ QString fixedMask(double value, int intDigits) {
     return negative ? QStringLiteral("-") + text : text;
 }
 
-// Days from the invoicing date (dd/mm/yyyy) to the closing date (ddmmyy);
-// nothing when the invoicing date cannot be read.
-std::optional<qint64> giorniDaFatturazione(const QString& fatturazione, const QString& chiusura) {
+// A ddmmyy box as dd/mm/yyyy; "" for an empty box.
+QString data(const QString& box) {
+    return convertiDataGGMMAA(box.trimmed());
+}
+
+// Days from the invoicing date (dd/mm/yyyy) to the closing day; nothing when
+// either cannot be read.
+std::optional<qint64> giorniDaFatturazione(const QString& fatturazione, const QDate& chiusura) {
     const QDate dataFattura = QDate::fromString(fatturazione.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    const QDate dataChiusura = QDate::fromString(convertiDataGGMMAA(chiusura), QStringLiteral("dd/MM/yyyy"));
-    if (!dataFattura.isValid() || !dataChiusura.isValid())
+    if (!dataFattura.isValid() || !chiusura.isValid())
         return std::nullopt;
-    return dataFattura.daysTo(dataChiusura);
+    return dataFattura.daysTo(chiusura);
 }
 
 } // namespace
 
+Lumo03Letti leggiLumo03(const Lumo03Values& v) {
+    Lumo03Letti l;
+    l.oreProgrammazionePreviste = readNumber(v.oreProgrammazionePreviste.trimmed());
+    l.oreDaFatturare = readNumber(v.oreDaFatturare.trimmed());
+    l.importo = readNumber(v.importo.trimmed());
+    l.dataApertura = data(v.dataApertura);
+    l.dataFineProgrammazione = data(v.dataFineProgrammazione);
+    l.dataConsegna = data(v.dataConsegna);
+    l.dataAssegnata = data(v.dataAssegnata);
+    l.dataChiusura = data(v.dataChiusura);
+    l.dataAccettazione = data(v.dataAccettazione);
+    l.dataOfferta = data(v.dataOfferta);
+    l.giornoChiusura = QDate::fromString(l.dataChiusura, QStringLiteral("dd/MM/yyyy"));
+    return l;
+}
+
 std::optional<Lumo03Failure> verifyFieldsLumo03(const Lumo03Values& v,
+                                                const std::function<QString()>& dataFatturazione) {
+    return verifyFieldsLumo03(v, leggiLumo03(v), dataFatturazione);
+}
+
+// The dates' and hours' rules look at the texts' form; the closing-date rule
+// and the hours' limit at the values the save stores.
+std::optional<Lumo03Failure> verifyFieldsLumo03(const Lumo03Values& v, const Lumo03Letti& letti,
                                                 const std::function<QString()>& dataFatturazione) {
     auto fail = [](int rule, const QString& message, const QString& title = kTitoloAttenzione,
                    MsgIcon icon = MsgIcon::Information) {
@@ -90,7 +117,7 @@ std::optional<Lumo03Failure> verifyFieldsLumo03(const Lumo03Values& v,
             return fail(17, QStringLiteral("Data chiusura non valida."));
         // The back office is asked only here, once the closing date is good.
         const std::optional<qint64> giorni =
-            giorniDaFatturazione(dataFatturazione ? dataFatturazione() : QString(), v.dataChiusura);
+            giorniDaFatturazione(dataFatturazione ? dataFatturazione() : QString(), letti.giornoChiusura);
         if (!giorni || *giorni < 1)
             return fail(18, QStringLiteral("Data Chiusura ODL precedente data di fatturazione."));
         if ((v.codiceDocumentazione == QLatin1String("P") || v.codiceDocumentazione == QLatin1String("T")) &&
@@ -114,7 +141,7 @@ std::optional<Lumo03Failure> verifyFieldsLumo03(const Lumo03Values& v,
         blank(v.importo))
         return fail(25, QStringLiteral("Ore da fatturare o Importo da fatturare obbligatori "), kErrore,
                     MsgIcon::Critical);
-    if (readNumber(v.oreDaFatturare.trimmed()) > 99)
+    if (letti.oreDaFatturare > 99)
         return fail(26, QStringLiteral("Non è possibile insere più di 99 ore da fatturare"));
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "platform/messagebox.h"
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -37,10 +38,23 @@ struct Lumo03Failure {
     MsgIcon icon = MsgIcon::Information;
 };
 
+// The numbers and dates of the panel's values, each read once: the rules and
+// the save work on these.
+struct Lumo03Letti {
+    double oreProgrammazionePreviste = 0, oreDaFatturare = 0, importo = 0; // trimmed, read as numbers
+    QString dataApertura, dataFineProgrammazione, dataConsegna, dataAssegnata, dataChiusura, dataAccettazione,
+        dataOfferta; // dd/mm/yyyy, "" for an empty box
+    QDate giornoChiusura;
+};
+Lumo03Letti leggiLumo03(const Lumo03Values& v);
+
 // Runs the rules in order and gives the first that fails; nothing when the
 // order may be saved. dataFatturazione gives the date of the last invoicing
 // run (dd/mm/yyyy, "" when the back office could not say); it is asked only
 // for an order being closed that passed the rules before.
+std::optional<Lumo03Failure> verifyFieldsLumo03(const Lumo03Values& v, const Lumo03Letti& letti,
+                                                const std::function<QString()>& dataFatturazione);
+// The same on the values read here.
 std::optional<Lumo03Failure> verifyFieldsLumo03(const Lumo03Values& v,
                                                 const std::function<QString()>& dataFatturazione);
 

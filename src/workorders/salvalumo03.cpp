@@ -112,17 +112,13 @@ std::optional<qint64> numeroLibero(NumeroRecord& kept) {
 // Everything the save sends and writes, read once from the panel's values.
 struct Ordine {
     qint64 numeroProgetto = 0;
-    double oreProgrammazionePreviste = 0;
-    double oreDaFatturare = 0;
-    double importo = 0;
+    Lumo03Letti letti; // the numbers and dates, as the checks read them
     QString progetto;
     QString ordine;
     QString ditta;
     bool inserire = false;
     QString note;
     QString descrizione;
-    QString dataApertura;
-    QString dataChiusura;
     QString stato;
     QString codiceRichiedente;
     QString codiceProgrammatore;
@@ -136,9 +132,9 @@ TracciatoLumo03 tracciato(const CampiLumo03& c, const Ordine& o) {
     t.idProgetto = o.progetto;
     t.idLumo03 = o.ordine;
     t.ditta = o.ditta;
-    t.oreProgrammazionePreviste = oreBackOffice(o.oreProgrammazionePreviste);
-    t.oreDaFatturare = oreBackOffice(o.oreDaFatturare);
-    t.importo = formattaDecimaleVirgola(importoRegionale(o.importo), u"000000000.00"_s);
+    t.oreProgrammazionePreviste = oreBackOffice(o.letti.oreProgrammazionePreviste);
+    t.oreDaFatturare = oreBackOffice(o.letti.oreDaFatturare);
+    t.importo = formattaDecimaleVirgola(importoRegionale(o.letti.importo), u"000000000.00"_s);
     t.codiceDestinazione = v.codiceDestinazione;
     t.modulo = c.codiceModulo;
     t.descrizione = o.descrizione;
@@ -148,8 +144,8 @@ TracciatoLumo03 tracciato(const CampiLumo03& c, const Ordine& o) {
     t.codiceStatoLumo03 = o.stato;
     t.clienteRichiedente = c.referente;
     t.codiceDocumentazione = v.codiceDocumentazione;
-    t.dataApertura = o.dataApertura;
-    t.dataChiusura = o.dataChiusura;
+    t.dataApertura = o.letti.dataApertura;
+    t.dataChiusura = o.letti.dataChiusura;
     return t;
 }
 
@@ -158,25 +154,25 @@ Lumo03Fields campiDatabase(const CampiLumo03& c, const Ordine& o) {
     Lumo03Fields f;
     f.idProgetto = o.progetto;
     f.idLumo03 = o.ordine;
-    f.dataApertura = o.dataApertura;
+    f.dataApertura = o.letti.dataApertura;
     f.richiedente = o.codiceRichiedente;
     f.clienteRichiedente = c.referente;
     f.destinazione = v.codiceDestinazione;
-    f.oreProgrammazionePreviste = oreDatabase(o.oreProgrammazionePreviste);
-    f.oreDaFatturare = oreDatabase(o.oreDaFatturare);
-    f.importo = importoDatabase(o.importo);
+    f.oreProgrammazionePreviste = oreDatabase(o.letti.oreProgrammazionePreviste);
+    f.oreDaFatturare = oreDatabase(o.letti.oreDaFatturare);
+    f.importo = importoDatabase(o.letti.importo);
     f.reparto = c.codiceReparto;
     f.documentazione = v.codiceDocumentazione;
     f.modulo = c.codiceModulo;
     f.programmatore = o.codiceProgrammatore;
-    f.dataAssegnata = data(v.dataAssegnata);
+    f.dataAssegnata = o.letti.dataAssegnata;
     f.fasciaAssegnata = c.codiceFascia;
     f.stato = o.stato;
-    f.dataStato = o.dataChiusura;
-    f.dataAccettazione = data(v.dataAccettazione);
-    f.dataOfferta = data(v.dataOfferta);
-    f.dataConsegna = data(v.dataConsegna);
-    f.dataFineProgrammazione = data(v.dataFineProgrammazione);
+    f.dataStato = o.letti.dataChiusura;
+    f.dataAccettazione = o.letti.dataAccettazione;
+    f.dataOfferta = o.letti.dataOfferta;
+    f.dataConsegna = o.letti.dataConsegna;
+    f.dataFineProgrammazione = o.letti.dataFineProgrammazione;
     f.test = o.test;
     f.prioritaOperatore = o.posizione;
     f.Prerequisiti = c.prerequisiti.Prerequisiti;
@@ -227,7 +223,9 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     esito.stato = EsitoSalvataggio::Stato::Rifiutato;
     if (c.idProgetto.trimmed().isEmpty())
         return;
-    if (const std::optional<Lumo03Failure> regola = verifyFieldsLumo03(v, vicini.getDataFatturazione)) {
+    o.letti = leggiLumo03(v);
+    if (const std::optional<Lumo03Failure> regola =
+            verifyFieldsLumo03(v, o.letti, vicini.getDataFatturazione)) {
         showMessage(regola->message, regola->title, regola->icon);
         esito.messaggio = regola->message;
         return;
@@ -252,14 +250,9 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     const bool nuovo = chiave.isEmpty();
     o.inserire = nuovo || chiave.startsWith(QLatin1Char('R'));
     o.progetto = QString::number(o.numeroProgetto);
-    o.oreProgrammazionePreviste = readNumber(v.oreProgrammazionePreviste.trimmed());
-    o.oreDaFatturare = readNumber(v.oreDaFatturare.trimmed());
-    o.importo = readNumber(v.importo.trimmed());
     o.ordine = nuovo ? QString() : QString::number(wholeNumber(chiave.mid(1), Whole::Cut));
     o.note = trimSpaces(c.note);
     o.descrizione = trimSpaces(c.descrizione);
-    o.dataApertura = data(v.dataApertura);
-    o.dataChiusura = data(v.dataChiusura);
     o.stato = v.codiceStato;
     o.codiceRichiedente = c.richiedente ? c.richiedente->Codice.trimmed() : QString();
     o.test = testoTest(c.tester);
@@ -302,7 +295,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     const QString documentazione = documentazioneDaInviare(v.testoDocumentazioneODL);
     try {
         salvaLumo03(o.inserire, campiDatabase(c, o), o.note, o.descrizione, documentazione,
-                    FlussoLumo03{o.dataApertura, o.dataChiusura, o.stato, o.codiceProgrammatore});
+                    FlussoLumo03{o.letti.dataApertura, o.letti.dataChiusura, o.stato, o.codiceProgrammatore});
     } catch (const VelmaroError& e) {
         fallito(esito, mostraErrore(e, kGiaInviato));
         return;
@@ -342,8 +335,8 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
         inviaDocumentazioneODL(o.progetto, o.ordine, inviata);
         if (o.inserire)
             mostraAttenzione(u"CREATO LUMO03 "_s + o.ordine);
-        const bool pubblicato = vicini.pubblicaOrdineLavoro(true, o.ordine, o.dataApertura.mid(6, 4), o.note,
-                                                            esito.testoDocumentazioneODL);
+        const bool pubblicato = vicini.pubblicaOrdineLavoro(true, o.ordine, o.letti.dataApertura.mid(6, 4),
+                                                            o.note, esito.testoDocumentazioneODL);
         if (o.stato == u"C"_s || o.stato == u"X"_s)
             vicini.inviaMailChiusuraLumo03(o.ordine);
         if (pubblicato)

@@ -34,17 +34,30 @@ bool piuDiDueDecimali(const QString& testo) {
     return !t.isEmpty() && point >= 0 && t.size() - point - 1 > 2;
 }
 
+std::optional<CCausale> causaleLetta(const QString& testo) {
+    if (testo.isEmpty())
+        return std::nullopt;
+    CCausale causale;
+    causale.parse(testo);
+    return causale;
+}
+
 bool verificaCampiLumoXL(const CampiVerifica& c) {
+    return verificaCampiLumoXL(c, causaleLetta(c.causale));
+}
+
+// The dates, the decimals and the quarters are checked on their texts: it is
+// their form that is wrong.
+bool verificaCampiLumoXL(const CampiVerifica& c, const std::optional<CCausale>& letta) {
     if (!verificaData(c.dataApertura))
         return rifiuta(QStringLiteral("Data apertura non valida."));
     if (!c.richiedenteScelto)
         return rifiuta(QStringLiteral("Selezionare il richiedente."));
     if (c.clienteRichiedente.trimmed().isEmpty())
         return rifiuta(QStringLiteral("Specificare il cliente."));
-    if (c.causale.isEmpty())
+    if (!letta)
         return rifiuta(QStringLiteral("Selezionare la causale."));
-    CCausale causale;
-    causale.parse(c.causale);
+    const CCausale& causale = *letta;
     // With an order confirmation the tariff is neither needed nor questioned.
     if (c.conferma.trimmed().isEmpty()) {
         if (causale.flagYN == QLatin1String("NO") && !c.tariffaScelta)
@@ -90,11 +103,23 @@ QString getSezioneContrattoValida(const QString& sezione, const QString& ditta, 
 }
 
 QString mascheraImporto(const QString& testo) {
-    return maschera(readNumber(testo.trimmed()), 9);
+    return mascheraImporto(readNumber(testo.trimmed()));
+}
+
+QString mascheraImporto(double importo) {
+    return maschera(importo, 9);
+}
+
+double leggiOre(const QString& testo) {
+    return readNumber(workspace::orePrevisteDecimali(testo.trimmed()));
 }
 
 QString mascheraOre(const QString& testo) {
-    return maschera(readNumber(workspace::orePrevisteDecimali(testo.trimmed())), 2);
+    return mascheraOre(leggiOre(testo));
+}
+
+QString mascheraOre(double ore) {
+    return maschera(ore, 2);
 }
 
 QString conVirgola(const QString& mascherato, const QString& maschera) {
@@ -103,18 +128,20 @@ QString conVirgola(const QString& mascherato, const QString& maschera) {
 }
 
 void leggiCausale(const QString& testo, ValoriLumoXL& v) {
+    leggiCausale(causaleLetta(testo), v);
+}
+
+void leggiCausale(const std::optional<CCausale>& causale, ValoriLumoXL& v) {
     v.codiceCausale.clear();
     v.descrizioneCausale.clear();
     v.flagContratto.clear();
     v.reparto.clear();
-    if (testo.isEmpty())
+    if (!causale)
         return;
-    CCausale causale;
-    causale.parse(testo);
-    v.codiceCausale = causale.codiceCausale.trimmed();
-    v.descrizioneCausale = causale.descrizioneCausale.trimmed();
-    v.flagContratto = causale.flagYN.trimmed().left(1);
-    v.reparto = causale.idReparto.trimmed() + v.flagContratto;
+    v.codiceCausale = causale->codiceCausale.trimmed();
+    v.descrizioneCausale = causale->descrizioneCausale.trimmed();
+    v.flagContratto = causale->flagYN.trimmed().left(1);
+    v.reparto = causale->idReparto.trimmed() + v.flagContratto;
 }
 
 LumoXLTrasferimento trasferimentoLumoXL(const ValoriLumoXL& v, const QStringList& sezioni) {

@@ -34,9 +34,16 @@ struct CampiVerifica {
     QString orePreviste;
 };
 
+// The reason read from its text ("A1 Assistenza Operativa Server (Con
+// Contratto)"); none for an empty text.
+std::optional<CCausale> causaleLetta(const QString& testo);
+
 // The checks before a save, in their order: the first that fails shows its
 // message (information icon, "ATTENZIONE") and gives false. A paid request on
 // a covered reason asks first; No gives false without a further message.
+// causale: the reason as causaleLetta read it from c.causale.
+bool verificaCampiLumoXL(const CampiVerifica& c, const std::optional<CCausale>& causale);
+// The same, reading the reason here.
 bool verificaCampiLumoXL(const CampiVerifica& c);
 
 // The request number typed in the find box: digits only (blanks around them
@@ -51,8 +58,12 @@ QString getSezioneContrattoValida(const QString& sezione, const QString& ditta, 
 // An amount as the record carries it: the number at the start of the trimmed
 // text with the mask "000000000.00" (a text that is no number counts as 0).
 QString mascheraImporto(const QString& testo);
+QString mascheraImporto(double importo);
+// Hours as a number: the trimmed text, h:mm as hours and minutes.
+double leggiOre(const QString& testo);
 // Hours with the mask "00.00"; hours typed as h:mm are hours and minutes.
 QString mascheraOre(const QString& testo);
+QString mascheraOre(double ore);
 // A masked value as the transfer file carries it, with a decimal comma.
 QString conVirgola(const QString& mascherato, const QString& maschera);
 // Text with more than two characters after its first "." (blanks around it
@@ -98,6 +109,8 @@ struct ValoriLumoXL {
 // The reason's code, description, contract letter and department mark from
 // its text ("A1 Assistenza Operativa Server (Con Contratto)").
 void leggiCausale(const QString& testo, ValoriLumoXL& v);
+// The same from the reason already read (none: no reason).
+void leggiCausale(const std::optional<CCausale>& causale, ValoriLumoXL& v);
 
 // The record of the back office; sezioni holds the answers for A1, A2, B1
 // and B2 in this order.

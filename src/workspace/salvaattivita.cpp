@@ -101,7 +101,23 @@ EsitoAttivita fallito(EsitoAttivita e, const QString& messaggio) {
 
 } // namespace
 
-ValoriAttivita valoriAttivita(const CampiAttivita& c) {
+namespace {
+
+// The numbers of the fields, each read once; the checks and the values of
+// the save work on these.
+struct Letti {
+    double orePreviste = 0; // decimal hours; h:mm is hours and minutes
+    double forfaitPrevisto = 0;
+};
+
+Letti leggi(const CampiAttivita& c) {
+    Letti l;
+    l.orePreviste = readNumber(orePrevisteDecimali(c.orePreviste.trimmed()));
+    l.forfaitPrevisto = readNumber(c.forfaitPrevisto.trimmed());
+    return l;
+}
+
+ValoriAttivita valori(const CampiAttivita& c, const Letti& l) {
     ValoriAttivita v;
     v.note = c.note.trimmed();
     v.titolo = c.titolo.trimmed();
@@ -115,14 +131,16 @@ ValoriAttivita valoriAttivita(const CampiAttivita& c) {
     v.extraFatturazione = primoCarattere(c.extraFatturazione);
     v.flagFatturazione = flagGestionale(v.extraFatturazione);
     if (v.extraFatturazione == QLatin1String("P")) {
-        v.orePreviste = mask(readNumber(orePrevisteDecimali(c.orePreviste.trimmed())), 2);
-        v.forfaitPrevisto = mask(readNumber(c.forfaitPrevisto.trimmed()), 9);
+        v.orePreviste = mask(l.orePreviste, 2);
+        v.forfaitPrevisto = mask(l.forfaitPrevisto, 9);
     }
     v.fascia = c.fascia.left(1);
     return v;
 }
 
-std::optional<QString> verificaCampiAttivita(const CampiAttivita& c) {
+// The dates, the quarters and the duration are checked on their texts: it
+// is their form that is wrong.
+std::optional<QString> verifica(const CampiAttivita& c, const Letti& l) {
     const bool hl = hotLine(c);
     if (c.titolo.trimmed().isEmpty())
         return QStringLiteral("Specificare una descrizione per l'attività.");
@@ -140,7 +158,7 @@ std::optional<QString> verificaCampiAttivita(const CampiAttivita& c) {
     if (c.extraFatturazione.isEmpty())
         return QStringLiteral("Specificare extra fatturazione dell'attività.");
     if (primoCarattere(c.extraFatturazione) == QLatin1String("P") &&
-        !previsioneValida(c.orePreviste, c.forfaitPrevisto))
+        !previsioneValida(l.orePreviste, l.forfaitPrevisto))
         return QStringLiteral("Specificare le ore previste o il Forfait Previsto.");
     const bool oreValide = verificaQuartiOra(orePrevisteDecimali(c.orePreviste));
     if (!hl) {
@@ -164,6 +182,16 @@ std::optional<QString> verificaCampiAttivita(const CampiAttivita& c) {
     return std::nullopt;
 }
 
+} // namespace
+
+ValoriAttivita valoriAttivita(const CampiAttivita& c) {
+    return valori(c, leggi(c));
+}
+
+std::optional<QString> verificaCampiAttivita(const CampiAttivita& c) {
+    return verifica(c, leggi(c));
+}
+
 EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobFunction,
                                  NumeroRecord& numero) {
     EsitoAttivita e;
@@ -175,6 +203,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
         }
         if (c.erroreLettura)
             return fallito(e, mostraErrore(*c.erroreLettura));
+        const Letti l = leggi(c);
         // The call's duration: the stopwatch, unless one is typed.
         if (hl && c.cronometro != kZero) {
             e.durataDisplay = arrotondaOraAlMinuto(c.cronometro);
@@ -182,7 +211,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
         }
         const bool cancellazione = cobFunction == FunzioneGestionale::Del;
         if (!cancellazione) {
-            if (const std::optional<QString> regola = verificaCampiAttivita(c)) {
+            if (const std::optional<QString> regola = verifica(c, l)) {
                 mostraAttenzione(*regola);
                 e.esito = EsitoSalvataggio::rifiutato(*regola);
                 return e;
@@ -196,7 +225,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
         // would refuse must stop the call too, before anything is sent.
         e.prenotaMandato = hl && !cancellazione && c.conMandato && e.durataDisplay != QLatin1String("00:00");
         // The values of the save, read once for the checks and the booking.
-        e.valori = valoriAttivita(c);
+        e.valori = valori(c, l);
         const ValoriAttivita& v = e.valori;
         if (e.prenotaMandato) {
             const std::optional<QString> regola = mandatoattivita::verificaMandatoChiamata(
@@ -340,10 +369,8 @@ QString orePrevisteDecimali(const QString& ore) {
     return ore;
 }
 
-bool previsioneValida(const QString& ore, const QString& forfait) {
-    const double h = readNumber(orePrevisteDecimali(ore.trimmed()));
-    const double f = readNumber(forfait.trimmed());
-    return !((h == 0 && f == 0) || (h > 0 && f > 0));
+bool previsioneValida(double ore, double forfait) {
+    return !((ore == 0 && forfait == 0) || (ore > 0 && forfait > 0));
 }
 
 } // namespace workspace

@@ -117,7 +117,8 @@ AttivitaFields campiAttivita(const QString& progetto, const QString& attivita, c
 // Planned hours as decimal hours: a time typed as h:mm is hours and minutes
 // (7:30 is 7.50); any other text is returned as it is.
 QString orePrevisteDecimali(const QString& ore);
-// Billing mode P needs either planned hours or a flat amount, not both.
-bool previsioneValida(const QString& ore, const QString& forfait);
+// Billing mode P needs either planned hours or a flat amount, not both (the
+// hours as decimal hours, both as read from their boxes).
+bool previsioneValida(double ore, double forfait);
 
 } // namespace workspace

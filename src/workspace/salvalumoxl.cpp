@@ -47,12 +47,36 @@ CampiVerifica campiVerifica(const DatiPannelloLumoXL& d) {
     return c;
 }
 
+// The project number, the reason, the amounts and the hours of the panel,
+// each read once; the checks and the values of the save work on these.
+struct Letti {
+    double progetto = 0;
+    std::optional<CCausale> causale;
+    double importoFattura = 0, costoEsterno = 0, costoMateriale = 0, valoreMateriale = 0;
+    double importoAlternativo = 0, forfaitPrevisto = 0;
+    double ore = 0, orePreviste = 0; // decimal hours
+};
+
+Letti leggi(const DatiPannelloLumoXL& d) {
+    Letti l;
+    l.progetto = readNumber(d.idProgetto.trimmed());
+    l.causale = causaleLetta(d.causale);
+    l.importoFattura = readNumber(d.importoFattura.trimmed());
+    l.costoEsterno = readNumber(d.costoEsterno.trimmed());
+    l.costoMateriale = readNumber(d.costoMateriale.trimmed());
+    l.valoreMateriale = readNumber(d.valoreMateriale.trimmed());
+    l.importoAlternativo = readNumber(d.importoAlternativo.trimmed());
+    l.forfaitPrevisto = readNumber(d.forfaitPrevisto.trimmed());
+    l.ore = leggiOre(d.ore);
+    l.orePreviste = leggiOre(d.orePreviste);
+    return l;
+}
+
 // The values once, as the back office and the database take them; the
-// request number is filled in by the save. progetto: the project box read as
-// a number.
-ValoriLumoXL valori(const DatiPannelloLumoXL& d, double progetto) {
+// request number is filled in by the save.
+ValoriLumoXL valori(const DatiPannelloLumoXL& d, const Letti& l) {
     ValoriLumoXL v;
-    v.idProgetto = QString::number(wholeNumber(progetto, Whole::CutUnlimited));
+    v.idProgetto = QString::number(wholeNumber(l.progetto, Whole::CutUnlimited));
     v.note = trimSpaces(d.note);
     v.descrizione = trimSpaces(d.descrizione);
     v.descrizioneProdotto = trimSpaces(d.descrizioneProdotto);
@@ -63,25 +87,25 @@ ValoriLumoXL valori(const DatiPannelloLumoXL& d, double progetto) {
     v.dataChiusura = convertiDataGGMMAA(d.dataChiusura);
     v.richiedente = d.richiedente;
     v.tecnico = d.tecnico;
-    leggiCausale(d.causale, v);
+    leggiCausale(l.causale, v);
     v.tipoTariffa = d.tipoTariffa;
     v.fasciaAssegnata = d.fasciaAssegnata;
     v.stato = d.stato;
     v.conferma.setTag(d.confermaTag.trimmed());
-    v.importoFattura = mascheraImporto(d.importoFattura);
-    v.costoEsterno = mascheraImporto(d.costoEsterno);
-    v.costoMateriale = mascheraImporto(d.costoMateriale);
-    v.valoreMateriale = mascheraImporto(d.valoreMateriale);
-    v.costoInterno = mascheraImporto(QString());
-    v.ore = mascheraOre(d.ore);
-    v.importoAlternativo = mascheraImporto(QString());
-    v.orePreviste = mascheraOre(QString());
-    v.forfaitPrevisto = mascheraImporto(QString());
+    v.importoFattura = mascheraImporto(l.importoFattura);
+    v.costoEsterno = mascheraImporto(l.costoEsterno);
+    v.costoMateriale = mascheraImporto(l.costoMateriale);
+    v.valoreMateriale = mascheraImporto(l.valoreMateriale);
+    v.costoInterno = mascheraImporto(0.0);
+    v.ore = mascheraOre(l.ore);
+    v.importoAlternativo = mascheraImporto(0.0);
+    v.orePreviste = mascheraOre(0.0);
+    v.forfaitPrevisto = mascheraImporto(0.0);
     if (v.tipoTariffa == u"F"_s || v.tipoTariffa == u"H"_s)
-        v.importoAlternativo = mascheraImporto(d.importoAlternativo);
+        v.importoAlternativo = mascheraImporto(l.importoAlternativo);
     if (v.tipoTariffa == u"P"_s) {
-        v.orePreviste = mascheraOre(d.orePreviste);
-        v.forfaitPrevisto = mascheraImporto(d.forfaitPrevisto);
+        v.orePreviste = mascheraOre(l.orePreviste);
+        v.forfaitPrevisto = mascheraImporto(l.forfaitPrevisto);
     }
     return v;
 }
@@ -134,13 +158,11 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
         const QString progetto = dati.idProgetto.trimmed();
         if (progetto.isEmpty())
             return EsitoSalvataggio::rifiutato(QString());
-        if (!verificaCampiLumoXL(campiVerifica(dati)))
+        const Letti l = leggi(dati);
+        if (!verificaCampiLumoXL(campiVerifica(dati), l.causale))
             return EsitoSalvataggio::rifiutato(QString());
 
-        // The project number, read once: the record takes it whole, the
-        // company's read within 32 bits.
-        const double numeroProgetto = readNumber(progetto);
-        ValoriLumoXL v = valori(dati, numeroProgetto);
+        ValoriLumoXL v = valori(dati, l);
         std::optional<QString> fuori = verificaColonneLumoXL(v);
         if (!fuori)
             fuori = verificaRecordLumoXL(v);
@@ -149,7 +171,9 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
             return EsitoSalvataggio::rifiutato(*fuori);
         }
 
-        const QString ditta = dittaProgetto(wholeNumber(numeroProgetto, Whole::Cut));
+        // The record takes the project number whole, the company's read
+        // within 32 bits.
+        const QString ditta = dittaProgetto(wholeNumber(l.progetto, Whole::Cut));
 
         // A stored request keeps its number; a new one takes the number kept
         // for it, or one from the back office, kept from now on.
@@ -204,7 +228,7 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
 
         QStringList sezioni;
         for (const char* sezione : {"A1", "A2", "B1", "B2"})
-            sezioni << getSezioneContrattoValida(QString::fromLatin1(sezione), ditta, dati.dataApertura);
+            sezioni << getSezioneContrattoValida(QString::fromLatin1(sezione), ditta, v.dataApertura);
 
         const LumoXLFields campi = campiLumoXL(v);
 
