@@ -215,6 +215,25 @@ TEST(Lumo03RulesTest, AnInvoicingDateThatCannotBeReadRefusesTheClosing) {
     }
 }
 
+// The closing date is compared as the save stores it: a box whose blank
+// makes it six characters has the form of a date but stores none.
+TEST(Lumo03RulesTest, TheClosingDateIsComparedAsTheSaveStoresIt) {
+    struct Case {
+        const char* box;
+        int rule; // 0: passes
+        const char* stored;
+    };
+    for (const Case& c : {Case{"010127", 0, "01/01/2027"}, Case{" 10127", 18, ""}, Case{"10127 ", 18, ""}}) {
+        SCOPED_TRACE(c.box);
+        Lumo03Values v = chiusura();
+        v.dataChiusura = QString::fromLatin1(c.box);
+        const Lumo03Letti letti = leggiLumo03(v);
+        EXPECT_EQ(letti.dataChiusura, QString::fromLatin1(c.stored));
+        const auto failure = verifyFieldsLumo03(v, letti, [] { return QStringLiteral("30/11/2026"); });
+        EXPECT_EQ(failure ? failure->rule : 0, c.rule);
+    }
+}
+
 TEST(Lumo03RulesTest, TheQueuePositionFollowsTheProgrammersCompanyType) {
     struct Case {
         const char* tipo;
