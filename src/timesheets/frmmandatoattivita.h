@@ -172,5 +172,5 @@ class frmMandatoAttivita : public DialogFrame {
     // one, kept for a retry until the entry is saved or the window cleared.
     NumeroRecord m_numero;
     // Deletions the back office has made and the database has not.
-    timesheets::CancellazioniInSospeso m_cancellazioni;
+    CancellazioniInviate m_cancellazioni;
 };

@@ -106,5 +106,5 @@ class frmMandatoLumo03 : public DialogFrame {
     // it is saved or the window cleared.
     NumeroRecord m_numero;
     // Deletions the back office has made and the database has not.
-    timesheets::CancellazioniInSospeso m_cancellazioni;
+    CancellazioniInviate m_cancellazioni;
 };

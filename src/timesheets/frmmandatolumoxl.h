@@ -140,5 +140,5 @@ class frmMandatoLumoXL : public DialogFrame {
     // saved or the window cleared.
     NumeroRecord m_numero;
     // Deletions the back office has made and the database has not.
-    timesheets::CancellazioniInSospeso m_cancellazioni;
+    CancellazioniInviate m_cancellazioni;
 };
