@@ -223,14 +223,19 @@ bool runTransferFileCall(const TransferFileCall& call) {
 }
 
 bool runFilelessCommand(const FilelessCommand& command) {
-    bool result = false;
     BusyCursor busy;
     CSOCKET sock;
+    // Until an answer is read whole, the back office may have done it.
+    EsitoComando esito = EsitoComando::Interrotto;
+    if (command.connectFailed)
+        *command.connectFailed = false;
     try {
         if (!command.parametersChecked) {
             logRefusal(command.program, functionOf(command.parameters));
             showBackofficeError(QStringLiteral("Errore Cobol"));
             showIfAny(command.notDeletedMessage);
+            if (command.esito)
+                *command.esito = EsitoComando::Rifiutato;
             return false;
         }
         if (command.logAt == FilelessCommand::LogAt::BeforeConnect)
@@ -238,20 +243,28 @@ bool runFilelessCommand(const FilelessCommand& command) {
         sock.Connect(gBackofficeSettings.host, gBackofficeSettings.port);
         if (command.connectFailed)
             *command.connectFailed = sock.ERRSOCKET != 0;
-        if (sock.ERRSOCKET == 0) {
+        if (sock.ERRSOCKET != 0) {
+            esito = EsitoComando::Irraggiungibile;
+        } else {
             if (command.logAt == FilelessCommand::LogAt::AfterConnect)
                 logLine(command.logText);
             if (!sock.SENDCOBRUN(command.program, command.parameters)) {
+                // A line the channel refuses never leaves the program.
+                if (sock.ERRSOCKET == kSockLineRefused)
+                    esito = EsitoComando::Rifiutato;
                 showBackofficeError(QStringLiteral("Errore Cobol"));
                 showIfAny(command.notDeletedMessage);
             } else {
                 sock.Disconnect();
                 const QStringList lines = replyLines(sock);
-                if (lines.size() == 1 &&
-                    (lines.first().trimmed() == command.confirmation ||
-                     (!command.absentReply.isEmpty() && lines.first().trimmed() == command.absentReply))) {
-                    result = true;
+                const QString line = lines.size() == 1 ? lines.first().trimmed() : QString();
+                if (lines.size() == 1 && line == command.confirmation) {
+                    esito = EsitoComando::Confermato;
+                } else if (lines.size() == 1 && !command.absentReply.isEmpty() &&
+                           line == command.absentReply) {
+                    esito = EsitoComando::Assente;
                 } else if (lines.size() == 1) {
+                    esito = EsitoComando::Rifiutato;
                     showBackofficeError(QStringLiteral("Errore Cobol ") + lines.first());
                     showIfAny(command.notDeletedMessage);
                 } else {
@@ -262,10 +275,12 @@ bool runFilelessCommand(const FilelessCommand& command) {
         }
     } catch (const VelmaroError& e) {
         showUnexpectedError(e);
-        result = false;
+        esito = EsitoComando::Interrotto;
     }
     sock.Disconnect();
-    return result;
+    if (command.esito)
+        *command.esito = esito;
+    return gestionaleFatto(esito);
 }
 
 QString transferFolder() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/transferfields.h"
+#include "common/cancellazioniinviate.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/textchecks.h"
@@ -123,9 +124,16 @@ struct FilelessCommand {
     // Set (when given) to whether the server could not be reached; that
     // failure shows nothing.
     bool* connectFailed = nullptr;
+    // Set (when given) to how the command ended: Confermato, Assente (the
+    // absent reply), Rifiutato (exactly one other line, or parameters that
+    // were never sent), Irraggiungibile (no connection) or Interrotto (the
+    // command went out and its answer did not come back whole: the back
+    // office may have carried it out).
+    EsitoComando* esito = nullptr;
 };
 
-// True when the back office answered exactly the confirmation line.
+// True when the back office answered exactly the confirmation line (or the
+// absent reply, when given).
 bool runFilelessCommand(const FilelessCommand& command);
 
 // --- Transfer files ---

@@ -9,6 +9,8 @@ namespace {
 
 const QString kNonAggiornato = QStringLiteral("MANDATO NON AGGIORNATO");
 const QString kNonCancellato = QStringLiteral("MANDATO NON CANCELLATO");
+// The answer to a deletion of an entry it does not hold, before the number as sent.
+const QString kInesistente = QStringLiteral("MANDATO INESISTENTE ");
 const QString kLumo03NonAggiornato = QStringLiteral("MANDATO LUMO03 NON AGGIORNATO");
 
 QString seVuoto(const QString& valore) {
@@ -54,7 +56,8 @@ bool trasferisciMandatoLumoXL(const QString& idLumoXL, const QString& progressiv
     return runTransferFileCall(call);
 }
 
-bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo) {
+bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo, bool giaInviata,
+                           EsitoComando* esito) {
     // The two numbers run together; the back office takes the last five
     // digits as the intervention.
     FilelessCommand command;
@@ -66,6 +69,9 @@ bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo) 
     command.parametersChecked = isWholeNumber(idLumoXL) && isWholeNumber(progressivo);
     command.confirmation = QStringLiteral("DELMAN OK");
     command.notDeletedMessage = kNonCancellato;
+    command.esito = esito;
+    if (giaInviata)
+        command.absentReply = kInesistente + idLumoXL + progressivo;
     return runFilelessCommand(command);
 }
 
@@ -132,7 +138,7 @@ QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, con
     return risultato;
 }
 
-bool cancellaMandatoLumo03(const QString& mandato) {
+bool cancellaMandatoLumo03(const QString& mandato, bool giaInviata, EsitoComando* esito) {
     FilelessCommand command;
     command.program = QStringLiteral("TRBPGM.int");
     command.parameters = QStringLiteral("ORED,") + mandato;
@@ -142,5 +148,8 @@ bool cancellaMandatoLumo03(const QString& mandato) {
     command.parametersChecked = isWholeNumber(mandato);
     command.confirmation = QStringLiteral("DEL OK");
     command.notDeletedMessage = kNonCancellato;
+    command.esito = esito;
+    if (giaInviata)
+        command.absentReply = kInesistente + mandato;
     return runFilelessCommand(command);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/cancellazioniinviate.h"
 #include "db/modointervento.h"
 
 #include <QString>
@@ -25,9 +26,15 @@ bool trasferisciMandatoLumoXL(const QString& idLumoXL, const QString& progressiv
                               const QString& totaleMateriale, const QString& totaleSostituzioni,
                               const QString& totaleOre, ModoIntervento modo, const QString& dataChiusura);
 
+// The deletions below take, like every back-office deletion: giaInviata, the
+// caller sent this deletion before without seeing it through, so the back
+// office's "MANDATO INESISTENTE" + the number as sent is done as well (and
+// shows nothing); esito (when given), how the command ended.
+
 // Deletes an intervention ("DELMAN"); both numbers come with five digits.
 // True when the back office answered "DELMAN OK".
-bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo);
+bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo, bool giaInviata = false,
+                           EsitoComando* esito = nullptr);
 
 // What a failed programmer booking leaves unknown. rispostaPersa: the run
 // reached the server but its answer was cut off or came too late, so the
@@ -52,4 +59,4 @@ QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, con
 
 // Deletes a programmer entry ("ORED"), number with six digits. True when the
 // back office answered "DEL OK".
-bool cancellaMandatoLumo03(const QString& mandato);
+bool cancellaMandatoLumo03(const QString& mandato, bool giaInviata = false, EsitoComando* esito = nullptr);

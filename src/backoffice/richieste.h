@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/funzione.h"
+#include "common/cancellazioniinviate.h"
 
 #include <QString>
 
@@ -62,8 +63,6 @@ QString getCofDitta(const QString& ditta);
 // Deletes the request in the back office ("DEL"); the number comes formatted
 // with "00000". True when the back office confirmed, and, with giaInviata (the
 // caller sent this deletion before and its outcome was not seen through),
-// also when it answers that the request does not exist. connessioneFallita
-// (when given) tells whether the server could not be reached, which shows
-// nothing.
-bool inviaCancellazioneLumoXL(const QString& numero, bool giaInviata = false,
-                              bool* connessioneFallita = nullptr);
+// also when it answers that the request does not exist. esito (when given)
+// tells how the command ended; an unreachable server shows nothing.
+bool inviaCancellazioneLumoXL(const QString& numero, bool giaInviata = false, EsitoComando* esito = nullptr);

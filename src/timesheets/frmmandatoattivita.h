@@ -171,6 +171,6 @@ class frmMandatoAttivita : public DialogFrame {
     // The back office's number of the entry being created without a typed
     // one, kept for a retry until the entry is saved or the window cleared.
     NumeroRecord m_numero;
-    // Deletions the back office has made and the database has not.
-    timesheets::CancellazioniInSospeso m_cancellazioni;
+    // Deletions sent to the back office and not yet finished in the database.
+    CancellazioniInviate m_cancellazioni;
 };

@@ -514,23 +514,27 @@ void frmMandatoAttivita::cancellaMandato() {
         const QString numero = txtMandato->text();
         const QString operatore = codiceOperatoreScelto();
         const QString chiave = operatore + u"/"_s + numero.trimmed();
-        // A retry after the database refused: the back office has done its part.
-        const bool giaNelGestionale = m_cancellazioni.gestionaleFatto(chiave);
-        if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
-                        MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes &&
-            (giaNelGestionale || cancellaMandatoAttivita(numero))) {
-            if (giaNelGestionale)
+        const bool confermata =
+            showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
+                        MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes;
+        const EsitoComando esito =
+            !confermata ? EsitoComando::Rifiutato : m_cancellazioni.invia(chiave, [&](bool giaInviata) {
+                EsitoComando e = EsitoComando::Interrotto;
+                cancellaMandatoAttivita(numero, giaInviata, &e);
+                return e;
+            });
+        if (gestionaleFatto(esito)) {
+            if (esito == EsitoComando::Assente)
                 logLine(u"Mandato "_s + numero.trimmed() + u" già cancellato nel gestionale"_s);
             try {
                 eliminaMandatoAttivita(operatore, numero);
             } catch (const VelmaroError& e) {
-                m_cancellazioni.ricorda(chiave);
                 const QString errore = QString::number(e.number()) + u" - "_s + e.description();
                 logLine(u"Mandato "_s + numero.trimmed() + u" non cancellato dal database: "_s + errore);
                 mostraErrore(e, kCancellatoNelGestionale);
                 return;
             }
-            m_cancellazioni.libera(chiave);
+            m_cancellazioni.completata(chiave);
             aggiornaStatoAttivita(p, a, operatore, u"A"_s, data);
             cmbOperatori->setCurrentIndex(-1);
             txtMandato->clear();

@@ -105,6 +105,6 @@ class frmMandatoLumo03 : public DialogFrame {
     // The back office's number of the new entry shown, kept for a retry until
     // it is saved or the window cleared.
     NumeroRecord m_numero;
-    // Deletions the back office has made and the database has not.
-    timesheets::CancellazioniInSospeso m_cancellazioni;
+    // Deletions sent to the back office and not yet finished in the database.
+    CancellazioniInviate m_cancellazioni;
 };

@@ -198,23 +198,27 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
     return esito;
 }
 
-Cancellazione eliminaMandato(const QString& operatore, qint32 mandato, CancellazioniInSospeso& sospese) {
+Cancellazione eliminaMandato(const QString& operatore, qint32 mandato, CancellazioniInviate& sospese) {
     const QString numero = QString::number(mandato);
     const QString chiave = operatore + u"/"_s + numero;
-    if (sospese.gestionaleFatto(chiave))
-        logLine(u"Mandato "_s + numero + u" già cancellato nel gestionale"_s);
-    else if (!cancellaMandatoLumo03(numero.rightJustified(6, u'0')))
+    const EsitoComando esito = sospese.invia(chiave, [&](bool giaInviata) {
+        EsitoComando e = EsitoComando::Interrotto;
+        cancellaMandatoLumo03(numero.rightJustified(6, u'0'), giaInviata, &e);
+        return e;
+    });
+    if (!gestionaleFatto(esito))
         return Cancellazione::NonCancellato;
+    if (esito == EsitoComando::Assente)
+        logLine(u"Mandato "_s + numero + u" già cancellato nel gestionale"_s);
     try {
         eliminaMandatoLumo03(operatore, numero);
     } catch (const VelmaroError& e) {
-        sospese.ricorda(chiave);
         const QString errore = QString::number(e.number()) + u" - "_s + e.description();
         logLine(u"Mandato "_s + numero + u" non cancellato dal database: "_s + errore);
         mostraErrore(e, kCancellatoNelGestionale);
         return Cancellazione::Errore;
     }
-    sospese.libera(chiave);
+    sospese.completata(chiave);
     return Cancellazione::Cancellato;
 }
 

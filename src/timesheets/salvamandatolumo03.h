@@ -75,9 +75,10 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi, NumeroRecor
 enum class Cancellazione { Cancellato, NonCancellato, Errore };
 // Deletes the entry in the back office ("ORED") and then its row. Errore:
 // the back office deleted it but the row could not be deleted (shown);
-// sospese then keeps the entry, and a retry deletes the row alone.
-Cancellazione eliminaMandato(const QString& operatore, qint32 mandato,
-                             timesheets::CancellazioniInSospeso& sospese);
+// sospese then keeps the entry, and a retry deletes the row alone. So does a
+// retry after an answer that was lost, when the back office no longer knows
+// the entry.
+Cancellazione eliminaMandato(const QString& operatore, qint32 mandato, CancellazioniInviate& sospese);
 
 // The order's document folder (gPathDocumentazione/<year>/<number>); "" when
 // the order is not exactly one row of lumo03 or has no opening date.

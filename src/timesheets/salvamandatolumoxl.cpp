@@ -387,7 +387,7 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
 }
 
 bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo,
-                            CancellazioniInSospeso& sospese) {
+                            CancellazioniInviate& sospese) {
     bool cancellato = false;
     eseguiProtetto([&] {
         const std::optional<qint32> progetto = numeroRichiesta(idProgetto);
@@ -401,20 +401,24 @@ bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, 
             return;
         const QString intervento = QString::number(*richiesta) + u"/"_s + QString::number(*numero);
         const QString chiave = QString::number(*progetto) + u"/"_s + intervento;
-        if (sospese.gestionaleFatto(chiave))
-            logLine(u"Intervento "_s + intervento + u" già cancellato nel gestionale"_s);
-        else if (!cancellaMandatoLumoXL(cinqueCifre(*richiesta), cinqueCifre(*numero)))
+        const EsitoComando esito = sospese.invia(chiave, [&](bool giaInviata) {
+            EsitoComando e = EsitoComando::Interrotto;
+            cancellaMandatoLumoXL(cinqueCifre(*richiesta), cinqueCifre(*numero), giaInviata, &e);
+            return e;
+        });
+        if (!gestionaleFatto(esito))
             return;
+        if (esito == EsitoComando::Assente)
+            logLine(u"Intervento "_s + intervento + u" già cancellato nel gestionale"_s);
         try {
             eliminaInterventoLumoXL(QString::number(*progetto), QString::number(*richiesta),
                                     QString::number(*numero));
         } catch (const VelmaroError& e) {
-            sospese.ricorda(chiave);
             erroreDopoGestionale(u" non cancellato dal database: "_s, intervento, e,
                                  kCancellatoNelGestionale);
             return;
         }
-        sospese.libera(chiave);
+        sospese.completata(chiave);
         cancellato = true;
     });
     return cancellato;

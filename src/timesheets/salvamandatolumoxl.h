@@ -104,10 +104,10 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& campi, NumeroRecor
 
 // The deletion of an intervention after the confirmation: the back office,
 // then the database (the request reopened with the totals of the remaining
-// interventions). When the database refuses, sospese keeps the intervention
-// so that a retry finishes it in the database alone. True when it was
-// deleted; failures have been shown.
+// interventions). When the database refuses, or the back office's answer is
+// lost, sospese keeps the intervention so that a retry finishes it in the
+// database alone. True when it was deleted; failures have been shown.
 bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo,
-                            timesheets::CancellazioniInSospeso& sospese);
+                            CancellazioniInviate& sospese);
 
 } // namespace mandatolumoxl

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "backoffice/transferfields.h"
+#include "common/cancellazioniinviate.h"
 #include "common/error.h"
 #include "common/errorbox.h"
 #include "common/messagetitles.h"
 #include "common/step.h"
 #include "db/columnlimits.h"
 
-#include <QSet>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -22,21 +22,6 @@ namespace timesheets {
 bool colonneAmmesse(const QList<ValoreColonna>& valori);
 // The same for the texts of the time sheet's transfer record.
 bool recordAmmesso(const QList<TestoRecord>& testi);
-
-// The records a window has deleted in the back office while the database
-// refused its part. The back office no longer holds them and would answer
-// that they do not exist, so a retry of one of them from the same window
-// does the database part alone. Keys are the record's numbers as the window
-// names them.
-class CancellazioniInSospeso {
-  public:
-    bool gestionaleFatto(const QString& chiave) const { return m_chiavi.contains(chiave); }
-    void ricorda(const QString& chiave) { m_chiavi.insert(chiave); }
-    void libera(const QString& chiave) { m_chiavi.remove(chiave); }
-
-  private:
-    QSet<QString> m_chiavi;
-};
 
 // The line after a database failure of a deletion the back office has made.
 extern const QString kCancellatoNelGestionale;

@@ -599,15 +599,14 @@ void LumoXLPanel::executeCancellaLumoXL() {
         if (showMessage(QStringLiteral("Confermi cancellazione lumoxl selezionato?"), kTitoloAttenzione,
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
             return;
-        const bool giaInviata = m_cancellazioniInviate.contains(r);
-        m_cancellazioniInviate.insert(r);
-        bool irraggiungibile = false;
-        if (!inviaCancellazioneLumoXL(r.rightJustified(5, QLatin1Char('0')), giaInviata, &irraggiungibile)) {
+        const EsitoComando esito = m_cancellazioniInviate.invia(r, [&](bool giaInviata) {
+            EsitoComando e = EsitoComando::Interrotto;
+            inviaCancellazioneLumoXL(r.rightJustified(5, QLatin1Char('0')), giaInviata, &e);
+            return e;
+        });
+        if (!gestionaleFatto(esito)) {
             // The bridge is silent about an unreachable server.
-            if (irraggiungibile) {
-                // Nothing reached the back office: it has deleted nothing.
-                if (!giaInviata)
-                    m_cancellazioniInviate.remove(r);
+            if (esito == EsitoComando::Irraggiungibile) {
                 showConnectionError();
                 showBackofficeError(QStringLiteral("LUMOXL NON CANCELLATO"));
             }
@@ -622,7 +621,7 @@ void LumoXLPanel::executeCancellaLumoXL() {
             mostraErrore(e, kCancellataSoloNelGestionale);
             return;
         }
-        m_cancellazioniInviate.remove(r);
+        m_cancellazioniInviate.completata(r);
         m_numero.libera();
         clearDisplayLumoXL();
         txtIdManualeLumoXL->clear();

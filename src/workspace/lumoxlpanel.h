@@ -1,10 +1,10 @@
 #pragma once
 
 #include "backoffice/numerorecord.h"
+#include "common/cancellazioniinviate.h"
 #include "workspace/salvalumoxl.h"
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -129,7 +129,6 @@ class LumoXLPanel : public QObject {
     // to another request, so a retry books again under it.
     NumeroRecord m_numero;
     // The requests whose deletion this panel has sent to the back office and
-    // not yet seen through in both stores: for them, a back office that no
-    // longer knows the request has done its part.
-    QSet<QString> m_cancellazioniInviate;
+    // not yet seen through in both stores.
+    CancellazioniInviate m_cancellazioniInviate;
 };

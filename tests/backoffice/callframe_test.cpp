@@ -4,6 +4,9 @@
 #include "backoffice/linechannel.h"
 #include "backoffice/transferfields.h"
 
+#include <functional>
+#include <vector>
+
 using bosim::JournalEntry;
 
 namespace {
@@ -257,6 +260,81 @@ TEST_F(CallFrameTest, FilelessCommandFailures) {
     EXPECT_FALSE(runFilelessCommand(afterConnect));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(logLines().size(), logged); // no connection, no log line
+}
+
+// How the command ended, for a caller that must know whether the back office
+// may have carried it out: only an answer read whole, or a command that never
+// left, says that it did not.
+TEST_F(CallFrameTest, FilelessCommandTellsHowItEnded) {
+    const QString absent = QStringLiteral("LUMOXL 567 INESISTENTE");
+    struct Case {
+        const char* name;
+        std::function<void(FilelessCommand&)> prepare;
+        EsitoComando esito;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"confirmed",
+         [this](FilelessCommand&) { sim.scriptReply(QStringList{"  DEL OK "}); },
+         EsitoComando::Confermato,
+         {}},
+        {"absent after a deletion sent before",
+         [&](FilelessCommand& c) {
+             c.absentReply = absent;
+             sim.scriptReply(QStringList{" " + absent + " "});
+         },
+         EsitoComando::Assente,
+         {}},
+        {"absent, not sent before",
+         [&](FilelessCommand&) { sim.scriptReply(QStringList{absent}); },
+         EsitoComando::Rifiutato,
+         {"Errore Cobol " + absent, "LUMOXL NON CANCELLATO"}},
+        {"refused",
+         [this](FilelessCommand&) { sim.scriptReply(QStringList{"LUMOXL FATTURATO"}); },
+         EsitoComando::Rifiutato,
+         {"Errore Cobol LUMOXL FATTURATO", "LUMOXL NON CANCELLATO"}},
+        {"parameters not checked",
+         [](FilelessCommand& c) { c.parametersChecked = false; },
+         EsitoComando::Rifiutato,
+         {"Errore Cobol", "LUMOXL NON CANCELLATO"}},
+        {"line refused by the channel",
+         [](FilelessCommand& c) { c.parameters = "DEL,00567;ls"; },
+         EsitoComando::Rifiutato,
+         {"Errore Cobol", "LUMOXL NON CANCELLATO"}},
+        {"no line",
+         [this](FilelessCommand&) { sim.scriptReply(QStringList{}); },
+         EsitoComando::Interrotto,
+         {"Errore Cobol: non specificato. ", "LUMOXL NON CANCELLATO"}},
+        {"a line too many",
+         [this](FilelessCommand&) {
+             sim.scriptReply(QStringList{"DEL OK", "DEL OK"});
+         },
+         EsitoComando::Interrotto,
+         {"Errore Cobol: non specificato. ", "LUMOXL NON CANCELLATO"}},
+        {"dropped after the confirmation",
+         [this](FilelessCommand&) { sim.failNextRun({"DEL OK"}); },
+         EsitoComando::Interrotto,
+         {"Errore Cobol", "LUMOXL NON CANCELLATO"}},
+        {"no answer in time",
+         [this](FilelessCommand&) { sim.stallNextRun(); },
+         EsitoComando::Interrotto,
+         {"Errore Cobol", "LUMOXL NON CANCELLATO"}},
+        {"server down", [this](FilelessCommand&) { takeServerDown(); }, EsitoComando::Irraggiungibile, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        FilelessCommand cmd = deletion();
+        c.prepare(cmd);
+        EsitoComando esito = EsitoComando::Confermato;
+        bool connectFailed = false;
+        cmd.esito = &esito;
+        cmd.connectFailed = &connectFailed;
+        EXPECT_EQ(runFilelessCommand(cmd), gestionaleFatto(c.esito));
+        EXPECT_EQ(esito, c.esito);
+        EXPECT_EQ(connectFailed, c.esito == EsitoComando::Irraggiungibile);
+        expectErrorBoxes(c.messages);
+    }
 }
 
 // --- Inline call ---

@@ -3,13 +3,17 @@
 // fault the record is still in the database, the user was told which store
 // refused, and a retry from the same window leaves it in neither store; a
 // back office that has already deleted it is not asked again.
+#include "lists/combos.h"
 #include "lumo03fixture.h"
 #include "mandatolumoxlfixture.h"
 #include "support/dbfaults.h"
+#include "support/keyinput.h"
 #include "timesheets/frmmandatoattivita.h"
 #include "timesheets/salvamandatolumo03.h"
 #include "timesheets/salvamandatolumoxl.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -69,6 +73,47 @@ std::vector<Guasto> guasti(bosim::BackofficeSimulator& sim, const QString& datab
     return out;
 }
 
+// A first deletion the back office ends one way, before the back office no
+// longer knows the record: the retry from the same window finishes it only
+// when the first one may have reached the back office (it deleted the record
+// but its answer never came back whole); after a refusal or an unreachable
+// server it is refused again, and the row stays.
+struct PrimoTentativo {
+    const char* nome;
+    std::function<void()> guasto;
+    QString messaggi; // shown by the first attempt ("" none)
+    bool finita;
+};
+
+std::vector<PrimoTentativo> primiTentativi(bosim::BackofficeSimulator& sim, const QString& programma) {
+    const QString nonCancellato = u" | MANDATO NON CANCELLATO"_s;
+    return {
+        {"answer cut off", [&sim, programma] { sim.storeThenDrop(programma); },
+         u"Errore Cobol"_s + nonCancellato, true},
+        {"answer with a line too many", [&sim, programma] { sim.extraLines(programma, {u"RIGA IN PIU"_s}); },
+         u"Errore Cobol: non specificato. "_s + nonCancellato, true},
+        {"no answer in time", [&sim, programma] { sim.storeThenStall(programma); },
+         u"Errore Cobol"_s + nonCancellato, true},
+        {"back office refuses", [&sim] { sim.scriptReply(QStringList{u"RECORD BLOCCATO"_s}); },
+         u"Errore Cobol RECORD BLOCCATO"_s + nonCancellato, false},
+        {"back office down", [&sim] { sim.setRefuseConnections(true); }, QString(), false},
+    };
+}
+
+// Moves the focus on from a field, as a user would: its leave check runs.
+void lascia(QWidget* da, QWidget* a) {
+    da->window()->activateWindow();
+    da->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    a->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+// The log lines of a deletion finished in the database alone.
+int giaCancellati(const QStringList& log) {
+    return int(log.filter(u"già cancellato nel gestionale"_s).size());
+}
+
 // The deletion runs of one function in the journal.
 int cancellazioni(const QStringList& runs, const QString& funzione) {
     return int(runs.filter(funzione).size());
@@ -94,7 +139,7 @@ TEST_F(CancellaInterventoTest, ARefusedDeletionIsFinishedByARetry) {
             return count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL="_s + r +
                          u" AND progressivo=2"_s);
         };
-        timesheets::CancellazioniInSospeso sospese;
+        CancellazioniInviate sospese;
         const auto cancella = [&] {
             boxes.answers.enqueue(MsgAnswer::Yes);
             return mandatolumoxl::executeCancellaMandato(u"2403"_s, r, u"2"_s, sospese);
@@ -134,6 +179,62 @@ TEST_F(CancellaInterventoTest, ARefusedDeletionIsFinishedByARetry) {
     }
 }
 
+TEST_F(CancellaInterventoTest, ALostAnswerIsFinishedByARetryARefusalIsNot) {
+    int richiestaN = 870;
+    for (const PrimoTentativo& t : primiTentativi(sim, u"TRB301.int"_s)) {
+        SCOPED_TRACE(t.nome);
+        const int n = ++richiestaN;
+        const QString r = QString::number(n);
+        richiesta(n, u"stato='C', dataChiusura='2024-06-11', ore=5"_s);
+        intervento(n, 1, u"2.00"_s, u"10"_s);
+        intervento(n, 2, u"3.00"_s, u"20"_s);
+        prenota(r + u"/2"_s);
+        const auto righe = [&] {
+            return count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL="_s + r +
+                         u" AND progressivo=2"_s);
+        };
+        CancellazioniInviate inviate;
+        const auto cancella = [&] {
+            boxes.answers.enqueue(MsgAnswer::Yes);
+            return mandatolumoxl::executeCancellaMandato(u"2403"_s, r, u"2"_s, inviate);
+        };
+        boxes.shown.clear();
+        t.guasto();
+        EXPECT_FALSE(cancella());
+        sim.setRefuseConnections(false);
+        EXPECT_EQ(righe(), 1);
+        if (!t.messaggi.isEmpty()) {
+            EXPECT_EQ(boxes.texts().mid(1).join(u" | "_s), t.messaggi);
+        }
+        EXPECT_EQ(sim.state().value(u"mandatiLumoXL"_s).toObject().contains(r + u"/2"_s), !t.finita);
+
+        // The back office no longer knows the intervention, whoever removed it.
+        sim.updateState([&](QJsonObject& s) {
+            QJsonObject all = s.value(u"mandatiLumoXL"_s).toObject();
+            all.remove(r + u"/2"_s);
+            s.insert(u"mandatiLumoXL"_s, all);
+        });
+        const int prima = giaCancellati(logLines());
+        boxes.shown.clear();
+        sim.clearJournal();
+        EXPECT_EQ(cancella(), t.finita) << boxes.texts().join(u" | "_s).toStdString();
+        // Asked again either way: only its answer is judged differently.
+        EXPECT_EQ(runs(), QStringList{u"TRB301.int DELMAN,"_s + r.rightJustified(5, u'0') + u"00002"_s});
+        if (t.finita) {
+            EXPECT_EQ(boxes.texts(), QStringList{u"Confermi cancellazione del Mandato selezionato?"_s});
+            EXPECT_EQ(righe(), 0);
+            EXPECT_EQ(giaCancellati(logLines()) - prima, 1);
+            EXPECT_EQ(value(u"SELECT stato FROM lumoxl WHERE idLumoXL="_s + r), u"A"_s);
+        } else {
+            EXPECT_EQ(boxes.texts().mid(1).join(u" | "_s), u"Errore Cobol MANDATO INESISTENTE "_s +
+                                                               r.rightJustified(5, u'0') +
+                                                               u"00002 | MANDATO NON CANCELLATO"_s);
+            EXPECT_EQ(righe(), 1);
+            EXPECT_EQ(value(u"SELECT stato FROM lumoxl WHERE idLumoXL="_s + r), u"C"_s);
+        }
+    }
+}
+
 // --- Programmer entry ---
 
 class CancellaMandatoLumo03Test : public Lumo03Test {};
@@ -150,7 +251,7 @@ TEST_F(CancellaMandatoLumo03Test, ARefusedDeletionIsFinishedByARetry) {
             all.insert(m, QJsonObject{});
             s.insert(u"mandatiLumo03"_s, all);
         });
-        timesheets::CancellazioniInSospeso sospese;
+        CancellazioniInviate sospese;
         sim.clearJournal();
         boxes.shown.clear();
         if (g.gestionale)
@@ -178,6 +279,58 @@ TEST_F(CancellaMandatoLumo03Test, ARefusedDeletionIsFinishedByARetry) {
         EXPECT_EQ(rows(m), 0);
         EXPECT_FALSE(sim.state().value(u"mandatiLumo03"_s).toObject().contains(m));
         EXPECT_EQ(cancellazioni(runs(), u"ORED"_s) - prima, g.cancellatoNelGestionale ? 0 : 1);
+    }
+}
+
+TEST_F(CancellaMandatoLumo03Test, ALostAnswerIsFinishedByARetryARefusalIsNot) {
+    int numero = 2150;
+    for (const PrimoTentativo& t : primiTentativi(sim, u"TRBPGM.int"_s)) {
+        SCOPED_TRACE(t.nome);
+        const QString m = QString::number(++numero);
+        exec(u"INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03) VALUES ('LB', 0, "_s + m +
+             u", 10001)"_s);
+        sim.updateState([&](QJsonObject& s) {
+            QJsonObject all = s.value(u"mandatiLumo03"_s).toObject();
+            all.insert(m, QJsonObject{});
+            s.insert(u"mandatiLumo03"_s, all);
+        });
+        const auto nelGestionale = [&] {
+            return sim.state().value(u"mandatiLumo03"_s).toObject().contains(m);
+        };
+        CancellazioniInviate inviate;
+        boxes.shown.clear();
+        t.guasto();
+        EXPECT_EQ(mandatolumo03::eliminaMandato(u"LB"_s, m.toInt(), inviate),
+                  mandatolumo03::Cancellazione::NonCancellato);
+        sim.setRefuseConnections(false);
+        EXPECT_EQ(rows(m), 1);
+        if (!t.messaggi.isEmpty()) {
+            EXPECT_EQ(boxes.texts().join(u" | "_s), t.messaggi);
+        }
+        EXPECT_EQ(nelGestionale(), !t.finita);
+
+        sim.updateState([&](QJsonObject& s) {
+            QJsonObject all = s.value(u"mandatiLumo03"_s).toObject();
+            all.remove(m);
+            s.insert(u"mandatiLumo03"_s, all);
+        });
+        const int prima = giaCancellati(logLines());
+        boxes.shown.clear();
+        sim.clearJournal();
+        EXPECT_EQ(mandatolumo03::eliminaMandato(u"LB"_s, m.toInt(), inviate),
+                  t.finita ? mandatolumo03::Cancellazione::Cancellato
+                           : mandatolumo03::Cancellazione::NonCancellato);
+        EXPECT_EQ(runs(), QStringList{u"TRBPGM.int ORED,"_s + m.rightJustified(6, u'0')});
+        if (t.finita) {
+            EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+            EXPECT_EQ(rows(m), 0);
+            EXPECT_EQ(giaCancellati(logLines()) - prima, 1);
+        } else {
+            EXPECT_EQ(boxes.texts().join(u" | "_s), u"Errore Cobol MANDATO INESISTENTE "_s +
+                                                        m.rightJustified(6, u'0') +
+                                                        u" | MANDATO NON CANCELLATO"_s);
+            EXPECT_EQ(rows(m), 1);
+        }
     }
 }
 
@@ -262,5 +415,82 @@ TEST_F(CancellaMandatoAttivitaTest, ARefusedDeletionIsFinishedByARetryFromTheSam
         EXPECT_EQ(cancellazioni(runs(), u"TRBKNS.int DEL,"_s) - prima, g.cancellatoNelGestionale ? 0 : 1);
         // The activity reopened after the deletion.
         EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=2"_s), u"A"_s);
+    }
+}
+
+// From the main menu the window stays open after a failed deletion, ready for
+// the retry.
+TEST_F(CancellaMandatoAttivitaTest, ALostAnswerIsFinishedByARetryARefusalIsNot) {
+    const QString domanda = u"Confermi cancellazione del Mandato selezionato?"_s;
+    int numero = 540;
+    for (const PrimoTentativo& t : primiTentativi(sim, u"TRBKNS.int"_s)) {
+        SCOPED_TRACE(t.nome);
+        const QString m = QString::number(++numero);
+        const QString sei = m.rightJustified(6, u'0');
+        exec(u"INSERT INTO mandato_attivita (operatore, anno, mandato, data, idProgetto, idAttivita, "
+             u"descrizione) "
+             u"VALUES ('NC', 0, "_s +
+             m + u", '2024-06-10', 2401, 2, 'Da cancellare')"_s);
+        holdInBackoffice(u"GES"_s, sei);
+        const auto righe = [&] {
+            return count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato="_s + m);
+        };
+        const auto nelGestionale = [&] {
+            return sim.state()
+                .value(u"mandatiAttivita"_s)
+                .toObject()
+                .value(u"GES"_s)
+                .toObject()
+                .contains(sei);
+        };
+
+        frmMandatoAttivita w;
+        bool ran = false;
+        int prima = 0;
+        whenModal([&](QWidget*) {
+            ran = true;
+            w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"NC"_s));
+            typeText(w.txtMandato, m);
+            lascia(w.txtMandato, w.txtDataMandato);
+            ASSERT_EQ(w.txtIdattivita->text().toInt(), 2);
+            boxes.shown.clear();
+            t.guasto();
+            boxes.answers.enqueue(MsgAnswer::Yes);
+            w.imgCancellaMandato->click();
+            sim.setRefuseConnections(false);
+            ASSERT_TRUE(w.isVisible());
+            EXPECT_EQ(righe(), 1);
+            if (!t.messaggi.isEmpty()) {
+                EXPECT_EQ(boxes.texts().mid(1).join(u" | "_s), t.messaggi);
+            }
+            EXPECT_EQ(nelGestionale(), !t.finita);
+
+            sim.updateState([&](QJsonObject& s) {
+                QJsonObject all = s.value(u"mandatiAttivita"_s).toObject();
+                QJsonObject records = all.value(u"GES"_s).toObject();
+                records.remove(sei);
+                all.insert(u"GES"_s, records);
+                s.insert(u"mandatiAttivita"_s, all);
+            });
+            prima = giaCancellati(logLines());
+            boxes.shown.clear();
+            sim.clearJournal();
+            boxes.answers.enqueue(MsgAnswer::Yes);
+            w.imgCancellaMandato->click();
+            w.imgEsci->click();
+        });
+        w.execute(QString(), QString());
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(runs().filter(u"TRBKNS.int"_s), QStringList{u"TRBKNS.int DEL,"_s + sei});
+        if (t.finita) {
+            EXPECT_EQ(boxes.texts(), QStringList{domanda});
+            EXPECT_EQ(righe(), 0);
+            EXPECT_EQ(giaCancellati(logLines()) - prima, 1);
+            EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=2"_s), u"A"_s);
+        } else {
+            EXPECT_EQ(boxes.texts(), (QStringList{domanda, u"Errore Cobol MANDATO INESISTENTE "_s + sei,
+                                                  u"MANDATO NON CANCELLATO"_s}));
+            EXPECT_EQ(righe(), 1);
+        }
     }
 }

@@ -200,7 +200,7 @@ TEST_F(SalvaMandatoLumo03Test, TheFieldRulesRefuseBeforeAnythingIsBooked) {
 }
 
 TEST_F(SalvaMandatoLumo03Test, ADeletionGoesToTheBackOfficeBeforeTheRow) {
-    timesheets::CancellazioniInSospeso sospese;
+    CancellazioniInviate sospese;
     EXPECT_EQ(eliminaMandato(u"LB"_s, 2002, sospese), Cancellazione::Cancellato);
     EXPECT_EQ(runs(), QStringList{u"TRBPGM.int ORED,002002"_s});
     EXPECT_EQ(rows(u"2002"_s), 0);

@@ -135,4 +135,73 @@ TEST_F(LumoXLDelete, ARefusedDeletionSaysWhichStoreRefusedAndTheNextOneFinishesI
     }
 }
 
+// The second click after a first attempt: a back office that no longer knows
+// the request has deleted it for the panel only when the first attempt may
+// have reached it; one that refused, or could not be reached, has deleted
+// nothing, and the row stays.
+TEST_F(LumoXLDelete, OnlyADeletionThatMayHaveReachedTheBackOfficeIsFinishedWhenItNoLongerKnowsTheRequest) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> guasto;
+        QStringList primi; // the messages of the first attempt, after the question
+        bool finita;       // deleted by the second click
+    };
+    const Caso casi[] = {
+        {"back office refuses",
+         [this] { sim.scriptReply(QStringList{QStringLiteral("LUMOXL FATTURATO")}); },
+         {QStringLiteral("Errore Cobol LUMOXL FATTURATO"), QStringLiteral("LUMOXL NON CANCELLATO")},
+         false},
+        {"back office down",
+         [this] { sim.setRefuseConnections(true); },
+         {QStringLiteral("Errore Connessione SOCKET"), QStringLiteral("LUMOXL NON CANCELLATO")},
+         false},
+        {"answer cut off",
+         [this] { sim.storeThenDrop(QStringLiteral("TRB301.int")); },
+         {QStringLiteral("Errore Cobol"), QStringLiteral("LUMOXL NON CANCELLATO")},
+         true},
+        {"answer with a line too many",
+         [this] { sim.extraLines(QStringLiteral("TRB301.int"), {QStringLiteral("RIGA IN PIU")}); },
+         {QStringLiteral("Errore Cobol: non specificato. "), QStringLiteral("LUMOXL NON CANCELLATO")},
+         true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        conn().execute(QStringLiteral("DELETE FROM lumoxl WHERE idLumoXL=503"));
+        conn().execute(QStringLiteral("INSERT INTO lumoxl (idProgetto, idLumoXL, descrizione, stato) "
+                                      "VALUES (2401, 503, 'Stampante bloccata', 'A')"));
+        sim.updateState([](QJsonObject& s) {
+            QJsonObject richieste = s.value("lumoxl").toObject();
+            richieste.insert("503", QJsonObject{});
+            s.insert("lumoxl", richieste);
+        });
+        mostra(QStringLiteral("503"));
+        ASSERT_EQ(controlTag(panel->txtIdManualeLumoXL), QStringLiteral("L503"));
+        boxes.shown.clear();
+        c.guasto();
+        panel->imgCancellaLumoXL->click();
+        sim.setRefuseConnections(false);
+        EXPECT_EQ(takeMessages(), QStringList{kDomanda} + c.primi);
+        EXPECT_TRUE(nelDatabase(503));
+
+        // Meanwhile the back office no longer knows the request, whoever removed it.
+        sim.updateState([](QJsonObject& s) {
+            QJsonObject richieste = s.value("lumoxl").toObject();
+            richieste.remove("503");
+            s.insert("lumoxl", richieste);
+        });
+        panel->imgCancellaLumoXL->click();
+        if (c.finita) {
+            EXPECT_EQ(takeMessages(), QStringList{kDomanda});
+            EXPECT_FALSE(nelDatabase(503));
+            EXPECT_TRUE(controlTag(panel->txtIdManualeLumoXL).isEmpty());
+        } else {
+            EXPECT_EQ(takeMessages(),
+                      (QStringList{kDomanda, QStringLiteral("Errore Cobol LUMOXL 503 INESISTENTE"),
+                                   QStringLiteral("LUMOXL NON CANCELLATO")}));
+            EXPECT_TRUE(nelDatabase(503));
+            EXPECT_EQ(controlTag(panel->txtIdManualeLumoXL), QStringLiteral("L503"));
+        }
+    }
+}
+
 } // namespace
