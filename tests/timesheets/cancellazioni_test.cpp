@@ -336,30 +336,34 @@ TEST_F(CancellaMandatoLumo03Test, ALostAnswerIsFinishedByARetryARefusalIsNot) {
 
 // --- Consultant entry, through its window ---
 
-class CancellaMandatoAttivitaTest : public TimesheetsTest {};
-
-TEST_F(CancellaMandatoAttivitaTest, ARefusedDeletionIsFinishedByARetryFromTheSameWindow) {
-    int numero = 520;
-    for (const Guasto& g : guasti(sim, databaseName(), u"mandato_attivita"_s, QString())) {
-        SCOPED_TRACE(g.nome);
-        const QString m = QString::number(++numero);
+class CancellaMandatoAttivitaTest : public TimesheetsTest {
+  protected:
+    // Consultant entry m of NC, stored in the database and in the back office;
+    // gives its number as the back office keys it.
+    QString mandatoInEntrambi(const QString& m) {
         const QString sei = m.rightJustified(6, u'0');
         exec(u"INSERT INTO mandato_attivita (operatore, anno, mandato, data, idProgetto, idAttivita, "
              u"descrizione) "
              u"VALUES ('NC', 0, "_s +
              m + u", '2024-06-10', 2401, 2, 'Da cancellare')"_s);
         holdInBackoffice(u"GES"_s, sei);
+        return sei;
+    }
+    bool inGestionale(const QString& sei) {
+        return sim.state().value(u"mandatiAttivita"_s).toObject().value(u"GES"_s).toObject().contains(sei);
+    }
+};
+
+TEST_F(CancellaMandatoAttivitaTest, ARefusedDeletionIsFinishedByARetryFromTheSameWindow) {
+    int numero = 520;
+    for (const Guasto& g : guasti(sim, databaseName(), u"mandato_attivita"_s, QString())) {
+        SCOPED_TRACE(g.nome);
+        const QString m = QString::number(++numero);
+        const QString sei = mandatoInEntrambi(m);
         const auto righe = [&] {
             return count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato="_s + m);
         };
-        const auto nelGestionale = [&] {
-            return sim.state()
-                .value(u"mandatiAttivita"_s)
-                .toObject()
-                .value(u"GES"_s)
-                .toObject()
-                .contains(sei);
-        };
+        const auto nelGestionale = [&] { return inGestionale(sei); };
         sim.clearJournal();
 
         frmMandatoAttivita w;
@@ -426,23 +430,11 @@ TEST_F(CancellaMandatoAttivitaTest, ALostAnswerIsFinishedByARetryARefusalIsNot) 
     for (const PrimoTentativo& t : primiTentativi(sim, u"TRBKNS.int"_s)) {
         SCOPED_TRACE(t.nome);
         const QString m = QString::number(++numero);
-        const QString sei = m.rightJustified(6, u'0');
-        exec(u"INSERT INTO mandato_attivita (operatore, anno, mandato, data, idProgetto, idAttivita, "
-             u"descrizione) "
-             u"VALUES ('NC', 0, "_s +
-             m + u", '2024-06-10', 2401, 2, 'Da cancellare')"_s);
-        holdInBackoffice(u"GES"_s, sei);
+        const QString sei = mandatoInEntrambi(m);
         const auto righe = [&] {
             return count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato="_s + m);
         };
-        const auto nelGestionale = [&] {
-            return sim.state()
-                .value(u"mandatiAttivita"_s)
-                .toObject()
-                .value(u"GES"_s)
-                .toObject()
-                .contains(sei);
-        };
+        const auto nelGestionale = [&] { return inGestionale(sei); };
 
         frmMandatoAttivita w;
         bool ran = false;

@@ -24,6 +24,19 @@ class LumoXLDelete : public LumoXLTest {
     bool nelGestionale(int id) const {
         return sim.state().value("lumoxl").toObject().contains(QString::number(id));
     }
+    // Request 503 of project 2401, stored in both without interventions,
+    // shown in the panel.
+    void mostraRichiesta503InEntrambi() {
+        conn().execute(QStringLiteral("DELETE FROM lumoxl WHERE idLumoXL=503"));
+        conn().execute(QStringLiteral("INSERT INTO lumoxl (idProgetto, idLumoXL, descrizione, stato) "
+                                      "VALUES (2401, 503, 'Stampante bloccata', 'A')"));
+        sim.updateState([](QJsonObject& s) {
+            QJsonObject richieste = s.value("lumoxl").toObject();
+            richieste.insert("503", QJsonObject{});
+            s.insert("lumoxl", richieste);
+        });
+        mostra(QStringLiteral("503"));
+    }
 };
 
 TEST_F(LumoXLDelete, ARefusedDeletionSaysWhichStoreRefusedAndTheNextOneFinishesIt) {
@@ -94,16 +107,7 @@ TEST_F(LumoXLDelete, ARefusedDeletionSaysWhichStoreRefusedAndTheNextOneFinishesI
 
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        // Request 503 of project 2401, stored in both, without interventions.
-        conn().execute(QStringLiteral("DELETE FROM lumoxl WHERE idLumoXL=503"));
-        conn().execute(QStringLiteral("INSERT INTO lumoxl (idProgetto, idLumoXL, descrizione, stato) "
-                                      "VALUES (2401, 503, 'Stampante bloccata', 'A')"));
-        sim.updateState([](QJsonObject& s) {
-            QJsonObject richieste = s.value("lumoxl").toObject();
-            richieste.insert("503", QJsonObject{});
-            s.insert("lumoxl", richieste);
-        });
-        mostra(QStringLiteral("503"));
+        mostraRichiesta503InEntrambi();
         ASSERT_EQ(controlTag(panel->txtIdManualeLumoXL), QStringLiteral("L503"));
         boxes.shown.clear();
         {
@@ -166,15 +170,7 @@ TEST_F(LumoXLDelete, OnlyADeletionThatMayHaveReachedTheBackOfficeIsFinishedWhenI
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        conn().execute(QStringLiteral("DELETE FROM lumoxl WHERE idLumoXL=503"));
-        conn().execute(QStringLiteral("INSERT INTO lumoxl (idProgetto, idLumoXL, descrizione, stato) "
-                                      "VALUES (2401, 503, 'Stampante bloccata', 'A')"));
-        sim.updateState([](QJsonObject& s) {
-            QJsonObject richieste = s.value("lumoxl").toObject();
-            richieste.insert("503", QJsonObject{});
-            s.insert("lumoxl", richieste);
-        });
-        mostra(QStringLiteral("503"));
+        mostraRichiesta503InEntrambi();
         ASSERT_EQ(controlTag(panel->txtIdManualeLumoXL), QStringLiteral("L503"));
         boxes.shown.clear();
         c.guasto();
