@@ -1,7 +1,7 @@
 // The activity panel's controls and where they stand (twips, as drawn), what
 // its fields take from the keyboard and its handlers. What it does with an
-// activity is in frmattivita_consulenza.cpp, the hot line's own part in
-// frmattivita_hotline.cpp.
+// activity is in attivitapanel_azioni.cpp, the hot line's own part in
+// attivitapanel_hotline.cpp.
 
 #include "workspace/attivitapanel.h"
 

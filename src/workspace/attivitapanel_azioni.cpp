@@ -1,7 +1,6 @@
 // The activity panel, consulting and hot line alike: clearing, enabling,
 // showing, saving and deleting activities, the search, the long description
-// and the time sheets opened from the consulting panel; and the workspace's
-// preset-title picker both panels share.
+// and the time sheets opened from the consulting panel.
 
 #include "workspace/frmattivita.h"
 
@@ -376,66 +375,4 @@ void AttivitaPanel::lstConsuntivoAttivita_DblClick() {
         return;
     step([&] { entryModificaMandatoAttivita.open(operatore, mandato); });
     step([&] { displayAttivita(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut)); });
-}
-
-// --- Preset titles ---
-
-void frmAttivita::displayElencoTitoliAttivita(bool flgHotLine) {
-    step([&] { loadListaTitoliAttivita(lstTitoloAttivita, flgHotLine); });
-    step([&] {
-        const AttivitaPanel* pannello = flgHotLine ? panelHotLine : panelConsulenza;
-        QWidget* panel = picCampi[flgHotLine ? 4 : 0];
-        QWidget* strip = pannello->picDescrizioneAttivita;
-        QWidget* box = pannello->txtDescrizioneAttivita;
-        const int top = panel->y() + strip->y() + box->y() + box->height() + twips(10);
-        const int left = panel->x() + strip->x() + box->x();
-        lstTitoloAttivita->move(left, top);
-        lstTitoloAttivita->raise();
-    });
-    setControlTag(lstTitoloAttivita, QStringLiteral("V"));
-}
-
-void frmAttivita::hideElencoTitoliAttivita() {
-    const QSignalBlocker quiet(lstTitoloAttivita);
-    step([&] { lstTitoloAttivita->move(-width(), -height()); });
-    setControlTag(lstTitoloAttivita, QString());
-    step([&] { lstTitoloAttivita->clearSelection(); });
-    step([&] { lstTitoloAttivita->clear(); });
-}
-
-void frmAttivita::lstTitoloAttivita_Click() {
-    // Showing the activity picked deselects the list again: that is no new pick.
-    if (m_inTitlePick)
-        return;
-    m_inTitlePick = true;
-    const QList<QListWidgetItem*> scelti = lstTitoloAttivita->selectedItems();
-    if (!scelti.isEmpty()) {
-        const QString titolo = scelti.first()->text();
-        if (!picCampi[0]->isHidden()) {
-            panelConsulenza->txtDescrizioneAttivita->setText(titolo);
-            qint32 trovata = 0;
-            bool letto = false;
-            eseguiProtetto([&] {
-                RecordSet rs =
-                    findAttivitaByDescrizione(wholeNumber(txtIdprogetto->text(), Whole::Cut), titolo);
-                if (rs.recordCount() > 0) {
-                    rs.moveFirst();
-                    trovata = rs.field(QStringLiteral("idAttivita")).toInt();
-                }
-                rs.close();
-                letto = true;
-            });
-            if (letto && trovata > 0) {
-                panelConsulenza->txtIdattivita->setText(QString::number(trovata));
-                panelConsulenza->displayAttivita(wholeNumber(txtIdprogetto->text(), Whole::Cut), trovata);
-                panelConsulenza->cmbOperatori->setCurrentIndex(-1);
-            } else if (letto) {
-                step([&] { panelConsulenza->clearDisplayAttivita(); });
-            }
-        } else if (!picCampi[4]->isHidden()) {
-            panelHotLine->txtDescrizioneAttivita->setText(titolo);
-        }
-    }
-    hideElencoTitoliAttivita();
-    m_inTitlePick = false;
 }

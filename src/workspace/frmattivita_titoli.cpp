@@ -1,0 +1,77 @@
+// The workspace's preset-title picker, which both activity panels share: it
+// opens under the description box of the panel shown, and a title picked
+// there shows the consulting activity of that title, or fills in the call's.
+
+#include "workspace/frmattivita.h"
+
+#include "common/errorbox.h"
+#include "common/numbers.h"
+#include "db/recordqueries.h"
+#include "lists/combos.h"
+#include "workspace/attivitapanel.h"
+#include "workspace/frmattivita_p.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+void frmAttivita::displayElencoTitoliAttivita(bool flgHotLine) {
+    step([&] { loadListaTitoliAttivita(lstTitoloAttivita, flgHotLine); });
+    step([&] {
+        const AttivitaPanel* pannello = flgHotLine ? panelHotLine : panelConsulenza;
+        QWidget* panel = picCampi[flgHotLine ? 4 : 0];
+        QWidget* strip = pannello->picDescrizioneAttivita;
+        QWidget* box = pannello->txtDescrizioneAttivita;
+        const int top = panel->y() + strip->y() + box->y() + box->height() + twips(10);
+        const int left = panel->x() + strip->x() + box->x();
+        lstTitoloAttivita->move(left, top);
+        lstTitoloAttivita->raise();
+    });
+    setControlTag(lstTitoloAttivita, QStringLiteral("V"));
+}
+
+void frmAttivita::hideElencoTitoliAttivita() {
+    const QSignalBlocker quiet(lstTitoloAttivita);
+    step([&] { lstTitoloAttivita->move(-width(), -height()); });
+    setControlTag(lstTitoloAttivita, QString());
+    step([&] { lstTitoloAttivita->clearSelection(); });
+    step([&] { lstTitoloAttivita->clear(); });
+}
+
+void frmAttivita::lstTitoloAttivita_Click() {
+    // Showing the activity picked deselects the list again: that is no new pick.
+    if (m_inTitlePick)
+        return;
+    m_inTitlePick = true;
+    const QList<QListWidgetItem*> scelti = lstTitoloAttivita->selectedItems();
+    if (!scelti.isEmpty()) {
+        const QString titolo = scelti.first()->text();
+        if (!picCampi[0]->isHidden()) {
+            panelConsulenza->txtDescrizioneAttivita->setText(titolo);
+            qint32 trovata = 0;
+            bool letto = false;
+            eseguiProtetto([&] {
+                RecordSet rs =
+                    findAttivitaByDescrizione(wholeNumber(txtIdprogetto->text(), Whole::Cut), titolo);
+                if (rs.recordCount() > 0) {
+                    rs.moveFirst();
+                    trovata = rs.field(QStringLiteral("idAttivita")).toInt();
+                }
+                rs.close();
+                letto = true;
+            });
+            if (letto && trovata > 0) {
+                panelConsulenza->txtIdattivita->setText(QString::number(trovata));
+                panelConsulenza->displayAttivita(wholeNumber(txtIdprogetto->text(), Whole::Cut), trovata);
+                panelConsulenza->cmbOperatori->setCurrentIndex(-1);
+            } else if (letto) {
+                step([&] { panelConsulenza->clearDisplayAttivita(); });
+            }
+        } else if (!picCampi[4]->isHidden()) {
+            panelHotLine->txtDescrizioneAttivita->setText(titolo);
+        }
+    }
+    hideElencoTitoliAttivita();
+    m_inTitlePick = false;
+}
