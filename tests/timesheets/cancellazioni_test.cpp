@@ -123,22 +123,30 @@ int cancellazioni(const QStringList& runs, const QString& funzione) {
 
 // --- Technician entry ---
 
-class CancellaInterventoTest : public MandatoLumoXLTest {};
-
-TEST_F(CancellaInterventoTest, ARefusedDeletionIsFinishedByARetry) {
-    int richiestaN = 850;
-    for (const Guasto& g : guasti(sim, databaseName(), u"mandato_lumoxl"_s, u"lumoxl"_s)) {
-        SCOPED_TRACE(g.nome);
-        const int n = ++richiestaN;
+class CancellaInterventoTest : public MandatoLumoXLTest {
+  protected:
+    // A closed request n with two interventions (2 and 3 hours), the second
+    // held by the back office; gives the request's number.
+    QString richiestaConDueInterventi(int n) {
         const QString r = QString::number(n);
         richiesta(n, u"stato='C', dataChiusura='2024-06-11', ore=5"_s);
         intervento(n, 1, u"2.00"_s, u"10"_s);
         intervento(n, 2, u"3.00"_s, u"20"_s);
         prenota(r + u"/2"_s);
-        const auto righe = [&] {
-            return count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL="_s + r +
-                         u" AND progressivo=2"_s);
-        };
+        return r;
+    }
+    // Whether the database still holds the request's second intervention.
+    int secondoIntervento(const QString& r) {
+        return count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL="_s + r + u" AND progressivo=2"_s);
+    }
+};
+
+TEST_F(CancellaInterventoTest, ARefusedDeletionIsFinishedByARetry) {
+    int richiestaN = 850;
+    for (const Guasto& g : guasti(sim, databaseName(), u"mandato_lumoxl"_s, u"lumoxl"_s)) {
+        SCOPED_TRACE(g.nome);
+        const QString r = richiestaConDueInterventi(++richiestaN);
+        const auto righe = [&] { return secondoIntervento(r); };
         CancellazioniInviate sospese;
         const auto cancella = [&] {
             boxes.answers.enqueue(MsgAnswer::Yes);
@@ -183,16 +191,8 @@ TEST_F(CancellaInterventoTest, ALostAnswerIsFinishedByARetryARefusalIsNot) {
     int richiestaN = 870;
     for (const PrimoTentativo& t : primiTentativi(sim, u"TRB301.int"_s)) {
         SCOPED_TRACE(t.nome);
-        const int n = ++richiestaN;
-        const QString r = QString::number(n);
-        richiesta(n, u"stato='C', dataChiusura='2024-06-11', ore=5"_s);
-        intervento(n, 1, u"2.00"_s, u"10"_s);
-        intervento(n, 2, u"3.00"_s, u"20"_s);
-        prenota(r + u"/2"_s);
-        const auto righe = [&] {
-            return count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL="_s + r +
-                         u" AND progressivo=2"_s);
-        };
+        const QString r = richiestaConDueInterventi(++richiestaN);
+        const auto righe = [&] { return secondoIntervento(r); };
         CancellazioniInviate inviate;
         const auto cancella = [&] {
             boxes.answers.enqueue(MsgAnswer::Yes);
@@ -237,13 +237,12 @@ TEST_F(CancellaInterventoTest, ALostAnswerIsFinishedByARetryARefusalIsNot) {
 
 // --- Programmer entry ---
 
-class CancellaMandatoLumo03Test : public Lumo03Test {};
-
-TEST_F(CancellaMandatoLumo03Test, ARefusedDeletionIsFinishedByARetry) {
-    int numero = 2100;
-    for (const Guasto& g : guasti(sim, databaseName(), u"mandato_lumo03"_s, QString())) {
-        SCOPED_TRACE(g.nome);
-        const QString m = QString::number(++numero);
+class CancellaMandatoLumo03Test : public Lumo03Test {
+  protected:
+    // Programmer entry n of LB on order 10001, in the database and in the
+    // back office; gives its number.
+    QString mandatoInEntrambi(int n) {
+        const QString m = QString::number(n);
         exec(u"INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03) VALUES ('LB', 0, "_s + m +
              u", 10001)"_s);
         sim.updateState([&](QJsonObject& s) {
@@ -251,6 +250,15 @@ TEST_F(CancellaMandatoLumo03Test, ARefusedDeletionIsFinishedByARetry) {
             all.insert(m, QJsonObject{});
             s.insert(u"mandatiLumo03"_s, all);
         });
+        return m;
+    }
+};
+
+TEST_F(CancellaMandatoLumo03Test, ARefusedDeletionIsFinishedByARetry) {
+    int numero = 2100;
+    for (const Guasto& g : guasti(sim, databaseName(), u"mandato_lumo03"_s, QString())) {
+        SCOPED_TRACE(g.nome);
+        const QString m = mandatoInEntrambi(++numero);
         CancellazioniInviate sospese;
         sim.clearJournal();
         boxes.shown.clear();
@@ -286,14 +294,7 @@ TEST_F(CancellaMandatoLumo03Test, ALostAnswerIsFinishedByARetryARefusalIsNot) {
     int numero = 2150;
     for (const PrimoTentativo& t : primiTentativi(sim, u"TRBPGM.int"_s)) {
         SCOPED_TRACE(t.nome);
-        const QString m = QString::number(++numero);
-        exec(u"INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03) VALUES ('LB', 0, "_s + m +
-             u", 10001)"_s);
-        sim.updateState([&](QJsonObject& s) {
-            QJsonObject all = s.value(u"mandatiLumo03"_s).toObject();
-            all.insert(m, QJsonObject{});
-            s.insert(u"mandatiLumo03"_s, all);
-        });
+        const QString m = mandatoInEntrambi(++numero);
         const auto nelGestionale = [&] {
             return sim.state().value(u"mandatiLumo03"_s).toObject().contains(m);
         };
