@@ -307,16 +307,7 @@ void frmMandatoAttivita::executeInserimentoMandatoExt(const QString& parCodiceOp
                 }
             });
         }
-        step([&] {
-            RecordSet rs = selectAttivita(wholeNumber(parIdProgetto, Whole::HalfEvenOrOverflow),
-                                          wholeNumber(parIdAttivita, Whole::HalfEvenOrOverflow), u"ALL"_s);
-            if (rs.recordCount() > 0) {
-                rs.moveFirst();
-                const Field note = rs.field(u"note"_s);
-                if (!note.isNull())
-                    showLongText(txtDescrizione, note.toString().trimmed());
-            }
-        });
+        step([&] { mostraNoteAttivita(parIdProgetto, parIdAttivita, u"ALL"_s); });
         step([&] { impostaTipiOre(getInfoTipiOreMandato(parIdProgetto, parIdAttivita), u"Y|Y"_s); });
         step([&] {
             for (QWidget* w : std::initializer_list<QWidget*>{
@@ -358,6 +349,21 @@ void frmMandatoAttivita::executeModificaMandatoExt(const QString& parCodiceOpera
     });
 }
 
+// The activity's note (the activity of that kind, "ALL" for any) as the
+// entry's description, when it has one.
+void frmMandatoAttivita::mostraNoteAttivita(const QString& parIdProgetto, const QString& parIdAttivita,
+                                            const QString& tipo) {
+    RecordSet rs = selectAttivita(wholeNumber(parIdProgetto, Whole::HalfEvenOrOverflow),
+                                  wholeNumber(parIdAttivita, Whole::HalfEvenOrOverflow), tipo);
+    if (rs.recordCount() > 0) {
+        rs.moveFirst();
+        const Field note = rs.field(u"note"_s);
+        if (!note.isNull())
+            showLongText(txtDescrizione, note.toString().trimmed());
+    }
+    rs.close();
+}
+
 // The start both silent bookings share: an empty entry for the operator on the
 // project and activity, with the billing date.
 void frmMandatoAttivita::preparaPrenotazioneSilenziosa(const QString& parCodiceOperatore,
@@ -386,15 +392,7 @@ mandatoattivita::EsitoMandato frmMandatoAttivita::executeInserimentoMandatoGesHL
         [&]() -> mandatoattivita::EsitoMandato {
             preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita);
             txtDataMandato->setText(dataMandato);
-            RecordSet rs = selectAttivita(wholeNumber(parIdProgetto, Whole::HalfEvenOrOverflow),
-                                          wholeNumber(parIdAttivita, Whole::HalfEvenOrOverflow), u"H"_s);
-            if (rs.recordCount() > 0) {
-                rs.moveFirst();
-                const Field note = rs.field(u"note"_s);
-                if (!note.isNull())
-                    showLongText(txtDescrizione, note.toString().trimmed());
-            }
-            rs.close();
+            mostraNoteAttivita(parIdProgetto, parIdAttivita, u"H"_s);
             scegliStato(stato);
             (garanzia ? txtOrePerse : txtOreContratto)->setText(durataDisplayHL);
             m_modo = mandatoattivita::kModoExt;
@@ -416,16 +414,7 @@ bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& pa
             txtDataChiusuraAttivita->setText(parDataMandato);
         else
             txtDataChiusuraAttivita->clear();
-        step([&] {
-            RecordSet rs = selectAttivita(wholeNumber(parIdProgetto, Whole::HalfEvenOrOverflow),
-                                          wholeNumber(parIdAttivita, Whole::HalfEvenOrOverflow), u"A"_s);
-            if (rs.recordCount() > 0) {
-                rs.moveFirst();
-                const Field note = rs.field(u"note"_s);
-                if (!note.isNull())
-                    showLongText(txtDescrizione, note.toString().trimmed());
-            }
-        });
+        step([&] { mostraNoteAttivita(parIdProgetto, parIdAttivita, u"A"_s); });
         scegliStato(parNewStato);
         // The entry only records the change of state: it carries no hours.
         txtOrePerse->setText(maschera(0, 2, 2));

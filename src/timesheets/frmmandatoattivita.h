@@ -120,6 +120,7 @@ class frmMandatoAttivita : public DialogFrame {
     void placeOnScreen() override;
 
   private:
+    void mostraNoteAttivita(const QString& parIdProgetto, const QString& parIdAttivita, const QString& tipo);
     void preparaPrenotazioneSilenziosa(const QString& parCodiceOperatore, const QString& parIdProgetto,
                                        const QString& parIdAttivita);
     void creaControlli();
