@@ -190,6 +190,12 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
         return EsitoSalvataggio::rifiutato(*messaggio);
     }
 
+    // The summary's figures and the confirmation's value are read before
+    // anything is booked: a figure that cannot be stored stops the save here.
+    std::optional<ValoriConfermaProgetto> valori;
+    if (confermaCollegata(conferma))
+        valori = valoriConferma(c.righe, conferma);
+
     if (daNumerare) {
         bool irraggiungibile = false;
         bool zero = false;
@@ -245,9 +251,6 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
     // The back office holds the project now: the rows are written together
     // or not at all.
     try {
-        std::optional<ValoriConfermaProgetto> valori;
-        if (confermaCollegata(conferma))
-            valori = valoriConferma(c.righe, conferma);
         inTransazione([&] {
             if (daNumerare || nuovo)
                 inserisciProgetto(n);

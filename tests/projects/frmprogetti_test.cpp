@@ -520,11 +520,12 @@ TEST_F(FrmProgettiTest, ALinkedConfirmationReachesFileAndRow) {
         (QStringList{"A", "24", "123", "1", "NULL", "15000", "4000", "8000", "1500", "1000", "500", "100",
                      "40", "20"}));
     // The picker's lines, the summary rebuilt for the new link (lines and
-    // value), the total check, the save and the stored value.
+    // value), the total check, the value to store (read before anything is
+    // booked) and the save.
     EXPECT_EQ(runs(),
               (QStringList{"TRB371.int CONF,123,", "TRB371.int CONF,123,", "TRB371.int VALR210,A:24:123:1",
-                           "TRB371.int VALR210,A:24:123:1", "TRB371.int ULT,",
-                           "TRB371.int VAR,/usr/tmp/progetto2406.txt", "TRB371.int VALR210,A:24:123:1"}));
+                           "TRB371.int VALR210,A:24:123:1", "TRB371.int VALR210,A:24:123:1",
+                           "TRB371.int ULT,", "TRB371.int VAR,/usr/tmp/progetto2406.txt"}));
 }
 
 TEST_F(FrmProgettiTest, TheTotalMustMatchTheConfirmationExactly) {

@@ -181,9 +181,8 @@ TEST_F(ImportazioneTest, SavingTakesOverTheProjectAndItsActivities) {
     sim.clearJournal();
     click(w.imgConferma);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
-    EXPECT_EQ(runs(),
-              (QStringList{"TRB371.int VALR210,A:24:123:1", "TRB371.int VAR,/usr/tmp/progetto2500.txt",
-                           "TRB371.int VALR210,A:24:123:1", "TRB372.int KORVEN,2500"}));
+    EXPECT_EQ(runs(), (QStringList{"TRB371.int VALR210,A:24:123:1", "TRB371.int VALR210,A:24:123:1",
+                                   "TRB371.int VAR,/usr/tmp/progetto2500.txt", "TRB372.int KORVEN,2500"}));
     EXPECT_EQ(row("SELECT descrizione, note, stato, TipologiaProgetto, confermaSerie, valoreConferma "
                   "FROM progetti WHERE idProgetto=2500"),
               (QStringList{"Magazzino su cloud", "Magazzino su cloud", "C", "P", "A", "0"}));

@@ -451,4 +451,24 @@ TEST_F(SalvaProgettoTest, ANumberTheDatabaseAlreadyHoldsIsRefusedBeforeTheBookin
     }
 }
 
+// The summary's figures are read before anything is booked: one that cannot
+// be stored stops the save with nothing numbered or sent.
+TEST_F(SalvaProgettoTest, ASummaryFigureThatCannotBeStoredStopsTheSaveBeforeTheBooking) {
+    CampiProgetto c = conConferma();
+    c.righe[1].prezzo = QStringLiteral("cinquemila");
+    const QStringList gestionalePrima = progettiGestionale();
+    const QString progettiPrima = value(QStringLiteral("SELECT COUNT(*) FROM progetti"));
+    boxes.shown.clear();
+    sim.clearJournal();
+    NumeroRecord kept;
+    const EsitoSalvataggio esito = salvaProgetto(c, kept);
+    EXPECT_FALSE(esito.salvato());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("13 - "))) << boxes.last().text.toStdString();
+    EXPECT_TRUE(runs().filter(QRegularExpression("ULT|VAR")).isEmpty()) << runs().join('\n').toStdString();
+    EXPECT_EQ(progettiGestionale(), gestionalePrima);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM progetti")), progettiPrima);
+    EXPECT_FALSE(kept.assegnato());
+}
+
 } // namespace
