@@ -518,7 +518,7 @@ void frmMandatoAttivita::cancellaMandato() {
             showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes;
         const EsitoComando esito =
-            !confermata ? EsitoComando::Rifiutato : m_cancellazioni.invia(chiave, [&](bool giaInviata) {
+            !confermata ? EsitoComando::Rifiutato : s_cancellazioni.invia(chiave, [&](bool giaInviata) {
                 EsitoComando e = EsitoComando::Interrotto;
                 cancellaMandatoAttivita(numero, giaInviata, &e);
                 return e;
@@ -534,7 +534,7 @@ void frmMandatoAttivita::cancellaMandato() {
                 mostraErrore(e, kCancellatoNelGestionale);
                 return;
             }
-            m_cancellazioni.completata(chiave);
+            s_cancellazioni.completata(chiave);
             aggiornaStatoAttivita(p, a, operatore, u"A"_s, data);
             cmbOperatori->setCurrentIndex(-1);
             txtMandato->clear();

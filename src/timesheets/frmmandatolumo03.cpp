@@ -623,7 +623,7 @@ void frmMandatoLumo03::executeCancellaMandato() {
     try {
         if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes) {
-            const ml::Cancellazione esito = ml::eliminaMandato(operatore, numero, m_cancellazioni);
+            const ml::Cancellazione esito = ml::eliminaMandato(operatore, numero, s_cancellazioni);
             if (esito == ml::Cancellazione::Errore)
                 return;
             if (esito == ml::Cancellazione::Cancellato) {

@@ -701,7 +701,7 @@ void frmMandatoLumoXL::executeCancellaMandato() {
         controlTag(txtIdLumoXL).trimmed().isEmpty())
         return;
     if (mx::executeCancellaMandato(controlTag(txtIdLumoXL), txtIdLumoXL->text(),
-                                   cmbProgressivo->currentText(), m_cancellazioni))
+                                   cmbProgressivo->currentText(), s_cancellazioni))
         resetDisplay();
 }
 

@@ -425,6 +425,39 @@ TEST_F(CancellaMandatoAttivitaTest, ARefusedDeletionIsFinishedByARetryFromTheSam
 
 // From the main menu the window stays open after a failed deletion, ready for
 // the retry.
+// Opened from another window, the time sheet closes after a failed deletion;
+// a time sheet opened again for the entry still finishes it.
+TEST_F(CancellaMandatoAttivitaTest, ALostAnswerIsFinishedFromTheWindowOpenedAgain) {
+    const QString m = u"560"_s;
+    const QString sei = mandatoInEntrambi(m);
+    const auto righe = [&] { return count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato="_s + m); };
+    const auto cancellaDaFuori = [&](const std::function<void()>& guasto) {
+        frmMandatoAttivita w;
+        bool chiusa = false;
+        whenModal([&](QWidget*) {
+            guasto();
+            boxes.answers.enqueue(MsgAnswer::Yes);
+            w.imgCancellaMandato->click();
+            sim.setRefuseConnections(false);
+            chiusa = !w.isVisible();
+            if (!chiusa)
+                w.imgEsci->click();
+        });
+        w.executeModificaMandatoExt(u"NC"_s, m);
+        return chiusa;
+    };
+
+    boxes.shown.clear();
+    EXPECT_TRUE(cancellaDaFuori([&] { sim.storeThenDrop(u"TRBKNS.int"_s); }));
+    EXPECT_FALSE(inGestionale(sei));
+    EXPECT_EQ(righe(), 1);
+
+    boxes.shown.clear();
+    cancellaDaFuori([] {});
+    EXPECT_EQ(boxes.texts(), QStringList{u"Confermi cancellazione del Mandato selezionato?"_s});
+    EXPECT_EQ(righe(), 0);
+}
+
 TEST_F(CancellaMandatoAttivitaTest, ALostAnswerIsFinishedByARetryARefusalIsNot) {
     const QString domanda = u"Confermi cancellazione del Mandato selezionato?"_s;
     int numero = 540;
