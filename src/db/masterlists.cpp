@@ -283,14 +283,6 @@ QString getDescrizioneMacchina(const QString& codiceUtente) {
     return description.trimmed();
 }
 
-QStringList masterListStatements() {
-    QStringList statements{sqlOperatori(QStringLiteral("ALL"), QString())};
-    for (const char* ruolo : {"RC", "XP", "OT", "CP", "PM", "OA", "RO", "ST"})
-        statements << sqlOperatori(QStringLiteral("ALL"), QString::fromLatin1(ruolo));
-    statements << kSqlDitte << kSqlTipologie << kSqlAvanzamenti << kSqlDocumentazione;
-    return statements;
-}
-
 void loadUtentiSessione() {
     const QString all = QStringLiteral("ALL");
     gUtenti = loadOperatori(all, QString());

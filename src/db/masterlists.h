@@ -38,10 +38,6 @@ void loadUtentiSessione();
 // the session's lists.
 void loadCataloghiSessione();
 
-// The statements of the master lists start-up loads, each once, for
-// measuring start-up against the bare statements.
-QStringList masterListStatements();
-
 // Mode "VERIFICA": the workstation belongs to exactly one user. Mode
 // "APERTURAPROGETTI": that user may also open projects. Any other mode, or a
 // failure, gives false.

@@ -219,10 +219,6 @@ bool isNumeroHotLine(qint64 numero) {
     return numero > 999999 && numero <= 1999999;
 }
 
-QString oreMandato(const QString& testo, bool hotLine) {
-    return mascheraOre(leggiOre(testo), hotLine);
-}
-
 namespace {
 
 bool verifica(const CampiMandato& c, const Letti& v) {

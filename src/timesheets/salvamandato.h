@@ -79,9 +79,4 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& campi, NumeroRecord& num
 // an answer lost or unreadable is said as an entry that may be booked.
 EsitoMandato executeAggiornaMandatoHL(const CampiMandato& campi);
 
-// Hours as the save writes them, "00.00" with the workstation's separator:
-// decimal hours (h:mm read as hours and minutes), or, for a hot-line number,
-// h:mm only (anything else 0).
-QString oreMandato(const QString& testo, bool hotLine);
-
 } // namespace mandatoattivita

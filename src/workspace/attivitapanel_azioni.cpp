@@ -2,11 +2,8 @@
 // showing, saving and deleting activities, the search, the long description
 // and the time sheets opened from the consulting panel.
 
-#include "workspace/frmattivita.h"
+#include "workspace/attivitapanel.h"
 
-#include "backoffice/attivita.h"
-#include "backoffice/callframe.h"
-#include "backoffice/numerazione.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "db/attivitadb.h"
@@ -16,8 +13,6 @@
 #include "lists/combos.h"
 #include "lists/hours.h"
 #include "lists/listview.h"
-#include "lists/lookups.h"
-#include "workspace/attivitapanel.h"
 #include "workspace/attivitavalori.h"
 #include "workspace/frmattivita_p.h"
 #include "workspace/salvaattivita.h"

@@ -4,15 +4,10 @@
 
 #include "workspace/attivitapanel.h"
 
-#include "backoffice/attivita.h"
 #include "common/fieldtext.h"
 #include "common/numbers.h"
-#include "db/attivitadb.h"
-#include "db/recordqueries.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
-#include "lists/combos.h"
-#include "lists/hours.h"
 #include "workspace/attivitavalori.h"
 #include "workspace/frmattivita_p.h"
 #include "workspace/salvaattivita.h"
@@ -20,10 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QTimer>
-#include <QTreeWidget>
 
 using namespace workspace;
 

@@ -184,14 +184,6 @@ std::optional<QString> verifica(const CampiAttivita& c, const Letti& l) {
 
 } // namespace
 
-ValoriAttivita valoriAttivita(const CampiAttivita& c) {
-    return valori(c, leggi(c));
-}
-
-std::optional<QString> verificaCampiAttivita(const CampiAttivita& c) {
-    return verifica(c, leggi(c));
-}
-
 EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobFunction,
                                  NumeroRecord& numero) {
     EsitoAttivita e;

@@ -73,11 +73,6 @@ struct ValoriAttivita {
     QString forfaitPrevisto;   // "000000000.00" form, billing mode P only
     QString fascia;            // M, P or ""
 };
-ValoriAttivita valoriAttivita(const CampiAttivita& campi);
-
-// The first rule of the kind the fields break, with its message; none when
-// every rule passes.
-std::optional<QString> verificaCampiAttivita(const CampiAttivita& campi);
 
 // What a save did.
 struct EsitoAttivita {
