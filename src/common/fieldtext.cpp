@@ -151,6 +151,15 @@ QString convertiOraInCentesimi(const QString& ora) {
     return h + QLatin1Char('.') + hundredths;
 }
 
+QString oreDecimali(const QString& testo) {
+    const QString t = testo.trimmed();
+    return t.contains(u':') ? convertiOraInCentesimi(t) : t;
+}
+
+double valoreOre(const QString& testo) {
+    return readNumber(oreDecimali(testo));
+}
+
 QString arrotondaOraAlMinuto(const QString& ora) {
     // Only stopwatch texts hh:mm:ss come here; a shorter time is read with
     // its missing seconds as 00, and a text without ":" gives "".

@@ -29,5 +29,10 @@ QString formattaOreDecimali(const QString& ore);
 // hh:mm or hh:mm:ss to decimal hours, the seconds rounding to the minute:
 // 08:15 gives 08.25. "" when the text holds no ":".
 QString convertiOraInCentesimi(const QString& ora);
+// Hours of a box as the checks see them: the trimmed text, h:mm turned into
+// decimal hours first (7:30 gives 07.50).
+QString oreDecimali(const QString& testo);
+// The same as a number, no number reading 0 (7:30 is 7.5).
+double valoreOre(const QString& testo);
 // hh:mm:ss rounded to the minute as hh:mm: 01:14:31 gives 01:15.
 QString arrotondaOraAlMinuto(const QString& ora);

@@ -459,8 +459,7 @@ void frmMandatoLumo03::calcolaTotaleOreLavorate(std::optional<double> oreSalvate
     });
     step([&] {
         const double prenotate = readNumber(ore);
-        const double totale =
-            prenotate == 0 ? 0 : ml::valoreOre(txtOreLavorate->text()) + prenotate - salvate;
+        const double totale = prenotate == 0 ? 0 : valoreOre(txtOreLavorate->text()) + prenotate - salvate;
         txtTotaleOreLavorate->setText(QString::number(totale, 'g', 15));
     });
 }

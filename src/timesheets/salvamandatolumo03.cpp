@@ -27,11 +27,6 @@ const QString kCrLf = u"\r\n"_s;
 const QString kGiaInviato =
     u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
 
-QString oreDecimali(const QString& testo) {
-    const QString t = testo.trimmed();
-    return t.contains(u':') ? convertiOraInCentesimi(t) : t;
-}
-
 // The back office holds the entry, the database does not: logged, and said
 // after the error (errore, "" for none).
 void databaseNonModificato(const QString& mandato, const QString& motivo, const QString& errore) {
@@ -64,10 +59,6 @@ std::optional<qint32> ordineIntero(const QString& testo) {
     if (!ok || n > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return static_cast<qint32>(n);
-}
-
-double valoreOre(const QString& testo) {
-    return readNumber(oreDecimali(testo));
 }
 
 namespace {

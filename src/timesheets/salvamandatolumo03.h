@@ -51,9 +51,6 @@ struct EsitoMandato {
 // it reaches no path, statement or back-office call.
 std::optional<qint32> ordineIntero(const QString& testo);
 
-// Hours of a box as decimal hours: h:mm is hours and minutes (7:30 is 7.5).
-double valoreOre(const QString& testo);
-
 // Checks the fields in their order and shows the first failure's message
 // (title "ATTENZIONE"); the distance check may ask for a confirmation.
 bool verifyFieldsMandato(const CampiMandatoLumo03& campi);

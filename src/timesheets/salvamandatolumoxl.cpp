@@ -36,12 +36,6 @@ QString testoTotale(double value) {
     return QString::number(value, 'f', 2);
 }
 
-// Hours as the checks see them: h:mm turned into decimal hours first.
-QString oreDecimali(const QString& testo) {
-    const QString t = testo.trimmed();
-    return t.contains(u':') ? convertiOraInCentesimi(t) : t;
-}
-
 // The request's number as the statements take it; none for a text that is
 // not wholly a whole number, which must reach no statement.
 std::optional<qint32> numeroRichiesta(const QString& testo) {
@@ -70,10 +64,6 @@ double leggiPrezzo(const QString& testo) {
     if (virgola >= 0 && !t.left(virgola).contains(u'.'))
         t[virgola] = u'.';
     return readNumber(t);
-}
-
-double leggiOre(const QString& testo) {
-    return readNumber(oreDecimali(testo));
 }
 
 QString numeroSemplice(double value) {

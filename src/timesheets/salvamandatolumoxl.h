@@ -58,9 +58,6 @@ struct CampiIntervento {
 // 150.50 are both 150.5); no number reads 0.
 double leggiPrezzo(const QString& testo);
 
-// Hours of a box: decimal hours, h:mm read as hours and minutes.
-double leggiOre(const QString& testo);
-
 // The number as a box shows it: a point, no trailing zeros (150.5, 150).
 QString numeroSemplice(double value);
 

@@ -110,12 +110,8 @@ QString mascheraImporto(double importo) {
     return maschera(importo, 9);
 }
 
-double leggiOre(const QString& testo) {
-    return readNumber(workspace::orePrevisteDecimali(testo.trimmed()));
-}
-
 QString mascheraOre(const QString& testo) {
-    return mascheraOre(leggiOre(testo));
+    return mascheraOre(valoreOre(testo));
 }
 
 QString mascheraOre(double ore) {

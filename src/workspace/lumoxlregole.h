@@ -59,8 +59,6 @@ QString getSezioneContrattoValida(const QString& sezione, const QString& ditta, 
 // text with the mask "000000000.00" (a text that is no number counts as 0).
 QString mascheraImporto(const QString& testo);
 QString mascheraImporto(double importo);
-// Hours as a number: the trimmed text, h:mm as hours and minutes.
-double leggiOre(const QString& testo);
 // Hours with the mask "00.00"; hours typed as h:mm are hours and minutes.
 QString mascheraOre(const QString& testo);
 QString mascheraOre(double ore);

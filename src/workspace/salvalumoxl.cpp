@@ -67,8 +67,8 @@ Letti leggi(const DatiPannelloLumoXL& d) {
     l.valoreMateriale = readNumber(d.valoreMateriale.trimmed());
     l.importoAlternativo = readNumber(d.importoAlternativo.trimmed());
     l.forfaitPrevisto = readNumber(d.forfaitPrevisto.trimmed());
-    l.ore = leggiOre(d.ore);
-    l.orePreviste = leggiOre(d.orePreviste);
+    l.ore = valoreOre(d.ore);
+    l.orePreviste = valoreOre(d.orePreviste);
     return l;
 }
 
