@@ -41,6 +41,18 @@ QStringList replyLines(const CSOCKET& sock) {
     return lines;
 }
 
+// Set when a call frame has just logged that it could not connect, so that
+// showConnectionError, which usually follows, does not log it twice.
+bool s_connessioneRegistrata = false;
+
+// The log line of a connection that failed: after the "Scedulo" line, so the
+// log never reads as a command that went.
+void logConnessioneFallita() {
+    logLine(QStringLiteral("Errore Connessione SOCKET ") + gBackofficeSettings.host + QLatin1Char(':') +
+            QString::number(gBackofficeSettings.port));
+    s_connessioneRegistrata = true;
+}
+
 void showIfAny(const QString& text) {
     if (!text.isEmpty())
         showBackofficeError(text);
@@ -95,10 +107,10 @@ void showBackofficeError(const QString& text) {
 }
 
 void showConnectionError() {
-    const QString text = QStringLiteral("Errore Connessione SOCKET");
-    logLine(text + QLatin1Char(' ') + gBackofficeSettings.host + QLatin1Char(':') +
-            QString::number(gBackofficeSettings.port));
-    showBackofficeError(text);
+    if (!s_connessioneRegistrata)
+        logConnessioneFallita();
+    s_connessioneRegistrata = false;
+    showBackofficeError(QStringLiteral("Errore Connessione SOCKET"));
 }
 
 void showUnexpectedError(const VelmaroError& error) {
@@ -119,11 +131,13 @@ InlineReply runInlineCall(const InlineCall& call) {
         reply.errSocket = kSockLineRefused;
         return reply;
     }
+    s_connessioneRegistrata = false;
     logLine(call.logText);
 
     CSOCKET sock;
     sock.Connect(gBackofficeSettings.host, gBackofficeSettings.port);
     if (sock.ERRSOCKET != 0) {
+        logConnessioneFallita();
         reply.outcome = InlineReply::Outcome::ConnectFailed;
         reply.errSocket = sock.ERRSOCKET;
         return reply;
@@ -152,6 +166,27 @@ std::optional<QStringList> runInquiry(const InlineCall& call, qsizetype minLines
     return reply.lines;
 }
 
+QStringList leggiDalGestionale(const InlineCall& call, qsizetype minLines, qsizetype maxLines) {
+    const InlineReply reply = runInlineCall(call);
+    switch (reply.outcome) {
+    case InlineReply::Outcome::ConnectFailed:
+        throw VelmaroError(kErroreGestionaleIrraggiungibile, QStringLiteral("Errore Connessione SOCKET ") +
+                                                                 gBackofficeSettings.host + QLatin1Char(':') +
+                                                                 QString::number(gBackofficeSettings.port));
+    case InlineReply::Outcome::RunFailed:
+        throw VelmaroError(kErroreGiaSegnalato, call.program + QStringLiteral(" non eseguito"));
+    case InlineReply::Outcome::Replied:
+        break;
+    }
+    if (reply.lines.size() < minLines || reply.lines.size() > maxLines) {
+        showBackofficeError(QStringLiteral("ERRORE COBOL"));
+        throw VelmaroError(kErroreGiaSegnalato, call.program + QStringLiteral(": risposta di ") +
+                                                    QString::number(reply.lines.size()) +
+                                                    QStringLiteral(" righe"));
+    }
+    return reply.lines;
+}
+
 bool runTransferFileCall(const TransferFileCall& call) {
     bool result = false;
     BusyCursor busy;
@@ -174,8 +209,10 @@ bool runTransferFileCall(const TransferFileCall& call) {
             logLine(call.logText);
 
         sock = std::make_unique<CSOCKET>();
+        s_connessioneRegistrata = false;
         sock->Connect(gBackofficeSettings.host, gBackofficeSettings.port);
         if (sock->ERRSOCKET != 0) {
+            logConnessioneFallita();
             if (call.reportConnectFailure) {
                 showConnectionError();
                 showIfAny(call.notUpdatedMessage);
@@ -240,10 +277,12 @@ bool runFilelessCommand(const FilelessCommand& command) {
         }
         if (command.logAt == FilelessCommand::LogAt::BeforeConnect)
             logLine(command.logText);
+        s_connessioneRegistrata = false;
         sock.Connect(gBackofficeSettings.host, gBackofficeSettings.port);
         if (command.connectFailed)
             *command.connectFailed = sock.ERRSOCKET != 0;
         if (sock.ERRSOCKET != 0) {
+            logConnessioneFallita();
             esito = EsitoComando::Irraggiungibile;
         } else {
             if (command.logAt == FilelessCommand::LogAt::AfterConnect)

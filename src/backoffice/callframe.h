@@ -3,6 +3,7 @@
 #include "backoffice/transferfields.h"
 #include "common/cancellazioniinviate.h"
 #include "common/error.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/textchecks.h"
 
@@ -71,6 +72,15 @@ InlineReply runInlineCall(const InlineCall& call);
 // "ERRORE COBOL" for a reply with another count of lines.
 std::optional<QStringList> runInquiry(const InlineCall& call, qsizetype minLines = 1,
                                       qsizetype maxLines = std::numeric_limits<qsizetype>::max());
+
+// The same for a read whose failure the caller must tell (a read that fails
+// is never "nothing found"): the lines, or a VelmaroError, kErroreGestionale-
+// Irraggiungibile when the server could not be reached (shown by nobody yet,
+// logged) or kErroreGiaSegnalato after a failed run or a reply with another
+// count of lines (both already shown). Pass the error to mostraLetturaFallita
+// (common/letture.h), which tells each once.
+QStringList leggiDalGestionale(const InlineCall& call, qsizetype minLines = 1,
+                               qsizetype maxLines = std::numeric_limits<qsizetype>::max());
 
 // --- Transfer-file call ---
 

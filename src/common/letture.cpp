@@ -1,0 +1,42 @@
+#include "common/letture.h"
+
+#include "common/errorbox.h"
+#include "common/errorlog.h"
+#include "common/messagetitles.h"
+#include "platform/messagebox.h"
+
+QString motivoLettura(const VelmaroError& e) {
+    switch (e.number()) {
+    case kErroreAttesaBlocco:
+        return QStringLiteral(
+            "il database è occupato da un'altra operazione. Riprovare tra qualche istante.");
+    case kErroreGestionaleIrraggiungibile:
+        return QStringLiteral("il gestionale non è raggiungibile.");
+    default:
+        return QString::number(e.number()) + QStringLiteral(" - ") + e.description();
+    }
+}
+
+QString testoLetturaFallita(const QString& cosa, const VelmaroError& e) {
+    return QStringLiteral("Impossibile leggere ") + cosa + QStringLiteral(": ") + motivoLettura(e);
+}
+
+QString mostraLetturaFallita(const QString& cosa, const VelmaroError& e) {
+    logLine(QStringLiteral("LETTURA NON RIUSCITA - ") + cosa + QStringLiteral(" - ") +
+            QString::number(e.number()) + QStringLiteral(" - ") + e.description());
+    if (e.number() == kErroreGiaSegnalato)
+        return {};
+    const QString text = testoLetturaFallita(cosa, e);
+    showMessage(text, kTitoloVelmaro, MsgIcon::Exclamation);
+    return text;
+}
+
+QString testoCaricamentoIncompleto(const QString& cosa) {
+    return QStringLiteral("Non è stato possibile leggere per intero ") + cosa +
+           QStringLiteral(
+               ": nessun dato è stato salvato. Mostrare di nuovo il record e ripetere il salvataggio.");
+}
+
+bool rifiutaCaricamentoIncompleto(const QString& cosa) {
+    return rifiuta(testoCaricamentoIncompleto(cosa));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/error.h"
+
+#include <QString>
+
+// A read that fails is never "nothing found": the window tells it once, in
+// these words, and does not act on the value it could not read.
+
+// A back-office read whose server could not be reached (nothing was sent).
+inline constexpr long kErroreGestionaleIrraggiungibile = -2;
+// A read whose failure the back-office call frame has already shown (a run
+// that failed, a reply of the wrong shape): the window tells nothing more.
+inline constexpr long kErroreGiaSegnalato = -8;
+
+// Why the read failed, as the user reads it: the database busy, the back
+// office out of reach, or "<number> - <description>".
+QString motivoLettura(const VelmaroError& e);
+// "Impossibile leggere <cosa>: <motivo>" (cosa names what, with its article:
+// "la richiesta 501").
+QString testoLetturaFallita(const QString& cosa, const VelmaroError& e);
+// Shows testoLetturaFallita (title "VELMARO", exclamation icon) and logs
+// "LETTURA NON RIUSCITA - <cosa> - <number> - <description>", unless the
+// failure was already shown (kErroreGiaSegnalato: logged only). Gives the text
+// shown, empty when nothing was.
+QString mostraLetturaFallita(const QString& cosa, const VelmaroError& e);
+
+// A save asked of a window whose stored record could not be read whole: it
+// is refused until the record is shown again whole.
+QString testoCaricamentoIncompleto(const QString& cosa);
+// Shows it ("ATTENZIONE" box) and gives false, so a save can end with
+// "return rifiutaCaricamentoIncompleto(...)".
+bool rifiutaCaricamentoIncompleto(const QString& cosa);
