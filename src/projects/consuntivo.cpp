@@ -266,6 +266,7 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
             if (!letturaGestionaleFallita(e))
                 throw;
             // No figure rather than a 0 that was never read.
+            setCell(row, 1, QString(), kPrezzoVendita);
             mostraLetturaFallita(u"il valore della conferma "_s + conferma.getDisplayTestata(), e);
         }
     }

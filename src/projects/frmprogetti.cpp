@@ -725,10 +725,14 @@ double frmProgetti::getValoreConferma(const QString& parSerie, const QString& pa
 }
 
 bool frmProgetti::controlloTotaliPreventivo(QTreeWidget* parlsw, qint32 /*parProgetto*/) {
+    const QString totale = listCellAt(parlsw, QStringLiteral("TOTALI"), QStringLiteral("PREZZOVENDITA"));
     try {
-        return progetti::controlloTotaliPreventivo(
-            listCellAt(parlsw, QStringLiteral("TOTALI"), QStringLiteral("PREZZOVENDITA")),
-            controlTag(txtConferma));
+        return progetti::controlloTotaliPreventivo(totale, controlTag(txtConferma));
+    } catch (const VelmaroError& e) {
+        logErrore();
+        // As getValoreConferma gives it: 0 for a value that cannot be had.
+        // The save itself stops on such a value instead.
+        return letturaGestionaleFallita(e) && readRegional(totale).value_or(0) == 0;
     } catch (...) {
         logErrore();
         return false;
@@ -821,8 +825,10 @@ void frmProgetti::importaAttivitaGestionale(const QString& idProgetto) {
     try {
         records = attivitaGestionale(idProgetto);
     } catch (const VelmaroError& e) {
-        logError(e);
-        // The back office's own answer has been shown.
+        // The back office's own answer has been shown; a connection that
+        // failed is in the log already.
+        if (e.number() != kErroreGestionaleIrraggiungibile)
+            logError(e);
         if (e.number() == kErroreGiaSegnalato)
             return;
         // The project is stored: say what is missing and how to bring it over.

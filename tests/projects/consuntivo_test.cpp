@@ -298,7 +298,8 @@ TEST_F(ConsuntivoTest, WhatTheBackOfficeDidNotGiveIsSaidAndNeverShownAsZero) {
     EXPECT_EQ(
         boxes.texts(),
         QStringList{QStringLiteral("Impossibile leggere le righe della conferma della ditta 123") + giu});
-    EXPECT_EQ(panel.lstConsuntivoGenerale->topLevelItemCount(), 0);
+    for (const char* key : {"PROGRAMMAZIONE", "MODULI", "TOTALI", "TOTALECONFERMA"})
+        EXPECT_EQ(rowByKey(panel.lstConsuntivoGenerale, key), nullptr) << key;
     boxes.shown.clear();
 
     // A stored project shows its stored figures; only the confirmation's

@@ -259,7 +259,7 @@ TEST_F(ImportazioneTest, ActivitiesNotBroughtOverAfterTheSaveAreSaidWithTheWayTo
     EXPECT_EQ(w.result(), QDialog::Accepted);
     const QStringList log = logLines();
     const qsizetype korven =
-        log.lastIndexOf(QRegularExpression("Scedulo Programma=TRB372.int Funzione=KORVEN"));
+        log.lastIndexOf(QRegularExpression(".*Scedulo Programma=TRB372.int Funzione=KORVEN.*"));
     ASSERT_GE(korven, 0) << log.join('\n').toStdString();
     ASSERT_LT(korven + 1, log.size());
     EXPECT_TRUE(log[korven + 1].contains(QStringLiteral("Errore Connessione SOCKET 127.0.0.1:")))

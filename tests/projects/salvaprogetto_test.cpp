@@ -489,7 +489,7 @@ TEST_F(SalvaProgettoTest, AConfirmationValueNotReadStopsTheSaveBeforeAnythingIsN
     };
     const std::vector<Case> cases{
         {"run failed",
-         [this] {
+         [&] {
              bosim::ScriptedReply r = valore("");
              r.lines.clear();
              r.end = End::Drop;
