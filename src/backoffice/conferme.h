@@ -15,3 +15,8 @@
 KeyedList<CConferma> getConfermeDitta(const QString& ditta);
 // From TRB371.int "CONF": with the kind of line and the balance flag.
 KeyedList<CConferma> getConfermeDittaConSaldo(const QString& ditta);
+// getConfermeDitta for a caller that must tell a read that failed: throws
+// VelmaroError as leggiDalGestionale does (kErroreGiaSegnalato, after its
+// message, for a wrong company code or a wrong line) instead of giving an
+// empty or partial list.
+KeyedList<CConferma> leggiConfermeDitta(const QString& ditta);
