@@ -400,18 +400,35 @@ void AttivitaPanel::imgNuovoMandatoAttivita_Click() {
     const QString a = QString::number(wholeNumber(txtIdattivita->text(), Whole::CutUnlimited));
     step([&] { entryInserimentoMandatoAttivita.open(operatore, p, a); });
 
-    // The time sheet may have changed the activity.
+    // The time sheet may have changed the activity: the state it shows before
+    // would be saved back over the new one.
     step([&] {
-        RecordSet rs =
-            selectAttivita(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut), QStringLiteral("A"));
+        RecordSet rs;
+        try {
+            rs = selectAttivita(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut), QStringLiteral("A"));
+        } catch (const VelmaroError& e) {
+            const QString cosa = QStringLiteral("l'attività ") + p + QLatin1Char('/') + a;
+            mostraLetturaFallita(cosa, e);
+            mostraNonLetta(cosa, wholeNumber(a, Whole::Cut));
+            return;
+        }
         if (rs.recordCount() == 0)
             return;
         rs.moveFirst();
         cmbStato->setCurrentIndex(getIndiceStatoAttivita(rs.field(QStringLiteral("stato")).toString()));
     });
+    if (!m_nonLetta.isEmpty())
+        return;
     step([&] {
-        if (esistonoMandatiAttivita(p, a))
+        try {
+            if (esistonoMandatiAttivita(p, a))
+                cmbExtraFatturazione->setEnabled(false);
+        } catch (const VelmaroError& e) {
             cmbExtraFatturazione->setEnabled(false);
+            mostraLetturaFallita(QStringLiteral("i mandati dell'attività ") + p + QLatin1Char('/') + a +
+                                     QStringLiteral(" (la modalità di fatturazione resta bloccata)"),
+                                 e);
+        }
     });
     step([&] {
         loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita, p, a, false);
