@@ -84,13 +84,16 @@ bool inviaAttivita(const QString& progetto, const QString& attivita, const QStri
                          funzione);
 }
 
-bool inviaForfaitAttivita(const QString& progetto) {
+namespace {
+
+bool inviaForfait(const QString& progetto, bool segnalaConnessione) {
     const QString fileName = QStringLiteral("attivita_forf_") + progetto + QStringLiteral(".txt");
     const QString line2 = QStringLiteral("progetto|forfait|ore|");
     const QString notUpdated = QStringLiteral("FORFAIT ATTIVITA NON AGGIORNATO");
     // The project number goes bare into the statement and names the file.
     if (!isWholeNumber(progetto))
-        return sendFile(QStringLiteral("FORF"), fileName, QString(), line2, notUpdated, false);
+        return sendFile(QStringLiteral("FORF"), fileName, QString(), line2, notUpdated, false,
+                        segnalaConnessione);
 
     QString forfait = QStringLiteral("0");
     QString ore = QStringLiteral("0");
@@ -110,7 +113,17 @@ bool inviaForfaitAttivita(const QString& progetto) {
     // No "|" after the last total.
     const QString line1 = transferField(progetto) + QLatin1Char('|') + transferField(forfait) +
                           QLatin1Char('|') + transferField(ore);
-    return sendFile(QStringLiteral("FORF"), fileName, line1, line2, notUpdated, true);
+    return sendFile(QStringLiteral("FORF"), fileName, line1, line2, notUpdated, true, segnalaConnessione);
+}
+
+} // namespace
+
+bool inviaForfaitAttivita(const QString& progetto) {
+    return inviaForfait(progetto, false);
+}
+
+bool inviaForfaitAttivitaSegnalando(const QString& progetto) {
+    return inviaForfait(progetto, true);
 }
 
 bool inviaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,

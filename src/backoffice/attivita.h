@@ -38,6 +38,9 @@ bool inviaAttivita(const QString& progetto, const QString& attivita, const QStri
 // Sums the planned forfait amounts and hours of every activity of the project
 // and sends the two totals ("FORF"); true when the back office accepted them.
 bool inviaForfaitAttivita(const QString& progetto);
+// The same, with a server that cannot be reached told ("Errore Connessione
+// SOCKET", then "FORFAIT ATTIVITA NON AGGIORNATO") like every other failure.
+bool inviaForfaitAttivitaSegnalando(const QString& progetto);
 
 // Sends the activity's new operator, state and state date ("VARS").
 bool inviaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,

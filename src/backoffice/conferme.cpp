@@ -64,10 +64,10 @@ CConferma confermaDaCampi(const QStringList& campi, Funzione funzione) {
     return c;
 }
 
-// The confirmation lines of the company; a failure to read them is thrown as
-// the read's failure (common/letture.h) when certe, else gives the lines read
-// so far (none).
-KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione, bool certe = false) {
+// With throwing set, a read that fails throws (see leggiDalGestionale), as
+// does a wrong company code or a wrong line (kErroreGiaSegnalato, after its
+// message), instead of giving what was read.
+KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione, bool throwing = false) {
     const bool cnf = funzione == Funzione::CNF;
     const QString program = cnf ? QStringLiteral("TRB301.int") : QStringLiteral("TRB371.int");
     const QString function = cnf ? QStringLiteral("CNF") : QStringLiteral("CONF");
@@ -77,8 +77,8 @@ KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione, bool
     KeyedList<CConferma> conferme;
     if (ditta.size() != 3) {
         showBackofficeError(runFailure + QStringLiteral("\r\nPARAMETRO DITTA NON SPECIFICATO."));
-        if (certe)
-            throw VelmaroError(kErroreGiaSegnalato, QStringLiteral("PARAMETRO DITTA NON SPECIFICATO."));
+        if (throwing)
+            throw VelmaroError(kErroreGiaSegnalato, function + QStringLiteral(": ditta non valida"));
         return conferme;
     }
 
@@ -90,19 +90,15 @@ KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione, bool
     // The code goes bare on the server's command line.
     call.parametersChecked = isCode(ditta, 3);
 
-    std::optional<QStringList> lines;
-    try {
-        lines = leggiDalGestionale(call);
-    } catch (const VelmaroError&) {
-        if (certe)
-            throw;
+    const std::optional<QStringList> lines =
+        throwing ? std::optional<QStringList>(leggiDalGestionale(call)) : runInquiry(call);
+    if (!lines)
         return conferme;
-    }
     for (const QString& line : *lines) {
         if (!line.startsWith(QLatin1String("@CNF"), Qt::CaseSensitive)) {
             showBackofficeError(QStringLiteral("ERRORE COBOL ") + line);
-            if (certe)
-                throw VelmaroError(kErroreGiaSegnalato, QStringLiteral("ERRORE COBOL ") + line);
+            if (throwing)
+                throw VelmaroError(kErroreGiaSegnalato, function + QStringLiteral(": risposta non valida"));
             break;
         }
         // "@CNF", one separator character, then the body.
@@ -128,6 +124,10 @@ KeyedList<CConferma> getConfermeDitta(const QString& ditta) {
 
 KeyedList<CConferma> getConfermeDittaConSaldo(const QString& ditta) {
     return leggiConferme(ditta, Funzione::CONF);
+}
+
+KeyedList<CConferma> leggiConfermeDitta(const QString& ditta) {
+    return leggiConferme(ditta, Funzione::CNF, true);
 }
 
 KeyedList<CConferma> confermeDittaConSaldo(const QString& ditta) {

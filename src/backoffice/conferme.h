@@ -15,7 +15,11 @@
 KeyedList<CConferma> getConfermeDitta(const QString& ditta);
 // From TRB371.int "CONF": with the kind of line and the balance flag.
 KeyedList<CConferma> getConfermeDittaConSaldo(const QString& ditta);
-// The same for a caller that shows or uses the lines as figures: a failure to
-// read them all is thrown as the read's failure (common/letture.h), never
-// given as no lines or as the lines before a wrong one.
+// getConfermeDitta for a caller that must tell a read that failed: throws
+// VelmaroError as leggiDalGestionale does (kErroreGiaSegnalato, after its
+// message, for a wrong company code or a wrong line) instead of giving an
+// empty or partial list.
+KeyedList<CConferma> leggiConfermeDitta(const QString& ditta);
+// The same for getConfermeDittaConSaldo, for a caller that shows or uses the
+// lines as figures.
 KeyedList<CConferma> confermeDittaConSaldo(const QString& ditta);

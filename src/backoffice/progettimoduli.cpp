@@ -127,25 +127,28 @@ std::optional<QStringList> campiProgettoGestionale(const QString& record) {
     return campi;
 }
 
-KeyedList<CDitta> leggiListaModuli() {
-    KeyedList<CDitta> moduli;
+namespace {
+
+InlineCall chiamataModuli() {
     InlineCall call;
     call.program = kProgram;
     call.function = QStringLiteral("MODULI");
     call.parameters = QStringLiteral("MODULI");
     call.logText =
         testoScedulo(QStringLiteral("TRB371.int"), QStringLiteral("MODULI"), QStringLiteral(" Parametri="));
+    return call;
+}
 
-    const std::optional<QStringList> lines = runInquiry(call);
-    if (!lines)
-        return moduli;
+// The catalogue of the reply; none, with the message shown, when a line is
+// wrong.
+std::optional<KeyedList<CDitta>> catalogoModuli(const QStringList& lines) {
+    KeyedList<CDitta> moduli;
     const QString marker = QStringLiteral("@MODULO");
-    for (const QString& line : *lines) {
+    for (const QString& line : lines) {
         if (!line.startsWith(marker, Qt::CaseSensitive)) {
             // One wrong line spoils the whole list; the message shows line 1.
-            moduli.clear();
-            showBackofficeError(QStringLiteral("ERRORE COBOL ") + lines->first().mid(3));
-            return moduli;
+            showBackofficeError(QStringLiteral("ERRORE COBOL ") + lines.first().mid(3));
+            return std::nullopt;
         }
         const QStringList parti = line.mid(marker.size()).trimmed().split(QLatin1Char('|'));
         CDitta modulo;
@@ -156,4 +159,20 @@ KeyedList<CDitta> leggiListaModuli() {
             moduli.add(modulo, key);
     }
     return moduli;
+}
+
+} // namespace
+
+KeyedList<CDitta> leggiListaModuli() {
+    const std::optional<QStringList> lines = runInquiry(chiamataModuli());
+    if (!lines)
+        return KeyedList<CDitta>();
+    return catalogoModuli(*lines).value_or(KeyedList<CDitta>());
+}
+
+KeyedList<CDitta> leggiCatalogoModuli() {
+    const std::optional<KeyedList<CDitta>> moduli = catalogoModuli(leggiDalGestionale(chiamataModuli()));
+    if (!moduli)
+        throw VelmaroError(kErroreGiaSegnalato, QStringLiteral("MODULI: risposta non valida"));
+    return *moduli;
 }

@@ -49,3 +49,7 @@ std::optional<QStringList> campiProgettoGestionale(const QString& record);
 // failure, including a wrong line after good ones. A code listed twice keeps
 // its first description.
 KeyedList<CDitta> leggiListaModuli();
+// leggiListaModuli for a caller that must tell a read that failed: throws
+// VelmaroError as leggiDalGestionale does (kErroreGiaSegnalato, after its
+// message, for a wrong line) instead of giving an empty list.
+KeyedList<CDitta> leggiCatalogoModuli();

@@ -6,6 +6,7 @@
 #include "platform/hostinfo.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -140,9 +141,11 @@ bool inviaLumoXL(FunzioneGestionale funzione, const QString& ditta, const LumoXL
     return runTransferFileCall(call);
 }
 
-QString verificaFatturazioneLumoXL(const QString& numero, QString& prezzoStandard,
-                                   QString& prezzoSpecialistico, QString& prezzoConferma) {
-    QString result = QStringLiteral("N");
+namespace {
+
+// The "FAT" inquiry of a request; parametersChecked is false for a number
+// that may not reach the command line.
+InlineCall chiamataFatturazione(const QString& numero) {
     // Only a request number may reach the command line.
     const bool checked =
         isWholeNumber(numero) && QString::number(numero.toLongLong()).size() <= 9 && numero.size() <= 18;
@@ -156,11 +159,12 @@ QString verificaFatturazioneLumoXL(const QString& numero, QString& prezzoStandar
                                 QStringLiteral("      Parametri=")) +
                    number;
     call.parametersChecked = checked;
+    return call;
+}
 
-    const std::optional<QStringList> reply = runInquiry(call);
-    if (!reply)
-        return result;
-    const QStringList& lines = *reply;
+QString rispostaFatturazione(const QStringList& lines, QString& prezzoStandard, QString& prezzoSpecialistico,
+                             QString& prezzoConferma) {
+    QString result;
     const QString first = lines.first().toUpper();
     if (first.left(12) == QLatin1String("MODIFICABILE")) {
         result = first.mid(13, 1);
@@ -174,13 +178,17 @@ QString verificaFatturazioneLumoXL(const QString& numero, QString& prezzoStandar
     return result;
 }
 
-QString getCofDitta(const QString& ditta) {
-    // A code of any other shape would reach the command line: refused alike.
-    if (ditta.size() != 3 || !isCode(ditta, 3)) {
-        showBackofficeError(QStringLiteral("ERRORE PROGRAMMA COBOL FUNZIONE 'COF'") + QStringLiteral("\r\n") +
-                            QStringLiteral("PARAMETRO DITTA NON SPECIFICATO."));
-        return QString();
-    }
+// A company code of any other shape would reach the command line: refused
+// alike, with the message shown.
+bool dittaCof(const QString& ditta) {
+    if (ditta.size() == 3 && isCode(ditta, 3))
+        return true;
+    showBackofficeError(QStringLiteral("ERRORE PROGRAMMA COBOL FUNZIONE 'COF'") + QStringLiteral("\r\n") +
+                        QStringLiteral("PARAMETRO DITTA NON SPECIFICATO."));
+    return false;
+}
+
+InlineCall chiamataCof(const QString& ditta) {
     InlineCall call;
     call.program = kProgram;
     call.function = QStringLiteral("COF");
@@ -188,16 +196,50 @@ QString getCofDitta(const QString& ditta) {
     call.logText =
         testoScedulo(QStringLiteral("TRB301.int"), QStringLiteral("COF"), QStringLiteral(" FileParametri=")) +
         ditta;
+    return call;
+}
 
-    const std::optional<QStringList> lines = runInquiry(call, 1, 1);
-    if (!lines)
-        return QString();
-    const QString& line = lines->first();
+// The flags of a "@COF" line; none, with the message shown, for another line.
+std::optional<QString> rispostaCof(const QString& line) {
     if (!line.startsWith(QLatin1String("@COF"), Qt::CaseSensitive)) {
         showBackofficeError(QStringLiteral("ERRORE COBOL ") + line);
-        return QString();
+        return std::nullopt;
     }
     return line.mid(5).trimmed();
+}
+
+} // namespace
+
+QString verificaFatturazioneLumoXL(const QString& numero, QString& prezzoStandard,
+                                   QString& prezzoSpecialistico, QString& prezzoConferma) {
+    const std::optional<QStringList> reply = runInquiry(chiamataFatturazione(numero));
+    if (!reply)
+        return QStringLiteral("N");
+    return rispostaFatturazione(*reply, prezzoStandard, prezzoSpecialistico, prezzoConferma);
+}
+
+QString leggiFatturazioneLumoXL(const QString& numero, QString& prezzoStandard, QString& prezzoSpecialistico,
+                                QString& prezzoConferma) {
+    const QStringList lines = leggiDalGestionale(chiamataFatturazione(numero));
+    return rispostaFatturazione(lines, prezzoStandard, prezzoSpecialistico, prezzoConferma);
+}
+
+QString getCofDitta(const QString& ditta) {
+    if (!dittaCof(ditta))
+        return QString();
+    const std::optional<QStringList> lines = runInquiry(chiamataCof(ditta), 1, 1);
+    if (!lines)
+        return QString();
+    return rispostaCof(lines->first()).value_or(QString());
+}
+
+QString leggiCofDitta(const QString& ditta) {
+    if (!dittaCof(ditta))
+        throw VelmaroError(kErroreGiaSegnalato, QStringLiteral("COF: ditta non valida"));
+    const std::optional<QString> flags = rispostaCof(leggiDalGestionale(chiamataCof(ditta), 1, 1).first());
+    if (!flags)
+        throw VelmaroError(kErroreGiaSegnalato, QStringLiteral("COF: risposta non valida"));
+    return *flags;
 }
 
 bool inviaCancellazioneLumoXL(const QString& numero, bool giaInviata, EsitoComando* esito) {

@@ -56,9 +56,20 @@ bool inviaLumoXL(FunzioneGestionale funzione, const QString& ditta, const LumoXL
 QString verificaFatturazioneLumoXL(const QString& numero, QString& prezzoStandard,
                                    QString& prezzoSpecialistico, QString& prezzoConferma);
 
+// verificaFatturazioneLumoXL for a caller that must tell a read that failed:
+// throws VelmaroError as leggiDalGestionale does (kErroreGestionaleIrraggiungibile
+// when the server cannot be reached, shown by nobody yet) instead of
+// answering "N"; a reply of another shape is still "N" with its message.
+QString leggiFatturazioneLumoXL(const QString& numero, QString& prezzoStandard, QString& prezzoSpecialistico,
+                                QString& prezzoConferma);
+
 // The work-order billing destinations ("F", "C") the contract of the customer
 // allows ("COF"); the company code has three characters. "" on every failure.
 QString getCofDitta(const QString& ditta);
+// getCofDitta for a caller that must tell a read that failed: throws
+// VelmaroError as leggiDalGestionale does; a code of the wrong shape or a
+// reply of another shape throws kErroreGiaSegnalato after its message.
+QString leggiCofDitta(const QString& ditta);
 
 // Deletes the request in the back office ("DEL"); the number comes formatted
 // with "00000". True when the back office confirmed, and, with giaInviata (the

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/step.h"
 #include "db/listqueries.h"
 #include "db/listtexts.h"
 #include "lists/listview.h"
@@ -72,10 +73,16 @@ void loadCausaliAssistenza(QTreeWidget* lista, const QString& ditta, bool ordina
         try {
             contratti = getContrattiValidi(c1 ? sqlContrattiC1(ditta) : sqlSezioneContratto(ditta, s.codice),
                                            data, c1);
-        } catch (const VelmaroError&) {
-            // The section offers no reason to pick; the others stay.
-            logErrore();
-            continue;
+        } catch (const VelmaroError& e) {
+            // A row that cannot be used fails its section only; a section
+            // that cannot be read would leave the others looking like the
+            // whole situation: nothing is shown.
+            if (e.number() == kErroreUsoNull) {
+                logErrore();
+                continue;
+            }
+            causali = KeyedList<CCausale>();
+            throw;
         }
         if (!contratti)
             continue;

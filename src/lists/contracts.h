@@ -22,8 +22,9 @@ inline const QString kNumeroHotLine = QStringLiteral("HOT LINE 0000 000000");
 // "SI") or one uncovered reason ("NO"). With a list view, fills it: columns
 // "CAUSALE", "DESCRIZIONE", "CONTRATTO", "ASSISTENZA", rows keyed and tagged
 // by idCausale, covered hot-line rows green, uncovered rows red; with
-// ordinaPerContratto the covered rows come first. Never fails: a section whose
-// query fails gets no reason.
+// ordinaPerContratto the covered rows come first. A section with a row that
+// cannot be used (a Null where a value is needed) gets no reason; a section
+// whose query fails throws its VelmaroError, with the collection left empty.
 void loadCausaliAssistenza(QTreeWidget* lista, const QString& ditta, bool ordinaPerContratto,
                            KeyedList<CCausale>& causali, const QString& data);
 

@@ -24,7 +24,7 @@ using namespace workspace;
 
 AttivitaPanel::AttivitaPanel(GenereAttivita genere, QFrame* frame, const Workspace& workspace)
     : QObject(frame), picCampi(frame), m_genere(genere), txtIdprogetto(workspace.txtIdprogetto),
-      lstTitoloAttivita(workspace.lstTitoloAttivita) {
+      lstTitoloAttivita(workspace.lstTitoloAttivita), m_progettoNonLetto(workspace.progettoNonLetto) {
     build();
     installFieldInput();
     connectHandlers();

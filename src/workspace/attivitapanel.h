@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
+#include <functional>
 
 class CommandImage;
 class QComboBox;
@@ -40,6 +41,9 @@ class AttivitaPanel : public QObject {
     struct Workspace {
         QLineEdit* txtIdprogetto = nullptr;       // the loaded project's id, "" when none
         QListWidget* lstTitoloAttivita = nullptr; // the preset titles both panels pick from
+        // What of the loaded project could not be read ("il progetto 2401"),
+        // "" when it was read whole: the saves refuse until it is.
+        std::function<QString()> progettoNonLetto;
     };
 
     // Builds the controls of the kind inside the frame (12705 or 12735 x
@@ -138,14 +142,24 @@ class AttivitaPanel : public QObject {
     void imgAggiornaAttivita_Click();
     void imgNuovoMandatoAttivita_Click();
     void setDataMandatinoHotLine();
+    // The shown record could not be read (cosa: "l'attività 2401/1"): the
+    // panel shows no value of it, and its save refuses until it is shown
+    // again whole or the panel is cleared.
+    void mostraNonLetta(const QString& cosa, qint32 idAttivita);
+    // A save the panel must refuse (the record or its project not read whole);
+    // the refusal has been shown.
+    bool salvataggioRifiutato() const;
 
     workspace::GenereAttivita m_genere;
     QLineEdit* txtIdprogetto;
     QListWidget* lstTitoloAttivita;
+    std::function<QString()> m_progettoNonLetto;
     // The number the back office gave to the new record the panel shows,
     // kept for a retry until the record is saved or the panel cleared.
     NumeroRecord m_numero;
     // Calls ("project/call") whose last time entry may be booked although its
     // number never came: the next booking for them asks first.
     QSet<QString> m_mandatiHotLineIncerti;
+    // The record shown could not be read whole: what it is, "" otherwise.
+    QString m_nonLetta;
 };

@@ -5,6 +5,7 @@
 #include "workspace/attivitapanel.h"
 
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "db/attivitadb.h"
 #include "db/recordqueries.h"
@@ -45,6 +46,7 @@ void AttivitaPanel::clearDisplayAttivita() {
         resetContaMinuti();
     // A number the back office gave to the record shown goes with it.
     m_numero.libera();
+    m_nonLetta.clear();
     // A series of calls of one customer keeps who, how it is billed and the title.
     const int responsabile = cmbResponsabili->currentIndex();
     const int operatore = cmbOperatori->currentIndex();
@@ -136,9 +138,26 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
         return;
     const bool hl = isHotLine();
     step([&] { clearDisplayAttivita(); });
+    const QString cosa = QStringLiteral("l'attività ") + QString::number(idProgetto) + QLatin1Char('/') +
+                         QString::number(idAttivita);
+    // One failure of the display is told; the ones after it are logged.
+    bool detto = false;
+    const auto letturaFallita = [&](const QString& che, const VelmaroError& e) {
+        if (detto) {
+            logLine(QStringLiteral("LETTURA NON RIUSCITA - ") + che + QStringLiteral(" - ") +
+                    QString::number(e.number()) + QStringLiteral(" - ") + e.description());
+            return;
+        }
+        detto = true;
+        mostraLetturaFallita(che, e);
+    };
     RecordSet rs;
     try {
         rs = selectAttivita(idProgetto, idAttivita, hl ? QStringLiteral("H") : QStringLiteral("A"));
+    } catch (const VelmaroError& e) {
+        letturaFallita(cosa, e);
+        mostraNonLetta(cosa, idAttivita);
+        return;
     } catch (...) {
         logErrore();
         return;
@@ -190,19 +209,38 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
             });
         }
     });
-    step([&] {
+    // Time entries fix the billing mode: when they cannot be counted it is
+    // not offered for a change either.
+    try {
         if (esistonoMandatiAttivita(QString::number(idProgetto), QString::number(idAttivita)))
             cmbExtraFatturazione->setEnabled(false);
-    });
-    step([&] {
+    } catch (const VelmaroError& e) {
+        cmbExtraFatturazione->setEnabled(false);
+        letturaFallita(QStringLiteral("i mandati dell'") + cosa.mid(2) +
+                           QStringLiteral(" (la modalità di fatturazione resta bloccata)"),
+                       e);
+    } catch (...) {
+        logErrore();
+    }
+    try {
         loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita,
                                    QString::number(idProgetto), QString::number(idAttivita), hl);
-    });
+    } catch (const VelmaroError& e) {
+        letturaFallita(QStringLiteral("le ore dell'") + cosa.mid(2), e);
+    } catch (...) {
+        logErrore();
+    }
     // The activities of the company's own type-D project are booked by
     // whoever does the new work.
     if (!hl) {
         step([&] {
-            RecordSet progetto = selectProgetto(idProgetto);
+            RecordSet progetto;
+            try {
+                progetto = selectProgetto(idProgetto);
+            } catch (const VelmaroError& e) {
+                letturaFallita(QStringLiteral("il progetto ") + QString::number(idProgetto), e);
+                return;
+            }
             if (progetto.recordCount() == 0)
                 return;
             progetto.moveFirst();
@@ -215,9 +253,35 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
     rs.close();
 }
 
+void AttivitaPanel::mostraNonLetta(const QString& cosa, qint32 idAttivita) {
+    // Nothing of the panel's defaults may pass for the stored values.
+    for (QLineEdit* box :
+         {txtDataConsegna, txtDataStato, txtDataAssegnataAttivita, txtOrePreviste, txtForfaitPrevisto})
+        box->clear();
+    for (QComboBox* combo : {cmbTipoAttivita, cmbStato, cmbExtraFatturazione, cmbOperatori, cmbResponsabili,
+                             cmbFasciaAssegnataAttivita})
+        combo->setCurrentIndex(-1);
+    cmbExtraFatturazione->setEnabled(false);
+    if (txtDataMandatinoHotline)
+        txtDataMandatinoHotline->clear();
+    txtIdattivita->setText(QString::number(idAttivita));
+    m_nonLetta = cosa;
+}
+
+bool AttivitaPanel::salvataggioRifiutato() const {
+    if (!m_nonLetta.isEmpty())
+        return !rifiutaCaricamentoIncompleto(m_nonLetta);
+    const QString progetto = m_progettoNonLetto ? m_progettoNonLetto() : QString();
+    if (!progetto.isEmpty())
+        return !rifiutaCaricamentoIncompleto(progetto);
+    return false;
+}
+
 // --- Saving ---
 
 bool AttivitaPanel::executeAggiornaAttivita(FunzioneGestionale cobFunction, StatusElab& statusElab) {
+    if (cobFunction != FunzioneGestionale::Del && salvataggioRifiutato())
+        return false;
     const EsitoAttivita e =
         salvaAttivitaPanel(leggiCampi(*this, txtIdprogetto->text()), cobFunction, m_numero);
     if (!e.esito.salvato())
@@ -336,18 +400,35 @@ void AttivitaPanel::imgNuovoMandatoAttivita_Click() {
     const QString a = QString::number(wholeNumber(txtIdattivita->text(), Whole::CutUnlimited));
     step([&] { entryInserimentoMandatoAttivita.open(operatore, p, a); });
 
-    // The time sheet may have changed the activity.
+    // The time sheet may have changed the activity: the state it shows before
+    // would be saved back over the new one.
     step([&] {
-        RecordSet rs =
-            selectAttivita(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut), QStringLiteral("A"));
+        RecordSet rs;
+        try {
+            rs = selectAttivita(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut), QStringLiteral("A"));
+        } catch (const VelmaroError& e) {
+            const QString cosa = QStringLiteral("l'attività ") + p + QLatin1Char('/') + a;
+            mostraLetturaFallita(cosa, e);
+            mostraNonLetta(cosa, wholeNumber(a, Whole::Cut));
+            return;
+        }
         if (rs.recordCount() == 0)
             return;
         rs.moveFirst();
         cmbStato->setCurrentIndex(getIndiceStatoAttivita(rs.field(QStringLiteral("stato")).toString()));
     });
+    if (!m_nonLetta.isEmpty())
+        return;
     step([&] {
-        if (esistonoMandatiAttivita(p, a))
+        try {
+            if (esistonoMandatiAttivita(p, a))
+                cmbExtraFatturazione->setEnabled(false);
+        } catch (const VelmaroError& e) {
             cmbExtraFatturazione->setEnabled(false);
+            mostraLetturaFallita(QStringLiteral("i mandati dell'attività ") + p + QLatin1Char('/') + a +
+                                     QStringLiteral(" (la modalità di fatturazione resta bloccata)"),
+                                 e);
+        }
     });
     step([&] {
         loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita, p, a, false);

@@ -90,6 +90,8 @@ void AttivitaPanel::setDataMandatinoHotLine() {
 // --- Saving ---
 
 bool AttivitaPanel::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunction, StatusElab& statusElab) {
+    if (cobFunction != FunzioneGestionale::Del && salvataggioRifiutato())
+        return false;
     CampiAttivita campi = leggiCampi(*this, txtIdprogetto->text());
     campi.conMandato = statusElab != StatusElab::Silent;
     campi.mandatoIncerto =
@@ -105,13 +107,16 @@ bool AttivitaPanel::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunctio
         statusElab = StatusElab::Continue;
         txtIdattivita->setText(e.attivita);
     } else {
+        bool prenotato = true;
         if (e.prenotaMandato) {
             const ValoriAttivita& v = e.valori;
             const QString chiamata = chiaveChiamata(e.progetto, e.attivita);
+            prenotato = false;
             step([&] {
                 const Chosen<QString> mandato = entryMandatoHotLineSilent.open(
                     v.operatore, e.progetto, e.attivita, e.durataDecimalizzata, e.durataDisplay,
                     campi.dataMandatino, v.stato, v.extraFatturazione == QLatin1String("G"));
+                prenotato = mandato.chosen;
                 // Nothing booked leaves what was known; a number settles it.
                 if (mandato.chosen && mandato.value.isEmpty())
                     m_mandatiHotLineIncerti.insert(chiamata);
@@ -120,7 +125,19 @@ bool AttivitaPanel::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunctio
             });
             displayAttivita(wholeNumber(e.progetto, Whole::Cut), wholeNumber(e.attivita, Whole::Cut));
         }
-        clearDisplayAttivita();
+        if (prenotato) {
+            clearDisplayAttivita();
+        } else {
+            // The call stays shown with its duration and date, so saving it
+            // again books the entry.
+            txtCronoManuale->setText(e.durataDisplay);
+            txtDataMandatinoHotline->setText(campi.dataMandatino);
+            mostraAttenzione(QStringLiteral("La chiamata ") + e.progetto + QLatin1Char('/') + e.attivita +
+                             QStringLiteral(" è stata salvata, ma il suo mandato di ") + e.durataDisplay +
+                             QStringLiteral(" non è stato registrato (il motivo è nel messaggio "
+                                            "precedente). La chiamata resta a video: salvarla di nuovo "
+                                            "per registrare il mandato."));
+        }
     }
     logLine(QStringLiteral("Fine Aggiornamento Attivita HotLine Progetto=") + e.progetto +
                 QStringLiteral(" Attivita=") + e.attivita,

@@ -172,6 +172,9 @@ class frmAttivita : public DialogFrame {
     void executeSelezionaModuli();
     void executeAggiornaModuli(const QString& idProgetto);
     void executeCancellaModuli(const QString& idProgetto);
+    // The modules may not be saved: the project or its modules were not read
+    // whole (the refusal has been shown).
+    bool moduliRifiutati() const;
     void lstModuliProgetto_ItemClick(QTreeWidgetItem* item);
 
     // Request panel.
@@ -185,5 +188,10 @@ class frmAttivita : public DialogFrame {
     void executeCercaLumo03();
 
     bool m_inTitlePick = false;
+    // What of the chosen project could not be read ("il progetto 2401"), ""
+    // when it was loaded whole: every save of the window refuses until then.
+    QString m_progettoNonLetto;
+    // The project's modules could not be read: the list is not saved over them.
+    QString m_moduliNonLetti;
     inline static QPointer<frmAttivita> s_aperta;
 };

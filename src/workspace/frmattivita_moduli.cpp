@@ -4,6 +4,7 @@
 #include "workspace/frmattivita.h"
 
 #include "backoffice/progettimoduli.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "db/attivitadb.h"
 #include "forms/windowentries.h"
@@ -52,7 +53,18 @@ void frmAttivita::executeSelezionaModuli() {
     });
 }
 
+bool frmAttivita::moduliRifiutati() const {
+    if (!m_progettoNonLetto.isEmpty())
+        return !rifiutaCaricamentoIncompleto(m_progettoNonLetto);
+    if (!m_moduliNonLetti.isEmpty())
+        return !rifiutaCaricamentoIncompleto(m_moduliNonLetti);
+    return false;
+}
+
 void frmAttivita::executeAggiornaModuli(const QString& idProgetto) {
+    // The list shown would replace modules that could not be read.
+    if (moduliRifiutati())
+        return;
     BusyCursor busy;
     eseguiProtetto([&] {
         if (readNumber(idProgetto) <= 0)
@@ -77,6 +89,8 @@ void frmAttivita::executeAggiornaModuli(const QString& idProgetto) {
 void frmAttivita::executeCancellaModuli(const QString& idProgetto) {
     if (readNumber(idProgetto) == 0 || lstModuliProgetto->topLevelItemCount() == 0)
         return;
+    if (moduliRifiutati())
+        return;
     eseguiProtetto([&] {
         QStringList spuntati;
         QStringList restanti;
@@ -98,7 +112,12 @@ void frmAttivita::executeCancellaModuli(const QString& idProgetto) {
             mostraErrore(e, kGiaInviati);
             return;
         }
-        riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, wholeNumber(idProgetto, Whole::Cut));
+        try {
+            riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, wholeNumber(idProgetto, Whole::Cut));
+        } catch (const VelmaroError& e) {
+            m_moduliNonLetti = QStringLiteral("i moduli del progetto ") + idProgetto;
+            mostraLetturaFallita(m_moduliNonLetti, e);
+        }
     });
 }
 

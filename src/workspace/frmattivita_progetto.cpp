@@ -4,6 +4,7 @@
 #include "workspace/frmattivita.h"
 
 #include "backoffice/richieste.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/textchecks.h"
 #include "db/recordqueries.h"
@@ -49,10 +50,18 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
     if (idProgetto < 0)
         return;
     step([&] { clearDisplayProgetto(); });
+    m_progettoNonLetto.clear();
+    m_moduliNonLetti.clear();
+    const QString progetto = QStringLiteral("il progetto ") + QString::number(idProgetto);
 
     std::optional<RecordSet> rs;
     try {
         rs = selectProgetto(idProgetto);
+    } catch (const VelmaroError& e) {
+        // Not "no such project": the saves refuse until it is loaded whole.
+        mostraLetturaFallita(progetto, e);
+        m_progettoNonLetto = progetto;
+        return;
     } catch (...) {
         logErrore();
         return;
@@ -66,12 +75,24 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
         step([&] { txtIdprogetto->setText(rs->field(QStringLiteral("idProgetto")).toString()); });
 
         QString tipo;
-        step([&] { tipo = getTipologiaProgetto(txtIdprogetto->text()).trimmed(); });
+        bool tipoLetto = false;
+        try {
+            tipo = getTipologiaProgetto(txtIdprogetto->text()).trimmed();
+            tipoLetto = true;
+        } catch (const VelmaroError& e) {
+            // The billing modes follow the type: none is offered as if read.
+            mostraLetturaFallita(QStringLiteral("la tipologia del") + progetto.mid(2), e);
+            m_progettoNonLetto = progetto;
+        } catch (...) {
+            logErrore();
+        }
 
         QComboBox* cmbExtraFatturazione = panelConsulenza->cmbExtraFatturazione;
         QComboBox* cmbExtraFatturazioneHotLine = panelHotLine->cmbExtraFatturazione;
         step([&] {
-            if (tipo == QLatin1String("S"))
+            if (!tipoLetto)
+                refill(cmbExtraFatturazione, {});
+            else if (tipo == QLatin1String("S"))
                 refill(cmbExtraFatturazione, {kG});
             else if (tipo == QLatin1String("D") || tipo == QLatin1String("T"))
                 refill(cmbExtraFatturazione, {kG, kF, kR});
@@ -80,7 +101,9 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
             selectComboEntry(cmbExtraFatturazione, tipo == QLatin1String("S") ? 0 : 1);
         });
         step([&] {
-            if (tipo == QLatin1String("S"))
+            if (!tipoLetto)
+                refill(cmbExtraFatturazioneHotLine, {});
+            else if (tipo == QLatin1String("S"))
                 refill(cmbExtraFatturazioneHotLine, {kG});
             else if (tipo == QLatin1String("D") || tipo == QLatin1String("T"))
                 refill(cmbExtraFatturazioneHotLine, {kG, kF});
@@ -95,7 +118,14 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
         });
 
         QString flags;
-        step([&] { flags = getCofDitta(codiceDittaTreCifre(dittaRiga)); });
+        try {
+            flags = leggiCofDitta(codiceDittaTreCifre(dittaRiga));
+        } catch (const VelmaroError& e) {
+            mostraLetturaFallita(
+                QStringLiteral("le destinazioni ammesse dal contratto della ditta ") + dittaRiga, e);
+        } catch (...) {
+            logErrore();
+        }
 
         step([&] {
             const bool f = flags.contains(QLatin1Char('F'));
@@ -148,10 +178,15 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
     });
     rs->close();
 
-    step([&] {
+    try {
         riempiModuliProgetto(lstModuliProgetto, lstHeadModuli,
                              wholeNumber(txtIdprogetto->text(), Whole::Cut));
-    });
+    } catch (const VelmaroError& e) {
+        m_moduliNonLetti = QStringLiteral("i moduli del") + progetto.mid(2);
+        mostraLetturaFallita(m_moduliNonLetti, e);
+    } catch (...) {
+        logErrore();
+    }
     step([&] {
         if (!picCampi[4]->isHidden())
             panelHotLine->startContaMinuti();

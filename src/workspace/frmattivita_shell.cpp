@@ -3,6 +3,7 @@
 
 #include "workspace/frmattivita.h"
 
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
@@ -327,7 +328,13 @@ void frmAttivita::imgCmdProgetto_Click(int index) {
     case 3:
         if (readNumber(txtIdprogetto->text()) > 0) {
             step([&] {
-                RecordSet rs = selectProgetto(wholeNumber(txtIdprogetto->text(), Whole::Cut));
+                RecordSet rs;
+                try {
+                    rs = selectProgetto(wholeNumber(txtIdprogetto->text(), Whole::Cut));
+                } catch (const VelmaroError& e) {
+                    mostraLetturaFallita(QStringLiteral("il progetto ") + txtIdprogetto->text().trimmed(), e);
+                    return;
+                }
                 if (rs.recordCount() == 0)
                     return;
                 rs.moveFirst();

@@ -1,5 +1,7 @@
 #include "workspace/frmlistamoduli.h"
 
+#include "backoffice/progettimoduli.h"
+#include "common/letture.h"
 #include "lists/combos.h"
 #include "lists/modulelistviews.h"
 #include "workspace/frmattivita_p.h"
@@ -35,7 +37,16 @@ std::optional<KeyedList<CDitta>> frmListaModuli::execute(const KeyedList<CDitta>
     heading->setFont(0, bold);
     heading->setFont(1, bold);
 
-    caricaListaModuli(lstAllModuli);
+    // A catalogue that could not be read is not offered: its Conferma would
+    // replace the project's modules with the few ticked in an empty list.
+    KeyedList<CDitta> catalogo;
+    try {
+        catalogo = leggiCatalogoModuli();
+    } catch (const VelmaroError& e) {
+        mostraLetturaFallita(QStringLiteral("il catalogo dei moduli"), e);
+        return std::nullopt;
+    }
+    fillListaModuliDaCollection(lstAllModuli, nullptr, &catalogo);
     addRowCheckBoxes(lstAllModuli);
     step([&] { selezionaModuliProgetto(lstAllModuli, currModColl); });
 

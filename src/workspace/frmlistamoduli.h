@@ -17,7 +17,8 @@ class frmListaModuli : public DialogFrame {
 
     // currModColl: the project's modules keyed by code, or nullptr for none.
     // The ticked modules keyed by code on Conferma (an empty collection when
-    // none is ticked); nothing on Esci.
+    // none is ticked); nothing on Esci, and nothing, without opening, when
+    // the catalogue could not be read (told).
     std::optional<KeyedList<CDitta>> execute(const KeyedList<CDitta>* currModColl);
 
     QFrame* picConferme = nullptr;

@@ -1,6 +1,7 @@
 #include "workspace/frmlistasezionicontratto.h"
 
 #include "common/errorlog.h"
+#include "common/letture.h"
 #include "lists/contracts.h"
 #include "lists/listview.h"
 
@@ -24,11 +25,19 @@ frmListaSezioniContratto::frmListaSezioniContratto(QWidget* parent)
             [this] { lstSezioniContratti_DblClick(); });
 }
 
-void frmListaSezioniContratto::carica(const QString& parDitta, const QString& parData,
+bool frmListaSezioniContratto::carica(const QString& parDitta, const QString& parData,
                                       bool ordinaPerContratto) {
     m_causali = KeyedList<CCausale>();
-    loadCausaliAssistenza(lstSezioniContratti, parDitta, ordinaPerContratto, m_causali, parData);
     setWindowTitle(parDitta + QLatin1Char(' ') + m_designCaption);
+    try {
+        loadCausaliAssistenza(lstSezioniContratti, parDitta, ordinaPerContratto, m_causali, parData);
+    } catch (const VelmaroError& e) {
+        // Some sections read and others not would pass for the whole situation.
+        lstSezioniContratti->clear();
+        mostraLetturaFallita(QStringLiteral("i contratti della ditta ") + parDitta.trimmed(), e);
+        return false;
+    }
+    return true;
 }
 
 void frmListaSezioniContratto::visualizza(const QString& parDitta, const QString& parData) {
@@ -42,7 +51,9 @@ void frmListaSezioniContratto::visualizza(const QString& parDitta, const QString
 std::optional<CCausale> frmListaSezioniContratto::seleziona(const QString& parDitta, const QString& parData) {
     m_readOnly = false;
     m_scelta.reset();
-    carica(parDitta, parData, false);
+    // Nothing to choose from a situation that could not be read.
+    if (!carica(parDitta, parData, false))
+        return std::nullopt;
     imgConferma->show();
     lblBtnConferma->show();
     exec();

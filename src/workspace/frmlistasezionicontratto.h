@@ -30,7 +30,8 @@ class frmListaSezioniContratto : public DialogFrame {
     QLabel* lblBtnConferma = nullptr;
 
   private:
-    void carica(const QString& parDitta, const QString& parData, bool ordinaPerContratto);
+    // False when the situation could not be read (told; the list stays empty).
+    bool carica(const QString& parDitta, const QString& parData, bool ordinaPerContratto);
     void imgConferma_Click();
     void imgEsci_Click();
     void lstSezioniContratti_DblClick();

@@ -8,6 +8,7 @@
 #include "backoffice/conferme.h"
 #include "backoffice/richieste.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "db/columnlimits.h"
 #include "db/lumoxldb.h"
@@ -356,10 +357,20 @@ void LumoXLPanel::displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL) {
     if (idProgetto < 0 || idLumoXL < 0)
         return;
     m_numero.libera();
+    m_nonLetta.clear();
     step([&] { clearDisplayLumoXL(); });
+    const QString richiesta = QStringLiteral("la richiesta ") + QString::number(idLumoXL);
     bool recuperato = false;
+    bool letta = true;
     step([&] {
-        RecordSet rs = selectLumoXL(idProgetto, idLumoXL, true);
+        RecordSet rs;
+        try {
+            rs = selectLumoXL(idProgetto, idLumoXL, true);
+        } catch (const VelmaroError& e) {
+            letta = false;
+            letturaFallita(richiesta, e, true);
+            return;
+        }
         if (rs.recordCount() == 0)
             return;
         rs.moveFirst();
@@ -454,14 +465,32 @@ void LumoXLPanel::displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL) {
         });
         rs.close();
     });
-    // The back office says whether the request may still be changed; an
-    // unreachable one answers no.
+    if (!letta) {
+        // Nothing of it is shown, and no field is offered as if it were.
+        txtDataApertura->clear();
+        cmbStatoLumoXl->setCurrentIndex(-1);
+        step([&] { disableLumoXL(); });
+        return;
+    }
+    // The back office says whether the request may still be changed. When it
+    // cannot be asked the request is shown as it would be if it could not be
+    // changed, and the user is told why; the back office judges a save as it
+    // does for a locked request.
     step([&] {
         QString standard;
         QString specialistico;
         QString conferma;
-        if (verificaFatturazioneLumoXL(QString::number(idLumoXL), standard, specialistico, conferma) ==
-            QLatin1String("S"))
+        QString risposta;
+        try {
+            risposta = leggiFatturazioneLumoXL(QString::number(idLumoXL), standard, specialistico, conferma);
+        } catch (const VelmaroError& e) {
+            disableLumoXL();
+            letturaFallita(QStringLiteral("se ") + richiesta +
+                               QStringLiteral(" è ancora modificabile (i suoi campi restano bloccati)"),
+                           e, false);
+            return;
+        }
+        if (risposta == QLatin1String("S"))
             enableLumoXL();
         else
             disableLumoXL();
@@ -515,7 +544,24 @@ QString LumoXLPanel::dittaProgetto() const {
     return ditta.isNull() ? QString() : ditta.toString();
 }
 
+void LumoXLPanel::letturaFallita(const QString& cosa, const VelmaroError& e, bool dellaRichiesta) {
+    mostraLetturaFallita(cosa, e);
+    if (dellaRichiesta)
+        m_nonLetta = cosa;
+}
+
 void LumoXLPanel::executeAggiornaLumoXL(FunzioneGestionale cobFunction) {
+    if (!m_nonLetta.isEmpty()) {
+        rifiutaCaricamentoIncompleto(m_nonLetta);
+        return;
+    }
+    if (m_workspace.progettoNonLetto) {
+        const QString progetto = m_workspace.progettoNonLetto();
+        if (!progetto.isEmpty()) {
+            rifiutaCaricamentoIncompleto(progetto);
+            return;
+        }
+    }
     lumoxl::DatiPannelloLumoXL dati;
     // A chosen user that cannot be read would be saved as none.
     try {
@@ -547,6 +593,7 @@ void LumoXLPanel::executeAggiornaLumoXL(FunzioneGestionale cobFunction) {
 
 void LumoXLPanel::executeNuovoLumoXL() {
     m_numero.libera();
+    m_nonLetta.clear();
     txtIdManualeLumoXL->clear();
     setControlTag(txtIdManualeLumoXL, QString());
     step([&] { clearDisplayLumoXL(); });
@@ -557,12 +604,21 @@ void LumoXLPanel::executeCercaLumoXL() {
     const QString digitato = txtIdManualeLumoXL->text();
     setControlTag(txtIdManualeLumoXL, QString());
     m_numero.libera();
+    m_nonLetta.clear();
     // Only a whole number is a request's number; any other text finds none.
     const std::optional<qint32> numero = lumoxl::numeroRichiesta(digitato);
     bool trovata = false;
     if (numero)
         step([&] {
-            RecordSet rs = selectLumoXL(-1, *numero, false);
+            RecordSet rs;
+            try {
+                rs = selectLumoXL(-1, *numero, false);
+            } catch (const VelmaroError& e) {
+                // Not "no such request": the number stays, and nothing is
+                // saved under it until the request is shown whole.
+                letturaFallita(QStringLiteral("la richiesta ") + QString::number(*numero), e, true);
+                return;
+            }
             trovata = rs.recordCount() == 1;
             if (!trovata)
                 return;
@@ -573,12 +629,17 @@ void LumoXLPanel::executeCercaLumoXL() {
         });
     step([&] { enableLumoXL(); });
     step([&] { clearDisplayLumoXL(); });
-    if (trovata)
+    if (!m_nonLetta.isEmpty()) {
+        txtDataApertura->clear();
+        cmbStatoLumoXl->setCurrentIndex(-1);
+        step([&] { disableLumoXL(); });
+    } else if (trovata)
         step([&] { displayRichiestaLumoXL(wholeNumber(m_workspace.idProgetto(), Whole::Cut), *numero); });
     else
         showMessage(QStringLiteral("Richiesta assistenza tecnica inesistente."), kTitoloVelmaro,
                     MsgIcon::Critical);
-    if (controlTag(txtIdManualeLumoXL).isEmpty())
+    // The number of a request that could not be read stays in view.
+    if (controlTag(txtIdManualeLumoXL).isEmpty() && m_nonLetta.isEmpty())
         txtIdManualeLumoXL->clear();
 }
 
@@ -645,7 +706,13 @@ void LumoXLPanel::imgSelectCausale_Click() {
     if (wholeNumber(m_workspace.idProgetto(), Whole::Cut) <= 0)
         return;
     step([&] {
-        RecordSet rs = selectProgetto(wholeNumber(m_workspace.idProgetto(), Whole::Cut));
+        RecordSet rs;
+        try {
+            rs = selectProgetto(wholeNumber(m_workspace.idProgetto(), Whole::Cut));
+        } catch (const VelmaroError& e) {
+            mostraLetturaFallita(QStringLiteral("il progetto ") + m_workspace.idProgetto().trimmed(), e);
+            return;
+        }
         rs.moveFirst();
         const QString ditta = rs.field(QStringLiteral("ditta")).toString();
         rs.close();
@@ -668,10 +735,24 @@ void LumoXLPanel::selezionaConfermaLumoXL() {
     try {
         if (m_workspace.idProgetto().trimmed().isEmpty() || !m_workspace.progettoScelto())
             return;
-        const QString ditta = dittaProgetto();
+        QString ditta;
+        try {
+            ditta = dittaProgetto();
+        } catch (const VelmaroError& e) {
+            mostraLetturaFallita(QStringLiteral("il progetto ") + m_workspace.idProgetto().trimmed(), e);
+            return;
+        }
         if (ditta.isEmpty())
             return;
-        const KeyedList<CConferma> conferme = getConfermeDitta(ditta);
+        // The list is not offered when it could not be read: its choice would
+        // replace the request's confirmation.
+        KeyedList<CConferma> conferme;
+        try {
+            conferme = leggiConfermeDitta(ditta);
+        } catch (const VelmaroError& e) {
+            mostraLetturaFallita(QStringLiteral("le conferme d'ordine della ditta ") + ditta, e);
+            return;
+        }
         std::optional<CConferma> corrente;
         if (!controlTag(txtConferma).isEmpty()) {
             CConferma c;

@@ -305,7 +305,16 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             logLine(QStringLiteral("Fine Aggiornamento Attivita Progetto=") + e.progetto +
                         QStringLiteral(" Attivita=") + e.attivita,
                     kContext);
-            inviaForfaitAttivita(e.progetto);
+            // The activity is in both stores; only the project's totals are
+            // missing, and saving it again sends them.
+            if (cancellazione)
+                inviaForfaitAttivita(e.progetto);
+            else if (!inviaForfaitAttivitaSegnalando(e.progetto))
+                mostraAttenzione(
+                    QStringLiteral("L'attività ") + e.progetto + QLatin1Char('/') + e.attivita +
+                    QStringLiteral(" è stata salvata, ma i totali a forfait del progetto non sono "
+                                   "stati inviati al gestionale. Per inviarli, mostrare di nuovo "
+                                   "l'attività e salvarla."));
         }
         e.esito = EsitoSalvataggio::fatto(e.attivita);
         if (cancellazione)

@@ -150,12 +150,14 @@ TEST_F(LumoXLDisplay, TheLockFollowsTheBackOfficeAndTheRecoveredMark) {
     expectBloccata(false);
     EXPECT_TRUE(boxes.shown.isEmpty());
 
-    // No back office: read-only, and the display says nothing.
+    // No back office: read-only, and the display says why.
     takeServerDown();
     mostra(QStringLiteral("501"));
     expectBloccata(true);
     EXPECT_EQ(controlTag(panel->txtIdManualeLumoXL), QStringLiteral("L501"));
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Impossibile leggere se la richiesta 501 è ancora "
+                                                         "modificabile (i suoi campi restano bloccati): il "
+                                                         "gestionale non è raggiungibile.")});
 
     // Enabling gives back the reason picker and the save, which disabling keeps as they are.
     panel->imgSelectCausale->setEnabled(false);

@@ -42,9 +42,11 @@ class LumoXLTest : public DemoWindowTest {
         });
         frame.setObjectName(QStringLiteral("picCampi(3)"));
         frame.resize(twips(12735), twips(6840));
-        panel = std::make_unique<LumoXLPanel>(
-            &frame, LumoXLWorkspace{[this] { return progetto; }, [this] { return !progetto.isEmpty(); },
-                                    [this](qint32 id) { scegliProgetto(id); }});
+        panel =
+            std::make_unique<LumoXLPanel>(&frame, LumoXLWorkspace{[this] { return progetto; },
+                                                                  [this] { return !progetto.isEmpty(); },
+                                                                  [this](qint32 id) { scegliProgetto(id); },
+                                                                  {}});
         panel->caricaElenchi();
     }
 

@@ -4,6 +4,7 @@
 #include "db/masterlists.h"
 #include "forms/commandimage.h"
 #include "forms/fieldwidgets.h"
+#include "forms/windowentries.h"
 #include "support/demowindowtest.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
@@ -37,6 +38,8 @@ class WorkspaceTest : public DemoWindowTest {
             s.insert("contatori",
                      QJsonObject{{"attivita/2401", 3}, {"attivita/2402", 1}, {"attivita/2403", 2}});
         });
+        // The time sheets' window books a call's time entry unless a test says otherwise.
+        launcher.results[kEntryMandatoHotLineSilent] = {true, QStringLiteral("1000002")};
     }
 
     void TearDown() override { DemoWindowTest::TearDown(); }

@@ -1,0 +1,269 @@
+// Reads that fail in the workspace: each opening or command, under a locked
+// table or a back office that cannot be reached (or lost after a save's first
+// reply), tells the user what it could not read or do, and neither shows a
+// default as stored nor stores anything on a value it did not read.
+#include "workspace/workspacetest.h"
+
+#include "app/windows.h"
+#include "support/dbfaults.h"
+#include "workspace/frmlistamoduli.h"
+#include "workspace/frmlistasezionicontratto.h"
+#include "workspace/lumoxlpanel.h"
+
+#include <memory>
+
+namespace {
+
+const QString kOccupato =
+    QStringLiteral("il database è occupato da un'altra operazione. Riprovare tra qualche istante.");
+const QString kIrraggiungibile = QStringLiteral("il gestionale non è raggiungibile.");
+
+QString incompleto(const QString& cosa) {
+    return QStringLiteral("Non è stato possibile leggere per intero ") + cosa +
+           QStringLiteral(": nessun dato è stato salvato. Mostrare di nuovo il record e ripetere il "
+                          "salvataggio.");
+}
+
+// Closes the named modal window if it comes up while it lives: a window that
+// should not open does not hold the test.
+class ChiudeSeAperta {
+  public:
+    explicit ChiudeSeAperta(const QString& nome) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, nome] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal->objectName() != nome)
+                return;
+            aperta = true;
+            if (auto* esci = modal->findChild<CommandImage*>(QStringLiteral("imgEsci")))
+                esci->click();
+        });
+        m_timer.start(5);
+    }
+    bool aperta = false;
+
+  private:
+    QTimer m_timer;
+};
+
+class LettureWorkspaceTest : public WorkspaceTest {
+  protected:
+    struct Caso {
+        const char* nome;
+        // The fault, held while the step runs.
+        std::function<std::shared_ptr<void>()> guasto;
+        // The window entry or command, in the open workspace.
+        std::function<void()> passo;
+        // What the user must read, in order.
+        QStringList letti;
+        // What must not be stored (checked once the fault is gone).
+        std::function<void()> nonSalvato;
+    };
+
+    std::function<std::shared_ptr<void>()> tenuta(const QString& tabella) {
+        return [tabella] { return std::make_shared<TableHeld>(conn(), databaseName(), tabella, 1); };
+    }
+    std::function<std::shared_ptr<void>()> gestionaleGiu() {
+        return [this] {
+            sim.setRefuseConnections(true);
+            return std::shared_ptr<void>(nullptr, [this](void*) { sim.setRefuseConnections(false); });
+        };
+    }
+    std::function<std::shared_ptr<void>()> persoDopoLaPrimaRisposta(const QString& programma) {
+        return [this, programma] {
+            sim.refuseAfterNextRun(programma);
+            return std::shared_ptr<void>(nullptr, [this](void*) { sim.setRefuseConnections(false); });
+        };
+    }
+    QString attivita(int progetto, int numero, const char* colonne) {
+        return value(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM attivita WHERE idProgetto=%2 AND "
+                                    "idAttivita=%3")
+                         .arg(QString::fromLatin1(colonne))
+                         .arg(progetto)
+                         .arg(numero));
+    }
+    int comandi(const QString& testo) { return static_cast<int>(runs().filter(testo).size()); }
+};
+
+TEST_F(LettureWorkspaceTest, AReadThatFailsIsToldAndNothingIsStoredOnIt) {
+    const QString attivita1 = attivita(2401, 1, "stato, extraFatturazione, operatore, orePreviste");
+    const int richieste = count(QStringLiteral("SELECT COUNT(*) FROM lumoxl"));
+    const int var372 = comandi(QStringLiteral("TRB372.int VAR"));
+
+    const std::vector<Caso> casi = {
+        {"activity 2401/1, its table locked",
+         tenuta(QStringLiteral("attivita")),
+         [&] {
+             w.mostraAttivita(2401, 1);
+             // No default passes for the stored billing mode "P".
+             EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentIndex(), -1);
+             EXPECT_FALSE(w.panelConsulenza->cmbExtraFatturazione->isEnabled());
+             EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("1"));
+             w.panelConsulenza->imgAggiornaAttivita->click();
+         },
+         {QStringLiteral("Impossibile leggere l'attività 2401/1: ") + kOccupato,
+          incompleto(QStringLiteral("l'attività 2401/1"))},
+         [&] {
+             EXPECT_EQ(attivita(2401, 1, "stato, extraFatturazione, operatore, orePreviste"), attivita1);
+             EXPECT_EQ(comandi(QStringLiteral("TRB372.int VAR")), var372);
+         }},
+        {"activity 2401/1, its time entries locked",
+         tenuta(QStringLiteral("mandato_attivita")),
+         [&] {
+             w.mostraAttivita(2401, 1);
+             EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentText(),
+                       QStringLiteral("P =A Carico Progetto"));
+             // Its time entries could not be counted: the mode is not offered for a change.
+             EXPECT_FALSE(w.panelConsulenza->cmbExtraFatturazione->isEnabled());
+         },
+         {QStringLiteral("Impossibile leggere i mandati dell'attività 2401/1 (la modalità di fatturazione "
+                         "resta bloccata): ") +
+          kOccupato},
+         {}},
+        {"Situazione contrattuale of company 245, its sections locked",
+         tenuta(QStringLiteral("sezionicontratto")),
+         [&] {
+             frmListaSezioniContratto lista;
+             ChiudeSeAperta chiude(QStringLiteral("frmListaSezioniContratto"));
+             EXPECT_FALSE(lista.seleziona(QStringLiteral("245"), QStringLiteral("14/12/2026")));
+             // No row of the one section read passes for the whole situation.
+             EXPECT_EQ(lista.lstSezioniContratti->topLevelItemCount(), 0);
+             EXPECT_FALSE(chiude.aperta);
+         },
+         {QStringLiteral("Impossibile leggere i contratti della ditta 245: ") + kOccupato},
+         {}},
+        {"request 501 found, its table locked",
+         tenuta(QStringLiteral("lumoxl")),
+         [&] {
+             tab(1);
+             w.txtIdManualeLumoXL->setText(QStringLiteral("501"));
+             w.lumoXL->executeCercaLumoXL();
+             EXPECT_EQ(w.txtIdManualeLumoXL->text(), QStringLiteral("501"));
+             w.lumoXL->imgAggiornaLumoXL->click();
+         },
+         {QStringLiteral("Impossibile leggere la richiesta 501: ") + kOccupato,
+          incompleto(QStringLiteral("la richiesta 501"))},
+         [&] {
+             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM lumoxl")), richieste);
+             EXPECT_EQ(comandi(QStringLiteral("TRB301.int VAR")), 0);
+         }},
+        {"request 501 shown, back office down",
+         gestionaleGiu(),
+         [&] {
+             scegliProgetto(2403);
+             takeMessages();
+             tab(1);
+             w.lumoXL->displayRichiestaLumoXL(2403, 501);
+             EXPECT_EQ(w.lumoXL->txtDescrizioneLumoXL->toPlainText(),
+                       QStringLiteral("Il server non si avvia dopo il blackout"));
+             EXPECT_FALSE(w.lumoXL->txtClienteRichiedente->isEnabled());
+         },
+         {QStringLiteral("Impossibile leggere se la richiesta 501 è ancora modificabile (i suoi campi "
+                         "restano bloccati): ") +
+          kIrraggiungibile},
+         {}},
+        {"confirmations of request 501, back office down",
+         gestionaleGiu(),
+         [&] {
+             scegliProgetto(2403);
+             tab(1);
+             w.lumoXL->displayRichiestaLumoXL(2403, 501);
+             takeMessages();
+             w.lumoXL->txtConferma->setText(QStringLiteral("A-24-123-1-1"));
+             w.lumoXL->selezionaConfermaLumoXL();
+             EXPECT_FALSE(launcher.entries().contains(QStringLiteral("frmListaConferme.execute")));
+             EXPECT_EQ(w.lumoXL->txtConferma->text(), QStringLiteral("A-24-123-1-1"));
+         },
+         {QStringLiteral("Impossibile leggere le conferme d'ordine della ditta 245: ") + kIrraggiungibile},
+         {}},
+        {"module catalogue, back office down",
+         gestionaleGiu(),
+         [&] {
+             frmListaModuli lista;
+             ChiudeSeAperta chiude(QStringLiteral("frmListaModuli"));
+             EXPECT_FALSE(lista.execute(nullptr));
+             EXPECT_FALSE(chiude.aperta);
+         },
+         {QStringLiteral("Impossibile leggere il catalogo dei moduli: ") + kIrraggiungibile},
+         {}},
+        {"project 2401 chosen, its table locked",
+         tenuta(QStringLiteral("progetti")),
+         [&] {
+             // Chosen again, so that it loads under the lock.
+             w.cmbProgetti->setCurrentIndex(-1);
+             scegliProgetto(2401);
+             tab(0);
+             w.panelConsulenza->txtDescrizioneAttivita->setText(QStringLiteral("Nuova"));
+             w.panelConsulenza->imgAggiornaAttivita->click();
+         },
+         {QStringLiteral("Impossibile leggere il progetto 2401: ") + kOccupato,
+          incompleto(QStringLiteral("il progetto 2401"))},
+         [&] { EXPECT_EQ(comandi(QStringLiteral("TRB372.int")), 0); }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        withWorkspace([&] {
+            scegliProgetto(2401);
+            takeMessages();
+            {
+                const std::shared_ptr<void> guasto = caso.guasto();
+                caso.passo();
+                EXPECT_EQ(takeMessages(), caso.letti);
+            }
+        });
+        takeMessages();
+        if (caso.nonSalvato)
+            caso.nonSalvato();
+    }
+}
+
+// After a save's first command the back office is lost: the user reads what
+// was done, what was not and how to finish it.
+TEST_F(LettureWorkspaceTest, AStepAfterASavesFirstCommandThatFailsIsTold) {
+    // Stored consulting activity 2401/2: saved, then the project's forfait totals.
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        w.mostraAttivita(2401, 2);
+        takeMessages();
+        sim.refuseAfterNextRun(QStringLiteral("TRB372.int"));
+        w.panelConsulenza->imgAggiornaAttivita->click();
+        EXPECT_EQ(takeMessages(),
+                  (QStringList{QStringLiteral("Errore Connessione SOCKET"),
+                               QStringLiteral("FORFAIT ATTIVITA NON AGGIORNATO"),
+                               QStringLiteral("L'attività 2401/2 è stata salvata, ma i totali a forfait del "
+                                              "progetto non sono stati inviati al gestionale. Per inviarli, "
+                                              "mostrare di nuovo l'attività e salvarla.")}));
+        sim.setRefuseConnections(false);
+    });
+
+    // Stored hot-line call 2401/3 with a duration: saved, then its time entry
+    // booked through the time sheets' own window, which cannot read the
+    // billing date.
+    setWindowLauncher(nullptr);
+    registerWindows();
+    withWorkspace([&] {
+        tab(4);
+        scegliProgetto(2401);
+        w.panelHotLine->displayAttivita(2401, 3);
+        w.panelHotLine->txtCronoManuale->setText(QStringLiteral("00:15"));
+        takeMessages();
+        sim.refuseAfterNextRun(QStringLiteral("TRB372.int"));
+        w.panelHotLine->imgAggiornaAttivita->click();
+        const QStringList letti = takeMessages();
+        ASSERT_FALSE(letti.isEmpty());
+        EXPECT_EQ(letti.last(),
+                  QStringLiteral("La chiamata 2401/3 è stata salvata, ma il suo mandato di 00:15 "
+                                 "non è stato registrato (il motivo è nel messaggio precedente). "
+                                 "La chiamata resta a video: salvarla di nuovo per registrare il "
+                                 "mandato."));
+        // Still shown with its duration, so saving again books it.
+        EXPECT_EQ(w.panelHotLine->txtIdattivita->text(), QStringLiteral("3"));
+        EXPECT_EQ(w.panelHotLine->txtCronoManuale->text(), QStringLiteral("00:15"));
+        sim.setRefuseConnections(false);
+    });
+    setWindowLauncher(&launcher);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mandato_attivita WHERE idProgetto=2401 AND "
+                                   "idAttivita=3")),
+              1);
+}
+
+} // namespace
