@@ -42,7 +42,9 @@ QStringList replyLines(const CSOCKET& sock) {
 }
 
 // Set when a call frame has just logged that it could not connect, so that
-// showConnectionError, which usually follows, does not log it twice.
+// showConnectionError, which usually follows, does not log it twice. Only a
+// call whose "Scedulo" line went before the connection logs it: without that
+// line the log reads as nothing sent anyway.
 bool s_connessioneRegistrata = false;
 
 // The log line of a connection that failed: after the "Scedulo" line, so the
@@ -137,7 +139,8 @@ InlineReply runInlineCall(const InlineCall& call) {
     CSOCKET sock;
     sock.Connect(gBackofficeSettings.host, gBackofficeSettings.port);
     if (sock.ERRSOCKET != 0) {
-        logConnessioneFallita();
+        if (!call.logText.isEmpty())
+            logConnessioneFallita();
         reply.outcome = InlineReply::Outcome::ConnectFailed;
         reply.errSocket = sock.ERRSOCKET;
         return reply;
@@ -212,7 +215,8 @@ bool runTransferFileCall(const TransferFileCall& call) {
         s_connessioneRegistrata = false;
         sock->Connect(gBackofficeSettings.host, gBackofficeSettings.port);
         if (sock->ERRSOCKET != 0) {
-            logConnessioneFallita();
+            if (call.logAt == TransferFileCall::LogAt::BeforeConnect && !call.logText.isEmpty())
+                logConnessioneFallita();
             if (call.reportConnectFailure) {
                 showConnectionError();
                 showIfAny(call.notUpdatedMessage);
@@ -282,7 +286,8 @@ bool runFilelessCommand(const FilelessCommand& command) {
         if (command.connectFailed)
             *command.connectFailed = sock.ERRSOCKET != 0;
         if (sock.ERRSOCKET != 0) {
-            logConnessioneFallita();
+            if (command.logAt == FilelessCommand::LogAt::BeforeConnect && !command.logText.isEmpty())
+                logConnessioneFallita();
             esito = EsitoComando::Irraggiungibile;
         } else {
             if (command.logAt == FilelessCommand::LogAt::AfterConnect)

@@ -129,7 +129,9 @@ TEST_F(CallFrameTest, TransferFileWithTheServerDownIsSilentAndStillDeletesTheFil
     EXPECT_FALSE(runTransferFileCall(projectCall()));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_TRUE(transferFiles().isEmpty());
-    EXPECT_EQ(logLines().size(), 1);
+    // The log says the call never went.
+    EXPECT_EQ(logLines(),
+              (QStringList{"PC07 - " + projectCall().logText, "PC07 - " + connectionFailedLine()}));
 
     TransferFileCall loud = projectCall();
     loud.reportConnectFailure = true;
@@ -137,7 +139,7 @@ TEST_F(CallFrameTest, TransferFileWithTheServerDownIsSilentAndStillDeletesTheFil
     EXPECT_FALSE(runTransferFileCall(loud));
     expectErrorBoxes({"Errore Connessione SOCKET", "LUMOXL NON AGGIORNATO"});
     // What the user was told is in the log too, with the server it tried.
-    EXPECT_EQ(logLines().mid(1), (QStringList{"PC07 - " + loud.logText,
+    EXPECT_EQ(logLines().mid(2), (QStringList{"PC07 - " + loud.logText,
                                               "PC07 - Errore Connessione SOCKET " + gBackofficeSettings.host +
                                                   ":" + QString::number(gBackofficeSettings.port)}));
 }
@@ -469,8 +471,14 @@ TEST_F(CallFrameTest, TheLogNeverReadsAsACommandThatWent) {
         EXPECT_EQ(logLines().mid(before),
                   (QStringList{"PC07 - " + c.scedulo, "PC07 - " + connectionFailedLine()}));
     }
+    // A call whose line is written only once it has connected leaves no line.
+    TransferFileCall afterUpload = projectCall();
+    afterUpload.logAt = TransferFileCall::LogAt::AfterUpload;
+    qsizetype before = logLines().size();
+    EXPECT_FALSE(runTransferFileCall(afterUpload));
+    EXPECT_EQ(logLines().size(), before);
     // Shown without a call before it, the failure is logged as ever.
-    const qsizetype before = logLines().size();
+    before = logLines().size();
     showConnectionError();
     EXPECT_EQ(logLines().mid(before), QStringList{"PC07 - " + connectionFailedLine()});
 }

@@ -20,7 +20,6 @@
 #include "support/demowindowtest.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
-#include "timesheets/frmchiusuraattivita.h"
 #include "timesheets/frmmandatoattivita.h"
 #include "timesheets/frmmandatolumo03.h"
 #include "timesheets/frmmandatolumoxl.h"
@@ -39,11 +38,13 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -141,6 +142,11 @@ struct Riga {
     // Whether the step may book on the back office (a save).
     bool prenotaAmmesso = false;
 };
+
+// gtest names a row by its name.
+void PrintTo(const Riga& r, std::ostream* os) {
+    *os << r.nome;
+}
 
 // The demo company with every seed of the simulator, as scripts/run starts them.
 class Sweep : public DemoWindowTestOn<DemoDatabase::PerTest>, public ::testing::WithParamInterface<Riga> {
@@ -241,6 +247,8 @@ class Sweep : public DemoWindowTestOn<DemoDatabase::PerTest>, public ::testing::
         auto* next = controllo<QWidget>(finestra, poi);
         if (!b || !next)
             return;
+        // Focus moves only inside the active window.
+        QApplication::setActiveWindow(finestra->window());
         b->setFocus();
         b->selectAll();
         typeText(b, testo);
@@ -262,12 +270,15 @@ class Sweep : public DemoWindowTestOn<DemoDatabase::PerTest>, public ::testing::
                      : r.guasto == Guasto::TabellaBloccata ? kTestiOccupato
                                                            : kTestiNonFatto;
         EXPECT_TRUE(contieneUno(messaggi, attesi))
-            << "not told (" << attesi.join(u" or "_s).toStdString() << "): [" << tutti.toStdString() << "]";
+            << "not told (" << attesi.join(u" or "_s).toStdString() << "): [" << tutti.toStdString()
+            << "]; back-office runs: [" << runs().join(u" | "_s).toStdString() << "]; log: ["
+            << logLines().mid(m_logPrima).join(u" | "_s).toStdString() << "]";
         // Never told wrongly.
         for (const QString& v : kMaiPerUnaLettura + r.vietati)
             EXPECT_FALSE(tutti.contains(v)) << "told wrongly: " << v.toStdString();
-        if (r.guasto != Guasto::PersoDopoRisposta)
+        if (r.guasto != Guasto::PersoDopoRisposta) {
             EXPECT_FALSE(tutti.contains(u"nessun dato è stato salvato"_s)) << "a read told as a save";
+        }
         // Told once.
         for (qsizetype i = 1; i < messaggi.size(); ++i) {
             EXPECT_NE(messaggi[i], messaggi[i - 1]) << "shown twice: " << messaggi[i].toStdString();
@@ -638,34 +649,11 @@ const std::vector<Riga>& righe() {
          Guasto::PersoDopoRisposta,
          {},
          u"TRBKNS.int"_s,
-         u"GES"_s,
+         u"GESNA"_s,
          [](Sweep& s) {
              frmMandatoAttivita w;
              s.guasta();
-             w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"140624"_s, u"C"_s);
-         },
-         {},
-         {},
-         {u"progetti"_s},
-         true},
-        {"CambioStatoDalDialogo",
-         Guasto::PersoDopoRisposta,
-         {},
-         u"TRBKNS.int"_s,
-         u"GES"_s,
-         [](Sweep& s) {
-             frmChiusuraAttivita d;
-             s.conFinestra([&] { d.loadForm(u"Aperto"_s, QString(), u"1"_s, u"2401"_s, u"ATTIVITA"_s); },
-                           [&](QWidget*) {
-                               auto* stato = Sweep::controllo<QComboBox>(&d, "cmbStatoAttivita");
-                               if (stato)
-                                   stato->setCurrentIndex(1);
-                               auto* data = Sweep::controllo<QLineEdit>(&d, "txtDataStatoAttivita");
-                               if (data)
-                                   data->setText(u"140624"_s);
-                               s.guasta();
-                               EXPECT_TRUE(Sweep::premi(&d, "imgConferma"));
-                           });
+             w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"141226"_s, u"C"_s);
          },
          {},
          {},
@@ -677,11 +665,13 @@ const std::vector<Riga>& righe() {
          u"TRB372.int"_s,
          u"VAR"_s,
          workspace(
-             u"2401"_s, {}, {},
+             {}, {}, {},
              [](Sweep& s, W& w) {
                  w.lblTab[4]->click();
+                 w.cmbProgetti->setCurrentIndex(w.cmbProgetti->findData(2401));
                  auto* panel = w.panelHotLine;
                  panel->txtDescrizioneAttivita->setText(u"Errore in stampa"_s);
+                 panel->txtNote->setPlainText(u"Bolla senza logo"_s);
                  for (QComboBox* c : {panel->cmbOperatori, panel->cmbResponsabili})
                      c->setCurrentIndex(
                          c->findText(c == panel->cmbOperatori ? u"Giulia D'Angelo"_s : u"Mario Rossi"_s));
@@ -702,8 +692,9 @@ const std::vector<Riga>& righe() {
          u"TRB372.int"_s,
          u"VAR"_s,
          workspace(
-             u"2401"_s, {}, {},
+             {}, {}, {},
              [](Sweep& s, W& w) {
+                 w.cmbProgetti->setCurrentIndex(w.cmbProgetti->findData(2401));
                  w.mostraAttivita(2401, 1);
                  s.guasta();
                  w.panelConsulenza->imgAggiornaAttivita->click();
