@@ -11,6 +11,9 @@
 //  - the log: a "Scedulo" line of a call that could not connect is followed
 //    by the connection's failure;
 //  - a window whose record was not read whole refuses its save.
+// Built and run only with the CMake option VELMARO_SWEEP (cmake -B build
+// -DVELMARO_SWEEP=ON, then scripts/test -R sweep); each row is one ctest test,
+// "sweep.Passi/Sweep.TellsOnceAndStoresNothingWrong/<row>".
 #include "app/windows.h"
 #include "backoffice/valoriconferme.h"
 #include "forms/fieldwidgets.h"
