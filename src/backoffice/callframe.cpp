@@ -42,7 +42,9 @@ QStringList replyLines(const CSOCKET& sock) {
 }
 
 // Set when a call frame has just logged that it could not connect, so that
-// showConnectionError, which usually follows, does not log it twice.
+// showConnectionError, which usually follows, does not log it twice. Only a
+// call whose "Scedulo" line went before the connection logs it: without that
+// line the log reads as nothing sent anyway.
 bool s_connessioneRegistrata = false;
 
 // The log line of a connection that failed, written after the call's

@@ -42,6 +42,11 @@ class CallFrameTest : public ExchangeTest {
         return cmd;
     }
 
+    static QString connectionFailedLine() {
+        return QStringLiteral("Errore Connessione SOCKET ") + gBackofficeSettings.host + QLatin1Char(':') +
+               QString::number(gBackofficeSettings.port);
+    }
+
     void expectHourglassRestored() {
         EXPECT_GE(cursor.shownCount, 1);
         EXPECT_FALSE(cursor.busy);
@@ -124,10 +129,9 @@ TEST_F(CallFrameTest, TransferFileWithTheServerDownIsSilentAndStillDeletesTheFil
     EXPECT_FALSE(runTransferFileCall(projectCall()));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_TRUE(transferFiles().isEmpty());
-    // The command's line is followed by the failure: it never went.
-    const QString fallita = "PC07 - Errore Connessione SOCKET " + gBackofficeSettings.host + ":" +
-                            QString::number(gBackofficeSettings.port);
-    EXPECT_EQ(logLines(), (QStringList{"PC07 - " + projectCall().logText, fallita}));
+    // The log says the call never went.
+    EXPECT_EQ(logLines(),
+              (QStringList{"PC07 - " + projectCall().logText, "PC07 - " + connectionFailedLine()}));
 
     TransferFileCall loud = projectCall();
     loud.reportConnectFailure = true;
@@ -376,6 +380,107 @@ TEST_F(CallFrameTest, InlineCallOutcomes) {
     EXPECT_TRUE(boxes.shown.isEmpty());
     expectHourglassRestored();
     EXPECT_EQ(cursor.shownCount, cursor.clearedCount);
+}
+
+// --- Reads that fail, and the log of a connection that failed ---
+
+TEST_F(CallFrameTest, AReadWithTheServerDownThrowsUnreachableAndLogsTheFailure) {
+    InlineCall call;
+    call.program = QStringLiteral("TRB301.int");
+    call.function = QStringLiteral("DTFT");
+    call.parameters = QStringLiteral("DTFT,");
+    call.logText = QStringLiteral("Scedulo Programma=TRB301.int Funzione=DTFT");
+    takeServerDown();
+    try {
+        leggiDalGestionale(call);
+        ADD_FAILURE() << "no error";
+    } catch (const VelmaroError& e) {
+        EXPECT_EQ(e.number(), kErroreGestionaleIrraggiungibile);
+        EXPECT_EQ(motivoLettura(e), QStringLiteral("il gestionale non è raggiungibile."));
+    }
+    // Nothing shown yet: the window tells it in its own words.
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(logLines(), (QStringList{"PC07 - " + call.logText, "PC07 - " + connectionFailedLine()}));
+}
+
+TEST_F(CallFrameTest, AReadWhoseRunFailsOrRepliesWronglyThrowsAlreadyShown) {
+    InlineCall call;
+    call.program = QStringLiteral("TRB371.int");
+    call.function = QStringLiteral("KORVEN");
+    call.parameters = QStringLiteral("KORVEN,0012");
+    call.logText = QStringLiteral("Scedulo Programma=TRB371.int Funzione=KORVEN Parametri=0012");
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        QString shown;
+    } cases[] = {
+        {"run fails", [&] { sim.failNextRun(); }, QStringLiteral("ERRORE PROGRAMMA COBOL FUNZIONE 'KORVEN'")},
+        {"no reply line", [&] { sim.scriptReply(QStringList{}); }, QStringLiteral("ERRORE COBOL")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        c.arrange();
+        try {
+            leggiDalGestionale(call);
+            ADD_FAILURE() << "no error";
+        } catch (const VelmaroError& e) {
+            EXPECT_EQ(e.number(), kErroreGiaSegnalato);
+        }
+        expectErrorBoxes({c.shown});
+    }
+    sim.scriptReply({QStringLiteral("0|12|AB")});
+    EXPECT_EQ(leggiDalGestionale(call), QStringList{"0|12|AB"});
+}
+
+// Every call frame: the "Scedulo" line of a call that could not connect is
+// followed by the failure, once, also when the caller then shows it.
+TEST_F(CallFrameTest, TheLogNeverReadsAsACommandThatWent) {
+    InlineCall inquiry;
+    inquiry.program = QStringLiteral("TRB301.int");
+    inquiry.function = QStringLiteral("INFO");
+    inquiry.parameters = QStringLiteral("INFO,2401,03");
+    inquiry.logText = QStringLiteral("Scedulo Programma=TRB301.int Funzione=INFO Parametri=2401,03");
+    TransferFileCall loud = projectCall();
+    loud.reportConnectFailure = true;
+    FilelessCommand command = deletion();
+    command.logAt = FilelessCommand::LogAt::BeforeConnect;
+    const struct {
+        const char* name;
+        QString scedulo;
+        std::function<void()> call;
+    } cases[] = {
+        {"inline call", inquiry.logText, [&] { runInlineCall(inquiry); }},
+        {"inquiry", inquiry.logText, [&] { EXPECT_FALSE(runInquiry(inquiry)); }},
+        {"transfer-file call", projectCall().logText,
+         [&] { EXPECT_FALSE(runTransferFileCall(projectCall())); }},
+        {"transfer-file call that tells the user", loud.logText,
+         [&] { EXPECT_FALSE(runTransferFileCall(loud)); }},
+        {"file-less command", command.logText, [&] { EXPECT_FALSE(runFilelessCommand(command)); }},
+        {"inline call, then the connection error shown", inquiry.logText,
+         [&] {
+             runInlineCall(inquiry);
+             showConnectionError();
+         }},
+    };
+    takeServerDown();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = logLines().size();
+        c.call();
+        EXPECT_EQ(logLines().mid(before),
+                  (QStringList{"PC07 - " + c.scedulo, "PC07 - " + connectionFailedLine()}));
+    }
+    // A call whose line is written only once it has connected leaves no line.
+    TransferFileCall afterUpload = projectCall();
+    afterUpload.logAt = TransferFileCall::LogAt::AfterUpload;
+    qsizetype before = logLines().size();
+    EXPECT_FALSE(runTransferFileCall(afterUpload));
+    EXPECT_EQ(logLines().size(), before);
+    // Shown without a call before it, the failure is logged as ever.
+    before = logLines().size();
+    showConnectionError();
+    EXPECT_EQ(logLines().mid(before), QStringList{"PC07 - " + connectionFailedLine()});
 }
 
 // --- Field helpers ---

@@ -1,0 +1,91 @@
+#include "common/errorbox.h"
+#include "common/letture.h"
+#include "common/messagetitles.h"
+#include "common/session.h"
+#include "support/fakes.h"
+#include "support/logfile.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LettureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        gLog = Clog();
+        gLog.fileName = dir.filePath(QStringLiteral("Velmaro.log"));
+        gIdPc = QStringLiteral("PC07");
+    }
+    void TearDown() override {
+        gLog = Clog();
+        gIdPc.clear();
+    }
+    QStringList logged() const { return readLogMessages(gLog.fileName); }
+
+    QTemporaryDir dir;
+    FakeHostInfo host;
+    RecordingMessageBox boxes;
+};
+
+TEST_F(LettureTest, TheReasonOfAFailedReadInTheProgramsWords) {
+    const struct {
+        const char* name;
+        VelmaroError error;
+        QString motivo;
+    } cases[] = {
+        {"held lock", VelmaroError(kErroreAttesaBlocco, QStringLiteral("Lock wait timeout exceeded")),
+         QStringLiteral("il database è occupato da un'altra operazione. Riprovare tra qualche istante.")},
+        {"back office out of reach",
+         VelmaroError(kErroreGestionaleIrraggiungibile,
+                      QStringLiteral("Errore Connessione SOCKET 10.0.0.1:5000")),
+         QStringLiteral("il gestionale non è raggiungibile.")},
+        {"any other", VelmaroError(1146, QStringLiteral("Table 'lumo03' doesn't exist")),
+         QStringLiteral("1146 - Table 'lumo03' doesn't exist")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(motivoLettura(c.error), c.motivo);
+        EXPECT_EQ(testoLetturaFallita(QStringLiteral("l'ordine 10001"), c.error),
+                  QStringLiteral("Impossibile leggere l'ordine 10001: ") + c.motivo);
+        // A failed read never reads as "nothing found" nor as a failed save.
+        EXPECT_FALSE(testoLetturaFallita(QStringLiteral("l'ordine 10001"), c.error)
+                         .contains(QStringLiteral("nessun dato è stato salvato")));
+    }
+}
+
+TEST_F(LettureTest, AFailedReadIsShownOnceAndLogged) {
+    const VelmaroError busy(kErroreAttesaBlocco, QStringLiteral("Lock wait timeout exceeded"));
+    const QString shown = mostraLetturaFallita(QStringLiteral("la richiesta 501"), busy);
+    EXPECT_EQ(shown, testoLetturaFallita(QStringLiteral("la richiesta 501"), busy));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text, shown);
+    EXPECT_EQ(boxes.last().title, kTitoloVelmaro);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(logged(),
+              QStringList{QStringLiteral(
+                  "PC07 - LETTURA NON RIUSCITA - la richiesta 501 - 1205 - Lock wait timeout exceeded")});
+}
+
+TEST_F(LettureTest, AFailureTheCallFrameHasShownIsOnlyLogged) {
+    const VelmaroError told(kErroreGiaSegnalato, QStringLiteral("TRB301.int non eseguito"));
+    EXPECT_EQ(mostraLetturaFallita(QStringLiteral("la data di fatturazione"), told), QString());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(logged(),
+              QStringList{QStringLiteral(
+                  "PC07 - LETTURA NON RIUSCITA - la data di fatturazione - -8 - TRB301.int non eseguito")});
+}
+
+TEST_F(LettureTest, ASaveOfARecordNotReadWholeIsRefused) {
+    const QString text = testoCaricamentoIncompleto(QStringLiteral("l'ordine 10001"));
+    EXPECT_EQ(text,
+              QStringLiteral("Non è stato possibile leggere per intero l'ordine 10001: nessun dato è stato "
+                             "salvato. Mostrare di nuovo il record e ripetere il salvataggio."));
+    EXPECT_FALSE(rifiutaCaricamentoIncompleto(QStringLiteral("l'ordine 10001")));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text, text);
+    EXPECT_EQ(boxes.last().title, kTitoloAttenzione);
+}
+
+} // namespace
