@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -112,12 +113,15 @@ class LettureTest : public Lumo03Test {
             EXPECT_TRUE(aperta);
             const QString detti = boxes.texts().join(u" | "_s);
             EXPECT_EQ(boxes.texts(), c.leggere) << detti.toStdString();
-            for (const QString& t : c.nonLeggere)
+            for (const QString& t : c.nonLeggere) {
                 EXPECT_FALSE(detti.contains(t)) << t.toStdString();
-            if (!c.nienteInviato.isEmpty())
+            }
+            if (!c.nienteInviato.isEmpty()) {
                 EXPECT_TRUE(runs().filter(c.nienteInviato).isEmpty()) << runs().join(u"\n"_s).toStdString();
-            if (!c.sql.isEmpty())
+            }
+            if (!c.sql.isEmpty()) {
                 EXPECT_EQ(value(c.sql), prima);
+            }
         }
     }
 };
