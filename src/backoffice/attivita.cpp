@@ -136,6 +136,16 @@ bool inviaStatoAttivita(const QString& progetto, const QString& attivita, const 
                     QStringLiteral("progetto|attivita|operatore|stato|datastato|"), kNonAggiornata, checked);
 }
 
+bool inviaStatoAttivitaSegnalato(const QString& progetto, const QString& attivita, const QString& operatore,
+                                 const QString& stato, const QString& dataStato) {
+    const QString fileName =
+        QStringLiteral("stattivita_") + progetto + QLatin1Char('_') + attivita + QStringLiteral(".txt");
+    const bool checked = isWholeNumber(progetto) && isWholeNumber(attivita);
+    return sendFile(
+        QStringLiteral("VARS"), fileName, transferRecord({progetto, attivita, operatore, stato, dataStato}),
+        QStringLiteral("progetto|attivita|operatore|stato|datastato|"), kNonAggiornata, checked, true);
+}
+
 bool aggiornaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,
                            const QString& stato, const QString& dataStato) {
     if (readNumber(attivita) == 0 || readNumber(progetto) == 0 || stato.isEmpty())

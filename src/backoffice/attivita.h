@@ -46,6 +46,11 @@ bool inviaForfaitAttivitaSegnalando(const QString& progetto);
 bool inviaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,
                         const QString& stato, const QString& dataStato);
 
+// inviaStatoAttivita for a save that goes on after it: an unreachable server
+// is said as well ("Errore Connessione SOCKET", "ATTIVITA NON AGGIORNATA").
+bool inviaStatoAttivitaSegnalato(const QString& progetto, const QString& attivita, const QString& operatore,
+                                 const QString& stato, const QString& dataStato);
+
 // inviaStatoAttivita, then the same three values written into table attivita;
 // true when both were updated. False at once for a zero project or activity
 // number or an empty state.

@@ -102,7 +102,9 @@ FunzioneMandato funzioneMandato(const QString& mandato, bool cancellazione) {
     return {base + suffisso, formattaNumero(numero, 6)};
 }
 
-QString verificaNumeroMandato(const QString& mandato) {
+namespace {
+
+InlineCall chiamataCNT(const QString& mandato) {
     const QString numero = mandato.trimmed();
     const QString p = formattaNumero(numero, 6);
     InlineCall call;
@@ -113,8 +115,13 @@ QString verificaNumeroMandato(const QString& mandato) {
         testoScedulo(QStringLiteral("TRBKNS.int"), QStringLiteral("CNT"), QStringLiteral("     Parametri=")) +
         p;
     call.parametersChecked = isWholeNumber(numero);
+    return call;
+}
 
-    const std::optional<QStringList> righe = runInquiry(call);
+} // namespace
+
+QString verificaNumeroMandato(const QString& mandato) {
+    const std::optional<QStringList> righe = runInquiry(chiamataCNT(mandato));
     if (!righe)
         return QStringLiteral("N");
     const QString& riga = righe->first();
@@ -124,7 +131,19 @@ QString verificaNumeroMandato(const QString& mandato) {
     return QStringLiteral("N");
 }
 
-QString getInfoTipiOreMandato(const QString& idProgetto, const QString& idAttivita) {
+bool leggiNumeroMandatoLibero(const QString& mandato) {
+    const QStringList righe = leggiDalGestionale(chiamataCNT(mandato));
+    const QString& riga = righe.first();
+    if (riga.toUpper().startsWith(QLatin1String("CNT NUMERO OK")))
+        return true;
+    // The back office's own answer: the number is not to be used.
+    showBackofficeError(QStringLiteral("ERRORE COBOL ") + riga);
+    return false;
+}
+
+namespace {
+
+InlineCall chiamataINFO(const QString& idProgetto, const QString& idAttivita) {
     const QString progetto = idProgetto.trimmed();
     const QString attivita = idAttivita.trimmed();
     const QString p = formattaNumero(progetto, 9);
@@ -138,45 +157,76 @@ QString getInfoTipiOreMandato(const QString& idProgetto, const QString& idAttivi
                                 QStringLiteral("     Parametri=")) +
                    p + a;
     call.parametersChecked = isWholeNumber(progetto) && isWholeNumber(attivita);
+    return call;
+}
 
-    const std::optional<QStringList> righe = runInquiry(call, 4, 4);
+// The four flags of an "INFO" reply; contractHours "N" overrides the second.
+QString flagsINFO(const QStringList& righe, bool senzaContratto) {
+    auto flag = [&](int i, const char* testo) {
+        return righe.at(i).trimmed() == QLatin1String(testo) ? QStringLiteral("Y") : QStringLiteral("N");
+    };
+    const QString contratto = senzaContratto ? QStringLiteral("N") : flag(1, "ORE CONTRATTO SI");
+    return flag(0, "TRASFERTA SI") + QLatin1Char('|') + contratto + QLatin1Char('|') +
+           flag(2, "ORE EXTRA CONTRATTO SI") + QLatin1Char('|') + flag(3, "ORE PERSE SI");
+}
+
+} // namespace
+
+QString getInfoTipiOreMandato(const QString& idProgetto, const QString& idAttivita) {
+    const std::optional<QStringList> righe = runInquiry(chiamataINFO(idProgetto, idAttivita), 4, 4);
     if (!righe)
         return QString();
-    auto flag = [&](int i, const char* testo) {
-        return righe->at(i).trimmed() == QLatin1String(testo) ? QStringLiteral("Y") : QStringLiteral("N");
-    };
-    const QString trasferta = flag(0, "TRASFERTA SI");
-    QString contratto = flag(1, "ORE CONTRATTO SI");
     // Company 600 books no contract hours, whatever the activity says. When
     // the database cannot tell, the question has failed as a whole: the
     // flags would otherwise offer contract hours it may not book.
+    bool ditta600 = false;
     try {
-        if (isProgettoDitta600(idProgetto))
-            contratto = QStringLiteral("N");
+        ditta600 = isProgettoDitta600(idProgetto);
     } catch (const VelmaroError& e) {
         mostraErrore(e);
         return QString();
     }
-    return trasferta + QLatin1Char('|') + contratto + QLatin1Char('|') + flag(2, "ORE EXTRA CONTRATTO SI") +
-           QLatin1Char('|') + flag(3, "ORE PERSE SI");
+    return flagsINFO(*righe, ditta600);
 }
 
-QString getDataFatturazione() {
+QString leggiTipiOreMandato(const QString& idProgetto, const QString& idAttivita) {
+    const QStringList righe = leggiDalGestionale(chiamataINFO(idProgetto, idAttivita), 4, 4);
+    return flagsINFO(righe, isProgettoDitta600(idProgetto));
+}
+
+namespace {
+
+InlineCall chiamataDTFT() {
     InlineCall call;
     call.program = kProgramma;
     call.function = QStringLiteral("DTFT");
     call.parameters = QStringLiteral("DTFT,,");
     call.logText =
         testoScedulo(QStringLiteral("TRBKNS.int"), QStringLiteral("DTFT"), QStringLiteral(" FileParametri="));
+    return call;
+}
 
-    const std::optional<QStringList> righe = runInquiry(call, 1, 1);
+const QString kErroreDTFT = QStringLiteral("ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'");
+
+} // namespace
+
+QString getDataFatturazione() {
+    const std::optional<QStringList> righe = runInquiry(chiamataDTFT(), 1, 1);
     if (!righe)
         return QString();
     const QString riga = righe->first().trimmed();
     if (riga.startsWith(QLatin1String("@DATA FATTURA")))
         return riga.mid(13).trimmed();
-    showBackofficeError(QStringLiteral("ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'"));
+    showBackofficeError(kErroreDTFT);
     return QString();
+}
+
+QString leggiDataFatturazione() {
+    const QString riga = leggiDalGestionale(chiamataDTFT(), 1, 1).first().trimmed();
+    if (riga.startsWith(QLatin1String("@DATA FATTURA")) && !riga.mid(13).trimmed().isEmpty())
+        return riga.mid(13).trimmed();
+    showBackofficeError(kErroreDTFT);
+    throw VelmaroError(kErroreGiaSegnalato, QStringLiteral("DTFT: ") + riga);
 }
 
 bool trasferisciMandatoAttivita(const QString& mandato, const QString& operatore, const QString& data,

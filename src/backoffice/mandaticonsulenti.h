@@ -49,6 +49,11 @@ QString formattaNumero(const QString& cifre, int minimoCifre);
 // "CNT": "S" when the back office accepts the typed entry number (passed
 // with six digits), otherwise "N".
 QString verificaNumeroMandato(const QString& mandato);
+// The same for a caller that must tell a failed question: true when the back
+// office accepts the number; false after its refusal has been shown ("ERRORE
+// COBOL " + its line); throws VelmaroError when the question failed
+// (common/letture.h: kErroreGestionaleIrraggiungibile, kErroreGiaSegnalato).
+bool leggiNumeroMandatoLibero(const QString& mandato);
 
 // "INFO": the kinds of time the entries of the activity may carry, as four
 // flags "Y"/"N" joined by "|": travel, contract hours, extra-contract hours,
@@ -56,10 +61,17 @@ QString verificaNumeroMandato(const QString& mandato);
 // "" when the question failed (also when the database cannot say whether
 // the project is of company "600": that failure is shown).
 QString getInfoTipiOreMandato(const QString& idProgetto, const QString& idAttivita);
+// The same flags, throwing VelmaroError when the question failed (the back
+// office, or the database on company "600"), so that no flag is shown as read.
+QString leggiTipiOreMandato(const QString& idProgetto, const QString& idAttivita);
 
 // "DTFT": the last invoicing date as the back office writes it (dd/mm/yyyy),
 // "" when the question failed.
 QString getDataFatturazione();
+// The same date, throwing VelmaroError when it could not be read (a reply of
+// another kind shows "ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'" and throws
+// kErroreGiaSegnalato).
+QString leggiDataFatturazione();
 
 // Books a new or changed entry whose number is known, with the function its
 // number range chooses. The twelve fields are those of the record, in order.

@@ -60,3 +60,8 @@ QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, con
 // Deletes a programmer entry ("ORED"), number with six digits. True when the
 // back office answered "DEL OK".
 bool cancellaMandatoLumo03(const QString& mandato, bool giaInviata = false, EsitoComando* esito = nullptr);
+
+// The hours booked on a work order ("ORELAV", as getOreLavorateOdl of
+// backoffice/ordini.h), throwing VelmaroError when they could not be read
+// (common/letture.h), so that a total is never shown from hours not read.
+QString leggiOreLavorateOdl(const QString& numero);

@@ -98,7 +98,12 @@ qint32 getUltimoNumeroProgetto(bool* connessioneFallita) {
 }
 
 qint32 getUltimoNumeroMandatoNA() {
-    return ultimoNumero({"TRBKNS.int", QStringLiteral("ULT,"), logText("TRBKNS.int"), "@MANDATO NA ", 13, 0});
+    return chiediUltimoNumeroMandatoNA(nullptr);
+}
+
+qint32 chiediUltimoNumeroMandatoNA(bool* connessioneFallita) {
+    return ultimoNumero({"TRBKNS.int", QStringLiteral("ULT,"), logText("TRBKNS.int"), "@MANDATO NA ", 13, 0},
+                        connessioneFallita);
 }
 
 qint32 getUltimoNumeroLumoXL(const QString& ditta, bool* connessioneFallita) {

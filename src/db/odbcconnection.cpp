@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "common/errorlog.h"
+#include "platform/busycursor.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -307,6 +308,8 @@ RecordSet OdbcConnection::query(const QString& sql, const QVector<SqlValue>& par
 std::optional<RecordSet> OdbcConnection::run(const QString& sql, const QVector<SqlValue>* params) {
     if (!m_open)
         throw VelmaroError(3709, QStringLiteral("The connection is closed."));
+    // A statement may wait on another connection's lock: the user sees it.
+    BusyCursor busy;
     if (m_lockWaits != m_timeout)
         applyLockWaits(m_timeout);
     if (m_observer)

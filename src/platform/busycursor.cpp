@@ -11,6 +11,10 @@ namespace {
 class QtBusyCursor final : public BusyCursorService {
   public:
     void setBusy(bool busy) override {
+        // Only a GUI program has a pointer (the core libraries also run
+        // under a plain QCoreApplication).
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return;
         if (busy && !m_busy) {
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
             m_busy = true;

@@ -4,6 +4,7 @@
 #include "timesheets/frmmandatoattivita.h"
 
 #include "backoffice/mandaticonsulenti.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/recordqueries.h"
@@ -247,9 +248,26 @@ void frmMandatoAttivita::preparazioneComune() {
     loadComboCausaliMandato(cmbCausale, u"####"_s);
 }
 
-bool frmMandatoAttivita::dataFatturazioneDisponibile() {
-    lblDataFatturazione->setText(getDataFatturazione());
-    return !lblDataFatturazione->text().isEmpty();
+void frmMandatoAttivita::leggiDataFatturazioneFinestra() {
+    lblDataFatturazione->clear();
+    try {
+        lblDataFatturazione->setText(leggiDataFatturazione());
+    } catch (const VelmaroError& e) {
+        mostraLetturaFallita(u"la data di fatturazione"_s, e);
+    }
+}
+
+bool frmMandatoAttivita::dataFatturazionePerSalvare() {
+    if (!lblDataFatturazione->text().trimmed().isEmpty())
+        return true;
+    // Every save compares the entry's date with it: none is saved without it.
+    try {
+        lblDataFatturazione->setText(leggiDataFatturazione());
+        return true;
+    } catch (const VelmaroError& e) {
+        mostraLetturaFallita(u"la data di fatturazione"_s, e);
+        return false;
+    }
 }
 
 void frmMandatoAttivita::mostraModale() {
@@ -267,10 +285,7 @@ void frmMandatoAttivita::execute(const QString& parCodiceOperatore, const QStrin
         preparazioneComune();
         impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
         step([&] { showShiftBarOn800x600(); });
-        bool fatturazione = false;
-        step([&] { fatturazione = dataFatturazioneDisponibile(); });
-        if (!fatturazione)
-            return;
+        leggiDataFatturazioneFinestra();
         if (readNumber(parIdMandato) > 0 && !parCodiceOperatore.trimmed().isEmpty()) {
             txtMandato->setText(parIdMandato);
             scegliOperatore(parCodiceOperatore);
@@ -287,10 +302,7 @@ void frmMandatoAttivita::executeInserimentoMandatoExt(const QString& parCodiceOp
         preparazioneComune();
         impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
         step([&] { showShiftBarOn800x600(); });
-        bool fatturazione = false;
-        step([&] { fatturazione = dataFatturazioneDisponibile(); });
-        if (!fatturazione)
-            return;
+        leggiDataFatturazioneFinestra();
         step([&] {
             resetCampiMandato();
             abilitaCampiMandato();
@@ -308,7 +320,11 @@ void frmMandatoAttivita::executeInserimentoMandatoExt(const QString& parCodiceOp
             });
         }
         step([&] { mostraNoteAttivita(parIdProgetto, parIdAttivita, u"ALL"_s); });
-        step([&] { impostaTipiOre(getInfoTipiOreMandato(parIdProgetto, parIdAttivita), u"Y|Y"_s); });
+        step([&] {
+            // Already told when the activity's read failed: not asked twice.
+            if (m_tipiOreNonLetti.isEmpty())
+                mostraTipiOre(parIdProgetto, parIdAttivita);
+        });
         step([&] {
             for (QWidget* w : std::initializer_list<QWidget*>{
                      imgCancellaMandato, imgNuovoMandato, cmbOperatori, cmbProgetti, imgCercaMandatiOperatore,
@@ -327,10 +343,7 @@ void frmMandatoAttivita::executeModificaMandatoExt(const QString& parCodiceOpera
         disabilitaCampiMandato();
         impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
         step([&] { showShiftBarOn800x600(); });
-        bool fatturazione = false;
-        step([&] { fatturazione = dataFatturazioneDisponibile(); });
-        if (!fatturazione)
-            return;
+        leggiDataFatturazioneFinestra();
         if (readNumber(parIdMandato) > 0 && !parCodiceOperatore.trimmed().isEmpty()) {
             step([&] {
                 txtMandato->setText(parIdMandato);
@@ -388,6 +401,7 @@ mandatoattivita::EsitoMandato frmMandatoAttivita::executeInserimentoMandatoGesHL
     const QString& parCodiceOperatore, const QString& parIdProgetto, const QString& parIdAttivita,
     const QString& /*durataDecimalizzataHL*/, const QString& durataDisplayHL, const QString& dataMandato,
     const QString& stato, bool garanzia) {
+    m_silenzioso = true;
     return eseguiProtetto(
         [&]() -> mandatoattivita::EsitoMandato {
             preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita);
@@ -407,6 +421,7 @@ bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& pa
                                                                const QString& parDataMandato,
                                                                const QString& parNewStato) {
     bool salvato = false;
+    m_silenzioso = true;
     eseguiProtetto([&] {
         preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita);
         txtDataMandato->setText(parDataMandato);

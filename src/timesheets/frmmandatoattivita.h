@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/error.h"
 #include "forms/dialogframe.h"
 #include "timesheets/salvamandato.h"
 #include "timesheets/timesheetsupport.h"
@@ -26,7 +27,8 @@ class frmMandatoAttivita : public DialogFrame {
 
     // --- Entry points ---
     // From the main window: free use; number and consultant preset when both
-    // are given. Returns when closed, or at once without a billing date.
+    // are given. Returns when closed. Without a billing date (told) the window
+    // opens all the same and reads the date again before a save.
     void execute(const QString& parCodiceOperatore, const QString& parIdMandato);
     // A new entry of the consultant on the activity, fields locked.
     void executeInserimentoMandatoExt(const QString& parCodiceOperatore, const QString& parIdProgetto,
@@ -128,9 +130,25 @@ class frmMandatoAttivita : public DialogFrame {
 
     // Shared by every entry point: combos filled, nothing chosen.
     void preparazioneComune();
-    // The back office's last invoice date into lblDataFatturazione; false
-    // when there is none.
-    bool dataFatturazioneDisponibile();
+    // The back office's last invoice date into lblDataFatturazione; when it
+    // cannot be read the label stays empty and the failure is told.
+    void leggiDataFatturazioneFinestra();
+    // The date read again for a save when the window could not read it;
+    // false (told) while it still cannot be read.
+    bool dataFatturazionePerSalvare();
+    // The hour sections the back office allows on the activity; when they
+    // cannot be read, the sections show but their boxes stay locked, the
+    // failure is told and the save refused until they are read.
+    void mostraTipiOre(const QString& progetto, const QString& attivita);
+    // The hour boxes locked while the allowed sections are unknown, and
+    // unlocked (as the other fields) when they are known again.
+    void bloccaOreNonLette();
+    void sbloccaOre();
+    // Whether the back office accepts the typed number for a new entry; a
+    // question that failed is told (no "already used" for it).
+    bool numeroLibero(qint32 mandato);
+    // Told, and the fields locked: the stored entry of that number could not be read.
+    void mandatoNonLetto(qint32 mandato, const VelmaroError& e);
     void mostraModale();
 
     void caricaMandato(qint32 mandato);
@@ -169,6 +187,13 @@ class frmMandatoAttivita : public DialogFrame {
     void chiudi();
 
     QString m_modo;
+    // What of the entry shown could not be read ("" when all was): the stored
+    // entry itself, or the hour sections its activity allows. A save is
+    // refused until it is shown again whole.
+    QString m_mandatoNonLetto;
+    QString m_tipiOreNonLetti;
+    // A silent booking: never shown, its reads only logged.
+    bool m_silenzioso = false;
     // The back office's number of the entry being created without a typed
     // one, kept for a retry until the entry is saved or the window cleared.
     NumeroRecord m_numero;

@@ -7,6 +7,7 @@
 #include "backoffice/attivita.h"
 #include "backoffice/mandaticonsulenti.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/mandatiattivita.h"
@@ -105,10 +106,14 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
         return;
     RecordSet rs;
     bool trovato = false;
-    step([&] {
+    try {
         rs = selectMandatoAttivita(QString(), u"0"_s, QString::number(mandato));
         trovato = rs.recordCount() == 1;
-    });
+    } catch (const VelmaroError& e) {
+        // Not read is not "not found": no new entry under a stored number.
+        mandatoNonLetto(mandato, e);
+        return;
+    }
     // An entry with its own vehicle shows it: the operator's car is not needed.
     bool mezzoProprio = false;
     step([&] {
@@ -122,7 +127,7 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     if (!trovato) {
         // A new number: the back office says whether it may be used.
         step([&] {
-            if (verificaNumeroMandato(QString::number(mandato).rightJustified(6, u'0')) == u"S"_s)
+            if (numeroLibero(mandato))
                 abilitaCampiMandato();
             else
                 disabilitaCampiMandato();
@@ -200,9 +205,18 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     rs.close();
 }
 
+void frmMandatoAttivita::mandatoNonLetto(qint32 mandato, const VelmaroError& e) {
+    step([&] { resetCampiMandato(); });
+    disabilitaCampiMandato();
+    m_mandatoNonLetto = u"il mandato "_s + QString::number(mandato);
+    mostraLetturaFallita(m_mandatoNonLetto, e);
+}
+
 void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
     // Cleared or another entry loaded: a kept number belongs to no entry now.
     m_numero.libera();
+    m_mandatoNonLetto.clear();
+    sbloccaOre();
     // Shown only beside a hot-line entry's duration.
     lblCronoHL->hide();
     step([&] { txtDataMandato->setText(oggiGGMMAA()); });
@@ -312,17 +326,35 @@ void frmMandatoAttivita::calcolaTotaliOre() {
             t->clear();
         return;
     }
-    SommeOreMandati somme;
+    QString attivita;
+    QString ordine;
+    QString mandato;
     try {
-        somme =
-            sommeOreMandati(QString::number(*progetto),
-                            QString::number(wholeNumber(txtIdattivita->text(), Whole::HalfEvenOrOverflow)),
-                            QString::number(wholeNumber(txtIdLumo03->text(), Whole::HalfEvenOrOverflow)),
-                            QString::number(wholeNumber(txtMandato->text(), Whole::HalfEvenOrOverflow)));
+        attivita = QString::number(wholeNumber(txtIdattivita->text(), Whole::HalfEvenOrOverflow));
+        ordine = QString::number(wholeNumber(txtIdLumo03->text(), Whole::HalfEvenOrOverflow));
+        mandato = QString::number(wholeNumber(txtMandato->text(), Whole::HalfEvenOrOverflow));
     } catch (...) {
         logErrore();
         for (QLineEdit* t : totali)
             t->setText(u"0"_s);
+        return;
+    }
+    SommeOreMandati somme;
+    try {
+        somme = sommeOreMandati(QString::number(*progetto), attivita, ordine, mandato);
+    } catch (const VelmaroError& e) {
+        // A sum not read is no 0.
+        for (QLineEdit* t : totali)
+            t->clear();
+        const QString cosa =
+            u"i totali delle ore "_s +
+            (ordine != u"0"_s ? u"dell'ordine "_s + ordine
+                              : u"dell'attività "_s + QString::number(*progetto) + u"/"_s + attivita);
+        if (m_silenzioso)
+            logLine(u"LETTURA NON RIUSCITA - "_s + cosa + u" - "_s + QString::number(e.number()) + u" - "_s +
+                    e.description());
+        else
+            mostraLetturaFallita(cosa, e);
         return;
     }
     txtTotaleOreSuContratto->setText(writeRegional(somme.oreContratto + oreCampo(txtOreContratto->text())));
@@ -341,7 +373,7 @@ void frmMandatoAttivita::caricaInfoAttivita() {
     const QString p = QString::number(*progetto);
     const QString a = txtIdattivita->text().trimmed();
     step([&] { txtIdLumo03->clear(); });
-    step([&] { impostaTipiOre(getInfoTipiOreMandato(p, a), u"Y|Y"_s); });
+    step([&] { mostraTipiOre(p, a); });
     step([&] { scegliStato(getStatoAttivita(p, a)); });
     step([&] {
         // Choosing the state has shown or hidden the date; this replaces its text.
@@ -352,6 +384,60 @@ void frmMandatoAttivita::caricaInfoAttivita() {
         txtDataChiusuraAttivita->setText(data);
     });
     step([&] { calcolaTotaliOre(); });
+}
+
+void frmMandatoAttivita::mostraTipiOre(const QString& progetto, const QString& attivita) {
+    sbloccaOre();
+    QString flags;
+    try {
+        flags = leggiTipiOreMandato(progetto, attivita);
+    } catch (const VelmaroError& e) {
+        if (m_silenzioso) {
+            // The silent bookings set their hours themselves; the booking
+            // tells an unreachable back office on its own.
+            logLine(u"LETTURA NON RIUSCITA - ore ammesse sull'attività "_s + progetto.trimmed() + u"/"_s +
+                    attivita.trimmed() + u" - "_s + QString::number(e.number()) + u" - "_s + e.description());
+            impostaTipiOre(QString(), u"Y|Y"_s);
+            return;
+        }
+        // No section shown as allowed, none hidden as refused: the boxes stay
+        // as they are, locked.
+        m_tipiOreNonLetti =
+            u"le ore ammesse sull'attività "_s + progetto.trimmed() + u"/"_s + attivita.trimmed();
+        impostaTipiOre(QString(), u"Y|Y"_s);
+        bloccaOreNonLette();
+        mostraLetturaFallita(m_tipiOreNonLetti, e);
+        return;
+    }
+    impostaTipiOre(flags, u"Y|Y"_s);
+}
+
+void frmMandatoAttivita::sbloccaOre() {
+    if (m_tipiOreNonLetti.isEmpty())
+        return;
+    m_tipiOreNonLetti.clear();
+    // As the other fields of the entry.
+    for (QWidget* w : std::initializer_list<QWidget*>{txtOreContratto, txtOreExtraContratto, txtOrePerse,
+                                                      cmbFlagTrasferta})
+        w->setEnabled(txtDataMandato->isEnabled());
+}
+
+void frmMandatoAttivita::bloccaOreNonLette() {
+    if (m_tipiOreNonLetti.isEmpty())
+        return;
+    for (QWidget* w : std::initializer_list<QWidget*>{txtOreContratto, txtOreExtraContratto, txtOrePerse,
+                                                      cmbFlagTrasferta})
+        w->setEnabled(false);
+}
+
+bool frmMandatoAttivita::numeroLibero(qint32 mandato) {
+    const QString numero = QString::number(mandato).rightJustified(6, u'0');
+    try {
+        return leggiNumeroMandatoLibero(numero);
+    } catch (const VelmaroError& e) {
+        mostraLetturaFallita(u"la disponibilità del numero di mandato "_s + numero, e);
+        return false;
+    }
 }
 
 void frmMandatoAttivita::abilitaCampiMandato() {
@@ -366,6 +452,7 @@ void frmMandatoAttivita::abilitaCampiMandato() {
                                                       imgCercaProgetto,   imgEspandiNotaMandato,
                                                       imgCancellaMandato, imgAggiornaMandato})
         w->setEnabled(true);
+    bloccaOreNonLette();
     update();
 }
 
@@ -416,6 +503,12 @@ bool frmMandatoAttivita::verifyFieldsMandato() {
 }
 
 bool frmMandatoAttivita::executeAggiornaMandato() {
+    if (!m_mandatoNonLetto.isEmpty())
+        return rifiutaCaricamentoIncompleto(m_mandatoNonLetto);
+    if (!m_tipiOreNonLetti.isEmpty())
+        return rifiutaCaricamentoIncompleto(m_tipiOreNonLetti);
+    if (!dataFatturazionePerSalvare())
+        return false;
     const ma::EsitoMandato esito = ma::executeAggiornaMandato(campi(), m_numero);
     if (!esito.salvato)
         return false;
@@ -451,11 +544,16 @@ void frmMandatoAttivita::txtMandato_Validate() {
             return;
         }
         bool esiste = false;
-        step([&] { esiste = esisteMandatoAttivita(QString::number(numero)); });
+        try {
+            esiste = esisteMandatoAttivita(QString::number(numero));
+        } catch (const VelmaroError& e) {
+            mandatoNonLetto(numero, e);
+            return;
+        }
         if (esiste) {
             caricaMandato(numero);
             showMessage(u"Mandato esistente"_s, kTitoloVelmaro, MsgIcon::None, MsgButtons::Ok);
-        } else if (verificaNumeroMandato(QString::number(numero).rightJustified(6, u'0')) != u"S"_s) {
+        } else if (!numeroLibero(numero)) {
             txtMandato->clear();
         }
     });

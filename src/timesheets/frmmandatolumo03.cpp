@@ -2,8 +2,10 @@
 // handlers. The rules and the saves themselves are in salvamandatolumo03.cpp.
 #include "timesheets/frmmandatolumo03.h"
 
+#include "backoffice/mandatitecnici.h"
 #include "backoffice/ordini.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/masterlists.h"
@@ -315,10 +317,17 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
         return;
     RecordSet rs;
     bool trovato = false;
-    step([&] {
+    try {
         rs = selectMandatoLumo03(codice, 0, mandato);
         trovato = rs.recordCount() > 0;
-    });
+    } catch (const VelmaroError& e) {
+        // Not read is not "not found": no new entry under a stored number.
+        step([&] { resetCampiMandatoLumo03(); });
+        disabilitaCampiMandatoLumo03();
+        m_nonLetto = u"il mandato "_s + codice + u"/"_s + QString::number(mandato);
+        mostraLetturaFallita(m_nonLetto, e);
+        return;
+    }
     if (trovato)
         rs.moveFirst();
     auto campo = [&rs](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
@@ -390,6 +399,7 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
 void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
     // Cleared or another entry loaded: a kept number belongs to no entry now.
     m_numero.libera();
+    m_nonLetto.clear();
     step([&] {
         if (txtDataMandato->text().trimmed().isEmpty())
             txtDataMandato->setText(oggiGGMMAA());
@@ -439,8 +449,16 @@ void frmMandatoLumo03::calcolaTotaleOreLavorate(std::optional<double> oreSalvate
         return;
     }
     QString ore;
-    step([&] { ore = getOreLavorateOdl(QString::number(*ordine)); });
+    try {
+        ore = leggiOreLavorateOdl(QString::number(*ordine));
+    } catch (const VelmaroError& e) {
+        // Hours not read are no 0: the total stays blank.
+        txtTotaleOreLavorate->clear();
+        mostraLetturaFallita(u"le ore lavorate sull'ordine "_s + QString::number(*ordine), e);
+        return;
+    }
     double salvate = 0;
+    bool salvateLette = true;
     step([&] {
         if (cmbProgrammatori->currentIndex() < 0)
             return;
@@ -448,7 +466,15 @@ void frmMandatoLumo03::calcolaTotaleOreLavorate(std::optional<double> oreSalvate
             salvate = *oreSalvate;
             return;
         }
-        RecordSet rs = selectMandatoLumo03(codiceProgrammatore(), 0, valoreIntero(txtMandato->text()));
+        const qint32 numero = valoreIntero(txtMandato->text());
+        RecordSet rs;
+        try {
+            rs = selectMandatoLumo03(codiceProgrammatore(), 0, numero);
+        } catch (const VelmaroError& e) {
+            salvateLette = false;
+            mostraLetturaFallita(u"le ore del mandato "_s + txtMandato->text().trimmed(), e);
+            return;
+        }
         if (rs.recordCount() == 1) {
             rs.moveFirst();
             const Field f = rs.field(u"oreLavorate"_s);
@@ -457,6 +483,10 @@ void frmMandatoLumo03::calcolaTotaleOreLavorate(std::optional<double> oreSalvate
         }
         rs.close();
     });
+    if (!salvateLette) {
+        txtTotaleOreLavorate->clear();
+        return;
+    }
     step([&] {
         const double prenotate = readNumber(ore);
         const double totale = prenotate == 0 ? 0 : valoreOre(txtOreLavorate->text()) + prenotate - salvate;
@@ -595,6 +625,10 @@ bool frmMandatoLumo03::verifyFieldsMandato() {
 }
 
 void frmMandatoLumo03::executeAggiornaMandato() {
+    if (!m_nonLetto.isEmpty()) {
+        rifiutaCaricamentoIncompleto(m_nonLetto);
+        return;
+    }
     if (!ml::executeAggiornaMandato(campi(), m_numero, pubblicaPagina).salvato)
         return;
     m_numero.libera();

@@ -100,6 +100,9 @@ class frmMandatoLumo03 : public DialogFrame {
     void scegliProgrammatore(const QString& codice);
 
     QString m_modo;
+    // The stored entry shown that could not be read ("" when it was): a save
+    // is refused until it is shown again whole.
+    QString m_nonLetto;
     QString m_tagValidate;
     QList<QWidget*> m_bloccati;
     // The back office's number of the new entry shown, kept for a retry until

@@ -4,8 +4,10 @@
 #include "timesheets/frmmandatolumoxl.h"
 #include "common/errorlog.h"
 
+#include "backoffice/callframe.h"
 #include "backoffice/richieste.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "common/textchecks.h"
@@ -346,6 +348,9 @@ bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto
                                                     const QString& parNuovoStato, const QString& parData) {
     return eseguiProtetto(
         [&] {
+            // Known from the start: a read that fails is then told once, as
+            // the save's failure.
+            m_modo = mx::kModoSilent;
             {
                 BusyCursor busy;
                 loadComboOperatori(cmbOperatori, gTecnici);
@@ -356,6 +361,11 @@ bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto
             if (!isWholeNumber(parLumoXL.trimmed()))
                 return false;
             caricaLumoXL(wholeNumber(parLumoXL, Whole::Cut));
+            // A read that failed stops here: no second wait on a held lock.
+            if (m_erroreRichiesta) {
+                mostraErroreSalvataggio(*m_erroreRichiesta);
+                return false;
+            }
             if (cmbProgressivo->count() > 0) {
                 if (cmbProgressivo->currentIndex() == cmbProgressivo->count() - 1)
                     caricaMandatoLumoXL(wholeNumber(txtIdLumoXL->text(), Whole::Cut),
@@ -365,13 +375,16 @@ bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto
             } else {
                 resetCampiMandatoLumoXL();
             }
+            if (m_erroreIntervento) {
+                mostraErroreSalvataggio(*m_erroreIntervento);
+                return false;
+            }
             calcolaTotaliLumoXL();
             if (parNuovoStato == u"A"_s)
                 cmbFlagSospeso->setCurrentIndex(0);
             else if (parNuovoStato == u"C"_s)
                 cmbFlagSospeso->setCurrentIndex(1);
             m_dataNuovoStato = parData;
-            m_modo = mx::kModoSilent;
             return executeAggiornaMandato();
         },
         false);
@@ -385,12 +398,22 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
     setControlTag(txtIdLumoXL, QString());
     txtOperatoreLumoXL->clear();
     m_prezzoCNF.clear();
+    m_richiestaNonLetta.clear();
+    m_erroreRichiesta.reset();
     step([&] { resetCampiLumoXL(); });
+    const QString richiesta = u"la richiesta "_s + QString::number(n);
 
     QString importoFattura;
     bool solaLettura = false;
     step([&] {
-        RecordSet rs = selectLumoXLById(n);
+        RecordSet rs;
+        try {
+            rs = selectLumoXLById(n);
+        } catch (const VelmaroError& e) {
+            letturaFallita(richiesta, e, m_erroreRichiesta);
+            m_richiestaNonLetta = richiesta;
+            return;
+        }
         if (rs.recordCount() == 0) {
             rs.close();
             return;
@@ -416,6 +439,10 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
         rs.close();
     });
 
+    if (m_erroreRichiesta) {
+        disabilitaCampiMandatoLumoXL();
+        return;
+    }
     const QString progetto = controlTag(txtIdLumoXL);
     if (!progetto.isEmpty()) {
         step([&] {
@@ -430,9 +457,19 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
         step([&] {
             // The list is filled without showing its first entry on the way.
             const QSignalBlocker quiet(cmbProgressivo);
-            loadComboProgressivi(cmbProgressivo, QString::number(n), u"####"_s);
+            try {
+                loadComboProgressivi(cmbProgressivo, QString::number(n), u"####"_s);
+            } catch (const VelmaroError& e) {
+                // Without its interventions a new one would take a number in use.
+                m_richiestaNonLetta = u"gli interventi della richiesta "_s + QString::number(n);
+                letturaFallita(m_richiestaNonLetta, e, m_erroreRichiesta);
+            }
             cmbProgressivo->setCurrentIndex(-1);
         });
+        if (m_erroreRichiesta) {
+            disabilitaCampiMandatoLumoXL();
+            return;
+        }
         step([&] { scegliTecnico(txtOperatoreLumoXL->text()); });
         txtImportoDaFatturare->setText(importoFattura);
     }
@@ -441,7 +478,14 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
     QString specialistico;
     QString risposta = u"N"_s;
     step([&] {
-        risposta = verificaFatturazioneLumoXL(QString::number(n), standard, specialistico, m_prezzoCNF);
+        try {
+            risposta = leggiFatturazioneLumoXL(QString::number(n), standard, specialistico, m_prezzoCNF);
+        } catch (const VelmaroError& e) {
+            // Locked for a reason the user reads; no price taken as none.
+            m_richiestaNonLetta = u"lo stato di fatturazione della richiesta "_s + QString::number(n);
+            letturaFallita(m_richiestaNonLetta, e, m_erroreRichiesta);
+            risposta = u"N"_s;
+        }
     });
     if (risposta == u"S"_s) {
         abilitaCampiMandatoLumoXL();
@@ -460,7 +504,17 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
         return;
     step([&] { resetCampiMandatoLumoXL(); });
     step([&] {
-        RecordSet rs = selectMandatoLumoXL(richiesta, progressivo);
+        RecordSet rs;
+        try {
+            rs = selectMandatoLumoXL(richiesta, progressivo);
+        } catch (const VelmaroError& e) {
+            // Not read is not "not found": no new intervention under its number.
+            m_interventoNonLetto =
+                u"il mandato "_s + QString::number(richiesta) + u"/"_s + QString::number(progressivo);
+            letturaFallita(m_interventoNonLetto, e, m_erroreIntervento);
+            disabilitaCampiMandatoLumoXL();
+            return;
+        }
         if (rs.recordCount() == 0) {
             rs.close();
             return;
@@ -498,7 +552,8 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
         step([&] { txtMezzo->setText(richiesto(campo("mezzo"))); });
         rs.close();
     });
-    step([&] { calcolaTotaliLumoXL(); });
+    if (!m_erroreIntervento)
+        step([&] { calcolaTotaliLumoXL(); });
 }
 
 // --- Resets, enabling ---
@@ -506,6 +561,8 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
 void frmMandatoLumoXL::resetCampiMandatoLumoXL() {
     // Cleared or another intervention loaded: a kept number belongs to none now.
     m_numero.libera();
+    m_interventoNonLetto.clear();
+    m_erroreIntervento.reset();
     for (QLineEdit* box : {txtCostoEsterno, txtKMFinali, txtKMIniziali, txtKMPercorsi, txtCostoMateriale,
                            txtOre, txtCostoSostituzioni})
         box->clear();
@@ -523,6 +580,9 @@ void frmMandatoLumoXL::resetCampiMandatoLumoXL() {
 
 void frmMandatoLumoXL::resetCampiLumoXL() {
     resetCampiMandatoLumoXL();
+    m_richiestaNonLetta.clear();
+    m_erroreRichiesta.reset();
+    m_erroreTotali.reset();
     txtDescrizioneLumoXL->clear();
     for (QLineEdit* box : {txtDitta, txtImportoAlternativo, txtImportoCalcolato, txtImportoDaFatturare,
                            txtTotaleOre, txtTotaleCostoEsterno, txtTotaleCostoMateriale,
@@ -595,6 +655,8 @@ void frmMandatoLumoXL::disabilitaCampiMandatoLumoXL() {
 }
 
 void frmMandatoLumoXL::lasciaRichiesta() {
+    m_richiestaNonLetta.clear();
+    m_erroreRichiesta.reset();
     setControlTag(txtIdLumoXL, QString());
     txtDitta->clear();
     txtOperatoreLumoXL->clear();
@@ -613,8 +675,40 @@ void frmMandatoLumoXL::calcolaKmPercorsi() {
 
 // --- Totals, stepping, the request box ---
 
+void frmMandatoLumoXL::letturaFallita(const QString& cosa, const VelmaroError& e,
+                                      std::optional<VelmaroError>& err) {
+    err = e;
+    if (m_modo == mx::kModoSilent)
+        logLine(u"LETTURA NON RIUSCITA - "_s + cosa + u" - "_s + QString::number(e.number()) + u" - "_s +
+                e.description());
+    else
+        mostraLetturaFallita(cosa, e);
+}
+
+void frmMandatoLumoXL::mostraErroreSalvataggio(const VelmaroError& e) {
+    if (e.number() == kErroreGiaSegnalato)
+        return;
+    if (e.number() == kErroreGestionaleIrraggiungibile) {
+        showConnectionError();
+        showBackofficeError(u"MANDATO NON AGGIORNATO"_s);
+        return;
+    }
+    mostraErrore(e);
+}
+
 void frmMandatoLumoXL::calcolaTotaliLumoXL() {
-    const mx::Totali t = mx::calcolaTotali(campi());
+    mx::Totali t;
+    try {
+        t = mx::leggiTotali(campi());
+        m_erroreTotali.reset();
+    } catch (const VelmaroError& e) {
+        // Totals not read are no figures: blank, and told.
+        for (QLineEdit* box : {txtTotaleOre, txtTotaleCostoEsterno, txtTotaleCostoMateriale,
+                               txtTotaleCostoSostituzioni, txtImportoCalcolato})
+            box->clear();
+        letturaFallita(u"i totali della richiesta "_s + txtIdLumoXL->text().trimmed(), e, m_erroreTotali);
+        return;
+    }
     txtTotaleOre->setText(t.ore);
     txtTotaleCostoEsterno->setText(t.costoEsterno);
     txtTotaleCostoMateriale->setText(t.costoMateriale);
@@ -682,6 +776,25 @@ bool frmMandatoLumoXL::verifyFieldsMandato() {
 bool frmMandatoLumoXL::executeAggiornaMandato() {
     return eseguiProtetto(
         [&] {
+            for (const auto& [cosa, errore] : {std::pair{m_richiestaNonLetta, m_erroreRichiesta},
+                                               std::pair{m_interventoNonLetto, m_erroreIntervento}}) {
+                if (cosa.isEmpty())
+                    continue;
+                if (m_modo == mx::kModoSilent && errore)
+                    mostraErroreSalvataggio(*errore);
+                else
+                    rifiutaCaricamentoIncompleto(cosa);
+                return false;
+            }
+            // The totals' read has just waited on a held lock: the save's own
+            // read would wait again. Said as the save's failure; the next
+            // save reads them again.
+            if (m_erroreTotali && m_erroreTotali->number() == kErroreAttesaBlocco) {
+                const VelmaroError errore = *m_erroreTotali;
+                m_erroreTotali.reset();
+                mostraErrore(errore);
+                return false;
+            }
             const mx::EsitoIntervento esito = mx::executeAggiornaMandato(campi(), m_numero);
             if (esito.importoDaFatturare)
                 txtImportoDaFatturare->setText(*esito.importoDaFatturare);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "common/error.h"
 #include "forms/dialogframe.h"
 #include "timesheets/salvamandatolumoxl.h"
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -133,7 +136,23 @@ class frmMandatoLumoXL : public DialogFrame {
     QString partenzaScelta() const;
     void scegliTecnico(const QString& codice);
 
+    // A read of the window that failed: told (a silent save tells it as its
+    // own failure when it stops) and kept in err for the save.
+    void letturaFallita(const QString& cosa, const VelmaroError& e, std::optional<VelmaroError>& err);
+    // The failure a save stops on, told as a save's (the database busy, the
+    // back office out of reach, the number and text), unless already shown.
+    static void mostraErroreSalvataggio(const VelmaroError& e);
+
     QString m_modo;
+    // What of the request or of the intervention shown could not be read
+    // ("" when all was), and why: a save is refused until it is shown again
+    // whole.
+    QString m_richiestaNonLetta;
+    std::optional<VelmaroError> m_erroreRichiesta;
+    QString m_interventoNonLetto;
+    std::optional<VelmaroError> m_erroreIntervento;
+    // Why the totals shown are blank: their sum could not be read.
+    std::optional<VelmaroError> m_erroreTotali;
     QString m_prezzoCNF;
     QString m_dataNuovoStato;
     // The number of the new intervention shown, kept for a retry until it is

@@ -9,6 +9,7 @@
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
+#include "db/backofficequeries.h"
 #include "db/mandatiattivita.h"
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
@@ -28,6 +29,7 @@ namespace {
 const QString kCrLf = u"\r\n"_s;
 const QString kGiaInviato =
     u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
+const QString kNonRaggiungibile = u"Il gestionale non è raggiungibile: nessun dato è stato salvato."_s;
 
 // A hot-line activity: exactly one row, flagged "X".
 bool isAttivitaHotLine(qint64 idProgetto, double idAttivita) {
@@ -213,6 +215,46 @@ void creato(const QString& numero) {
     mostraAttenzione(u"CREATO MANDATO "_s + numero);
 }
 
+// The activity's new state, sent after its entry is in both stores. A failure
+// says what was done, what was not and the retry that finishes it: a closing
+// is sent again by saving the entry closed, any other change by the change of
+// state once more.
+void aggiornaStatoDopoMandato(const QString& numero, const Valori& v) {
+    const MandatoAttivitaFields& f = v.campi;
+    if (readNumber(f.idAttivita) == 0 || readNumber(f.idProgetto) == 0 || v.stato.isEmpty())
+        return;
+    const QString attivita = f.idProgetto + u"/"_s + f.idAttivita;
+    const QString finire = v.stato == u"C"_s
+                               ? u"Per completarlo aprire il mandato "_s + numero +
+                                     u" e salvarlo di nuovo con lo stato \"C Chiuso\"."_s
+                               : u"Per completarlo ripetere il cambio di stato dell'attività."_s;
+    bool inviato = false;
+    try {
+        inviato = inviaStatoAttivitaSegnalato(f.idProgetto, f.idAttivita, f.operatore, v.stato, v.dataStato);
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    }
+    if (!inviato) {
+        logLine(u"Mandato "_s + numero + u" salvato, stato dell'attività "_s + attivita + u" non inviato"_s);
+        showMessage(u"Il mandato "_s + numero + u" è stato salvato, ma lo stato dell'attività "_s + attivita +
+                        u" non è stato aggiornato, né nel gestionale né nel database."_s + kCrLf + finire,
+                    kTitoloVelmaro, MsgIcon::Exclamation);
+        return;
+    }
+    gLog.AddToLog(u"Aggiorna stato attivita "_s + f.idAttivita + u" Stato="_s + v.stato, {gIdPc});
+    try {
+        scriviStatoAttivita(f.idProgetto, f.idAttivita, f.operatore, v.stato, v.dataStato);
+    } catch (const VelmaroError& e) {
+        const QString errore = QString::number(e.number()) + u" - "_s + e.description();
+        logLine(u"Mandato "_s + numero + u" salvato, stato dell'attività "_s + attivita +
+                u" non scritto nel database: "_s + errore);
+        showMessage(u"Il mandato "_s + numero + u" è stato salvato e lo stato dell'attività "_s + attivita +
+                        u" è stato inviato al gestionale, ma non è stato scritto nel database: "_s + errore +
+                        kCrLf + finire,
+                    kTitoloVelmaro, MsgIcon::Exclamation);
+    }
+}
+
 } // namespace
 
 bool isNumeroHotLine(qint64 numero) {
@@ -277,16 +319,19 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
 
         qint64 numero = wholeNumber(c.mandato.trimmed(), Whole::HalfEvenOrOverflow);
         if (numero == 0) {
-            const std::optional<qint64> dato = numeroTenuto.ottieni([]() -> std::optional<qint64> {
-                const qint64 n = getUltimoNumeroMandatoNA();
+            bool irraggiungibile = false;
+            const std::optional<qint64> dato = numeroTenuto.ottieni([&]() -> std::optional<qint64> {
+                const qint64 n = chiediUltimoNumeroMandatoNA(&irraggiungibile);
                 // A number that already has an entry would overwrite it.
                 if (n < 1 || esisteMandatoAttivita(QString::number(n)))
                     return std::nullopt;
                 return n;
             });
             if (!dato) {
-                showMessage(u"Ultimo mandato non disponibile da KORVEN."_s, kTitoloVelmaro,
-                            MsgIcon::Information);
+                // Why, when the back office could not be reached at all.
+                showMessage(u"Ultimo mandato non disponibile da KORVEN."_s +
+                                (irraggiungibile ? kCrLf + kNonRaggiungibile : QString()),
+                            kTitoloVelmaro, MsgIcon::Information);
                 return;
             }
             numero = *dato;
@@ -308,8 +353,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
         if (nuovo && c.modo != kModoExtAtt)
             creato(testoNumero);
         if (!soloTesti && (c.modo == kModoExtAtt || v.stato == u"C"_s))
-            aggiornaStatoAttivita(v.campi.idProgetto, v.campi.idAttivita, v.campi.operatore, v.stato,
-                                  v.dataStato);
+            aggiornaStatoDopoMandato(testoNumero, v);
         esito = {true, testoNumero};
     });
     return esito;

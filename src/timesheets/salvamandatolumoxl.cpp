@@ -141,6 +141,16 @@ Totali calcolaTotali(const CampiIntervento& c) {
     return totaliCon(c, v, altri);
 }
 
+Totali leggiTotali(const CampiIntervento& c) {
+    const Letti v = leggi(c);
+    SommeInterventiLumoXL altri;
+    if (v.richiesta)
+        altri = sommeAltriInterventiLumoXL(
+            *v.richiesta,
+            c.progressivo.trimmed().isEmpty() ? -1 : wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow));
+    return totaliCon(c, v, altri);
+}
+
 namespace {
 
 // The boxes' totals are texts the window shows as they were typed when the

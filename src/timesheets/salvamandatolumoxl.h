@@ -75,6 +75,9 @@ struct Totali {
 // alone). For the boxes only: a failed sum is logged and counts as no other
 // intervention. The save sums them again and stops when it cannot.
 Totali calcolaTotali(const CampiIntervento& campi);
+// The same for a window that tells a failed sum: it throws VelmaroError
+// instead of counting no other intervention.
+Totali leggiTotali(const CampiIntervento& campi);
 
 // Checks the fields in their order and shows the first failure's message
 // (title "ATTENZIONE"); the contract question and the distance check may

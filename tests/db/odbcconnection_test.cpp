@@ -1,5 +1,7 @@
 #include "common/error.h"
 #include "db/sqlquote.h"
+#include "platform/busycursor.h"
+#include "support/fakes.h"
 #include "support/testdatabase.h"
 
 #include <QProcess>
@@ -249,6 +251,32 @@ TEST_F(OdbcConnectionTest, RecorderSeesEachStatementAndFindsTheRepeatedOnes) {
     conn().query(all);
     EXPECT_EQ(outer.size(), 9);
     conn().setStatementObserver({});
+}
+
+TEST_F(OdbcConnectionTest, TheHourglassShowsWhileAStatementRunsAndAnOuterOneKeepsIt) {
+    RecordingBusyCursor cursor;
+    const auto previous = conn().statementObserver();
+    bool busyWhileRunning = false;
+    conn().setStatementObserver(
+        [&](const QString&, const QVector<SqlValue>&) { busyWhileRunning = cursor.busy; });
+    conn().query(QStringLiteral("SELECT COUNT(*) FROM probe"), {});
+    EXPECT_TRUE(busyWhileRunning);
+    EXPECT_FALSE(cursor.busy);
+    EXPECT_THROW(conn().execute(QStringLiteral("SELECT * FROM absent_table")), VelmaroError);
+    EXPECT_FALSE(cursor.busy);
+    EXPECT_EQ(cursor.shownCount, 2);
+    {
+        // A longer operation's hourglass outlives the statements inside it.
+        BusyCursor operation;
+        conn().query(QStringLiteral("SELECT COUNT(*) FROM probe"), {});
+        EXPECT_TRUE(cursor.busy);
+        conn().query(QStringLiteral("SELECT COUNT(*) FROM probe"), {});
+        EXPECT_TRUE(cursor.busy);
+    }
+    EXPECT_FALSE(cursor.busy);
+    EXPECT_EQ(cursor.shownCount, 3);
+    EXPECT_EQ(cursor.clearedCount, 3);
+    conn().setStatementObserver(previous);
 }
 
 TEST(OdbcConnectionOpen, UnreachableDataSourceFailsWithAMessage) {

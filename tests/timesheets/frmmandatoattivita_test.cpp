@@ -107,22 +107,29 @@ TEST_F(FrmMandatoAttivitaTest, AnEntryIsCreatedReloadedChangedAndDeletedFromTheM
     EXPECT_TRUE(runs().contains(u"TRBKNS.int DEL,000301"_s)) << runs().join(u"\n"_s).toStdString();
 }
 
-TEST_F(FrmMandatoAttivitaTest, WithoutABillingDateNoWindowOpens) {
+TEST_F(FrmMandatoAttivitaTest, WithoutABillingDateTheWindowOpensAndSaysWhy) {
     ModalGuard guard;
     takeServerDown();
     frmMandatoAttivita w;
     w.execute(QString(), QString());
     w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s);
     w.executeModificaMandatoExt(u"GD"_s, u"101"_s);
-    EXPECT_EQ(guard.opened, 0);
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(guard.opened, 3);
+    // Told once by each opening; the activity's hour sections, not read
+    // either, are told as well.
+    const QString data = u"Impossibile leggere la data di fatturazione: il gestionale non è raggiungibile."_s;
+    const QString ore =
+        u"Impossibile leggere le ore ammesse sull'attività 2401/1: il gestionale non è raggiungibile."_s;
+    EXPECT_EQ(boxes.texts(), (QStringList{data, data, ore, data, ore}));
+    EXPECT_EQ(w.lblDataFatturazione->text(), QString());
 
-    // A reply of another kind: the bridge's message, and still no window.
+    // A reply of another kind: the bridge's message alone, and the window.
+    boxes.shown.clear();
     ASSERT_TRUE(sim.start(0));
     gBackofficeSettings.port = sim.port();
     sim.scriptReply(QStringList{u"FATTURAZIONE IN CORSO"_s});
     w.execute(QString(), QString());
-    EXPECT_EQ(guard.opened, 0);
+    EXPECT_EQ(guard.opened, 4);
     EXPECT_EQ(boxes.texts(), QStringList{u"ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'"_s});
 }
 

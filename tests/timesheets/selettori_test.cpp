@@ -442,13 +442,17 @@ TEST_F(FinestreRegistrateTest, TheSelectorChangesAnActivitysStateThroughTheDialo
     EXPECT_FALSE(bookedRecord(u"NA"_s, u"000201"_s).isEmpty());
 }
 
-TEST_F(FinestreRegistrateTest, TheMainWindowsEntryOpensNothingWithoutABillingDate) {
+TEST_F(FinestreRegistrateTest, TheMainWindowsEntryOpensAndSaysWhyWithoutABillingDate) {
     ModalGuard guard;
     takeServerDown();
     EXPECT_FALSE(openWindow(kEntryMandatoAttivita, {QString(), QString()}).chosen);
     EXPECT_FALSE(openWindow(kEntryInserimentoMandatoAttivita, {u"GD"_s, u"2401"_s, u"1"_s}).chosen);
-    EXPECT_EQ(guard.opened, 0);
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(guard.opened, 2);
+    const QString data = u"Impossibile leggere la data di fatturazione: il gestionale non è raggiungibile."_s;
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{data, data,
+                           u"Impossibile leggere le ore ammesse sull'attività 2401/1: il gestionale non è "
+                           u"raggiungibile."_s}));
 }
 
 TEST_F(FinestreRegistrateTest, PickersAnswerChosenOnlyForANumber) {
