@@ -258,33 +258,3 @@ bool inviaCancellazioneLumoXL(const QString& numero, bool giaInviata, EsitoComan
             QStringLiteral("LUMOXL ") + QString::number(numero.toLongLong()) + QStringLiteral(" INESISTENTE");
     return runFilelessCommand(command);
 }
-
-QString leggiFatturazioneLumoXL(const QString& numero, QString& prezzoStandard, QString& prezzoSpecialistico,
-                                QString& prezzoConferma) {
-    // The question of verificaFatturazioneLumoXL, for a window that must say
-    // why a request's interventions are locked.
-    const bool checked =
-        isWholeNumber(numero) && QString::number(numero.toLongLong()).size() <= 9 && numero.size() <= 18;
-    const QString number =
-        checked ? QString::number(numero.toLongLong()).rightJustified(5, QLatin1Char('0')) : QString();
-    InlineCall call;
-    call.program = kProgram;
-    call.function = QStringLiteral("FAT");
-    call.parameters = QStringLiteral("FAT,") + number;
-    call.logText = testoScedulo(QStringLiteral("TRB301.int"), QStringLiteral("FAT"),
-                                QStringLiteral("      Parametri=")) +
-                   number;
-    call.parametersChecked = checked;
-
-    const QStringList lines = leggiDalGestionale(call);
-    const QString first = lines.first().toUpper();
-    QString result = QStringLiteral("N");
-    if (first.left(12) == QLatin1String("MODIFICABILE"))
-        result = first.mid(13, 1);
-    else
-        showBackofficeError(QStringLiteral("ERRORE COBOL ") + lines.first());
-    readPrice(lines, 1, QStringLiteral("PREZZO S "), prezzoStandard);
-    readPrice(lines, 2, QStringLiteral("PREZZO X "), prezzoSpecialistico);
-    readPrice(lines, 3, QStringLiteral("PREZZO CNF "), prezzoConferma);
-    return result;
-}

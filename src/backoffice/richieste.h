@@ -77,10 +77,3 @@ QString leggiCofDitta(const QString& ditta);
 // also when it answers that the request does not exist. esito (when given)
 // tells how the command ended; an unreachable server shows nothing.
 bool inviaCancellazioneLumoXL(const QString& numero, bool giaInviata = false, EsitoComando* esito = nullptr);
-
-// verificaFatturazioneLumoXL for a caller that says why the request cannot be
-// changed: the same answer and prices, but a question that failed throws
-// VelmaroError (common/letture.h: kErroreGestionaleIrraggiungibile, or
-// kErroreGiaSegnalato after a message already shown).
-QString leggiFatturazioneLumoXL(const QString& numero, QString& prezzoStandard, QString& prezzoSpecialistico,
-                                QString& prezzoConferma);
