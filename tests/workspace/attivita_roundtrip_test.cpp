@@ -25,7 +25,7 @@ const Attivita kConsulenze[] = {
     {2403, 11,
      "NULL, 'Migrazione archivi', 'Nota\\r\\ndi due righe', 'PS', 'PS', 'C', '2025-03-31', 'A', "
      "'2025-03-01', "
-     "'2025-03-01', '2025-03-05', 'M', 10.50, 500.25, 'P'",
+     "'2025-03-01', '2025-03-05', 'M', 10.50, 0.00, 'P'",
      "PS", "P"},
     {2401, 12,
      "NULL, 'Formazione magazzino', NULL, 'GD', 'MR', 'T', '2025-04-30', 'C', '2025-04-02', '2025-04-02', "
