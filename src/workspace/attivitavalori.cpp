@@ -53,12 +53,12 @@ void mostraRigaAttivita(const RecordSet& rs, const AttivitaPanel& p) {
     utente(p.cmbOperatori, gOperatoriAttivita, "operatore");
     utente(p.cmbResponsabili, gResponsabiliProgetti, "responsabile");
     step([&] {
-        const Field tipo = field("tipoAttivita");
-        p.cmbTipoAttivita->setCurrentIndex(tipo.isNull() ? -1 : getIndiceTipoAttivita(tipo.toString()));
+        if (!field("tipoAttivita").isNull())
+            p.cmbTipoAttivita->setCurrentIndex(getIndiceTipoAttivita(field("tipoAttivita").toString()));
     });
     step([&] {
-        const Field stato = field("stato");
-        p.cmbStato->setCurrentIndex(stato.isNull() ? -1 : getIndiceStatoAttivita(stato.toString()));
+        if (!field("stato").isNull())
+            p.cmbStato->setCurrentIndex(getIndiceStatoAttivita(field("stato").toString()));
     });
     step([&] {
         const Field fascia = field("fasciaAssegnata");

@@ -446,10 +446,12 @@ void LumoXLPanel::displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL) {
         step([&] {
             if (field("tipoTariffa").isNull())
                 return;
-            // A tariff the project's type no longer offers stays as stored.
-            scegliCodiceMemorizzato(cmbTipoTariffa,
-                                    getIndiceTipoTariffa(cmbTipoTariffa, field("tipoTariffa").toString()),
-                                    field("tipoTariffa").toString());
+            // A tariff the project's type no longer offers stays as stored,
+            // unless the request shows its order confirmation instead.
+            const int indice = getIndiceTipoTariffa(cmbTipoTariffa, field("tipoTariffa").toString());
+            scegliCodiceMemorizzato(cmbTipoTariffa, indice,
+                                    controlTag(txtConferma).isEmpty() ? field("tipoTariffa").toString()
+                                                                      : QString());
             if (codiceSelezionato(cmbTipoTariffa) == QLatin1String("P")) {
                 numero(txtOrePrevisteLumoXL, "orePreviste");
                 numero(txtForfaitPrevistoLumoXL, "forfaitPrevisto");

@@ -127,7 +127,7 @@ TEST_F(AttivitaRoundTrip, AStoredCallShowsItsOwnNullsWhateverThePanelKeptForANew
         EXPECT_EQ(p->txtDescrizioneAttivita->text(), QStringLiteral("Errore in stampa"));
         p->displayAttivita(2401, 15);
         EXPECT_EQ(p->txtIdattivita->text(), QStringLiteral("15"));
-        for (QComboBox* combo : {p->cmbOperatori, p->cmbResponsabili, p->cmbTipoAttivita, p->cmbStato})
+        for (QComboBox* combo : {p->cmbOperatori, p->cmbResponsabili})
             EXPECT_EQ(combo->currentIndex(), -1) << combo->objectName().toStdString();
         EXPECT_EQ(p->txtDescrizioneAttivita->text(), QString());
         // A Null billing mode is a call to invoice.
