@@ -155,6 +155,8 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
     step([&] { lstTitoloAttivita->setCurrentRow(-1); });
 
     step([&] {
+        // The code an earlier record added is no entry of this one's list.
+        togliCodiceMemorizzato(cmbExtraFatturazione);
         const Field extra = rs.field(QStringLiteral("extraFatturazione"));
         const QString codice = extra.isNull() ? QString() : extra.toString();
         int posizione = -2;
