@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QComboBox;
 
 // Combo boxes filled by the loaders. Windows react to a choice through the
@@ -25,3 +27,23 @@ class ComboFill {
 // Selects the entry as a user's choice would: the change signal fires when
 // the selection changes. -1 removes the selection.
 void selectComboEntry(QComboBox* combo, int index);
+
+// A code a record holds that its combo no longer offers (a tariff withdrawn
+// from the project's type, a user no longer active, a destination the type
+// does not offer) is kept: it becomes one more entry, its text the code
+// itself, and is selected, so the user sees what is stored and a save that
+// did not touch the combo writes it back. The entry carries the code under
+// kRuoloCodiceMemorizzato and item data 0, which is no position of a master
+// list. Leaving the entry for another choice keeps it in the combo until the
+// next record is shown or the combo is cleared.
+inline constexpr int kRuoloCodiceMemorizzato = Qt::UserRole + 17;
+
+// Selects the entry at indice as a user's choice would (selectComboEntry)
+// after dropping any entry a previous record added; when indice is -1 and the
+// stored code (trimmed) is not empty, adds and selects the code's entry.
+void scegliCodiceMemorizzato(QComboBox* combo, int indice, const QString& codice);
+// Drops the entry of a stored code, leaving the combo without a selection when
+// it was the chosen one.
+void togliCodiceMemorizzato(QComboBox* combo);
+// The stored code of the chosen entry when it is such an entry; "" otherwise.
+QString codiceMemorizzatoScelto(const QComboBox* combo);

@@ -106,6 +106,15 @@ void loadComboModuli(QComboBox* combo) {
         combo->addItem(QString::fromUtf8(modulo));
 }
 
+QString codiceOperatoreScelto(const KeyedList<COperatore>& operatori, const QComboBox* combo) {
+    if (combo->currentIndex() < 0)
+        return QString();
+    const QString memorizzato = codiceMemorizzatoScelto(combo);
+    if (!memorizzato.isEmpty())
+        return memorizzato;
+    return operatori.item(combo->currentData().toInt()).Codice;
+}
+
 // --- Finders over a master list ---
 
 int getIndiceTipologiaProgetto(const KeyedList<CDitta>& tipologie, const QString& codice) {

@@ -39,6 +39,12 @@ void loadComboAvanzamentoLumo03(QComboBox* combo, const KeyedList<CDitta>& avanz
 // The fixed modules, "<two-character code> <product>", no item data.
 void loadComboModuli(QComboBox* combo);
 
+// The code of the user chosen in a combo loadComboOperatori filled: the
+// list's record of the entry, or the stored code an entry of
+// scegliCodiceMemorizzato (lists/combofill.h) carries; "" when none is chosen.
+// An entry whose position the list does not hold throws VelmaroError.
+QString codiceOperatoreScelto(const KeyedList<COperatore>& operatori, const QComboBox* combo);
+
 // --- Position finders over a master list (list position - 1, or -1) ---
 
 // (The first user of a code: getIndiceOperatore of db/masterlists.h.)

@@ -16,6 +16,7 @@
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
+#include "lists/combofill.h"
 #include "lists/combos.h"
 #include "lists/contracts.h"
 #include "lists/lookups.h"
@@ -423,9 +424,10 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
         step([&] { setControlTag(txtIdLumoXL, numberWrittenBack(richiesto(campo("idProgetto")))); });
         step([&] { txtDescrizioneLumoXL->setPlainText(richiesto(campo("descrizione"))); });
         step([&] { txtOperatoreLumoXL->setText(richiesto(campo("tecnico"))); });
+        // A tariff no longer offered stays as stored.
         step([&] {
-            cmbTipoTariffa->setCurrentIndex(
-                getIndiceTipoTariffa(cmbTipoTariffa, richiesto(campo("tipoTariffa"))));
+            const QString tariffa = richiesto(campo("tipoTariffa"));
+            scegliCodiceMemorizzato(cmbTipoTariffa, getIndiceTipoTariffa(cmbTipoTariffa, tariffa), tariffa);
         });
         step([&] {
             txtImportoAlternativo->setText(numberWrittenBack(richiesto(campo("importoAlternativo"))));
@@ -542,7 +544,11 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
         step([&] { txtCostoSostituzioni->setText(numero("valoreMateriale")); });
         step([&] { txtCostoEsterno->setText(numero("costoEsterno")); });
         step([&] { cmbFlagSospeso->setCurrentIndex(getIndiceSiNo(richiesto(campo("flagSospeso")))); });
-        step([&] { scegliTecnico(richiesto(campo("operatore"))); });
+        // A technician no longer active is shown by the code stored.
+        step([&] {
+            const QString operatore = richiesto(campo("operatore"));
+            scegliCodiceMemorizzato(cmbOperatori, getIndiceOperatore(gTecnici, operatore), operatore);
+        });
         step([&] {
             cmbPartenze->setCurrentIndex(getIndicePartenza(gDitte, richiesto(campo("partenza")).trimmed()));
         });
@@ -596,6 +602,7 @@ void frmMandatoLumoXL::resetCampiLumoXL() {
     }
     cmbDirittoChiamata->setCurrentIndex(-1);
     cmbTipoTariffa->setCurrentIndex(-1);
+    togliCodiceMemorizzato(cmbTipoTariffa);
     update();
 }
 
@@ -889,7 +896,7 @@ QString frmMandatoLumoXL::codiceTecnicoScelto() const {
     if (cmbOperatori->currentIndex() < 0)
         return QString();
     try {
-        return gTecnici.item(cmbOperatori->currentData().toInt()).Codice;
+        return codiceOperatoreScelto(gTecnici, cmbOperatori);
     } catch (const VelmaroError&) {
         return QString();
     }
@@ -907,7 +914,7 @@ QString frmMandatoLumoXL::partenzaScelta() const {
 }
 
 void frmMandatoLumoXL::scegliTecnico(const QString& codice) {
-    cmbOperatori->setCurrentIndex(getIndiceOperatore(gTecnici, codice));
+    scegliCodiceMemorizzato(cmbOperatori, getIndiceOperatore(gTecnici, codice), QString());
 }
 
 mx::CampiIntervento frmMandatoLumoXL::campi() const {

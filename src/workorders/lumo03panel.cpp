@@ -11,6 +11,7 @@
 #include "forms/commandimage.h"
 #include "forms/fieldwidgets.h"
 #include "forms/frmcommon.h"
+#include "lists/combofill.h"
 #include "lists/combos.h"
 #include "lists/hours.h"
 #include "orders/documentiordine.h"
@@ -314,6 +315,7 @@ void Lumo03Panel::clearDisplayLumo03() {
              {cmbDestinazioniLumo03, cmbRepartoLumo03, cmbDocumentazioneLumo03, cmbRichiedenteLumo03,
               cmbProgrammatoreLumo03, cmbModuloLumo03, cmbFasciaAssegnataLumo03})
             scegli(c, -1);
+        togliCodiceMemorizzato(cmbDestinazioniLumo03);
         scegli(cmbAvanzamentoLumo03, cmbAvanzamentoLumo03->count() > 0 ? 0 : -1);
         scegli(cmbTesterLumo03, -1);
     });

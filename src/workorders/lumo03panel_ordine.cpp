@@ -14,6 +14,7 @@
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
+#include "lists/combofill.h"
 #include "lists/combos.h"
 #include "lists/hours.h"
 #include "workorders/lumo03panel_p.h"
@@ -253,8 +254,11 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
     });
     // The requester comes before the programmer: the stored programmer
     // replaces the one the requester may have chosen.
+    // A destination the project's type no longer offers stays as stored.
     step([&] {
-        scegli(cmbDestinazioniLumo03, getIndiceDestinazione(cmbDestinazioniLumo03, testo("destinazione")));
+        const QString destinazione = testo("destinazione");
+        scegliCodiceMemorizzato(cmbDestinazioniLumo03,
+                                getIndiceDestinazione(cmbDestinazioniLumo03, destinazione), destinazione);
     });
     step([&] { scegli(cmbRepartoLumo03, getIndiceReparto(testo("reparto"))); });
     step([&] { scegli(cmbFasciaAssegnataLumo03, getIndiceFasciaAssegnata(testo("FasciaAssegnata"))); });

@@ -229,7 +229,7 @@ void AttivitaPanel::presetOperatore() {
     // A chosen operator is never changed.
     if (cmbResponsabili->currentIndex() < 0 || cmbOperatori->currentIndex() >= 0)
         return;
-    const QString codice = gResponsabiliProgetti.item(cmbResponsabili->currentData().toInt()).Codice;
+    const QString codice = codiceOperatoreScelto(gResponsabiliProgetti, cmbResponsabili);
     cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, codice));
 }
 

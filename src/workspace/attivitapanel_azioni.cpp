@@ -11,6 +11,7 @@
 #include "db/recordqueries.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
+#include "lists/combofill.h"
 #include "lists/combos.h"
 #include "lists/hours.h"
 #include "lists/listview.h"
@@ -65,6 +66,8 @@ void AttivitaPanel::clearDisplayAttivita() {
         txtDataAssegnataAttivita->setText(oggi);
         cmbOperatori->setCurrentIndex(-1);
         cmbResponsabili->setCurrentIndex(-1);
+        for (QComboBox* combo : {cmbOperatori, cmbResponsabili})
+            togliCodiceMemorizzato(combo);
     }
     cmbTipoAttivita->setCurrentIndex(0);
     // A call is entered when it is over; a consulting activity opens.
@@ -171,6 +174,8 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
     step([&] { lstTitoloAttivita->setCurrentRow(-1); });
 
     step([&] {
+        // The code an earlier record added is no entry of this one's list.
+        togliCodiceMemorizzato(cmbExtraFatturazione);
         const Field extra = rs.field(QStringLiteral("extraFatturazione"));
         const QString codice = extra.isNull() ? QString() : extra.toString();
         int posizione = -2;
@@ -182,24 +187,19 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
                 posizione = 0;
             else if (codice == QLatin1String("P"))
                 posizione = 2;
-            if (posizione == 2 && cmbExtraFatturazione->count() < 3) {
-                cmbExtraFatturazione->setCurrentIndex(-1);
-                return;
-            }
-            if (posizione < 0 || posizione >= cmbExtraFatturazione->count())
-                return;
+            if (posizione >= cmbExtraFatturazione->count())
+                posizione = -1;
         } else {
             if (extra.isNull()) {
                 if (cmbExtraFatturazione->count() > 1)
                     cmbExtraFatturazione->setCurrentIndex(1);
                 return;
             }
-            if (codice != QLatin1String("G") && codice != QLatin1String("F") &&
-                codice != QLatin1String("P") && codice != QLatin1String("R"))
-                return;
             posizione = getIndiceExtraFatturazione(cmbExtraFatturazione, codice);
         }
-        cmbExtraFatturazione->setCurrentIndex(posizione);
+        // A billing mode the list does not offer is shown by the code stored,
+        // never left at what the panel held before.
+        scegliCodiceMemorizzato(cmbExtraFatturazione, posizione, codice);
         if (codice == QLatin1String("P")) {
             txtOrePreviste->clear();
             txtForfaitPrevisto->clear();
@@ -395,7 +395,7 @@ void AttivitaPanel::imgNuovoMandatoAttivita_Click() {
         return;
     }
     QString operatore;
-    step([&] { operatore = gOperatoriAttivita.item(cmbOperatori->currentData().toInt()).Codice.trimmed(); });
+    step([&] { operatore = codiceOperatoreScelto(gOperatoriAttivita, cmbOperatori).trimmed(); });
     const QString p = QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited));
     const QString a = QString::number(wholeNumber(txtIdattivita->text(), Whole::CutUnlimited));
     step([&] { entryInserimentoMandatoAttivita.open(operatore, p, a); });

@@ -4,6 +4,7 @@
 #include "common/fieldtext.h"
 #include "common/numbers.h"
 #include "common/session.h"
+#include "lists/combofill.h"
 #include "lists/combos.h"
 #include "workspace/attivitapanel.h"
 #include "workspace/frmattivita_p.h"
@@ -20,9 +21,7 @@ namespace {
 
 // Throws VelmaroError when the chosen entry is not in the list.
 QString codiceUtente(const KeyedList<COperatore>& utenti, const QComboBox* combo) {
-    if (combo->currentIndex() < 0)
-        return QString();
-    return utenti.item(combo->currentData().toInt()).Codice.trimmed();
+    return codiceOperatoreScelto(utenti, combo).trimmed();
 }
 
 } // namespace
@@ -33,24 +32,26 @@ void mostraRigaAttivita(const RecordSet& rs, const AttivitaPanel& p) {
     step([&] { p.txtDataConsegna->setText(testoData(field("dataConsegna"))); });
     step([&] { p.txtDataStato->setText(testoData(field("dataStato"))); });
     step([&] { p.txtDataAssegnataAttivita->setText(testoData(field("dataAssegnata"))); });
+    // A call's title is kept for the next new call, never for a stored one.
     step([&] {
-        if (!field("descrizione").isNull())
-            p.txtDescrizioneAttivita->setText(field("descrizione").toString());
+        const Field titolo = field("descrizione");
+        p.txtDescrizioneAttivita->setText(titolo.isNull() ? QString() : titolo.toString());
     });
     step([&] {
         if (!field("note").isNull())
             showLongText(p.txtNote, field("note").toString());
     });
-    step([&] {
-        if (!field("operatore").isNull())
-            p.cmbOperatori->setCurrentIndex(
-                getIndiceOperatore(gOperatoriAttivita, field("operatore").toString()));
-    });
-    step([&] {
-        if (!field("responsabile").isNull())
-            p.cmbResponsabili->setCurrentIndex(
-                getIndiceOperatore(gResponsabiliProgetti, field("responsabile").toString()));
-    });
+    // Every choice from the row, whatever the panel kept for a new call: a
+    // Null is no choice, a user no longer in the list shows the code stored.
+    const auto utente = [&](QComboBox* combo, const KeyedList<COperatore>& utenti, const char* name) {
+        step([&] {
+            const Field f = field(name);
+            const QString codice = f.isNull() ? QString() : f.toString();
+            scegliCodiceMemorizzato(combo, f.isNull() ? -1 : getIndiceOperatore(utenti, codice), codice);
+        });
+    };
+    utente(p.cmbOperatori, gOperatoriAttivita, "operatore");
+    utente(p.cmbResponsabili, gResponsabiliProgetti, "responsabile");
     step([&] {
         if (!field("tipoAttivita").isNull())
             p.cmbTipoAttivita->setCurrentIndex(getIndiceTipoAttivita(field("tipoAttivita").toString()));

@@ -15,6 +15,7 @@
 #include "db/recordqueries.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
+#include "lists/combofill.h"
 #include "lists/combos.h"
 #include "lists/contracts.h"
 #include "lists/lookups.h"
@@ -51,9 +52,7 @@ QFrame* strip(const QString& name, QWidget* parent, int x, int y, int width, con
 }
 
 QString codiceUtente(const KeyedList<COperatore>& utenti, const QComboBox* combo) {
-    if (combo->currentIndex() < 0)
-        return QString();
-    return utenti.item(combo->currentData().toInt()).Codice.trimmed();
+    return codiceOperatoreScelto(utenti, combo).trimmed();
 }
 
 } // namespace
@@ -269,6 +268,9 @@ void LumoXLPanel::clearDisplayLumoXL() {
     cmbTecnici->setCurrentIndex(-1);
     cmbStatoLumoXl->setCurrentIndex(0);
     cmbTipoTariffa->setCurrentIndex(-1);
+    for (QComboBox* combo : {cmbRichiedenti, cmbTecnici, cmbTipoTariffa})
+        togliCodiceMemorizzato(combo);
+    m_flagSospeso.clear();
     for (QFrame* f : {picImportoAlternativo, picForfaitPrevistoLumoXL, picOrePrevisteLumoXL})
         f->hide();
 }
@@ -435,14 +437,17 @@ void LumoXLPanel::displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL) {
                 cmbFasciaAssegnataLumoXL->setCurrentIndex(
                     getIndiceFasciaAssegnata(field("fasciaAssegnata").toString()));
         });
+        // A user no longer in the lists is shown by the code stored.
         step([&] {
             if (!field("richiedente").isNull())
-                cmbRichiedenti->setCurrentIndex(
-                    getIndiceOperatore(gResponsabiliLumoXL, field("richiedente").toString()));
+                scegliCodiceMemorizzato(
+                    cmbRichiedenti, getIndiceOperatore(gResponsabiliLumoXL, field("richiedente").toString()),
+                    field("richiedente").toString());
         });
         step([&] {
             if (!field("tecnico").isNull())
-                cmbTecnici->setCurrentIndex(getIndiceOperatore(gTecnici, field("tecnico").toString()));
+                scegliCodiceMemorizzato(cmbTecnici, getIndiceOperatore(gTecnici, field("tecnico").toString()),
+                                        field("tecnico").toString());
         });
         step([&] {
             if (!field("stato").isNull())
@@ -452,12 +457,21 @@ void LumoXLPanel::displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL) {
         step([&] {
             if (field("tipoTariffa").isNull())
                 return;
-            cmbTipoTariffa->setCurrentIndex(
-                getIndiceTipoTariffa(cmbTipoTariffa, field("tipoTariffa").toString()));
+            // A tariff the project's type no longer offers stays as stored,
+            // unless the request shows its order confirmation instead.
+            const int indice = getIndiceTipoTariffa(cmbTipoTariffa, field("tipoTariffa").toString());
+            scegliCodiceMemorizzato(cmbTipoTariffa, indice,
+                                    controlTag(txtConferma).isEmpty() ? field("tipoTariffa").toString()
+                                                                      : QString());
             if (codiceSelezionato(cmbTipoTariffa) == QLatin1String("P")) {
                 numero(txtOrePrevisteLumoXL, "orePreviste");
                 numero(txtForfaitPrevistoLumoXL, "forfaitPrevisto");
             }
+        });
+        // Set by the technicians' time sheets, never shown here.
+        step([&] {
+            if (!field("flagSospeso").isNull())
+                m_flagSospeso = field("flagSospeso").toString();
         });
         step([&] {
             recuperato =
@@ -532,6 +546,7 @@ lumoxl::DatiPannelloLumoXL LumoXLPanel::datiPannello() const {
     d.costoEsterno = txtCostoEsterno->text();
     d.costoMateriale = txtCostoMateriale->text();
     d.valoreMateriale = txtValoreMateriale->text();
+    d.flagSospeso = m_flagSospeso;
     return d;
 }
 
@@ -792,7 +807,7 @@ void LumoXLPanel::imgNuovoMandatoLumoXL_Click() {
                         MsgIcon::Information);
             return;
         }
-        const QString tecnico = gTecnici.item(cmbTecnici->currentData().toInt()).Codice;
+        const QString tecnico = codiceOperatoreScelto(gTecnici, cmbTecnici);
         entryInserimentoMandatoLumoXL.open(tecnico, QString::number(richiesta));
     });
 }

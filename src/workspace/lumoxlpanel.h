@@ -143,4 +143,7 @@ class LumoXLPanel : public QObject {
     // The requests whose deletion this panel has sent to the back office and
     // not yet seen through in both stores.
     CancellazioniInviate m_cancellazioniInviate;
+    // The suspension flag of the request shown, as loaded ("" for Null or a
+    // new request): the panel never shows it, the save writes it back.
+    QString m_flagSospeso;
 };

@@ -189,14 +189,14 @@ LumoXLFields campiLumoXL(const ValoriLumoXL& v) {
     f.causale = v.codiceCausale;
     f.causaleChiusura = v.codiceCausale;
     f.tipoTariffa = v.tipoTariffa;
-    f.importoFattura = v.importoFattura;
+    f.importoFattura = v.importoFatturaNull ? QString() : v.importoFattura;
     f.fasciaAssegnata = v.fasciaAssegnata;
     f.stato = v.stato;
-    f.costoEsterno = v.costoEsterno;
+    f.costoEsterno = v.costoEsternoNull ? QString() : v.costoEsterno;
     f.costoInterno = v.costoInterno;
-    f.costoMateriale = v.costoMateriale;
-    f.valoreMateriale = v.valoreMateriale;
-    f.ore = v.ore;
+    f.costoMateriale = v.costoMaterialeNull ? QString() : v.costoMateriale;
+    f.valoreMateriale = v.valoreMaterialeNull ? QString() : v.valoreMateriale;
+    f.ore = v.oreNull ? QString() : v.ore;
     f.ConfermaSerie = v.conferma.serie;
     f.ConfermaAnno = v.conferma.anno;
     f.ConfermaNumero = v.conferma.Numero;
@@ -207,6 +207,7 @@ LumoXLFields campiLumoXL(const ValoriLumoXL& v) {
     f.forfaitPrevisto = v.forfaitPrevisto;
     f.descrizioneSezioneContratto = v.descrizioneCausale;
     f.flagContratto = v.flagContratto;
+    f.flagSospeso = v.flagSospeso;
     return f;
 }
 

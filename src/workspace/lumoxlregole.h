@@ -102,6 +102,11 @@ struct ValoriLumoXL {
     QString importoAlternativo; // amount mask: tariffs H and F, else zero
     QString orePreviste;        // hours mask: tariff P, else zero
     QString forfaitPrevisto;    // amount mask: tariff P, else zero
+    QString flagSospeso;        // as the request was loaded, "" for none
+    // The hidden values of a stored request that were Null: they stay Null in
+    // the row while the back office takes zero.
+    bool oreNull = false, importoFatturaNull = false, costoEsternoNull = false, costoMaterialeNull = false,
+         valoreMaterialeNull = false;
 };
 
 // The reason's code, description, contract letter and department mark from

@@ -98,6 +98,15 @@ ValoriLumoXL valori(const DatiPannelloLumoXL& d, const Letti& l) {
     v.valoreMateriale = mascheraImporto(l.valoreMateriale);
     v.costoInterno = mascheraImporto(0.0);
     v.ore = mascheraOre(l.ore);
+    // Written back as loaded: a stored request's Null stays Null.
+    v.flagSospeso = d.flagSospeso;
+    if (d.chiave.startsWith(u'L')) {
+        v.oreNull = d.ore.trimmed().isEmpty();
+        v.importoFatturaNull = d.importoFattura.trimmed().isEmpty();
+        v.costoEsternoNull = d.costoEsterno.trimmed().isEmpty();
+        v.costoMaterialeNull = d.costoMateriale.trimmed().isEmpty();
+        v.valoreMaterialeNull = d.valoreMateriale.trimmed().isEmpty();
+    }
     v.importoAlternativo = mascheraImporto(0.0);
     v.orePreviste = mascheraOre(0.0);
     v.forfaitPrevisto = mascheraImporto(0.0);

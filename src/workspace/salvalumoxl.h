@@ -39,12 +39,14 @@ struct DatiPannelloLumoXL {
     QString descrizione;
     QString descrizioneProdotto;
     QString note;
-    // The hidden carriers of a shown request.
+    // The hidden carriers of a shown request; a stored request's empty one
+    // was Null and stays Null in the row (the back office takes zero).
     QString ore;
     QString importoFattura;
     QString costoEsterno;
     QString costoMateriale;
     QString valoreMateriale;
+    QString flagSospeso; // as loaded, "" for Null and for a new request
 };
 
 // Saves the request with the back-office function cobFunction (Var, or

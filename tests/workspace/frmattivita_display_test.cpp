@@ -68,7 +68,8 @@ TEST_F(DisplayTest, BillingModesTheListDoesNotHoldAndMissingValues) {
     withWorkspace([&] {
         scegliProgetto(2404); // type S: G only
         w.panelConsulenza->displayAttivita(2404, 1);
-        EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentIndex(), -1);
+        // A mode the list no longer offers shows the code stored.
+        EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentText(), QStringLiteral("R"));
         EXPECT_TRUE(w.panelConsulenza->txtDataConsegna->text().isEmpty()); // no delivery date: not today
         EXPECT_TRUE(w.panelConsulenza->cmbExtraFatturazione->isEnabled());
         EXPECT_EQ(w.panelConsulenza->cmbTipoAttivita->currentText(), QStringLiteral("Sviluppo"));
@@ -155,9 +156,9 @@ TEST_F(DisplayTest, HotLineCallsFoundThroughTheSelector) {
         launcher.results[selector] = {true, QStringLiteral("3")};
         w.panelHotLine->imgCercaAttivitaProgetto->click();
         EXPECT_EQ(w.panelHotLine->txtIdattivita->text(), QStringLiteral("3"));
-        EXPECT_EQ(w.panelHotLine->cmbExtraFatturazione->currentIndex(), -1);
-        EXPECT_TRUE(w.panelHotLine->picOrePreviste->isHidden());
-        EXPECT_TRUE(w.panelHotLine->txtOrePreviste->text().isEmpty());
+        // P is stored and no longer offered: it shows as stored.
+        EXPECT_EQ(w.panelHotLine->cmbExtraFatturazione->currentText(), QStringLiteral("P"));
+        EXPECT_FALSE(w.panelHotLine->picOrePreviste->isHidden());
 
         // Leaving the selector without a choice empties the panel.
         launcher.results.remove(selector);

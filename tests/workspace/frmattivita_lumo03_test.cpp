@@ -2,6 +2,7 @@
 // simulator's demo seed.
 
 #include "lists/combos.h"
+#include "support/roundtrip.h"
 #include "workorders/lumo03panel.h"
 #include "workspace/workspacetest.h"
 
@@ -126,6 +127,41 @@ TEST_F(WorkOrdersInWorkspaceTest, TheWorkspaceProposesCreatesFindsQueuesClosesAn
               "Menu Magazzino > Pallet");
     EXPECT_EQ(mail.sent.size(), 2);
     EXPECT_EQ(runs().filter("ULT,").size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A stored order shown and saved without a change keeps its row; 10003 is
+// billed to "C" on project 2404, of type S, which no longer offers it.
+TEST_F(WorkOrdersInWorkspaceTest, AStoredOrderSavedWithoutAChangeKeepsItsRow) {
+    struct Ordine {
+        int numero;
+        const char* destinazione; // the list's text shown
+    };
+    const Ordine ordini[] = {{10003, "C"}, {10001, "F =Fatturazione"}};
+    for (const Ordine& o : ordini) {
+        SCOPED_TRACE(o.numero);
+        const QString sql = QStringLiteral("SELECT * FROM lumo03 WHERE idLumo03=%1").arg(o.numero);
+        const auto prima = rigaPerColonna(sql);
+        withWorkspace([&] {
+            scegliProgetto(2401);
+            tab(2);
+            trova(QString::number(o.numero));
+            EXPECT_EQ(w.panelLumo03->cmbDestinazioniLumo03->currentText(), QString::fromUtf8(o.destinazione));
+            w.panelLumo03->imgCmdLumo03[1]->click();
+            EXPECT_EQ(takeMessages(), QStringList{});
+        });
+        // The rules give these on every save: the dates the order's state does
+        // not carry are emptied, the test flag follows the test field, and the
+        // contact is stored without the programmer a hot-line order adds.
+        QStringList cambiate =
+            colonneCambiate(prima, rigaPerColonna(sql), {"dataStato", "dataAccettazione", "flagTest"});
+        cambiate.removeAll(
+            QStringLiteral("clienteRichiedente: Dott. Carlo Neri/Luca Bianchi -> Dott. Carlo Neri"));
+        EXPECT_EQ(cambiate, QStringList{});
+    }
 }
 
 } // namespace

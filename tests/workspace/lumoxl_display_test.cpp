@@ -116,7 +116,7 @@ TEST_F(LumoXLDisplay, PlannedRequestsConfirmationsAndWhatANullLeaves) {
     EXPECT_EQ(p.cmbTipoTariffa->currentIndex(), -1);
     EXPECT_EQ(p.cmbStatoLumoXl->currentIndex(), -1);
     EXPECT_EQ(p.cmbFasciaAssegnataLumoXL->currentText(), QStringLiteral("Mattino"));
-    EXPECT_EQ(p.cmbTecnici->currentIndex(), -1);
+    EXPECT_EQ(p.cmbTecnici->currentText(), QStringLiteral("ZZ")); // not in the list: as stored
     EXPECT_TRUE(p.txtCausaleSezioneContratto->text().isEmpty());
     conn().execute(QStringLiteral("UPDATE lumoxl SET tipoTariffa='S' WHERE idLumoXL=501"));
     mostra(QStringLiteral("501"));

@@ -108,7 +108,7 @@ TEST_F(LumoXLSave, AStoredRequestIsWrittenBackWithItsHiddenValues) {
         riga(502, {"importoFattura", "ore", "costoEsterno", "costoMateriale", "valoreMateriale",
                    "costoInterno", "importoAlternativo", "orePreviste", "forfaitPrevisto", "flagSospeso",
                    "flagFatturato", "causaleChiusura", "stato", "dataChiusura", "note"}),
-        QStringLiteral("112.50|2.50|10.00|15.00|25.00|0.00|45.00|0.00|0.00|NULL|NULL|B2|C|2024-04-09|NULL"));
+        QStringLiteral("112.50|2.50|10.00|15.00|25.00|0.00|45.00|0.00|0.00|N|NULL|B2|C|2024-04-09|NULL"));
     expectPannelloVuoto();
 
     // A planned request keeps its planned hours and flat amount, and no agreed amount.
