@@ -41,11 +41,11 @@ QFont verdana(qreal points) {
     return f;
 }
 
-CommandLabel* makeImage(QWidget* parent, const QString& name, const QRect& geometry, const QPixmap& icon) {
+// Its picture comes when the window is first polished (showImages).
+CommandLabel* makeImage(QWidget* parent, const QString& name, const QRect& geometry) {
     auto* img = new CommandLabel(parent);
     img->setObjectName(name);
     img->setGeometry(geometry);
-    img->setPixmap(icon);
     img->setAlignment(Qt::AlignCenter);
     img->setCursor(Qt::PointingHandCursor);
     return img;
@@ -95,9 +95,6 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
 frmMain::~frmMain() = default;
 
 void frmMain::buildPanels() {
-    const QPixmap command = commandIcon(QStyle::SP_CommandLink).pixmap(tw(390), tw(390));
-    const QPixmap exit = commandIcon(QStyle::SP_DialogCloseButton).pixmap(tw(390), tw(390));
-
     picNewLinks = makePane(QStringLiteral("picNewLinks"), this, twRect(0, 120, 3615, 4875));
     const struct {
         int imageTop;
@@ -109,7 +106,7 @@ void frmMain::buildPanels() {
                    {2040, 2100, "Modifica Progetto"}};
     for (int i = 0; i < 4; ++i) {
         auto* img = makeImage(picNewLinks, QStringLiteral("imgCommand(%1)").arg(i),
-                              twRect(240, entries[i].imageTop, 390, 390), command);
+                              twRect(240, entries[i].imageTop, 390, 390));
         auto* lbl =
             makeCaption(picNewLinks, QStringLiteral("lblCommand(%1)").arg(i),
                         twRect(720, entries[i].captionTop, 2895, 360), QString::fromUtf8(entries[i].caption));
@@ -125,7 +122,7 @@ void frmMain::buildPanels() {
     }
 
     picBottons = makePane(QStringLiteral("picBottons"), this, twRect(3720, 120, 975, 4875));
-    imgEsci = makeImage(picBottons, QStringLiteral("imgEsci"), twRect(240, 120, 390, 390), exit);
+    imgEsci = makeImage(picBottons, QStringLiteral("imgEsci"), twRect(240, 120, 390, 390));
     connect(imgEsci, &CommandLabel::clicked, this, &frmMain::imgEsci_Click);
     lblBtnEsci = new QLabel(picBottons);
     lblBtnEsci->setObjectName(QStringLiteral("lblBtnEsci"));
@@ -142,7 +139,7 @@ void frmMain::buildPanels() {
     picLinks = makePane(QStringLiteral("picLinks"), this, twRect(6240, 120, 3615, 4875));
     const auto entry = [&](CommandLabel*& img, CommandLabel*& lbl, const char* imgName, const char* lblName,
                            int imageTop, QRect captionRect, const char* caption) {
-        img = makeImage(picLinks, QString::fromLatin1(imgName), twRect(240, imageTop, 390, 390), command);
+        img = makeImage(picLinks, QString::fromLatin1(imgName), twRect(240, imageTop, 390, 390));
         lbl = makeCaption(picLinks, QString::fromLatin1(lblName), captionRect, QString::fromUtf8(caption));
     };
     entry(imgAttivitaLumoXL, lblAttivitaLumoXL, "imgAttivitaLumoXL", "lblAttivitaLumoXL", 120,
@@ -169,6 +166,16 @@ void frmMain::buildPanels() {
     both(imgOfferte, lblOfferte, &frmMain::executeOfferte);
     // Only the image of the priority planner reacts.
     connect(imgDefinizionePriorita, &CommandLabel::clicked, this, &frmMain::executeDefinizionePriorita);
+}
+
+void frmMain::showImages() {
+    const QPixmap command = commandIcon(QStyle::SP_CommandLink).pixmap(tw(390), tw(390));
+    for (CommandLabel* img : imgCommand)
+        img->setPixmap(command);
+    for (CommandLabel* img : {imgAttivitaLumoXL, imgMandatoTecnico, imgMandatoAttivita,
+                              imgMandatoProgrammazione, imgReport, imgOfferte, imgDefinizionePriorita})
+        img->setPixmap(command);
+    imgEsci->setPixmap(commandIcon(QStyle::SP_DialogCloseButton).pixmap(tw(390), tw(390)));
 }
 
 void frmMain::imgCommand_Click(int index) {
@@ -277,11 +284,15 @@ void frmMain::executeReportBrio() {
 }
 
 bool frmMain::event(QEvent* event) {
-    // The exit caption takes the size of its text when the window is first
-    // polished (shown or drawn), not when it is built: measuring text loads
-    // the fonts, which the load step does while its connection is opened.
-    if (event->type() == QEvent::Polish)
+    // The exit caption takes the size of its text, and the command images
+    // their pictures, when the window is first polished (shown or drawn), not
+    // when it is built: measuring text loads the fonts and the pictures are
+    // read from the style's resources, which the load step does while its
+    // connection is opened.
+    if (event->type() == QEvent::Polish) {
         lblBtnEsci->adjustSize();
+        showImages();
+    }
     return QWidget::event(event);
 }
 

@@ -83,6 +83,8 @@ class frmMain : public QWidget {
 
   private:
     void buildPanels();
+    // Gives the command images their pictures; run when the window is first polished.
+    void showImages();
     void dispatchCommand(int index);
     void openEntry(const QString& logText, const std::function<void()>& open);
     bool m_unloaded = false;

@@ -1,6 +1,7 @@
 #include "app/frmmain.h"
 #include "common/session.h"
 #include "forms/commandimage.h"
+#include "forms/frmcommon.h"
 #include "platform/shell.h"
 #include "support/fakes.h"
 #include "support/logfile.h"
@@ -126,6 +127,31 @@ TEST_F(FrmMainTest, LayoutInPixelsOfFifteenTwips) {
     EXPECT_EQ(at(w.imgReport), QRect(16, 200, 26, 26));
     EXPECT_EQ(w.lblDefinizionePriorita->text(), QStringLiteral("Definizione priorità"));
     EXPECT_EQ(at(w.imgDefinizionePriorita), QRect(16, 288, 26, 26));
+}
+
+// Every command image shows its picture by the time the window is first
+// drawn, whether drawn off screen (as start-up does) or shown.
+TEST_F(FrmMainTest, TheCommandImagesHaveTheirPicturesWhenTheWindowIsFirstDrawn) {
+    const QImage command = commandIcon(QStyle::SP_CommandLink).pixmap(26, 26).toImage();
+    const QImage exit = commandIcon(QStyle::SP_DialogCloseButton).pixmap(26, 26).toImage();
+    ASSERT_NE(command, exit);
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "drawn off screen");
+        frmMain w;
+        if (shown) {
+            w.show();
+        } else {
+            QImage drawn(w.size(), QImage::Format_ARGB32_Premultiplied);
+            w.render(&drawn);
+        }
+        QList<CommandLabel*> images(w.imgCommand.begin(), w.imgCommand.end());
+        images << w.imgAttivitaLumoXL << w.imgMandatoTecnico << w.imgMandatoAttivita
+               << w.imgMandatoProgrammazione << w.imgReport << w.imgOfferte << w.imgDefinizionePriorita;
+        for (CommandLabel* image : images)
+            EXPECT_EQ(image->pixmap().toImage(), command) << image->objectName().toStdString();
+        EXPECT_EQ(w.imgEsci->pixmap().toImage(), exit);
+        w.hide();
+    }
 }
 
 TEST_F(FrmMainTest, ReportStartsTheLauncherWithTheUsersReportName) {
