@@ -200,7 +200,7 @@ QString getCofDitta(const QString& ditta) {
     return line.mid(5).trimmed();
 }
 
-bool inviaCancellazioneLumoXL(const QString& numero, bool giaInviata, EsitoComando* esito) {
+EsitoComando inviaCancellazioneLumoXL(const QString& numero, bool giaInviata) {
     FilelessCommand command;
     command.program = kProgram;
     command.parameters = testo(FunzioneGestionale::Del) + QLatin1Char(',') + numero;
@@ -210,7 +210,6 @@ bool inviaCancellazioneLumoXL(const QString& numero, bool giaInviata, EsitoComan
     command.parametersChecked = isWholeNumber(numero);
     command.confirmation = QStringLiteral("DEL OK");
     command.notDeletedMessage = QStringLiteral("LUMOXL NON CANCELLATO");
-    command.esito = esito;
     if (giaInviata && command.parametersChecked)
         command.absentReply =
             QStringLiteral("LUMOXL ") + QString::number(numero.toLongLong()) + QStringLiteral(" INESISTENTE");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "backoffice/numerorecord.h"
-#include "common/cancellazioniinviate.h"
 #include "workspace/salvalumoxl.h"
 
 #include <QObject>
@@ -128,7 +127,4 @@ class LumoXLPanel : public QObject {
     // the numbering until the request is in both stores or the panel turns
     // to another request, so a retry books again under it.
     NumeroRecord m_numero;
-    // The requests whose deletion this panel has sent to the back office and
-    // not yet seen through in both stores.
-    CancellazioniInviate m_cancellazioniInviate;
 };
