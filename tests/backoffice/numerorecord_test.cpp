@@ -1,6 +1,8 @@
 #include "backoffice/numerorecord.h"
 #include "common/error.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 namespace {
