@@ -287,7 +287,15 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
                                 return std::nullopt;
                             return n;
                         },
-                        [](qint64 n) { return esisteMandatoAttivita(QString::number(n)); })
+                        [&](qint64 n) {
+                            // A number that could not be checked is not kept.
+                            try {
+                                return esisteMandatoAttivita(QString::number(n));
+                            } catch (...) {
+                                numeroTenuto.libera();
+                                throw;
+                            }
+                        })
                     .numero;
             if (!dato) {
                 showMessage(u"Ultimo mandato non disponibile da KORVEN."_s, kTitoloVelmaro,
