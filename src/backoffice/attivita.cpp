@@ -24,8 +24,9 @@ QString logText(const QString& funzione, const QString& fileName) {
 }
 
 // A transfer-file call of TRB372.int whose reply must be empty.
-bool sendFile(const QString& funzione, const QString& fileName, const QString& line1, const QString& line2,
-              const QString& notUpdated, bool checked, bool reportConnectFailure = false) {
+TransferFileCall chiamata(const QString& funzione, const QString& fileName, const QString& line1,
+                          const QString& line2, const QString& notUpdated, bool checked,
+                          bool reportConnectFailure = false) {
     TransferFileCall call;
     call.program = kProgram;
     call.fileName = fileName;
@@ -36,7 +37,32 @@ bool sendFile(const QString& funzione, const QString& fileName, const QString& l
     call.parametersChecked = checked;
     call.notUpdatedMessage = notUpdated;
     call.reportConnectFailure = reportConnectFailure;
-    return runTransferFileCall(call);
+    return call;
+}
+
+bool sendFile(const QString& funzione, const QString& fileName, const QString& line1, const QString& line2,
+              const QString& notUpdated, bool checked, bool reportConnectFailure = false) {
+    return runTransferFileCall(
+        chiamata(funzione, fileName, line1, line2, notUpdated, checked, reportConnectFailure));
+}
+
+// The activity's transfer file with function Var or Del.
+TransferFileCall chiamataAttivita(const AttivitaTrasferimento& a, FunzioneGestionale funzione,
+                                  bool segnalaConnessione) {
+    const QString fileName =
+        QStringLiteral("attivita_") + a.progetto + QLatin1Char('_') + a.attivita + QStringLiteral(".txt");
+    const QString blank = QStringLiteral(" ");
+    const QString line1 = transferRecord({a.progetto, a.attivita, a.operatore, a.responsabile,
+                                          valoreSeVuoto(a.tipoAttivita, blank), a.dataConsegna, a.descrizione,
+                                          a.stato, a.dataStato, valoreSeVuoto(a.extraFatturazione, blank),
+                                          valoreSeVuoto(a.tipo, blank)});
+    // The numbers name the file and the function goes on the command line.
+    const bool checked = isWholeNumber(a.progetto) && isWholeNumber(a.attivita) &&
+                         (funzione == FunzioneGestionale::Var || funzione == FunzioneGestionale::Del);
+    return chiamata(testo(funzione), fileName, line1,
+                    QStringLiteral("progetto|attivita|operatore|responsabile|tipoattivita|dataconsegna|"
+                                   "descrizione|stato|datastato|extraFatturazione|"),
+                    kNonAggiornata, checked, segnalaConnessione);
 }
 
 // A database sum as the workstation writes a number: its own decimal
@@ -59,20 +85,11 @@ QString sumText(const Field& field) {
 } // namespace
 
 bool inviaAttivita(const AttivitaTrasferimento& a, FunzioneGestionale funzione, bool segnalaConnessione) {
-    const QString fileName =
-        QStringLiteral("attivita_") + a.progetto + QLatin1Char('_') + a.attivita + QStringLiteral(".txt");
-    const QString blank = QStringLiteral(" ");
-    const QString line1 = transferRecord({a.progetto, a.attivita, a.operatore, a.responsabile,
-                                          valoreSeVuoto(a.tipoAttivita, blank), a.dataConsegna, a.descrizione,
-                                          a.stato, a.dataStato, valoreSeVuoto(a.extraFatturazione, blank),
-                                          valoreSeVuoto(a.tipo, blank)});
-    // The numbers name the file and the function goes on the command line.
-    const bool checked = isWholeNumber(a.progetto) && isWholeNumber(a.attivita) &&
-                         (funzione == FunzioneGestionale::Var || funzione == FunzioneGestionale::Del);
-    return sendFile(testo(funzione), fileName, line1,
-                    QStringLiteral("progetto|attivita|operatore|responsabile|tipoattivita|dataconsegna|"
-                                   "descrizione|stato|datastato|extraFatturazione|"),
-                    kNonAggiornata, checked, segnalaConnessione);
+    return runTransferFileCall(chiamataAttivita(a, funzione, segnalaConnessione));
+}
+
+EsitoComando cancellaAttivitaGestionale(const AttivitaTrasferimento& a) {
+    return runTransferFileCommand(chiamataAttivita(a, FunzioneGestionale::Del, false));
 }
 
 bool inviaAttivita(const QString& progetto, const QString& attivita, const QString& descrizione,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/funzione.h"
+#include "common/cancellazioniinviate.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,10 @@ bool inviaAttivita(const QString& progetto, const QString& attivita, const QStri
                    const QString& operatore, const QString& responsabile, const QString& tipoAttivita,
                    const QString& dataConsegna, const QString& stato, const QString& dataStato,
                    const QString& extraFatturazione, const QString& tipo, FunzioneGestionale funzione);
+// Deletes the activity (Del with its record): how the command ended. The
+// back office takes the deletion of an activity it no longer holds as done.
+// An unreachable server shows nothing: the caller tells it.
+EsitoComando cancellaAttivitaGestionale(const AttivitaTrasferimento& attivita);
 
 // Sums the planned forfait amounts and hours of every activity of the project
 // and sends the two totals ("FORF"); true when the back office accepted them.

@@ -191,8 +191,9 @@ QStringList leggiDalGestionale(const InlineCall& call, qsizetype minLines, qsize
     return reply.lines;
 }
 
-bool runTransferFileCall(const TransferFileCall& call) {
-    bool result = false;
+EsitoComando runTransferFileCommand(const TransferFileCall& call) {
+    // Nothing run until the command goes out.
+    EsitoComando esito = EsitoComando::Rifiutato;
     BusyCursor busy;
     const QString localPath = transferFolder() + QLatin1Char('/') + call.fileName;
     const QString serverPath = QStringLiteral("/usr/tmp/") + call.fileName;
@@ -205,7 +206,7 @@ bool runTransferFileCall(const TransferFileCall& call) {
             logRefusal(call.program, functionOf(call.parameters));
             showIfAny(call.runFailureMessage);
             showIfAny(call.notUpdatedMessage);
-            return false;
+            return EsitoComando::Rifiutato;
         }
         fileTouched = true;
         writeTransferFile(localPath, call.line1, call.line2, call.replaceLineBreaks);
@@ -218,6 +219,7 @@ bool runTransferFileCall(const TransferFileCall& call) {
         if (sock->ERRSOCKET != 0) {
             if (call.logAt == TransferFileCall::LogAt::BeforeConnect && !call.logText.isEmpty())
                 logConnessioneFallita();
+            esito = EsitoComando::Irraggiungibile;
             if (call.reportConnectFailure) {
                 showConnectionError();
                 showIfAny(call.notUpdatedMessage);
@@ -228,7 +230,11 @@ bool runTransferFileCall(const TransferFileCall& call) {
         } else {
             if (call.logAt == TransferFileCall::LogAt::AfterUpload)
                 logLine(call.logText);
+            // From here the back office may have run it.
+            esito = EsitoComando::Interrotto;
             if (!sock->SENDCOBRUN(call.program, call.parameters)) {
+                if (sock->ERRSOCKET == kSockLineRefused)
+                    esito = EsitoComando::Rifiutato;
                 if (call.answerLost && sock->ERRSOCKET != kSockLineRefused) {
                     *call.answerLost = true;
                 } else {
@@ -238,6 +244,7 @@ bool runTransferFileCall(const TransferFileCall& call) {
             } else {
                 sock->Disconnect();
                 const QStringList lines = replyLines(*sock);
+                bool result = false;
                 if (call.judgeReply) {
                     result = call.judgeReply(lines);
                 } else if (lines.isEmpty()) {
@@ -246,14 +253,17 @@ bool runTransferFileCall(const TransferFileCall& call) {
                     showBackofficeError(QStringLiteral("Errore Cobol ") + lines.first());
                     showIfAny(call.notUpdatedMessage);
                 }
+                esito = result ? EsitoComando::Confermato : EsitoComando::Rifiutato;
             }
         }
     } catch (const VelmaroError& e) {
         showUnexpectedError(e);
-        result = false;
+        if (esito == EsitoComando::Confermato)
+            esito = EsitoComando::Rifiutato;
     } catch (const std::exception& e) {
         showUnexpectedError(VelmaroError(0, QString::fromLocal8Bit(e.what())));
-        result = false;
+        if (esito == EsitoComando::Confermato)
+            esito = EsitoComando::Rifiutato;
     }
     // Also after an unexpected error: the channel is closed and no record file
     // is left behind in the transfer folder.
@@ -261,31 +271,29 @@ bool runTransferFileCall(const TransferFileCall& call) {
         sock->Disconnect();
     if (fileTouched)
         QFile::remove(localPath);
-    return result;
+    return esito;
 }
 
-bool runFilelessCommand(const FilelessCommand& command) {
+bool runTransferFileCall(const TransferFileCall& call) {
+    return runTransferFileCommand(call) == EsitoComando::Confermato;
+}
+
+EsitoComando runFilelessCommand(const FilelessCommand& command) {
     BusyCursor busy;
     CSOCKET sock;
     // Until an answer is read whole, the back office may have done it.
     EsitoComando esito = EsitoComando::Interrotto;
-    if (command.connectFailed)
-        *command.connectFailed = false;
     try {
         if (!command.parametersChecked) {
             logRefusal(command.program, functionOf(command.parameters));
             showBackofficeError(QStringLiteral("Errore Cobol"));
             showIfAny(command.notDeletedMessage);
-            if (command.esito)
-                *command.esito = EsitoComando::Rifiutato;
-            return false;
+            return EsitoComando::Rifiutato;
         }
         if (command.logAt == FilelessCommand::LogAt::BeforeConnect)
             logLine(command.logText);
         s_connessioneRegistrata = false;
         sock.Connect(gBackofficeSettings.host, gBackofficeSettings.port);
-        if (command.connectFailed)
-            *command.connectFailed = sock.ERRSOCKET != 0;
         if (sock.ERRSOCKET != 0) {
             if (command.logAt == FilelessCommand::LogAt::BeforeConnect && !command.logText.isEmpty())
                 logConnessioneFallita();
@@ -323,9 +331,7 @@ bool runFilelessCommand(const FilelessCommand& command) {
         esito = EsitoComando::Interrotto;
     }
     sock.Disconnect();
-    if (command.esito)
-        *command.esito = esito;
-    return gestionaleFatto(esito);
+    return esito;
 }
 
 QString transferFolder() {

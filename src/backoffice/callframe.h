@@ -116,6 +116,10 @@ struct TransferFileCall {
 // True when the back office accepted the file. The local file is deleted at
 // the end in every case, the error path included.
 bool runTransferFileCall(const TransferFileCall& call);
+// The same, telling how it ended: Confermato (accepted), Irraggiungibile (no
+// connection), Interrotto (the run went out and its answer did not come back
+// whole), Rifiutato (anything else: nothing run, or a refusal).
+EsitoComando runTransferFileCommand(const TransferFileCall& call);
 
 // --- File-less command ---
 
@@ -131,20 +135,15 @@ struct FilelessCommand {
     // shows nothing: the record is no longer there, for a deletion the caller
     // has sent before.
     QString absentReply;
-    // Set (when given) to whether the server could not be reached; that
-    // failure shows nothing.
-    bool* connectFailed = nullptr;
-    // Set (when given) to how the command ended: Confermato, Assente (the
-    // absent reply), Rifiutato (exactly one other line, or parameters that
-    // were never sent), Irraggiungibile (no connection) or Interrotto (the
-    // command went out and its answer did not come back whole: the back
-    // office may have carried it out).
-    EsitoComando* esito = nullptr;
 };
 
-// True when the back office answered exactly the confirmation line (or the
-// absent reply, when given).
-bool runFilelessCommand(const FilelessCommand& command);
+// Runs the command and tells how it ended: Confermato (the confirmation
+// line), Assente (the absent reply), Rifiutato (exactly one other line, or
+// parameters that were never sent), Irraggiungibile (no connection, which
+// shows nothing: the caller tells it) or Interrotto (the command went out and
+// its answer did not come back whole: the back office may have carried it
+// out).
+EsitoComando runFilelessCommand(const FilelessCommand& command);
 
 // --- Transfer files ---
 

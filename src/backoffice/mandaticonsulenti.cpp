@@ -299,7 +299,7 @@ bool trasferisciNuovoMandatoHL(QString& numero, const QString& operatore, const 
     return prenotato;
 }
 
-bool cancellaMandatoAttivita(const QString& mandato, bool giaInviata, EsitoComando* esito) {
+EsitoComando cancellaMandatoAttivita(const QString& mandato, bool giaInviata) {
     const QString numero = mandato.trimmed();
     const FunzioneMandato f = funzioneMandato(numero, true);
     FilelessCommand command;
@@ -311,7 +311,6 @@ bool cancellaMandatoAttivita(const QString& mandato, bool giaInviata, EsitoComan
     command.parametersChecked = isWholeNumber(numero);
     command.confirmation = QStringLiteral("DEL OK");
     command.notDeletedMessage = QStringLiteral("MANDATO NON CANCELLATO");
-    command.esito = esito;
     if (giaInviata)
         command.absentReply = QStringLiteral("MANDATO INESISTENTE ") + f.numero;
     return runFilelessCommand(command);

@@ -94,9 +94,9 @@ bool trasferisciNuovoMandatoHL(QString& numero, const QString& operatore, const 
                                const QString& flagDirittoChiamata, const QString& flagTrasferta,
                                const QString& idLumo03, RispostaIncerta* incerta = nullptr);
 
-// Deletes an entry with the function its number range chooses; true when the
-// back office answered "DEL OK". giaInviata: the caller sent this deletion
-// before without seeing it through, so the back office's "MANDATO
-// INESISTENTE" + the number as sent is done as well (and shows nothing);
-// esito (when given): how the command ended.
-bool cancellaMandatoAttivita(const QString& mandato, bool giaInviata = false, EsitoComando* esito = nullptr);
+// Deletes an entry with the function its number range chooses; Confermato
+// when the back office answered "DEL OK". giaInviata: the caller sent this
+// deletion before without seeing it through, so the back office's "MANDATO
+// INESISTENTE" + the number as sent is done as well (Assente, shown as
+// nothing). An unreachable server shows nothing.
+EsitoComando cancellaMandatoAttivita(const QString& mandato, bool giaInviata = false);

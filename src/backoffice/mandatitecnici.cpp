@@ -56,8 +56,7 @@ bool trasferisciMandatoLumoXL(const QString& idLumoXL, const QString& progressiv
     return runTransferFileCall(call);
 }
 
-bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo, bool giaInviata,
-                           EsitoComando* esito) {
+EsitoComando cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo, bool giaInviata) {
     // The two numbers run together; the back office takes the last five
     // digits as the intervention.
     FilelessCommand command;
@@ -69,7 +68,6 @@ bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo, 
     command.parametersChecked = isWholeNumber(idLumoXL) && isWholeNumber(progressivo);
     command.confirmation = QStringLiteral("DELMAN OK");
     command.notDeletedMessage = kNonCancellato;
-    command.esito = esito;
     if (giaInviata)
         command.absentReply = kInesistente + idLumoXL + progressivo;
     return runFilelessCommand(command);
@@ -138,7 +136,7 @@ QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, con
     return risultato;
 }
 
-bool cancellaMandatoLumo03(const QString& mandato, bool giaInviata, EsitoComando* esito) {
+EsitoComando cancellaMandatoLumo03(const QString& mandato, bool giaInviata) {
     FilelessCommand command;
     command.program = QStringLiteral("TRBPGM.int");
     command.parameters = QStringLiteral("ORED,") + mandato;
@@ -148,7 +146,6 @@ bool cancellaMandatoLumo03(const QString& mandato, bool giaInviata, EsitoComando
     command.parametersChecked = isWholeNumber(mandato);
     command.confirmation = QStringLiteral("DEL OK");
     command.notDeletedMessage = kNonCancellato;
-    command.esito = esito;
     if (giaInviata)
         command.absentReply = kInesistente + mandato;
     return runFilelessCommand(command);

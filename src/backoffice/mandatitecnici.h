@@ -29,12 +29,13 @@ bool trasferisciMandatoLumoXL(const QString& idLumoXL, const QString& progressiv
 // The deletions below take, like every back-office deletion: giaInviata, the
 // caller sent this deletion before without seeing it through, so the back
 // office's "MANDATO INESISTENTE" + the number as sent is done as well (and
-// shows nothing); esito (when given), how the command ended.
+// shows nothing: Assente); they tell how the command ended, and an
+// unreachable server shows nothing.
 
 // Deletes an intervention ("DELMAN"); both numbers come with five digits.
-// True when the back office answered "DELMAN OK".
-bool cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo, bool giaInviata = false,
-                           EsitoComando* esito = nullptr);
+// Confermato when the back office answered "DELMAN OK".
+EsitoComando cancellaMandatoLumoXL(const QString& idLumoXL, const QString& progressivo,
+                                   bool giaInviata = false);
 
 // What a failed programmer booking leaves unknown. rispostaPersa: the run
 // reached the server but its answer was cut off or came too late, so the
@@ -57,9 +58,9 @@ QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, con
                            const QString& ore, const QString& descrizione, const QString& data,
                            const QString& funzione, InvioLumo03* invio = nullptr);
 
-// Deletes a programmer entry ("ORED"), number with six digits. True when the
-// back office answered "DEL OK".
-bool cancellaMandatoLumo03(const QString& mandato, bool giaInviata = false, EsitoComando* esito = nullptr);
+// Deletes a programmer entry ("ORED"), number with six digits. Confermato
+// when the back office answered "DEL OK".
+EsitoComando cancellaMandatoLumo03(const QString& mandato, bool giaInviata = false);
 
 // The hours booked on a work order ("ORELAV", as getOreLavorateOdl of
 // backoffice/ordini.h), throwing VelmaroError when they could not be read

@@ -39,6 +39,27 @@ class NumeroRecord {
         return m_numero;
     }
 
+    // A new record's number as ottieni gives it, unless the database already
+    // holds a record under it (presente): booked, that number would write
+    // over the other record in the back office, so it is let go and given
+    // back as giaPresente. A number presente could not check (it threw) stays
+    // kept, and the failure goes on to the caller.
+    struct Libero {
+        std::optional<qint64> numero; // none: no number given, or one already used
+        qint64 giaPresente = 0;       // the number the database already holds; 0 none
+    };
+    Libero ottieniLibero(const std::function<std::optional<qint64>()>& numerazione,
+                         const std::function<bool(qint64)>& presente) {
+        const std::optional<qint64> n = ottieni(numerazione);
+        if (!n)
+            return {};
+        if (presente(*n)) {
+            libera();
+            return {std::nullopt, *n};
+        }
+        return {n, 0};
+    }
+
   private:
     std::optional<qint64> m_numero;
     bool m_forseRegistrato = false;

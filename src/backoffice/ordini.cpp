@@ -177,15 +177,8 @@ QStringList campiLumo03Gestionale(const QString& record) {
     return campi;
 }
 
-bool inviaAnnullamentoLumo03(const QString& numero) {
-    return inviaAnnullamentoLumo03(numero, nullptr);
-}
-
-bool inviaAnnullamentoLumo03(const QString& numero, bool* connessioneFallita) {
-    if (connessioneFallita)
-        *connessioneFallita = false;
+EsitoComando inviaAnnullamentoLumo03(const QString& numero) {
     FilelessCommand cmd;
-    cmd.connectFailed = connessioneFallita;
     cmd.program = kProgramma;
     cmd.parameters = testo(FunzioneGestionale::Del) + QLatin1Char(',') + numero;
     cmd.logText = testoScedulo(QStringLiteral("TRBPGM.int"), testo(FunzioneGestionale::Del),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/funzione.h"
+#include "common/cancellazioniinviate.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,12 +65,10 @@ inline constexpr int kCampiLumo03Gestionale = 25;
 QStringList campiLumo03Gestionale(const QString& record);
 
 // Annuls the order in the back office ("DEL"); numero formatted "00000" by
-// the caller. True when the back office confirmed.
-bool inviaAnnullamentoLumo03(const QString& numero);
-// The same for a caller that reports an unreachable server itself:
-// connessioneFallita tells whether the connection could not be opened (the
-// answer is then false and nothing has been shown).
-bool inviaAnnullamentoLumo03(const QString& numero, bool* connessioneFallita);
+// the caller. Confermato when the back office confirmed; an annulled order
+// stays known, so a repeated annulment is confirmed again. An unreachable
+// server shows nothing: the caller tells it.
+EsitoComando inviaAnnullamentoLumo03(const QString& numero);
 
 // The hours worked on the order ("ORELAV"), as the back office writes them;
 // "" on every failure.

@@ -242,7 +242,7 @@ QString leggiCofDitta(const QString& ditta) {
     return *flags;
 }
 
-bool inviaCancellazioneLumoXL(const QString& numero, bool giaInviata, EsitoComando* esito) {
+EsitoComando inviaCancellazioneLumoXL(const QString& numero, bool giaInviata) {
     FilelessCommand command;
     command.program = kProgram;
     command.parameters = testo(FunzioneGestionale::Del) + QLatin1Char(',') + numero;
@@ -252,7 +252,6 @@ bool inviaCancellazioneLumoXL(const QString& numero, bool giaInviata, EsitoComan
     command.parametersChecked = isWholeNumber(numero);
     command.confirmation = QStringLiteral("DEL OK");
     command.notDeletedMessage = QStringLiteral("LUMOXL NON CANCELLATO");
-    command.esito = esito;
     if (giaInviata && command.parametersChecked)
         command.absentReply =
             QStringLiteral("LUMOXL ") + QString::number(numero.toLongLong()) + QStringLiteral(" INESISTENTE");

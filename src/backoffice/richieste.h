@@ -72,8 +72,8 @@ QString getCofDitta(const QString& ditta);
 QString leggiCofDitta(const QString& ditta);
 
 // Deletes the request in the back office ("DEL"); the number comes formatted
-// with "00000". True when the back office confirmed, and, with giaInviata (the
-// caller sent this deletion before and its outcome was not seen through),
-// also when it answers that the request does not exist. esito (when given)
-// tells how the command ended; an unreachable server shows nothing.
-bool inviaCancellazioneLumoXL(const QString& numero, bool giaInviata = false, EsitoComando* esito = nullptr);
+// with "00000". Confermato when the back office confirmed; with giaInviata
+// (the caller sent this deletion before and its outcome was not seen
+// through), Assente when it answers that the request does not exist. An
+// unreachable server shows nothing.
+EsitoComando inviaCancellazioneLumoXL(const QString& numero, bool giaInviata = false);

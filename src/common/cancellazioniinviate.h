@@ -18,12 +18,12 @@ inline bool gestionaleFatto(EsitoComando esito) {
     return esito == EsitoComando::Confermato || esito == EsitoComando::Assente;
 }
 
-// The deletions a window has sent to the back office and not yet finished in
-// the database. The back office may have deleted such a record even when its
-// answer never came back, and then answers that the record does not exist: a
-// retry from the same window takes that answer as done. Once the back office
-// has confirmed, a retry does the database part alone. Keys are the record's
-// numbers as the window names them.
+// The deletions of one kind of record sent to the back office and not yet
+// finished in the database. The back office may have deleted such a record
+// even when its answer never came back, and then answers that the record does
+// not exist: a retry takes that answer as done. Once the back office has
+// confirmed, a retry does the database part alone. Keys are the record's
+// numbers as its window names them.
 class CancellazioniInviate {
   public:
     // The back office's part of deleting the record. The record is marked
@@ -36,6 +36,9 @@ class CancellazioniInviate {
     EsitoComando invia(const QString& chiave, const std::function<EsitoComando(bool giaInviata)>& invia);
     // The database part is done too: nothing to remember.
     void completata(const QString& chiave) { m_inviate.remove(chiave); }
+    // A deletion of the record was sent and is not finished: the back office
+    // may no longer know the record.
+    bool inviata(const QString& chiave) const { return m_inviate.contains(chiave); }
 
   private:
     // Whether the back office has confirmed, by key.

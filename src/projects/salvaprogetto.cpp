@@ -120,13 +120,6 @@ ValoriConfermaProgetto valoriConferma(const QList<RigaRiepilogo>& righe, const C
     return v;
 }
 
-// The message for a number from the back office that the database already
-// holds under another project.
-QString numeroGiaPresente(qint32 numero) {
-    return u"Il gestionale ha dato il numero "_s + QString::number(numero) +
-           u", già usato da un progetto nel database: il progetto non è stato salvato."_s;
-}
-
 bool confermaCollegata(const CConferma& conferma) {
     return conferma.Numero != u"0"_s && !conferma.anno.isEmpty() && !conferma.serie.isEmpty();
 }
@@ -234,22 +227,20 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
     if (daNumerare) {
         bool irraggiungibile = false;
         bool zero = false;
-        qint32 giaPresente = 0;
-        const std::optional<qint64> dato = kept.ottieni([&]() -> std::optional<qint64> {
-            const qint32 n = getUltimoNumeroProgetto(&irraggiungibile);
-            zero = n == 0;
-            if (n < 1)
-                return std::nullopt;
-            // A number the database already holds would book over that
-            // project: refused, and not kept for a retry.
-            if (leggiProgettoMemorizzato(n).trovato) {
-                giaPresente = n;
-                return std::nullopt;
-            }
-            return n;
-        });
-        if (giaPresente > 0) {
-            const QString testo = numeroGiaPresente(giaPresente);
+        const NumeroRecord::Libero libero = kept.ottieniLibero(
+            [&]() -> std::optional<qint64> {
+                const qint32 n = getUltimoNumeroProgetto(&irraggiungibile);
+                zero = n == 0;
+                if (n < 1)
+                    return std::nullopt;
+                return n;
+            },
+            [](qint64 n) { return leggiProgettoMemorizzato(qint32(n)).trovato; });
+        const std::optional<qint64>& dato = libero.numero;
+        if (libero.giaPresente > 0) {
+            const QString testo =
+                u"Il gestionale ha dato il numero "_s + QString::number(libero.giaPresente) +
+                u", già usato da un progetto nel database: il progetto non è stato salvato."_s;
             showBackofficeError(testo);
             return EsitoSalvataggio::fallito(testo);
         }

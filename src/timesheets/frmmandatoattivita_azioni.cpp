@@ -13,6 +13,7 @@
 #include "db/mandatiattivita.h"
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
+#include "forms/esitocancellazione.h"
 #include "forms/fieldwidgets.h"
 #include "forms/frmtext.h"
 #include "forms/windowentries.h"
@@ -608,36 +609,23 @@ void frmMandatoAttivita::cancellaMandato() {
         const QString a = readNumber(txtIdattivita->text()) >= 1
                               ? QString::number(wholeNumber(txtIdattivita->text(), Whole::HalfEvenOrOverflow))
                               : QString();
-        const QString data = convertiDataGGMMAA(txtDataMandato->text());
-        const QString numero = txtMandato->text();
-        const QString operatore = codiceOperatoreScelto();
-        const QString chiave = operatore + u"/"_s + numero.trimmed();
-        const bool confermata =
-            showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
-                        MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes;
-        const EsitoComando esito =
-            !confermata ? EsitoComando::Rifiutato : s_cancellazioni.invia(chiave, [&](bool giaInviata) {
-                EsitoComando e = EsitoComando::Interrotto;
-                cancellaMandatoAttivita(numero, giaInviata, &e);
-                return e;
-            });
-        if (gestionaleFatto(esito)) {
-            if (esito == EsitoComando::Assente)
-                logLine(u"Mandato "_s + numero.trimmed() + u" già cancellato nel gestionale"_s);
-            try {
-                eliminaMandatoAttivita(operatore, numero);
-            } catch (const VelmaroError& e) {
-                const QString errore = QString::number(e.number()) + u" - "_s + e.description();
-                logLine(u"Mandato "_s + numero.trimmed() + u" non cancellato dal database: "_s + errore);
-                mostraErrore(e, kCancellatoNelGestionale);
+        const ma::MandatoDaCancellare m{.operatore = codiceOperatoreScelto(),
+                                        .mandato = txtMandato->text(),
+                                        .idProgetto = p,
+                                        .idAttivita = a,
+                                        .data = convertiDataGGMMAA(txtDataMandato->text())};
+        if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
+                        MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes) {
+            const EsitoCancellazione esito = ma::cancellaMandato(m);
+            mostraCancellazione(esito);
+            if (esito.erroreDatabase)
                 return;
+            if (esito.cancellato) {
+                cmbOperatori->setCurrentIndex(-1);
+                txtMandato->clear();
+                resetCampiMandato();
+                step([&] { cmbOperatori->setFocus(); });
             }
-            s_cancellazioni.completata(chiave);
-            aggiornaStatoAttivita(p, a, operatore, u"A"_s, data);
-            cmbOperatori->setCurrentIndex(-1);
-            txtMandato->clear();
-            resetCampiMandato();
-            step([&] { cmbOperatori->setFocus(); });
         }
     } catch (const VelmaroError& e) {
         mostraErrore(e);

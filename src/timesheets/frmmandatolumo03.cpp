@@ -10,6 +10,7 @@
 #include "common/session.h"
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
+#include "forms/esitocancellazione.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
@@ -653,13 +654,17 @@ void frmMandatoLumo03::executeCancellaMandato() {
         return;
     const QString operatore = codiceProgrammatore();
     const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text());
+    bool ripubblica = true;
     try {
         if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes) {
-            const ml::Cancellazione esito = ml::eliminaMandato(operatore, numero, s_cancellazioni);
-            if (esito == ml::Cancellazione::Errore)
+            const EsitoCancellazione esito = ml::eliminaMandato(operatore, numero);
+            mostraCancellazione(esito);
+            if (esito.erroreDatabase)
                 return;
-            if (esito == ml::Cancellazione::Cancellato) {
+            // A deletion that changed nothing leaves the page as it is.
+            ripubblica = esito.cancellato;
+            if (esito.cancellato) {
                 step([&] {
                     txtMandato->clear();
                     resetCampiMandatoLumo03();
@@ -671,8 +676,9 @@ void frmMandatoLumo03::executeCancellaMandato() {
         mostraErrore(e);
         return;
     }
-    // Whatever the answer: the order's page is published again.
-    if (ordine && *ordine != 0)
+    // After the deletion, and after the user's no: the order's page is
+    // published again.
+    if (ripubblica && ordine && *ordine != 0)
         step([&] { ml::ripubblicaOrdine(*ordine, pubblicaPagina); });
     if (m_modo == ml::kModoExt)
         esci();

@@ -13,6 +13,7 @@
 #include "common/textchecks.h"
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
+#include "forms/esitocancellazione.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
@@ -820,8 +821,10 @@ void frmMandatoLumoXL::executeCancellaMandato() {
     if (cmbProgressivo->currentIndex() < 0 || txtIdLumoXL->text().trimmed().isEmpty() ||
         controlTag(txtIdLumoXL).trimmed().isEmpty())
         return;
-    if (mx::executeCancellaMandato(controlTag(txtIdLumoXL), txtIdLumoXL->text(),
-                                   cmbProgressivo->currentText(), s_cancellazioni))
+    const EsitoCancellazione esito = mx::executeCancellaMandato(controlTag(txtIdLumoXL), txtIdLumoXL->text(),
+                                                                cmbProgressivo->currentText());
+    mostraCancellazione(esito);
+    if (esito.cancellato)
         resetDisplay();
 }
 

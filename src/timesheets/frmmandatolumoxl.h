@@ -158,9 +158,4 @@ class frmMandatoLumoXL : public DialogFrame {
     // The number of the new intervention shown, kept for a retry until it is
     // saved or the window cleared.
     NumeroRecord m_numero;
-    // Deletions sent to the back office and not yet finished in the database,
-    // for every window of this kind while the program runs: a window opened
-    // from elsewhere closes after a failed deletion, and the next one must
-    // still know that the back office may have deleted the entry.
-    inline static CancellazioniInviate s_cancellazioni;
 };

@@ -320,13 +320,26 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
         qint64 numero = wholeNumber(c.mandato.trimmed(), Whole::HalfEvenOrOverflow);
         if (numero == 0) {
             bool irraggiungibile = false;
-            const std::optional<qint64> dato = numeroTenuto.ottieni([&]() -> std::optional<qint64> {
-                const qint64 n = chiediUltimoNumeroMandatoNA(&irraggiungibile);
-                // A number that already has an entry would overwrite it.
-                if (n < 1 || esisteMandatoAttivita(QString::number(n)))
-                    return std::nullopt;
-                return n;
-            });
+            // A number that already has an entry would overwrite it.
+            const std::optional<qint64> dato =
+                numeroTenuto
+                    .ottieniLibero(
+                        [&]() -> std::optional<qint64> {
+                            const qint64 n = chiediUltimoNumeroMandatoNA(&irraggiungibile);
+                            if (n < 1)
+                                return std::nullopt;
+                            return n;
+                        },
+                        [&](qint64 n) {
+                            // A number that could not be checked is not kept.
+                            try {
+                                return esisteMandatoAttivita(QString::number(n));
+                            } catch (...) {
+                                numeroTenuto.libera();
+                                throw;
+                            }
+                        })
+                    .numero;
             if (!dato) {
                 // Why, when the back office could not be reached at all.
                 showMessage(u"Ultimo mandato non disponibile da KORVEN."_s +
@@ -428,6 +441,29 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
             aggiornaStatoAttivita(f.idProgetto, f.idAttivita, f.operatore, u"C"_s, v.dataStato);
     });
     return esito;
+}
+
+EsitoCancellazione cancellaMandato(const MandatoDaCancellare& m) {
+    const QString numero = m.mandato.trimmed();
+    return cancella(
+        {.genere = GenereCancellazione::MandatoConsulente,
+         .chiave = m.operatore + u"/"_s + numero,
+         .nome = u"Mandato "_s + numero,
+         .gestionale = [&](bool giaInviata) { return cancellaMandatoAttivita(m.mandato, giaInviata); },
+         .database = [&] { eliminaMandatoAttivita(m.operatore, m.mandato); },
+         .seguito = [&]() -> QString {
+             // An entry on a work order has no activity to reopen.
+             if (m.idAttivita.isEmpty() ||
+                 aggiornaStatoAttivita(m.idProgetto, m.idAttivita, m.operatore, u"A"_s, m.data))
+                 return QString();
+             return u"Il mandato "_s + numero +
+                    u" è stato cancellato dal gestionale e dal database, ma "
+                    u"l'attività "_s +
+                    m.idAttivita +
+                    u" non è stata riaperta: riaprirla dal pannello dell'attività (stato A Aperto)."_s;
+         },
+         .nonCancellato = kMandatoNonCancellato,
+         .soloGestionale = kCancellatoNelGestionale});
 }
 
 } // namespace mandatoattivita

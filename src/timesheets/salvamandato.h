@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/cancellazione.h"
 #include "backoffice/numerorecord.h"
 #include "orders/mandatochiamata.h"
 
@@ -78,5 +79,23 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& campi, NumeroRecord& num
 // number that already names an entry of the database is not written over;
 // an answer lost or unreadable is said as an entry that may be booked.
 EsitoMandato executeAggiornaMandatoHL(const CampiMandato& campi);
+
+// The entry as its deletion takes it: the operator's code, the number as
+// typed, and the activity it belongs to (activity "" for an entry on a work
+// order) with the entry's date (ddmmyy).
+struct MandatoDaCancellare {
+    QString operatore;
+    QString mandato;
+    QString idProgetto;
+    QString idAttivita;
+    QString data;
+};
+
+// Deletes the entry in the back office, then its row, then reopens its
+// activity (state "A", back office and database). A retry finishes a
+// deletion whose database part failed or whose answer was lost, also from a
+// window opened again; an activity that could not be reopened is told with
+// how to finish it. The window shows the outcome (mostraCancellazione).
+EsitoCancellazione cancellaMandato(const MandatoDaCancellare& mandato);
 
 } // namespace mandatoattivita

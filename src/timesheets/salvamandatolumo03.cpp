@@ -189,28 +189,18 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
     return esito;
 }
 
-Cancellazione eliminaMandato(const QString& operatore, qint32 mandato, CancellazioniInviate& sospese) {
+EsitoCancellazione eliminaMandato(const QString& operatore, qint32 mandato) {
     const QString numero = QString::number(mandato);
-    const QString chiave = operatore + u"/"_s + numero;
-    const EsitoComando esito = sospese.invia(chiave, [&](bool giaInviata) {
-        EsitoComando e = EsitoComando::Interrotto;
-        cancellaMandatoLumo03(numero.rightJustified(6, u'0'), giaInviata, &e);
-        return e;
-    });
-    if (!gestionaleFatto(esito))
-        return Cancellazione::NonCancellato;
-    if (esito == EsitoComando::Assente)
-        logLine(u"Mandato "_s + numero + u" già cancellato nel gestionale"_s);
-    try {
-        eliminaMandatoLumo03(operatore, numero);
-    } catch (const VelmaroError& e) {
-        const QString errore = QString::number(e.number()) + u" - "_s + e.description();
-        logLine(u"Mandato "_s + numero + u" non cancellato dal database: "_s + errore);
-        mostraErrore(e, kCancellatoNelGestionale);
-        return Cancellazione::Errore;
-    }
-    sospese.completata(chiave);
-    return Cancellazione::Cancellato;
+    return cancella({.genere = GenereCancellazione::MandatoProgrammatore,
+                     .chiave = operatore + u"/"_s + numero,
+                     .nome = u"Mandato "_s + numero,
+                     .gestionale =
+                         [&](bool giaInviata) {
+                             return cancellaMandatoLumo03(numero.rightJustified(6, u'0'), giaInviata);
+                         },
+                     .database = [&] { eliminaMandatoLumo03(operatore, numero); },
+                     .nonCancellato = kMandatoNonCancellato,
+                     .soloGestionale = kCancellatoNelGestionale});
 }
 
 QString cartellaOrdineLumo03(qint32 ordine) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/cancellazione.h"
 #include "backoffice/numerorecord.h"
 #include "timesheets/timesheetsupport.h"
 
@@ -69,13 +70,12 @@ bool verificaColonneMandato(const CampiMandatoLumo03& campi);
 EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi, NumeroRecord& numeroTenuto,
                                     const PubblicaOrdine& pubblicaOrdineLavoro);
 
-enum class Cancellazione { Cancellato, NonCancellato, Errore };
-// Deletes the entry in the back office ("ORED") and then its row. Errore:
-// the back office deleted it but the row could not be deleted (shown);
-// sospese then keeps the entry, and a retry deletes the row alone. So does a
-// retry after an answer that was lost, when the back office no longer knows
-// the entry.
-Cancellazione eliminaMandato(const QString& operatore, qint32 mandato, CancellazioniInviate& sospese);
+// Deletes the entry in the back office ("ORED") and then its row. When the
+// back office deleted it but the row could not be deleted, a retry deletes
+// the row alone; so does a retry after an answer that was lost, when the back
+// office no longer knows the entry (also from a window opened again). The
+// window shows the outcome (mostraCancellazione).
+EsitoCancellazione eliminaMandato(const QString& operatore, qint32 mandato);
 
 // The order's document folder (gPathDocumentazione/<year>/<number>); "" when
 // the order is not exactly one row of lumo03 or has no opening date.

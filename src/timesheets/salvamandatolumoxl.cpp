@@ -386,9 +386,9 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
     return esito;
 }
 
-bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo,
-                            CancellazioniInviate& sospese) {
-    bool cancellato = false;
+EsitoCancellazione executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL,
+                                          const QString& progressivo) {
+    EsitoCancellazione esito;
     eseguiProtetto([&] {
         const std::optional<qint32> progetto = numeroRichiesta(idProgetto);
         const std::optional<qint32> richiesta = numeroRichiesta(idLumoXL);
@@ -400,28 +400,23 @@ bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, 
             *richiesta == 0 || *numero == 0)
             return;
         const QString intervento = QString::number(*richiesta) + u"/"_s + QString::number(*numero);
-        const QString chiave = QString::number(*progetto) + u"/"_s + intervento;
-        const EsitoComando esito = sospese.invia(chiave, [&](bool giaInviata) {
-            EsitoComando e = EsitoComando::Interrotto;
-            cancellaMandatoLumoXL(cinqueCifre(*richiesta), cinqueCifre(*numero), giaInviata, &e);
-            return e;
-        });
-        if (!gestionaleFatto(esito))
-            return;
-        if (esito == EsitoComando::Assente)
-            logLine(u"Intervento "_s + intervento + u" già cancellato nel gestionale"_s);
-        try {
-            eliminaInterventoLumoXL(QString::number(*progetto), QString::number(*richiesta),
-                                    QString::number(*numero));
-        } catch (const VelmaroError& e) {
-            erroreDopoGestionale(u" non cancellato dal database: "_s, intervento, e,
-                                 kCancellatoNelGestionale);
-            return;
-        }
-        sospese.completata(chiave);
-        cancellato = true;
+        esito = cancella(
+            {.genere = GenereCancellazione::MandatoTecnico,
+             .chiave = QString::number(*progetto) + u"/"_s + intervento,
+             .nome = u"Intervento "_s + intervento,
+             .gestionale =
+                 [&](bool giaInviata) {
+                     return cancellaMandatoLumoXL(cinqueCifre(*richiesta), cinqueCifre(*numero), giaInviata);
+                 },
+             .database =
+                 [&] {
+                     eliminaInterventoLumoXL(QString::number(*progetto), QString::number(*richiesta),
+                                             QString::number(*numero));
+                 },
+             .nonCancellato = kMandatoNonCancellato,
+             .soloGestionale = kCancellatoNelGestionale});
     });
-    return cancellato;
+    return esito;
 }
 
 } // namespace mandatolumoxl

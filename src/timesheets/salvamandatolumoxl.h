@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/cancellazione.h"
 #include "backoffice/numerorecord.h"
 #include "db/modointervento.h"
 #include "timesheets/timesheetsupport.h"
@@ -105,9 +106,10 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& campi, NumeroRecor
 // The deletion of an intervention after the confirmation: the back office,
 // then the database (the request reopened with the totals of the remaining
 // interventions). When the database refuses, or the back office's answer is
-// lost, sospese keeps the intervention so that a retry finishes it in the
-// database alone. True when it was deleted; failures have been shown.
-bool executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo,
-                            CancellazioniInviate& sospese);
+// lost, a retry finishes it (also from a window opened again). The window
+// shows the outcome (mostraCancellazione); nothing asked or refused gives an
+// outcome with nothing to show.
+EsitoCancellazione executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL,
+                                          const QString& progressivo);
 
 } // namespace mandatolumoxl

@@ -14,6 +14,7 @@ namespace timesheets {
 const QString kCancellatoNelGestionale =
     QStringLiteral("Il mandato è già stato cancellato nel gestionale: il database non è stato modificato.\r\n"
                    "Ripetere la cancellazione per completarla.");
+const QString kMandatoNonCancellato = QStringLiteral("MANDATO NON CANCELLATO");
 
 bool colonneAmmesse(const QList<ValoreColonna>& valori) {
     if (const std::optional<QString> messaggio = verificaColonne(valori)) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "backoffice/transferfields.h"
-#include "common/cancellazioniinviate.h"
 #include "common/error.h"
 #include "common/errorbox.h"
 #include "common/messagetitles.h"
@@ -25,6 +24,8 @@ bool recordAmmesso(const QList<TestoRecord>& testi);
 
 // The line after a database failure of a deletion the back office has made.
 extern const QString kCancellatoNelGestionale;
+// The line after an unreachable back office on a deletion of a time entry.
+extern const QString kMandatoNonCancellato;
 
 // The number with at least intDigits whole digits and exactly decimals
 // decimals, the workstation's decimal separator between them: the "00.00"

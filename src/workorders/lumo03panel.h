@@ -96,9 +96,6 @@ class Lumo03Panel : public QObject {
     // The number the back office gave to the new order being entered, kept
     // for a retry until the order is stored or another one is shown.
     NumeroRecord numeroNuovoOrdine;
-    // The key of the shown order when the back office annulled it and the
-    // database refused: the retry only finishes the database part.
-    QString annullatoNelGestionale;
 
     QString chiaveOrdine() const;
 

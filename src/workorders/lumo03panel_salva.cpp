@@ -12,6 +12,7 @@
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "forms/commandimage.h"
+#include "forms/esitocancellazione.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
@@ -145,12 +146,10 @@ void Lumo03Panel::annullaOrdine() {
     c.chiaveOrdine = chiaveOrdine();
     c.programmatore = copia(programmatoreOrdine());
     c.dataChiusura = txtDataChiusuraLumo03->text();
-    c.annullatoNelGestionale = !annullatoNelGestionale.isEmpty() && annullatoNelGestionale == chiaveOrdine();
     const salvalumo03::EsitoAnnullamento esito = salvalumo03::annulla(c, vicini());
+    mostraCancellazione(esito.cancellazione);
     if (esito.dataChiusura)
         txtDataChiusuraLumo03->setText(*esito.dataChiusura);
-    // Only the database part is left: the retry finishes it.
-    annullatoNelGestionale = esito.nelGestionale && !esito.salvato() ? chiaveOrdine() : QString();
     if (esito.pulisci) {
         txtIDManualeLumo03->clear();
         setChiaveOrdine(QString());

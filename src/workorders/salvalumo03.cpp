@@ -64,49 +64,39 @@ QString documentazioneDaInviare(const QString& testo) {
 }
 
 // A new order's number: the kept one, else one from the back office, kept
-// from now on. None after a failure, which has been shown.
+// from now on, unless the database already holds an order under it. None
+// after a failure, which has been shown.
 std::optional<qint64> numeroNuovoOrdine(NumeroRecord& kept) {
-    return kept.ottieni([]() -> std::optional<qint64> {
-        bool irraggiungibile = false;
-        const qint32 numero = getUltimoNumeroOdl(&irraggiungibile);
-        if (irraggiungibile) {
-            showConnectionError();
-            showBackofficeError(kNonAggiornato);
-            return std::nullopt;
-        }
-        if (numero == -1)
-            return std::nullopt;
-        // No order is ever saved under a number below 1.
-        if (numero < 1) {
-            showBackofficeError(u"ERRORE COBOL"_s);
-            showBackofficeError(kNonAggiornato);
-            return std::nullopt;
-        }
-        return numero;
-    });
-}
-
-// The new order's number, unless the database already holds an order under
-// it: booked, it would overwrite that order in the back office. Such a number
-// is refused and let go; one that could not be checked stays kept.
-std::optional<qint64> numeroLibero(NumeroRecord& kept) {
-    const std::optional<qint64> numero = numeroNuovoOrdine(kept);
-    if (!numero)
-        return std::nullopt;
-    bool presente = false;
+    NumeroRecord::Libero libero;
     try {
-        presente = esisteLumo03(qint32(*numero));
+        libero = kept.ottieniLibero(
+            []() -> std::optional<qint64> {
+                bool irraggiungibile = false;
+                const qint32 numero = getUltimoNumeroOdl(&irraggiungibile);
+                if (irraggiungibile) {
+                    showConnectionError();
+                    showBackofficeError(kNonAggiornato);
+                    return std::nullopt;
+                }
+                if (numero == -1)
+                    return std::nullopt;
+                // No order is ever saved under a number below 1.
+                if (numero < 1) {
+                    showBackofficeError(u"ERRORE COBOL"_s);
+                    showBackofficeError(kNonAggiornato);
+                    return std::nullopt;
+                }
+                return numero;
+            },
+            [](qint64 n) { return esisteLumo03(qint32(n)); });
     } catch (const VelmaroError& e) {
         mostraErrore(e, u"L'ordine non è stato inviato al gestionale."_s);
         return std::nullopt;
     }
-    if (presente) {
-        kept.libera();
-        showBackofficeError(u"Il gestionale ha dato il numero "_s + QString::number(*numero) +
+    if (libero.giaPresente > 0)
+        showBackofficeError(u"Il gestionale ha dato il numero "_s + QString::number(libero.giaPresente) +
                             u", già usato da un ordine nel database: l'ordine non è stato salvato."_s);
-        return std::nullopt;
-    }
-    return numero;
+    return libero.numero;
 }
 
 // Everything the save sends and writes, read once from the panel's values.
@@ -278,7 +268,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     }
 
     if (nuovo) {
-        const std::optional<qint64> n = numeroLibero(numero);
+        const std::optional<qint64> n = numeroNuovoOrdine(numero);
         if (!n) {
             fallito(esito);
             return;
@@ -374,34 +364,28 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         }
 
         esito.stato = EsitoSalvataggio::Stato::Fallito;
-        // A back office that annulled the order for this window has done its
-        // part: asked again, it may no longer know the order.
-        if (!c.annullatoNelGestionale) {
-            bool irraggiungibile = false;
-            const QString numero = QString::number(ordine).rightJustified(5, QLatin1Char('0'));
-            if (!inviaAnnullamentoLumo03(numero, &irraggiungibile)) {
-                if (irraggiungibile) {
-                    showConnectionError();
-                    showBackofficeError(kNonAnnullato);
-                }
-                return;
-            }
-        }
-        esito.nelGestionale = true;
-
-        // The state and its history row together, or neither.
+        const QString n = QString::number(ordine);
         const QString chiusura = data(dataChiusura);
         QDate apertura;
-        try {
-            apertura = annullaLumo03(ordine, progetto, chiusura, c.programmatore->Codice.trimmed());
-        } catch (const VelmaroError& e) {
-            esito.messaggio = mostraErrore(e, kGiaAnnullato);
-            return;
-        } catch (const std::exception& e) {
-            esito.messaggio = mostraErrore(e, kGiaAnnullato);
+        esito.cancellazione = cancella(
+            {.genere = GenereCancellazione::AnnullamentoOrdine,
+             .chiave = n,
+             .gestionale =
+                 [&](bool) {
+                     return inviaAnnullamentoLumo03(
+                         QString::number(ordine).rightJustified(5, QLatin1Char('0')));
+                 },
+             // The state and its history row together, or neither.
+             .database =
+                 [&] {
+                     apertura = annullaLumo03(ordine, progetto, chiusura, c.programmatore->Codice.trimmed());
+                 },
+             .nonCancellato = kNonAnnullato,
+             .soloGestionale = kGiaAnnullato});
+        if (!esito.cancellazione.cancellato) {
+            esito.messaggio = esito.cancellazione.messaggioDatabase;
             return;
         }
-        const QString n = QString::number(ordine);
         esito.stato = EsitoSalvataggio::Stato::Salvato;
         esito.numero = n;
         vicini.pubblicaOrdineLavoro(true, n, apertura.isValid() ? apertura.toString(u"yyyy"_s) : QString(),

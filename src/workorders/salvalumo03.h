@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/cancellazione.h"
 #include "backoffice/funzione.h"
 #include "backoffice/numerorecord.h"
 #include "common/masterrecords.h"
@@ -82,9 +83,6 @@ struct CampiAnnullamento {
     QString chiaveOrdine;                    // "L" + number for a stored order
     std::optional<COperatore> programmatore; // as the save determines it
     QString dataChiusura;                    // txtDataChiusuraLumo03 (ddmmyy); empty takes today
-    // The window already annulled this order in the back office and only the
-    // database part is left: the back office is not asked again.
-    bool annullatoNelGestionale = false;
 };
 
 struct EsitoAnnullamento : EsitoSalvataggio {
@@ -93,14 +91,16 @@ struct EsitoAnnullamento : EsitoSalvataggio {
     // The annulment is stored in both and the page published: the panel is
     // left as for a new order.
     bool pulisci = false;
-    // The back office has annulled the order (also when the database then
-    // refused): the window keeps it for the retry.
-    bool nelGestionale = false;
+    // The annulment's own outcome, for the panel to show
+    // (mostraCancellazione).
+    EsitoCancellazione cancellazione;
 };
 
 // Annuls the stored order: the back office first, then its state and its
 // history row in one transaction, then the page and the mail. After the
-// database refused, a retry with annullatoNelGestionale finishes it.
+// database refused or the answer was lost, a retry finishes it (also once
+// the order is shown again); the back office is not asked again once it has
+// confirmed. The checks before it show their own messages.
 EsitoAnnullamento annulla(const CampiAnnullamento& campi, const Vicini& vicini);
 
 } // namespace salvalumo03

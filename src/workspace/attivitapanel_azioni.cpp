@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "db/attivitadb.h"
 #include "db/recordqueries.h"
+#include "forms/esitocancellazione.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combofill.h"
@@ -27,17 +28,6 @@
 #include <QTreeWidget>
 
 using namespace workspace;
-
-namespace {
-
-const QString kCancellazioneRifiutata = QStringLiteral(
-    "Il database ha rifiutato la cancellazione: l'attività non è stata cancellata né dal database "
-    "né dal gestionale. Ripetere la cancellazione per completarla.");
-const QString kCancellataSoloNelGestionale =
-    QStringLiteral("L'attività è già stata cancellata dal gestionale ma non dal database: ripetere la "
-                   "cancellazione per completarla.");
-
-} // namespace
 
 // --- Clearing and enabling ---
 
@@ -314,7 +304,6 @@ void AttivitaPanel::executeCancellaAttivita(FunzioneGestionale /*cobFunction*/, 
 
 // True when the activity is gone from the back office and the database.
 bool AttivitaPanel::cancellaAttivitaPanel() {
-    const bool hotLine = isHotLine();
     const QString p = QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited));
     const QString a = QString::number(wholeNumber(txtIdattivita->text(), Whole::CutUnlimited));
     const MsgAnswer risposta =
@@ -335,23 +324,11 @@ bool AttivitaPanel::cancellaAttivitaPanel() {
         mostraErrore(e);
         return false;
     }
-    // The local deletion comes first and stays only when the back office
-    // has deleted the activity too. What the user is told depends on how far
-    // it got: the back office told or not.
-    bool gestionale = false;
-    try {
-        return cancellaAttivita(p, a, [&] {
-            StatusElab status = StatusElab::Interattivo;
-            gestionale = hotLine ? executeAggiornaAttivitaHotLine(FunzioneGestionale::Del, status)
-                                 : executeAggiornaAttivita(FunzioneGestionale::Del, status);
-            return gestionale;
-        });
-    } catch (const VelmaroError& e) {
-        mostraErrore(e, gestionale ? kCancellataSoloNelGestionale : kCancellazioneRifiutata);
-    } catch (const std::exception& e) {
-        mostraErrore(e, gestionale ? kCancellataSoloNelGestionale : kCancellazioneRifiutata);
-    }
-    return false;
+    const EsitoCancellazione esito = eliminaAttivita(leggiCampi(*this, txtIdprogetto->text()));
+    mostraCancellazione(esito);
+    if (esito.cancellato)
+        m_numero.libera();
+    return esito.cancellato;
 }
 
 // --- Search and long description ---

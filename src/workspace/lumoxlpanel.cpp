@@ -13,6 +13,7 @@
 #include "db/columnlimits.h"
 #include "db/lumoxldb.h"
 #include "db/recordqueries.h"
+#include "forms/esitocancellazione.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combofill.h"
@@ -35,10 +36,6 @@
 using namespace workspace;
 
 namespace {
-
-const QString kCancellataSoloNelGestionale = QStringLiteral(
-    "La richiesta è già stata cancellata dal gestionale ma non dal database: ripetere la cancellazione "
-    "per completarla.");
 
 // A strip holding one captioned box, shown or hidden as a whole.
 QFrame* strip(const QString& name, QWidget* parent, int x, int y, int width, const QString& caption,
@@ -511,6 +508,10 @@ void LumoXLPanel::displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL) {
     });
     if (recuperato)
         step([&] { disableLumoXL(); });
+    // A request whose deletion was sent is no longer known to the back office,
+    // which then locks it: the deletion stays at hand to be finished.
+    if (lumoxl::cancellazioneInviata(QString::number(idLumoXL)))
+        imgCancellaLumoXL->setEnabled(true);
 }
 
 // --- Saving ---
@@ -675,29 +676,10 @@ void LumoXLPanel::executeCancellaLumoXL() {
         if (showMessage(QStringLiteral("Confermi cancellazione lumoxl selezionato?"), kTitoloAttenzione,
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) != MsgAnswer::Yes)
             return;
-        const EsitoComando esito = m_cancellazioniInviate.invia(r, [&](bool giaInviata) {
-            EsitoComando e = EsitoComando::Interrotto;
-            inviaCancellazioneLumoXL(r.rightJustified(5, QLatin1Char('0')), giaInviata, &e);
-            return e;
-        });
-        if (!gestionaleFatto(esito)) {
-            // The bridge is silent about an unreachable server.
-            if (esito == EsitoComando::Irraggiungibile) {
-                showConnectionError();
-                showBackofficeError(QStringLiteral("LUMOXL NON CANCELLATO"));
-            }
+        const EsitoCancellazione esito = lumoxl::cancellaRichiesta(p, r);
+        mostraCancellazione(esito);
+        if (!esito.cancellato)
             return;
-        }
-        try {
-            cancellaLumoXL(p, r);
-        } catch (const VelmaroError& e) {
-            mostraErrore(e, kCancellataSoloNelGestionale);
-            return;
-        } catch (const std::exception& e) {
-            mostraErrore(e, kCancellataSoloNelGestionale);
-            return;
-        }
-        m_cancellazioniInviate.completata(r);
         m_numero.libera();
         clearDisplayLumoXL();
         txtIdManualeLumoXL->clear();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "backoffice/numerorecord.h"
-#include "common/cancellazioniinviate.h"
 #include "common/error.h"
 #include "workspace/salvalumoxl.h"
 
@@ -140,9 +139,6 @@ class LumoXLPanel : public QObject {
     // the numbering until the request is in both stores or the panel turns
     // to another request, so a retry books again under it.
     NumeroRecord m_numero;
-    // The requests whose deletion this panel has sent to the back office and
-    // not yet seen through in both stores.
-    CancellazioniInviate m_cancellazioniInviate;
     // The suspension flag of the request shown, as loaded ("" for Null or a
     // new request): the panel never shows it, the save writes it back.
     QString m_flagSospeso;

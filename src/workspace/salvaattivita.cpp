@@ -27,6 +27,12 @@ const QString kNonAggiornata = QStringLiteral("ATTIVITA NON AGGIORNATA");
 const QString kGiaInviata =
     QStringLiteral("L'attività è già stata inviata al gestionale: il database non è stato modificato.");
 const QString kZero = QStringLiteral("00:00:00");
+const QString kCancellazioneRifiutata = QStringLiteral(
+    "Il database ha rifiutato la cancellazione: l'attività non è stata cancellata né dal database "
+    "né dal gestionale. Ripetere la cancellazione per completarla.");
+const QString kCancellataSoloNelGestionale =
+    QStringLiteral("L'attività è già stata cancellata dal gestionale ma non dal database: ripetere la "
+                   "cancellazione per completarla.");
 
 // The value with at least intDigits digits before the point and two after it
 // ("00.00" and "000000000.00" masks).
@@ -268,21 +274,22 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
         e.nuova = c.idAttivita.trimmed().isEmpty();
         if (e.nuova) {
             // The number kept from an earlier attempt names the same record.
-            const std::optional<qint64> n = numero.ottieni([&] { return nuovoNumeroAttivita(e.progetto); });
-            if (!n)
-                return fallito(e, kNonAggiornata);
-            e.attivita = QString::number(*n);
-            // Booked under a number the database already holds, the record
-            // would overwrite another one in the back office.
-            if (esisteAttivita(static_cast<qint32>(progetto), static_cast<qint32>(*n))) {
-                numero.libera();
-                const QString gia = QStringLiteral("Il numero ") + e.attivita +
+            const NumeroRecord::Libero libero = numero.ottieniLibero(
+                [&] { return nuovoNumeroAttivita(e.progetto); },
+                [&](qint64 n) {
+                    return esisteAttivita(static_cast<qint32>(progetto), static_cast<qint32>(n));
+                });
+            if (libero.giaPresente > 0) {
+                const QString gia = QStringLiteral("Il numero ") + QString::number(libero.giaPresente) +
                                     QStringLiteral(" dato dal gestionale è già di un'attività del database: "
                                                    "l'attività non è stata registrata.");
                 showBackofficeError(gia);
                 showBackofficeError(kNonAggiornata);
                 return fallito(e, gia);
             }
+            if (!libero.numero)
+                return fallito(e, kNonAggiornata);
+            e.attivita = QString::number(*libero.numero);
         }
 
         if (!inviaAttivita(
@@ -329,6 +336,62 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
     } catch (const std::exception& err) {
         return fallito(e, mostraErrore(err));
     }
+}
+
+EsitoCancellazione eliminaAttivita(const CampiAttivita& c) {
+    EsitoCancellazione esito;
+    const bool hl = hotLine(c);
+    QString p;
+    QString a;
+    ValoriAttivita v;
+    try {
+        if (c.idProgetto.trimmed().isEmpty())
+            return esito;
+        if (c.erroreLettura) {
+            mostraErrore(*c.erroreLettura);
+            return esito;
+        }
+        v = valori(c, leggi(c));
+        p = QString::number(wholeNumber(c.idProgetto, Whole::CutUnlimited));
+        a = QString::number(wholeNumber(c.idAttivita, Whole::CutUnlimited));
+    } catch (const VelmaroError& err) {
+        mostraErrore(err);
+        return esito;
+    } catch (const std::exception& err) {
+        mostraErrore(err);
+        return esito;
+    }
+    // The row is deleted first and kept only once the back office has
+    // deleted the record too (the forfait totals, summed without it, go
+    // before the commit).
+    return cancella({.genere = GenereCancellazione::Attivita,
+                     .chiave = p + QLatin1Char('/') + a,
+                     .gestionale =
+                         [&](bool) {
+                             logLine((hl ? QStringLiteral("Aggiorno Attività HotLine Progetto=")
+                                         : QStringLiteral("Aggiorno Attività Progetto=")) +
+                                         p + QStringLiteral(" Attivita=") + a,
+                                     kContext);
+                             return cancellaAttivitaGestionale(
+                                 trasferimento(p, a, v, hl ? QStringLiteral("H") : QStringLiteral("C")));
+                         },
+                     .databaseAttorno =
+                         [&](const std::function<bool()>& gestionale) {
+                             return cancellaAttivita(p, a, [&] {
+                                 if (!gestionale())
+                                     return false;
+                                 if (!hl) {
+                                     logLine(QStringLiteral("Fine Aggiornamento Attivita Progetto=") + p +
+                                                 QStringLiteral(" Attivita=") + a,
+                                             kContext);
+                                     inviaForfaitAttivita(p);
+                                 }
+                                 return true;
+                             });
+                         },
+                     .nonCancellato = kNonAggiornata,
+                     .soloGestionale = kCancellataSoloNelGestionale,
+                     .rifiutataDalDatabase = kCancellazioneRifiutata});
 }
 
 AttivitaTrasferimento trasferimento(const QString& progetto, const QString& attivita, const ValoriAttivita& v,

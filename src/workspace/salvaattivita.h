@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/attivita.h"
+#include "backoffice/cancellazione.h"
 #include "backoffice/numerorecord.h"
 #include "common/error.h"
 #include "db/sqlbuilders.h"
@@ -102,6 +103,14 @@ struct EsitoAttivita {
 // The caller lets `numero` go once the record is saved.
 EsitoAttivita salvaAttivitaPanel(const CampiAttivita& campi, FunzioneGestionale cobFunction,
                                  NumeroRecord& numero);
+
+// Deletes the record shown: its row, kept only once the back office has
+// deleted it too (a consulting activity's forfait totals sent in between). A
+// retry finishes a deletion either store refused, also after the record is
+// shown again. Nothing is sent without a loaded project; a box that could not
+// be read is shown and stops it. The panel shows the outcome
+// (mostraCancellazione).
+EsitoCancellazione eliminaAttivita(const CampiAttivita& campi);
 
 // The record the back office receives; tipo "C" consulting, "H" hot line.
 AttivitaTrasferimento trasferimento(const QString& progetto, const QString& attivita, const ValoriAttivita& v,

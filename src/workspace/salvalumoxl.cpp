@@ -201,17 +201,28 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
                     numero.assegna(proposto);
             }
             bool irraggiungibile = false;
-            const std::optional<qint64> n = numero.ottieni([&]() -> std::optional<qint64> {
-                const qint32 dato = getUltimoNumeroLumoXL(ditta, &irraggiungibile);
-                // A failed numbering has said why; 0 is no number either.
-                if (dato == 0) {
-                    showBackofficeError(u"ERRORE COBOL"_s);
-                    showBackofficeError(u"LUMOXL NON AGGIORNATO"_s);
-                }
-                if (dato < 1)
-                    return std::nullopt;
-                return dato;
-            });
+            const NumeroRecord::Libero libero = numero.ottieniLibero(
+                [&]() -> std::optional<qint64> {
+                    const qint32 dato = getUltimoNumeroLumoXL(ditta, &irraggiungibile);
+                    // A failed numbering has said why; 0 is no number either.
+                    if (dato == 0) {
+                        showBackofficeError(u"ERRORE COBOL"_s);
+                        showBackofficeError(u"LUMOXL NON AGGIORNATO"_s);
+                    }
+                    if (dato < 1)
+                        return std::nullopt;
+                    return dato;
+                },
+                [](qint64 n) { return esisteLumoXL(QString::number(n)); });
+            if (libero.giaPresente > 0) {
+                const QString gia = u"Il numero "_s + QString::number(libero.giaPresente) +
+                                    u" dato dal gestionale è già di una richiesta del database: la richiesta "
+                                    "non è stata registrata."_s;
+                showBackofficeError(gia);
+                showBackofficeError(u"LUMOXL NON AGGIORNATO"_s);
+                return EsitoSalvataggio::fallito(gia);
+            }
+            const std::optional<qint64>& n = libero.numero;
             if (!n) {
                 if (irraggiungibile) {
                     // The numbering is silent about an unreachable server.
@@ -222,17 +233,6 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
                 return EsitoSalvataggio::fallito(u"LUMOXL NON AGGIORNATO"_s);
             }
             v.idLumoXL = QString::number(*n);
-            // Booked under a number the database already holds, the request
-            // would overwrite another one in the back office.
-            if (esisteLumoXL(v.idLumoXL)) {
-                numero.libera();
-                const QString gia = u"Il numero "_s + v.idLumoXL +
-                                    u" dato dal gestionale è già di una richiesta del database: la richiesta "
-                                    "non è stata registrata."_s;
-                showBackofficeError(gia);
-                showBackofficeError(u"LUMOXL NON AGGIORNATO"_s);
-                return EsitoSalvataggio::fallito(gia);
-            }
         }
 
         QStringList sezioni;
@@ -259,6 +259,25 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
     } catch (const std::exception& e) {
         return EsitoSalvataggio::fallito(mostraErrore(e));
     }
+}
+
+EsitoCancellazione cancellaRichiesta(const QString& idProgetto, const QString& idLumoXL) {
+    return cancella(
+        {.genere = GenereCancellazione::Richiesta,
+         .chiave = idLumoXL,
+         .gestionale =
+             [&](bool giaInviata) {
+                 return inviaCancellazioneLumoXL(idLumoXL.rightJustified(5, QLatin1Char('0')), giaInviata);
+             },
+         .database = [&] { cancellaLumoXL(idProgetto, idLumoXL); },
+         .nonCancellato = QStringLiteral("LUMOXL NON CANCELLATO"),
+         .soloGestionale = QStringLiteral(
+             "La richiesta è già stata cancellata dal gestionale ma non dal database: ripetere la "
+             "cancellazione per completarla.")});
+}
+
+bool cancellazioneInviata(const QString& idLumoXL) {
+    return cancellazioniInviate(GenereCancellazione::Richiesta).inviata(idLumoXL);
 }
 
 } // namespace lumoxl

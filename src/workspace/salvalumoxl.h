@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/cancellazione.h"
 #include "backoffice/funzione.h"
 #include "backoffice/numerorecord.h"
 
@@ -64,5 +65,14 @@ struct DatiPannelloLumoXL {
 // accepted the booking under that number and the database was not written.
 EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale cobFunction,
                              NumeroRecord& numero);
+
+// Deletes the request (numbers as digits) in the back office, then its row.
+// A retry finishes a deletion whose database part failed or whose answer was
+// lost, also from the panel showing the request again. The panel shows the
+// outcome (mostraCancellazione).
+EsitoCancellazione cancellaRichiesta(const QString& idProgetto, const QString& idLumoXL);
+// The request's deletion was sent and is not finished: the back office may no
+// longer know it, and the deletion stays at hand.
+bool cancellazioneInviata(const QString& idLumoXL);
 
 } // namespace lumoxl

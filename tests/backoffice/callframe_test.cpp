@@ -238,7 +238,7 @@ TEST_F(CallFrameTest, FilelessCommandReplies) {
         boxes.shown.clear();
         sim.clearJournal();
         sim.scriptReply(c.reply);
-        EXPECT_EQ(runFilelessCommand(deletion()), c.result);
+        EXPECT_EQ(gestionaleFatto(runFilelessCommand(deletion())), c.result);
         expectErrorBoxes(c.messages);
         EXPECT_EQ(sim.journal().commands(),
                   (QStringList{"echo $$", "cobrun /usr/menu/TRB301.int DEL,00567"}));
@@ -250,13 +250,13 @@ TEST_F(CallFrameTest, FilelessCommandReplies) {
 
 TEST_F(CallFrameTest, FilelessCommandFailures) {
     sim.failNextRun();
-    EXPECT_FALSE(runFilelessCommand(deletion()));
+    EXPECT_FALSE(gestionaleFatto(runFilelessCommand(deletion())));
     expectErrorBoxes({"Errore Cobol", "LUMOXL NON CANCELLATO"});
 
     boxes.shown.clear();
     FilelessCommand unchecked = deletion();
     unchecked.parametersChecked = false;
-    EXPECT_FALSE(runFilelessCommand(unchecked));
+    EXPECT_FALSE(gestionaleFatto(runFilelessCommand(unchecked)));
     expectErrorBoxes({"Errore Cobol", "LUMOXL NON CANCELLATO"});
 
     boxes.shown.clear();
@@ -264,7 +264,7 @@ TEST_F(CallFrameTest, FilelessCommandFailures) {
     FilelessCommand afterConnect = deletion();
     afterConnect.logAt = FilelessCommand::LogAt::AfterConnect;
     const qsizetype logged = logLines().size();
-    EXPECT_FALSE(runFilelessCommand(afterConnect));
+    EXPECT_FALSE(gestionaleFatto(runFilelessCommand(afterConnect)));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(logLines().size(), logged); // no connection, no log line
 }
@@ -333,13 +333,7 @@ TEST_F(CallFrameTest, FilelessCommandTellsHowItEnded) {
         boxes.shown.clear();
         FilelessCommand cmd = deletion();
         c.prepare(cmd);
-        EsitoComando esito = EsitoComando::Confermato;
-        bool connectFailed = false;
-        cmd.esito = &esito;
-        cmd.connectFailed = &connectFailed;
-        EXPECT_EQ(runFilelessCommand(cmd), gestionaleFatto(c.esito));
-        EXPECT_EQ(esito, c.esito);
-        EXPECT_EQ(connectFailed, c.esito == EsitoComando::Irraggiungibile);
+        EXPECT_EQ(runFilelessCommand(cmd), c.esito);
         expectErrorBoxes(c.messages);
     }
 }

@@ -79,7 +79,7 @@ TEST_F(MandatiConsulentiTest, NumberRangesChooseFunctionAndNumber) {
 
         EXPECT_TRUE(prenota(mandato));
         EXPECT_TRUE(archivio(QString::fromLatin1(c.archivio)).contains(numero));
-        EXPECT_TRUE(cancellaMandatoAttivita(mandato));
+        EXPECT_TRUE(gestionaleFatto(cancellaMandatoAttivita(mandato)));
         EXPECT_FALSE(archivio(QString::fromLatin1(c.archivio)).contains(numero));
 
         EXPECT_EQ(runs(), (QStringList{"TRBKNS.int " + funzione + "," + numero + ",/usr/tmp/" + file,
@@ -195,7 +195,7 @@ TEST_F(MandatiConsulentiTest, UncheckedNumbersNeverReachTheServer) {
         EXPECT_FALSE(prenota(QString::fromLatin1(bad)));
         expectMessages({"Errore Cobol", "MANDATO NON AGGIORNATO"});
         boxes.shown.clear();
-        EXPECT_FALSE(cancellaMandatoAttivita(QString::fromLatin1(bad)));
+        EXPECT_FALSE(gestionaleFatto(cancellaMandatoAttivita(QString::fromLatin1(bad))));
         expectMessages({"Errore Cobol", "MANDATO NON CANCELLATO"});
         boxes.shown.clear();
         EXPECT_EQ(verificaNumeroMandato(QString::fromLatin1(bad)), QStringLiteral("N"));
@@ -228,7 +228,7 @@ TEST_F(MandatiConsulentiTest, NewHotLineEntryGetsItsNumber) {
                   toCp1252(kNomiCampi) + "\n");
     // The entry is there under the number the window then uses.
     EXPECT_TRUE(archivio(QStringLiteral("HL")).contains(QStringLiteral("000001")));
-    EXPECT_TRUE(cancellaMandatoAttivita(QStringLiteral("1000001")));
+    EXPECT_TRUE(gestionaleFatto(cancellaMandatoAttivita(QStringLiteral("1000001"))));
     EXPECT_FALSE(archivio(QStringLiteral("HL")).contains(QStringLiteral("000001")));
     EXPECT_TRUE(transferFiles().isEmpty());
 }
@@ -405,12 +405,12 @@ TEST_F(MandatiConsulentiTest, DeletionReplies) {
         {"unknown entry", [] {}, false, {"Errore Cobol MANDATO INESISTENTE 000042", nd}},
         {"run fails", [&] { sim.failNextRun(); }, false, {"Errore Cobol", nd}},
     };
-    checkReplies(cases, [] { return cancellaMandatoAttivita(QStringLiteral("42")); });
+    checkReplies(cases, [] { return gestionaleFatto(cancellaMandatoAttivita(QStringLiteral("42"))); });
     // Unreachable: silent, and no log line (it comes after connecting).
     boxes.shown.clear();
     takeServerDown();
     const qsizetype logged = logLines().size();
-    EXPECT_FALSE(cancellaMandatoAttivita(QStringLiteral("5000042")));
+    EXPECT_FALSE(gestionaleFatto(cancellaMandatoAttivita(QStringLiteral("5000042"))));
     expectMessages({});
     EXPECT_EQ(logLines().size(), logged);
 }

@@ -158,7 +158,7 @@ TEST_F(MandatiTecniciTest, InterventionFailures) {
 TEST_F(MandatiTecniciTest, InterventionDeletion) {
     EXPECT_TRUE(prenota({}));
     sim.clearJournal();
-    EXPECT_TRUE(cancellaMandatoLumoXL(QStringLiteral("00123"), QStringLiteral("00002")));
+    EXPECT_TRUE(gestionaleFatto(cancellaMandatoLumoXL(QStringLiteral("00123"), QStringLiteral("00002"))));
     expectMessages({});
     EXPECT_EQ(runs(), QStringList{"TRB301.int DELMAN,0012300002"});
     EXPECT_EQ(logLines().last(),
@@ -170,7 +170,7 @@ TEST_F(MandatiTecniciTest, InterventionDeletion) {
     grande.idLumoXL = QStringLiteral("123456");
     EXPECT_TRUE(prenota(grande));
     sim.clearJournal();
-    EXPECT_TRUE(cancellaMandatoLumoXL(QStringLiteral("123456"), QStringLiteral("00002")));
+    EXPECT_TRUE(gestionaleFatto(cancellaMandatoLumoXL(QStringLiteral("123456"), QStringLiteral("00002"))));
     EXPECT_EQ(runs(), QStringList{"TRB301.int DELMAN,12345600002"});
 
     const QString nd = QStringLiteral("MANDATO NON CANCELLATO");
@@ -190,18 +190,19 @@ TEST_F(MandatiTecniciTest, InterventionDeletion) {
         {"no line", [&] { sim.scriptReply(QStringList{}); }, false, {"Errore Cobol: non specificato. ", nd}},
         {"run fails", [&] { sim.failNextRun(); }, false, {"Errore Cobol", nd}},
     };
-    checkReplies(cases,
-                 [] { return cancellaMandatoLumoXL(QStringLiteral("00123"), QStringLiteral("00009")); });
+    checkReplies(cases, [] {
+        return gestionaleFatto(cancellaMandatoLumoXL(QStringLiteral("00123"), QStringLiteral("00009")));
+    });
 
     boxes.shown.clear();
     sim.clearJournal();
-    EXPECT_FALSE(cancellaMandatoLumoXL(QStringLiteral("00123"), QStringLiteral("2 ; rm")));
+    EXPECT_FALSE(gestionaleFatto(cancellaMandatoLumoXL(QStringLiteral("00123"), QStringLiteral("2 ; rm"))));
     expectMessages({"Errore Cobol", nd});
     EXPECT_TRUE(sim.journal().sessions().isEmpty());
 
     boxes.shown.clear();
     takeServerDown();
-    EXPECT_FALSE(cancellaMandatoLumoXL(QStringLiteral("00123"), QStringLiteral("00002")));
+    EXPECT_FALSE(gestionaleFatto(cancellaMandatoLumoXL(QStringLiteral("00123"), QStringLiteral("00002"))));
     expectMessages({});
 }
 
@@ -389,7 +390,7 @@ TEST_F(MandatiTecniciTest, ProgrammerEntryRefusesUncheckedValues) {
 TEST_F(MandatiTecniciTest, ProgrammerEntryDeletion) {
     EXPECT_EQ(invia(QStringLiteral(" ")), QStringLiteral("1"));
     sim.clearJournal();
-    EXPECT_TRUE(cancellaMandatoLumo03(QStringLiteral("000001")));
+    EXPECT_TRUE(gestionaleFatto(cancellaMandatoLumo03(QStringLiteral("000001"))));
     expectMessages({});
     EXPECT_EQ(runs(), QStringList{"TRBPGM.int ORED,000001"});
     EXPECT_EQ(logLines().last(),
@@ -398,7 +399,7 @@ TEST_F(MandatiTecniciTest, ProgrammerEntryDeletion) {
 
     const QString nd = QStringLiteral("MANDATO NON CANCELLATO");
     boxes.shown.clear();
-    EXPECT_FALSE(cancellaMandatoLumo03(QStringLiteral("42 x")));
+    EXPECT_FALSE(gestionaleFatto(cancellaMandatoLumo03(QStringLiteral("42 x"))));
     expectMessages({"Errore Cobol", nd});
 
     const std::vector<ReplyCase<bool>> cases = {
@@ -408,7 +409,7 @@ TEST_F(MandatiTecniciTest, ProgrammerEntryDeletion) {
         {"run fails", [&] { sim.failNextRun(); }, false, {"Errore Cobol", nd}},
         {"server down", [&] { takeServerDown(); }, false, {}},
     };
-    checkReplies(cases, [] { return cancellaMandatoLumo03(QStringLiteral("000042")); });
+    checkReplies(cases, [] { return gestionaleFatto(cancellaMandatoLumo03(QStringLiteral("000042"))); });
 }
 
 } // namespace

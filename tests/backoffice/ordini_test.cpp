@@ -276,7 +276,7 @@ TEST_F(OrdiniTest, RecordsOfAnotherFieldCountAreNotTaken) {
 TEST_F(OrdiniTest, AnnullamentoConfirmedByTheBackOffice) {
     ASSERT_TRUE(inviaLumo03(ordine()));
     sim.clearJournal();
-    EXPECT_TRUE(inviaAnnullamentoLumo03(QStringLiteral("05678")));
+    EXPECT_TRUE(gestionaleFatto(inviaAnnullamentoLumo03(QStringLiteral("05678"))));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(sim.journal().commands(), (QStringList{"echo $$", "cobrun /usr/menu/TRBPGM.int DEL,05678"}));
     EXPECT_EQ(logLines().last(), "PC07 - Scedulo Programma=TRBPGM.int Funzione=DEL Parametri=05678");
@@ -301,18 +301,17 @@ TEST_F(OrdiniTest, AnnullamentoFailures) {
         {"not a number", "5678 x", [] {}, {"Errore Cobol", notDone}},
         {"no server", "05678", [&] { takeServerDown(); }, {}},
     };
-    checkNumberCases(cases, [](const QString& number) { EXPECT_FALSE(inviaAnnullamentoLumo03(number)); });
+    checkNumberCases(
+        cases, [](const QString& number) { EXPECT_FALSE(gestionaleFatto(inviaAnnullamentoLumo03(number))); });
 }
 
 TEST_F(OrdiniTest, AnnullamentoTellsAnUnreachableServerApart) {
-    bool failed = true;
-    EXPECT_FALSE(inviaAnnullamentoLumo03(QStringLiteral("09999"), &failed));
-    EXPECT_FALSE(failed); // refused by the back office: its messages
+    // Refused by the back office: its messages.
+    EXPECT_EQ(inviaAnnullamentoLumo03(QStringLiteral("09999")), EsitoComando::Rifiutato);
     EXPECT_EQ(boxes.texts().size(), 2);
     boxes.shown.clear();
     takeServerDown();
-    EXPECT_FALSE(inviaAnnullamentoLumo03(QStringLiteral("05678"), &failed));
-    EXPECT_TRUE(failed);
+    EXPECT_EQ(inviaAnnullamentoLumo03(QStringLiteral("05678")), EsitoComando::Irraggiungibile);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 

@@ -385,7 +385,7 @@ TEST_F(RichiesteTest, CompanyCodeOfAnotherShapeNeverOpensTheChannel) {
 TEST_F(RichiesteTest, DeletionIsConfirmed) {
     ASSERT_TRUE(inviaLumoXL(FunzioneGestionale::Var, QStringLiteral("012"), richiesta()));
     sim.clearJournal();
-    EXPECT_TRUE(inviaCancellazioneLumoXL(QStringLiteral("00567")));
+    EXPECT_TRUE(gestionaleFatto(inviaCancellazioneLumoXL(QStringLiteral("00567"))));
     EXPECT_EQ(sim.journal().commands(), (QStringList{"echo $$", "cobrun /usr/menu/TRB301.int DEL,00567"}));
     EXPECT_EQ(logLines().last(),
               QStringLiteral("PC07 - Scedulo Programma=TRB301.int Funzione=DEL Parametri=00567"));
@@ -393,7 +393,7 @@ TEST_F(RichiesteTest, DeletionIsConfirmed) {
     EXPECT_TRUE(request("567").isEmpty());
 
     // Gone already.
-    EXPECT_FALSE(inviaCancellazioneLumoXL(QStringLiteral("00567")));
+    EXPECT_FALSE(gestionaleFatto(inviaCancellazioneLumoXL(QStringLiteral("00567"))));
     expectErrorBoxes({"Errore Cobol LUMOXL 567 INESISTENTE", kNotDeleted});
 }
 
@@ -418,7 +418,7 @@ TEST_F(RichiesteTest, ReadingTheDeletionReply) {
         SCOPED_TRACE(c.name);
         boxes.shown.clear();
         c.arrange();
-        EXPECT_EQ(inviaCancellazioneLumoXL(QStringLiteral("00567")), c.result);
+        EXPECT_EQ(gestionaleFatto(inviaCancellazioneLumoXL(QStringLiteral("00567"))), c.result);
         expectErrorBoxes(c.messages);
         EXPECT_FALSE(cursor.busy);
         sim.setRefuseConnections(false);
@@ -429,7 +429,7 @@ TEST_F(RichiesteTest, DeletionWithABadNumber) {
     for (const QString& bad : {QStringLiteral("5;x"), QString(), QStringLiteral("00567,1")}) {
         SCOPED_TRACE(bad.toStdString());
         boxes.shown.clear();
-        EXPECT_FALSE(inviaCancellazioneLumoXL(bad));
+        EXPECT_FALSE(gestionaleFatto(inviaCancellazioneLumoXL(bad)));
         expectErrorBoxes({"Errore Cobol", kNotDeleted});
     }
     EXPECT_TRUE(sim.journal().sessions().isEmpty());

@@ -3,6 +3,7 @@
 // fault the record is still in the database, the user was told which store
 // refused, and a retry from the same window leaves it in neither store; a
 // back office that has already deleted it is not asked again.
+#include "forms/esitocancellazione.h"
 #include "lists/combos.h"
 #include "lumo03fixture.h"
 #include "mandatolumoxlfixture.h"
@@ -58,7 +59,10 @@ std::vector<Guasto> guasti(bosim::BackofficeSimulator& sim, const QString& datab
          [&sim] { sim.scriptReply(QStringList{u"RECORD BLOCCATO"_s}); },
          {},
          u"Errore Cobol RECORD BLOCCATO | MANDATO NON CANCELLATO"_s},
-        {"back office down", [&sim] { sim.setRefuseConnections(true); }, {}, QString()},
+        {"back office down",
+         [&sim] { sim.setRefuseConnections(true); },
+         {},
+         u"Errore Connessione SOCKET | MANDATO NON CANCELLATO"_s},
         {"row refused", {}, rifiuta(righe, u"DELETE"_s), kRitenta, true},
     };
     // A technician's deletion sums the other interventions first, a read
@@ -96,7 +100,8 @@ std::vector<PrimoTentativo> primiTentativi(bosim::BackofficeSimulator& sim, cons
          u"Errore Cobol"_s + nonCancellato, true},
         {"back office refuses", [&sim] { sim.scriptReply(QStringList{u"RECORD BLOCCATO"_s}); },
          u"Errore Cobol RECORD BLOCCATO"_s + nonCancellato, false},
-        {"back office down", [&sim] { sim.setRefuseConnections(true); }, QString(), false},
+        {"back office down", [&sim] { sim.setRefuseConnections(true); },
+         u"Errore Connessione SOCKET"_s + nonCancellato, false},
     };
 }
 
@@ -112,6 +117,21 @@ void lascia(QWidget* da, QWidget* a) {
 // The log lines of a deletion finished in the database alone.
 int giaCancellati(const QStringList& log) {
     return int(log.filter(u"già cancellato nel gestionale"_s).size());
+}
+
+// A technician's deletion as its window runs it: the outcome shown.
+bool cancellaIntervento(const QString& progetto, const QString& richiesta, const QString& progressivo) {
+    const EsitoCancellazione esito = mandatolumoxl::executeCancellaMandato(progetto, richiesta, progressivo);
+    mostraCancellazione(esito);
+    return esito.cancellato;
+}
+
+// A programmer's deletion as its window runs it: the outcome shown.
+enum class Fine { Cancellato, NonCancellato, Errore };
+Fine eliminaMandatoLumo03(const QString& operatore, qint32 mandato) {
+    const EsitoCancellazione esito = mandatolumo03::eliminaMandato(operatore, mandato);
+    mostraCancellazione(esito);
+    return esito.cancellato ? Fine::Cancellato : esito.erroreDatabase ? Fine::Errore : Fine::NonCancellato;
 }
 
 // The deletion runs of one function in the journal.
@@ -147,10 +167,9 @@ TEST_F(CancellaInterventoTest, ARefusedDeletionIsFinishedByARetry) {
         SCOPED_TRACE(g.nome);
         const QString r = richiestaConDueInterventi(++richiestaN);
         const auto righe = [&] { return secondoIntervento(r); };
-        CancellazioniInviate sospese;
         const auto cancella = [&] {
             boxes.answers.enqueue(MsgAnswer::Yes);
-            return mandatolumoxl::executeCancellaMandato(u"2403"_s, r, u"2"_s, sospese);
+            return cancellaIntervento(u"2403"_s, r, u"2"_s);
         };
         sim.clearJournal();
         boxes.shown.clear();
@@ -193,10 +212,9 @@ TEST_F(CancellaInterventoTest, ALostAnswerIsFinishedByARetryARefusalIsNot) {
         SCOPED_TRACE(t.nome);
         const QString r = richiestaConDueInterventi(++richiestaN);
         const auto righe = [&] { return secondoIntervento(r); };
-        CancellazioniInviate inviate;
         const auto cancella = [&] {
             boxes.answers.enqueue(MsgAnswer::Yes);
-            return mandatolumoxl::executeCancellaMandato(u"2403"_s, r, u"2"_s, inviate);
+            return cancellaIntervento(u"2403"_s, r, u"2"_s);
         };
         boxes.shown.clear();
         t.guasto();
@@ -259,18 +277,17 @@ TEST_F(CancellaMandatoLumo03Test, ARefusedDeletionIsFinishedByARetry) {
     for (const Guasto& g : guasti(sim, databaseName(), u"mandato_lumo03"_s, QString())) {
         SCOPED_TRACE(g.nome);
         const QString m = mandatoInEntrambi(++numero);
-        CancellazioniInviate sospese;
         sim.clearJournal();
         boxes.shown.clear();
         if (g.gestionale)
             g.gestionale();
-        mandatolumo03::Cancellazione esito = mandatolumo03::Cancellazione::Cancellato;
+        Fine esito = Fine::Cancellato;
         {
             const std::shared_ptr<void> guastoDb = g.database ? g.database() : nullptr;
-            esito = mandatolumo03::eliminaMandato(u"LB"_s, m.toInt(), sospese);
+            esito = eliminaMandatoLumo03(u"LB"_s, m.toInt());
         }
         sim.setRefuseConnections(false);
-        EXPECT_NE(esito, mandatolumo03::Cancellazione::Cancellato);
+        EXPECT_NE(esito, Fine::Cancellato);
         EXPECT_EQ(rows(m), 1);
         EXPECT_EQ(!sim.state().value(u"mandatiLumo03"_s).toObject().contains(m), g.cancellatoNelGestionale);
         if (!g.messaggio.isEmpty()) {
@@ -280,8 +297,7 @@ TEST_F(CancellaMandatoLumo03Test, ARefusedDeletionIsFinishedByARetry) {
 
         const int prima = cancellazioni(runs(), u"ORED"_s);
         boxes.shown.clear();
-        EXPECT_EQ(mandatolumo03::eliminaMandato(u"LB"_s, m.toInt(), sospese),
-                  mandatolumo03::Cancellazione::Cancellato)
+        EXPECT_EQ(eliminaMandatoLumo03(u"LB"_s, m.toInt()), Fine::Cancellato)
             << boxes.texts().join(u" | "_s).toStdString();
         EXPECT_TRUE(boxes.shown.isEmpty());
         EXPECT_EQ(rows(m), 0);
@@ -298,11 +314,9 @@ TEST_F(CancellaMandatoLumo03Test, ALostAnswerIsFinishedByARetryARefusalIsNot) {
         const auto nelGestionale = [&] {
             return sim.state().value(u"mandatiLumo03"_s).toObject().contains(m);
         };
-        CancellazioniInviate inviate;
         boxes.shown.clear();
         t.guasto();
-        EXPECT_EQ(mandatolumo03::eliminaMandato(u"LB"_s, m.toInt(), inviate),
-                  mandatolumo03::Cancellazione::NonCancellato);
+        EXPECT_EQ(eliminaMandatoLumo03(u"LB"_s, m.toInt()), Fine::NonCancellato);
         sim.setRefuseConnections(false);
         EXPECT_EQ(rows(m), 1);
         if (!t.messaggi.isEmpty()) {
@@ -318,9 +332,8 @@ TEST_F(CancellaMandatoLumo03Test, ALostAnswerIsFinishedByARetryARefusalIsNot) {
         const int prima = giaCancellati(logLines());
         boxes.shown.clear();
         sim.clearJournal();
-        EXPECT_EQ(mandatolumo03::eliminaMandato(u"LB"_s, m.toInt(), inviate),
-                  t.finita ? mandatolumo03::Cancellazione::Cancellato
-                           : mandatolumo03::Cancellazione::NonCancellato);
+        EXPECT_EQ(eliminaMandatoLumo03(u"LB"_s, m.toInt()),
+                  t.finita ? Fine::Cancellato : Fine::NonCancellato);
         EXPECT_EQ(runs(), QStringList{u"TRBPGM.int ORED,"_s + m.rightJustified(6, u'0')});
         if (t.finita) {
             EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();

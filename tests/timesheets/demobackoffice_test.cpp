@@ -20,8 +20,8 @@ TEST_F(DemoBackofficeTest, TheDemosBackOfficeKnowsTheDemosTimeSheets) {
     // Company 600 books no contract hours whatever the back office says.
     EXPECT_EQ(getInfoTipiOreMandato(u"2402"_s, u"1"_s), u"N|N|Y|Y"_s);
     // The demo's entries can be deleted, and new hot-line numbers follow them.
-    EXPECT_TRUE(cancellaMandatoAttivita(u"101"_s));
-    EXPECT_TRUE(cancellaMandatoAttivita(u"1000002"_s));
+    EXPECT_TRUE(gestionaleFatto(cancellaMandatoAttivita(u"101"_s)));
+    EXPECT_TRUE(gestionaleFatto(cancellaMandatoAttivita(u"1000002"_s)));
     QString numero;
     EXPECT_TRUE(trasferisciNuovoMandatoHL(numero, u"GD"_s, u"14/06/2024"_s, u"2401"_s, u"3"_s, u"I"_s,
                                           u"00,50"_s, u"00,00"_s, u"00,00"_s, u"Chiamata"_s, u"N"_s, u"N"_s,

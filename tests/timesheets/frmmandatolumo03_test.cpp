@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
@@ -237,6 +238,34 @@ TEST_F(FrmMandatoLumo03Test, AChangeFromTheWorkOrderPanelClosesAfterTheDeletionQ
     EXPECT_EQ(rows(u"2002"_s), 1);
     EXPECT_FALSE(runs().join(u"\n"_s).contains(u"ORED"_s));
     EXPECT_EQ(pagesAsked(), QStringList{u"10001"_s});
+}
+
+// An unreachable back office is told, and a deletion that changed nothing
+// publishes nothing; the log's scheduled command is followed by the failure.
+TEST_F(FrmMandatoLumo03Test, ADeletionWithTheBackOfficeDownIsToldAndPublishesNothing) {
+    bool rimasta = false;
+    qsizetype righeLog = 0;
+    whenWindow(u"frmMandatoLumo03"_s, [&](QWidget*) {
+        frmMandatoLumo03& w = *aperta();
+        chiudiSeResta(&w, rimasta);
+        boxes.shown.clear();
+        righeLog = logLines().size();
+        sim.setRefuseConnections(true);
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgCancellaMandato->click();
+        sim.setRefuseConnections(false);
+    });
+    openWindow(kEntryModificaMandatoLumo03, {u"LB"_s, u"2002"_s});
+    EXPECT_FALSE(rimasta);
+    EXPECT_EQ(boxes.texts(), (QStringList{u"Confermi cancellazione del Mandato selezionato?"_s,
+                                          u"Errore Connessione SOCKET"_s, u"MANDATO NON CANCELLATO"_s}));
+    EXPECT_EQ(rows(u"2002"_s), 1);
+    EXPECT_TRUE(pagesAsked().isEmpty());
+    const QStringList log = logLines().mid(righeLog);
+    const qsizetype scedulo =
+        log.indexOf(QRegularExpression(u".*Scedulo Programma=TRBPGM.int Funzione=ORED.*"_s));
+    ASSERT_GE(scedulo, 0) << log.join(u"\n"_s).toStdString();
+    EXPECT_FALSE(log.mid(scedulo + 1).filter(u"Errore Connessione SOCKET"_s).isEmpty());
 }
 
 TEST_F(FrmMandatoLumo03Test, ADescriptionSavedUnchangedKeepsItsLineEnds) {

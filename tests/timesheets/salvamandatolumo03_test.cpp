@@ -200,8 +200,7 @@ TEST_F(SalvaMandatoLumo03Test, TheFieldRulesRefuseBeforeAnythingIsBooked) {
 }
 
 TEST_F(SalvaMandatoLumo03Test, ADeletionGoesToTheBackOfficeBeforeTheRow) {
-    CancellazioniInviate sospese;
-    EXPECT_EQ(eliminaMandato(u"LB"_s, 2002, sospese), Cancellazione::Cancellato);
+    EXPECT_TRUE(eliminaMandato(u"LB"_s, 2002).cancellato);
     EXPECT_EQ(runs(), QStringList{u"TRBPGM.int ORED,002002"_s});
     EXPECT_EQ(rows(u"2002"_s), 0);
     EXPECT_TRUE(booked(u"2002"_s).isEmpty());
@@ -209,7 +208,9 @@ TEST_F(SalvaMandatoLumo03Test, ADeletionGoesToTheBackOfficeBeforeTheRow) {
 
     // Refused: the row stays.
     exec(u"INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03) VALUES ('LB', 0, 2010, 10001)"_s);
-    EXPECT_EQ(eliminaMandato(u"LB"_s, 2010, sospese), Cancellazione::NonCancellato);
+    const EsitoCancellazione rifiutata = eliminaMandato(u"LB"_s, 2010);
+    EXPECT_FALSE(rifiutata.cancellato);
+    EXPECT_FALSE(rifiutata.erroreDatabase);
     EXPECT_EQ(boxes.texts(),
               (QStringList{u"Errore Cobol MANDATO INESISTENTE 002010"_s, u"MANDATO NON CANCELLATO"_s}));
     EXPECT_EQ(rows(u"2010"_s), 1);

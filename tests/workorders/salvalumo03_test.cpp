@@ -3,6 +3,7 @@
 // wholly in the database or not at all, the user was told, and a retry with
 // the same kept number gives one order in each store.
 
+#include "forms/esitocancellazione.h"
 #include "support/dbfaults.h"
 #include "support/demowindowtest.h"
 #include "workorders/salvalumo03.h"
@@ -462,6 +463,7 @@ TEST_F(AnnullaLumo03Test, EveryFaultLeavesTheOrderWhollyAnnulledOrNotAndARetryAn
         {
             const std::shared_ptr<void> guasto = c.guasto();
             const salvalumo03::EsitoAnnullamento esito = salvalumo03::annulla(ordine10001(), vicini);
+            mostraCancellazione(esito.cancellazione);
             EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
             EXPECT_FALSE(esito.pulisci);
         }
@@ -478,6 +480,7 @@ TEST_F(AnnullaLumo03Test, EveryFaultLeavesTheOrderWhollyAnnulledOrNotAndARetryAn
 
         boxes.shown.clear();
         const salvalumo03::EsitoAnnullamento esito = salvalumo03::annulla(ordine10001(), vicini);
+        mostraCancellazione(esito.cancellazione);
         EXPECT_TRUE(esito.salvato());
         EXPECT_TRUE(esito.pulisci);
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(";").toStdString();

@@ -200,4 +200,42 @@ TEST_F(LumoXLDelete, OnlyADeletionThatMayHaveReachedTheBackOfficeIsFinishedWhenI
     }
 }
 
+// Shown again after its database half was refused, a request the back office
+// no longer knows is locked like any other it refuses to change, but its
+// deletion stays at hand and finishes it; one whose deletion was never sent
+// stays locked.
+TEST_F(LumoXLDelete, ARequestShownAgainAfterARefusedDatabaseHalfIsStillDeleted) {
+    mostraRichiesta503InEntrambi();
+    boxes.shown.clear();
+    {
+        const WriteRefusal rifiuto(conn(), QStringLiteral("lumoxl"), QStringLiteral("DELETE"));
+        panel->imgCancellaLumoXL->click();
+    }
+    ASSERT_TRUE(nelDatabase(503));
+    ASSERT_FALSE(nelGestionale(503));
+    takeMessages();
+
+    // Shown again: the back office no longer knows it.
+    mostra(QStringLiteral("503"));
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("ERRORE COBOL LUMOXL 503 INESISTENTE")});
+    EXPECT_FALSE(panel->txtDescrizioneLumoXL->isEnabled());
+    EXPECT_TRUE(panel->imgCancellaLumoXL->isEnabled());
+    sim.clearJournal();
+    panel->imgCancellaLumoXL->click();
+    EXPECT_EQ(takeMessages(), QStringList{kDomanda});
+    EXPECT_FALSE(nelDatabase(503));
+    EXPECT_TRUE(runs().filter(QStringLiteral("DEL,")).isEmpty()); // the back office's part was done
+    EXPECT_TRUE(controlTag(panel->txtIdManualeLumoXL).isEmpty());
+
+    // Never sent: locked, the deletion too.
+    sim.updateState([](QJsonObject& s) {
+        QJsonObject richieste = s.value("lumoxl").toObject();
+        richieste.remove("501");
+        s.insert("lumoxl", richieste);
+    });
+    mostra(QStringLiteral("501"));
+    takeMessages();
+    EXPECT_FALSE(panel->imgCancellaLumoXL->isEnabled());
+}
+
 } // namespace
