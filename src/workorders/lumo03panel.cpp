@@ -4,7 +4,7 @@
 
 #include "workorders/lumo03panel.h"
 
-#include "backoffice/mandaticonsulenti.h"
+#include "backoffice/ordini.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/columnlimits.h"
@@ -52,7 +52,8 @@ Lumo03Panel::Lumo03Panel(QFrame* frame, const Workspace& workspace)
         ::executeStampaLumo03ReportManager(ordineDaStampare(), silentMode);
     };
     neighbours.inviaMailChiusuraLumo03 = [](const QString& numero) { inviaMailChiusuraLumo03(numero); };
-    neighbours.getDataFatturazione = [] { return getDataFatturazione(); };
+    // Throws when the date could not be read: closing waits for it.
+    neighbours.getDataFatturazione = [] { return leggiDataFatturazioneLumo03(); };
     build();
     installFieldInput();
     connectHandlers();
@@ -291,8 +292,17 @@ void Lumo03Panel::connectHandlers() {
         {imgPrerequisitiLumo03, &Lumo03Panel::imgPrerequisitiLumo03_Click},
         {imgIstruzioniSpedizioneLumo03, &Lumo03Panel::imgIstruzioniSpedizioneLumo03_Click},
         {imgScannerLumo03, &Lumo03Panel::imgScannerLumo03_Click}};
+    // An order not read whole has no documents, prerequisites or shipping
+    // instructions to show: empty ones would stand for the stored ones.
     for (const auto& [image, handler] : documenti)
-        connect(image, &CommandImage::clicked, this, [this, handler] { step([&] { (this->*handler)(); }); });
+        connect(image, &CommandImage::clicked, this, [this, handler] {
+            if (!caricamentoIncompleto.isEmpty()) {
+                mostraAttenzione(QStringLiteral("Non è stato possibile leggere per intero ") +
+                                 caricamentoIncompleto + QStringLiteral(": mostrare di nuovo l'ordine."));
+                return;
+            }
+            step([&] { (this->*handler)(); });
+        });
 }
 
 // --- Clear, enable, disable ---

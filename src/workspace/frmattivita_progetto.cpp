@@ -3,7 +3,9 @@
 
 #include "workspace/frmattivita.h"
 
+#include "backoffice/ordini.h"
 #include "backoffice/richieste.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/textchecks.h"
 #include "db/recordqueries.h"
@@ -95,7 +97,19 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
         });
 
         QString flags;
-        step([&] { flags = getCofDitta(codiceDittaTreCifre(dittaRiga)); });
+        step([&] {
+            // Not read is not "no such mode": told, and the work orders keep
+            // showing their stored mode.
+            panelLumo03->modalitaFatturazioneNonLette = false;
+            try {
+                flags = leggiCofDittaLumo03(codiceDittaTreCifre(dittaRiga));
+            } catch (const VelmaroError& e) {
+                panelLumo03->modalitaFatturazioneNonLette = true;
+                mostraLetturaFallita(QStringLiteral("le modalità di fatturazione della ditta ") +
+                                         codiceDittaTreCifre(dittaRiga),
+                                     e);
+            }
+        });
 
         step([&] {
             const bool f = flags.contains(QLatin1Char('F'));
