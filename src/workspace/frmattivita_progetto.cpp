@@ -12,6 +12,7 @@
 #include "lists/combofill.h"
 #include "lists/lookups.h"
 #include "lists/modulelistviews.h"
+#include "workorders/lumo03panel.h"
 #include "workspace/attivitapanel.h"
 #include "workspace/frmattivita_p.h"
 
