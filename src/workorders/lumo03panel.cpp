@@ -5,6 +5,7 @@
 #include "workorders/lumo03panel.h"
 
 #include "backoffice/ordini.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/columnlimits.h"
@@ -409,24 +410,35 @@ void Lumo03Panel::cmbAvanzamentoLumo03_Click() {
     const QString codice = codiceStato();
     // A date the stored order holds for the state chosen; "" when the order
     // is not stored in that state.
-    auto dataMemorizzata = [&](const QString& colonna) {
+    // Nothing when the order could not be read: today is then no stand-in
+    // for a stored date, the box stays empty for the user (told once).
+    auto dataMemorizzata = [&](const QString& colonna) -> std::optional<QString> {
         QString data;
-        step([&] {
-            RecordSet rs = selectLumo03(-1, wholeNumber(txtIDManualeLumo03->text(), Whole::Cut), false);
+        const qint32 numero = wholeNumber(txtIDManualeLumo03->text(), Whole::Cut);
+        try {
+            RecordSet rs = selectLumo03(-1, numero, false);
             if (rs.recordCount() == 1) {
                 rs.moveFirst();
                 if (rs.field(QStringLiteral("Stato")).toString() == codice)
                     data = ggmmaa(rs.field(colonna).toDate());
             }
             rs.close();
-        });
+        } catch (const VelmaroError& e) {
+            mostraLetturaFallita(QStringLiteral("le date dell'ordine ") + QString::number(numero), e);
+            return std::nullopt;
+        } catch (...) {
+            logErrore();
+        }
         return data;
     };
     // Only a stored number brings a date; a new order leaves the box to the user.
     auto proponi = [&](QLineEdit* box, const QString& colonna) {
         if (!box->text().isEmpty() || txtIDManualeLumo03->text().isEmpty())
             return;
-        box->setText(dataMemorizzata(colonna));
+        const std::optional<QString> data = dataMemorizzata(colonna);
+        if (!data)
+            return;
+        box->setText(*data);
         if (box->text().trimmed().isEmpty())
             box->setText(oggiGGMMAA());
     };

@@ -221,6 +221,8 @@ class Lumo03Panel : public QObject {
     // The hours worked, from the back office; a failed read is told and
     // leaves the box empty.
     void mostraOreLavorate(const QString& numero);
+    // The hours list of the order; a failed read is told and leaves it empty.
+    void mostraOreOperatori(const QString& numero);
     // Selects the stored (or proposed) billing mode; when the modes could not
     // be read and the list lacks it, it is added as stored.
     void selezionaDestinazione(const QString& codice);

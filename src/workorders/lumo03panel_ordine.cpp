@@ -138,6 +138,15 @@ void Lumo03Panel::mostraOreLavorate(const QString& numero) {
     }
 }
 
+void Lumo03Panel::mostraOreOperatori(const QString& numero) {
+    try {
+        loadLVOreOperatoriLumo03(lstConsuntivoLumo03, lstViewHeadConsuntivoLumo03, numero);
+    } catch (const VelmaroError& e) {
+        lstConsuntivoLumo03->clear();
+        mostraLetturaFallita(QStringLiteral("le ore degli operatori dell'ordine ") + numero, e);
+    }
+}
+
 void Lumo03Panel::selezionaDestinazione(const QString& codice) {
     int indice = getIndiceDestinazione(cmbDestinazioniLumo03, codice);
     if (indice < 0 && modalitaFatturazioneNonLette && !codice.trimmed().isEmpty()) {
@@ -195,14 +204,23 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
         scegli(progetti, indice);
     } else {
         QString dittaProgetto;
-        step([&] {
+        try {
             RecordSet rs = selectProgetto(idProgettoNumero());
             if (rs.recordCount() == 1) {
                 rs.moveFirst();
                 dittaProgetto = ditta000(rs.field(QStringLiteral("ditta")).toString());
             }
             rs.close();
-        });
+        } catch (const VelmaroError& e) {
+            // The proposal's company cannot be matched: not "another
+            // company's order", and no proposal is loaded.
+            mostraLetturaFallita(QStringLiteral("il progetto ") + QString::number(idProgettoNumero()), e);
+            const QString n = QString::number(wholeNumber(digitato, Whole::Cut));
+            setChiaveOrdine(QString());
+            txtIDManualeLumo03->setText(n);
+            caricamentoIncompleto = QStringLiteral("l'ordine ") + n + QStringLiteral(" dal gestionale");
+            return;
+        }
         if (ditta000(campo(24)) != dittaProgetto || progetti->currentIndex() < 0) {
             scegli(progetti, -1);
             showMessage(QStringLiteral("Seleziona un progetto relativo alla ditta ") + campo(24),
@@ -354,7 +372,7 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
             picChangeProgetto->show();
         }
     });
-    step([&] { loadLVOreOperatoriLumo03(lstConsuntivoLumo03, lstViewHeadConsuntivoLumo03, numero); });
+    step([&] { mostraOreOperatori(numero); });
     rs.close();
 }
 

@@ -240,9 +240,7 @@ void Lumo03Panel::imgCreaNuovoMandato() {
                 cartella + QLatin1Char('/') + numero + QStringLiteral(".annotazioni.txt"), true));
     });
     step([&] { mostraOreLavorate(QString::number(ordine)); });
-    step([&] {
-        loadLVOreOperatoriLumo03(lstConsuntivoLumo03, lstViewHeadConsuntivoLumo03, QString::number(ordine));
-    });
+    step([&] { mostraOreOperatori(QString::number(ordine)); });
 }
 
 // --- Another project, the hours list ---

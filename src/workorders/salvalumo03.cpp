@@ -360,11 +360,6 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
             vicini.inviaMailChiusuraLumo03(o.ordine);
         if (pubblicato)
             esito.statusElab = StatoElaborazione::Completato;
-        else
-            mostraAttenzione(
-                u"L'ordine "_s + o.ordine +
-                u" è stato salvato, ma la sua pagina non è stata pubblicata. Premere \"Ordine on "
-                u"line\" per pubblicarla."_s);
     });
     return esito;
 }

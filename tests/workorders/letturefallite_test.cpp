@@ -110,6 +110,23 @@ TEST_F(LettureFalliteTest, AFailedReadIsToldAndNothingIsStoredOnWhatWasNotRead) 
              EXPECT_EQ(p->chiaveOrdine(), "L10001");
              EXPECT_EQ(p->txtOreLavorate->text(), "");
          }},
+        {"order 10001 shown with its hours table held: the list is empty with the message",
+         {},
+         [this] { return tieni("mandato_lumo03"); },
+         [this] { trova("10001"); },
+         {"Impossibile leggere le ore degli operatori dell'ordine 10001" + kOccupato},
+         {},
+         [this] {
+             EXPECT_EQ(p->chiaveOrdine(), "L10001");
+             EXPECT_EQ(p->lstConsuntivoLumo03->topLevelItemCount(), 0);
+         }},
+        {"closing 10002 with its table held: today is not proposed as its stored date",
+         [this] { trova("10002"); },
+         [this] { return tieni("lumo03"); },
+         [this] { selectState(p->cmbAvanzamentoLumo03, "C"); },
+         {"Impossibile leggere le date dell'ordine 10002" + kOccupato},
+         {},
+         [this] { EXPECT_EQ(p->txtDataChiusuraLumo03->text(), ""); }},
         {"order 10001 shown when the company's billing modes were not read: its mode stays",
          [this] {
              scegliProgetto(2401);
