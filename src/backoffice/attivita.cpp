@@ -141,7 +141,7 @@ bool aggiornaStatoAttivita(const QString& progetto, const QString& attivita, con
     }
 }
 
-QStringList leggiAttivitaGestionale(const QString& progetto) {
+QStringList attivitaGestionale(const QString& progetto) {
     InlineCall call;
     call.program = kProgram;
     call.function = QStringLiteral("KORVEN");
@@ -151,18 +151,26 @@ QStringList leggiAttivitaGestionale(const QString& progetto) {
         progetto;
     call.parametersChecked = isWholeNumber(progetto);
 
-    const std::optional<QStringList> lines = runInquiry(call);
-    if (!lines)
-        return {};
+    const QStringList lines = leggiDalGestionale(call);
     const QString marker = QStringLiteral("@ATTIVITA|");
     QStringList records;
-    for (const QString& line : *lines) {
+    for (const QString& line : lines) {
         if (!line.startsWith(marker, Qt::CaseSensitive)) {
             // The whole of line 1 is shown, whichever line failed.
-            showBackofficeError(QStringLiteral("ERRORE COBOL ") + lines->first());
-            return {};
+            showBackofficeError(QStringLiteral("ERRORE COBOL ") + lines.first());
+            throw VelmaroError(kErroreGiaSegnalato, QStringLiteral("ERRORE COBOL ") + lines.first());
         }
         records << line.mid(marker.size());
     }
     return records;
+}
+
+QStringList leggiAttivitaGestionale(const QString& progetto) {
+    try {
+        return attivitaGestionale(progetto);
+    } catch (const VelmaroError& e) {
+        if (letturaGestionaleFallita(e))
+            return {};
+        throw;
+    }
 }

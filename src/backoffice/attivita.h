@@ -53,3 +53,6 @@ bool aggiornaStatoAttivita(const QString& progetto, const QString& attivita, con
 // the text after "@ATTIVITA|" ("|"-separated fields in the order of the
 // activity transfer file); empty on any failure.
 QStringList leggiAttivitaGestionale(const QString& progetto);
+// The same for a caller that must tell a failure: it throws the read's failure
+// (common/letture.h) instead of giving no records.
+QStringList attivitaGestionale(const QString& progetto);

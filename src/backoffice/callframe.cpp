@@ -45,8 +45,9 @@ QStringList replyLines(const CSOCKET& sock) {
 // showConnectionError, which usually follows, does not log it twice.
 bool s_connessioneRegistrata = false;
 
-// The log line of a connection that failed: after the "Scedulo" line, so the
-// log never reads as a command that went.
+// The log line of a connection that failed, written after the call's
+// "Scedulo" line when it has one, so the log never reads as a command that
+// went.
 void logConnessioneFallita() {
     logLine(QStringLiteral("Errore Connessione SOCKET ") + gBackofficeSettings.host + QLatin1Char(':') +
             QString::number(gBackofficeSettings.port));
@@ -137,7 +138,8 @@ InlineReply runInlineCall(const InlineCall& call) {
     CSOCKET sock;
     sock.Connect(gBackofficeSettings.host, gBackofficeSettings.port);
     if (sock.ERRSOCKET != 0) {
-        logConnessioneFallita();
+        if (!call.logText.isEmpty())
+            logConnessioneFallita();
         reply.outcome = InlineReply::Outcome::ConnectFailed;
         reply.errSocket = sock.ERRSOCKET;
         return reply;
@@ -212,7 +214,8 @@ bool runTransferFileCall(const TransferFileCall& call) {
         s_connessioneRegistrata = false;
         sock->Connect(gBackofficeSettings.host, gBackofficeSettings.port);
         if (sock->ERRSOCKET != 0) {
-            logConnessioneFallita();
+            if (call.logAt == TransferFileCall::LogAt::BeforeConnect && !call.logText.isEmpty())
+                logConnessioneFallita();
             if (call.reportConnectFailure) {
                 showConnectionError();
                 showIfAny(call.notUpdatedMessage);
@@ -282,7 +285,8 @@ bool runFilelessCommand(const FilelessCommand& command) {
         if (command.connectFailed)
             *command.connectFailed = sock.ERRSOCKET != 0;
         if (sock.ERRSOCKET != 0) {
-            logConnessioneFallita();
+            if (command.logAt == FilelessCommand::LogAt::BeforeConnect && !command.logText.isEmpty())
+                logConnessioneFallita();
             esito = EsitoComando::Irraggiungibile;
         } else {
             if (command.logAt == FilelessCommand::LogAt::AfterConnect)

@@ -64,7 +64,10 @@ CConferma confermaDaCampi(const QStringList& campi, Funzione funzione) {
     return c;
 }
 
-KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione) {
+// The confirmation lines of the company; a failure to read them is thrown as
+// the read's failure (common/letture.h) when certe, else gives the lines read
+// so far (none).
+KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione, bool certe = false) {
     const bool cnf = funzione == Funzione::CNF;
     const QString program = cnf ? QStringLiteral("TRB301.int") : QStringLiteral("TRB371.int");
     const QString function = cnf ? QStringLiteral("CNF") : QStringLiteral("CONF");
@@ -74,6 +77,8 @@ KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione) {
     KeyedList<CConferma> conferme;
     if (ditta.size() != 3) {
         showBackofficeError(runFailure + QStringLiteral("\r\nPARAMETRO DITTA NON SPECIFICATO."));
+        if (certe)
+            throw VelmaroError(kErroreGiaSegnalato, QStringLiteral("PARAMETRO DITTA NON SPECIFICATO."));
         return conferme;
     }
 
@@ -85,12 +90,19 @@ KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione) {
     // The code goes bare on the server's command line.
     call.parametersChecked = isCode(ditta, 3);
 
-    const std::optional<QStringList> lines = runInquiry(call);
-    if (!lines)
+    std::optional<QStringList> lines;
+    try {
+        lines = leggiDalGestionale(call);
+    } catch (const VelmaroError&) {
+        if (certe)
+            throw;
         return conferme;
+    }
     for (const QString& line : *lines) {
         if (!line.startsWith(QLatin1String("@CNF"), Qt::CaseSensitive)) {
             showBackofficeError(QStringLiteral("ERRORE COBOL ") + line);
+            if (certe)
+                throw VelmaroError(kErroreGiaSegnalato, QStringLiteral("ERRORE COBOL ") + line);
             break;
         }
         // "@CNF", one separator character, then the body.
@@ -116,4 +128,8 @@ KeyedList<CConferma> getConfermeDitta(const QString& ditta) {
 
 KeyedList<CConferma> getConfermeDittaConSaldo(const QString& ditta) {
     return leggiConferme(ditta, Funzione::CONF);
+}
+
+KeyedList<CConferma> confermeDittaConSaldo(const QString& ditta) {
+    return leggiConferme(ditta, Funzione::CONF, true);
 }

@@ -15,3 +15,7 @@
 KeyedList<CConferma> getConfermeDitta(const QString& ditta);
 // From TRB371.int "CONF": with the kind of line and the balance flag.
 KeyedList<CConferma> getConfermeDittaConSaldo(const QString& ditta);
+// The same for a caller that shows or uses the lines as figures: a failure to
+// read them all is thrown as the read's failure (common/letture.h), never
+// given as no lines or as the lines before a wrong one.
+KeyedList<CConferma> confermeDittaConSaldo(const QString& ditta);

@@ -89,7 +89,7 @@ bool inviaModuliProgetto(const QString& progetto, const QStringList& moduli, boo
     return runTransferFileCall(call);
 }
 
-QString leggiProgettoGestionale(const QString& codiceProgetto) {
+QString progettoGestionale(const QString& codiceProgetto) {
     InlineCall call;
     call.program = kProgram;
     call.function = QStringLiteral("KORVEN");
@@ -100,14 +100,22 @@ QString leggiProgettoGestionale(const QString& codiceProgetto) {
     call.parametersChecked = isWholeNumber(codiceProgetto);
 
     // One line ("@OK" alone) or two (the record after it).
-    const std::optional<QStringList> lines = runInquiry(call, 1, 2);
-    if (!lines)
-        return QString();
-    if (lines->first().trimmed() != QLatin1String("@OK")) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL ") + lines->first().mid(3));
-        return QString();
+    const QStringList lines = leggiDalGestionale(call, 1, 2);
+    if (lines.first().trimmed() != QLatin1String("@OK")) {
+        showBackofficeError(QStringLiteral("ERRORE COBOL ") + lines.first().mid(3));
+        throw VelmaroError(kErroreGiaSegnalato, QStringLiteral("ERRORE COBOL ") + lines.first().mid(3));
     }
-    return lines->value(1);
+    return lines.value(1);
+}
+
+QString leggiProgettoGestionale(const QString& codiceProgetto) {
+    try {
+        return progettoGestionale(codiceProgetto);
+    } catch (const VelmaroError& e) {
+        if (letturaGestionaleFallita(e))
+            return QString();
+        throw;
+    }
 }
 
 std::optional<QStringList> campiProgettoGestionale(const QString& record) {

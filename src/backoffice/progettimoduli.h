@@ -33,6 +33,9 @@ bool inviaModuliProgetto(const QString& progetto, const QStringList& moduli, boo
 // The record of a back-office project ("KORVEN"), line 2 of the reply as
 // received; "" on any failure. The code is all digits, at least four.
 QString leggiProgettoGestionale(const QString& codiceProgetto);
+// The same for a caller that must tell a failure: it throws the read's failure
+// (common/letture.h) instead of giving "".
+QString progettoGestionale(const QString& codiceProgetto);
 
 // The record of leggiProgettoGestionale split on "|" and each element trimmed:
 // exactly nineteen elements (positions 0 to 18: 1 project number, 2 manager,

@@ -4,10 +4,17 @@
 #include "backoffice/callframe.h"
 #include "backoffice/csocket.h"
 #include "common/errorlog.h"
+#include "common/letture.h"
 #include "common/textchecks.h"
 
-double leggiValoreConferma(const QString& serie, const QString& anno, const QString& numero,
-                           const QString& dettaglio) {
+namespace {
+
+const QString kProgramma = QStringLiteral("TRB371.int");
+
+// One request for the value: the value, or the reason it could not be had as
+// the error of a read (common/letture.h). Parts other than letters and digits
+// are never sent and give 0, as a confirmation without parts does.
+double richiedi(const QString& serie, const QString& anno, const QString& numero, const QString& dettaglio) {
     // The parts reach the server's command line.
     static const QRegularExpression part = wholePattern(QStringLiteral("[A-Za-z0-9]*"));
     for (const QString* p : {&serie, &anno, &numero, &dettaglio}) {
@@ -15,36 +22,58 @@ double leggiValoreConferma(const QString& serie, const QString& anno, const QStr
             return 0;
     }
     const QString prefix = QStringLiteral("@VALORE CONFERMA ");
-    double result = 0;
     try {
         CSOCKET sock;
         sock.Connect(gBackofficeSettings.host, gBackofficeSettings.port);
         if (sock.ERRSOCKET != 0) {
             sock.Disconnect();
-            return 0;
+            throw VelmaroError(kErroreGestionaleIrraggiungibile,
+                               QStringLiteral("Errore Connessione SOCKET ") + gBackofficeSettings.host +
+                                   QLatin1Char(':') + QString::number(gBackofficeSettings.port));
         }
         const QString parametri = QStringLiteral("VALR210,") + serie + QLatin1Char(':') + anno +
                                   QLatin1Char(':') + numero + QLatin1Char(':') + dettaglio;
-        if (!sock.SENDCOBRUN(QStringLiteral("TRB371.int"), parametri)) {
+        if (!sock.SENDCOBRUN(kProgramma, parametri)) {
             sock.Disconnect();
             showBackofficeError(QStringLiteral("Errore Cobol"));
-            return 0;
+            throw VelmaroError(kErroreGiaSegnalato, kProgramma + QStringLiteral(" VALR210 non eseguito"));
         }
         sock.Disconnect();
-        if (sock.RetCount() == 0)
-            return 0;
-        const QString line = sock.retValues(1);
+        const QString line = sock.RetCount() == 0 ? QString() : sock.retValues(1);
         // Only a value line counts: any other reply would give whatever number
         // happened to stand at that place.
-        if (!line.startsWith(prefix))
-            return 0;
-        if (const std::optional<double> value = readRegional(line.mid(prefix.size() - 1)))
-            result = *value;
+        if (line.startsWith(prefix)) {
+            if (const std::optional<double> value = readRegional(line.mid(prefix.size() - 1)))
+                return *value;
+        }
+        throw VelmaroError(kErroreRispostaIlleggibile,
+                           line.isEmpty() ? QStringLiteral("nessuna riga") : line);
+    } catch (const VelmaroError& e) {
+        if (!letturaGestionaleFallita(e))
+            logErrore();
+        throw;
     } catch (...) {
         // The value is checked against the summary and stored by the
         // project's save: a failure goes to the caller, never read as 0.
         logErrore();
         throw;
     }
-    return result;
+}
+
+} // namespace
+
+double leggiValoreConferma(const QString& serie, const QString& anno, const QString& numero,
+                           const QString& dettaglio) {
+    try {
+        return richiedi(serie, anno, numero, dettaglio);
+    } catch (const VelmaroError& e) {
+        if (letturaGestionaleFallita(e))
+            return 0;
+        throw;
+    }
+}
+
+double valoreConfermaLetto(const QString& serie, const QString& anno, const QString& numero,
+                           const QString& dettaglio) {
+    return richiedi(serie, anno, numero, dettaglio);
 }

@@ -15,3 +15,12 @@
 // failure on the channel is logged and thrown to the caller.
 double leggiValoreConferma(const QString& serie, const QString& anno, const QString& numero,
                            const QString& dettaglio);
+
+// The same request for a caller that shows, checks or stores the value and so
+// must never take one it could not read as 0: throws the read's failure
+// (common/letture.h: kErroreGestionaleIrraggiungibile for a server that cannot
+// be reached, kErroreGiaSegnalato after "Errore Cobol", kErroreRispostaIllegg-
+// ibile for a reply without a value), which the caller tells with
+// mostraLetturaFallita.
+double valoreConfermaLetto(const QString& serie, const QString& anno, const QString& numero,
+                           const QString& dettaglio);

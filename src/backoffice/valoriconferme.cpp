@@ -86,9 +86,9 @@ bool esegui(const Aggiornamento& a) {
     CSOCKET sock;
     sock.Connect(gBackofficeSettings.host, gBackofficeSettings.port);
     if (sock.ERRSOCKET != 0) {
-        showBackofficeError(QStringLiteral("ERRORE SOCKET ") + a.programma + QStringLiteral(": ") +
-                            QString::number(sock.ERRSOCKET));
+        // Said as everywhere else: the server cannot be reached (and logged).
         sock.Disconnect();
+        showConnectionError();
         return false;
     }
     std::optional<BusyCursor> busy;

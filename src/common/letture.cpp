@@ -5,6 +5,11 @@
 #include "common/messagetitles.h"
 #include "platform/messagebox.h"
 
+bool letturaGestionaleFallita(const VelmaroError& e) {
+    return e.number() == kErroreGestionaleIrraggiungibile || e.number() == kErroreGiaSegnalato ||
+           e.number() == kErroreRispostaIlleggibile;
+}
+
 QString motivoLettura(const VelmaroError& e) {
     switch (e.number()) {
     case kErroreAttesaBlocco:
@@ -12,6 +17,9 @@ QString motivoLettura(const VelmaroError& e) {
             "il database è occupato da un'altra operazione. Riprovare tra qualche istante.");
     case kErroreGestionaleIrraggiungibile:
         return QStringLiteral("il gestionale non è raggiungibile.");
+    case kErroreRispostaIlleggibile:
+        return QStringLiteral("risposta del gestionale non leggibile (") + e.description() +
+               QStringLiteral(").");
     default:
         return QString::number(e.number()) + QStringLiteral(" - ") + e.description();
     }

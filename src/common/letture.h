@@ -12,6 +12,13 @@ inline constexpr long kErroreGestionaleIrraggiungibile = -2;
 // A read whose failure the back-office call frame has already shown (a run
 // that failed, a reply of the wrong shape): the window tells nothing more.
 inline constexpr long kErroreGiaSegnalato = -8;
+// A back-office reply that does not hold the value asked for (no line, or a
+// line of another shape).
+inline constexpr long kErroreRispostaIlleggibile = -9;
+
+// True for the back-office read failures above, which the caller tells with
+// mostraLetturaFallita and never takes as a value.
+bool letturaGestionaleFallita(const VelmaroError& e);
 
 // Why the read failed, as the user reads it: the database busy, the back
 // office out of reach, or "<number> - <description>".

@@ -6,6 +6,8 @@
 #include "common/decimal.h"
 #include "common/error.h"
 #include "common/errorbox.h"
+#include "common/errorlog.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/valuerecords.h"
 #include "db/recordqueries.h"
@@ -117,7 +119,7 @@ Prezzi prezziDaConferma(const QString& idTestataConferma, const QString& ditta) 
     Prezzi prezzi;
     if (idTestataConferma.isEmpty() || ditta.isEmpty())
         return prezzi;
-    const KeyedList<CConferma> righe = getConfermeDittaConSaldo(ditta);
+    const KeyedList<CConferma> righe = confermeDittaConSaldo(ditta);
     for (const CConferma& riga : righe) {
         if (riga.getIdTestata() != idTestataConferma)
             continue;
@@ -198,11 +200,14 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
 
     // A stored project's own company counts, not the one the editor shows.
     const qint32 numero = wholeNumber(idProgetto, Whole::Cut);
+    bool memorizzato = false;
     if (letto && letto->id == numero) {
+        memorizzato = letto->trovato;
         if (letto->trovato && letto->ditta)
             ditta = letto->ditta->trimmed();
     } else {
         RecordSet progetto = selectProgetto(numero);
+        memorizzato = progetto.recordCount() == 1;
         if (progetto.recordCount() == 1) {
             progetto.moveFirst();
             const Field dittaProgetto = progetto.field(u"ditta"_s);
@@ -212,7 +217,22 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
         progetto.close();
     }
 
-    const Prezzi prezzi = prezziDaConferma(idTestataConferma, ditta);
+    Prezzi prezzi;
+    try {
+        prezzi = prezziDaConferma(idTestataConferma, ditta);
+    } catch (const VelmaroError& e) {
+        if (!letturaGestionaleFallita(e))
+            throw;
+        // A stored project shows its stored prices, which replace these; a new
+        // one gets no summary rather than prices of 0 that were never read.
+        if (memorizzato) {
+            logLine(u"LETTURA NON RIUSCITA - le righe della conferma della ditta "_s + ditta + u" - "_s +
+                    e.description());
+        } else {
+            mostraLetturaFallita(u"le righe della conferma della ditta "_s + ditta, e);
+            return;
+        }
+    }
     ValoriEOreProgetto valori;
     valori.valoreODL = prezzi.programmazione;
     valori.valoreCONS = prezzi.consulenze;
@@ -236,10 +256,19 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
     if (!idTestataConferma.trimmed().isEmpty()) {
         CConferma conferma;
         conferma.setTag(idTestataConferma);
-        const ValoreConfermaFn valoreDi = getValoreConferma ? getValoreConferma : leggiValoreConferma;
-        const double valore = valoreDi(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio);
+        const ValoreConfermaFn valoreDi = getValoreConferma ? getValoreConferma : valoreConfermaLetto;
         QTreeWidgetItem* row = addRow(lista, u"TOTALECONFERMA"_s, u"Totale Valore Conf."_s);
-        setCell(row, 1, scriviNumero(Decimal::fromDouble(valore).value_or(Decimal())), kPrezzoVendita);
+        try {
+            const double valore =
+                valoreDi(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio);
+            setCell(row, 1, scriviNumero(Decimal::fromDouble(valore).value_or(Decimal())), kPrezzoVendita);
+        } catch (const VelmaroError& e) {
+            if (!letturaGestionaleFallita(e))
+                throw;
+            // No figure rather than a 0 that was never read.
+            setCell(row, 1, QString(), kPrezzoVendita);
+            mostraLetturaFallita(u"il valore della conferma "_s + conferma.getDisplayTestata(), e);
+        }
     }
 }
 

@@ -16,9 +16,9 @@ class QTreeWidgetItem;
 // EXTRACONTRATTO). Numbers in the cells are plain decimal text in the
 // workstation's number format.
 
-// The value of an order confirmation from the back office, 0 when it cannot
-// be had (the editor's getValoreConferma; by default the back-office
-// request itself, leggiValoreConferma).
+// The value of an order confirmation from the back office; a value that
+// cannot be read is thrown as the read's failure (common/letture.h), never
+// given as 0 (by default the back-office request itself, valoreConfermaLetto).
 using ValoreConfermaFn = std::function<double(const QString& serie, const QString& anno,
                                               const QString& numero, const QString& dettaglio)>;
 
@@ -37,7 +37,9 @@ struct ProgettoLetto {
 // editor (a stored project's own company takes its place: from letto when
 // it is the row of this project, else read here). A database error
 // stops the build with "<number> - <description>" (title "VELMARO", error
-// icon) and leaves the rows built so far; it never reaches the caller.
+// icon) and leaves the rows built so far; it never reaches the caller. A
+// confirmation value that cannot be read is told (mostraLetturaFallita) and
+// its row shows no figure.
 void loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
                             QTreeWidget* lstHeadConsuntivoGenerale, const QString& idProgetto,
                             const QString& idTestataConferma, const QString& ditta,

@@ -10,6 +10,7 @@
 #include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/session.h"
@@ -45,6 +46,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -576,12 +579,10 @@ void frmProgetti::imgEspandiNoteAttivita_Click() {
 void frmProgetti::loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaTitoli,
                                          QTreeWidget* listaIntestazione, const QString& idProgetto,
                                          const QString& idTestataConferma, const QString& ditta) {
-    ::loadConsuntivoGenerale(
-        lista, listaTitoli, listaIntestazione, idProgetto, idTestataConferma, ditta,
-        [this](const QString& serie, const QString& anno, const QString& numero, const QString& dettaglio) {
-            return getValoreConferma(serie, anno, numero, dettaglio);
-        },
-        m_progettoLetto);
+    ::loadConsuntivoGenerale(lista, listaTitoli, listaIntestazione, idProgetto, idTestataConferma, ditta,
+                             // getValoreConferma gives 0 for a value it cannot have; the summary
+                             // shows no figure then, and says why.
+                             valoreConfermaLetto, m_progettoLetto);
 }
 
 // --- Codes of the selections ---
@@ -692,7 +693,14 @@ void frmProgetti::selezionaConferma() {
     if (cmbDitta->currentIndex() < 0)
         return;
     const QString ditta = codiceDitta();
-    const KeyedList<CConferma> righe = getConfermeDittaConSaldo(ditta);
+    KeyedList<CConferma> righe;
+    try {
+        righe = confermeDittaConSaldo(ditta);
+    } catch (const VelmaroError& e) {
+        // No list to choose from rather than an empty or partial one.
+        mostraLetturaFallita(u"le conferme della ditta "_s + ditta, e);
+        return;
+    }
     std::optional<CConferma> corrente;
     const QString tag = controlTag(txtConferma);
     if (!tag.isEmpty()) {
@@ -717,10 +725,14 @@ double frmProgetti::getValoreConferma(const QString& parSerie, const QString& pa
 }
 
 bool frmProgetti::controlloTotaliPreventivo(QTreeWidget* parlsw, qint32 /*parProgetto*/) {
+    const QString totale = listCellAt(parlsw, QStringLiteral("TOTALI"), QStringLiteral("PREZZOVENDITA"));
     try {
-        return progetti::controlloTotaliPreventivo(
-            listCellAt(parlsw, QStringLiteral("TOTALI"), QStringLiteral("PREZZOVENDITA")),
-            controlTag(txtConferma));
+        return progetti::controlloTotaliPreventivo(totale, controlTag(txtConferma));
+    } catch (const VelmaroError& e) {
+        logErrore();
+        // As getValoreConferma gives it: 0 for a value that cannot be had.
+        // The save itself stops on such a value instead.
+        return letturaGestionaleFallita(e) && readRegional(totale).value_or(0) == 0;
     } catch (...) {
         logErrore();
         return false;
@@ -739,10 +751,15 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
     txtIdManualeProgetto->setText(numero);
 
     QString record;
-    step([&] {
-        record = leggiProgettoGestionale(
-            QStringLiteral("%1").arg(static_cast<qint64>(halfEven(valore)), 4, 10, QLatin1Char('0')));
-    });
+    const QString codice =
+        QStringLiteral("%1").arg(static_cast<qint64>(halfEven(valore)), 4, 10, QLatin1Char('0'));
+    try {
+        record = progettoGestionale(codice);
+    } catch (const VelmaroError& e) {
+        // Told, not taken as a project that is not there; the typed number stays.
+        mostraLetturaFallita(u"il progetto "_s + codice + u" dal gestionale"_s, e);
+        return;
+    }
     if (record.isEmpty())
         return;
     const QStringList campi = campiProgettoGestionale(record).value_or(QStringList(19, QString()));
@@ -805,7 +822,24 @@ QString codiceExtraFatturazione(const QString& ricevuto) {
 
 void frmProgetti::importaAttivitaGestionale(const QString& idProgetto) {
     QStringList records;
-    step([&] { records = leggiAttivitaGestionale(idProgetto); });
+    try {
+        records = attivitaGestionale(idProgetto);
+    } catch (const VelmaroError& e) {
+        // The back office's own answer has been shown; a connection that
+        // failed is in the log already.
+        if (e.number() != kErroreGestionaleIrraggiungibile)
+            logError(e);
+        if (e.number() == kErroreGiaSegnalato)
+            return;
+        // The project is stored: say what is missing and how to bring it over.
+        QString testo = u"Il progetto "_s + idProgetto +
+                        u" è stato salvato, ma le sue attività non sono state importate dal gestionale: "_s +
+                        motivoLettura(e);
+        testo += u"\r\nPer importarle richiamare il progetto "_s + idProgetto +
+                 u" con \"N° Korven\" e salvarlo di nuovo."_s;
+        showMessage(testo, kTitoloVelmaro, MsgIcon::Exclamation);
+        return;
+    }
     if (records.isEmpty())
         return;
     std::optional<BusyCursor> busy;

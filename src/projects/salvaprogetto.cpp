@@ -8,6 +8,7 @@
 #include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/session.h"
@@ -114,7 +115,7 @@ ValoriConfermaProgetto valoriConferma(const QList<RigaRiepilogo>& righe, const C
         }
     }
     v.valoreConferma = static_cast<qint32>(
-        wholeNumber(leggiValoreConferma(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio),
+        wholeNumber(valoreConfermaLetto(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio),
                     Whole::HalfEvenOrOverflow));
     return v;
 }
@@ -132,8 +133,36 @@ bool confermaCollegata(const CConferma& conferma) {
 
 // The steps of a save, from the checks to the database; exceptions before the
 // booking reach salvaProgetto's trap.
+// A confirmation value that could not be read stops the save before anything
+// is numbered or sent: it is neither compared nor stored as 0. An unreachable
+// back office is told as on every save.
+EsitoSalvataggio valoreNonLetto(const QString& conferma, const VelmaroError& e) {
+    if (e.number() == kErroreGestionaleIrraggiungibile) {
+        showConnectionError();
+        showBackofficeError(kNonAggiornato);
+        return EsitoSalvataggio::fallito(u"Errore Connessione SOCKET"_s);
+    }
+    CConferma c;
+    c.setTag(conferma.trimmed());
+    const QString testata = c.getDisplayTestata().trimmed();
+    QString testo = mostraLetturaFallita(
+        u"il valore della conferma"_s + (testata.isEmpty() ? QString() : u" "_s + testata), e);
+    showBackofficeError(kNonAggiornato);
+    if (testo.isEmpty())
+        testo = e.description();
+    return EsitoSalvataggio::fallito(testo + u"\r\n"_s + kNonAggiornato);
+}
+
 EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
-    if (const std::optional<QString> messaggio = primaRegolaFallita(c)) {
+    std::optional<QString> regola;
+    try {
+        regola = primaRegolaFallita(c);
+    } catch (const VelmaroError& e) {
+        if (!letturaGestionaleFallita(e))
+            throw;
+        return valoreNonLetto(c.conferma, e);
+    }
+    if (const std::optional<QString> messaggio = regola) {
         mostraAttenzione(*messaggio);
         return EsitoSalvataggio::rifiutato(*messaggio);
     }
@@ -193,8 +222,14 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
     // The summary's figures and the confirmation's value are read before
     // anything is booked: a figure that cannot be stored stops the save here.
     std::optional<ValoriConfermaProgetto> valori;
-    if (confermaCollegata(conferma))
-        valori = valoriConferma(c.righe, conferma);
+    try {
+        if (confermaCollegata(conferma))
+            valori = valoriConferma(c.righe, conferma);
+    } catch (const VelmaroError& e) {
+        if (!letturaGestionaleFallita(e))
+            throw;
+        return valoreNonLetto(c.conferma, e);
+    }
 
     if (daNumerare) {
         bool irraggiungibile = false;
@@ -292,7 +327,16 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
 } // namespace
 
 bool verificaCampiProgetto(const CampiProgetto& campi) {
-    if (const std::optional<QString> messaggio = primaRegolaFallita(campi)) {
+    std::optional<QString> regola;
+    try {
+        regola = primaRegolaFallita(campi);
+    } catch (const VelmaroError& e) {
+        if (!letturaGestionaleFallita(e))
+            throw;
+        valoreNonLetto(campi.conferma, e);
+        return false;
+    }
+    if (const std::optional<QString> messaggio = regola) {
         mostraAttenzione(*messaggio);
         return false;
     }
@@ -304,7 +348,13 @@ bool controlloTotaliPreventivo(const QString& totale, const QString& conferma) {
         const double somma = readRegional(totale).value_or(0);
         CConferma c;
         c.setTag(conferma.trimmed());
-        return somma == leggiValoreConferma(c.serie, c.anno, c.Numero, c.dettaglio);
+        return somma == valoreConfermaLetto(c.serie, c.anno, c.Numero, c.dettaglio);
+    } catch (const VelmaroError& e) {
+        // A value that could not be read is no difference: the caller tells it.
+        if (letturaGestionaleFallita(e))
+            throw;
+        logErrore();
+        return false;
     } catch (...) {
         logErrore();
         return false;

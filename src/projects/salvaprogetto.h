@@ -53,7 +53,8 @@ bool verificaCampiProgetto(const CampiProgetto& campi);
 
 // True when the summary's total sale price (its text) equals the value the
 // back office states for the confirmation of the header key; false also when
-// anything fails.
+// anything else fails. A value the back office did not give is no difference:
+// its read's failure is thrown (common/letture.h).
 bool controlloTotaliPreventivo(const QString& totale, const QString& conferma);
 
 // Saves the project. kept is the window's number for the record it shows:

@@ -124,7 +124,10 @@ TEST_F(CallFrameTest, TransferFileWithTheServerDownIsSilentAndStillDeletesTheFil
     EXPECT_FALSE(runTransferFileCall(projectCall()));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_TRUE(transferFiles().isEmpty());
-    EXPECT_EQ(logLines().size(), 1);
+    // The command's line is followed by the failure: it never went.
+    const QString fallita = "PC07 - Errore Connessione SOCKET " + gBackofficeSettings.host + ":" +
+                            QString::number(gBackofficeSettings.port);
+    EXPECT_EQ(logLines(), (QStringList{"PC07 - " + projectCall().logText, fallita}));
 
     TransferFileCall loud = projectCall();
     loud.reportConnectFailure = true;
@@ -132,7 +135,7 @@ TEST_F(CallFrameTest, TransferFileWithTheServerDownIsSilentAndStillDeletesTheFil
     EXPECT_FALSE(runTransferFileCall(loud));
     expectErrorBoxes({"Errore Connessione SOCKET", "LUMOXL NON AGGIORNATO"});
     // What the user was told is in the log too, with the server it tried.
-    EXPECT_EQ(logLines().mid(1), (QStringList{"PC07 - " + loud.logText,
+    EXPECT_EQ(logLines().mid(2), (QStringList{"PC07 - " + loud.logText,
                                               "PC07 - Errore Connessione SOCKET " + gBackofficeSettings.host +
                                                   ":" + QString::number(gBackofficeSettings.port)}));
 }

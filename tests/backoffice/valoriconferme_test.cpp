@@ -217,9 +217,9 @@ TEST_F(ValoriConfermeTest, ChannelFailures) {
         {"date not six digits", [] { return aggiornaValoriConfermaLumoXL("01-01-04"); }, [] {},
          "ERRORE COBOL TRB301.int"},
         {"no server (requests)", [] { return aggiornaValoriConfermaLumoXL("010104"); },
-         [&] { takeServerDown(); }, "ERRORE SOCKET TRB301.int: -2"},
+         [&] { takeServerDown(); }, "Errore Connessione SOCKET"},
         {"no server (projects)", [] { return aggiornaValoriFatturatoProgetti(); }, [] {},
-         "ERRORE SOCKET TRB371.int: -2"},
+         "Errore Connessione SOCKET"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -287,18 +287,29 @@ TEST_F(ConsuntivoTest, ADatabaseErrorStopsTheBuildWithAMessage) {
     EXPECT_EQ(panel.lstHeadConsuntivoGenerale->topLevelItemCount(), 1);
 }
 
-TEST_F(ConsuntivoTest, ABackOfficeFailureShowsOnlyTheBridgesMessages) {
+TEST_F(ConsuntivoTest, WhatTheBackOfficeDidNotGiveIsSaidAndNeverShownAsZero) {
     takeServerDown();
-    getConfermeDittaConSaldo("123");
-    leggiValoreConferma("A", "09", "1234", "1");
-    const QStringList bridge = boxes.texts();
+    valoreConferma.reset();
+    const QString giu = QStringLiteral(": il gestionale non è raggiungibile.");
+
+    // A new project's prices come from the confirmation's lines: without them
+    // there is no summary to show, only the reason.
+    build("", "A-09-1234-1", "123");
+    EXPECT_EQ(
+        boxes.texts(),
+        QStringList{QStringLiteral("Impossibile leggere le righe della conferma della ditta 123") + giu});
+    for (const char* key : {"PROGRAMMAZIONE", "MODULI", "TOTALI", "TOTALECONFERMA"})
+        EXPECT_EQ(rowByKey(panel.lstConsuntivoGenerale, key), nullptr) << key;
     boxes.shown.clear();
 
-    valoreConferma.reset();
-    build("", "A-09-1234-1", "123");
-    EXPECT_EQ(boxes.texts(), bridge);
+    // A stored project shows its stored figures; only the confirmation's
+    // value is missing, said once and shown as no figure.
+    build("21", "A-09-1234-1", "731");
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("Impossibile leggere il valore della conferma A.1234 09") + giu});
     EXPECT_EQ(prices(), "0 0 0 0 0 0");
-    EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, "TOTALECONFERMA", "PREZZOVENDITA"), "0");
+    ASSERT_NE(rowByKey(panel.lstConsuntivoGenerale, "TOTALECONFERMA"), nullptr);
+    EXPECT_EQ(cellAt(panel.lstConsuntivoGenerale, "TOTALECONFERMA", "PREZZOVENDITA"), "");
 }
 
 TEST_F(ConsuntivoTest, PointWorkstationsWriteAPoint) {

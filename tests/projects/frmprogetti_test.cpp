@@ -631,10 +631,8 @@ TEST_F(FrmProgettiTest, AConfirmationValueThatCannotBeHadStopsALinkedProject) {
     sim.clearJournal(); // the summary's own reads when the project was shown
     sim.failNextRun();
     click(w.imgConferma);
-    EXPECT_EQ(
-        boxes.texts(),
-        (QStringList{"Errore Cobol",
-                     "Importo totale della colonna 'PREZZOVENDITA' discosta da quello della conferma"}));
+    // The value was not read: no difference is claimed and the save stops.
+    EXPECT_EQ(boxes.texts(), (QStringList{"Errore Cobol", "PROGETTO NON AGGIORNATO"}));
     EXPECT_EQ(runs(), QStringList{QStringLiteral("TRB371.int VALR210,A:23:87:1")});
     EXPECT_EQ(progetto(2405).first(), QStringLiteral("Sito vetrina per la cantina"));
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -156,12 +157,17 @@ TEST_F(ImportazioneTest, NumbersThatBringNothing) {
         EXPECT_EQ(controlTag(w.txtIdManualeProgetto), QString());
     }
 
-    // The server down: nothing said, the window cleared.
+    // The server down: said, not taken as a project that is not there; the
+    // window cleared, the number left in its box.
     boxes.shown.clear();
     takeServerDown();
     importa(QStringLiteral("2500"));
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("Impossibile leggere il progetto 2500 dal gestionale: il "
+                                         "gestionale non è raggiungibile.")});
     EXPECT_EQ(w.lblIdProgetto->text(), QString());
+    EXPECT_EQ(w.txtIdManualeProgetto->text(), QStringLiteral("2500"));
+    EXPECT_EQ(controlTag(w.txtIdManualeProgetto), QString());
 }
 
 TEST_F(ImportazioneTest, SavingTakesOverTheProjectAndItsActivities) {
@@ -228,6 +234,49 @@ TEST_F(ImportazioneTest, NoActivitiesNoImport) {
     expectErrorBoxes({"ERRORE COBOL"}); // the back office's empty answer
     EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2500"), 1);
     EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(ImportazioneTest, ActivitiesNotBroughtOverAfterTheSaveAreSaidWithTheWayToFinish) {
+    rispostaAttivita({"@ATTIVITA|2500|1|GD|MR|A|15/03/2026|Analisi|A|01/03/2026|S|C|"});
+    importa(QStringLiteral("2500"));
+    boxes.shown.clear();
+    // The project is booked; then the back office cannot be reached.
+    bosim::ScriptedReply booked;
+    booked.runHandler = true;
+    booked.program = QStringLiteral("TRB371.int");
+    booked.function = QStringLiteral("VAR");
+    booked.refuseAfter = true;
+    sim.scriptReply(booked);
+    click(w.imgConferma);
+    ASSERT_EQ(boxes.shown.size(), 1) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(
+        boxes.last().text,
+        QStringLiteral("Il progetto 2500 è stato salvato, ma le sue attività non sono state importate dal "
+                       "gestionale: il gestionale non è raggiungibile.\r\nPer importarle richiamare il "
+                       "progetto 2500 con \"N° Korven\" e salvarlo di nuovo."));
+    EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2500"), 1);
+    EXPECT_EQ(rowCount("SELECT * FROM attivita WHERE idProgetto=2500"), 0);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    const QStringList log = logLines();
+    const qsizetype korven =
+        log.lastIndexOf(QRegularExpression(".*Scedulo Programma=TRB372.int Funzione=KORVEN.*"));
+    ASSERT_GE(korven, 0) << log.join('\n').toStdString();
+    ASSERT_LT(korven + 1, log.size());
+    EXPECT_TRUE(log[korven + 1].contains(QStringLiteral("Errore Connessione SOCKET 127.0.0.1:")))
+        << log.join('\n').toStdString();
+
+    // The retry the message names brings them over.
+    sim.setRefuseConnections(false);
+    frmProgetti again;
+    again.carica(QString());
+    again.show();
+    again.txtIdManualeProgetto->clear();
+    typeText(again.txtIdManualeProgetto, QStringLiteral("2500"));
+    moveFocus(again.txtIdManualeProgetto, again.txtDescrizione);
+    boxes.shown.clear();
+    click(again.imgConferma);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(rowCount("SELECT * FROM attivita WHERE idProgetto=2500"), 1);
 }
 
 } // namespace

@@ -471,4 +471,65 @@ TEST_F(SalvaProgettoTest, ASummaryFigureThatCannotBeStoredStopsTheSaveBeforeTheB
     EXPECT_FALSE(kept.assegnato());
 }
 
+TEST_F(SalvaProgettoTest, AConfirmationValueNotReadStopsTheSaveBeforeAnythingIsNumbered) {
+    using End = bosim::ScriptedReply::End;
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        QStringList messages; // each box's text starts with its entry
+    };
+    const QString nonAggiornato = QStringLiteral("PROGETTO NON AGGIORNATO");
+    const QString illeggibile = QStringLiteral("Impossibile leggere il valore della conferma ");
+    const auto valore = [](const char* riga) {
+        bosim::ScriptedReply r;
+        r.lines = QStringList{QString::fromLatin1(riga)};
+        r.program = QStringLiteral("TRB371.int");
+        r.function = QStringLiteral("VALR210");
+        return r;
+    };
+    const std::vector<Case> cases{
+        {"run failed",
+         [&] {
+             bosim::ScriptedReply r = valore("");
+             r.lines.clear();
+             r.end = End::Drop;
+             sim.scriptReply(r);
+         },
+         {"Errore Cobol", nonAggiornato}},
+        {"reply without a value",
+         [&] { sim.scriptReply(valore("@VALORE CONFERMA mille")); },
+         {illeggibile, nonAggiornato}},
+        // The check before the save read it; the read of the value to store fails.
+        {"second read",
+         [&] {
+             sim.scriptReply(valore("@VALORE CONFERMA 15000"));
+             sim.scriptReply(valore("ERRORE CONFERMA 000000123"));
+         },
+         {illeggibile, nonAggiornato}},
+        // Last: the simulator stays down.
+        {"server down", [this] { takeServerDown(); }, {"Errore Connessione SOCKET", nonAggiornato}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList gestionalePrima = progettiGestionale();
+        const QString progettiPrima = value(QStringLiteral("SELECT COUNT(*) FROM progetti"));
+        sim.clearJournal();
+        boxes.shown.clear();
+        c.fault();
+        NumeroRecord kept;
+        const EsitoSalvataggio esito = salvaProgetto(conConferma(), kept);
+        EXPECT_FALSE(esito.salvato());
+        const QStringList shown = takeMessages();
+        ASSERT_EQ(shown.size(), c.messages.size()) << shown.join('\n').toStdString();
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(shown[i].startsWith(c.messages[i])) << shown[i].toStdString();
+        EXPECT_FALSE(shown.join('\n').contains(QStringLiteral("discosta")));
+        EXPECT_TRUE(runs().filter(QRegularExpression("ULT|VAR")).isEmpty())
+            << runs().join('\n').toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM progetti")), progettiPrima);
+        EXPECT_FALSE(kept.assegnato());
+        EXPECT_EQ(progettiGestionale(), gestionalePrima);
+    }
+}
+
 } // namespace
