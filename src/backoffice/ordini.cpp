@@ -68,6 +68,25 @@ std::optional<QStringList> chiediOrdine(const QString& funzione, const QString& 
     return runInquiry(call, minRighe, maxRighe);
 }
 
+// chiediOrdine for a read whose failure the caller tells (leggiDalGestionale).
+QStringList leggiOrdine(const QString& funzione, const QString& numero, const QString& logText,
+                        qsizetype minRighe = 1, qsizetype maxRighe = std::numeric_limits<qsizetype>::max()) {
+    InlineCall call;
+    call.program = kProgramma;
+    call.function = funzione;
+    call.parameters = funzione + QLatin1Char(',') + numero;
+    call.logText = logText;
+    call.parametersChecked = isWholeNumber(numero);
+    return leggiDalGestionale(call, minRighe, maxRighe);
+}
+
+// A reply the caller cannot read: shown as the back office's error and
+// thrown as already told.
+[[noreturn]] void rispostaIllegibile(const QString& testo) {
+    showBackofficeError(testo);
+    throw VelmaroError(kErroreGiaSegnalato, testo);
+}
+
 } // namespace
 
 bool inviaLumo03(const TracciatoLumo03& o, FunzioneGestionale funzione) {
@@ -154,14 +173,20 @@ bool inviaForfaitLumo03(const QString& idProgetto) {
 }
 
 QString leggiLumo03Gestionale(const QString& numero) {
-    const std::optional<QStringList> risposta = chiediOrdine(
+    try {
+        return leggiPropostaLumo03(numero);
+    } catch (const VelmaroError&) {
+        // Shown by the call frame where it had to be; logged there.
+        return QString();
+    }
+}
+
+QString leggiPropostaLumo03(const QString& numero) {
+    const QStringList righe = leggiOrdine(
         QStringLiteral("KORVEN"), numero,
         testoScedulo(QStringLiteral("TRBPGM.int"), QStringLiteral("KORVEN"), QStringLiteral(" Parametri=")) +
             numero,
         1, 2);
-    if (!risposta)
-        return QString();
-    const QStringList& righe = *risposta;
     if (righe.first().trimmed() != QLatin1String("@OK")) {
         // The back office puts a three-character code before its text.
         showBackofficeError(QStringLiteral("ERRORE COBOL ") + righe.first().mid(3));
@@ -203,9 +228,37 @@ QString getOreLavorateOdl(const QString& numero) {
     return riga.mid(8).trimmed();
 }
 
+QString leggiOreLavorateLumo03(const QString& numero) {
+    // This inquiry writes no log line.
+    const QString riga = leggiOrdine(QStringLiteral("ORELAV"), numero, QString()).first();
+    if (riga.left(8) != QLatin1String("@ORE LAV"))
+        rispostaIllegibile(QStringLiteral("ERRORE COBOL ") + riga);
+    return riga.mid(8).trimmed();
+}
+
+QString leggiDataFatturazioneLumo03() {
+    InlineCall call;
+    call.program = QStringLiteral("TRBKNS.int");
+    call.function = QStringLiteral("DTFT");
+    call.parameters = QStringLiteral("DTFT,,");
+    call.logText =
+        testoScedulo(QStringLiteral("TRBKNS.int"), QStringLiteral("DTFT"), QStringLiteral(" FileParametri="));
+    const QString riga = leggiDalGestionale(call, 1, 1).first().trimmed();
+    if (!riga.startsWith(QLatin1String("@DATA FATTURA")))
+        rispostaIllegibile(QStringLiteral("ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'"));
+    return riga.mid(13).trimmed();
+}
+
 void inviaDocumentazioneODL(const QString& idProgetto, const QString& idLumo03, QString& testo) {
+    inviaDocumentazioneLumo03(idProgetto, idLumo03, testo, nullptr);
+}
+
+bool inviaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, QString& testo,
+                               bool* irraggiungibile) {
+    if (irraggiungibile)
+        *irraggiungibile = false;
     if (testo.trimmed().isEmpty())
-        return;
+        return true;
     testo.remove(QLatin1Char('\r'));
     const QString percorso = gPathTemp + QLatin1Char('/') + idLumo03;
     try {
@@ -231,9 +284,17 @@ void inviaDocumentazioneODL(const QString& idProgetto, const QString& idLumo03, 
                 showBackofficeError(QStringLiteral("ERRORE SPEDIZIONE DOCUMENTAZIONE"));
                 sock.Disconnect();
                 // The file stays; the next upload of the order overwrites it.
-                return;
+                return false;
             }
             sock.Disconnect();
+        } else {
+            gLog.AddToLog(QStringLiteral("Errore Connessione SOCKET ") + gBackofficeSettings.host +
+                              QLatin1Char(':') + QString::number(gBackofficeSettings.port),
+                          {gIdPc});
+            if (irraggiungibile)
+                *irraggiungibile = true;
+            QFile::remove(percorso);
+            return false;
         }
     } catch (const VelmaroError& e) {
         gLog.AddToLog(QStringLiteral("Aggiornamento Documentazione Remota progetto=") + idProgetto +
@@ -242,9 +303,10 @@ void inviaDocumentazioneODL(const QString& idProgetto, const QString& idLumo03, 
         showMessage(QStringLiteral("Errore nell'aggiornamento della documentazione dell'Ordine su ") +
                         idLumo03,
                     kBackofficeErrorTitle, MsgIcon::Information);
-        return;
+        return false;
     }
     QFile::remove(percorso);
+    return true;
 }
 
 bool inviaAvanzamentoODL(const QString& idLumo03, const QString& ditta, const QString& stato) {

@@ -57,6 +57,13 @@ bool inviaForfaitLumo03(const QString& idProgetto);
 // as received, "" on every failure. numero: the order number as typed.
 QString leggiLumo03Gestionale(const QString& numero);
 
+// The same for a window that must tell a read that failed: the record line,
+// "" when the back office answered without one or with its own error (that
+// answer shown); throws VelmaroError when it could not be asked
+// (kErroreGestionaleIrraggiungibile, nothing shown) or its run failed
+// (kErroreGiaSegnalato, shown): see leggiDalGestionale.
+QString leggiPropostaLumo03(const QString& numero);
+
 // How many fields the record of leggiLumo03Gestionale holds.
 inline constexpr int kCampiLumo03Gestionale = 25;
 // The fields of that record (numbered from 0), or an empty list when the line
@@ -74,10 +81,24 @@ EsitoComando inviaAnnullamentoLumo03(const QString& numero);
 // "" on every failure.
 QString getOreLavorateOdl(const QString& numero);
 
+// The same, throwing as leggiPropostaLumo03 does; a reply of another shape
+// is shown and thrown as kErroreGiaSegnalato.
+QString leggiOreLavorateLumo03(const QString& numero);
+
+// "DTFT" for the closing check of a work order: the last invoicing date
+// (dd/mm/yyyy), throwing as leggiOreLavorateLumo03 does.
+QString leggiDataFatturazioneLumo03();
+
 // Sends the documentation text of the order to /usr/doc/<order number> on the
 // server. Every CR is removed from testo, which the caller then stores as it
 // is. A blank text sends nothing.
 void inviaDocumentazioneODL(const QString& idProgetto, const QString& idLumo03, QString& testo);
+// The same, telling whether the text reached the server: true when sent or
+// when there was nothing to send. irraggiungibile, when given, is set when
+// the server could not be reached (nothing shown then: the caller tells it);
+// every other failure shows its message as inviaDocumentazioneODL does.
+bool inviaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, QString& testo,
+                               bool* irraggiungibile);
 
 // Sets the progress state of the order ("VARAV"). False without doing
 // anything when the order number or the company code is empty.

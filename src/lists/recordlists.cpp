@@ -136,8 +136,9 @@ void loadComboProgetti(QComboBox* combo, const QString& idProgetto) {
         selectComboEntry(combo, selected);
 }
 
-void loadLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& statoOfferta,
-                   const QString& idLumo03) {
+namespace {
+
+void colonneOfferte(QTreeWidget* lista) {
     if (!listHasColumns(lista)) {
         setListColumns(lista, {{u"ODL"_s, u"ODL"_s, 100, u"ORDER"_s},
                                {u"DEL"_s, u"DEL"_s, 120},
@@ -147,48 +148,76 @@ void loadLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& stat
                                {u"AVANZAMENTO"_s, u"AVANZAMENTO"_s, 150},
                                {u"RICHIEDENTE"_s, u"RICHIEDENTE"_s, 200}});
     }
-    ListFill fill(lista);
+}
+
+// The rows of the offers' statement; a failure while reading leaves the rows
+// read so far listed and goes to the caller.
+void righeOfferte(RecordSet& rs, ListFill& fill, bool checked) {
     const ListDates dates;
-    const bool checked = (!ditta.isEmpty() && ditta != u"000"_s) || !idLumo03.isEmpty();
+    const int cId = fieldColumn(rs, u"idLUMO03"_s);
+    const int cData = fieldColumn(rs, u"dataApertura"_s);
+    const int cDitta = fieldColumn(rs, u"DITTA"_s);
+    const int cNomeDitta = fieldColumn(rs, u"NOMEDITTA"_s);
+    // The first of the two "descrizione" columns: the project's.
+    const int cDescrizione = fieldColumn(rs, u"descrizione"_s);
+    const int cStato = fieldColumn(rs, u"STATO"_s);
+    const int cCodiceStato = fieldColumn(rs, u"CODICESTATO"_s);
+    const int cRichiedente = fieldColumn(rs, u"RICHIEDENTE"_s);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const Field id = rs.field(cId);
+        if (id.isNull())
+            continue;
+        const qint64 numero = id.toString().trimmed().toLongLong();
+        QTreeWidgetItem* row = makeRecordRow(numero, zeroPadded(numero, 5), 7);
+        fill.add(row);
+        const Field data = rs.field(cData);
+        setListCell(row, 1, dates.text(data), u"DATAAPERTURA"_s);
+        setListCell(row, 2, data.isNull() ? QString() : data.toDate().toString(u"yyyyMMdd"_s),
+                    u"DATAAPERTURA_SORT"_s);
+        setListCell(row, 3, rs.field(cDitta).toString(), u"DITTA"_s);
+        setListCellToolTip(row, 3, rs.field(cNomeDitta).toString());
+        const QString descrizione = rs.field(cDescrizione).toString();
+        setListCell(row, 4, descrizione, u"DESCRIZIONE"_s);
+        setListCellToolTip(row, 4, descrizione.left(100));
+        setListCell(row, 5, rs.field(cStato).toString(), u"STATO"_s);
+        setListCellTag(row, 5, rs.field(cCodiceStato).toString());
+        setListCell(row, 6, rs.field(cRichiedente).toString(), u"RICHIEDENTE"_s);
+        setListRowChecked(row, checked);
+    }
+}
+
+bool offerteSpuntate(const QString& ditta, const QString& idLumo03) {
+    return (!ditta.isEmpty() && ditta != u"000"_s) || !idLumo03.isEmpty();
+}
+
+} // namespace
+
+void loadLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& statoOfferta,
+                   const QString& idLumo03) {
+    colonneOfferte(lista);
+    ListFill fill(lista);
     std::optional<RecordSet> rs = quietQuery(sqlListaOfferte(ditta, statoOfferta, idLumo03));
     if (!rs)
         return;
     try {
-        const int cId = fieldColumn(*rs, u"idLUMO03"_s);
-        const int cData = fieldColumn(*rs, u"dataApertura"_s);
-        const int cDitta = fieldColumn(*rs, u"DITTA"_s);
-        const int cNomeDitta = fieldColumn(*rs, u"NOMEDITTA"_s);
-        // The first of the two "descrizione" columns: the project's.
-        const int cDescrizione = fieldColumn(*rs, u"descrizione"_s);
-        const int cStato = fieldColumn(*rs, u"STATO"_s);
-        const int cCodiceStato = fieldColumn(*rs, u"CODICESTATO"_s);
-        const int cRichiedente = fieldColumn(*rs, u"RICHIEDENTE"_s);
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-            const Field id = rs->field(cId);
-            if (id.isNull())
-                continue;
-            const qint64 numero = id.toString().trimmed().toLongLong();
-            QTreeWidgetItem* row = makeRecordRow(numero, zeroPadded(numero, 5), 7);
-            fill.add(row);
-            const Field data = rs->field(cData);
-            setListCell(row, 1, dates.text(data), u"DATAAPERTURA"_s);
-            setListCell(row, 2, data.isNull() ? QString() : data.toDate().toString(u"yyyyMMdd"_s),
-                        u"DATAAPERTURA_SORT"_s);
-            setListCell(row, 3, rs->field(cDitta).toString(), u"DITTA"_s);
-            setListCellToolTip(row, 3, rs->field(cNomeDitta).toString());
-            const QString descrizione = rs->field(cDescrizione).toString();
-            setListCell(row, 4, descrizione, u"DESCRIZIONE"_s);
-            setListCellToolTip(row, 4, descrizione.left(100));
-            setListCell(row, 5, rs->field(cStato).toString(), u"STATO"_s);
-            setListCellTag(row, 5, rs->field(cCodiceStato).toString());
-            setListCell(row, 6, rs->field(cRichiedente).toString(), u"RICHIEDENTE"_s);
-            setListRowChecked(row, checked);
-        }
+        righeOfferte(*rs, fill, offerteSpuntate(ditta, idLumo03));
     } catch (const VelmaroError&) {
         // The rows read so far stay listed.
         logErrore();
     }
     rs->close();
+}
+
+void leggiLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& statoOfferta,
+                    const QString& idLumo03) {
+    colonneOfferte(lista);
+    ListFill fill(lista);
+    const std::optional<QString> sql = sqlListaOfferte(ditta, statoOfferta, idLumo03);
+    if (!sql)
+        return;
+    RecordSet rs = openListQuery(*sql);
+    righeOfferte(rs, fill, offerteSpuntate(ditta, idLumo03));
+    rs.close();
 }
 
 void loadLVConferme(QTreeWidget* lista, const KeyedList<CConferma>& conferme, const CConferma* corrente,

@@ -40,6 +40,10 @@ void loadComboProgetti(QComboBox* combo, const QString& idProgetto);
 // "OFFERTI", "TUTTI"; idLumo03 "" or one order number.
 void loadLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& statoOfferta,
                    const QString& idLumo03);
+// The same for a window that tells a read that failed: throws VelmaroError
+// when the statement cannot be run or read whole (the rows read before stay).
+void leggiLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& statoOfferta,
+                    const QString& idLumo03);
 
 // The open lines (saldo "0") of a customer's confirmations, in their order;
 // row tag = the line's tag; the line of the current confirmation is selected.

@@ -1,5 +1,6 @@
 #include "workorders/frmcercaofferte.h"
 
+#include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/session.h"
 #include "common/step.h"
@@ -149,7 +150,7 @@ void frmCercaOfferte::carica() {
     nascondiDitte();
     optStatoLumo03[0]->setChecked(true);
     setControlTag(picStatoLumo03, kDaOffrire);
-    loadLVOfferte(lstOfferte, u"000"_s, kDaOffrire, QString());
+    elenca(u"000"_s, kDaOffrire, QString());
     showShiftBarOn800x600();
 }
 
@@ -169,7 +170,18 @@ void frmCercaOfferte::nascondiDitte() {
 }
 
 void frmCercaOfferte::ricarica(const QString& ditta) {
-    loadLVOfferte(lstOfferte, ditta, controlTag(picStatoLumo03), QString());
+    elenca(ditta, controlTag(picStatoLumo03), QString());
+}
+
+bool frmCercaOfferte::elenca(const QString& ditta, const QString& stato, const QString& numero) {
+    try {
+        leggiLVOfferte(lstOfferte, ditta, stato, numero);
+        return true;
+    } catch (const VelmaroError& e) {
+        lstOfferte->clear();
+        mostraLetturaFallita(numero.isEmpty() ? u"le offerte"_s : u"l'ordine "_s + numero, e);
+        return false;
+    }
 }
 
 void frmCercaOfferte::txtCodiceDitta_Validate() {
@@ -239,7 +251,9 @@ void frmCercaOfferte::cercaOrdine() {
         return;
     txtCodiceDitta->clear();
     txtDescrizioneDitta->clear();
-    loadLVOfferte(lstOfferte, u"000"_s, QString(), numero);
+    // Not read is not "does not exist": the number stays for another try.
+    if (!elenca(u"000"_s, QString(), numero))
+        return;
     if (lstOfferte->topLevelItemCount() != 1) {
         txtIdLumo03->clear();
         showMessage(u"Ordine inesistente o con destinazione diversa da C ed F"_s, kTitoloAttenzione);

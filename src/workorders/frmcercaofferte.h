@@ -62,6 +62,9 @@ class frmCercaOfferte : public DialogFrame {
     void executeStampaOfferte();
     void unload();
     void ricarica(const QString& ditta);
+    // Lists the offers; a read that fails is told and leaves the list
+    // empty (no part of it stands for the whole). False then.
+    bool elenca(const QString& ditta, const QString& stato, const QString& numero);
     void nascondiDitte();
 
     Qt::SortOrder m_ordinamento = Qt::AscendingOrder;

@@ -1,5 +1,7 @@
 #include "workorders/frmpriorita.h"
 
+#include "common/errorlog.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "common/step.h"
@@ -170,7 +172,20 @@ void frmPriorita::Form_Activate() {
 void frmPriorita::ricaricaElenco() {
     m_rigaMenu = nullptr;
     lswElencoODL->clear();
-    loadElencoODL(IcmbProgrammatori, codiceScelto(IcmbStatoAvanzamento));
+    try {
+        loadElencoODL(IcmbProgrammatori, codiceScelto(IcmbStatoAvanzamento));
+        m_elencoNonLetto = false;
+    } catch (const VelmaroError& e) {
+        // No part of a queue is shown as the whole queue.
+        m_rigaMenu = nullptr;
+        lswElencoODL->clear();
+        if (m_elencoNonLetto) {
+            logErrore();
+            return;
+        }
+        m_elencoNonLetto = true;
+        mostraLetturaFallita(u"gli ordini in coda del programmatore"_s, e);
+    }
 }
 
 void frmPriorita::loadElencoODL(QComboBox* parlCmb, const QString& parStato) {

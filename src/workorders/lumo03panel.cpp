@@ -4,7 +4,8 @@
 
 #include "workorders/lumo03panel.h"
 
-#include "backoffice/mandaticonsulenti.h"
+#include "backoffice/ordini.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/columnlimits.h"
@@ -53,7 +54,8 @@ Lumo03Panel::Lumo03Panel(QFrame* frame, const Workspace& workspace)
         ::executeStampaLumo03ReportManager(ordineDaStampare(), silentMode);
     };
     neighbours.inviaMailChiusuraLumo03 = [](const QString& numero) { inviaMailChiusuraLumo03(numero); };
-    neighbours.getDataFatturazione = [] { return getDataFatturazione(); };
+    // Throws when the date could not be read: closing waits for it.
+    neighbours.getDataFatturazione = [] { return leggiDataFatturazioneLumo03(); };
     build();
     installFieldInput();
     connectHandlers();
@@ -292,8 +294,17 @@ void Lumo03Panel::connectHandlers() {
         {imgPrerequisitiLumo03, &Lumo03Panel::imgPrerequisitiLumo03_Click},
         {imgIstruzioniSpedizioneLumo03, &Lumo03Panel::imgIstruzioniSpedizioneLumo03_Click},
         {imgScannerLumo03, &Lumo03Panel::imgScannerLumo03_Click}};
+    // An order not read whole has no documents, prerequisites or shipping
+    // instructions to show: empty ones would stand for the stored ones.
     for (const auto& [image, handler] : documenti)
-        connect(image, &CommandImage::clicked, this, [this, handler] { step([&] { (this->*handler)(); }); });
+        connect(image, &CommandImage::clicked, this, [this, handler] {
+            if (!caricamentoIncompleto.isEmpty()) {
+                mostraAttenzione(QStringLiteral("Non è stato possibile leggere per intero ") +
+                                 caricamentoIncompleto + QStringLiteral(": mostrare di nuovo l'ordine."));
+                return;
+            }
+            step([&] { (this->*handler)(); });
+        });
 }
 
 // --- Clear, enable, disable ---
@@ -401,24 +412,35 @@ void Lumo03Panel::cmbAvanzamentoLumo03_Click() {
     const QString codice = codiceStato();
     // A date the stored order holds for the state chosen; "" when the order
     // is not stored in that state.
-    auto dataMemorizzata = [&](const QString& colonna) {
+    // Nothing when the order could not be read: today is then no stand-in
+    // for a stored date, the box stays empty for the user (told once).
+    auto dataMemorizzata = [&](const QString& colonna) -> std::optional<QString> {
         QString data;
-        step([&] {
-            RecordSet rs = selectLumo03(-1, wholeNumber(txtIDManualeLumo03->text(), Whole::Cut), false);
+        const qint32 numero = wholeNumber(txtIDManualeLumo03->text(), Whole::Cut);
+        try {
+            RecordSet rs = selectLumo03(-1, numero, false);
             if (rs.recordCount() == 1) {
                 rs.moveFirst();
                 if (rs.field(QStringLiteral("Stato")).toString() == codice)
                     data = ggmmaa(rs.field(colonna).toDate());
             }
             rs.close();
-        });
+        } catch (const VelmaroError& e) {
+            mostraLetturaFallita(QStringLiteral("le date dell'ordine ") + QString::number(numero), e);
+            return std::nullopt;
+        } catch (...) {
+            logErrore();
+        }
         return data;
     };
     // Only a stored number brings a date; a new order leaves the box to the user.
     auto proponi = [&](QLineEdit* box, const QString& colonna) {
         if (!box->text().isEmpty() || txtIDManualeLumo03->text().isEmpty())
             return;
-        box->setText(dataMemorizzata(colonna));
+        const std::optional<QString> data = dataMemorizzata(colonna);
+        if (!data)
+            return;
+        box->setText(*data);
         if (box->text().trimmed().isEmpty())
             box->setText(oggiGGMMAA());
     };

@@ -14,6 +14,7 @@
 #include <functional>
 
 class CommandImage;
+class VelmaroError;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -91,6 +92,14 @@ class Lumo03Panel : public QObject {
     // and its page would carry an empty text, so both wait for a new search.
     bool documentazioneNonLetta = false;
     bool documentazioneMancante() const;
+    // What of the shown order could not be read, with its article ("l'ordine
+    // 10001"); "" while the order is shown whole. Its save is refused until
+    // it is shown again whole (found again, or a new order started).
+    QString caricamentoIncompleto;
+    // The billing modes of the project's company could not be read from the
+    // back office: the list lacks the modes they decide (F, C), so a stored
+    // order's mode is added to it as stored. Set by the workspace with the list.
+    bool modalitaFatturazioneNonLette = false;
     QString oldCodiceDocumentazione;
     QString oldStatoAvanzamento;
     // The number the back office gave to the new order being entered, kept
@@ -203,6 +212,17 @@ class Lumo03Panel : public QObject {
     void cmbProgrammatoreLumo03_Click();
 
     void displayLumo03Gestionale(const QString& digitato);
+    // A read of the order numbered `numero` failed: told, the number stays
+    // in its box and the panel refuses to save until the order is shown whole.
+    void letturaOrdineFallita(const QString& numero, const QString& cosa, const VelmaroError& errore);
+    // The hours worked, from the back office; a failed read is told and
+    // leaves the box empty.
+    void mostraOreLavorate(const QString& numero);
+    // The hours list of the order; a failed read is told and leaves it empty.
+    void mostraOreOperatori(const QString& numero);
+    // Selects the stored (or proposed) billing mode; when the modes could not
+    // be read and the list lacks it, it is added as stored.
+    void selezionaDestinazione(const QString& codice);
     void imgCreaNuovoMandato();
     void annullaOrdine();
 

@@ -6,6 +6,7 @@
 
 #include "backoffice/callframe.h"
 #include "backoffice/ordini.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "common/textchecks.h"
@@ -44,6 +45,7 @@ QString ditta000(const QString& text) {
 
 void Lumo03Panel::executeNuovoLumo03() {
     setChiaveOrdine(QString());
+    caricamentoIncompleto.clear();
     txtIDManualeLumo03->clear();
     clearDisplayLumo03();
     enableLumo03();
@@ -52,20 +54,33 @@ void Lumo03Panel::executeNuovoLumo03() {
 void Lumo03Panel::executeCercaLumo03() {
     const QString digitato = txtIDManualeLumo03->text();
     setChiaveOrdine(QString());
+    caricamentoIncompleto.clear();
     const std::optional<qint32> numero = numeroPositivo(digitato);
 
     bool trovato = false;
+    qint32 progetto = 0;
     if (numero) {
-        step([&] {
+        try {
             RecordSet rs = selectLumo03(-1, *numero, false);
-            if (rs.recordCount() != 1)
-                return;
-            trovato = true;
-            rs.moveFirst();
-            const qint32 progetto =
-                wholeNumber(rs.field(QStringLiteral("idprogetto")).toString(), Whole::Cut);
+            if (rs.recordCount() == 1) {
+                trovato = true;
+                rs.moveFirst();
+                progetto = wholeNumber(rs.field(QStringLiteral("idprogetto")).toString(), Whole::Cut);
+            }
             rs.close();
-            // A project of another order loads it and starts a new order there.
+        } catch (const VelmaroError& e) {
+            // Not "no such order": the back office's proposal is never
+            // loaded over an order the database may hold.
+            enableLumo03();
+            clearDisplayLumo03();
+            letturaOrdineFallita(QString::number(*numero),
+                                 QStringLiteral("l'ordine ") + QString::number(*numero), e);
+            return;
+        }
+    }
+    // A project of another order loads it and starts a new order there.
+    if (trovato) {
+        step([&] {
             if (QComboBox* progetti = m_workspace.cmbProgetti)
                 scegli(progetti, getIndiceDaItemData(progetti, progetto));
         });
@@ -79,7 +94,7 @@ void Lumo03Panel::executeCercaLumo03() {
         step([&] { displayLumo03Gestionale(digitato); });
 
     step([&] {
-        if (chiaveOrdine().isEmpty())
+        if (chiaveOrdine().isEmpty() && caricamentoIncompleto.isEmpty())
             txtIDManualeLumo03->clear();
         else if (txtIDManualeLumo03->text().isEmpty())
             txtIDManualeLumo03->setText(digitato);
@@ -88,10 +103,14 @@ void Lumo03Panel::executeCercaLumo03() {
     // The order as found, for the checks and the queue rule of the save.
     testoDocumentazioneODL.clear();
     documentazioneNonLetta = false;
-    if (numero) {
+    if (numero && caricamentoIncompleto.isEmpty()) {
         try {
             testoDocumentazioneODL =
                 getDocumentazioneLumo03(QString::number(idProgettoNumero()), QString::number(*numero));
+        } catch (const VelmaroError& e) {
+            documentazioneNonLetta = true;
+            mostraLetturaFallita(QStringLiteral("la documentazione dell'ordine ") + QString::number(*numero),
+                                 e);
         } catch (...) {
             // Logged by the read.
             documentazioneNonLetta = true;
@@ -103,6 +122,43 @@ void Lumo03Panel::executeCercaLumo03() {
     oldStatoAvanzamento = codiceStato();
 }
 
+void Lumo03Panel::letturaOrdineFallita(const QString& numero, const QString& cosa,
+                                       const VelmaroError& errore) {
+    setChiaveOrdine(QString());
+    txtIDManualeLumo03->setText(numero);
+    caricamentoIncompleto = cosa;
+    mostraLetturaFallita(cosa, errore);
+}
+
+void Lumo03Panel::mostraOreLavorate(const QString& numero) {
+    try {
+        txtOreLavorate->setText(leggiOreLavorateLumo03(numero));
+    } catch (const VelmaroError& e) {
+        txtOreLavorate->clear();
+        mostraLetturaFallita(QStringLiteral("le ore lavorate dell'ordine ") + numero, e);
+    }
+}
+
+void Lumo03Panel::mostraOreOperatori(const QString& numero) {
+    try {
+        loadLVOreOperatoriLumo03(lstConsuntivoLumo03, lstViewHeadConsuntivoLumo03, numero);
+    } catch (const VelmaroError& e) {
+        lstConsuntivoLumo03->clear();
+        mostraLetturaFallita(QStringLiteral("le ore degli operatori dell'ordine ") + numero, e);
+    }
+}
+
+void Lumo03Panel::selezionaDestinazione(const QString& codice) {
+    int indice = getIndiceDestinazione(cmbDestinazioniLumo03, codice);
+    if (indice < 0 && modalitaFatturazioneNonLette && !codice.trimmed().isEmpty()) {
+        // The modes were not read: the stored one is shown as stored, not
+        // dropped as a mode the company does not have.
+        cmbDestinazioniLumo03->addItem(voceDestinazione(codice.trimmed()));
+        indice = getIndiceDestinazione(cmbDestinazioniLumo03, codice.trimmed());
+    }
+    scegli(cmbDestinazioniLumo03, indice);
+}
+
 void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
     if (readNumber(digitato) <= 0)
         return;
@@ -110,7 +166,15 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
     clearDisplayLumo03();
 
     QString record;
-    step([&] { record = leggiLumo03Gestionale(digitato.trimmed()); });
+    try {
+        record = leggiPropostaLumo03(digitato.trimmed());
+    } catch (const VelmaroError& e) {
+        // The number could not be asked for: it stays, and no new order
+        // goes out in its place.
+        const QString n = QString::number(wholeNumber(digitato, Whole::Cut));
+        letturaOrdineFallita(n, QStringLiteral("l'ordine ") + n + QStringLiteral(" dal gestionale"), e);
+        return;
+    }
     if (record.isEmpty())
         return;
     const QStringList campi = campiLumo03Gestionale(record);
@@ -141,14 +205,23 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
         scegli(progetti, indice);
     } else {
         QString dittaProgetto;
-        step([&] {
+        try {
             RecordSet rs = selectProgetto(idProgettoNumero());
             if (rs.recordCount() == 1) {
                 rs.moveFirst();
                 dittaProgetto = ditta000(rs.field(QStringLiteral("ditta")).toString());
             }
             rs.close();
-        });
+        } catch (const VelmaroError& e) {
+            // The proposal's company cannot be matched: not "another
+            // company's order", and no proposal is loaded.
+            mostraLetturaFallita(QStringLiteral("il progetto ") + QString::number(idProgettoNumero()), e);
+            const QString n = QString::number(wholeNumber(digitato, Whole::Cut));
+            setChiaveOrdine(QString());
+            txtIDManualeLumo03->setText(n);
+            caricamentoIncompleto = QStringLiteral("l'ordine ") + n + QStringLiteral(" dal gestionale");
+            return;
+        }
         if (ditta000(campo(24)) != dittaProgetto || progetti->currentIndex() < 0) {
             scegli(progetti, -1);
             showMessage(QStringLiteral("Seleziona un progetto relativo alla ditta ") + campo(24),
@@ -165,7 +238,7 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
         txtOreDaFatturareLumo03->setText(numeroInteroProposto(campo(5)));
         txtImportoDaFatturareLumo03->setText(numeroInteroProposto(campo(6)));
     });
-    step([&] { scegli(cmbDestinazioniLumo03, getIndiceDestinazione(cmbDestinazioniLumo03, campo(7))); });
+    step([&] { selezionaDestinazione(campo(7)); });
     step([&] { scegli(cmbModuloLumo03, getIndiceModulo(cmbModuloLumo03, campo(8))); });
     step([&] {
         // The six pieces keep their blanks; only the whole is trimmed.
@@ -182,7 +255,13 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
     step([&] { scegli(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, campo(16))); });
 
     step([&] {
-        txtOreLavorate->setText(writeRegional(readNumber(getOreLavorateOdl(digitato.trimmed()).trimmed())));
+        try {
+            txtOreLavorate->setText(
+                writeRegional(readNumber(leggiOreLavorateLumo03(digitato.trimmed()).trimmed())));
+        } catch (const VelmaroError& e) {
+            txtOreLavorate->clear();
+            mostraLetturaFallita(QStringLiteral("le ore lavorate dell'ordine ") + digitato.trimmed(), e);
+        }
     });
     setChiaveOrdine(QStringLiteral("R") + QString::number(wholeNumber(digitato, Whole::Cut)));
     showMessage(QStringLiteral("Dati proposti da LUMO03."), kTitoloVelmaro, MsgIcon::Information);
@@ -198,12 +277,17 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
 
     RecordSet rs;
     bool riga = false;
-    step([&] {
+    caricamentoIncompleto.clear();
+    try {
         rs = selectLumo03(idProgetto, idLumo03, true);
         riga = rs.recordCount() > 0;
         if (riga)
             rs.moveFirst();
-    });
+    } catch (const VelmaroError& e) {
+        letturaOrdineFallita(QString::number(idLumo03),
+                             QStringLiteral("l'ordine ") + QString::number(idLumo03), e);
+        return;
+    }
     if (!riga)
         return;
     auto campo = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
@@ -274,7 +358,7 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
     step([&] {
         scegli(cmbAvanzamentoLumo03, getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, testo("stato")));
     });
-    step([&] { txtOreLavorate->setText(getOreLavorateOdl(numero)); });
+    step([&] { mostraOreLavorate(numero); });
     step([&] {
         const Field stato = campo("stato");
         if (stato.isNull())
@@ -294,7 +378,7 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
             picChangeProgetto->show();
         }
     });
-    step([&] { loadLVOreOperatoriLumo03(lstConsuntivoLumo03, lstViewHeadConsuntivoLumo03, numero); });
+    step([&] { mostraOreOperatori(numero); });
     rs.close();
 }
 

@@ -8,6 +8,7 @@
 #include "backoffice/ordini.h"
 #include "common/errorbox.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "common/textchecks.h"
@@ -76,8 +77,13 @@ Lumo03Values Lumo03Panel::valoriPannello() const {
 }
 
 bool Lumo03Panel::verifyFieldsLumo03() {
-    const std::optional<Lumo03Failure> failure =
-        ::verifyFieldsLumo03(valoriPannello(), neighbours.getDataFatturazione);
+    std::optional<Lumo03Failure> failure;
+    try {
+        failure = ::verifyFieldsLumo03(valoriPannello(), neighbours.getDataFatturazione);
+    } catch (const VelmaroError& e) {
+        mostraLetturaFallita(QStringLiteral("la data di fatturazione"), e);
+        return false;
+    }
     if (!failure)
         return true;
     showMessage(failure->message, failure->title, failure->icon);
@@ -102,6 +108,10 @@ bool Lumo03Panel::documentazioneMancante() const {
 void Lumo03Panel::executeAggiornaLumo03(FunzioneGestionale cobFunction,
                                         salvalumo03::StatoElaborazione& statusElab) {
     statusElab = salvalumo03::StatoElaborazione::NonCompletato;
+    if (!caricamentoIncompleto.isEmpty()) {
+        rifiutaCaricamentoIncompleto(caricamentoIncompleto);
+        return;
+    }
     if (documentazioneMancante())
         return;
     salvalumo03::CampiLumo03 c;
@@ -228,10 +238,8 @@ void Lumo03Panel::imgCreaNuovoMandato() {
             txtNoteLumo03->setPlainText(neighbours.leggiAnnotazioni(
                 cartella + QLatin1Char('/') + numero + QStringLiteral(".annotazioni.txt"), true));
     });
-    step([&] { txtOreLavorate->setText(getOreLavorateOdl(QString::number(ordine))); });
-    step([&] {
-        loadLVOreOperatoriLumo03(lstConsuntivoLumo03, lstViewHeadConsuntivoLumo03, QString::number(ordine));
-    });
+    step([&] { mostraOreLavorate(QString::number(ordine)); });
+    step([&] { mostraOreOperatori(QString::number(ordine)); });
 }
 
 // --- Another project, the hours list ---

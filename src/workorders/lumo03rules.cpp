@@ -215,3 +215,14 @@ QString importoRegionale(const QString& box) {
 QString importoRegionale(double importo) {
     return importoDatabase(importo).replace(QLatin1Char('.'), hostInfo().decimalSeparator());
 }
+
+QString voceDestinazione(const QString& codice) {
+    static const QStringList voci{QStringLiteral("F =Fatturazione"), QStringLiteral("C =Contratto"),
+                                  QStringLiteral("S =Sviluppo"),     QStringLiteral("G =Garanzia"),
+                                  QStringLiteral("I =Investimenti"), QStringLiteral("P =A Carico Progetto")};
+    for (const QString& voce : voci) {
+        if (!codice.isEmpty() && voce.startsWith(codice + QStringLiteral(" =")))
+            return voce;
+    }
+    return codice;
+}

@@ -51,7 +51,8 @@ Lumo03Letti leggiLumo03(const Lumo03Values& v);
 // Runs the rules in order and gives the first that fails; nothing when the
 // order may be saved. dataFatturazione gives the date of the last invoicing
 // run (dd/mm/yyyy, "" when the back office could not say); it is asked only
-// for an order being closed that passed the rules before.
+// for an order being closed that passed the rules before. A VelmaroError it
+// throws (the date could not be read) goes to the caller, which tells it.
 std::optional<Lumo03Failure> verifyFieldsLumo03(const Lumo03Values& v, const Lumo03Letti& letti,
                                                 const std::function<QString()>& dataFatturazione);
 // The same on the values read here.
@@ -88,5 +89,9 @@ QString oreBackOffice(double ore);
 // separator: the way it reaches formattaDecimaleVirgola.
 QString importoRegionale(const QString& box);
 QString importoRegionale(double importo);
+
+// The billing-mode entry of a work order's list for its code ("F" gives
+// "F =Fatturazione"); an unknown code as it is.
+QString voceDestinazione(const QString& codice);
 
 namespace lumo03 {} // namespace lumo03

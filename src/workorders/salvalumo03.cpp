@@ -6,6 +6,7 @@
 #include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/textchecks.h"
@@ -214,8 +215,16 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     if (c.idProgetto.trimmed().isEmpty())
         return;
     o.letti = leggiLumo03(v);
-    if (const std::optional<Lumo03Failure> regola =
-            verifyFieldsLumo03(v, o.letti, vicini.getDataFatturazione)) {
+    std::optional<Lumo03Failure> regola;
+    try {
+        regola = verifyFieldsLumo03(v, o.letti, vicini.getDataFatturazione);
+    } catch (const VelmaroError& e) {
+        // The closing date is checked against a date that was not read:
+        // the order is not closed on a guess.
+        fallito(esito, mostraLetturaFallita(u"la data di fatturazione"_s, e));
+        return;
+    }
+    if (regola) {
         showMessage(regola->message, regola->title, regola->icon);
         esito.messaggio = regola->message;
         return;
@@ -318,11 +327,21 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
     if (!esito.salvato())
         return esito;
 
-    // The order is stored in both: what follows only reports.
+    // The order is stored in both: what follows only reports, and a step
+    // that did not go says so, with the way to finish it.
     eseguiProtetto([&] {
-        inviaForfaitLumo03(o.progetto);
+        if (!inviaForfaitLumo03(o.progetto))
+            mostraAttenzione(
+                u"L'ordine "_s + o.ordine + u" è stato salvato, ma i totali a forfait del progetto "_s +
+                o.progetto +
+                u" non sono stati inviati al gestionale. Salvare di nuovo l'ordine per inviarli."_s);
         QString inviata = esito.testoDocumentazioneODL;
-        inviaDocumentazioneODL(o.progetto, o.ordine, inviata);
+        bool irraggiungibile = false;
+        if (!inviaDocumentazioneLumo03(o.progetto, o.ordine, inviata, &irraggiungibile))
+            mostraAttenzione(u"L'ordine "_s + o.ordine +
+                             u" è stato salvato, ma la documentazione non è stata inviata al gestionale"_s +
+                             (irraggiungibile ? u": il gestionale non è raggiungibile"_s : QString()) +
+                             u". Salvare di nuovo l'ordine per inviarla."_s);
         if (o.inserire)
             mostraAttenzione(u"CREATO LUMO03 "_s + o.ordine);
         const bool pubblicato = vicini.pubblicaOrdineLavoro(true, o.ordine, o.letti.dataApertura.mid(6, 4),

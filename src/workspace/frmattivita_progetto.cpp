@@ -3,6 +3,7 @@
 
 #include "workspace/frmattivita.h"
 
+#include "backoffice/ordini.h"
 #include "backoffice/richieste.h"
 #include "common/letture.h"
 #include "common/numbers.h"
@@ -11,6 +12,7 @@
 #include "lists/combofill.h"
 #include "lists/lookups.h"
 #include "lists/modulelistviews.h"
+#include "workorders/lumo03panel.h"
 #include "workspace/attivitapanel.h"
 #include "workspace/frmattivita_p.h"
 
@@ -118,11 +120,15 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
         });
 
         QString flags;
+        // Not read is not "no such mode": told, and the work orders keep
+        // showing their stored mode.
+        panelLumo03->modalitaFatturazioneNonLette = false;
         try {
             flags = leggiCofDitta(codiceDittaTreCifre(dittaRiga));
         } catch (const VelmaroError& e) {
+            panelLumo03->modalitaFatturazioneNonLette = true;
             mostraLetturaFallita(
-                QStringLiteral("le destinazioni ammesse dal contratto della ditta ") + dittaRiga, e);
+                QStringLiteral("le modalità di fatturazione della ditta ") + codiceDittaTreCifre(dittaRiga), e);
         } catch (...) {
             logErrore();
         }
