@@ -396,8 +396,13 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
     try {
         rs = selectProgetto(idProgetto);
     } catch (const VelmaroError& e) {
-        // The boxes stay empty: the user must know it is not the stored project.
-        showUnexpected(e);
+        // The boxes stay empty: the user must know it is not the stored
+        // project, and it is not saved over the stored one.
+        m_progettoNonLetto = QStringLiteral("il progetto ") + QString::number(idProgetto);
+        if (e.number() == kErroreAttesaBlocco)
+            mostraLetturaFallita(m_progettoNonLetto, e);
+        else
+            showUnexpected(e);
         return;
     } catch (...) {
         logErrore();
@@ -477,6 +482,7 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
 }
 
 void frmProgetti::pulisciProgetto() {
+    m_progettoNonLetto.clear();
     // Another record, or none: the number kept for a retry goes.
     m_numero.libera();
     m_progettoLetto.reset();
@@ -650,6 +656,10 @@ progetti::CampiProgetto frmProgetti::leggiCampi() const {
 }
 
 void frmProgetti::salvaProgetto() {
+    if (!m_progettoNonLetto.isEmpty()) {
+        rifiutaCaricamentoIncompleto(m_progettoNonLetto);
+        return;
+    }
     const EsitoSalvataggio esito = progetti::salvaProgetto(leggiCampi(), m_numero);
     if (!esito.salvato()) {
         // The number the back office holds stays shown for the retry.

@@ -394,7 +394,8 @@ void frmMandatoAttivita::preparaPrenotazioneSilenziosa(const QString& parCodiceO
             caricaInfoAttivita();
         }
     }
-    lblDataFatturazione->setText(getDataFatturazione());
+    // Read by the booking itself, which tells a date it could not read.
+    lblDataFatturazione->clear();
 }
 
 mandatoattivita::EsitoMandato frmMandatoAttivita::executeInserimentoMandatoGesHLSilent(

@@ -529,6 +529,9 @@ bool frmMandatoAttivita::executeAggiornaMandato() {
 }
 
 ma::EsitoMandato frmMandatoAttivita::eseguiSalvataggioHL() {
+    // A billing date that could not be read is told, not compared as a date.
+    if (!dataFatturazionePerSalvare())
+        return {};
     return ma::executeAggiornaMandatoHL(campi());
 }
 

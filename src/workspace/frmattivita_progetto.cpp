@@ -127,8 +127,9 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
             flags = leggiCofDitta(codiceDittaTreCifre(dittaRiga));
         } catch (const VelmaroError& e) {
             panelLumo03->modalitaFatturazioneNonLette = true;
-            mostraLetturaFallita(
-                QStringLiteral("le modalità di fatturazione della ditta ") + codiceDittaTreCifre(dittaRiga), e);
+            mostraLetturaFallita(QStringLiteral("le modalità di fatturazione della ditta ") +
+                                     codiceDittaTreCifre(dittaRiga),
+                                 e);
         } catch (...) {
             logErrore();
         }

@@ -450,7 +450,8 @@ TEST_F(CallFrameTest, TheLogNeverReadsAsACommandThatWent) {
          [&] { EXPECT_FALSE(runTransferFileCall(projectCall())); }},
         {"transfer-file call that tells the user", loud.logText,
          [&] { EXPECT_FALSE(runTransferFileCall(loud)); }},
-        {"file-less command", command.logText, [&] { EXPECT_EQ(runFilelessCommand(command), EsitoComando::Irraggiungibile); }},
+        {"file-less command", command.logText,
+         [&] { EXPECT_EQ(runFilelessCommand(command), EsitoComando::Irraggiungibile); }},
         {"inline call, then the connection error shown", inquiry.logText,
          [&] {
              runInlineCall(inquiry);

@@ -202,6 +202,12 @@ class Sweep : public DemoWindowTestOn<DemoDatabase::PerTest>, public ::testing::
         ripara();
         m_messaggiPrimaDelSalvataggio = boxes.texts();
         boxes.shown.clear();
+        // A save command the window turned off once it had told the failure
+        // refuses as well: nothing can be stored through it.
+        if (QWidget* c = finestra->findChild<QWidget*>(QString::fromLatin1(comando)); c && !c->isEnabled()) {
+            m_messaggiSalvataggio = boxes.texts();
+            return;
+        }
         ASSERT_TRUE(premi(finestra, comando)) << comando;
         EXPECT_TRUE(contieneUno(boxes.texts(), {kCaricamentoIncompleto}))
             << "save not refused: " << boxes.texts().join(u" | "_s).toStdString();
@@ -506,6 +512,9 @@ const std::vector<Riga>& righe() {
          {},
          foglio<frmMandatoAttivita>(
              [](frmMandatoAttivita& w) { w.executeModificaMandatoExt(u"GD"_s, u"101"_s); })},
+        // Also the window of the workspace's "Crea Nuovo Mandato" on 501, which
+        // only opens this entry. The consultant sheet's "Nuovo Mandato" reaches
+        // no one; its number, asked at the save, is in the time sheets' tests.
         {"RapportoTecnicoSu501",
          Guasto::GestionaleGiu,
          {},
@@ -537,19 +546,14 @@ const std::vector<Riga>& righe() {
         {"WorkspaceSullaRichiesta503", Guasto::GestionaleGiu, {}, {}, {}, workspace({}, u"503"_s, {})},
         {"WorkspaceSullOrdine10001", Guasto::GestionaleGiu, {}, {}, {}, workspace({}, {}, u"10001"_s)},
         {"WorkspaceSullOrdine10005", Guasto::GestionaleGiu, {}, {}, {}, workspace({}, {}, u"10005"_s)},
-        {"WorkspaceSulProgetto2401", Guasto::GestionaleGiu, {}, {}, {}, workspace(u"2401"_s, {}, {})},
-        {"CreaNuovoMandatoSulla501",
+        // The project chosen in the workspace, as the user chooses it.
+        {"WorkspaceSulProgetto2401",
          Guasto::GestionaleGiu,
          {},
          {},
          {},
-         workspace(
-             {}, u"501"_s, {},
-             [](Sweep& s, W& w) {
-                 s.guasta();
-                 EXPECT_TRUE(Sweep::premi(&w, "imgNuovoMandatoLumoXL"));
-             },
-             false)},
+         workspace({}, {}, {},
+                   [](Sweep&, W& w) { w.cmbProgetti->setCurrentIndex(w.cmbProgetti->findData(2401)); })},
         {"EditorDelProgetto2401",
          Guasto::GestionaleGiu,
          {},
@@ -626,17 +630,6 @@ const std::vector<Riga>& righe() {
              false),
          {},
          {u"precedente data di fatturazione"_s}},
-        {"NuovoMandatoConsulente",
-         Guasto::GestionaleGiu,
-         {},
-         {},
-         {},
-         foglio<frmMandatoAttivita>([](frmMandatoAttivita& w) { w.execute(u"GD"_s, QString()); },
-                                    [](Sweep& s, frmMandatoAttivita& w) {
-                                        s.guasta();
-                                        EXPECT_TRUE(Sweep::premi(&w, "imgNuovoMandato"));
-                                    },
-                                    false)},
         {"AggiornaValoriConfermeDaRigaDiComando",
          Guasto::GestionaleGiu,
          {},
