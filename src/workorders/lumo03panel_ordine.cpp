@@ -339,10 +339,14 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
     // The requester comes before the programmer: the stored programmer
     // replaces the one the requester may have chosen.
     // A destination the project's type no longer offers stays as stored.
+    // Modes that were not read show the stored one with its name.
     step([&] {
         const QString destinazione = testo("destinazione");
-        scegliCodiceMemorizzato(cmbDestinazioniLumo03,
-                                getIndiceDestinazione(cmbDestinazioniLumo03, destinazione), destinazione);
+        if (modalitaFatturazioneNonLette)
+            selezionaDestinazione(destinazione);
+        else
+            scegliCodiceMemorizzato(cmbDestinazioniLumo03,
+                                    getIndiceDestinazione(cmbDestinazioniLumo03, destinazione), destinazione);
     });
     step([&] { scegli(cmbRepartoLumo03, getIndiceReparto(testo("reparto"))); });
     step([&] { scegli(cmbFasciaAssegnataLumo03, getIndiceFasciaAssegnata(testo("FasciaAssegnata"))); });
