@@ -40,6 +40,7 @@ frmText::frmText(QWidget* parent)
 
     connect(imgConferma, &CommandImage::clicked, this, &frmText::imgConferma_Click);
     connect(imgEsci, &CommandImage::clicked, this, &frmText::imgEsci_Click);
+    closeButtonClicks(imgEsci);
 }
 
 QString frmText::getText(const QString& iniText) {
