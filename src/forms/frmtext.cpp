@@ -40,7 +40,6 @@ frmText::frmText(QWidget* parent)
 
     connect(imgConferma, &CommandImage::clicked, this, &frmText::imgConferma_Click);
     connect(imgEsci, &CommandImage::clicked, this, &frmText::imgEsci_Click);
-    closeButtonClicks(imgEsci);
 }
 
 QString frmText::getText(const QString& iniText) {

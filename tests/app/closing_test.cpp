@@ -163,7 +163,6 @@ TEST_F(ClosingTest, TheCloseButtonAndEscapeLeaveEveryWindowAsEsciDoes) {
         {kEntryChiusuraAttivita, {u"A Aperta"_s, u"141226"_s, u"1"_s, u"2401"_s, u"ATTIVITA"_s}},
         {kEntryDescrAssTecnica, {2403, 501}},
         {kEntryData, {}},
-        {kEntryText, {u"Testo di prova"_s}},
         // The windows whose close button already acted as Esci.
         {kEntryAttivita, {u"2401"_s, QString(), QString()}},
         {kEntryCercaOfferte, {}},
