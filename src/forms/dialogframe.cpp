@@ -1,8 +1,12 @@
 #include "forms/dialogframe.h"
 
+#include "platform/hostinfo.h"
+
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <algorithm>
 
 DialogFrame::DialogFrame(const QString& name, const QString& caption, const QSize& size, QWidget* parent)
     : FixedDialog(name, caption, size, parent) {}
@@ -90,6 +94,47 @@ void DialogFrame::showShiftBarOn800x600() {
         return;
     hScrollShiftForm->show();
     setFixedSize(width(), height() + hScrollShiftForm->height());
+    fitHeightOn800x600();
+}
+
+namespace {
+
+// The height the window manager adds to the window (title bar and borders):
+// its own frame where the platform knows it already, else the frame of the
+// window that opens it (a window is framed only once it shows). 0 where
+// neither is known.
+int frameHeight(const QWidget* window) {
+    const int own = window->frameGeometry().height() - window->geometry().height();
+    if (own > 0)
+        return own;
+    const QWidget* owner =
+        window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
+    if (!owner || owner == window || !owner->isVisible())
+        return 0;
+    return std::max(0, owner->frameGeometry().height() - owner->geometry().height());
+}
+
+} // namespace
+
+void DialogFrame::setShortenedOn800x600(const QList<QWidget*>& widgets) {
+    m_shortened.clear();
+    for (QWidget* widget : widgets)
+        m_shortened << widget;
+}
+
+void DialogFrame::fitHeightOn800x600() {
+    if (m_shortened.isEmpty() || !isScreen800x600())
+        return;
+    const int over = height() - (hostInfo().screenSize().height() - frameHeight(this));
+    if (over <= 0)
+        return;
+    for (const QPointer<QWidget>& widget : std::as_const(m_shortened)) {
+        if (widget)
+            widget->resize(widget->width(), widget->height() - over);
+    }
+    if (hScrollShiftForm)
+        hScrollShiftForm->move(hScrollShiftForm->x(), hScrollShiftForm->y() - over);
+    setFixedSize(width(), height() - over);
 }
 
 void DialogFrame::moveToTopOn800x600() {
@@ -105,6 +150,7 @@ void DialogFrame::moveToTopOn800x600() {
 }
 
 void DialogFrame::placeOnScreen() {
+    fitHeightOn800x600();
     FixedDialog::placeOnScreen();
     moveToTopOn800x600();
 }

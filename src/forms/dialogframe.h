@@ -58,6 +58,12 @@ class DialogFrame : public FixedDialog {
     // On an 800 x 600 screen shows the bar and makes the window taller by its
     // height; nothing on any other screen, or when the bar already shows.
     void showShiftBarOn800x600();
+    // The widgets (a list and the panes that hold it) that give up height
+    // when the window, on an 800 x 600 screen, is taller than the screen
+    // leaves below the window manager's title bar: they grow shorter by the
+    // difference and the shift bar moves up with them, when the bar shows and
+    // when the window opens.
+    void setShortenedOn800x600(const QList<QWidget*>& widgets);
 
     // Where the window opens on an 800 x 600 screen: centred as on any other
     // screen, or moved up to the top edge of the screen or of its work area
@@ -70,9 +76,11 @@ class DialogFrame : public FixedDialog {
 
   private:
     void shift();
+    void fitHeightOn800x600();
 
     QFrame* m_buttonColumn = nullptr;
     QList<QPointer<QWidget>> m_shiftedPanes;
+    QList<QPointer<QWidget>> m_shortened;
     int m_shiftStep = 0;
     bool m_shifted = false;
     TopOn800x600 m_top = TopOn800x600::Centred;

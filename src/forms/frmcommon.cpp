@@ -221,18 +221,27 @@ void FixedDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void FixedDialog::closeEvent(QCloseEvent* event) {
-    if (!m_closeCommand) {
-        QDialog::closeEvent(event);
-        return;
-    }
+void FixedDialog::reject() {
+    if (m_closeCommand)
+        clickCloseCommand();
+}
+
+void FixedDialog::clickCloseCommand() {
     // The command closes the window (or keeps it, after its checks) itself.
-    const QPointer<FixedDialog> self(this);
     try {
         m_closeCommand->click();
     } catch (...) {
         logErrore();
     }
+}
+
+void FixedDialog::closeEvent(QCloseEvent* event) {
+    if (!m_closeCommand) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    const QPointer<FixedDialog> self(this);
+    clickCloseCommand();
     if (self && isVisible())
         event->ignore();
     else

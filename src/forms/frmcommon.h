@@ -103,13 +103,15 @@ CommandImage* makeCaptionedCommand(const QString& name, QWidget* parent, int x, 
                                    QVector<QLabel*>& captions, int index);
 
 // A modal window with a fixed border and no control box: it closes only
-// through its own commands (neither Escape nor the window manager closes it).
+// through its own commands. Escape and the window manager's close do nothing,
+// or click the window's "Esci" where it names one (closeButtonClicks).
 class FixedDialog : public QDialog {
     Q_OBJECT
   public:
     // size in twips.
     FixedDialog(const QString& name, const QString& caption, const QSize& size, QWidget* parent);
-    void reject() override {}
+    // Escape (and QDialog's own close handling) comes here.
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -118,12 +120,15 @@ class FixedDialog : public QDialog {
     // Closes the window through one of its commands.
     void closeWith(int result) { QDialog::done(result); }
     // The window asks for no close button; where the window manager draws one
-    // anyway, a click on it clicks command (the window's "Esci"), with all the
-    // checks that command makes. Without it the close button does nothing.
+    // anyway, a click on it (or Alt+F4, or Escape) clicks command (the
+    // window's "Esci"), with all the checks that command makes. Without it
+    // they do nothing.
     void closeButtonClicks(CommandImage* command) { m_closeCommand = command; }
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void clickCloseCommand();
+
     QPointer<CommandImage> m_closeCommand;
 };
 

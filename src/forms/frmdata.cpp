@@ -22,6 +22,7 @@ frmData::frmData(QWidget* parent)
 
     connect(imgConferma, &CommandImage::clicked, this, &frmData::imgConferma_Click);
     connect(imgEsci, &CommandImage::clicked, this, &frmData::imgEsci_Click);
+    closeButtonClicks(imgEsci);
 }
 
 QString frmData::getData() {

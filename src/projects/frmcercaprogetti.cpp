@@ -110,6 +110,7 @@ frmCercaProgetti::frmCercaProgetti(QWidget* parent)
         m_risultato.clear();
         closeWith(Rejected);
     });
+    closeButtonClicks(imgEsci);
 }
 
 QString frmCercaProgetti::getProgettoSelezionato() {

@@ -27,6 +27,7 @@ frmListaConferme::frmListaConferme(QWidget* parent)
         m_scelta.reset();
         closeWith(Rejected);
     });
+    closeButtonClicks(imgEsci);
     connect(imgConferma, &CommandImage::clicked, this, &frmListaConferme::imgConferma_Click);
     connect(lstConferme, &QTreeWidget::itemDoubleClicked, this, &frmListaConferme::lstConferme_DblClick);
 }

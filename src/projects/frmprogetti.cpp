@@ -256,8 +256,18 @@ void frmProgetti::buildLayout() {
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtSubitem = makeTextBox(QStringLiteral("txtSubitem"), picConsuntivo, twipsRect(120, 1080, 1200, 285));
 
-    // The bar of small screens is not offered; the window stands at the top of such a screen.
-    makeShiftBar(8610, 12150);
+    // On an 800 x 600 screen the window stands at the top of the screen, and
+    // the bar under the summary brings the button column, beyond the screen's
+    // right edge, into view. The two groups beyond the window's edge stay
+    // where they are.
+    makeShiftBar(8865, 12150);
+    setShiftedPanes({picSfondo, picRiga, picSfondoConsuntivi, picCommerciali, Picture1, picDitte,
+                     picDataStato, picReferente, picDataAccettazione, picDescrizione, picNote, picGestori,
+                     picConferma, picDataConsegna, picPriorita, picStato, picConsuntivo},
+                    picConsuntivo->width() / 4);
+    // With the bar the window is taller than such a screen: the summary's
+    // list gives up the rows it needs.
+    setShortenedOn800x600({picSfondoConsuntivi, picConsuntivo, lstConsuntivoGenerale});
     setTopOn800x600(TopOn800x600::ScreenEdge);
 
     // The backgrounds lie behind the groups.
@@ -287,6 +297,7 @@ void frmProgetti::connectEvents() {
         }
     });
     connect(imgEsci, &CommandImage::clicked, this, [this] { closeWith(Rejected); });
+    closeButtonClicks(imgEsci);
     connect(imgCercaConferme, &CommandImage::clicked, this, [this] {
         try {
             selezionaConferma();
@@ -379,6 +390,7 @@ void frmProgetti::carica(const QString& idProgetto) {
         });
     }
     m_idProgetto = numero > 0 ? numero : 0;
+    step([this] { showShiftBarOn800x600(); });
 }
 
 void frmProgetti::resizeEvent(QResizeEvent* event) {

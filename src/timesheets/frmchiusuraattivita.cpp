@@ -58,6 +58,7 @@ frmChiusuraAttivita::frmChiusuraAttivita(QWidget* parent)
             protetto(this, &frmChiusuraAttivita::confermaCambioStato));
     connect(imgEsci, &CommandImage::clicked, this, protetto(this, &frmChiusuraAttivita::esci));
     connect(lblEsci, &CommandImage::clicked, this, protetto(this, &frmChiusuraAttivita::esci));
+    closeButtonClicks(imgEsci);
 }
 
 void frmChiusuraAttivita::loadForm(const QString& parStato, const QString& parData,

@@ -46,6 +46,7 @@ frmMandatiAttivitaOperatore::frmMandatiAttivitaOperatore(QWidget* parent)
 
     connect(imgConferma, &CommandImage::clicked, this, [this] { step([this] { confermaMandato(); }); });
     connect(imgEsci, &CommandImage::clicked, this, [this] { step([this] { imgEsci_Click(); }); });
+    closeButtonClicks(imgEsci);
 }
 
 QString frmMandatiAttivitaOperatore::getMandatoOperatore(const QString& parCodiceOperatore,

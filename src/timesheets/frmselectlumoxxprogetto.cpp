@@ -57,6 +57,7 @@ frmSelectLumoXXProgetto::frmSelectLumoXXProgetto(QWidget* parent)
 
     connect(imgConferma, &CommandImage::clicked, this, [this] { step([this] { confermaSelezione(); }); });
     connect(imgEsci, &CommandImage::clicked, this, [this] { step([this] { imgEsci_Click(); }); });
+    closeButtonClicks(imgEsci);
 }
 
 bool frmSelectLumoXXProgetto::progettoValido(const QString& parIdProgetto) {

@@ -4,6 +4,7 @@
 #include "db/recordqueries.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -60,12 +61,14 @@ frmDescrAssTecnicaAttivita::frmDescrAssTecnicaAttivita(QWidget* parent)
         box->installEventFilter(this);
 
     connect(imgEsci, &CommandImage::clicked, this, [this] { closeWith(Accepted); });
+    closeButtonClicks(imgEsci);
 }
 
 bool frmDescrAssTecnicaAttivita::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
         event->type() == QEvent::ShortcutOverride)
-        return true;
+        // Escape goes on to the window, which it leaves as "Esci" does.
+        return static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape;
     return DialogFrame::eventFilter(watched, event);
 }
 

@@ -23,6 +23,7 @@ frmListaModuli::frmListaModuli(QWidget* parent)
 
     connect(imgConferma, &CommandImage::clicked, this, [this] { imgConferma_Click(); });
     connect(imgEsci, &CommandImage::clicked, this, [this] { imgEsci_Click(); });
+    closeButtonClicks(imgEsci);
 }
 
 std::optional<KeyedList<CDitta>> frmListaModuli::execute(const KeyedList<CDitta>* currModColl) {

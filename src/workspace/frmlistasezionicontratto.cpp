@@ -21,6 +21,7 @@ frmListaSezioniContratto::frmListaSezioniContratto(QWidget* parent)
 
     connect(imgConferma, &CommandImage::clicked, this, [this] { imgConferma_Click(); });
     connect(imgEsci, &CommandImage::clicked, this, [this] { imgEsci_Click(); });
+    closeButtonClicks(imgEsci);
     connect(lstSezioniContratti, &QTreeWidget::itemDoubleClicked, this,
             [this] { lstSezioniContratti_DblClick(); });
 }

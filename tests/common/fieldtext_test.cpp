@@ -176,6 +176,34 @@ TEST(Conversions, ConvertiOraInCentesimi) {
     expectTexts(convertiOraInCentesimi, cases);
 }
 
+// The hours of a box as the checks and the sums see them: trimmed, and h:mm
+// read as hours and minutes.
+TEST(Conversions, HoursOfABox) {
+    struct Case {
+        const char* testo;
+        const char* decimali;
+        double valore;
+    };
+    const Case cases[] = {
+        {"7:30", "7.50", 7.5},
+        {" 1:45 ", "1.75", 1.75},
+        {"08:15", "08.25", 8.25},
+        {"0:20", "0.33", 0.33},
+        {"2.25", "2.25", 2.25},
+        {" 3 ", "3", 3},
+        {"", "", 0},
+        {"   ", "", 0},
+        {"ore", "ore", 0},
+        {"1:59:40", "02.00", 2},
+        {"10", "10", 10},
+    };
+    for (const Case& c : cases) {
+        const QString testo = QString::fromLatin1(c.testo);
+        EXPECT_EQ(oreDecimali(testo), QString::fromLatin1(c.decimali)) << c.testo;
+        EXPECT_DOUBLE_EQ(valoreOre(testo), c.valore) << c.testo;
+    }
+}
+
 TEST(Conversions, ArrotondaOraAlMinuto) {
     const TextCase cases[] = {
         {"01:14:31", "01:15"}, {"00:00:10", "00:01"}, {"02:59:40", "03:00"}, {"01:14:30", "01:14"},

@@ -4,7 +4,9 @@
 #include "support/fakes.h"
 #include "support/testdatabase.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,11 +170,21 @@ TEST_F(OdbcConnectionTest, DroppedConnectionIsAnErrorNotACrash) {
     const int id =
         victim.query(QStringLiteral("SELECT CONNECTION_ID() AS id")).field(QStringLiteral("id")).toInt();
     conn().execute(QStringLiteral("KILL %1").arg(id));
+    // The server applies a KILL on its own time: until the thread has gone,
+    // the victim's next statement may still be answered.
+    const QDeadlineTimer limit(10000);
+    while (count(QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE ID=%1").arg(id)) >
+           0) {
+        ASSERT_FALSE(limit.hasExpired()) << "the killed connection is still there";
+        QThread::msleep(20);
+    }
     try {
         victim.execute(QStringLiteral("SELECT 1"));
         ADD_FAILURE() << "a killed connection answered";
     } catch (const VelmaroError& e) {
-        EXPECT_TRUE(e.number() == 2006 || e.number() == 2013 || e.number() == 1927) << e.number();
+        // 5014: the statement could not be written to the closed connection.
+        EXPECT_TRUE(e.number() == 2006 || e.number() == 2013 || e.number() == 1927 || e.number() == 5014)
+            << e.number();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -174,6 +175,46 @@ TEST(DialogFrame, TheCloseButtonActsAsEsciWhereTheWindowSaysSo) {
         w.imgEsci->setEnabled(c.esciEnabled);
         w.show();
         EXPECT_EQ(w.close(), c.closed);
+        EXPECT_EQ(runs, c.esciRuns);
+        EXPECT_EQ(w.isVisible(), !c.closed);
+        if (c.closed) {
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+        }
+    }
+}
+
+// Escape, as the close button: "Esci" with its checks where the window says
+// so; nothing in another window, as before.
+TEST(DialogFrame, EscapeActsAsEsciWhereTheWindowSaysSo) {
+    struct Case {
+        const char* name;
+        bool optsIn;
+        bool esciEnabled;
+        bool esciAllows; // the command's own check
+        int esciRuns;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"Esci closes", true, true, true, 1, true},
+        {"Esci's check keeps the window", true, true, false, 1, false},
+        {"Esci disabled", true, false, true, 0, false},
+        {"not opted in", false, true, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleFrame w;
+        int runs = 0;
+        QObject::connect(w.imgEsci, &CommandImage::clicked, &w, [&] {
+            ++runs;
+            if (c.esciAllows)
+                w.closeWith(QDialog::Accepted);
+        });
+        if (c.optsIn)
+            w.closeButtonClicks(w.imgEsci);
+        w.imgEsci->setEnabled(c.esciEnabled);
+        w.show();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &escape);
         EXPECT_EQ(runs, c.esciRuns);
         EXPECT_EQ(w.isVisible(), !c.closed);
         if (c.closed) {

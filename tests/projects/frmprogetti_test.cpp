@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -308,6 +309,49 @@ TEST_F(FrmProgettiTest, OnAnEightHundredBySixHundredScreenTheWindowOpensAtTheTop
         click(w.imgEsci);
     });
     w.execute(QString());
+}
+
+// The window is wider than an 800 x 600 screen: there it shows the shift bar
+// under the summary and keeps within the screen's height; moving the bar
+// brings every command of the button column into view, moving it again puts
+// everything back.
+TEST_F(FrmProgettiTest, OnAnEightHundredBySixHundredScreenTheShiftBarBringsEveryCommandIntoView) {
+    host.screen = QSize(800, 600);
+    frmProgetti w;
+    const QRect screen(0, 0, 800, 600);
+    const auto commands = [&] {
+        QList<QWidget*> out;
+        for (QWidget* command : w.picBottons->findChildren<QWidget*>())
+            if (!command->isHidden())
+                out << command;
+        return out;
+    };
+    const auto onScreen = [&](QWidget* widget) {
+        return screen.contains(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+    };
+    bool ran = false;
+    whenModal([&](QWidget*) {
+        ran = true;
+        QScrollBar* bar = w.hScrollShiftForm;
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_LE(w.frameGeometry().bottom(), screen.bottom());
+        EXPECT_TRUE(w.rect().contains(bar->geometry()));
+        EXPECT_GE(bar->y(), w.picConsuntivo->geometry().bottom());
+        EXPECT_LE(bar->mapToGlobal(QPoint(0, bar->height() - 1)).y(), screen.bottom());
+        const QList<QWidget*> all = commands();
+        ASSERT_EQ(all.size(), 6);
+        const QPoint home = w.picNote->pos();
+        bar->setValue(1);
+        for (QWidget* command : all)
+            EXPECT_TRUE(onScreen(command)) << command->objectName().toStdString();
+        EXPECT_LT(w.picNote->x(), home.x());
+        EXPECT_EQ(w.picBudget->x(), twips(13200)); // beyond the edge, it stays out of sight
+        bar->setValue(0);
+        EXPECT_EQ(w.picNote->pos(), home);
+        click(w.imgEsci);
+    });
+    w.execute(QStringLiteral("2401"));
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(FrmProgettiTest, RulesAreTriedInOrder) {

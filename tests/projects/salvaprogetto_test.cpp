@@ -533,3 +533,40 @@ TEST_F(SalvaProgettoTest, AConfirmationValueNotReadStopsTheSaveBeforeAnythingIsN
 }
 
 } // namespace
+
+namespace {
+
+// A figure of the summary beyond 32 bits cannot be stored: the save stops
+// before anything is numbered or sent, whichever row or column holds it.
+TEST_F(SalvaProgettoTest, ASummaryFigureBeyond32BitsStopsTheSaveBeforeTheBooking) {
+    struct Case {
+        const char* name;
+        int riga;
+        bool ore;
+    };
+    const Case cases[] = {
+        {"a price", 1, false},
+        {"the hours", 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CampiProgetto c = conConferma();
+        (k.ore ? c.righe[k.riga].ore : c.righe[k.riga].prezzo) = QStringLiteral("3000000000");
+        const QStringList gestionalePrima = progettiGestionale();
+        const QString progettiPrima = value(QStringLiteral("SELECT COUNT(*) FROM progetti"));
+        boxes.shown.clear();
+        sim.clearJournal();
+        NumeroRecord kept;
+        const EsitoSalvataggio esito = salvaProgetto(c, kept);
+        EXPECT_FALSE(esito.salvato());
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("6 - "))) << boxes.last().text.toStdString();
+        EXPECT_TRUE(runs().filter(QRegularExpression("ULT|VAR")).isEmpty())
+            << runs().join('\n').toStdString();
+        EXPECT_EQ(progettiGestionale(), gestionalePrima);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM progetti")), progettiPrima);
+        EXPECT_FALSE(kept.assegnato());
+    }
+}
+
+} // namespace

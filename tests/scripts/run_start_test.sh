@@ -108,6 +108,41 @@ grep -q "^run: the report-server simulator did not come up (it did not answer wi
 grep -q "^run: it left no message in $work/mute.log" "$work/mute.out" || fail "an empty log is not told"
 ! kill -0 "$(cat "$work/mute.pid")" 2>/dev/null || fail "the helper that never answered was left running"
 
+# 5. The port of the last start, read from the properties file, is taken
+# again while it is free, so a program still running finds a helper started
+# anew; a port in use, or none, gives a free one.
+printf '[DOCUMENTAZIONE]\r\nPORT=1\r\nURL_SERVER_BIRT=http://127.0.0.1:8089/birt\r\n[BACKOFFICE]\r\nHOST=127.0.0.1\r\nPORT=4321\r\n' \
+  >"$work/props.ini"
+[ "$(get_property "$work/props.ini" BACKOFFICE PORT)" = 4321 ] || fail "PORT of BACKOFFICE not read"
+[ "$(get_property "$work/props.ini" documentazione url_server_birt)" = http://127.0.0.1:8089/birt ] ||
+  fail "URL_SERVER_BIRT not read"
+[ -z "$(get_property "$work/props.ini" MAIN PORT)" ] || fail "a key of a missing section was read"
+for bad in "" 0 70000 12a "-5"; do
+  [ "$(kept_port "$bad")" = 0 ] || fail "\"$bad\" kept as a port"
+done
+start "back-office simulator" "$work/first.log" "$sim" --port 0 --sandbox "$work/sandbox"
+first=$port
+[ "$(kept_port "$first")" = 0 ] || fail "a port in use was kept"
+kill "$pid"
+for _ in $(seq 50); do answers "$first" || break; sleep 0.1; done
+[ "$(kept_port "$first")" = "$first" ] || fail "a free port was not kept"
+(
+  set -Eeuo pipefail
+  start_helper_on "back-office simulator" "$work/again.log" "$first" "$sim" --sandbox "$work/sandbox"
+  echo "$helper_pid $helper_port" >"$work/started"
+)
+read -r pid port <"$work/started" && helpers_pids+=("$pid")
+[ "$port" = "$first" ] || fail "started again on $port, not on the port of the last start $first"
+(
+  set -Eeuo pipefail
+  start_helper_on "back-office simulator" "$work/taken.log" "$first" "$sim" --sandbox "$work/sandbox2"
+  echo "$helper_pid $helper_port" >"$work/started"
+)
+read -r pid port <"$work/started" && helpers_pids+=("$pid")
+if ! { [ -n "$port" ] && [ "$port" != "$first" ] && answers "$port"; }; then
+  fail "with the last port taken, no other free port: \"$port\""
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed" >&2
   exit 1

@@ -120,6 +120,32 @@ TEST_F(MandatoLumoXLRegoleTest, NewInterventionsTakeTheNextNumberOfTheirRequest)
     EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=602"_s), u"1.75"_s);
 }
 
+// The agreed amount of the hourly and the flat tariff goes onto the request
+// as typed; any other tariff stores 0.
+TEST_F(MandatoLumoXLRegoleTest, TheRequestKeepsTheAgreedAmountOfTheHourlyAndTheFlatTariff) {
+    struct Case {
+        int richiesta;
+        QString tariffa;
+        QString stored;
+    };
+    const Case cases[] = {
+        {621, u"H Orario Concordato"_s, u"45.00"_s},
+        {622, u"F Forfait Concordato"_s, u"45.00"_s},
+        {623, u"X Specialistico"_s, u"0.00"_s},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.tariffa.toStdString());
+        richiesta(k.richiesta);
+        mx::CampiIntervento c = campiBase(k.richiesta);
+        c.tipoTariffa = k.tariffa;
+        c.importoAlternativo = u"45"_s;
+        ASSERT_TRUE(salva(conTotali(c)).salvato) << boxes.texts().join(u" / "_s).toStdString();
+        const QString req = u" FROM lumoxl WHERE idLumoXL="_s + QString::number(k.richiesta);
+        EXPECT_EQ(value(u"SELECT tipoTariffa"_s + req), k.tariffa.left(1));
+        EXPECT_EQ(value(u"SELECT importoAlternativo"_s + req), k.stored);
+    }
+}
+
 TEST_F(MandatoLumoXLRegoleTest, AnInterventionNumberTakenMeanwhileLeavesTheDatabaseAsItWas) {
     richiesta(641);
     intervento(641, 1, u"1.00"_s);
