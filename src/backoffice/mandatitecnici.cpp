@@ -150,19 +150,3 @@ EsitoComando cancellaMandatoLumo03(const QString& mandato, bool giaInviata) {
         command.absentReply = kInesistente + mandato;
     return runFilelessCommand(command);
 }
-
-QString leggiOreLavorateOdl(const QString& numero) {
-    // The inquiry of getOreLavorateOdl (no log line), for a time sheet that
-    // must not show hours it could not read.
-    InlineCall call;
-    call.program = QStringLiteral("TRBPGM.int");
-    call.function = QStringLiteral("ORELAV");
-    call.parameters = QStringLiteral("ORELAV,") + numero;
-    call.parametersChecked = isWholeNumber(numero);
-    const QString riga = leggiDalGestionale(call).first();
-    if (riga.left(8) != QLatin1String("@ORE LAV")) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL ") + riga);
-        throw VelmaroError(kErroreGiaSegnalato, QStringLiteral("ORELAV: ") + riga);
-    }
-    return riga.mid(8).trimmed();
-}

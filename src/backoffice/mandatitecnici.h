@@ -61,8 +61,3 @@ QString inviaMandatoLumo03(const QString& operatore, const QString& mandato, con
 // Deletes a programmer entry ("ORED"), number with six digits. Confermato
 // when the back office answered "DEL OK".
 EsitoComando cancellaMandatoLumo03(const QString& mandato, bool giaInviata = false);
-
-// The hours booked on a work order ("ORELAV", as getOreLavorateOdl of
-// backoffice/ordini.h), throwing VelmaroError when they could not be read
-// (common/letture.h), so that a total is never shown from hours not read.
-QString leggiOreLavorateOdl(const QString& numero);

@@ -53,31 +53,29 @@ QString totale(const RecordSet& rs, const QString& campo) {
     return testo;
 }
 
-// An inquiry of TRBPGM about one order: "<function>,<order number>", with
-// minRighe to maxRighe reply lines (runInquiry). An empty log text writes no
-// log line.
-std::optional<QStringList> chiediOrdine(const QString& funzione, const QString& numero,
-                                        const QString& logText, qsizetype minRighe = 1,
-                                        qsizetype maxRighe = std::numeric_limits<qsizetype>::max()) {
+// An inquiry of TRBPGM about one order: "<function>,<order number>". An
+// empty log text writes no log line.
+InlineCall chiamataOrdine(const QString& funzione, const QString& numero, const QString& logText) {
     InlineCall call;
     call.program = kProgramma;
     call.function = funzione;
     call.parameters = funzione + QLatin1Char(',') + numero;
     call.logText = logText;
     call.parametersChecked = isWholeNumber(numero);
-    return runInquiry(call, minRighe, maxRighe);
+    return call;
+}
+
+// The inquiry with minRighe to maxRighe reply lines (runInquiry).
+std::optional<QStringList> chiediOrdine(const QString& funzione, const QString& numero,
+                                        const QString& logText, qsizetype minRighe = 1,
+                                        qsizetype maxRighe = std::numeric_limits<qsizetype>::max()) {
+    return runInquiry(chiamataOrdine(funzione, numero, logText), minRighe, maxRighe);
 }
 
 // chiediOrdine for a read whose failure the caller tells (leggiDalGestionale).
 QStringList leggiOrdine(const QString& funzione, const QString& numero, const QString& logText,
                         qsizetype minRighe = 1, qsizetype maxRighe = std::numeric_limits<qsizetype>::max()) {
-    InlineCall call;
-    call.program = kProgramma;
-    call.function = funzione;
-    call.parameters = funzione + QLatin1Char(',') + numero;
-    call.logText = logText;
-    call.parametersChecked = isWholeNumber(numero);
-    return leggiDalGestionale(call, minRighe, maxRighe);
+    return leggiDalGestionale(chiamataOrdine(funzione, numero, logText), minRighe, maxRighe);
 }
 
 // A reply the caller cannot read: shown as the back office's error and

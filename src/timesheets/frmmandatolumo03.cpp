@@ -451,7 +451,7 @@ void frmMandatoLumo03::calcolaTotaleOreLavorate(std::optional<double> oreSalvate
     }
     QString ore;
     try {
-        ore = leggiOreLavorateOdl(QString::number(*ordine));
+        ore = leggiOreLavorateLumo03(QString::number(*ordine));
     } catch (const VelmaroError& e) {
         // Hours not read are no 0: the total stays blank.
         txtTotaleOreLavorate->clear();
