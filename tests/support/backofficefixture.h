@@ -2,6 +2,7 @@
 
 #include "backoffice-sim/simulator.h"
 #include "backoffice/backofficesettings.h"
+#include "backoffice/cancellazione.h"
 #include "common/cp1252.h"
 #include "common/session.h"
 #include "support/fakes.h"
@@ -25,6 +26,14 @@ class BackofficeTest : public ::testing::Test {
         host.name = QStringLiteral("PC07");
         ASSERT_TRUE(QDir(m_home.path()).mkpath(QStringLiteral("trasferimento")));
         ASSERT_TRUE(sim.start(0));
+        // The memories of sent deletions last while the program runs: each
+        // test starts as a program does, with none, also when a test binary
+        // runs all its tests in one process.
+        for (GenereCancellazione g :
+             {GenereCancellazione::Richiesta, GenereCancellazione::Attivita,
+              GenereCancellazione::MandatoTecnico, GenereCancellazione::MandatoProgrammatore,
+              GenereCancellazione::MandatoConsulente, GenereCancellazione::AnnullamentoOrdine})
+            cancellazioniInviate(g) = CancellazioniInviate{};
         m_savedSettings = gBackofficeSettings;
         gBackofficeSettings.host = QStringLiteral("127.0.0.1");
         gBackofficeSettings.port = sim.port();
