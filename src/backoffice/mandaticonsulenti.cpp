@@ -221,9 +221,10 @@ QString getDataFatturazione() {
     return QString();
 }
 
-QString leggiDataFatturazione() {
+QString leggiDataFatturazione(bool vuotaAmmessa) {
     const QString riga = leggiDalGestionale(chiamataDTFT(), 1, 1).first().trimmed();
-    if (riga.startsWith(QLatin1String("@DATA FATTURA")) && !riga.mid(13).trimmed().isEmpty())
+    if (riga.startsWith(QLatin1String("@DATA FATTURA")) &&
+        (vuotaAmmessa || !riga.mid(13).trimmed().isEmpty()))
         return riga.mid(13).trimmed();
     showBackofficeError(kErroreDTFT);
     throw VelmaroError(kErroreGiaSegnalato, QStringLiteral("DTFT: ") + riga);

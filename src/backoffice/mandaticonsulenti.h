@@ -70,8 +70,8 @@ QString leggiTipiOreMandato(const QString& idProgetto, const QString& idAttivita
 QString getDataFatturazione();
 // The same date, throwing VelmaroError when it could not be read (a reply of
 // another kind shows "ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'" and throws
-// kErroreGiaSegnalato).
-QString leggiDataFatturazione();
+// kErroreGiaSegnalato); so does an empty date, unless vuotaAmmessa.
+QString leggiDataFatturazione(bool vuotaAmmessa = false);
 
 // Books a new or changed entry whose number is known, with the function its
 // number range chooses. The twelve fields are those of the record, in order.

@@ -234,19 +234,6 @@ QString leggiOreLavorateLumo03(const QString& numero) {
     return riga.mid(8).trimmed();
 }
 
-QString leggiDataFatturazioneLumo03() {
-    InlineCall call;
-    call.program = QStringLiteral("TRBKNS.int");
-    call.function = QStringLiteral("DTFT");
-    call.parameters = QStringLiteral("DTFT,,");
-    call.logText =
-        testoScedulo(QStringLiteral("TRBKNS.int"), QStringLiteral("DTFT"), QStringLiteral(" FileParametri="));
-    const QString riga = leggiDalGestionale(call, 1, 1).first().trimmed();
-    if (!riga.startsWith(QLatin1String("@DATA FATTURA")))
-        rispostaIllegibile(QStringLiteral("ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'"));
-    return riga.mid(13).trimmed();
-}
-
 void inviaDocumentazioneODL(const QString& idProgetto, const QString& idLumo03, QString& testo) {
     inviaDocumentazioneLumo03(idProgetto, idLumo03, testo, nullptr);
 }

@@ -85,10 +85,6 @@ QString getOreLavorateOdl(const QString& numero);
 // is shown and thrown as kErroreGiaSegnalato.
 QString leggiOreLavorateLumo03(const QString& numero);
 
-// "DTFT" for the closing check of a work order: the last invoicing date
-// (dd/mm/yyyy), throwing as leggiOreLavorateLumo03 does.
-QString leggiDataFatturazioneLumo03();
-
 // Sends the documentation text of the order to /usr/doc/<order number> on the
 // server. Every CR is removed from testo, which the caller then stores as it
 // is. A blank text sends nothing.

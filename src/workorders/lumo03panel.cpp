@@ -4,6 +4,7 @@
 
 #include "workorders/lumo03panel.h"
 
+#include "backoffice/mandaticonsulenti.h"
 #include "backoffice/ordini.h"
 #include "common/letture.h"
 #include "common/numbers.h"
@@ -55,7 +56,8 @@ Lumo03Panel::Lumo03Panel(QFrame* frame, const Workspace& workspace)
     };
     neighbours.inviaMailChiusuraLumo03 = [](const QString& numero) { inviaMailChiusuraLumo03(numero); };
     // Throws when the date could not be read: closing waits for it.
-    neighbours.getDataFatturazione = [] { return leggiDataFatturazioneLumo03(); };
+    // The closing check takes an empty date as the back office gives it.
+    neighbours.getDataFatturazione = [] { return leggiDataFatturazione(true); };
     build();
     installFieldInput();
     connectHandlers();

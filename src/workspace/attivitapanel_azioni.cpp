@@ -270,7 +270,7 @@ bool AttivitaPanel::salvataggioRifiutato() const {
 // --- Saving ---
 
 bool AttivitaPanel::executeAggiornaAttivita(FunzioneGestionale cobFunction, StatusElab& statusElab) {
-    if (cobFunction != FunzioneGestionale::Del && salvataggioRifiutato())
+    if (salvataggioRifiutato())
         return false;
     const EsitoAttivita e =
         salvaAttivitaPanel(leggiCampi(*this, txtIdprogetto->text()), cobFunction, m_numero);
@@ -278,8 +278,6 @@ bool AttivitaPanel::executeAggiornaAttivita(FunzioneGestionale cobFunction, Stat
         return false;
     // Saved in both stores: the next new activity takes a number of its own.
     m_numero.libera();
-    if (cobFunction == FunzioneGestionale::Del)
-        return true;
     if (e.nuova)
         step([&] { entryMailNuovaAttivita.open(e.progetto, e.attivita); });
     if (statusElab == StatusElab::Silent) {

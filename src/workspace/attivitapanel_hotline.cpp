@@ -90,7 +90,7 @@ void AttivitaPanel::setDataMandatinoHotLine() {
 // --- Saving ---
 
 bool AttivitaPanel::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunction, StatusElab& statusElab) {
-    if (cobFunction != FunzioneGestionale::Del && salvataggioRifiutato())
+    if (salvataggioRifiutato())
         return false;
     CampiAttivita campi = leggiCampi(*this, txtIdprogetto->text());
     campi.conMandato = statusElab != StatusElab::Silent;
@@ -101,8 +101,6 @@ bool AttivitaPanel::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunctio
         return false;
     // Saved in both stores: the next new call takes a number of its own.
     m_numero.libera();
-    if (cobFunction == FunzioneGestionale::Del)
-        return true;
     if (statusElab == StatusElab::Silent) {
         statusElab = StatusElab::Continue;
         txtIdattivita->setText(e.attivita);

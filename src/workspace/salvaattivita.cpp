@@ -207,13 +207,10 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             e.durataDisplay = arrotondaOraAlMinuto(c.cronometro);
             e.durataDecimalizzata = convertiOraInCentesimi(c.cronometro);
         }
-        const bool cancellazione = cobFunction == FunzioneGestionale::Del;
-        if (!cancellazione) {
-            if (const std::optional<QString> regola = verifica(c, l)) {
-                mostraAttenzione(*regola);
-                e.esito = EsitoSalvataggio::rifiutato(*regola);
-                return e;
-            }
+        if (const std::optional<QString> regola = verifica(c, l)) {
+            mostraAttenzione(*regola);
+            e.esito = EsitoSalvataggio::rifiutato(*regola);
+            return e;
         }
         if (hl && !c.durataDigitata.isEmpty()) {
             e.durataDisplay = c.durataDigitata;
@@ -221,7 +218,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
         }
         // The call's time entry is booked right after the call: a value it
         // would refuse must stop the call too, before anything is sent.
-        e.prenotaMandato = hl && !cancellazione && c.conMandato && e.durataDisplay != QLatin1String("00:00");
+        e.prenotaMandato = hl && c.conMandato && e.durataDisplay != QLatin1String("00:00");
         // The values of the save, read once for the checks and the booking.
         e.valori = valori(c, l);
         const ValoriAttivita& v = e.valori;
@@ -248,23 +245,21 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
                 kContext);
 
         // What the database cannot store is never sent.
-        if (!cancellazione) {
-            QList<ValoreColonna> colonne = {{QStringLiteral("Titolo Attività"), QStringLiteral("attivita"),
-                                             QStringLiteral("descrizione"), v.titolo},
-                                            {QStringLiteral("Descrizione Attività"),
-                                             QStringLiteral("attivita"), QStringLiteral("note"), v.note}};
-            // The note is also the description of the call's time entry.
-            if (e.prenotaMandato)
-                colonne.append({QStringLiteral("Descrizione per Fatturazione"),
-                                QStringLiteral("mandato_attivita"), QStringLiteral("descrizione"), v.note});
-            std::optional<QString> colonna = verificaColonne(colonne);
-            if (!colonna)
-                colonna = verificaRecordTrasferimento({{QStringLiteral("Titolo Attività"), v.titolo}});
-            if (colonna) {
-                mostraAttenzione(*colonna);
-                e.esito = EsitoSalvataggio::rifiutato(*colonna);
-                return e;
-            }
+        QList<ValoreColonna> colonne = {{QStringLiteral("Titolo Attività"), QStringLiteral("attivita"),
+                                         QStringLiteral("descrizione"), v.titolo},
+                                        {QStringLiteral("Descrizione Attività"), QStringLiteral("attivita"),
+                                         QStringLiteral("note"), v.note}};
+        // The note is also the description of the call's time entry.
+        if (e.prenotaMandato)
+            colonne.append({QStringLiteral("Descrizione per Fatturazione"),
+                            QStringLiteral("mandato_attivita"), QStringLiteral("descrizione"), v.note});
+        std::optional<QString> colonna = verificaColonne(colonne);
+        if (!colonna)
+            colonna = verificaRecordTrasferimento({{QStringLiteral("Titolo Attività"), v.titolo}});
+        if (colonna) {
+            mostraAttenzione(*colonna);
+            e.esito = EsitoSalvataggio::rifiutato(*colonna);
+            return e;
         }
         // The time entry of the call's last save may be booked already.
         if (e.prenotaMandato && c.mandatoIncerto &&
@@ -297,15 +292,12 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
                 cobFunction, true))
             return fallito(e, kNonAggiornata);
 
-        // The row of a deleted record is already gone: nothing to write.
-        if (!cancellazione) {
-            try {
-                salvaAttivita(campiAttivita(e.progetto, e.attivita, v), e.nuova, hl, v.note, v.titolo);
-            } catch (const VelmaroError& err) {
-                return fallito(e, mostraErrore(err, kGiaInviata));
-            } catch (const std::exception& err) {
-                return fallito(e, mostraErrore(err, kGiaInviata));
-            }
+        try {
+            salvaAttivita(campiAttivita(e.progetto, e.attivita, v), e.nuova, hl, v.note, v.titolo);
+        } catch (const VelmaroError& err) {
+            return fallito(e, mostraErrore(err, kGiaInviata));
+        } catch (const std::exception& err) {
+            return fallito(e, mostraErrore(err, kGiaInviata));
         }
 
         if (!hl) {
@@ -314,9 +306,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
                     kContext);
             // The activity is in both stores; only the project's totals are
             // missing, and saving it again sends them.
-            if (cancellazione)
-                inviaForfaitAttivita(e.progetto);
-            else if (!inviaForfaitAttivitaSegnalando(e.progetto))
+            if (!inviaForfaitAttivitaSegnalando(e.progetto))
                 mostraAttenzione(
                     QStringLiteral("L'attività ") + e.progetto + QLatin1Char('/') + e.attivita +
                     QStringLiteral(" è stata salvata, ma i totali a forfait del progetto non sono "
@@ -324,8 +314,6 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
                                    "l'attività e salvarla."));
         }
         e.esito = EsitoSalvataggio::fatto(e.attivita);
-        if (cancellazione)
-            return e;
         if (e.nuova)
             mostraAttenzione(
                 (hl ? QStringLiteral("CREATA ATTIVITÀ HOTLINE ") : QStringLiteral("CREATA ATTIVITÀ ")) +

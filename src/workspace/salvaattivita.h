@@ -91,8 +91,8 @@ struct EsitoAttivita {
     bool prenotaMandato = false;
 };
 
-// Saves (cobFunction Var) or sends the deletion of (cobFunction Del) the
-// record: the kind's checks (not for a deletion), the texts against their
+// Saves the record (deletions go through eliminaAttivita): the kind's
+// checks, the texts against their
 // columns, the number (the kept one, else a new one from the back office,
 // kept from then on), the booking, the database steps in one transaction,
 // the closing log line, the forfait totals of a consulting activity and the
