@@ -48,3 +48,10 @@ QString testoCaricamentoIncompleto(const QString& cosa) {
 bool rifiutaCaricamentoIncompleto(const QString& cosa) {
     return rifiuta(testoCaricamentoIncompleto(cosa));
 }
+
+bool CaricamentoIncompleto::rifiutaSalvataggio() const {
+    if (!segnato())
+        return false;
+    rifiutaCaricamentoIncompleto(m_cosa);
+    return true;
+}

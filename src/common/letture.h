@@ -38,3 +38,25 @@ QString testoCaricamentoIncompleto(const QString& cosa);
 // Shows it ("ATTENZIONE" box) and gives false, so a save can end with
 // "return rifiutaCaricamentoIncompleto(...)".
 bool rifiutaCaricamentoIncompleto(const QString& cosa);
+
+
+// A window's stored record that could not be read whole: what was not read is
+// marked, and every save of the record is refused until it is shown again
+// whole (the mark cleared). A window holds one for each part it reads apart
+// (the project, its modules) when a part can be shown again alone.
+class CaricamentoIncompleto {
+  public:
+    // Marks what could not be read, with its article ("la richiesta 501"); a
+    // later mark replaces an earlier one.
+    void segna(const QString& cosa) { m_cosa = cosa; }
+    // The record shown again whole.
+    void azzera() { m_cosa.clear(); }
+    bool segnato() const { return !m_cosa.isEmpty(); }
+    const QString& cosa() const { return m_cosa; }
+    // While marked, tells rifiutaCaricamentoIncompleto and gives true: the
+    // save stops. Unmarked, gives false and tells nothing.
+    bool rifiutaSalvataggio() const;
+
+  private:
+    QString m_cosa;
+};
