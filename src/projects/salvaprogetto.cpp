@@ -115,7 +115,7 @@ ValoriConfermaProgetto valoriConferma(const QList<RigaRiepilogo>& righe, const C
         }
     }
     v.valoreConferma = static_cast<qint32>(
-        wholeNumber(valoreConfermaLetto(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio),
+        wholeNumber(leggiValoreConferma(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio),
                     Whole::HalfEvenOrOverflow));
     return v;
 }
@@ -339,7 +339,7 @@ bool controlloTotaliPreventivo(const QString& totale, const QString& conferma) {
         const double somma = readRegional(totale).value_or(0);
         CConferma c;
         c.setTag(conferma.trimmed());
-        return somma == valoreConfermaLetto(c.serie, c.anno, c.Numero, c.dettaglio);
+        return somma == leggiValoreConferma(c.serie, c.anno, c.Numero, c.dettaglio);
     } catch (const VelmaroError& e) {
         // A value that could not be read is no difference: the caller tells it.
         if (letturaGestionaleFallita(e))

@@ -123,24 +123,6 @@ bool verifica(const CampiIntervento& c, const Letti& v, std::optional<QString>* 
 
 } // namespace
 
-Totali calcolaTotali(const CampiIntervento& c) {
-    const Letti v = leggi(c);
-    SommeInterventiLumoXL altri;
-    try {
-        // The other interventions: all of them for a new one.
-        if (v.richiesta)
-            altri = sommeAltriInterventiLumoXL(*v.richiesta,
-                                               c.progressivo.trimmed().isEmpty()
-                                                   ? -1
-                                                   : wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow));
-    } catch (...) {
-        // Shown only: the save sums the request again and stops when it cannot.
-        logErrore();
-        altri = {};
-    }
-    return totaliCon(c, v, altri);
-}
-
 Totali leggiTotali(const CampiIntervento& c) {
     const Letti v = leggi(c);
     SommeInterventiLumoXL altri;
