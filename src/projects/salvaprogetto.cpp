@@ -317,23 +317,6 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
 
 } // namespace
 
-bool verificaCampiProgetto(const CampiProgetto& campi) {
-    std::optional<QString> regola;
-    try {
-        regola = primaRegolaFallita(campi);
-    } catch (const VelmaroError& e) {
-        if (!letturaGestionaleFallita(e))
-            throw;
-        valoreNonLetto(campi.conferma, e);
-        return false;
-    }
-    if (const std::optional<QString> messaggio = regola) {
-        mostraAttenzione(*messaggio);
-        return false;
-    }
-    return true;
-}
-
 bool controlloTotaliPreventivo(const QString& totale, const QString& conferma) {
     try {
         const double somma = readRegional(totale).value_or(0);
