@@ -188,6 +188,22 @@ TEST_F(MandatiConsulentiTest, BookingFailures) {
     }
 }
 
+// A read that found the server down leaves its logged failure behind; the
+// booking after it still logs its own.
+TEST_F(MandatiConsulentiTest, ABookingAfterAFailedReadLogsItsOwnLostConnection) {
+    const QString socket = QStringLiteral("PC07 - Errore Connessione SOCKET ") + gBackofficeSettings.host +
+                           QLatin1Char(':') + QString::number(gBackofficeSettings.port);
+    takeServerDown();
+    EXPECT_EQ(letto([] { return leggiDataFatturazione(); }).errore, kErroreGestionaleIrraggiungibile);
+    EXPECT_EQ(logLines(),
+              (QStringList{"PC07 - Scedulo Programma=TRBKNS.int Funzione=DTFT FileParametri=", socket}));
+    expectMessages({});
+
+    EXPECT_FALSE(prenota(QStringLiteral("42")));
+    expectMessages({"Errore Connessione SOCKET", "MANDATO NON AGGIORNATO"});
+    EXPECT_EQ(logLines().mid(2), QStringList{socket});
+}
+
 TEST_F(MandatiConsulentiTest, UncheckedNumbersNeverReachTheServer) {
     for (const char* bad : {"", "12a", "42;reboot", "-5", "1 2"}) {
         SCOPED_TRACE(bad);
