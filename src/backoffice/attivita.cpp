@@ -181,7 +181,7 @@ bool aggiornaStatoAttivita(const QString& progetto, const QString& attivita, con
     }
 }
 
-QStringList attivitaGestionale(const QString& progetto) {
+QStringList leggiAttivitaGestionale(const QString& progetto) {
     InlineCall call;
     call.program = kProgram;
     call.function = QStringLiteral("KORVEN");
@@ -203,14 +203,4 @@ QStringList attivitaGestionale(const QString& progetto) {
         records << line.mid(marker.size());
     }
     return records;
-}
-
-QStringList leggiAttivitaGestionale(const QString& progetto) {
-    try {
-        return attivitaGestionale(progetto);
-    } catch (const VelmaroError& e) {
-        if (letturaGestionaleFallita(e))
-            return {};
-        throw;
-    }
 }

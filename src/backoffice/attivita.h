@@ -64,8 +64,7 @@ bool aggiornaStatoAttivita(const QString& progetto, const QString& attivita, con
 
 // The activity records the back office holds for the project ("KORVEN"), each
 // the text after "@ATTIVITA|" ("|"-separated fields in the order of the
-// activity transfer file); empty on any failure.
+// activity transfer file). A read that fails throws (common/letture.h): a
+// server out of reach, or, after its message, a failed run, a project that is
+// not a number or a line of another kind (kErroreGiaSegnalato).
 QStringList leggiAttivitaGestionale(const QString& progetto);
-// The same for a caller that must tell a failure: it throws the read's failure
-// (common/letture.h) instead of giving no records.
-QStringList attivitaGestionale(const QString& progetto);

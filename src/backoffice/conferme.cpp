@@ -64,10 +64,9 @@ CConferma confermaDaCampi(const QStringList& campi, Funzione funzione) {
     return c;
 }
 
-// With throwing set, a read that fails throws (see leggiDalGestionale), as
-// does a wrong company code or a wrong line (kErroreGiaSegnalato, after its
-// message), instead of giving what was read.
-KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione, bool throwing = false) {
+// A read that fails throws (see leggiDalGestionale), as does a wrong company
+// code or a wrong line (kErroreGiaSegnalato, after its message).
+KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione) {
     const bool cnf = funzione == Funzione::CNF;
     const QString program = cnf ? QStringLiteral("TRB301.int") : QStringLiteral("TRB371.int");
     const QString function = cnf ? QStringLiteral("CNF") : QStringLiteral("CONF");
@@ -77,9 +76,7 @@ KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione, bool
     KeyedList<CConferma> conferme;
     if (ditta.size() != 3) {
         showBackofficeError(runFailure + QStringLiteral("\r\nPARAMETRO DITTA NON SPECIFICATO."));
-        if (throwing)
-            throw VelmaroError(kErroreGiaSegnalato, function + QStringLiteral(": ditta non valida"));
-        return conferme;
+        throw VelmaroError(kErroreGiaSegnalato, function + QStringLiteral(": ditta non valida"));
     }
 
     InlineCall call;
@@ -90,16 +87,10 @@ KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione, bool
     // The code goes bare on the server's command line.
     call.parametersChecked = isCode(ditta, 3);
 
-    const std::optional<QStringList> lines =
-        throwing ? std::optional<QStringList>(leggiDalGestionale(call)) : runInquiry(call);
-    if (!lines)
-        return conferme;
-    for (const QString& line : *lines) {
+    for (const QString& line : leggiDalGestionale(call)) {
         if (!line.startsWith(QLatin1String("@CNF"), Qt::CaseSensitive)) {
             showBackofficeError(QStringLiteral("ERRORE COBOL ") + line);
-            if (throwing)
-                throw VelmaroError(kErroreGiaSegnalato, function + QStringLiteral(": risposta non valida"));
-            break;
+            throw VelmaroError(kErroreGiaSegnalato, function + QStringLiteral(": risposta non valida"));
         }
         // "@CNF", one separator character, then the body.
         const QString body = line.mid(5).trimmed();
@@ -118,18 +109,10 @@ KeyedList<CConferma> leggiConferme(const QString& ditta, Funzione funzione, bool
 
 } // namespace
 
-KeyedList<CConferma> getConfermeDitta(const QString& ditta) {
+KeyedList<CConferma> leggiConfermeDitta(const QString& ditta) {
     return leggiConferme(ditta, Funzione::CNF);
 }
 
-KeyedList<CConferma> getConfermeDittaConSaldo(const QString& ditta) {
+KeyedList<CConferma> leggiConfermeDittaConSaldo(const QString& ditta) {
     return leggiConferme(ditta, Funzione::CONF);
-}
-
-KeyedList<CConferma> leggiConfermeDitta(const QString& ditta) {
-    return leggiConferme(ditta, Funzione::CNF, true);
-}
-
-KeyedList<CConferma> confermeDittaConSaldo(const QString& ditta) {
-    return leggiConferme(ditta, Funzione::CONF, true);
 }

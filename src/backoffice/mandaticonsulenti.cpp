@@ -3,7 +3,6 @@
 #include "backoffice/callframe.h"
 #include "backoffice/transferfields.h"
 #include "common/error.h"
-#include "common/errorbox.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/masterlists.h"
@@ -120,17 +119,6 @@ InlineCall chiamataCNT(const QString& mandato) {
 
 } // namespace
 
-QString verificaNumeroMandato(const QString& mandato) {
-    const std::optional<QStringList> righe = runInquiry(chiamataCNT(mandato));
-    if (!righe)
-        return QStringLiteral("N");
-    const QString& riga = righe->first();
-    if (riga.toUpper().startsWith(QLatin1String("CNT NUMERO OK")))
-        return QStringLiteral("S");
-    showBackofficeError(QStringLiteral("ERRORE COBOL ") + riga);
-    return QStringLiteral("N");
-}
-
 bool leggiNumeroMandatoLibero(const QString& mandato) {
     const QStringList righe = leggiDalGestionale(chiamataCNT(mandato));
     const QString& riga = righe.first();
@@ -172,23 +160,6 @@ QString flagsINFO(const QStringList& righe, bool senzaContratto) {
 
 } // namespace
 
-QString getInfoTipiOreMandato(const QString& idProgetto, const QString& idAttivita) {
-    const std::optional<QStringList> righe = runInquiry(chiamataINFO(idProgetto, idAttivita), 4, 4);
-    if (!righe)
-        return QString();
-    // Company 600 books no contract hours, whatever the activity says. When
-    // the database cannot tell, the question has failed as a whole: the
-    // flags would otherwise offer contract hours it may not book.
-    bool ditta600 = false;
-    try {
-        ditta600 = isProgettoDitta600(idProgetto);
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-        return QString();
-    }
-    return flagsINFO(*righe, ditta600);
-}
-
 QString leggiTipiOreMandato(const QString& idProgetto, const QString& idAttivita) {
     const QStringList righe = leggiDalGestionale(chiamataINFO(idProgetto, idAttivita), 4, 4);
     return flagsINFO(righe, isProgettoDitta600(idProgetto));
@@ -209,17 +180,6 @@ InlineCall chiamataDTFT() {
 const QString kErroreDTFT = QStringLiteral("ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'");
 
 } // namespace
-
-QString getDataFatturazione() {
-    const std::optional<QStringList> righe = runInquiry(chiamataDTFT(), 1, 1);
-    if (!righe)
-        return QString();
-    const QString riga = righe->first().trimmed();
-    if (riga.startsWith(QLatin1String("@DATA FATTURA")))
-        return riga.mid(13).trimmed();
-    showBackofficeError(kErroreDTFT);
-    return QString();
-}
 
 QString leggiDataFatturazione(bool vuotaAmmessa) {
     const QString riga = leggiDalGestionale(chiamataDTFT(), 1, 1).first().trimmed();

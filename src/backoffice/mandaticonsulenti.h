@@ -46,30 +46,23 @@ struct RispostaIncerta {
 // leading zeros added (the "000000" masks); more digits are all kept.
 QString formattaNumero(const QString& cifre, int minimoCifre);
 
-// "CNT": "S" when the back office accepts the typed entry number (passed
-// with six digits), otherwise "N".
-QString verificaNumeroMandato(const QString& mandato);
-// The same for a caller that must tell a failed question: true when the back
-// office accepts the number; false after its refusal has been shown ("ERRORE
-// COBOL " + its line); throws VelmaroError when the question failed
-// (common/letture.h: kErroreGestionaleIrraggiungibile, kErroreGiaSegnalato).
+// "CNT": true when the back office accepts the typed entry number (passed
+// with six digits); false after its refusal has been shown ("ERRORE COBOL " +
+// its line). Throws VelmaroError when the question failed (common/letture.h:
+// kErroreGestionaleIrraggiungibile, kErroreGiaSegnalato).
 bool leggiNumeroMandatoLibero(const QString& mandato);
 
 // "INFO": the kinds of time the entries of the activity may carry, as four
 // flags "Y"/"N" joined by "|": travel, contract hours, extra-contract hours,
-// lost hours (contract hours never for a project of company "600");
-// "" when the question failed (also when the database cannot say whether
-// the project is of company "600": that failure is shown).
-QString getInfoTipiOreMandato(const QString& idProgetto, const QString& idAttivita);
-// The same flags, throwing VelmaroError when the question failed (the back
-// office, or the database on company "600"), so that no flag is shown as read.
+// lost hours (contract hours never for a project of company "600"). Throws
+// VelmaroError when the question failed: the back office's failure as
+// leggiDalGestionale throws it, or the database's when it cannot say whether
+// the project is of company "600", so that no flag is shown as read.
 QString leggiTipiOreMandato(const QString& idProgetto, const QString& idAttivita);
 
-// "DTFT": the last invoicing date as the back office writes it (dd/mm/yyyy),
-// "" when the question failed.
-QString getDataFatturazione();
-// The same date, throwing VelmaroError when it could not be read (a reply of
-// another kind shows "ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'" and throws
+// "DTFT": the last invoicing date as the back office writes it (dd/mm/yyyy).
+// Throws VelmaroError when it could not be read (a reply of another kind
+// shows "ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'" and throws
 // kErroreGiaSegnalato); so does an empty date, unless vuotaAmmessa.
 QString leggiDataFatturazione(bool vuotaAmmessa = false);
 

@@ -97,11 +97,7 @@ qint32 getUltimoNumeroProgetto(bool* connessioneFallita) {
         connessioneFallita);
 }
 
-qint32 getUltimoNumeroMandatoNA() {
-    return chiediUltimoNumeroMandatoNA(nullptr);
-}
-
-qint32 chiediUltimoNumeroMandatoNA(bool* connessioneFallita) {
+qint32 getUltimoNumeroMandatoNA(bool* connessioneFallita) {
     return ultimoNumero({"TRBKNS.int", QStringLiteral("ULT,"), logText("TRBKNS.int"), "@MANDATO NA ", 13, 0},
                         connessioneFallita);
 }

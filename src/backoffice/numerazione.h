@@ -16,11 +16,9 @@ qint32 getUltimoNumeroProgetto();
 // answer is then -1 and nothing has been shown).
 qint32 getUltimoNumeroProgetto(bool* connessioneFallita);
 // A new consultant time-sheet number; 0 when the server is unreachable or the
-// reply is missing or wrong (the time sheet then says no number is available).
-qint32 getUltimoNumeroMandatoNA();
-// The same for a caller that says an unreachable server itself:
-// connessioneFallita tells whether the connection could not be opened.
-qint32 chiediUltimoNumeroMandatoNA(bool* connessioneFallita);
+// reply is missing or wrong. connessioneFallita tells whether the connection
+// could not be opened: the caller says so itself.
+qint32 getUltimoNumeroMandatoNA(bool* connessioneFallita);
 // A new request number; ditta is the customer's company code. -1 on failure;
 // connessioneFallita, when given, is set to whether the server could not be
 // reached (a failure that shows no message).

@@ -65,14 +65,8 @@ InlineCall chiamataOrdine(const QString& funzione, const QString& numero, const 
     return call;
 }
 
-// The inquiry with minRighe to maxRighe reply lines (runInquiry).
-std::optional<QStringList> chiediOrdine(const QString& funzione, const QString& numero,
-                                        const QString& logText, qsizetype minRighe = 1,
-                                        qsizetype maxRighe = std::numeric_limits<qsizetype>::max()) {
-    return runInquiry(chiamataOrdine(funzione, numero, logText), minRighe, maxRighe);
-}
-
-// chiediOrdine for a read whose failure the caller tells (leggiDalGestionale).
+// The inquiry with minRighe to maxRighe reply lines; a read that fails
+// throws (leggiDalGestionale).
 QStringList leggiOrdine(const QString& funzione, const QString& numero, const QString& logText,
                         qsizetype minRighe = 1, qsizetype maxRighe = std::numeric_limits<qsizetype>::max()) {
     return leggiDalGestionale(chiamataOrdine(funzione, numero, logText), minRighe, maxRighe);
@@ -170,15 +164,6 @@ bool inviaForfaitLumo03(const QString& idProgetto) {
     return runTransferFileCall(call);
 }
 
-QString leggiLumo03Gestionale(const QString& numero) {
-    try {
-        return leggiPropostaLumo03(numero);
-    } catch (const VelmaroError&) {
-        // Shown by the call frame where it had to be; logged there.
-        return QString();
-    }
-}
-
 QString leggiPropostaLumo03(const QString& numero) {
     const QStringList righe = leggiOrdine(
         QStringLiteral("KORVEN"), numero,
@@ -211,19 +196,6 @@ EsitoComando inviaAnnullamentoLumo03(const QString& numero) {
     cmd.confirmation = QStringLiteral("DEL OK");
     cmd.notDeletedMessage = QStringLiteral("LUMO03 NON ANNULLATO");
     return runFilelessCommand(cmd);
-}
-
-QString getOreLavorateOdl(const QString& numero) {
-    // This inquiry writes no log line.
-    const std::optional<QStringList> righe = chiediOrdine(QStringLiteral("ORELAV"), numero, QString());
-    if (!righe)
-        return QString();
-    const QString& riga = righe->first();
-    if (riga.left(8) != QLatin1String("@ORE LAV")) {
-        showBackofficeError(QStringLiteral("ERRORE COBOL ") + riga);
-        return QString();
-    }
-    return riga.mid(8).trimmed();
 }
 
 QString leggiOreLavorateLumo03(const QString& numero) {

@@ -54,17 +54,14 @@ bool inviaLumo03(const TracciatoLumo03& ordine, FunzioneGestionale funzione = Fu
 bool inviaForfaitLumo03(const QString& idProgetto);
 
 // The record of a work order the back office knows ("KORVEN"): reply line 2
-// as received, "" on every failure. numero: the order number as typed.
-QString leggiLumo03Gestionale(const QString& numero);
-
-// The same for a window that must tell a read that failed: the record line,
-// "" when the back office answered without one or with its own error (that
-// answer shown); throws VelmaroError when it could not be asked
-// (kErroreGestionaleIrraggiungibile, nothing shown) or its run failed
-// (kErroreGiaSegnalato, shown): see leggiDalGestionale.
+// as received; "" when the back office answered without one or with its own
+// error (that answer shown). numero: the order number as typed. Throws
+// VelmaroError when it could not be asked (kErroreGestionaleIrraggiungibile,
+// nothing shown) or its run failed (kErroreGiaSegnalato, shown): see
+// leggiDalGestionale.
 QString leggiPropostaLumo03(const QString& numero);
 
-// How many fields the record of leggiLumo03Gestionale holds.
+// How many fields the record of leggiPropostaLumo03 holds.
 inline constexpr int kCampiLumo03Gestionale = 25;
 // The fields of that record (numbered from 0), or an empty list when the line
 // does not split into exactly kCampiLumo03Gestionale fields: such a record is
@@ -77,12 +74,9 @@ QStringList campiLumo03Gestionale(const QString& record);
 // server shows nothing: the caller tells it.
 EsitoComando inviaAnnullamentoLumo03(const QString& numero);
 
-// The hours worked on the order ("ORELAV"), as the back office writes them;
-// "" on every failure.
-QString getOreLavorateOdl(const QString& numero);
-
-// The same, throwing as leggiPropostaLumo03 does; a reply of another shape
-// is shown and thrown as kErroreGiaSegnalato.
+// The hours worked on the order ("ORELAV"), as the back office writes them.
+// Throws as leggiPropostaLumo03 does; a reply of another shape is shown and
+// thrown as kErroreGiaSegnalato.
 QString leggiOreLavorateLumo03(const QString& numero);
 
 // Sends the documentation text of the order to /usr/doc/<order number> on the

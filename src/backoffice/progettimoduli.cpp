@@ -89,7 +89,7 @@ bool inviaModuliProgetto(const QString& progetto, const QStringList& moduli, boo
     return runTransferFileCall(call);
 }
 
-QString progettoGestionale(const QString& codiceProgetto) {
+QString leggiProgettoGestionale(const QString& codiceProgetto) {
     InlineCall call;
     call.program = kProgram;
     call.function = QStringLiteral("KORVEN");
@@ -106,16 +106,6 @@ QString progettoGestionale(const QString& codiceProgetto) {
         throw VelmaroError(kErroreGiaSegnalato, QStringLiteral("ERRORE COBOL ") + lines.first().mid(3));
     }
     return lines.value(1);
-}
-
-QString leggiProgettoGestionale(const QString& codiceProgetto) {
-    try {
-        return progettoGestionale(codiceProgetto);
-    } catch (const VelmaroError& e) {
-        if (letturaGestionaleFallita(e))
-            return QString();
-        throw;
-    }
 }
 
 std::optional<QStringList> campiProgettoGestionale(const QString& record) {
@@ -163,7 +153,7 @@ std::optional<KeyedList<CDitta>> catalogoModuli(const QStringList& lines) {
 
 } // namespace
 
-KeyedList<CDitta> leggiListaModuli() {
+KeyedList<CDitta> listaModuliOVuota() {
     const std::optional<QStringList> lines = runInquiry(chiamataModuli());
     if (!lines)
         return KeyedList<CDitta>();

@@ -31,11 +31,11 @@ bool inviaVariazioneProgetto(const QString& progetto, const QString& descrizione
 bool inviaModuliProgetto(const QString& progetto, const QStringList& moduli, bool segnalaConnessione = false);
 
 // The record of a back-office project ("KORVEN"), line 2 of the reply as
-// received; "" on any failure. The code is all digits, at least four.
+// received; "" when the back office answers "@OK" alone. The code is all
+// digits, at least four. A read that fails throws (common/letture.h): a
+// server out of reach, or, after its message, a failed run, a code that is
+// not a number or a reply of another shape (kErroreGiaSegnalato).
 QString leggiProgettoGestionale(const QString& codiceProgetto);
-// The same for a caller that must tell a failure: it throws the read's failure
-// (common/letture.h) instead of giving "".
-QString progettoGestionale(const QString& codiceProgetto);
 
 // The record of leggiProgettoGestionale split on "|" and each element trimmed:
 // exactly nineteen elements (positions 0 to 18: 1 project number, 2 manager,
@@ -45,11 +45,11 @@ QString progettoGestionale(const QString& codiceProgetto);
 std::optional<QStringList> campiProgettoGestionale(const QString& record);
 
 // Every module the back office knows ("MODULI"), in reply order under the key
-// "M" + code (codiceDitta = code, nomeDitta = description). Empty after any
-// failure, including a wrong line after good ones. A code listed twice keeps
-// its first description.
-KeyedList<CDitta> leggiListaModuli();
-// leggiListaModuli for a caller that must tell a read that failed: throws
-// VelmaroError as leggiDalGestionale does (kErroreGiaSegnalato, after its
-// message, for a wrong line) instead of giving an empty list.
+// "M" + code (codiceDitta = code, nomeDitta = description). A code listed
+// twice keeps its first description. A read that fails throws VelmaroError as
+// leggiDalGestionale does (kErroreGiaSegnalato, after its message, for a wrong
+// line, also after good ones).
 KeyedList<CDitta> leggiCatalogoModuli();
+// The same list for the one fill that still takes a failed read as no
+// modules: empty after any failure.
+KeyedList<CDitta> listaModuliOVuota();

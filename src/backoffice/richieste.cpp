@@ -210,27 +210,10 @@ std::optional<QString> rispostaCof(const QString& line) {
 
 } // namespace
 
-QString verificaFatturazioneLumoXL(const QString& numero, QString& prezzoStandard,
-                                   QString& prezzoSpecialistico, QString& prezzoConferma) {
-    const std::optional<QStringList> reply = runInquiry(chiamataFatturazione(numero));
-    if (!reply)
-        return QStringLiteral("N");
-    return rispostaFatturazione(*reply, prezzoStandard, prezzoSpecialistico, prezzoConferma);
-}
-
 QString leggiFatturazioneLumoXL(const QString& numero, QString& prezzoStandard, QString& prezzoSpecialistico,
                                 QString& prezzoConferma) {
     const QStringList lines = leggiDalGestionale(chiamataFatturazione(numero));
     return rispostaFatturazione(lines, prezzoStandard, prezzoSpecialistico, prezzoConferma);
-}
-
-QString getCofDitta(const QString& ditta) {
-    if (!dittaCof(ditta))
-        return QString();
-    const std::optional<QStringList> lines = runInquiry(chiamataCof(ditta), 1, 1);
-    if (!lines)
-        return QString();
-    return rispostaCof(lines->first()).value_or(QString());
 }
 
 QString leggiCofDitta(const QString& ditta) {

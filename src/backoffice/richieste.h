@@ -49,26 +49,21 @@ struct LumoXLTrasferimento {
 bool inviaLumoXL(FunzioneGestionale funzione, const QString& ditta, const LumoXLTrasferimento& richiesta);
 
 // Asks whether the request can still be modified ("FAT"): "S" when it can,
-// another letter otherwise, "N" on every failure. Each price present in the
-// reply (decimal comma or point) is written to its out-parameter with the
-// mask "000000000.00" (the workstation's decimal separator); the others keep
-// the caller's values.
-QString verificaFatturazioneLumoXL(const QString& numero, QString& prezzoStandard,
-                                   QString& prezzoSpecialistico, QString& prezzoConferma);
-
-// verificaFatturazioneLumoXL for a caller that must tell a read that failed:
-// throws VelmaroError as leggiDalGestionale does (kErroreGestionaleIrraggiungibile
-// when the server cannot be reached, shown by nobody yet) instead of
-// answering "N"; a reply of another shape is still "N" with its message.
+// another letter otherwise; "N" after its message for a reply whose first line
+// is of another shape. Each price present in the reply (decimal comma or
+// point) is written to its out-parameter with the mask "000000000.00" (the
+// workstation's decimal separator); the others keep the caller's values. A
+// read that fails throws VelmaroError as leggiDalGestionale does
+// (kErroreGestionaleIrraggiungibile when the server cannot be reached, shown
+// by nobody yet; kErroreGiaSegnalato after its message for a number that
+// cannot be sent, a failed run or no reply line).
 QString leggiFatturazioneLumoXL(const QString& numero, QString& prezzoStandard, QString& prezzoSpecialistico,
                                 QString& prezzoConferma);
 
 // The work-order billing destinations ("F", "C") the contract of the customer
-// allows ("COF"); the company code has three characters. "" on every failure.
-QString getCofDitta(const QString& ditta);
-// getCofDitta for a caller that must tell a read that failed: throws
-// VelmaroError as leggiDalGestionale does; a code of the wrong shape or a
-// reply of another shape throws kErroreGiaSegnalato after its message.
+// allows ("COF"); the company code has three characters. A read that fails
+// throws VelmaroError as leggiDalGestionale does; a code of the wrong shape or
+// a reply of another shape throws kErroreGiaSegnalato after its message.
 QString leggiCofDitta(const QString& ditta);
 
 // Deletes the request in the back office ("DEL"); the number comes formatted

@@ -64,16 +64,5 @@ double richiedi(const QString& serie, const QString& anno, const QString& numero
 
 double leggiValoreConferma(const QString& serie, const QString& anno, const QString& numero,
                            const QString& dettaglio) {
-    try {
-        return richiedi(serie, anno, numero, dettaglio);
-    } catch (const VelmaroError& e) {
-        if (letturaGestionaleFallita(e))
-            return 0;
-        throw;
-    }
-}
-
-double valoreConfermaLetto(const QString& serie, const QString& anno, const QString& numero,
-                           const QString& dettaglio) {
     return richiedi(serie, anno, numero, dettaglio);
 }

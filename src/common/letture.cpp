@@ -29,9 +29,13 @@ QString testoLetturaFallita(const QString& cosa, const VelmaroError& e) {
     return QStringLiteral("Impossibile leggere ") + cosa + QStringLiteral(": ") + motivoLettura(e);
 }
 
-QString mostraLetturaFallita(const QString& cosa, const VelmaroError& e) {
+void registraLetturaFallita(const QString& cosa, const VelmaroError& e) {
     logLine(QStringLiteral("LETTURA NON RIUSCITA - ") + cosa + QStringLiteral(" - ") +
             QString::number(e.number()) + QStringLiteral(" - ") + e.description());
+}
+
+QString mostraLetturaFallita(const QString& cosa, const VelmaroError& e) {
+    registraLetturaFallita(cosa, e);
     if (e.number() == kErroreGiaSegnalato)
         return {};
     const QString text = testoLetturaFallita(cosa, e);

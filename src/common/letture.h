@@ -27,10 +27,13 @@ QString motivoLettura(const VelmaroError& e);
 // "la richiesta 501").
 QString testoLetturaFallita(const QString& cosa, const VelmaroError& e);
 // Shows testoLetturaFallita (title "VELMARO", exclamation icon) and logs
-// "LETTURA NON RIUSCITA - <cosa> - <number> - <description>", unless the
-// failure was already shown (kErroreGiaSegnalato: logged only). Gives the text
-// shown, empty when nothing was.
+// it with registraLetturaFallita, unless the failure was already shown
+// (kErroreGiaSegnalato: logged only). Gives the text shown, empty when
+// nothing was.
 QString mostraLetturaFallita(const QString& cosa, const VelmaroError& e);
+// Logs "LETTURA NON RIUSCITA - <cosa> - <number> - <description>" only, for
+// a caller that tells the failure otherwise (a silent booking stops on it).
+void registraLetturaFallita(const QString& cosa, const VelmaroError& e);
 
 // A save asked of a window whose stored record could not be read whole: it
 // is refused until the record is shown again whole.

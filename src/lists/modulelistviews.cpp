@@ -128,6 +128,6 @@ void fillListaModuliDaCollection(QTreeWidget* lista, QTreeWidget* listaTitoli,
 }
 
 void caricaListaModuli(QTreeWidget* lista) {
-    const KeyedList<CDitta> moduli = leggiListaModuli();
+    const KeyedList<CDitta> moduli = listaModuliOVuota();
     fillListaModuliDaCollection(lista, nullptr, &moduli);
 }

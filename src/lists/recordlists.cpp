@@ -192,22 +192,6 @@ bool offerteSpuntate(const QString& ditta, const QString& idLumo03) {
 
 } // namespace
 
-void loadLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& statoOfferta,
-                   const QString& idLumo03) {
-    colonneOfferte(lista);
-    ListFill fill(lista);
-    std::optional<RecordSet> rs = quietQuery(sqlListaOfferte(ditta, statoOfferta, idLumo03));
-    if (!rs)
-        return;
-    try {
-        righeOfferte(*rs, fill, offerteSpuntate(ditta, idLumo03));
-    } catch (const VelmaroError&) {
-        // The rows read so far stay listed.
-        logErrore();
-    }
-    rs->close();
-}
-
 void leggiLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& statoOfferta,
                     const QString& idLumo03) {
     colonneOfferte(lista);

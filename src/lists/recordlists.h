@@ -37,11 +37,9 @@ void loadComboProgetti(QComboBox* combo, const QString& idProgetto);
 // the company name), "DESCRIZIONE", "STATO" (tag: the state code),
 // "RICHIEDENTE". Rows are checked when the list is limited to one company or
 // one order. ditta "" or "000": all companies; statoOfferta "DAOFFRIRE",
-// "OFFERTI", "TUTTI"; idLumo03 "" or one order number.
-void loadLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& statoOfferta,
-                   const QString& idLumo03);
-// The same for a window that tells a read that failed: throws VelmaroError
-// when the statement cannot be run or read whole (the rows read before stay).
+// "OFFERTI", "TUTTI"; idLumo03 "" or one order number. Throws VelmaroError
+// when the statement cannot be run or read whole (the rows read before stay),
+// for the window to tell.
 void leggiLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& statoOfferta,
                     const QString& idLumo03);
 

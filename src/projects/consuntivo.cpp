@@ -119,7 +119,7 @@ Prezzi prezziDaConferma(const QString& idTestataConferma, const QString& ditta) 
     Prezzi prezzi;
     if (idTestataConferma.isEmpty() || ditta.isEmpty())
         return prezzi;
-    const KeyedList<CConferma> righe = confermeDittaConSaldo(ditta);
+    const KeyedList<CConferma> righe = leggiConfermeDittaConSaldo(ditta);
     for (const CConferma& riga : righe) {
         if (riga.getIdTestata() != idTestataConferma)
             continue;
@@ -256,7 +256,7 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
     if (!idTestataConferma.trimmed().isEmpty()) {
         CConferma conferma;
         conferma.setTag(idTestataConferma);
-        const ValoreConfermaFn valoreDi = getValoreConferma ? getValoreConferma : valoreConfermaLetto;
+        const ValoreConfermaFn valoreDi = getValoreConferma ? getValoreConferma : leggiValoreConferma;
         QTreeWidgetItem* row = addRow(lista, u"TOTALECONFERMA"_s, u"Totale Valore Conf."_s);
         try {
             const double valore =

@@ -18,7 +18,7 @@ class QTreeWidgetItem;
 
 // The value of an order confirmation from the back office; a value that
 // cannot be read is thrown as the read's failure (common/letture.h), never
-// given as 0 (by default the back-office request itself, valoreConfermaLetto).
+// given as 0 (by default the back-office request itself, leggiValoreConferma).
 using ValoreConfermaFn = std::function<double(const QString& serie, const QString& anno,
                                               const QString& numero, const QString& dettaglio)>;
 

@@ -598,9 +598,9 @@ void frmProgetti::loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaT
                                          QTreeWidget* listaIntestazione, const QString& idProgetto,
                                          const QString& idTestataConferma, const QString& ditta) {
     ::loadConsuntivoGenerale(lista, listaTitoli, listaIntestazione, idProgetto, idTestataConferma, ditta,
-                             // getValoreConferma gives 0 for a value it cannot have; the summary
+                             // A value that cannot be read is thrown, never 0; the summary
                              // shows no figure then, and says why.
-                             valoreConfermaLetto, m_progettoLetto);
+                             leggiValoreConferma, m_progettoLetto);
 }
 
 // --- Codes of the selections ---
@@ -717,7 +717,7 @@ void frmProgetti::selezionaConferma() {
     const QString ditta = codiceDitta();
     KeyedList<CConferma> righe;
     try {
-        righe = confermeDittaConSaldo(ditta);
+        righe = leggiConfermeDittaConSaldo(ditta);
     } catch (const VelmaroError& e) {
         // No list to choose from rather than an empty or partial one.
         mostraLetturaFallita(u"le conferme della ditta "_s + ditta, e);
@@ -741,19 +741,14 @@ void frmProgetti::selezionaConferma() {
                                controlTag(this), controlTag(txtConferma), ditta);
 }
 
-double frmProgetti::getValoreConferma(const QString& parSerie, const QString& parAnno,
-                                      const QString& parNumero, const QString& parDettaglio) {
-    return leggiValoreConferma(parSerie, parAnno, parNumero, parDettaglio);
-}
-
 bool frmProgetti::controlloTotaliPreventivo(QTreeWidget* parlsw, qint32 /*parProgetto*/) {
     const QString totale = listCellAt(parlsw, QStringLiteral("TOTALI"), QStringLiteral("PREZZOVENDITA"));
     try {
         return progetti::controlloTotaliPreventivo(totale, controlTag(txtConferma));
     } catch (const VelmaroError& e) {
         logErrore();
-        // As getValoreConferma gives it: 0 for a value that cannot be had.
-        // The save itself stops on such a value instead.
+        // A value that could not be had counts as 0 here; the save itself
+        // stops on such a value instead.
         return letturaGestionaleFallita(e) && readRegional(totale).value_or(0) == 0;
     } catch (...) {
         logErrore();
@@ -776,7 +771,7 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
     const QString codice =
         QStringLiteral("%1").arg(static_cast<qint64>(halfEven(valore)), 4, 10, QLatin1Char('0'));
     try {
-        record = progettoGestionale(codice);
+        record = leggiProgettoGestionale(codice);
     } catch (const VelmaroError& e) {
         // Told, not taken as a project that is not there; the typed number stays.
         mostraLetturaFallita(u"il progetto "_s + codice + u" dal gestionale"_s, e);
@@ -845,7 +840,7 @@ QString codiceExtraFatturazione(const QString& ricevuto) {
 void frmProgetti::importaAttivitaGestionale(const QString& idProgetto) {
     QStringList records;
     try {
-        records = attivitaGestionale(idProgetto);
+        records = leggiAttivitaGestionale(idProgetto);
     } catch (const VelmaroError& e) {
         // The back office's own answer has been shown; a connection that
         // failed is in the log already.

@@ -41,10 +41,6 @@ class frmProgetti : public DialogFrame {
     // True when the summary's total sale price equals the linked
     // confirmation's value as the back office states it.
     bool controlloTotaliPreventivo(QTreeWidget* parlsw, qint32 parProgetto);
-    // The value of a confirmation header from the back office; 0 when it
-    // cannot be had.
-    double getValoreConferma(const QString& parSerie, const QString& parAnno, const QString& parNumero,
-                             const QString& parDettaglio);
     // Builds the economic summary in the three lists for the project, the
     // linked confirmation header (getIdTestata form) and the company.
     void loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaTitoli, QTreeWidget* listaIntestazione,

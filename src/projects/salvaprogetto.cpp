@@ -115,7 +115,7 @@ ValoriConfermaProgetto valoriConferma(const QList<RigaRiepilogo>& righe, const C
         }
     }
     v.valoreConferma = static_cast<qint32>(
-        wholeNumber(valoreConfermaLetto(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio),
+        wholeNumber(leggiValoreConferma(conferma.serie, conferma.anno, conferma.Numero, conferma.dettaglio),
                     Whole::HalfEvenOrOverflow));
     return v;
 }
@@ -317,29 +317,12 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
 
 } // namespace
 
-bool verificaCampiProgetto(const CampiProgetto& campi) {
-    std::optional<QString> regola;
-    try {
-        regola = primaRegolaFallita(campi);
-    } catch (const VelmaroError& e) {
-        if (!letturaGestionaleFallita(e))
-            throw;
-        valoreNonLetto(campi.conferma, e);
-        return false;
-    }
-    if (const std::optional<QString> messaggio = regola) {
-        mostraAttenzione(*messaggio);
-        return false;
-    }
-    return true;
-}
-
 bool controlloTotaliPreventivo(const QString& totale, const QString& conferma) {
     try {
         const double somma = readRegional(totale).value_or(0);
         CConferma c;
         c.setTag(conferma.trimmed());
-        return somma == valoreConfermaLetto(c.serie, c.anno, c.Numero, c.dettaglio);
+        return somma == leggiValoreConferma(c.serie, c.anno, c.Numero, c.dettaglio);
     } catch (const VelmaroError& e) {
         // A value that could not be read is no difference: the caller tells it.
         if (letturaGestionaleFallita(e))

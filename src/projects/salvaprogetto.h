@@ -47,10 +47,6 @@ struct CampiProgetto {
     QList<RigaRiepilogo> righe; // the summary's rows
 };
 
-// The checks in their order; the first that fails shows its message (title
-// "ATTENZIONE") and the answer is false.
-bool verificaCampiProgetto(const CampiProgetto& campi);
-
 // True when the summary's total sale price (its text) equals the value the
 // back office states for the confirmation of the header key; false also when
 // anything else fails. A value the back office did not give is no difference:

@@ -687,8 +687,7 @@ void frmMandatoLumoXL::letturaFallita(const QString& cosa, const VelmaroError& e
                                       std::optional<VelmaroError>& err) {
     err = e;
     if (m_modo == mx::kModoSilent)
-        logLine(u"LETTURA NON RIUSCITA - "_s + cosa + u" - "_s + QString::number(e.number()) + u" - "_s +
-                e.description());
+        registraLetturaFallita(cosa, e);
     else
         mostraLetturaFallita(cosa, e);
 }

@@ -325,7 +325,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
                 numeroTenuto
                     .ottieniLibero(
                         [&]() -> std::optional<qint64> {
-                            const qint64 n = chiediUltimoNumeroMandatoNA(&irraggiungibile);
+                            const qint64 n = getUltimoNumeroMandatoNA(&irraggiungibile);
                             if (n < 1)
                                 return std::nullopt;
                             return n;

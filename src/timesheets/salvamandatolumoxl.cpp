@@ -36,9 +36,10 @@ QString testoTotale(double value) {
     return QString::number(value, 'f', 2);
 }
 
-// The request's number as the statements take it; none for a text that is
-// not wholly a whole number, which must reach no statement.
-std::optional<qint32> numeroRichiesta(const QString& testo) {
+// A number (project, request, intervention) as the statements take it: a
+// whole number of at most nine digits, 0 included; none for any other text,
+// which must reach no statement.
+std::optional<qint32> numeroPerIstruzione(const QString& testo) {
     const QString t = testo.trimmed();
     if (!isWholeNumber(t) || t.size() > 9)
         return std::nullopt;
@@ -100,8 +101,8 @@ struct Letti {
 
 Letti leggi(const CampiIntervento& c) {
     Letti v;
-    v.richiesta = numeroRichiesta(c.idLumoXL);
-    v.progetto = numeroRichiesta(c.idProgetto);
+    v.richiesta = numeroPerIstruzione(c.idLumoXL);
+    v.progetto = numeroPerIstruzione(c.idProgetto);
     v.data = convertiDataGGMMAA(c.dataMandato);
     v.oreDecimali = oreDecimali(c.ore);
     v.ore = readNumber(v.oreDecimali);
@@ -122,24 +123,6 @@ Totali totaliCon(const CampiIntervento& c, const Letti& v, const SommeInterventi
 bool verifica(const CampiIntervento& c, const Letti& v, std::optional<QString>* importoCorretto);
 
 } // namespace
-
-Totali calcolaTotali(const CampiIntervento& c) {
-    const Letti v = leggi(c);
-    SommeInterventiLumoXL altri;
-    try {
-        // The other interventions: all of them for a new one.
-        if (v.richiesta)
-            altri = sommeAltriInterventiLumoXL(*v.richiesta,
-                                               c.progressivo.trimmed().isEmpty()
-                                                   ? -1
-                                                   : wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow));
-    } catch (...) {
-        // Shown only: the save sums the request again and stops when it cannot.
-        logErrore();
-        altri = {};
-    }
-    return totaliCon(c, v, altri);
-}
 
 Totali leggiTotali(const CampiIntervento& c) {
     const Letti v = leggi(c);
@@ -390,9 +373,9 @@ EsitoCancellazione executeCancellaMandato(const QString& idProgetto, const QStri
                                           const QString& progressivo) {
     EsitoCancellazione esito;
     eseguiProtetto([&] {
-        const std::optional<qint32> progetto = numeroRichiesta(idProgetto);
-        const std::optional<qint32> richiesta = numeroRichiesta(idLumoXL);
-        const std::optional<qint32> numero = numeroRichiesta(progressivo);
+        const std::optional<qint32> progetto = numeroPerIstruzione(idProgetto);
+        const std::optional<qint32> richiesta = numeroPerIstruzione(idLumoXL);
+        const std::optional<qint32> numero = numeroPerIstruzione(progressivo);
         if (!progetto || !richiesta || !numero)
             return;
         if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,

@@ -73,11 +73,8 @@ struct Totali {
 // The request's other interventions (all of them for a new one) plus the
 // boxes, and the amount the request comes to: the confirmation price when
 // there is one, otherwise by the tariff plus the costs (a flat amount
-// alone). For the boxes only: a failed sum is logged and counts as no other
-// intervention. The save sums them again and stops when it cannot.
-Totali calcolaTotali(const CampiIntervento& campi);
-// The same for a window that tells a failed sum: it throws VelmaroError
-// instead of counting no other intervention.
+// alone). A sum that cannot be read throws VelmaroError for the window to
+// tell; it never counts as no other intervention.
 Totali leggiTotali(const CampiIntervento& campi);
 
 // Checks the fields in their order and shows the first failure's message

@@ -57,7 +57,7 @@ Lumo03Panel::Lumo03Panel(QFrame* frame, const Workspace& workspace)
     neighbours.inviaMailChiusuraLumo03 = [](const QString& numero) { inviaMailChiusuraLumo03(numero); };
     // Throws when the date could not be read: closing waits for it.
     // The closing check takes an empty date as the back office gives it.
-    neighbours.getDataFatturazione = [] { return leggiDataFatturazione(true); };
+    neighbours.leggiDataFatturazione = [] { return ::leggiDataFatturazione(true); };
     build();
     installFieldInput();
     connectHandlers();

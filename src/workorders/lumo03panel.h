@@ -73,8 +73,9 @@ class Lumo03Panel : public QObject {
         // Mails the requester about a closed or annulled order: the output
         // procedure by default.
         std::function<void(const QString& numero)> inviaMailChiusuraLumo03;
-        // The date of the last invoicing run, dd/mm/yyyy: the back office by default.
-        std::function<QString()> getDataFatturazione;
+        // The date of the last invoicing run, dd/mm/yyyy: the back office by
+        // default. Throws when it cannot be read.
+        std::function<QString()> leggiDataFatturazione;
     };
 
     // Builds the controls inside the frame (12735 x 6840 twips); the panel

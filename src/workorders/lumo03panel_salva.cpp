@@ -79,7 +79,7 @@ Lumo03Values Lumo03Panel::valoriPannello() const {
 bool Lumo03Panel::verifyFieldsLumo03() {
     std::optional<Lumo03Failure> failure;
     try {
-        failure = ::verifyFieldsLumo03(valoriPannello(), neighbours.getDataFatturazione);
+        failure = ::verifyFieldsLumo03(valoriPannello(), neighbours.leggiDataFatturazione);
     } catch (const VelmaroError& e) {
         mostraLetturaFallita(QStringLiteral("la data di fatturazione"), e);
         return false;
@@ -93,7 +93,7 @@ bool Lumo03Panel::verifyFieldsLumo03() {
 // --- Save ---
 
 salvalumo03::Vicini Lumo03Panel::vicini() const {
-    return {neighbours.getDataFatturazione, neighbours.pubblicaOrdineLavoro,
+    return {neighbours.leggiDataFatturazione, neighbours.pubblicaOrdineLavoro,
             neighbours.inviaMailChiusuraLumo03};
 }
 

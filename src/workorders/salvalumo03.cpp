@@ -217,7 +217,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     o.letti = leggiLumo03(v);
     std::optional<Lumo03Failure> regola;
     try {
-        regola = verifyFieldsLumo03(v, o.letti, vicini.getDataFatturazione);
+        regola = verifyFieldsLumo03(v, o.letti, vicini.leggiDataFatturazione);
     } catch (const VelmaroError& e) {
         // The closing date is checked against a date that was not read:
         // the order is not closed on a guess.

@@ -26,8 +26,9 @@ enum class StatoElaborazione { NonCompletato, Completato };
 
 // What the save takes from the neighbouring areas; the panel passes its own.
 struct Vicini {
-    // The date of the last invoicing run, dd/mm/yyyy.
-    std::function<QString()> getDataFatturazione;
+    // The date of the last invoicing run, dd/mm/yyyy; throws when it cannot
+    // be read.
+    std::function<QString()> leggiDataFatturazione;
     // Publishes the order's page (nonAprire: do not open it); true when published.
     std::function<bool(bool nonAprire, const QString& numero, const QString& anno, const QString& note,
                        const QString& documentazione)>

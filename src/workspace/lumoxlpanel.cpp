@@ -622,7 +622,7 @@ void LumoXLPanel::executeCercaLumoXL() {
     m_numero.libera();
     m_nonLetta.clear();
     // Only a whole number is a request's number; any other text finds none.
-    const std::optional<qint32> numero = lumoxl::numeroRichiesta(digitato);
+    const std::optional<qint32> numero = lumoxl::numeroRichiestaDigitato(digitato);
     bool trovata = false;
     if (numero)
         step([&] {

@@ -90,7 +90,7 @@ bool verificaCampiLumoXL(const CampiVerifica& c, const std::optional<CCausale>& 
     return true;
 }
 
-std::optional<qint32> numeroRichiesta(const QString& testo) {
+std::optional<qint32> numeroRichiestaDigitato(const QString& testo) {
     return numeroPositivo(testo);
 }
 

@@ -48,7 +48,7 @@ bool verificaCampiLumoXL(const CampiVerifica& c);
 
 // The request number typed in the find box: digits only (blanks around them
 // allowed), above 0 and within 32 bits; none for any other text.
-std::optional<qint32> numeroRichiesta(const QString& testo);
+std::optional<qint32> numeroRichiestaDigitato(const QString& testo);
 
 // The section code when the company holds an assistance contract valid on the
 // day (ddmmyy or dd/mm/yyyy) with that section and an amount; "" otherwise.

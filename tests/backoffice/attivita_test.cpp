@@ -1,4 +1,5 @@
 #include "support/exchangetest.h"
+#include "support/lettura.h"
 
 #include "backoffice/attivita.h"
 #include "backoffice/numerazione.h"
@@ -248,6 +249,7 @@ TEST_F(AttivitaTest, ActivityRepliesAndFailures) {
         std::function<void()> arrange;
         QStringList result;
         QStringList messages;
+        long errore; // the read's failure, 0 for none
     };
     const QString a1 = QStringLiteral("@ATTIVITA|1234|1|AB|");
     const QString a2 = QStringLiteral("@ATTIVITA|1234|2| x |");
@@ -257,31 +259,45 @@ TEST_F(AttivitaTest, ActivityRepliesAndFailures) {
              sim.scriptReply({a1, a2});
          },
          {"1234|1|AB|", "1234|2| x |"},
-         {}},
+         {},
+         0},
         {"marker alone gives an empty record",
          [&] { sim.scriptReply({QStringLiteral("@ATTIVITA|")}); },
          {""},
-         {}},
+         {},
+         0},
         {"a third line of another kind",
          [&] {
              sim.scriptReply({a1, a2, QStringLiteral("FINE")});
          },
          {},
-         {"ERRORE COBOL " + a1}},
+         {"ERRORE COBOL " + a1},
+         kErroreGiaSegnalato},
         {"marker in small letters",
          [&] { sim.scriptReply({QStringLiteral("@attivita|1234|1|")}); },
          {},
-         {"ERRORE COBOL @attivita|1234|1|"}},
-        {"marker after a blank", [&] { sim.scriptReply({" " + a1}); }, {}, {"ERRORE COBOL  " + a1}},
-        {"no reply line", [&] { sim.scriptReply(QStringList{}); }, {}, {"ERRORE COBOL"}},
-        {"run fails", [&] { sim.failNextRun(); }, {}, {"ERRORE PROGRAMMA COBOL FUNZIONE 'KORVEN'"}},
-        {"server down", [&] { sim.setRefuseConnections(true); }, {}, {}},
+         {"ERRORE COBOL @attivita|1234|1|"},
+         kErroreGiaSegnalato},
+        {"marker after a blank",
+         [&] { sim.scriptReply({" " + a1}); },
+         {},
+         {"ERRORE COBOL  " + a1},
+         kErroreGiaSegnalato},
+        {"no reply line", [&] { sim.scriptReply(QStringList{}); }, {}, {"ERRORE COBOL"}, kErroreGiaSegnalato},
+        {"run fails",
+         [&] { sim.failNextRun(); },
+         {},
+         {"ERRORE PROGRAMMA COBOL FUNZIONE 'KORVEN'"},
+         kErroreGiaSegnalato},
+        {"server down", [&] { sim.setRefuseConnections(true); }, {}, {}, kErroreGestionaleIrraggiungibile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.shown.clear();
         c.arrange();
-        EXPECT_EQ(leggiAttivitaGestionale(QStringLiteral("1234")), c.result);
+        const Letto<QStringList> l = letto([] { return leggiAttivitaGestionale(QStringLiteral("1234")); });
+        EXPECT_EQ(l.oppure(), c.result);
+        EXPECT_EQ(l.errore, c.errore);
         expectErrorBoxes(c.messages);
         EXPECT_FALSE(cursor.busy);
         sim.setRefuseConnections(false);
@@ -292,7 +308,9 @@ TEST_F(AttivitaTest, InquiryWithAProjectThatIsNotANumber) {
     for (const QString& bad : {QStringLiteral("12;ls"), QString(), QStringLiteral("0012 ")}) {
         SCOPED_TRACE(bad.toStdString());
         boxes.shown.clear();
-        EXPECT_TRUE(leggiAttivitaGestionale(bad).isEmpty());
+        const Letto<QStringList> l = letto([&] { return leggiAttivitaGestionale(bad); });
+        EXPECT_TRUE(l.oppure().isEmpty());
+        EXPECT_EQ(l.errore, kErroreGiaSegnalato);
         expectErrorBoxes({"ERRORE PROGRAMMA COBOL FUNZIONE 'KORVEN'"});
     }
     EXPECT_TRUE(sim.journal().sessions().isEmpty());

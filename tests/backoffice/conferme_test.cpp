@@ -1,4 +1,5 @@
 #include "support/exchangetest.h"
+#include "support/lettura.h"
 
 #include "backoffice/conferme.h"
 
@@ -31,9 +32,14 @@ struct Funzione {
     QString function;
 };
 
-const Funzione kCnf{"CNF", [](const QString& d) { return getConfermeDitta(d); }, "TRB301.int", "CNF"};
-const Funzione kConf{"CONF", [](const QString& d) { return getConfermeDittaConSaldo(d); }, "TRB371.int",
+const Funzione kCnf{"CNF", [](const QString& d) { return leggiConfermeDitta(d); }, "TRB301.int", "CNF"};
+const Funzione kConf{"CONF", [](const QString& d) { return leggiConfermeDittaConSaldo(d); }, "TRB371.int",
                      "CONF"};
+
+// The lines, or the read's failure.
+Letto<KeyedList<CConferma>> letteDa(const Funzione& f, const QString& ditta) {
+    return letto([&] { return f.call(ditta); });
+}
 
 class ConfermeTest : public ExchangeTest {
   protected:
@@ -90,15 +96,15 @@ TEST_F(ConfermeTest, LinesOfACompanyFromBothFunctions) {
 
 TEST_F(ConfermeTest, ACompanyWithoutLinesGivesAnEmptyListSilently) {
     seed();
-    EXPECT_EQ(getConfermeDitta(QStringLiteral("245")).count(), 0);
-    EXPECT_EQ(getConfermeDittaConSaldo(QStringLiteral("731")).count(), 0);
+    EXPECT_EQ(leggiConfermeDitta(QStringLiteral("245")).count(), 0);
+    EXPECT_EQ(leggiConfermeDittaConSaldo(QStringLiteral("731")).count(), 0);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(ConfermeTest, FieldsAreConvertedAsTheHeaderIsKeyed) {
     sim.scriptReply(QStringList{"@CNF A|5|00123|00001|00002|01/02/2026| ART1 | Ore consulenza |10,50|12,5",
                                 "@CNF FINE CONFERME"});
-    const KeyedList<CConferma> list = getConfermeDitta(QStringLiteral("123"));
+    const KeyedList<CConferma> list = leggiConfermeDitta(QStringLiteral("123"));
     ASSERT_EQ(keys(list), QStringList{"A-05-123-1-2"});
     EXPECT_EQ(fields(list.item(1)), (QStringList{"A", "05", "123", "1", "2", "01/02/2026", "ART1",
                                                  "Ore consulenza", "10,5", "12,5", "", "0"}));
@@ -108,7 +114,7 @@ TEST_F(ConfermeTest, FieldsAreConvertedAsTheHeaderIsKeyed) {
 TEST_F(ConfermeTest, LargeQuantitiesAndPricesAreWrittenInPlainDigits) {
     sim.scriptReply(
         QStringList{"@CNF A|26|1|1|1|d|a|x|100000|300000,00", "@CNF A|26|1|1|2|d|a|x|1.000.000|-2000000"});
-    KeyedList<CConferma> list = getConfermeDitta(QStringLiteral("123"));
+    KeyedList<CConferma> list = leggiConfermeDitta(QStringLiteral("123"));
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ((QStringList{list.item(1).quantita, list.item(1).prezzo}), (QStringList{"100000", "300000"}));
     EXPECT_EQ((QStringList{list.item(2).quantita, list.item(2).prezzo}),
@@ -116,7 +122,7 @@ TEST_F(ConfermeTest, LargeQuantitiesAndPricesAreWrittenInPlainDigits) {
 
     host.decimal = QStringLiteral(".");
     sim.scriptReply(QStringList{"@CNF A|26|1|1|1|d|a|x|100000|300000.5"});
-    list = getConfermeDittaConSaldo(QStringLiteral("123"));
+    list = leggiConfermeDittaConSaldo(QStringLiteral("123"));
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ((QStringList{list.item(1).quantita, list.item(1).prezzo}), (QStringList{"100000", "300000.5"}));
     EXPECT_TRUE(boxes.shown.isEmpty());
@@ -124,7 +130,7 @@ TEST_F(ConfermeTest, LargeQuantitiesAndPricesAreWrittenInPlainDigits) {
 
 TEST_F(ConfermeTest, OddFieldsKeepTheirInitialOrReceivedValue) {
     sim.scriptReply(QStringList{"@CNF B|XX||||d|a|x|dieci|", "@CNF C|2026|7|1|1|d"});
-    const KeyedList<CConferma> list = getConfermeDittaConSaldo(QStringLiteral("123"));
+    const KeyedList<CConferma> list = leggiConfermeDittaConSaldo(QStringLiteral("123"));
     ASSERT_EQ(keys(list), (QStringList{"B-XX-0-0-0", "C-2026-7-1-1"}));
     EXPECT_EQ(list.item(1).anno, QStringLiteral("XX")); // not a number: as received
     EXPECT_EQ(list.item(1).quantita, QString());        // not a number: empty
@@ -140,30 +146,43 @@ struct ReplyCase {
     QStringList reply;
     QStringList keys;
     QStringList messages;
+    long errore; // the read's failure, 0 for none
 };
 
 TEST_F(ConfermeTest, ReplyLinesAreReadUpToTheEndLine) {
     const QString l1 = "@CNF A|26|1|1|1|d|art|desc|1|10";
     const QString l2 = "@CNF A|26|1|1|2|d|art|desc|1|10";
     const std::vector<ReplyCase> cases{
-        {"lower-case end line", {l1, "@CNF fine conferme", l2}, {"A-26-1-1-1"}, {}},
-        {"no end line", {l1, l2}, {"A-26-1-1-1", "A-26-1-1-2"}, {}},
-        {"same key twice", {l1, "@CNF A|26|0001|01|1|altra", "@CNF FINE CONFERME"}, {"A-26-1-1-1"}, {}},
+        {"lower-case end line", {l1, "@CNF fine conferme", l2}, {"A-26-1-1-1"}, {}, 0},
+        {"no end line", {l1, l2}, {"A-26-1-1-1", "A-26-1-1-2"}, {}, 0},
+        {"same key twice", {l1, "@CNF A|26|0001|01|1|altra", "@CNF FINE CONFERME"}, {"A-26-1-1-1"}, {}, 0},
+        // No list, not even the lines before the wrong one.
         {"third line not @CNF",
          {l1, l2, "ERRORE DITTA", "@CNF A|26|1|1|3|d"},
-         {"A-26-1-1-1", "A-26-1-1-2"},
-         {"ERRORE COBOL ERRORE DITTA"}},
-        {"lower-case marker", {"@cnf A|26|1|1|1|d"}, {}, {"ERRORE COBOL @cnf A|26|1|1|1|d"}},
-        {"fewer than six fields skipped", {"@CNF A|26|1|1|1", l2, "@CNF FINE CONFERME"}, {"A-26-1-1-2"}, {}},
-        {"empty reply", {}, {}, {"ERRORE COBOL"}},
-        {"only the end line", {"@CNF FINE CONFERME"}, {}, {}},
+         {},
+         {"ERRORE COBOL ERRORE DITTA"},
+         kErroreGiaSegnalato},
+        {"lower-case marker",
+         {"@cnf A|26|1|1|1|d"},
+         {},
+         {"ERRORE COBOL @cnf A|26|1|1|1|d"},
+         kErroreGiaSegnalato},
+        {"fewer than six fields skipped",
+         {"@CNF A|26|1|1|1", l2, "@CNF FINE CONFERME"},
+         {"A-26-1-1-2"},
+         {},
+         0},
+        {"empty reply", {}, {}, {"ERRORE COBOL"}, kErroreGiaSegnalato},
+        {"only the end line", {"@CNF FINE CONFERME"}, {}, {}, 0},
     };
     for (const Funzione& f : {kCnf, kConf}) {
         for (const ReplyCase& r : cases) {
             SCOPED_TRACE(std::string(f.name) + ": " + r.name);
             boxes.shown.clear();
             sim.scriptReply(r.reply);
-            EXPECT_EQ(keys(f.call(QStringLiteral("123"))), r.keys);
+            const Letto<KeyedList<CConferma>> l = letteDa(f, QStringLiteral("123"));
+            EXPECT_EQ(keys(l.oppure()), r.keys);
+            EXPECT_EQ(l.errore, r.errore);
             expectErrorBoxes(r.messages);
         }
     }
@@ -175,7 +194,9 @@ TEST_F(ConfermeTest, ACompanyCodeNotThreeCharactersLongIsRefusedWithoutLogOrCall
              {QStringLiteral("12"), QStringLiteral("1234"), QString(), QStringLiteral(" 12 ")}) {
             SCOPED_TRACE(std::string(f.name) + ": " + ditta.toStdString());
             boxes.shown.clear();
-            EXPECT_EQ(f.call(ditta).count(), 0);
+            const Letto<KeyedList<CConferma>> l = letteDa(f, ditta);
+            EXPECT_EQ(l.oppure().count(), 0);
+            EXPECT_EQ(l.errore, kErroreGiaSegnalato);
             expectErrorBoxes(
                 {"ERRORE PROGRAMMA COBOL FUNZIONE '" + f.function + "'\r\nPARAMETRO DITTA NON SPECIFICATO."});
         }
@@ -189,7 +210,9 @@ TEST_F(ConfermeTest, ACompanyCodeOfAnotherShapeIsNotSent) {
         for (const QString& ditta : {QStringLiteral("1;2"), QStringLiteral("1 2"), QStringLiteral("1,2")}) {
             SCOPED_TRACE(std::string(f.name) + ": " + ditta.toStdString());
             boxes.shown.clear();
-            EXPECT_EQ(f.call(ditta).count(), 0);
+            const Letto<KeyedList<CConferma>> l = letteDa(f, ditta);
+            EXPECT_EQ(l.oppure().count(), 0);
+            EXPECT_EQ(l.errore, kErroreGiaSegnalato);
             expectErrorBoxes({"ERRORE PROGRAMMA COBOL FUNZIONE '" + f.function + "'"});
         }
     }
@@ -202,13 +225,17 @@ TEST_F(ConfermeTest, RunAndConnectFailures) {
         SCOPED_TRACE(f.name);
         boxes.shown.clear();
         sim.failNextRun({"@CNF A|26|1|1|1|d"});
-        EXPECT_EQ(f.call(QStringLiteral("123")).count(), 0);
+        const Letto<KeyedList<CConferma>> l = letteDa(f, QStringLiteral("123"));
+        EXPECT_EQ(l.oppure().count(), 0);
+        EXPECT_EQ(l.errore, kErroreGiaSegnalato);
         expectErrorBoxes({"ERRORE PROGRAMMA COBOL FUNZIONE '" + f.function + "'"});
     }
     boxes.shown.clear();
     takeServerDown();
     for (const Funzione& f : {kCnf, kConf}) {
-        EXPECT_EQ(f.call(QStringLiteral("123")).count(), 0);
+        const Letto<KeyedList<CConferma>> l = letteDa(f, QStringLiteral("123"));
+        EXPECT_EQ(l.oppure().count(), 0);
+        EXPECT_EQ(l.errore, kErroreGestionaleIrraggiungibile);
     }
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_FALSE(cursor.busy);

@@ -188,6 +188,22 @@ TEST_F(MandatiConsulentiTest, BookingFailures) {
     }
 }
 
+// A read that found the server down leaves its logged failure behind; the
+// booking after it still logs its own.
+TEST_F(MandatiConsulentiTest, ABookingAfterAFailedReadLogsItsOwnLostConnection) {
+    const QString socket = QStringLiteral("PC07 - Errore Connessione SOCKET ") + gBackofficeSettings.host +
+                           QLatin1Char(':') + QString::number(gBackofficeSettings.port);
+    takeServerDown();
+    EXPECT_EQ(letto([] { return leggiDataFatturazione(); }).errore, kErroreGestionaleIrraggiungibile);
+    EXPECT_EQ(logLines(),
+              (QStringList{"PC07 - Scedulo Programma=TRBKNS.int Funzione=DTFT FileParametri=", socket}));
+    expectMessages({});
+
+    EXPECT_FALSE(prenota(QStringLiteral("42")));
+    expectMessages({"Errore Connessione SOCKET", "MANDATO NON AGGIORNATO"});
+    EXPECT_EQ(logLines().mid(2), QStringList{socket});
+}
+
 TEST_F(MandatiConsulentiTest, UncheckedNumbersNeverReachTheServer) {
     for (const char* bad : {"", "12a", "42;reboot", "-5", "1 2"}) {
         SCOPED_TRACE(bad);
@@ -198,11 +214,14 @@ TEST_F(MandatiConsulentiTest, UncheckedNumbersNeverReachTheServer) {
         EXPECT_FALSE(gestionaleFatto(cancellaMandatoAttivita(QString::fromLatin1(bad))));
         expectMessages({"Errore Cobol", "MANDATO NON CANCELLATO"});
         boxes.shown.clear();
-        EXPECT_EQ(verificaNumeroMandato(QString::fromLatin1(bad)), QStringLiteral("N"));
+        EXPECT_EQ(letto([&] { return leggiNumeroMandatoLibero(QString::fromLatin1(bad)); }).errore,
+                  kErroreGiaSegnalato);
         expectMessages({"ERRORE PROGRAMMA COBOL FUNZIONE 'CNT'"});
     }
     boxes.shown.clear();
-    EXPECT_EQ(getInfoTipiOreMandato(QStringLiteral("17$(id)"), QStringLiteral("3")), QString());
+    EXPECT_EQ(
+        letto([] { return leggiTipiOreMandato(QStringLiteral("17$(id)"), QStringLiteral("3")); }).errore,
+        kErroreGiaSegnalato);
     expectMessages({"ERRORE PROGRAMMA COBOL FUNZIONE 'INFO'"});
     EXPECT_TRUE(sim.journal().sessions().isEmpty());
     EXPECT_TRUE(transferFiles().isEmpty());
@@ -418,41 +437,50 @@ TEST_F(MandatiConsulentiTest, DeletionReplies) {
 // --- CNT ---
 
 TEST_F(MandatiConsulentiTest, NumberCheck) {
-    EXPECT_EQ(verificaNumeroMandato(QStringLiteral("000042")), QStringLiteral("S"));
+    EXPECT_TRUE(leggiNumeroMandatoLibero(QStringLiteral("000042")));
     EXPECT_EQ(runs(), QStringList{"TRBKNS.int CNT,000042"});
     EXPECT_EQ(logLines(),
               QStringList{"PC07 - Scedulo Programma=TRBKNS.int Funzione=CNT     Parametri=000042"});
     // A number in use is refused by the back office.
     EXPECT_TRUE(prenota(QStringLiteral("42")));
-    EXPECT_EQ(verificaNumeroMandato(QStringLiteral("42")), QStringLiteral("N"));
+    EXPECT_FALSE(leggiNumeroMandatoLibero(QStringLiteral("42")));
     expectMessages({"ERRORE COBOL CNT NUMERO GIA' UTILIZZATO 000042"});
 
-    const std::vector<ReplyCase<QString>> cases = {
-        {"small letters", [&] { sim.scriptReply({QStringLiteral("cnt numero ok")}); }, "S", {}},
+    const std::vector<ReplyCase<bool>> cases = {
+        {"small letters", [&] { sim.scriptReply({QStringLiteral("cnt numero ok")}); }, true, {}},
         {"with the number",
          [&] {
              sim.scriptReply({QStringLiteral("CNT NUMERO OK 000042"), QStringLiteral("X")});
          },
-         "S",
+         true,
          {}},
         {"leading blank",
          [&] { sim.scriptReply({QStringLiteral(" CNT NUMERO OK")}); },
-         "N",
+         false,
          {"ERRORE COBOL  CNT NUMERO OK"}},
-        {"no line", [&] { sim.scriptReply(QStringList{}); }, "N", {"ERRORE COBOL"}},
-        {"run fails", [&] { sim.failNextRun(); }, "N", {"ERRORE PROGRAMMA COBOL FUNZIONE 'CNT'"}},
-        {"server down", [&] { takeServerDown(); }, "N", {}},
+        {"no line", [&] { sim.scriptReply(QStringList{}); }, false, {"ERRORE COBOL"}, kErroreGiaSegnalato},
+        {"run fails",
+         [&] { sim.failNextRun(); },
+         false,
+         {"ERRORE PROGRAMMA COBOL FUNZIONE 'CNT'"},
+         kErroreGiaSegnalato},
+        {"server down", [&] { takeServerDown(); }, false, {}, kErroreGestionaleIrraggiungibile},
     };
-    checkReplies(cases, [] { return verificaNumeroMandato(QStringLiteral("000043")); });
+    checkReads(cases, [] { return leggiNumeroMandatoLibero(QStringLiteral("000043")); });
 }
 
 // --- DTFT ---
 
 TEST_F(MandatiConsulentiTest, InvoicingDate) {
     sim.updateState([](QJsonObject& s) { s.insert("dataFatturazione", "31/01/2005"); });
-    EXPECT_EQ(getDataFatturazione(), QStringLiteral("31/01/2005"));
+    EXPECT_EQ(leggiDataFatturazione(), QStringLiteral("31/01/2005"));
     EXPECT_EQ(runs(), QStringList{"TRBKNS.int DTFT,,"});
     EXPECT_EQ(logLines(), QStringList{"PC07 - Scedulo Programma=TRBKNS.int Funzione=DTFT FileParametri="});
+    expectMessages({});
+
+    // Where an empty date is allowed (the work-order save's closing check), it is given as read.
+    sim.scriptReply({QStringLiteral("@DATA FATTURA  ")});
+    EXPECT_EQ(leggiDataFatturazione(true), QString());
     expectMessages({});
 
     const QString dtft = QStringLiteral("ERRORE PROGRAMMA COBOL FUNZIONE 'DTFT'");
@@ -466,13 +494,24 @@ TEST_F(MandatiConsulentiTest, InvoicingDate) {
              sim.scriptReply({QStringLiteral("@DATA FATTURA 12/12/2004"), QStringLiteral("@DATA FATTURA")});
          },
          "",
-         {"ERRORE COBOL"}},
-        {"no line", [&] { sim.scriptReply(QStringList{}); }, "", {"ERRORE COBOL"}},
-        {"other line", [&] { sim.scriptReply({QStringLiteral("@DATA FATT 12/12/2004")}); }, "", {dtft}},
-        {"run fails", [&] { sim.failNextRun(); }, "", {dtft}},
-        {"server down", [&] { takeServerDown(); }, "", {}},
+         {"ERRORE COBOL"},
+         kErroreGiaSegnalato},
+        {"no line", [&] { sim.scriptReply(QStringList{}); }, "", {"ERRORE COBOL"}, kErroreGiaSegnalato},
+        {"other line",
+         [&] { sim.scriptReply({QStringLiteral("@DATA FATT 12/12/2004")}); },
+         "",
+         {dtft},
+         kErroreGiaSegnalato},
+        // A date the back office left empty is no date.
+        {"empty date",
+         [&] { sim.scriptReply({QStringLiteral("@DATA FATTURA  ")}); },
+         "",
+         {dtft},
+         kErroreGiaSegnalato},
+        {"run fails", [&] { sim.failNextRun(); }, "", {dtft}, kErroreGiaSegnalato},
+        {"server down", [&] { takeServerDown(); }, "", {}, kErroreGestionaleIrraggiungibile},
     };
-    checkReplies(cases, [] { return getDataFatturazione(); });
+    checkReads(cases, [] { return leggiDataFatturazione(); });
 }
 
 // --- INFO (asks the database whether the project is of company 600) ---
@@ -491,10 +530,10 @@ TEST_F(InfoTipiOreTest, FlagsFromTheBackOffice) {
         s.insert("infoTipiOre",
                  QJsonObject{{"1796/3", QJsonObject{{"trasferta", false}, {"orePerse", false}}}});
     });
-    EXPECT_EQ(getInfoTipiOreMandato(QStringLiteral("1796"), QStringLiteral("3")), QStringLiteral("N|Y|Y|N"));
-    EXPECT_EQ(getInfoTipiOreMandato(QStringLiteral("1796"), QStringLiteral("4")), QStringLiteral("Y|Y|Y|Y"));
+    EXPECT_EQ(leggiTipiOreMandato(QStringLiteral("1796"), QStringLiteral("3")), QStringLiteral("N|Y|Y|N"));
+    EXPECT_EQ(leggiTipiOreMandato(QStringLiteral("1796"), QStringLiteral("4")), QStringLiteral("Y|Y|Y|Y"));
     // Company 600 never books contract hours.
-    EXPECT_EQ(getInfoTipiOreMandato(QStringLiteral("1800"), QStringLiteral("1")), QStringLiteral("Y|N|Y|Y"));
+    EXPECT_EQ(leggiTipiOreMandato(QStringLiteral("1800"), QStringLiteral("1")), QStringLiteral("Y|N|Y|Y"));
     expectMessages({});
     EXPECT_EQ(runs(), (QStringList{"TRBKNS.int INFO,0000017960003", "TRBKNS.int INFO,0000017960004",
                                    "TRBKNS.int INFO,0000018000001"}));
@@ -510,10 +549,15 @@ TEST_F(InfoTipiOreTest, ADatabaseFailureFailsTheQuestion) {
     struct Reopen {
         ~Reopen() { TestDatabase::connect(databaseName()); }
     } reopen;
-    EXPECT_EQ(getInfoTipiOreMandato(QStringLiteral("1800"), QStringLiteral("1")), QString());
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
-    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    // The database's own failure reaches the caller, which tells it; no flag is given.
+    try {
+        const QString flags = leggiTipiOreMandato(QStringLiteral("1800"), QStringLiteral("1"));
+        ADD_FAILURE() << "flags given: " << flags.toStdString();
+    } catch (const VelmaroError& e) {
+        EXPECT_FALSE(letturaGestionaleFallita(e)) << e.number();
+        EXPECT_NE(e.number(), 0);
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(InfoTipiOreTest, RepliesNotAsExpected) {
@@ -531,13 +575,21 @@ TEST_F(InfoTipiOreTest, RepliesNotAsExpected) {
          },
          "N|Y|N|Y",
          {}},
-        {"three lines", [&] { sim.scriptReply(four.mid(0, 3)); }, "", {"ERRORE COBOL"}},
-        {"five lines", [&] { sim.scriptReply(four + QStringList{"ALTRO"}); }, "", {"ERRORE COBOL"}},
-        {"no line", [&] { sim.scriptReply(QStringList{}); }, "", {"ERRORE COBOL"}},
-        {"run fails", [&] { sim.failNextRun(); }, "", {"ERRORE PROGRAMMA COBOL FUNZIONE 'INFO'"}},
-        {"server down", [&] { takeServerDown(); }, "", {}},
+        {"three lines", [&] { sim.scriptReply(four.mid(0, 3)); }, "", {"ERRORE COBOL"}, kErroreGiaSegnalato},
+        {"five lines",
+         [&] { sim.scriptReply(four + QStringList{"ALTRO"}); },
+         "",
+         {"ERRORE COBOL"},
+         kErroreGiaSegnalato},
+        {"no line", [&] { sim.scriptReply(QStringList{}); }, "", {"ERRORE COBOL"}, kErroreGiaSegnalato},
+        {"run fails",
+         [&] { sim.failNextRun(); },
+         "",
+         {"ERRORE PROGRAMMA COBOL FUNZIONE 'INFO'"},
+         kErroreGiaSegnalato},
+        {"server down", [&] { takeServerDown(); }, "", {}, kErroreGestionaleIrraggiungibile},
     };
-    checkReplies(cases, [] { return getInfoTipiOreMandato(QStringLiteral("1796"), QStringLiteral("3")); });
+    checkReads(cases, [] { return leggiTipiOreMandato(QStringLiteral("1796"), QStringLiteral("3")); });
 }
 
 } // namespace

@@ -16,11 +16,17 @@ struct Member {
     qint32 replyFailure;
 };
 
+// A consultant number for a caller that does not ask why none came.
+qint32 mandatoNA() {
+    bool connessioneFallita = false;
+    return getUltimoNumeroMandatoNA(&connessioneFallita);
+}
+
 std::vector<Member> members() {
     return {
         {"Progetto", [] { return getUltimoNumeroProgetto(); }, "cobrun /usr/menu/TRB371.int ULT,",
          "Scedulo Programma=TRB371.int Funzione=ULT      Parametri=", "Numero Progetto ", 2001, -1},
-        {"MandatoNA", [] { return getUltimoNumeroMandatoNA(); }, "cobrun /usr/menu/TRBKNS.int ULT,",
+        {"MandatoNA", [] { return mandatoNA(); }, "cobrun /usr/menu/TRBKNS.int ULT,",
          "Scedulo Programma=TRBKNS.int Funzione=ULT      Parametri=", "@MANDATO NA ", 5000001, 0},
         {"LumoXL", [] { return getUltimoNumeroLumoXL(QStringLiteral("012")); },
          "cobrun /usr/menu/TRB301.int ULT,012,",
@@ -125,6 +131,19 @@ TEST_F(NumerazioneTest, TheProjectNumberTellsAnUnreachableServerApart) {
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("ERRORE COBOL")});
 }
 
+TEST_F(NumerazioneTest, TheConsultantNumberTellsAnUnreachableServerApart) {
+    bool failed = true;
+    EXPECT_EQ(getUltimoNumeroMandatoNA(&failed), 5000001);
+    EXPECT_FALSE(failed);
+    sim.scriptReply(QStringList{});
+    EXPECT_EQ(getUltimoNumeroMandatoNA(&failed), 0);
+    EXPECT_FALSE(failed); // a reply without a line is not a lost server
+    takeServerDown();
+    EXPECT_EQ(getUltimoNumeroMandatoNA(&failed), 0);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("ERRORE COBOL")});
+}
+
 TEST_F(NumerazioneTest, TheOrderNumberTellsAnUnreachableServerApart) {
     bool failed = true;
     EXPECT_EQ(getUltimoNumeroOdl(&failed), 10000);
@@ -152,7 +171,7 @@ TEST_F(NumerazioneTest, ReadingTheNumber) {
     const std::vector<Case> cases = {
         {progetto, "Numero Progetto 000123", 123, false},
         {progetto, "Numero Progetto   2403  ", 2403, false}, // blanks around the number
-        {getUltimoNumeroMandatoNA, "@MANDATO NA 5000042", 5000042, false},
+        {mandatoNA, "@MANDATO NA 5000042", 5000042, false},
         // The character after these two prefixes is a separator and is skipped.
         {lumoxl, "Numero LumoXL:456", 456, false},
         {lumoxl, "Numero LumoXL9456", 456, false},
@@ -163,7 +182,7 @@ TEST_F(NumerazioneTest, ReadingTheNumber) {
         {progetto, "Numero Progetto", -1, true},
         {progetto, "Numero Progetto 0", 0, false}, // each caller refuses a number below 1
         {progetto, "Numero Progetto -12", -1, true},
-        {getUltimoNumeroMandatoNA, "@MANDATO NA 12X4", 0, true},
+        {mandatoNA, "@MANDATO NA 12X4", 0, true},
         {lumoxl, "Numero LumoXL=4 56", -1, true},
         {odl, "Numero Odl=99999999999", -1, true}, // too large for the result
         // Beyond 32 bits a number must not wrap round to one that names
@@ -171,7 +190,7 @@ TEST_F(NumerazioneTest, ReadingTheNumber) {
         {progetto, "Numero Progetto 2147483647", 2147483647, false},
         {progetto, "Numero Progetto 2147483648", -1, true},
         {odl, "Numero Odl=4294967297", -1, true},
-        {getUltimoNumeroMandatoNA, "@MANDATO NA 4294967297", 0, true},
+        {mandatoNA, "@MANDATO NA 4294967297", 0, true},
         {attivita, "Numero Attivita  12.5", -1, true},
         {attivita, "Numero Attivita 0000", 0, false},
     };

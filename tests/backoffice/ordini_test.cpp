@@ -1,3 +1,4 @@
+#include "support/lettura.h"
 #include "support/timesheetexchangetest.h"
 
 #include "backoffice/ordini.h"
@@ -66,6 +67,7 @@ class OrdiniTest : public BackofficeTest {
         QString number;
         std::function<void()> arrange;
         QStringList messages;
+        long errore = 0; // for a read: its failure, 0 for none
     };
     // Runs each row through call (which checks the result) and checks the
     // messages and the hourglass.
@@ -195,7 +197,7 @@ TEST_F(OrdiniTest, InviaLumo03Failures) {
     }
 }
 
-// --- leggiLumo03Gestionale ---
+// --- leggiPropostaLumo03 ---
 
 TEST_F(OrdiniTest, KorvenReturnsTheStoredOrderAsA25FieldRecord) {
     TracciatoLumo03 o = ordine();
@@ -203,7 +205,7 @@ TEST_F(OrdiniTest, KorvenReturnsTheStoredOrderAsA25FieldRecord) {
     ASSERT_TRUE(inviaLumo03(o));
     sim.clearJournal();
 
-    const QString record = leggiLumo03Gestionale(QStringLiteral("5678"));
+    const QString record = leggiPropostaLumo03(QStringLiteral("5678"));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(sim.journal().commands(), (QStringList{"echo $$", "cobrun /usr/menu/TRBPGM.int KORVEN,5678"}));
     EXPECT_EQ(logLines().last(), "PC07 - Scedulo Programma=TRBPGM.int Funzione=KORVEN Parametri=5678");
@@ -230,7 +232,7 @@ TEST_F(OrdiniTest, KorvenAnswersASeededRecordUnchanged) {
     sim.updateState([&](QJsonObject& s) {
         s.insert("lumo03", QJsonObject{{"777", QJsonObject{{"record", seeded}}}});
     });
-    EXPECT_EQ(leggiLumo03Gestionale(QStringLiteral("777")), seeded);
+    EXPECT_EQ(leggiPropostaLumo03(QStringLiteral("777")), seeded);
     EXPECT_EQ(campiLumo03Gestionale(seeded).size(), 25);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
@@ -245,8 +247,9 @@ TEST_F(OrdiniTest, KorvenFailures) {
          [&] {
              sim.scriptReply({"@OK", "a", "b"});
          },
-         {"ERRORE COBOL"}},
-        {"no line", "4321", [&] { sim.scriptReply(QStringList{}); }, {"ERRORE COBOL"}},
+         {"ERRORE COBOL"},
+         kErroreGiaSegnalato},
+        {"no line", "4321", [&] { sim.scriptReply(QStringList{}); }, {"ERRORE COBOL"}, kErroreGiaSegnalato},
         {"@OK alone", "4321", [&] { sim.scriptReply({" @OK "}); }, {}},
         {"marker in small letters",
          "4321",
@@ -254,12 +257,21 @@ TEST_F(OrdiniTest, KorvenFailures) {
              sim.scriptReply({"@ok", "x"});
          },
          {"ERRORE COBOL "}},
-        {"run fails", "4321", [&] { sim.failNextRun(); }, {runFailed}},
-        {"typed text not a number", "12;rm", [] {}, {runFailed}},
-        {"no server", "4321", [&] { takeServerDown(); }, {}},
+        {"run fails", "4321", [&] { sim.failNextRun(); }, {runFailed}, kErroreGiaSegnalato},
+        {"typed text not a number", "12;rm", [] {}, {runFailed}, kErroreGiaSegnalato},
+        {"no server", "4321", [&] { takeServerDown(); }, {}, kErroreGestionaleIrraggiungibile},
     };
-    checkNumberCases(cases,
-                     [](const QString& number) { EXPECT_EQ(leggiLumo03Gestionale(number), QString()); });
+    // No record: the back office's own answer gives "", a failed read throws.
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        c.arrange();
+        const Letto<QString> l = letto([&] { return leggiPropostaLumo03(c.number); });
+        EXPECT_EQ(l.oppure(), QString());
+        EXPECT_EQ(l.errore, c.errore);
+        expectErrorBoxes(c.messages);
+        EXPECT_FALSE(cursor.busy);
+    }
     EXPECT_FALSE(sim.journal().commands().contains("cobrun /usr/menu/TRBPGM.int KORVEN,12;rm"));
 }
 
@@ -315,12 +327,12 @@ TEST_F(OrdiniTest, AnnullamentoTellsAnUnreachableServerApart) {
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
-// --- getOreLavorateOdl ---
+// --- leggiOreLavorateLumo03 ---
 
 TEST_F(OrdiniTest, OreLavorateFromTheBackOffice) {
     sim.updateState([](QJsonObject& s) { s.insert("oreLavorateOdl", QJsonObject{{"5678", "12.50"}}); });
-    EXPECT_EQ(getOreLavorateOdl(QStringLiteral("05678")), QStringLiteral("12.50"));
-    EXPECT_EQ(getOreLavorateOdl(QStringLiteral("4321")), QStringLiteral("0.00"));
+    EXPECT_EQ(leggiOreLavorateLumo03(QStringLiteral("05678")), QStringLiteral("12.50"));
+    EXPECT_EQ(leggiOreLavorateLumo03(QStringLiteral("4321")), QStringLiteral("0.00"));
     EXPECT_EQ(sim.journal().commands().mid(0, 2),
               (QStringList{"echo $$", "cobrun /usr/menu/TRBPGM.int ORELAV,05678"}));
     EXPECT_TRUE(boxes.shown.isEmpty());
@@ -333,7 +345,7 @@ TEST_F(OrdiniTest, OreLavorateAddsUpTheProgrammersBookings) {
                                               {"2", QJsonObject{{"odl", "05678"}, {"ore", "1,25"}}},
                                               {"3", QJsonObject{{"odl", "9"}, {"ore", "3,00"}}}});
     });
-    EXPECT_EQ(getOreLavorateOdl(QStringLiteral("5678")), QStringLiteral("9.75"));
+    EXPECT_EQ(leggiOreLavorateLumo03(QStringLiteral("5678")), QStringLiteral("9.75"));
 }
 
 TEST_F(OrdiniTest, OreLavorateReplies) {
@@ -344,7 +356,9 @@ TEST_F(OrdiniTest, OreLavorateReplies) {
         std::function<void()> arrange;
         QString result;
         QStringList messages;
+        long errore = 0; // the read's failure, 0 for none
     };
+    const long shown = kErroreGiaSegnalato;
     const std::vector<Case> cases = {
         {"marker, blanks, further lines",
          "5678",
@@ -357,17 +371,20 @@ TEST_F(OrdiniTest, OreLavorateReplies) {
          "5678",
          [&] { sim.scriptReply({"@ore lav 12.50"}); },
          "",
-         {"ERRORE COBOL @ore lav 12.50"}},
-        {"no line", "5678", [&] { sim.scriptReply(QStringList{}); }, "", {"ERRORE COBOL"}},
-        {"run fails", "5678", [&] { sim.failNextRun(); }, "", {runFailed}},
-        {"not a number", "", [] {}, "", {runFailed}},
-        {"no server", "5678", [&] { takeServerDown(); }, "", {}},
+         {"ERRORE COBOL @ore lav 12.50"},
+         shown},
+        {"no line", "5678", [&] { sim.scriptReply(QStringList{}); }, "", {"ERRORE COBOL"}, shown},
+        {"run fails", "5678", [&] { sim.failNextRun(); }, "", {runFailed}, shown},
+        {"not a number", "", [] {}, "", {runFailed}, shown},
+        {"no server", "5678", [&] { takeServerDown(); }, "", {}, kErroreGestionaleIrraggiungibile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.shown.clear();
         c.arrange();
-        EXPECT_EQ(getOreLavorateOdl(c.number), c.result);
+        const Letto<QString> l = letto([&] { return leggiOreLavorateLumo03(c.number); });
+        EXPECT_EQ(l.oppure(), c.result);
+        EXPECT_EQ(l.errore, c.errore);
         expectErrorBoxes(c.messages);
     }
 }

@@ -1,4 +1,5 @@
 #include "support/exchangetest.h"
+#include "support/lettura.h"
 
 #include "backoffice/progettimoduli.h"
 
@@ -277,50 +278,68 @@ struct KorvenCase {
     QStringList reply;
     QString result;
     QStringList messages;
+    long errore; // the read's failure, 0 for none
 };
 
 TEST_F(ProgettiModuliTest, KorvenRepliesAreJudgedByLineCountThenMarker) {
     const std::vector<KorvenCase> cases{
-        {"record", {" @OK ", " rec|ord "}, " rec|ord ", {}},
-        {"lone @OK", {"@OK"}, "", {}},
-        {"three lines", {"@OK", "rec", "altro"}, "", {"ERRORE COBOL"}},
-        {"no line", {}, "", {"ERRORE COBOL"}},
-        {"other marker", {"@KOPROGETTO 42 INESISTENTE"}, "", {"ERRORE COBOL PROGETTO 42 INESISTENTE"}},
-        {"lower case", {"@ok", "rec"}, "", {"ERRORE COBOL "}},
+        {"record", {" @OK ", " rec|ord "}, " rec|ord ", {}, 0},
+        {"lone @OK", {"@OK"}, "", {}, 0},
+        {"three lines", {"@OK", "rec", "altro"}, "", {"ERRORE COBOL"}, kErroreGiaSegnalato},
+        {"no line", {}, "", {"ERRORE COBOL"}, kErroreGiaSegnalato},
+        {"other marker",
+         {"@KOPROGETTO 42 INESISTENTE"},
+         "",
+         {"ERRORE COBOL PROGETTO 42 INESISTENTE"},
+         kErroreGiaSegnalato},
+        {"lower case", {"@ok", "rec"}, "", {"ERRORE COBOL "}, kErroreGiaSegnalato},
     };
     for (const KorvenCase& k : cases) {
         SCOPED_TRACE(k.name);
         boxes.shown.clear();
         sim.scriptReply(k.reply);
-        EXPECT_EQ(leggiProgettoGestionale(QStringLiteral("0042")), k.result);
+        const Letto<QString> l = letto([] { return leggiProgettoGestionale(QStringLiteral("0042")); });
+        EXPECT_EQ(l.oppure(), k.result);
+        EXPECT_EQ(l.errore, k.errore);
         expectErrorBoxes(k.messages);
     }
 }
 
-TEST_F(ProgettiModuliTest, KorvenFailuresGiveAnEmptyRecord) {
+TEST_F(ProgettiModuliTest, KorvenFailuresThrowTheReadsFailure) {
+    const auto korven = [](const QString& codice) {
+        return letto([&] { return leggiProgettoGestionale(codice); });
+    };
     // Unknown to the back office.
-    EXPECT_EQ(leggiProgettoGestionale(QStringLiteral("9999")), QString());
+    Letto<QString> l = korven(QStringLiteral("9999"));
+    EXPECT_EQ(l.oppure(), QString());
+    EXPECT_EQ(l.errore, kErroreGiaSegnalato);
     expectErrorBoxes({"ERRORE COBOL PROGETTO 9999 INESISTENTE"});
 
     boxes.shown.clear();
     sim.failNextRun();
-    EXPECT_EQ(leggiProgettoGestionale(QStringLiteral("0042")), QString());
+    l = korven(QStringLiteral("0042"));
+    EXPECT_EQ(l.oppure(), QString());
+    EXPECT_EQ(l.errore, kErroreGiaSegnalato);
     expectErrorBoxes({"ERRORE PROGRAMMA COBOL FUNZIONE 'KORVEN'"});
 
     boxes.shown.clear();
     sim.clearJournal();
-    EXPECT_EQ(leggiProgettoGestionale(QStringLiteral("42;ls")), QString());
+    l = korven(QStringLiteral("42;ls"));
+    EXPECT_EQ(l.oppure(), QString());
+    EXPECT_EQ(l.errore, kErroreGiaSegnalato);
     expectErrorBoxes({"ERRORE PROGRAMMA COBOL FUNZIONE 'KORVEN'"});
     EXPECT_TRUE(sim.journal().sessions().isEmpty());
 
     boxes.shown.clear();
     takeServerDown();
-    EXPECT_EQ(leggiProgettoGestionale(QStringLiteral("0042")), QString());
+    l = korven(QStringLiteral("0042"));
+    EXPECT_EQ(l.oppure(), QString());
+    EXPECT_EQ(l.errore, kErroreGestionaleIrraggiungibile);
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_FALSE(cursor.busy);
 }
 
-// --- leggiListaModuli ---
+// --- leggiCatalogoModuli, listaModuliOVuota ---
 
 void seedCatalogue(bosim::BackofficeSimulator& sim) {
     sim.updateState([](QJsonObject& s) {
@@ -332,7 +351,7 @@ void seedCatalogue(bosim::BackofficeSimulator& sim) {
 
 TEST_F(ProgettiModuliTest, CatalogueOfModulesFromTheBackOffice) {
     seedCatalogue(sim);
-    const KeyedList<CDitta> moduli = leggiListaModuli();
+    const KeyedList<CDitta> moduli = listaModuliOVuota();
     ASSERT_EQ(moduli.count(), 2);
     EXPECT_EQ(moduli.keyAt(1), QStringLiteral("MAB"));
     EXPECT_EQ(moduli.item(1).codiceDitta, QStringLiteral("AB"));
@@ -349,6 +368,7 @@ struct ModuliCase {
     QStringList keys;
     QStringList descriptions;
     QStringList messages;
+    long errore; // leggiCatalogoModuli's failure, 0 for none
 };
 
 TEST_F(ProgettiModuliTest, CatalogueRepliesLineByLine) {
@@ -357,22 +377,25 @@ TEST_F(ProgettiModuliTest, CatalogueRepliesLineByLine) {
          {"@MODULO  AB | Alfa |x", "@MODULOCD|Ci"},
          {"MAB", "MCD"},
          {"Alfa", "Ci"},
-         {}},
-        {"no separator", {"@MODULOXY"}, {"MXY"}, {""}, {}},
-        {"code twice keeps the first", {"@MODULOAB|Prima", "@MODULOAB|Seconda"}, {"MAB"}, {"Prima"}, {}},
+         {},
+         0},
+        {"no separator", {"@MODULOXY"}, {"MXY"}, {""}, {}, 0},
+        {"code twice keeps the first", {"@MODULOAB|Prima", "@MODULOAB|Seconda"}, {"MAB"}, {"Prima"}, {}, 0},
         {"lower-case marker spoils the list",
          {"@MODULOAB|Alfa", "@moduloCD|Ci"},
          {},
          {},
-         {"ERRORE COBOL DULOAB|Alfa"}},
-        {"leading blank is a wrong line", {" @MODULOAB|Alfa"}, {}, {}, {"ERRORE COBOL ODULOAB|Alfa"}},
-        {"no line", {}, {}, {}, {"ERRORE COBOL"}},
+         {"ERRORE COBOL DULOAB|Alfa"},
+         kErroreGiaSegnalato},
+        {"leading blank is a wrong line",
+         {" @MODULOAB|Alfa"},
+         {},
+         {},
+         {"ERRORE COBOL ODULOAB|Alfa"},
+         kErroreGiaSegnalato},
+        {"no line", {}, {}, {}, {"ERRORE COBOL"}, kErroreGiaSegnalato},
     };
-    for (const ModuliCase& m : cases) {
-        SCOPED_TRACE(m.name);
-        boxes.shown.clear();
-        sim.scriptReply(m.reply);
-        const KeyedList<CDitta> moduli = leggiListaModuli();
+    const auto expectModules = [](const KeyedList<CDitta>& moduli, const ModuliCase& m) {
         QStringList keys, descriptions;
         for (int i = 1; i <= moduli.count(); ++i) {
             keys << moduli.keyAt(i);
@@ -380,12 +403,26 @@ TEST_F(ProgettiModuliTest, CatalogueRepliesLineByLine) {
         }
         EXPECT_EQ(keys, m.keys);
         EXPECT_EQ(descriptions, m.descriptions);
+    };
+    for (const ModuliCase& m : cases) {
+        SCOPED_TRACE(m.name);
+        boxes.shown.clear();
+        sim.scriptReply(m.reply);
+        expectModules(listaModuliOVuota(), m);
+        expectErrorBoxes(m.messages);
+
+        // The throwing form: the same list, or the read's failure after the same message.
+        boxes.shown.clear();
+        sim.scriptReply(m.reply);
+        const Letto<KeyedList<CDitta>> l = letto([] { return leggiCatalogoModuli(); });
+        expectModules(l.oppure(), m);
+        EXPECT_EQ(l.errore, m.errore);
         expectErrorBoxes(m.messages);
     }
 }
 
 TEST_F(ProgettiModuliTest, SimulatorHasACatalogueOfItsOwn) {
-    EXPECT_GT(leggiListaModuli().count(), 0);
+    EXPECT_GT(listaModuliOVuota().count(), 0);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 

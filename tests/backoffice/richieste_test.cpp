@@ -1,4 +1,5 @@
 #include "support/exchangetest.h"
+#include "support/lettura.h"
 
 #include "backoffice/richieste.h"
 
@@ -207,7 +208,7 @@ TEST_F(RichiesteTest, UncheckedSenderValuesNeverReachTheServer) {
     EXPECT_TRUE(transferFiles().isEmpty());
 }
 
-// --- verificaFatturazioneLumoXL ---
+// --- leggiFatturazioneLumoXL ---
 
 TEST_F(RichiesteTest, BillingStateAndPricesFromTheBackOffice) {
     sim.updateState([](QJsonObject& s) {
@@ -216,7 +217,7 @@ TEST_F(RichiesteTest, BillingStateAndPricesFromTheBackOffice) {
             QJsonObject{{"567", QJsonObject{{"modificabile", "S"}, {"prezzoS", "125.5"}, {"prezzoX", 150}}}});
     });
     QString s = "x", x = "y", cnf = "z";
-    EXPECT_EQ(verificaFatturazioneLumoXL(QStringLiteral("567"), s, x, cnf), QStringLiteral("S"));
+    EXPECT_EQ(leggiFatturazioneLumoXL(QStringLiteral("567"), s, x, cnf), QStringLiteral("S"));
     EXPECT_EQ((QStringList{s, x, cnf}), (QStringList{"000000125,50", "000000150,00", "000000000,00"}));
     EXPECT_EQ(sim.journal().commands(), (QStringList{"echo $$", "cobrun /usr/menu/TRB301.int FAT,00567"}));
     EXPECT_EQ(logLines(),
@@ -226,13 +227,13 @@ TEST_F(RichiesteTest, BillingStateAndPricesFromTheBackOffice) {
 
     // The mask's decimal point is the workstation's.
     host.decimal = QStringLiteral(".");
-    EXPECT_EQ(verificaFatturazioneLumoXL(QStringLiteral("0567"), s, x, cnf), QStringLiteral("S"));
+    EXPECT_EQ(leggiFatturazioneLumoXL(QStringLiteral("0567"), s, x, cnf), QStringLiteral("S"));
     EXPECT_EQ(s, QStringLiteral("000000125.50"));
     EXPECT_EQ(sim.journal().commands().last(), QStringLiteral("cobrun /usr/menu/TRB301.int FAT,00567"));
 
     // A request the back office does not know.
     boxes.shown.clear();
-    EXPECT_EQ(verificaFatturazioneLumoXL(QStringLiteral("1234567"), s, x, cnf), QStringLiteral("N"));
+    EXPECT_EQ(leggiFatturazioneLumoXL(QStringLiteral("1234567"), s, x, cnf), QStringLiteral("N"));
     expectErrorBoxes({"ERRORE COBOL LUMOXL 1234567 INESISTENTE"});
     EXPECT_EQ(sim.journal().commands().last(), QStringLiteral("cobrun /usr/menu/TRB301.int FAT,1234567"));
 }
@@ -244,6 +245,7 @@ TEST_F(RichiesteTest, ReadingTheBillingReply) {
         QString result;
         QStringList prices; // standard, specialist, confirmation
         QStringList messages;
+        long errore = 0; // the read's failure, 0 for none
     };
     const QStringList untouched = {"s", "x", "c"};
     const auto reply = [this](QStringList lines) { return [this, lines] { sim.scriptReply(lines); }; };
@@ -291,20 +293,30 @@ TEST_F(RichiesteTest, ReadingTheBillingReply) {
          "S",
          untouched,
          {}},
-        {"no reply line", reply({}), "N", untouched, {"ERRORE COBOL"}},
+        // A read that fails gives no answer: not even "N".
+        {"no reply line", reply({}), "", untouched, {"ERRORE COBOL"}, kErroreGiaSegnalato},
         {"run fails",
          [this] { sim.failNextRun(); },
-         "N",
+         "",
          untouched,
-         {"ERRORE PROGRAMMA COBOL FUNZIONE 'FAT'"}},
-        {"server down", [this] { sim.setRefuseConnections(true); }, "N", untouched, {}},
+         {"ERRORE PROGRAMMA COBOL FUNZIONE 'FAT'"},
+         kErroreGiaSegnalato},
+        {"server down",
+         [this] { sim.setRefuseConnections(true); },
+         "",
+         untouched,
+         {},
+         kErroreGestionaleIrraggiungibile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.shown.clear();
         c.arrange();
         QString s = "s", x = "x", cnf = "c";
-        EXPECT_EQ(verificaFatturazioneLumoXL(QStringLiteral("567"), s, x, cnf), c.result);
+        const Letto<QString> l =
+            letto([&] { return leggiFatturazioneLumoXL(QStringLiteral("567"), s, x, cnf); });
+        EXPECT_EQ(l.oppure(), c.result);
+        EXPECT_EQ(l.errore, c.errore);
         EXPECT_EQ((QStringList{s, x, cnf}), c.prices);
         expectErrorBoxes(c.messages);
         EXPECT_FALSE(cursor.busy);
@@ -318,23 +330,25 @@ TEST_F(RichiesteTest, BillingInquiryWithABadNumber) {
         SCOPED_TRACE(bad.toStdString());
         boxes.shown.clear();
         QString s = "s", x = "x", cnf = "c";
-        EXPECT_EQ(verificaFatturazioneLumoXL(bad, s, x, cnf), QStringLiteral("N"));
+        EXPECT_EQ(letto([&] { return leggiFatturazioneLumoXL(bad, s, x, cnf); }).errore, kErroreGiaSegnalato);
         expectErrorBoxes({"ERRORE PROGRAMMA COBOL FUNZIONE 'FAT'"});
         EXPECT_EQ(s, QStringLiteral("s"));
     }
     EXPECT_TRUE(sim.journal().sessions().isEmpty());
 }
 
-// --- getCofDitta ---
+// --- leggiCofDitta ---
 
 TEST_F(RichiesteTest, DestinationsOfACompany) {
     sim.updateState([](QJsonObject& s) { s.insert("destinazioniDitte", QJsonObject{{"012", "F C"}}); });
-    EXPECT_EQ(getCofDitta(QStringLiteral("012")), QStringLiteral("F C"));
+    EXPECT_EQ(leggiCofDitta(QStringLiteral("012")), QStringLiteral("F C"));
     EXPECT_EQ(sim.journal().commands(), (QStringList{"echo $$", "cobrun /usr/menu/TRB301.int COF,012,"}));
     EXPECT_EQ(logLines(), QStringList{"PC07 - Scedulo Programma=TRB301.int Funzione=COF FileParametri=012"});
     EXPECT_TRUE(boxes.shown.isEmpty());
 
-    EXPECT_EQ(getCofDitta(QStringLiteral("013")), QString());
+    const Letto<QString> l = letto([] { return leggiCofDitta(QStringLiteral("013")); });
+    EXPECT_EQ(l.oppure(), QString());
+    EXPECT_EQ(l.errore, kErroreGiaSegnalato);
     expectErrorBoxes({"ERRORE COBOL DITTA 013 INESISTENTE"});
 }
 
@@ -344,23 +358,27 @@ TEST_F(RichiesteTest, ReadingTheDestinationsReply) {
         std::function<void()> arrange;
         QString result;
         QStringList messages;
+        long errore = 0; // the read's failure, 0 for none
     };
     const auto reply = [this](QStringList lines) { return [this, lines] { sim.scriptReply(lines); }; };
+    const long shown = kErroreGiaSegnalato;
     const std::vector<Case> cases = {
         {"marker, blank, letters", reply({"@COF F C"}), "F C", {}},
         {"any character after the marker", reply({"@COFXF  "}), "F", {}},
         {"marker alone", reply({"@COF"}), "", {}},
-        {"marker in small letters", reply({"@cof F C"}), "", {"ERRORE COBOL @cof F C"}},
-        {"two lines", reply({"@COF F", "@COF C"}), "", {"ERRORE COBOL"}},
-        {"no line", reply({}), "", {"ERRORE COBOL"}},
-        {"run fails", [this] { sim.failNextRun(); }, "", {"ERRORE PROGRAMMA COBOL FUNZIONE 'COF'"}},
-        {"server down", [this] { sim.setRefuseConnections(true); }, "", {}},
+        {"marker in small letters", reply({"@cof F C"}), "", {"ERRORE COBOL @cof F C"}, shown},
+        {"two lines", reply({"@COF F", "@COF C"}), "", {"ERRORE COBOL"}, shown},
+        {"no line", reply({}), "", {"ERRORE COBOL"}, shown},
+        {"run fails", [this] { sim.failNextRun(); }, "", {"ERRORE PROGRAMMA COBOL FUNZIONE 'COF'"}, shown},
+        {"server down", [this] { sim.setRefuseConnections(true); }, "", {}, kErroreGestionaleIrraggiungibile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.shown.clear();
         c.arrange();
-        EXPECT_EQ(getCofDitta(QStringLiteral("012")), c.result);
+        const Letto<QString> l = letto([] { return leggiCofDitta(QStringLiteral("012")); });
+        EXPECT_EQ(l.oppure(), c.result);
+        EXPECT_EQ(l.errore, c.errore);
         expectErrorBoxes(c.messages);
         EXPECT_FALSE(cursor.busy);
         sim.setRefuseConnections(false);
@@ -372,7 +390,7 @@ TEST_F(RichiesteTest, CompanyCodeOfAnotherShapeNeverOpensTheChannel) {
                                QStringLiteral("0 2")}) {
         SCOPED_TRACE(bad.toStdString());
         boxes.shown.clear();
-        EXPECT_EQ(getCofDitta(bad), QString());
+        EXPECT_EQ(letto([&] { return leggiCofDitta(bad); }).errore, kErroreGiaSegnalato);
         expectErrorBoxes({"ERRORE PROGRAMMA COBOL FUNZIONE 'COF'\r\nPARAMETRO DITTA NON SPECIFICATO."});
     }
     EXPECT_TRUE(sim.journal().sessions().isEmpty());

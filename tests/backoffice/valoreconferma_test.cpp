@@ -1,4 +1,5 @@
 #include "support/exchangetest.h"
+#include "support/lettura.h"
 
 #include "backoffice/valoreconferma.h"
 
@@ -14,6 +15,11 @@ QJsonObject riga(const char* numero, const char* riga, const char* quantita, con
 }
 
 class ValoreConfermaTest : public ExchangeTest {};
+
+// The value of A-24-123-1, or the read's failure.
+Letto<double> valoreA24() {
+    return letto([] { return leggiValoreConferma("A", "24", "123", "1"); });
+}
 
 TEST_F(ValoreConfermaTest, SeededValueElseTheSumOfTheHeaderLines) {
     sim.setState(QJsonObject{{"conferme", QJsonObject{{"123", QJsonArray{riga("123", "1", "10", "150,50"),
@@ -40,39 +46,50 @@ TEST_F(ValoreConfermaTest, RepliesReadInTheWorkstationFormat) {
         QStringList reply;
         QString decimal;
         double expected;
+        long errore = 0; // the read's failure, 0 for none
     };
+    const long illeggibile = kErroreRispostaIlleggibile;
     const std::vector<Case> cases{
         {"comma", {"@VALORE CONFERMA 1000"}, ",", 1000},
         {"decimals", {"@VALORE CONFERMA 999,99", "ignorata"}, ",", 999.99},
         {"point workstation", {"@VALORE CONFERMA 999.99"}, ".", 999.99},
-        {"comma on a point workstation", {"@VALORE CONFERMA 999,99"}, ".", 0},
-        {"not a number", {"@VALORE CONFERMA mille"}, ",", 0},
-        {"another prefix", {"@VALORE CONFERMAX 1000"}, ",", 0},
-        {"an error line", {"ERRORE CONFERMA 000000123"}, ",", 0},
-        {"no line", {}, ",", 0},
+        // No value: never 0.
+        {"comma on a point workstation", {"@VALORE CONFERMA 999,99"}, ".", 0, illeggibile},
+        {"not a number", {"@VALORE CONFERMA mille"}, ",", 0, illeggibile},
+        {"another prefix", {"@VALORE CONFERMAX 1000"}, ",", 0, illeggibile},
+        {"an error line", {"ERRORE CONFERMA 000000123"}, ",", 0, illeggibile},
+        {"no line", {}, ",", 0, illeggibile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.decimal = c.decimal;
         sim.scriptReply(c.reply);
-        EXPECT_DOUBLE_EQ(leggiValoreConferma("A", "24", "123", "1"), c.expected);
+        const Letto<double> l = valoreA24();
+        EXPECT_DOUBLE_EQ(l.oppure(), c.expected);
+        EXPECT_EQ(l.errore, c.errore);
     }
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
-TEST_F(ValoreConfermaTest, FailuresGiveZero) {
+TEST_F(ValoreConfermaTest, FailuresThrowTheReadsFailure) {
     sim.failNextRun();
-    EXPECT_DOUBLE_EQ(leggiValoreConferma("A", "24", "123", "1"), 0.0);
+    Letto<double> l = valoreA24();
+    EXPECT_DOUBLE_EQ(l.oppure(), 0.0);
+    EXPECT_EQ(l.errore, kErroreGiaSegnalato);
     expectErrorBoxes({"Errore Cobol"});
     boxes.shown.clear();
 
     sim.stallNextRun();
-    EXPECT_DOUBLE_EQ(leggiValoreConferma("A", "24", "123", "1"), 0.0);
+    l = valoreA24();
+    EXPECT_DOUBLE_EQ(l.oppure(), 0.0);
+    EXPECT_EQ(l.errore, kErroreGiaSegnalato);
     expectErrorBoxes({"Errore Cobol"});
     boxes.shown.clear();
 
     takeServerDown();
-    EXPECT_DOUBLE_EQ(leggiValoreConferma("A", "24", "123", "1"), 0.0);
+    l = valoreA24();
+    EXPECT_DOUBLE_EQ(l.oppure(), 0.0);
+    EXPECT_EQ(l.errore, kErroreGestionaleIrraggiungibile);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 

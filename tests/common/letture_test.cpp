@@ -77,6 +77,15 @@ TEST_F(LettureTest, AFailureTheCallFrameHasShownIsOnlyLogged) {
                   "PC07 - LETTURA NON RIUSCITA - la data di fatturazione - -8 - TRB301.int non eseguito")});
 }
 
+TEST_F(LettureTest, AFailureToldOtherwiseIsLoggedAlone) {
+    const VelmaroError busy(kErroreAttesaBlocco, QStringLiteral("Lock wait timeout exceeded"));
+    registraLetturaFallita(QStringLiteral("i totali della richiesta 501"), busy);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(logged(),
+              QStringList{QStringLiteral("PC07 - LETTURA NON RIUSCITA - i totali della richiesta 501 - "
+                                         "1205 - Lock wait timeout exceeded")});
+}
+
 TEST_F(LettureTest, ASaveOfARecordNotReadWholeIsRefused) {
     const QString text = testoCaricamentoIncompleto(QStringLiteral("l'ordine 10001"));
     EXPECT_EQ(text,

@@ -206,7 +206,7 @@ TEST_F(RecordListsDb, OffersListsBilledOrdersByStateCompanyOrNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.ditta) + "/" + c.stato + "/" + c.ordine);
-        loadLVOfferte(&list, c.ditta, c.stato, c.ordine);
+        leggiLVOfferte(&list, c.ditta, c.stato, c.ordine);
         QStringList keys = keysOf(list);
         keys.sort();
         EXPECT_EQ(keys, c.keys);
@@ -219,7 +219,7 @@ TEST_F(RecordListsDb, OffersListsBilledOrdersByStateCompanyOrNumber) {
 
 TEST_F(RecordListsDb, OffersCellsAndColumnsThatSurviveAReload) {
     list.resize(1000, 300);
-    loadLVOfferte(&list, "600", "DAOFFRIRE", "");
+    leggiLVOfferte(&list, "600", "DAOFFRIRE", "");
     EXPECT_EQ(headings(list),
               (QStringList{"ODL", "DEL", "", "DITTA", "DESCRIZIONE", "AVANZAMENTO", "RICHIEDENTE"}));
     EXPECT_EQ(list.columnWidth(2), 0);
@@ -249,7 +249,7 @@ TEST_F(RecordListsDb, OffersCellsAndColumnsThatSurviveAReload) {
     setListColumnTag(&list, 4, "ORDER");
     list.setColumnWidth(4, 333);
     list.resize(500, 300);
-    loadLVOfferte(&list, "", "OFFERTI", "");
+    leggiLVOfferte(&list, "", "OFFERTI", "");
     EXPECT_EQ(list.columnCount(), 7);
     EXPECT_EQ(listColumnTag(&list, 4), QStringLiteral("ORDER"));
     EXPECT_EQ(listColumnTag(&list, 0), QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/backofficefixture.h"
+#include "support/lettura.h"
 #include "support/testdatabase.h"
 
 #include <QString>
@@ -34,6 +35,9 @@ class TimesheetExchangeTest : public BackofficeTest {
         std::function<void()> arrange;
         Result result;
         QStringList messages;
+        // For a read that throws its failure: the failure (common/letture.h),
+        // 0 when it gives result.
+        long errore = 0;
     };
 
     template <class Result, class Call>
@@ -43,6 +47,21 @@ class TimesheetExchangeTest : public BackofficeTest {
             boxes.shown.clear();
             c.arrange();
             EXPECT_EQ(call(), c.result);
+            expectMessages(c.messages);
+        }
+    }
+
+    // The same for a read that throws its failure: each row's result, or
+    // its failure (result then holds nothing: no records, "", false).
+    template <class Result, class Read>
+    void checkReads(const std::vector<ReplyCase<Result>>& cases, Read read) {
+        for (const ReplyCase<Result>& c : cases) {
+            SCOPED_TRACE(c.name);
+            boxes.shown.clear();
+            c.arrange();
+            const Letto<Result> l = letto(read);
+            EXPECT_EQ(l.oppure(), c.result);
+            EXPECT_EQ(l.errore, c.errore);
             expectMessages(c.messages);
         }
     }

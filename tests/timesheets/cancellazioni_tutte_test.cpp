@@ -192,7 +192,7 @@ class CancellazioniTutteTest : public TimesheetsTest {
 
     void SetUp() override {
         TimesheetsTest::SetUp();
-        vicini.getDataFatturazione = [] { return u"30/11/2026"_s; };
+        vicini.leggiDataFatturazione = [] { return u"30/11/2026"_s; };
         vicini.pubblicaOrdineLavoro = [](bool, const QString&, const QString&, const QString&,
                                          const QString&) { return true; };
         vicini.inviaMailChiusuraLumo03 = [](const QString&) {};

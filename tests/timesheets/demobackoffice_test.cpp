@@ -15,10 +15,10 @@ TEST_F(DemoBackofficeTest, TheDemosBackOfficeKnowsTheDemosTimeSheets) {
     QString why;
     ASSERT_TRUE(sim.useStateFile(state, &why)) << why.toStdString();
 
-    EXPECT_EQ(getDataFatturazione(), u"31/05/2024"_s);
-    EXPECT_EQ(getInfoTipiOreMandato(u"2401"_s, u"3"_s), u"N|Y|N|Y"_s);
+    EXPECT_EQ(leggiDataFatturazione(), u"31/05/2024"_s);
+    EXPECT_EQ(leggiTipiOreMandato(u"2401"_s, u"3"_s), u"N|Y|N|Y"_s);
     // Company 600 books no contract hours whatever the back office says.
-    EXPECT_EQ(getInfoTipiOreMandato(u"2402"_s, u"1"_s), u"N|N|Y|Y"_s);
+    EXPECT_EQ(leggiTipiOreMandato(u"2402"_s, u"1"_s), u"N|N|Y|Y"_s);
     // The demo's entries can be deleted, and new hot-line numbers follow them.
     EXPECT_TRUE(gestionaleFatto(cancellaMandatoAttivita(u"101"_s)));
     EXPECT_TRUE(gestionaleFatto(cancellaMandatoAttivita(u"1000002"_s)));

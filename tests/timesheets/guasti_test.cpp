@@ -464,7 +464,7 @@ TEST_F(GuastiMandatoLumoXLTest, AnInterventionIsWholeOrAbsentAndARetryBooksItOnc
             c.causaleContratto = u"B1 Assistenza Rete (Senza Contratto)"_s;
             c.tipoTariffa = u"S Standard"_s;
             c.prezzoCNF = u"000000000,00"_s;
-            const mandatolumoxl::Totali t = mandatolumoxl::calcolaTotali(c);
+            const mandatolumoxl::Totali t = mandatolumoxl::leggiTotali(c);
             c.totaleOre = t.ore;
             c.totaleCostoEsterno = t.costoEsterno;
             c.totaleCostoMateriale = t.costoMateriale;

@@ -34,7 +34,7 @@ mx::CampiIntervento campiBase(int n) {
 
 // The totals as the window would show them before a save.
 mx::CampiIntervento conTotali(mx::CampiIntervento c) {
-    const mx::Totali t = mx::calcolaTotali(c);
+    const mx::Totali t = mx::leggiTotali(c);
     c.totaleOre = t.ore;
     c.totaleCostoEsterno = t.costoEsterno;
     c.totaleCostoMateriale = t.costoMateriale;
@@ -332,7 +332,7 @@ TEST_F(MandatoLumoXLRegoleTest, TotalsAndComputedAmount) {
         c.tipoTariffa = k.tariffa;
         c.importoAlternativo = k.alternativo;
         c.prezzoCNF = k.cnf;
-        const mx::Totali t = mx::calcolaTotali(c);
+        const mx::Totali t = mx::leggiTotali(c);
         EXPECT_EQ(
             (QStringList{t.ore, t.costoEsterno, t.costoMateriale, t.costoSostituzioni, t.importoCalcolato}),
             k.totali);

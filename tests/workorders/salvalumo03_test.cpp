@@ -35,7 +35,7 @@ class SalvaLumo03Test : public DemoWindowTest {
             s.insert("contatori", QJsonObject{{"odl", 10007}});
             s.insert("dataFatturazione", "30/11/2026");
         });
-        vicini.getDataFatturazione = [] { return QStringLiteral("30/11/2026"); };
+        vicini.leggiDataFatturazione = [] { return QStringLiteral("30/11/2026"); };
         vicini.pubblicaOrdineLavoro = [this](bool, const QString& numero, const QString&, const QString&,
                                              const QString&) {
             pubblicati << numero;
