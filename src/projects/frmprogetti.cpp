@@ -410,9 +410,9 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
     } catch (const VelmaroError& e) {
         // The boxes stay empty: the user must know it is not the stored
         // project, and it is not saved over the stored one.
-        m_progettoNonLetto = QStringLiteral("il progetto ") + QString::number(idProgetto);
+        m_progettoNonLetto.segna(QStringLiteral("il progetto ") + QString::number(idProgetto));
         if (e.number() == kErroreAttesaBlocco)
-            mostraLetturaFallita(m_progettoNonLetto, e);
+            mostraLetturaFallita(m_progettoNonLetto.cosa(), e);
         else
             showUnexpected(e);
         return;
@@ -494,7 +494,7 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
 }
 
 void frmProgetti::pulisciProgetto() {
-    m_progettoNonLetto.clear();
+    m_progettoNonLetto.azzera();
     // Another record, or none: the number kept for a retry goes.
     m_numero.libera();
     m_progettoLetto.reset();
@@ -668,10 +668,8 @@ progetti::CampiProgetto frmProgetti::leggiCampi() const {
 }
 
 void frmProgetti::salvaProgetto() {
-    if (!m_progettoNonLetto.isEmpty()) {
-        rifiutaCaricamentoIncompleto(m_progettoNonLetto);
+    if (m_progettoNonLetto.rifiutaSalvataggio())
         return;
-    }
     const EsitoSalvataggio esito = progetti::salvaProgetto(leggiCampi(), m_numero);
     if (!esito.salvato()) {
         // The number the back office holds stays shown for the retry.

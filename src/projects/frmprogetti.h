@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/numerorecord.h"
+#include "common/letture.h"
 #include "common/valuerecords.h"
 #include "forms/dialogframe.h"
 #include "projects/consuntivo.h"
@@ -142,9 +143,9 @@ class frmProgetti : public DialogFrame {
     bool m_dataRichiestaAssente = false;
     // The shown project's row as displayProgetto read it, for the summary.
     std::optional<ProgettoLetto> m_progettoLetto;
-    // The project whose row could not be read ("" when none): its boxes are
-    // empty, so it is not saved until it is shown again.
-    QString m_progettoNonLetto;
+    // The project whose row could not be read: its boxes are empty, so it is
+    // not saved until it is shown again.
+    CaricamentoIncompleto m_progettoNonLetto;
     // The back office's number of the project being entered, kept for a
     // retry until the window is cleared.
     NumeroRecord m_numero;

@@ -322,7 +322,7 @@ void frmMandatoAttivita::executeInserimentoMandatoExt(const QString& parCodiceOp
         step([&] { mostraNoteAttivita(parIdProgetto, parIdAttivita, u"ALL"_s); });
         step([&] {
             // Already told when the activity's read failed: not asked twice.
-            if (m_tipiOreNonLetti.isEmpty())
+            if (!m_tipiOreNonLetti.segnato())
                 mostraTipiOre(parIdProgetto, parIdAttivita);
         });
         step([&] {

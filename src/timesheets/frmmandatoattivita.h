@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/error.h"
+#include "common/letture.h"
 #include "forms/dialogframe.h"
 #include "timesheets/salvamandato.h"
 #include "timesheets/timesheetsupport.h"
@@ -187,11 +188,11 @@ class frmMandatoAttivita : public DialogFrame {
     void chiudi();
 
     QString m_modo;
-    // What of the entry shown could not be read ("" when all was): the stored
-    // entry itself, or the hour sections its activity allows. A save is
-    // refused until it is shown again whole.
-    QString m_mandatoNonLetto;
-    QString m_tipiOreNonLetti;
+    // What of the entry shown could not be read: the stored entry itself, or
+    // the hour sections its activity allows. A save is refused until it is
+    // shown again whole.
+    CaricamentoIncompleto m_mandatoNonLetto;
+    CaricamentoIncompleto m_tipiOreNonLetti;
     // A silent booking: never shown, its reads only logged.
     bool m_silenzioso = false;
     // The back office's number of the entry being created without a typed

@@ -209,14 +209,14 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
 void frmMandatoAttivita::mandatoNonLetto(qint32 mandato, const VelmaroError& e) {
     step([&] { resetCampiMandato(); });
     disabilitaCampiMandato();
-    m_mandatoNonLetto = u"il mandato "_s + QString::number(mandato);
-    mostraLetturaFallita(m_mandatoNonLetto, e);
+    m_mandatoNonLetto.segna(u"il mandato "_s + QString::number(mandato));
+    mostraLetturaFallita(m_mandatoNonLetto.cosa(), e);
 }
 
 void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
     // Cleared or another entry loaded: a kept number belongs to no entry now.
     m_numero.libera();
-    m_mandatoNonLetto.clear();
+    m_mandatoNonLetto.azzera();
     sbloccaOre();
     // Shown only beside a hot-line entry's duration.
     lblCronoHL->hide();
@@ -403,20 +403,20 @@ void frmMandatoAttivita::mostraTipiOre(const QString& progetto, const QString& a
         }
         // No section shown as allowed, none hidden as refused: the boxes stay
         // as they are, locked.
-        m_tipiOreNonLetti =
-            u"le ore ammesse sull'attività "_s + progetto.trimmed() + u"/"_s + attivita.trimmed();
+        m_tipiOreNonLetti.segna(u"le ore ammesse sull'attività "_s + progetto.trimmed() + u"/"_s +
+                                attivita.trimmed());
         impostaTipiOre(QString(), u"Y|Y"_s);
         bloccaOreNonLette();
-        mostraLetturaFallita(m_tipiOreNonLetti, e);
+        mostraLetturaFallita(m_tipiOreNonLetti.cosa(), e);
         return;
     }
     impostaTipiOre(flags, u"Y|Y"_s);
 }
 
 void frmMandatoAttivita::sbloccaOre() {
-    if (m_tipiOreNonLetti.isEmpty())
+    if (!m_tipiOreNonLetti.segnato())
         return;
-    m_tipiOreNonLetti.clear();
+    m_tipiOreNonLetti.azzera();
     // As the other fields of the entry.
     for (QWidget* w : std::initializer_list<QWidget*>{txtOreContratto, txtOreExtraContratto, txtOrePerse,
                                                       cmbFlagTrasferta})
@@ -424,7 +424,7 @@ void frmMandatoAttivita::sbloccaOre() {
 }
 
 void frmMandatoAttivita::bloccaOreNonLette() {
-    if (m_tipiOreNonLetti.isEmpty())
+    if (!m_tipiOreNonLetti.segnato())
         return;
     for (QWidget* w : std::initializer_list<QWidget*>{txtOreContratto, txtOreExtraContratto, txtOrePerse,
                                                       cmbFlagTrasferta})
@@ -504,10 +504,8 @@ bool frmMandatoAttivita::verifyFieldsMandato() {
 }
 
 bool frmMandatoAttivita::executeAggiornaMandato() {
-    if (!m_mandatoNonLetto.isEmpty())
-        return rifiutaCaricamentoIncompleto(m_mandatoNonLetto);
-    if (!m_tipiOreNonLetti.isEmpty())
-        return rifiutaCaricamentoIncompleto(m_tipiOreNonLetti);
+    if (m_mandatoNonLetto.rifiutaSalvataggio() || m_tipiOreNonLetti.rifiutaSalvataggio())
+        return false;
     if (!dataFatturazionePerSalvare())
         return false;
     const ma::EsitoMandato esito = ma::executeAggiornaMandato(campi(), m_numero);

@@ -325,8 +325,8 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
         // Not read is not "not found": no new entry under a stored number.
         step([&] { resetCampiMandatoLumo03(); });
         disabilitaCampiMandatoLumo03();
-        m_nonLetto = u"il mandato "_s + codice + u"/"_s + QString::number(mandato);
-        mostraLetturaFallita(m_nonLetto, e);
+        m_nonLetto.segna(u"il mandato "_s + codice + u"/"_s + QString::number(mandato));
+        mostraLetturaFallita(m_nonLetto.cosa(), e);
         return;
     }
     if (trovato)
@@ -400,7 +400,7 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
 void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
     // Cleared or another entry loaded: a kept number belongs to no entry now.
     m_numero.libera();
-    m_nonLetto.clear();
+    m_nonLetto.azzera();
     step([&] {
         if (txtDataMandato->text().trimmed().isEmpty())
             txtDataMandato->setText(oggiGGMMAA());
@@ -626,10 +626,8 @@ bool frmMandatoLumo03::verifyFieldsMandato() {
 }
 
 void frmMandatoLumo03::executeAggiornaMandato() {
-    if (!m_nonLetto.isEmpty()) {
-        rifiutaCaricamentoIncompleto(m_nonLetto);
+    if (m_nonLetto.rifiutaSalvataggio())
         return;
-    }
     if (!ml::executeAggiornaMandato(campi(), m_numero, pubblicaPagina).salvato)
         return;
     m_numero.libera();

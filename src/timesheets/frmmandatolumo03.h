@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/letture.h"
 #include "forms/dialogframe.h"
 #include "timesheets/salvamandatolumo03.h"
 
@@ -100,9 +101,9 @@ class frmMandatoLumo03 : public DialogFrame {
     void scegliProgrammatore(const QString& codice);
 
     QString m_modo;
-    // The stored entry shown that could not be read ("" when it was): a save
-    // is refused until it is shown again whole.
-    QString m_nonLetto;
+    // The stored entry shown that could not be read: a save is refused until
+    // it is shown again whole.
+    CaricamentoIncompleto m_nonLetto;
     QString m_tagValidate;
     QList<QWidget*> m_bloccati;
     // The back office's number of the new entry shown, kept for a retry until

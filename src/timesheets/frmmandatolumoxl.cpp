@@ -400,7 +400,7 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
     setControlTag(txtIdLumoXL, QString());
     txtOperatoreLumoXL->clear();
     m_prezzoCNF.clear();
-    m_richiestaNonLetta.clear();
+    m_richiestaNonLetta.azzera();
     m_erroreRichiesta.reset();
     step([&] { resetCampiLumoXL(); });
     const QString richiesta = u"la richiesta "_s + QString::number(n);
@@ -413,7 +413,7 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
             rs = selectLumoXLById(n);
         } catch (const VelmaroError& e) {
             letturaFallita(richiesta, e, m_erroreRichiesta);
-            m_richiestaNonLetta = richiesta;
+            m_richiestaNonLetta.segna(richiesta);
             return;
         }
         if (rs.recordCount() == 0) {
@@ -464,8 +464,8 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
                 loadComboProgressivi(cmbProgressivo, QString::number(n), u"####"_s);
             } catch (const VelmaroError& e) {
                 // Without its interventions a new one would take a number in use.
-                m_richiestaNonLetta = u"gli interventi della richiesta "_s + QString::number(n);
-                letturaFallita(m_richiestaNonLetta, e, m_erroreRichiesta);
+                m_richiestaNonLetta.segna(u"gli interventi della richiesta "_s + QString::number(n));
+                letturaFallita(m_richiestaNonLetta.cosa(), e, m_erroreRichiesta);
             }
             cmbProgressivo->setCurrentIndex(-1);
         });
@@ -485,8 +485,8 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
             risposta = leggiFatturazioneLumoXL(QString::number(n), standard, specialistico, m_prezzoCNF);
         } catch (const VelmaroError& e) {
             // Locked for a reason the user reads; no price taken as none.
-            m_richiestaNonLetta = u"lo stato di fatturazione della richiesta "_s + QString::number(n);
-            letturaFallita(m_richiestaNonLetta, e, m_erroreRichiesta);
+            m_richiestaNonLetta.segna(u"lo stato di fatturazione della richiesta "_s + QString::number(n));
+            letturaFallita(m_richiestaNonLetta.cosa(), e, m_erroreRichiesta);
             risposta = u"N"_s;
         }
     });
@@ -512,9 +512,9 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
             rs = selectMandatoLumoXL(richiesta, progressivo);
         } catch (const VelmaroError& e) {
             // Not read is not "not found": no new intervention under its number.
-            m_interventoNonLetto =
-                u"il mandato "_s + QString::number(richiesta) + u"/"_s + QString::number(progressivo);
-            letturaFallita(m_interventoNonLetto, e, m_erroreIntervento);
+            m_interventoNonLetto.segna(u"il mandato "_s + QString::number(richiesta) + u"/"_s +
+                                       QString::number(progressivo));
+            letturaFallita(m_interventoNonLetto.cosa(), e, m_erroreIntervento);
             disabilitaCampiMandatoLumoXL();
             return;
         }
@@ -568,7 +568,7 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
 void frmMandatoLumoXL::resetCampiMandatoLumoXL() {
     // Cleared or another intervention loaded: a kept number belongs to none now.
     m_numero.libera();
-    m_interventoNonLetto.clear();
+    m_interventoNonLetto.azzera();
     m_erroreIntervento.reset();
     for (QLineEdit* box : {txtCostoEsterno, txtKMFinali, txtKMIniziali, txtKMPercorsi, txtCostoMateriale,
                            txtOre, txtCostoSostituzioni})
@@ -587,7 +587,7 @@ void frmMandatoLumoXL::resetCampiMandatoLumoXL() {
 
 void frmMandatoLumoXL::resetCampiLumoXL() {
     resetCampiMandatoLumoXL();
-    m_richiestaNonLetta.clear();
+    m_richiestaNonLetta.azzera();
     m_erroreRichiesta.reset();
     m_erroreTotali.reset();
     txtDescrizioneLumoXL->clear();
@@ -663,7 +663,7 @@ void frmMandatoLumoXL::disabilitaCampiMandatoLumoXL() {
 }
 
 void frmMandatoLumoXL::lasciaRichiesta() {
-    m_richiestaNonLetta.clear();
+    m_richiestaNonLetta.azzera();
     m_erroreRichiesta.reset();
     setControlTag(txtIdLumoXL, QString());
     txtDitta->clear();
@@ -783,14 +783,14 @@ bool frmMandatoLumoXL::verifyFieldsMandato() {
 bool frmMandatoLumoXL::executeAggiornaMandato() {
     return eseguiProtetto(
         [&] {
-            for (const auto& [cosa, errore] : {std::pair{m_richiestaNonLetta, m_erroreRichiesta},
-                                               std::pair{m_interventoNonLetto, m_erroreIntervento}}) {
-                if (cosa.isEmpty())
+            for (const auto& [stato, errore] : {std::pair{m_richiestaNonLetta, m_erroreRichiesta},
+                                                std::pair{m_interventoNonLetto, m_erroreIntervento}}) {
+                if (!stato.segnato())
                     continue;
                 if (m_modo == mx::kModoSilent && errore)
                     mostraErroreSalvataggio(*errore);
                 else
-                    rifiutaCaricamentoIncompleto(cosa);
+                    stato.rifiutaSalvataggio();
                 return false;
             }
             // The totals' read has just waited on a held lock: the save's own

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/error.h"
+#include "common/letture.h"
 #include "forms/dialogframe.h"
 #include "timesheets/salvamandatolumoxl.h"
 
@@ -144,12 +145,11 @@ class frmMandatoLumoXL : public DialogFrame {
     static void mostraErroreSalvataggio(const VelmaroError& e);
 
     QString m_modo;
-    // What of the request or of the intervention shown could not be read
-    // ("" when all was), and why: a save is refused until it is shown again
-    // whole.
-    QString m_richiestaNonLetta;
+    // What of the request or of the intervention shown could not be read, and
+    // why: a save is refused until it is shown again whole.
+    CaricamentoIncompleto m_richiestaNonLetta;
     std::optional<VelmaroError> m_erroreRichiesta;
-    QString m_interventoNonLetto;
+    CaricamentoIncompleto m_interventoNonLetto;
     std::optional<VelmaroError> m_erroreIntervento;
     // Why the totals shown are blank: their sum could not be read.
     std::optional<VelmaroError> m_erroreTotali;

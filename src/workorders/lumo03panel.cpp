@@ -300,9 +300,10 @@ void Lumo03Panel::connectHandlers() {
     // instructions to show: empty ones would stand for the stored ones.
     for (const auto& [image, handler] : documenti)
         connect(image, &CommandImage::clicked, this, [this, handler] {
-            if (!caricamentoIncompleto.isEmpty()) {
+            if (m_caricamentoIncompleto.segnato()) {
                 mostraAttenzione(QStringLiteral("Non è stato possibile leggere per intero ") +
-                                 caricamentoIncompleto + QStringLiteral(": mostrare di nuovo l'ordine."));
+                                 m_caricamentoIncompleto.cosa() +
+                                 QStringLiteral(": mostrare di nuovo l'ordine."));
                 return;
             }
             step([&] { (this->*handler)(); });
@@ -352,7 +353,7 @@ void Lumo03Panel::clearDisplayLumo03() {
     IstruzioniSpedizioniLumo03 = CIstruzioniSpedizioneLumo03();
     imgDocumentazione->hide();
     testoDocumentazioneODL.clear();
-    documentazioneNonLetta = false;
+    m_documentazioneNonLetta.azzera();
     // No order: the lists are laid out empty, with no statement to run.
     step([&] { loadLVOreOperatoriLumo03(lstConsuntivoLumo03, lstViewHeadConsuntivoLumo03, QString()); });
 }

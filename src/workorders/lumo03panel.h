@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/numerorecord.h"
+#include "common/letture.h"
 #include "workorders/lumo03records.h"
 #include "workorders/lumo03rules.h"
 #include "workorders/salvalumo03.h"
@@ -89,18 +90,18 @@ class Lumo03Panel : public QObject {
     CPrerequisitiLumo03 PrerequisitiLumo03;
     CIstruzioniSpedizioneLumo03 IstruzioniSpedizioniLumo03;
     QString testoDocumentazioneODL;
-    // The order's documentation could not be read when it was found: its save
-    // and its page would carry an empty text, so both wait for a new search.
-    bool documentazioneNonLetta = false;
+    // True, after telling it, when the order's documentation could not be
+    // read when it was found: its save and its page would carry an empty
+    // text, so both wait for a new search.
     bool documentazioneMancante() const;
-    // What of the shown order could not be read, with its article ("l'ordine
-    // 10001"); "" while the order is shown whole. Its save is refused until
-    // it is shown again whole (found again, or a new order started).
-    QString caricamentoIncompleto;
+    // What of the shown order could not be read ("l'ordine 10001"). Its save
+    // is refused until it is shown again whole (found again, or a new order
+    // started).
+    const CaricamentoIncompleto& caricamentoIncompleto() const { return m_caricamentoIncompleto; }
     // The billing modes of the project's company could not be read from the
     // back office: the list lacks the modes they decide (F, C), so a stored
     // order's mode is added to it as stored. Set by the workspace with the list.
-    bool modalitaFatturazioneNonLette = false;
+    void setModalitaFatturazioneNonLette(bool nonLette) { m_modalitaFatturazioneNonLette = nonLette; }
     QString oldCodiceDocumentazione;
     QString oldStatoAvanzamento;
     // The number the back office gave to the new order being entered, kept
@@ -250,4 +251,7 @@ class Lumo03Panel : public QObject {
 
     Workspace m_workspace;
     QList<QPointer<QObject>> m_leaveChecks;
+    CaricamentoIncompleto m_caricamentoIncompleto;
+    CaricamentoIncompleto m_documentazioneNonLetta;
+    bool m_modalitaFatturazioneNonLette = false;
 };

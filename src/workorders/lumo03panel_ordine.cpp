@@ -45,7 +45,7 @@ QString ditta000(const QString& text) {
 
 void Lumo03Panel::executeNuovoLumo03() {
     setChiaveOrdine(QString());
-    caricamentoIncompleto.clear();
+    m_caricamentoIncompleto.azzera();
     txtIDManualeLumo03->clear();
     clearDisplayLumo03();
     enableLumo03();
@@ -54,7 +54,7 @@ void Lumo03Panel::executeNuovoLumo03() {
 void Lumo03Panel::executeCercaLumo03() {
     const QString digitato = txtIDManualeLumo03->text();
     setChiaveOrdine(QString());
-    caricamentoIncompleto.clear();
+    m_caricamentoIncompleto.azzera();
     const std::optional<qint32> numero = numeroPositivo(digitato);
 
     bool trovato = false;
@@ -94,7 +94,7 @@ void Lumo03Panel::executeCercaLumo03() {
         step([&] { displayLumo03Gestionale(digitato); });
 
     step([&] {
-        if (chiaveOrdine().isEmpty() && caricamentoIncompleto.isEmpty())
+        if (chiaveOrdine().isEmpty() && !m_caricamentoIncompleto.segnato())
             txtIDManualeLumo03->clear();
         else if (txtIDManualeLumo03->text().isEmpty())
             txtIDManualeLumo03->setText(digitato);
@@ -102,18 +102,19 @@ void Lumo03Panel::executeCercaLumo03() {
 
     // The order as found, for the checks and the queue rule of the save.
     testoDocumentazioneODL.clear();
-    documentazioneNonLetta = false;
-    if (numero && caricamentoIncompleto.isEmpty()) {
+    m_documentazioneNonLetta.azzera();
+    if (numero && !m_caricamentoIncompleto.segnato()) {
+        const QString documentazione =
+            QStringLiteral("la documentazione dell'ordine ") + QString::number(*numero);
         try {
             testoDocumentazioneODL =
                 getDocumentazioneLumo03(QString::number(idProgettoNumero()), QString::number(*numero));
         } catch (const VelmaroError& e) {
-            documentazioneNonLetta = true;
-            mostraLetturaFallita(QStringLiteral("la documentazione dell'ordine ") + QString::number(*numero),
-                                 e);
+            m_documentazioneNonLetta.segna(documentazione);
+            mostraLetturaFallita(documentazione, e);
         } catch (...) {
             // Logged by the read.
-            documentazioneNonLetta = true;
+            m_documentazioneNonLetta.segna(documentazione);
         }
     }
     oldCodiceDocumentazione = cmbDocumentazioneLumo03->currentIndex() < 0
@@ -126,7 +127,7 @@ void Lumo03Panel::letturaOrdineFallita(const QString& numero, const QString& cos
                                        const VelmaroError& errore) {
     setChiaveOrdine(QString());
     txtIDManualeLumo03->setText(numero);
-    caricamentoIncompleto = cosa;
+    m_caricamentoIncompleto.segna(cosa);
     mostraLetturaFallita(cosa, errore);
 }
 
@@ -150,7 +151,7 @@ void Lumo03Panel::mostraOreOperatori(const QString& numero) {
 
 void Lumo03Panel::selezionaDestinazione(const QString& codice) {
     int indice = getIndiceDestinazione(cmbDestinazioniLumo03, codice);
-    if (indice < 0 && modalitaFatturazioneNonLette && !codice.trimmed().isEmpty()) {
+    if (indice < 0 && m_modalitaFatturazioneNonLette && !codice.trimmed().isEmpty()) {
         // The modes were not read: the stored one is shown as stored, not
         // dropped as a mode the company does not have.
         cmbDestinazioniLumo03->addItem(voceDestinazione(codice.trimmed()));
@@ -219,7 +220,8 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
             const QString n = QString::number(wholeNumber(digitato, Whole::Cut));
             setChiaveOrdine(QString());
             txtIDManualeLumo03->setText(n);
-            caricamentoIncompleto = QStringLiteral("l'ordine ") + n + QStringLiteral(" dal gestionale");
+            m_caricamentoIncompleto.segna(QStringLiteral("l'ordine ") + n +
+                                          QStringLiteral(" dal gestionale"));
             return;
         }
         if (ditta000(campo(24)) != dittaProgetto || progetti->currentIndex() < 0) {
@@ -277,7 +279,7 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
 
     RecordSet rs;
     bool riga = false;
-    caricamentoIncompleto.clear();
+    m_caricamentoIncompleto.azzera();
     try {
         rs = selectLumo03(idProgetto, idLumo03, true);
         riga = rs.recordCount() > 0;
@@ -342,7 +344,7 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
     // Modes that were not read show the stored one with its name.
     step([&] {
         const QString destinazione = testo("destinazione");
-        if (modalitaFatturazioneNonLette)
+        if (m_modalitaFatturazioneNonLette)
             selezionaDestinazione(destinazione);
         else
             scegliCodiceMemorizzato(cmbDestinazioniLumo03,

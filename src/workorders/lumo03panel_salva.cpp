@@ -98,7 +98,7 @@ salvalumo03::Vicini Lumo03Panel::vicini() const {
 }
 
 bool Lumo03Panel::documentazioneMancante() const {
-    if (!documentazioneNonLetta)
+    if (!m_documentazioneNonLetta.segnato())
         return false;
     mostraAttenzione(QStringLiteral("La documentazione dell'ordine non è stata letta dal database: "
                                     "cercare di nuovo l'ordine prima di salvarlo o pubblicarlo."));
@@ -108,10 +108,8 @@ bool Lumo03Panel::documentazioneMancante() const {
 void Lumo03Panel::executeAggiornaLumo03(FunzioneGestionale cobFunction,
                                         salvalumo03::StatoElaborazione& statusElab) {
     statusElab = salvalumo03::StatoElaborazione::NonCompletato;
-    if (!caricamentoIncompleto.isEmpty()) {
-        rifiutaCaricamentoIncompleto(caricamentoIncompleto);
+    if (m_caricamentoIncompleto.rifiutaSalvataggio())
         return;
-    }
     if (documentazioneMancante())
         return;
     salvalumo03::CampiLumo03 c;

@@ -2,6 +2,7 @@
 
 #include "backoffice/funzione.h"
 #include "backoffice/numerorecord.h"
+#include "common/letture.h"
 #include "workspace/salvaattivita.h"
 
 #include <QObject>
@@ -41,9 +42,9 @@ class AttivitaPanel : public QObject {
     struct Workspace {
         QLineEdit* txtIdprogetto = nullptr;       // the loaded project's id, "" when none
         QListWidget* lstTitoloAttivita = nullptr; // the preset titles both panels pick from
-        // What of the loaded project could not be read ("il progetto 2401"),
-        // "" when it was read whole: the saves refuse until it is.
-        std::function<QString()> progettoNonLetto;
+        // The loaded project as far as it could be read: the saves refuse
+        // while it is marked.
+        std::function<CaricamentoIncompleto()> progettoNonLetto;
     };
 
     // Builds the controls of the kind inside the frame (12705 or 12735 x
@@ -153,13 +154,13 @@ class AttivitaPanel : public QObject {
     workspace::GenereAttivita m_genere;
     QLineEdit* txtIdprogetto;
     QListWidget* lstTitoloAttivita;
-    std::function<QString()> m_progettoNonLetto;
+    std::function<CaricamentoIncompleto()> m_progettoNonLetto;
     // The number the back office gave to the new record the panel shows,
     // kept for a retry until the record is saved or the panel cleared.
     NumeroRecord m_numero;
     // Calls ("project/call") whose last time entry may be booked although its
     // number never came: the next booking for them asks first.
     QSet<QString> m_mandatiHotLineIncerti;
-    // The record shown could not be read whole: what it is, "" otherwise.
-    QString m_nonLetta;
+    // The record shown could not be read whole.
+    CaricamentoIncompleto m_nonLetta;
 };

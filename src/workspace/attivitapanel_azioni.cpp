@@ -37,7 +37,7 @@ void AttivitaPanel::clearDisplayAttivita() {
         resetContaMinuti();
     // A number the back office gave to the record shown goes with it.
     m_numero.libera();
-    m_nonLetta.clear();
+    m_nonLetta.azzera();
     // A series of calls of one customer keeps who, how it is billed and the title.
     const int responsabile = cmbResponsabili->currentIndex();
     const int operatore = cmbOperatori->currentIndex();
@@ -255,16 +255,12 @@ void AttivitaPanel::mostraNonLetta(const QString& cosa, qint32 idAttivita) {
     if (txtDataMandatinoHotline)
         txtDataMandatinoHotline->clear();
     txtIdattivita->setText(QString::number(idAttivita));
-    m_nonLetta = cosa;
+    m_nonLetta.segna(cosa);
 }
 
 bool AttivitaPanel::salvataggioRifiutato() const {
-    if (!m_nonLetta.isEmpty())
-        return !rifiutaCaricamentoIncompleto(m_nonLetta);
-    const QString progetto = m_progettoNonLetto ? m_progettoNonLetto() : QString();
-    if (!progetto.isEmpty())
-        return !rifiutaCaricamentoIncompleto(progetto);
-    return false;
+    return m_nonLetta.rifiutaSalvataggio() ||
+           (m_progettoNonLetto && m_progettoNonLetto().rifiutaSalvataggio());
 }
 
 // --- Saving ---
@@ -392,7 +388,7 @@ void AttivitaPanel::imgNuovoMandatoAttivita_Click() {
         rs.moveFirst();
         cmbStato->setCurrentIndex(getIndiceStatoAttivita(rs.field(QStringLiteral("stato")).toString()));
     });
-    if (!m_nonLetta.isEmpty())
+    if (m_nonLetta.segnato())
         return;
     step([&] {
         try {

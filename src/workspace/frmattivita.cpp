@@ -125,9 +125,12 @@ void frmAttivita::buildWindow() {
 // The consulting or hot-line panel in the frame of its tab, its captions in
 // the window's arrays.
 AttivitaPanel* frmAttivita::buildPannelloAttivita(int tab) {
-    auto* panel =
-        new AttivitaPanel(tab == 4 ? GenereAttivita::HotLine : GenereAttivita::Consulenza, picCampi[tab],
-                          {txtIdprogetto, lstTitoloAttivita, [this] { return m_progettoNonLetto; }});
+    auto* panel = new AttivitaPanel(tab == 4 ? GenereAttivita::HotLine : GenereAttivita::Consulenza,
+                                    picCampi[tab], {txtIdprogetto, lstTitoloAttivita, [this] {
+                                                        CaricamentoIncompleto progetto;
+                                                        progetto.segna(m_progettoNonLetto);
+                                                        return progetto;
+                                                    }});
     for (int i = 0; i < panel->lblFieldAttivita.size(); ++i) {
         if (panel->lblFieldAttivita[i])
             lblFieldAttivita[i] = panel->lblFieldAttivita[i];
@@ -181,7 +184,11 @@ void frmAttivita::buildLumoXL() {
                               [this](qint32 idProgetto) {
                                   cmbProgetti->setCurrentIndex(getIndiceDaItemData(cmbProgetti, idProgetto));
                               },
-                              [this] { return m_progettoNonLetto; }});
+                              [this] {
+                                  CaricamentoIncompleto progetto;
+                                  progetto.segna(m_progettoNonLetto);
+                                  return progetto;
+                              }});
     txtIdManualeLumoXL = lumoXL->txtIdManualeLumoXL;
     cmbRichiedenti = lumoXL->cmbRichiedenti;
     cmbTecnici = lumoXL->cmbTecnici;

@@ -122,11 +122,11 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
         QString flags;
         // Not read is not "no such mode": told, and the work orders keep
         // showing their stored mode.
-        panelLumo03->modalitaFatturazioneNonLette = false;
+        panelLumo03->setModalitaFatturazioneNonLette(false);
         try {
             flags = leggiCofDitta(codiceDittaTreCifre(dittaRiga));
         } catch (const VelmaroError& e) {
-            panelLumo03->modalitaFatturazioneNonLette = true;
+            panelLumo03->setModalitaFatturazioneNonLette(true);
             mostraLetturaFallita(QStringLiteral("le modalità di fatturazione della ditta ") +
                                      codiceDittaTreCifre(dittaRiga),
                                  e);

@@ -356,7 +356,7 @@ void LumoXLPanel::displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL) {
     if (idProgetto < 0 || idLumoXL < 0)
         return;
     m_numero.libera();
-    m_nonLetta.clear();
+    m_nonLetta.azzera();
     step([&] { clearDisplayLumoXL(); });
     const QString richiesta = QStringLiteral("la richiesta ") + QString::number(idLumoXL);
     bool recuperato = false;
@@ -563,21 +563,13 @@ QString LumoXLPanel::dittaProgetto() const {
 void LumoXLPanel::letturaFallita(const QString& cosa, const VelmaroError& e, bool dellaRichiesta) {
     mostraLetturaFallita(cosa, e);
     if (dellaRichiesta)
-        m_nonLetta = cosa;
+        m_nonLetta.segna(cosa);
 }
 
 void LumoXLPanel::executeAggiornaLumoXL(FunzioneGestionale cobFunction) {
-    if (!m_nonLetta.isEmpty()) {
-        rifiutaCaricamentoIncompleto(m_nonLetta);
+    if (m_nonLetta.rifiutaSalvataggio() ||
+        (m_workspace.progettoNonLetto && m_workspace.progettoNonLetto().rifiutaSalvataggio()))
         return;
-    }
-    if (m_workspace.progettoNonLetto) {
-        const QString progetto = m_workspace.progettoNonLetto();
-        if (!progetto.isEmpty()) {
-            rifiutaCaricamentoIncompleto(progetto);
-            return;
-        }
-    }
     lumoxl::DatiPannelloLumoXL dati;
     // A chosen user that cannot be read would be saved as none.
     try {
@@ -609,7 +601,7 @@ void LumoXLPanel::executeAggiornaLumoXL(FunzioneGestionale cobFunction) {
 
 void LumoXLPanel::executeNuovoLumoXL() {
     m_numero.libera();
-    m_nonLetta.clear();
+    m_nonLetta.azzera();
     txtIdManualeLumoXL->clear();
     setControlTag(txtIdManualeLumoXL, QString());
     step([&] { clearDisplayLumoXL(); });
@@ -620,7 +612,7 @@ void LumoXLPanel::executeCercaLumoXL() {
     const QString digitato = txtIdManualeLumoXL->text();
     setControlTag(txtIdManualeLumoXL, QString());
     m_numero.libera();
-    m_nonLetta.clear();
+    m_nonLetta.azzera();
     // Only a whole number is a request's number; any other text finds none.
     const std::optional<qint32> numero = lumoxl::numeroRichiestaDigitato(digitato);
     bool trovata = false;
@@ -645,7 +637,7 @@ void LumoXLPanel::executeCercaLumoXL() {
         });
     step([&] { enableLumoXL(); });
     step([&] { clearDisplayLumoXL(); });
-    if (!m_nonLetta.isEmpty()) {
+    if (m_nonLetta.segnato()) {
         txtDataApertura->clear();
         cmbStatoLumoXl->setCurrentIndex(-1);
         step([&] { disableLumoXL(); });
@@ -655,7 +647,7 @@ void LumoXLPanel::executeCercaLumoXL() {
         showMessage(QStringLiteral("Richiesta assistenza tecnica inesistente."), kTitoloVelmaro,
                     MsgIcon::Critical);
     // The number of a request that could not be read stays in view.
-    if (controlTag(txtIdManualeLumoXL).isEmpty() && m_nonLetta.isEmpty())
+    if (controlTag(txtIdManualeLumoXL).isEmpty() && !m_nonLetta.segnato())
         txtIdManualeLumoXL->clear();
 }
 

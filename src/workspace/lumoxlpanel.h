@@ -2,6 +2,7 @@
 
 #include "backoffice/numerorecord.h"
 #include "common/error.h"
+#include "common/letture.h"
 #include "workspace/salvalumoxl.h"
 
 #include <QObject>
@@ -27,9 +28,9 @@ struct LumoXLWorkspace {
     // it (and clears the panels); a project missing from the list leaves no
     // project chosen.
     std::function<void(qint32)> scegliProgetto;
-    // What of the loaded project could not be read ("il progetto 2401"), ""
-    // when it was read whole: the save refuses until it is.
-    std::function<QString()> progettoNonLetto;
+    // The loaded project as far as it could be read: the save refuses while
+    // it is marked.
+    std::function<CaricamentoIncompleto()> progettoNonLetto;
 };
 
 // The technical-assistance request panel of the workspace ("Assistenza
@@ -126,10 +127,9 @@ class LumoXLPanel : public QObject {
     // The company of the loaded project; "" when there is no row or no code.
     QString dittaProgetto() const;
 
-    // What of the request shown could not be read ("la richiesta 501"), ""
-    // when it was read whole: the save refuses until it is shown again whole
-    // or a new request is started.
-    QString m_nonLetta;
+    // What of the request shown could not be read ("la richiesta 501"): the
+    // save refuses until it is shown again whole or a new request is started.
+    CaricamentoIncompleto m_nonLetta;
     // The failure of a read, told (see mostraLetturaFallita) and remembered
     // when it is the request's own.
     void letturaFallita(const QString& cosa, const VelmaroError& e, bool dellaRichiesta);

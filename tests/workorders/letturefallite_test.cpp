@@ -76,7 +76,7 @@ TEST_F(LettureFalliteTest, AFailedReadIsToldAndNothingIsStoredOnWhatWasNotRead) 
              // Shown again whole, it saves.
              trova("10001");
              EXPECT_EQ(p->chiaveOrdine(), "L10001");
-             EXPECT_TRUE(p->caricamentoIncompleto.isEmpty());
+             EXPECT_FALSE(p->caricamentoIncompleto().segnato());
          }},
         {"a number unknown to the database, back office down: the number stays, no new order",
          [this] { scegliProgetto(2401); },
@@ -132,7 +132,7 @@ TEST_F(LettureFalliteTest, AFailedReadIsToldAndNothingIsStoredOnWhatWasNotRead) 
              scegliProgetto(2401);
              p->cmbDestinazioniLumo03->clear();
              p->cmbDestinazioniLumo03->addItems({"S =Sviluppo", "G =Garanzia", "I =Investimenti"});
-             p->modalitaFatturazioneNonLette = true;
+             p->setModalitaFatturazioneNonLette(true);
          },
          {},
          [this] {

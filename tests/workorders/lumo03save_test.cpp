@@ -412,3 +412,26 @@ TEST_F(SaveTest, AnOrderWhoseDocumentationCouldNotBeReadIsNeitherSavedNorPublish
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(" / ").toStdString();
     EXPECT_EQ(runs().first(), "TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10001.txt");
 }
+
+TEST_F(SaveTest, NuovoAfterAnOrderThatCouldNotBeReadStartsANewOrderThatSaves) {
+    scegliProgetto(2401);
+    {
+        TableHeld held(conn(), databaseName(), "lumo03", 1);
+        trova("10001");
+    }
+    boxes.shown.clear();
+    ASSERT_EQ(salva(), "NOT_COMPLETED");
+    ASSERT_EQ(boxes.texts(),
+              QStringList{"Non è stato possibile leggere per intero l'ordine 10001: nessun dato "
+                          "è stato salvato. Mostrare di nuovo il record e ripetere il "
+                          "salvataggio."});
+
+    // "Nuovo": the order not read is gone from the panel, and with it the refusal.
+    boxes.shown.clear();
+    sim.clearJournal();
+    nuovoOrdine();
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_EQ(boxes.texts(), QStringList{"CREATO LUMO03 10008"});
+    EXPECT_EQ(runs().value(1), "TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10008.txt");
+    EXPECT_EQ(column("idProgetto", 10008), "2401");
+}
