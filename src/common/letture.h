@@ -39,7 +39,6 @@ QString testoCaricamentoIncompleto(const QString& cosa);
 // "return rifiutaCaricamentoIncompleto(...)".
 bool rifiutaCaricamentoIncompleto(const QString& cosa);
 
-
 // A window's stored record that could not be read whole: what was not read is
 // marked, and every save of the record is refused until it is shown again
 // whole (the mark cleared). A window holds one for each part it reads apart

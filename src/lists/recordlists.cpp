@@ -30,6 +30,20 @@ std::optional<RecordSet> quietQuery(const std::optional<QString>& sql,
     }
 }
 
+// Runs the statement; nothing when there is none. A failure is logged under
+// the caller's name and goes on to it: the window tells it.
+std::optional<RecordSet> listQuery(const std::optional<QString>& sql,
+                                   std::source_location where = std::source_location::current()) {
+    if (!sql)
+        return std::nullopt;
+    try {
+        return openListQuery(*sql);
+    } catch (const VelmaroError&) {
+        logErrore(where);
+        throw;
+    }
+}
+
 // Text of a request or activity state.
 QString statoText(const Field& stato, const QString& nullText, bool withLavoro) {
     if (stato.isNull())
@@ -63,20 +77,16 @@ void loadLVProgetti(QTreeWidget* lista, const QString& ditta, const QString& sta
         showMessage(u"eseguo query = "_s + sql);
 
     std::optional<RecordSet> rs;
-    QString error;
     try {
         rs = openListQuery(sql);
     } catch (const VelmaroError& e) {
         logErrore();
-        error = e.description();
-    }
-    if (!rs) {
         if (debug) {
             showMessage(u"Query andata Non bene "_s);
-            if (!error.isEmpty())
-                showMessage(u"Errore: "_s + error);
+            if (!e.description().isEmpty())
+                showMessage(u"Errore: "_s + e.description());
         }
-        return;
+        throw;
     }
     if (debug)
         showMessage(u"Query andata bene "_s);
@@ -108,8 +118,9 @@ void loadLVProgetti(QTreeWidget* lista, const QString& ditta, const QString& sta
                                                        listTrimmedText(rs->field(cDescrizione))}));
         }
     } catch (const VelmaroError&) {
-        // The rows read so far stay listed.
+        // The rows read so far stay listed; the window tells the failure.
         logErrore();
+        throw;
     }
     rs->close();
 }
@@ -262,7 +273,7 @@ void loadLVLumo03Progetto(QTreeWidget* lista, const QString& idProgetto) {
         {{u"ODL"_s, {}, 75}, {u"DEL"_s, {}, 150}, {u"DESCRIZIONE"_s, {}, 600}, {u"AVANZAMENTO"_s, {}, 150}});
     ListFill fill(lista);
     const ListDates dates;
-    std::optional<RecordSet> rs = quietQuery(sqlLumo03Progetto(idProgetto));
+    std::optional<RecordSet> rs = listQuery(sqlLumo03Progetto(idProgetto));
     if (!rs)
         return;
     try {
@@ -282,8 +293,9 @@ void loadLVLumo03Progetto(QTreeWidget* lista, const QString& idProgetto) {
                                                   listTrimmedText(rs->field(cDescrizione)), avanzamento}));
         }
     } catch (const VelmaroError&) {
-        // The rows read so far stay listed.
+        // The rows read so far stay listed; the window tells the failure.
         logErrore();
+        throw;
     }
     rs->close();
 }
@@ -295,7 +307,7 @@ void loadLVLumoXLProgetto(QTreeWidget* lista, const QString& idProgetto) {
                            {u"AVANZAMENTO"_s, u"AVANZAMENTO"_s, 150}});
     ListFill fill(lista);
     const ListDates dates;
-    std::optional<RecordSet> rs = quietQuery(sqlLumoXLProgetto(idProgetto));
+    std::optional<RecordSet> rs = listQuery(sqlLumoXLProgetto(idProgetto));
     if (!rs)
         return;
     try {
@@ -312,8 +324,9 @@ void loadLVLumoXLProgetto(QTreeWidget* lista, const QString& idProgetto) {
             fill.add(row);
         }
     } catch (const VelmaroError&) {
-        // The rows read so far stay listed.
+        // The rows read so far stay listed; the window tells the failure.
         logErrore();
+        throw;
     }
     rs->close();
 }
@@ -327,7 +340,7 @@ void loadLVAttivitaProgetto(QTreeWidget* lista, const QString& idProgetto, const
                            {u"STATO"_s, u"STATO"_s, 75}});
     ListFill fill(lista);
     const ListDates dates;
-    std::optional<RecordSet> rs = quietQuery(sqlAttivitaProgetto(idProgetto, hotLine));
+    std::optional<RecordSet> rs = listQuery(sqlAttivitaProgetto(idProgetto, hotLine));
     if (!rs)
         return;
     const bool consulenza = hotLine == u"N"_s;
@@ -356,8 +369,9 @@ void loadLVAttivitaProgetto(QTreeWidget* lista, const QString& idProgetto, const
             fill.add(row);
         }
     } catch (const VelmaroError&) {
-        // The rows read so far stay listed.
+        // The rows read so far stay listed; the window tells the failure.
         logErrore();
+        throw;
     }
     rs->close();
 }

@@ -127,7 +127,7 @@ void frmAttivita::buildWindow() {
 AttivitaPanel* frmAttivita::buildPannelloAttivita(int tab) {
     auto* panel =
         new AttivitaPanel(tab == 4 ? GenereAttivita::HotLine : GenereAttivita::Consulenza, picCampi[tab],
-                          {txtIdprogetto, lstTitoloAttivita, [this] { return m_progettoNonLetto; }});
+                          {txtIdprogetto, lstTitoloAttivita, [this] { return m_progettoNonLetto.cosa(); }});
     for (int i = 0; i < panel->lblFieldAttivita.size(); ++i) {
         if (panel->lblFieldAttivita[i])
             lblFieldAttivita[i] = panel->lblFieldAttivita[i];
@@ -181,7 +181,7 @@ void frmAttivita::buildLumoXL() {
                               [this](qint32 idProgetto) {
                                   cmbProgetti->setCurrentIndex(getIndiceDaItemData(cmbProgetti, idProgetto));
                               },
-                              [this] { return m_progettoNonLetto; }});
+                              [this] { return m_progettoNonLetto.cosa(); }});
     txtIdManualeLumoXL = lumoXL->txtIdManualeLumoXL;
     cmbRichiedenti = lumoXL->cmbRichiedenti;
     cmbTecnici = lumoXL->cmbTecnici;
