@@ -16,20 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Runs the statement; nothing when there is none or it fails (logged: the
-// list only shows rows).
-std::optional<RecordSet> quietQuery(const std::optional<QString>& sql,
-                                    std::source_location where = std::source_location::current()) {
-    if (!sql)
-        return std::nullopt;
-    try {
-        return openListQuery(*sql);
-    } catch (const VelmaroError&) {
-        logErrore(where);
-        return std::nullopt;
-    }
-}
-
 // Runs the statement; nothing when there is none. A failure is logged under
 // the caller's name and goes on to it: the window tells it.
 std::optional<RecordSet> listQuery(const std::optional<QString>& sql,
@@ -41,6 +27,16 @@ std::optional<RecordSet> listQuery(const std::optional<QString>& sql,
     } catch (const VelmaroError&) {
         logErrore(where);
         throw;
+    }
+}
+
+// The same for a list that only logs a failure: nothing then (loadLVOfferte).
+std::optional<RecordSet> quietQuery(const std::optional<QString>& sql,
+                                    std::source_location where = std::source_location::current()) {
+    try {
+        return listQuery(sql, where);
+    } catch (const VelmaroError&) {
+        return std::nullopt;
     }
 }
 
