@@ -153,13 +153,6 @@ std::optional<KeyedList<CDitta>> catalogoModuli(const QStringList& lines) {
 
 } // namespace
 
-KeyedList<CDitta> listaModuliOVuota() {
-    const std::optional<QStringList> lines = runInquiry(chiamataModuli());
-    if (!lines)
-        return KeyedList<CDitta>();
-    return catalogoModuli(*lines).value_or(KeyedList<CDitta>());
-}
-
 KeyedList<CDitta> leggiCatalogoModuli() {
     const std::optional<KeyedList<CDitta>> moduli = catalogoModuli(leggiDalGestionale(chiamataModuli()));
     if (!moduli)

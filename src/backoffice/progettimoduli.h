@@ -50,6 +50,3 @@ std::optional<QStringList> campiProgettoGestionale(const QString& record);
 // leggiDalGestionale does (kErroreGiaSegnalato, after its message, for a wrong
 // line, also after good ones).
 KeyedList<CDitta> leggiCatalogoModuli();
-// The same list for the one fill that still takes a failed read as no
-// modules: empty after any failure.
-KeyedList<CDitta> listaModuliOVuota();

@@ -1,9 +1,9 @@
 #include "lists/elencoditte.h"
 
-#include "common/errorlog.h"
 #include "db/progettiqueries.h"
 #include "forms/fieldwidgets.h"
 #include "forms/frmcommon.h"
+#include "lists/riempimento.h"
 
 #include <QListWidget>
 
@@ -25,13 +25,11 @@ void nascondiElencoDitte(QListWidget* lista) {
 
 bool mostraElencoDitte(QListWidget* lista, const QString& nome, const QWidget* sotto) {
     lista->clear();
-    try {
+    // A search that cannot run finds nothing, and says why.
+    riempiOMostra(QStringLiteral("l'elenco delle ditte"), [&] {
         for (const DittaTrovata& d : cercaDitteDaNome(nome))
             lista->addItem(d.nome.trimmed() + QStringLiteral(" - (") + d.codice + QLatin1Char(')'));
-    } catch (...) {
-        // A search that cannot run finds nothing.
-        logErrore();
-    }
+    });
     if (lista->count() == 0) {
         nascondiElencoDitte(lista);
         return false;

@@ -16,7 +16,7 @@ QListWidget* creaElencoDitte(QWidget* window, const QRect& geometry);
 // Moves the list out of sight, above its window.
 void nascondiElencoDitte(QListWidget* lista);
 // Fills the list with the companies whose name starts with nome (a search
-// that cannot run finds nothing) and, when it found any, places it just under
+// that cannot run finds nothing and tells why) and, when it found any, places it just under
 // the box; otherwise it stays out of sight. True when it found any.
 bool mostraElencoDitte(QListWidget* lista, const QString& nome, const QWidget* sotto);
 // The three-digit company code of an entry of the list.

@@ -23,6 +23,7 @@ void loadComboTipiTariffa(QComboBox* combo, const QString& tipologia) {
         rs.close();
     } catch (const VelmaroError&) {
         logErrore();
+        throw;
     }
 }
 

@@ -84,25 +84,22 @@ void fillListaModuliProgetto(QTreeWidget* lista, QTreeWidget* listaTitoli, int i
     if (idProgetto <= 0)
         return;
     pointer.busy();
-    RecordSet rs;
     try {
-        rs = selectModuliProgetto(idProgetto);
-    } catch (...) {
-        logErrore();
-        return;
-    }
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        try {
+        RecordSet rs = selectModuliProgetto(idProgetto);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const QString code = rs.field(QStringLiteral("modulo")).toString().trimmed();
             const QString description = rs.field(QStringLiteral("descrizione")).toString().trimmed();
             addModule(lista, code, description);
-        } catch (...) {
-            logErrore();
         }
+        rs.close();
+    } catch (...) {
+        // The modules' save writes the list back: one left out would be
+        // deleted, so the failure goes on to the window, which tells it.
+        logErrore();
+        throw;
     }
     lista->clearSelection();
     lista->setCurrentItem(nullptr);
-    rs.close();
 }
 
 void fillListaModuliDaCollection(QTreeWidget* lista, QTreeWidget* listaTitoli,
@@ -125,9 +122,4 @@ void fillListaModuliDaCollection(QTreeWidget* lista, QTreeWidget* listaTitoli,
     }
     lista->clearSelection();
     lista->setCurrentItem(nullptr);
-}
-
-void caricaListaModuli(QTreeWidget* lista) {
-    const KeyedList<CDitta> moduli = listaModuliOVuota();
-    fillListaModuliDaCollection(lista, nullptr, &moduli);
 }

@@ -13,14 +13,11 @@ class QTreeWidget;
 inline constexpr int kListItemKeyRole = Qt::UserRole;
 
 // Fills the lists from the project's rows of moduli. A project id not above 0
-// leaves the module list empty. Failures leave the module concerned out.
+// leaves the module list empty. A failure is logged and thrown to the caller
+// (the modules read before stay listed): the list is written back by the
+// modules' save, so the window marks it as not read.
 void fillListaModuliProgetto(QTreeWidget* lista, QTreeWidget* listaTitoli, int idProgetto);
 // Fills the lists from a keyed list of modules (codiceDitta = code,
 // nomeDitta = description), values taken as they are.
 void fillListaModuliDaCollection(QTreeWidget* lista, QTreeWidget* listaTitoli,
                                  const KeyedList<CDitta>* moduli);
-
-// Fills the module check list (code, description; widths 1/8 and 7/8) with
-// the back office's catalogue of modules; the list is left empty after a
-// failure.
-void caricaListaModuli(QTreeWidget* lista);

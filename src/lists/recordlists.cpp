@@ -16,17 +16,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Runs the statement; nothing when there is none or it fails (logged: the
-// list only shows rows).
-std::optional<RecordSet> quietQuery(const std::optional<QString>& sql,
-                                    std::source_location where = std::source_location::current()) {
+// Runs the statement; nothing when there is none. A failure is logged under
+// the caller's name and goes on to it: the window tells it.
+std::optional<RecordSet> listQuery(const std::optional<QString>& sql,
+                                   std::source_location where = std::source_location::current()) {
     if (!sql)
         return std::nullopt;
     try {
         return openListQuery(*sql);
     } catch (const VelmaroError&) {
         logErrore(where);
-        return std::nullopt;
+        throw;
     }
 }
 
@@ -63,20 +63,16 @@ void loadLVProgetti(QTreeWidget* lista, const QString& ditta, const QString& sta
         showMessage(u"eseguo query = "_s + sql);
 
     std::optional<RecordSet> rs;
-    QString error;
     try {
         rs = openListQuery(sql);
     } catch (const VelmaroError& e) {
         logErrore();
-        error = e.description();
-    }
-    if (!rs) {
         if (debug) {
             showMessage(u"Query andata Non bene "_s);
-            if (!error.isEmpty())
-                showMessage(u"Errore: "_s + error);
+            if (!e.description().isEmpty())
+                showMessage(u"Errore: "_s + e.description());
         }
-        return;
+        throw;
     }
     if (debug)
         showMessage(u"Query andata bene "_s);
@@ -108,8 +104,9 @@ void loadLVProgetti(QTreeWidget* lista, const QString& ditta, const QString& sta
                                                        listTrimmedText(rs->field(cDescrizione))}));
         }
     } catch (const VelmaroError&) {
-        // The rows read so far stay listed.
+        // The rows read so far stay listed; the window tells the failure.
         logErrore();
+        throw;
     }
     rs->close();
 }
@@ -246,7 +243,7 @@ void loadLVLumo03Progetto(QTreeWidget* lista, const QString& idProgetto) {
         {{u"ODL"_s, {}, 75}, {u"DEL"_s, {}, 150}, {u"DESCRIZIONE"_s, {}, 600}, {u"AVANZAMENTO"_s, {}, 150}});
     ListFill fill(lista);
     const ListDates dates;
-    std::optional<RecordSet> rs = quietQuery(sqlLumo03Progetto(idProgetto));
+    std::optional<RecordSet> rs = listQuery(sqlLumo03Progetto(idProgetto));
     if (!rs)
         return;
     try {
@@ -266,8 +263,9 @@ void loadLVLumo03Progetto(QTreeWidget* lista, const QString& idProgetto) {
                                                   listTrimmedText(rs->field(cDescrizione)), avanzamento}));
         }
     } catch (const VelmaroError&) {
-        // The rows read so far stay listed.
+        // The rows read so far stay listed; the window tells the failure.
         logErrore();
+        throw;
     }
     rs->close();
 }
@@ -279,7 +277,7 @@ void loadLVLumoXLProgetto(QTreeWidget* lista, const QString& idProgetto) {
                            {u"AVANZAMENTO"_s, u"AVANZAMENTO"_s, 150}});
     ListFill fill(lista);
     const ListDates dates;
-    std::optional<RecordSet> rs = quietQuery(sqlLumoXLProgetto(idProgetto));
+    std::optional<RecordSet> rs = listQuery(sqlLumoXLProgetto(idProgetto));
     if (!rs)
         return;
     try {
@@ -296,8 +294,9 @@ void loadLVLumoXLProgetto(QTreeWidget* lista, const QString& idProgetto) {
             fill.add(row);
         }
     } catch (const VelmaroError&) {
-        // The rows read so far stay listed.
+        // The rows read so far stay listed; the window tells the failure.
         logErrore();
+        throw;
     }
     rs->close();
 }
@@ -311,7 +310,7 @@ void loadLVAttivitaProgetto(QTreeWidget* lista, const QString& idProgetto, const
                            {u"STATO"_s, u"STATO"_s, 75}});
     ListFill fill(lista);
     const ListDates dates;
-    std::optional<RecordSet> rs = quietQuery(sqlAttivitaProgetto(idProgetto, hotLine));
+    std::optional<RecordSet> rs = listQuery(sqlAttivitaProgetto(idProgetto, hotLine));
     if (!rs)
         return;
     const bool consulenza = hotLine == u"N"_s;
@@ -340,8 +339,9 @@ void loadLVAttivitaProgetto(QTreeWidget* lista, const QString& idProgetto, const
             fill.add(row);
         }
     } catch (const VelmaroError&) {
-        // The rows read so far stay listed.
+        // The rows read so far stay listed; the window tells the failure.
         logErrore();
+        throw;
     }
     rs->close();
 }

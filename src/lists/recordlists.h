@@ -16,7 +16,9 @@ class QTreeWidget;
 //
 // Ids go into the statements bare only when they are whole numbers: any
 // other id runs no statement and leaves the list with its columns and no
-// rows. A statement that fails leaves the same and shows nothing.
+// rows. A statement that fails, or a row that cannot be read, is logged and
+// thrown to the caller (VelmaroError), which tells it: the list keeps its
+// columns and the rows read before.
 
 // The projects of the project search: columns "COD", "DITTA", "N°",
 // "PROGETTO", "TITOLO"; "" for a code means no filter on it (company "000" is

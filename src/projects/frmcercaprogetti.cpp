@@ -7,6 +7,7 @@
 #include "lists/elencoditte.h"
 #include "lists/listview.h"
 #include "lists/recordlists.h"
+#include "lists/riempimento.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -125,7 +126,7 @@ void frmCercaProgetti::carica() {
     nascondiDitte();
     setControlTag(picStatoProgetto, QStringLiteral("A"));
     setControlTag(picTipologiaProgetto, QString());
-    loadLVProgetti(lstProgetti, QStringLiteral("000"), QStringLiteral("A"), QString());
+    ricaricaProgetti(QStringLiteral("000"));
 }
 
 void frmCercaProgetti::nascondiDitte() {
@@ -133,7 +134,9 @@ void frmCercaProgetti::nascondiDitte() {
 }
 
 void frmCercaProgetti::ricaricaProgetti(const QString& ditta) {
-    loadLVProgetti(lstProgetti, ditta, controlTag(picStatoProgetto), controlTag(picTipologiaProgetto));
+    riempiOMostra(QStringLiteral("l'elenco dei progetti"), [&] {
+        loadLVProgetti(lstProgetti, ditta, controlTag(picStatoProgetto), controlTag(picTipologiaProgetto));
+    });
 }
 
 void frmCercaProgetti::optStatoProgetto_Click(int index) {

@@ -3,6 +3,7 @@
 #include "common/session.h"
 #include "lists/hours.h"
 #include "lists/listview.h"
+#include "lists/riempimento.h"
 #include "timesheets/timesheetsupport.h"
 
 #include <QEvent>
@@ -63,8 +64,10 @@ QString frmMandatiAttivitaOperatore::getMandatoOperatore(const QString& parCodic
         return QString();
     setWindowTitle(kCaption + nome.trimmed());
     step([&] {
-        loadLVMandatiAttivitaOperatore(lstMandatiAttivitaOperatore, lstHead, parIdProgetto, parIdAttivita,
-                                       parCodiceOperatore);
+        riempiOMostra(u"i mandati di "_s + parCodiceOperatore.trimmed(), [&] {
+            loadLVMandatiAttivitaOperatore(lstMandatiAttivitaOperatore, lstHead, parIdProgetto, parIdAttivita,
+                                           parCodiceOperatore);
+        });
     });
     mostra();
     return m_risultato;
@@ -83,7 +86,10 @@ QString frmMandatiAttivitaOperatore::getMandatoProgrammatore(const QString& parC
         return QString();
     setWindowTitle(kCaption + nome.trimmed());
     step([&] {
-        loadLVMandatiLumo03Operatore(lstMandatiAttivitaOperatore, lstHead, parCodiceOperatore, parIdLumo03);
+        riempiOMostra(u"i mandati di "_s + parCodiceOperatore.trimmed(), [&] {
+            loadLVMandatiLumo03Operatore(lstMandatiAttivitaOperatore, lstHead, parCodiceOperatore,
+                                         parIdLumo03);
+        });
     });
     mostra();
     return m_risultato;

@@ -291,8 +291,17 @@ void frmMandatoLumo03::displayDatiLumo03(const QString& parIdLumo03) {
     step([&] { progetto = getIdProgettoDaLumo03(*ordine); });
     QString descrizione;
     QString annotazione;
+    RecordSet rs;
+    try {
+        rs = selectLumo03(progetto, *ordine, true);
+    } catch (const VelmaroError& e) {
+        // A description and note not read are not blank ones: told, and the
+        // entry is not saved until the order is shown again whole.
+        m_nonLetto.segna(u"l'ordine "_s + QString::number(*ordine));
+        mostraLetturaFallita(m_nonLetto.cosa(), e);
+        return;
+    }
     step([&] {
-        RecordSet rs = selectLumo03(progetto, *ordine, true);
         if (rs.recordCount() != 1)
             return;
         rs.moveFirst();

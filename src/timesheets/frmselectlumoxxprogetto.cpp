@@ -9,6 +9,7 @@
 #include "forms/windowlauncher.h"
 #include "lists/listview.h"
 #include "lists/recordlists.h"
+#include "lists/riempimento.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
 #include "timesheets/timesheetsupport.h"
@@ -25,6 +26,10 @@ namespace {
 
 const QString kTipoRichieste = u"LUMOXL"_s;
 const QString kConsulenze = u"N"_s;
+
+QString attivitaDel(const QString& progetto) {
+    return u"le attività del progetto "_s + progetto.trimmed();
+}
 
 QString oggi(const QString& formato) {
     return hostInfo().now().date().toString(formato);
@@ -74,7 +79,10 @@ QString frmSelectLumoXXProgetto::getLumo03Selezionato(const QString& parIdProget
     if (!progettoValido(parIdProgetto))
         return QString();
     setWindowTitle(u"LUMO03"_s);
-    step([&] { loadLVLumo03Progetto(lstLumoXX, parIdProgetto); });
+    step([&] {
+        riempiOMostra(u"gli ordini del progetto "_s + parIdProgetto.trimmed(),
+                      [&] { loadLVLumo03Progetto(lstLumoXX, parIdProgetto); });
+    });
     showShiftBarOn800x600();
     return mostra();
 }
@@ -83,7 +91,10 @@ QString frmSelectLumoXXProgetto::getLumoXLSelezionato(const QString& parIdProget
     if (!progettoValido(parIdProgetto))
         return QString();
     setWindowTitle(u"LUMOXL"_s);
-    step([&] { loadLVLumoXLProgetto(lstLumoXX, parIdProgetto); });
+    step([&] {
+        riempiOMostra(u"le richieste del progetto "_s + parIdProgetto.trimmed(),
+                      [&] { loadLVLumoXLProgetto(lstLumoXX, parIdProgetto); });
+    });
     showShiftBarOn800x600();
     m_progetto = parIdProgetto;
     m_tipoElenco = kTipoRichieste;
@@ -100,7 +111,10 @@ QString frmSelectLumoXXProgetto::getAttivitaSelezionata(const QString& parIdProg
         setWindowTitle(u"CONSULENZE"_s);
     else if (parFlgHotLine == u"ALL"_s)
         setWindowTitle(u"ATTIVITA"_s);
-    step([&] { loadLVAttivitaProgetto(lstLumoXX, parIdProgetto, parFlgHotLine); });
+    step([&] {
+        riempiOMostra(attivitaDel(parIdProgetto),
+                      [&] { loadLVAttivitaProgetto(lstLumoXX, parIdProgetto, parFlgHotLine); });
+    });
     showShiftBarOn800x600();
     m_progetto = parIdProgetto;
     m_tipoElenco = parFlgHotLine;
@@ -173,7 +187,10 @@ void frmSelectLumoXXProgetto::imgEsci_Click() {
 }
 
 void frmSelectLumoXXProgetto::ricaricaAttivita() {
-    step([&] { loadLVAttivitaProgetto(lstLumoXX, m_progetto, m_tipoElenco); });
+    step([&] {
+        riempiOMostra(attivitaDel(m_progetto),
+                      [&] { loadLVAttivitaProgetto(lstLumoXX, m_progetto, m_tipoElenco); });
+    });
 }
 
 void frmSelectLumoXXProgetto::cambiaStatoAttivita() {
@@ -221,7 +238,10 @@ void frmSelectLumoXXProgetto::cambiaStatoLumoXL() {
     else if (stato == u"Chiuso"_s)
         logLine(u"NUOVA PROCEDURA Apro il LUMOXL"_s);
     entryChiusuraAttivita.open(stato, oggiGGMMAA(), m_numero, m_progetto, kTipoRichieste);
-    step([&] { loadLVLumoXLProgetto(lstLumoXX, m_progetto); });
+    step([&] {
+        riempiOMostra(u"le richieste del progetto "_s + m_progetto.trimmed(),
+                      [&] { loadLVLumoXLProgetto(lstLumoXX, m_progetto); });
+    });
     if (stato == u"Aperto"_s)
         logLine(u"NUOVA PROCEDURA LUMOXL APERTO"_s);
     else if (stato == u"Chiuso"_s)

@@ -125,12 +125,9 @@ void frmAttivita::buildWindow() {
 // The consulting or hot-line panel in the frame of its tab, its captions in
 // the window's arrays.
 AttivitaPanel* frmAttivita::buildPannelloAttivita(int tab) {
-    auto* panel = new AttivitaPanel(tab == 4 ? GenereAttivita::HotLine : GenereAttivita::Consulenza,
-                                    picCampi[tab], {txtIdprogetto, lstTitoloAttivita, [this] {
-                                                        CaricamentoIncompleto progetto;
-                                                        progetto.segna(m_progettoNonLetto);
-                                                        return progetto;
-                                                    }});
+    auto* panel =
+        new AttivitaPanel(tab == 4 ? GenereAttivita::HotLine : GenereAttivita::Consulenza, picCampi[tab],
+                          {txtIdprogetto, lstTitoloAttivita, [this] { return m_progettoNonLetto; }});
     for (int i = 0; i < panel->lblFieldAttivita.size(); ++i) {
         if (panel->lblFieldAttivita[i])
             lblFieldAttivita[i] = panel->lblFieldAttivita[i];
@@ -184,11 +181,7 @@ void frmAttivita::buildLumoXL() {
                               [this](qint32 idProgetto) {
                                   cmbProgetti->setCurrentIndex(getIndiceDaItemData(cmbProgetti, idProgetto));
                               },
-                              [this] {
-                                  CaricamentoIncompleto progetto;
-                                  progetto.segna(m_progettoNonLetto);
-                                  return progetto;
-                              }});
+                              [this] { return m_progettoNonLetto; }});
     txtIdManualeLumoXL = lumoXL->txtIdManualeLumoXL;
     cmbRichiedenti = lumoXL->cmbRichiedenti;
     cmbTecnici = lumoXL->cmbTecnici;

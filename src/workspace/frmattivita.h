@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/funzione.h"
+#include "common/letture.h"
 #include "forms/dialogframe.h"
 
 #include <QPointer>
@@ -187,11 +188,19 @@ class frmAttivita : public DialogFrame {
     void executeNuovoLumo03();
     void executeCercaLumo03();
 
+    // The project list, the project scelto chosen in it as the user chooses;
+    // a list that could not be read is told.
+    void caricaElencoProgetti(const QString& scelto);
+    // The project's modules into their list (none for a project not above
+    // 0); modules that could not be read are told and marked not read.
+    void caricaModuliProgetto(qint32 idProgetto);
+
     bool m_inTitlePick = false;
-    // What of the chosen project could not be read ("il progetto 2401"), ""
-    // when it was loaded whole: every save of the window refuses until then.
-    QString m_progettoNonLetto;
-    // The project's modules could not be read: the list is not saved over them.
-    QString m_moduliNonLetti;
+    // What of the chosen project could not be read ("il progetto 2401"):
+    // every save of the window refuses until it is loaded whole.
+    CaricamentoIncompleto m_progettoNonLetto;
+    // The project's modules could not be read whole: the list shown is not
+    // saved over them until it is shown again whole.
+    CaricamentoIncompleto m_moduliNonLetti;
     inline static QPointer<frmAttivita> s_aperta;
 };

@@ -54,11 +54,7 @@ void frmAttivita::executeSelezionaModuli() {
 }
 
 bool frmAttivita::moduliRifiutati() const {
-    if (!m_progettoNonLetto.isEmpty())
-        return !rifiutaCaricamentoIncompleto(m_progettoNonLetto);
-    if (!m_moduliNonLetti.isEmpty())
-        return !rifiutaCaricamentoIncompleto(m_moduliNonLetti);
-    return false;
+    return m_progettoNonLetto.rifiutaSalvataggio() || m_moduliNonLetti.rifiutaSalvataggio();
 }
 
 void frmAttivita::executeAggiornaModuli(const QString& idProgetto) {
@@ -112,12 +108,7 @@ void frmAttivita::executeCancellaModuli(const QString& idProgetto) {
             mostraErrore(e, kGiaInviati);
             return;
         }
-        try {
-            riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, wholeNumber(idProgetto, Whole::Cut));
-        } catch (const VelmaroError& e) {
-            m_moduliNonLetti = QStringLiteral("i moduli del progetto ") + idProgetto;
-            mostraLetturaFallita(m_moduliNonLetti, e);
-        }
+        caricaModuliProgetto(wholeNumber(idProgetto, Whole::Cut));
     });
 }
 

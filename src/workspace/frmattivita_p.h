@@ -32,7 +32,8 @@ inline QString codiceSelezionato(const QComboBox* combo) {
 }
 
 // The project's modules from the database into the modules list, each row
-// with its check box.
+// with its check box; a read that fails is thrown (frmAttivita::caricaModuliProgetto
+// tells it and marks the modules not read).
 inline void riempiModuliProgetto(QTreeWidget* lista, QTreeWidget* titoli, int idProgetto) {
     fillListaModuliProgetto(lista, titoli, idProgetto);
     addRowCheckBoxes(lista);

@@ -12,6 +12,7 @@
 #include "lists/combofill.h"
 #include "lists/lookups.h"
 #include "lists/modulelistviews.h"
+#include "lists/riempimento.h"
 #include "workorders/lumo03panel.h"
 #include "workspace/attivitapanel.h"
 #include "workspace/frmattivita_p.h"
@@ -52,8 +53,8 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
     if (idProgetto < 0)
         return;
     step([&] { clearDisplayProgetto(); });
-    m_progettoNonLetto.clear();
-    m_moduliNonLetti.clear();
+    m_progettoNonLetto.azzera();
+    m_moduliNonLetti.azzera();
     const QString progetto = QStringLiteral("il progetto ") + QString::number(idProgetto);
 
     std::optional<RecordSet> rs;
@@ -62,10 +63,11 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
     } catch (const VelmaroError& e) {
         // Not "no such project": the saves refuse until it is loaded whole.
         mostraLetturaFallita(progetto, e);
-        m_progettoNonLetto = progetto;
+        m_progettoNonLetto.segna(progetto);
         return;
-    } catch (...) {
-        logErrore();
+    } catch (const std::exception& e) {
+        mostraErrore(e);
+        m_progettoNonLetto.segna(progetto);
         return;
     }
     QString tipologiaRiga;
@@ -84,9 +86,10 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
         } catch (const VelmaroError& e) {
             // The billing modes follow the type: none is offered as if read.
             mostraLetturaFallita(QStringLiteral("la tipologia del") + progetto.mid(2), e);
-            m_progettoNonLetto = progetto;
-        } catch (...) {
-            logErrore();
+            m_progettoNonLetto.segna(progetto);
+        } catch (const std::exception& e) {
+            mostraErrore(e);
+            m_progettoNonLetto.segna(progetto);
         }
 
         QComboBox* cmbExtraFatturazione = panelConsulenza->cmbExtraFatturazione;
@@ -113,7 +116,10 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
                 refill(cmbExtraFatturazioneHotLine, {kG, kF, kP});
             selectComboEntry(cmbExtraFatturazioneHotLine, 0);
         });
-        step([&] { loadComboTipiTariffa(cmbTipoTariffa, tipo); });
+        step([&] {
+            riempiOMostra(QStringLiteral("i tipi di tariffa"),
+                          [&] { loadComboTipiTariffa(cmbTipoTariffa, tipo); });
+        });
         step([&] {
             refill(cmbDestinazioniLumo03, {});
             setControlTag(picDestinazioneLumo03, QString());
@@ -130,8 +136,9 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
             mostraLetturaFallita(QStringLiteral("le modalità di fatturazione della ditta ") +
                                      codiceDittaTreCifre(dittaRiga),
                                  e);
-        } catch (...) {
-            logErrore();
+        } catch (const std::exception& e) {
+            panelLumo03->setModalitaFatturazioneNonLette(true);
+            mostraErrore(e);
         }
 
         step([&] {
@@ -185,17 +192,24 @@ void frmAttivita::loadProgetto(qint32 idProgetto) {
     });
     rs->close();
 
-    try {
-        riempiModuliProgetto(lstModuliProgetto, lstHeadModuli,
-                             wholeNumber(txtIdprogetto->text(), Whole::Cut));
-    } catch (const VelmaroError& e) {
-        m_moduliNonLetti = QStringLiteral("i moduli del") + progetto.mid(2);
-        mostraLetturaFallita(m_moduliNonLetti, e);
-    } catch (...) {
-        logErrore();
-    }
+    caricaModuliProgetto(wholeNumber(txtIdprogetto->text(), Whole::Cut));
     step([&] {
         if (!picCampi[4]->isHidden())
             panelHotLine->startContaMinuti();
     });
+}
+
+void frmAttivita::caricaModuliProgetto(qint32 idProgetto) {
+    m_moduliNonLetti.azzera();
+    const QString moduli = QStringLiteral("i moduli del progetto ") + QString::number(idProgetto);
+    // The list is saved back as shown: modules not read are not saved over.
+    try {
+        riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, idProgetto);
+    } catch (const VelmaroError& e) {
+        m_moduliNonLetti.segna(moduli);
+        mostraLetturaFallita(moduli, e);
+    } catch (const std::exception& e) {
+        m_moduliNonLetti.segna(moduli);
+        mostraErrore(e);
+    }
 }

@@ -13,6 +13,7 @@
 #include "lists/combos.h"
 #include "lists/modulelistviews.h"
 #include "lists/recordlists.h"
+#include "lists/riempimento.h"
 #include "output/stampalumo03.h"
 #include "workorders/lumo03panel.h"
 #include "workspace/attivitapanel.h"
@@ -114,7 +115,7 @@ void frmAttivita::execute(const QString& strIdprogetto, const QString& strIdLumo
         step([&] { enableLumoXL(); });
         step([&] { panelHotLine->enableAttivita(); });
         step([&] { disableLumo03(); });
-        step([&] { loadComboProgetti(cmbProgetti, strIdprogetto); });
+        step([&] { caricaElencoProgetti(strIdprogetto); });
         step([&] { txtIdManualeLumoXL->setText(strIdLumoXL); });
         step([&] { executeCercaLumoXL(); });
         step([&] { abilitaTabAssistenzaTecnica(); });
@@ -123,12 +124,12 @@ void frmAttivita::execute(const QString& strIdprogetto, const QString& strIdLumo
         step([&] { panelHotLine->enableAttivita(); });
         step([&] { enableLumo03(); });
         step([&] { disableLumoXL(); });
-        step([&] { loadComboProgetti(cmbProgetti, strIdprogetto); });
+        step([&] { caricaElencoProgetti(strIdprogetto); });
         step([&] { txtIDManualeLumo03->setText(strIdLumo03); });
         step([&] { executeCercaLumo03(); });
         step([&] { abilitaTabLumo03(); });
     } else {
-        step([&] { loadComboProgetti(cmbProgetti, QString()); });
+        step([&] { caricaElencoProgetti(QString()); });
         step([&] { panelConsulenza->clearDisplayAttivita(); });
         step([&] { clearDisplayLumoXL(); });
         step([&] { clearDisplayLumo03(); });
@@ -316,7 +317,7 @@ void frmAttivita::imgCmdProgetto_Click(int index) {
     case 0:
         step([&] { entryProgetti.open(QString()); });
         step([&] { clearDisplayProgetto(); });
-        step([&] { loadComboProgetti(cmbProgetti, QStringLiteral("####")); });
+        step([&] { caricaElencoProgetti(QStringLiteral("####")); });
         break;
     case 1:
         if (readNumber(txtIdprogetto->text()) > 0)
@@ -354,7 +355,7 @@ void frmAttivita::imgCercaProgetto_Click() {
     QString scelto;
     step([&] { scelto = entryCercaProgetti.open().value; });
     if (readNumber(scelto) > 0)
-        step([&] { loadComboProgetti(cmbProgetti, scelto); });
+        step([&] { caricaElencoProgetti(scelto); });
     else
         step([&] { panelHotLine->resetContaMinuti(); });
 }
@@ -476,4 +477,8 @@ void frmAttivita::executeAggiornaLumo03(FunzioneGestionale cobFunction,
 
 void frmAttivita::executeCancellaLumo03() {
     panelLumo03->executeCancellaLumo03();
+}
+
+void frmAttivita::caricaElencoProgetti(const QString& scelto) {
+    riempiOMostra(QStringLiteral("l'elenco dei progetti"), [&] { loadComboProgetti(cmbProgetti, scelto); });
 }

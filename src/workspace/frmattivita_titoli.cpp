@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "db/recordqueries.h"
 #include "lists/combos.h"
+#include "lists/riempimento.h"
 #include "workspace/attivitapanel.h"
 #include "workspace/frmattivita_p.h"
 
@@ -17,7 +18,10 @@
 #include <QSignalBlocker>
 
 void frmAttivita::displayElencoTitoliAttivita(bool flgHotLine) {
-    step([&] { loadListaTitoliAttivita(lstTitoloAttivita, flgHotLine); });
+    step([&] {
+        riempiOMostra(QStringLiteral("i titoli delle attività"),
+                      [&] { loadListaTitoliAttivita(lstTitoloAttivita, flgHotLine); });
+    });
     step([&] {
         const AttivitaPanel* pannello = flgHotLine ? panelHotLine : panelConsulenza;
         QWidget* panel = picCampi[flgHotLine ? 4 : 0];

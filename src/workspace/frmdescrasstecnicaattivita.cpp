@@ -2,6 +2,7 @@
 
 #include "common/errorlog.h"
 #include "db/recordqueries.h"
+#include "lists/riempimento.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -84,7 +85,9 @@ void frmDescrAssTecnicaAttivita::mostraDescrizioniLumoXL(qint32 idProgetto, qint
     txtDescrizioneLumoXL->clear();
     txtDescrizioneProdotto->clear();
     txtNoteLumoXL->clear();
-    try {
+    // A request that cannot be read leaves the boxes empty and says so; the
+    // window still opens.
+    riempiOMostra(QStringLiteral("la richiesta ") + QString::number(idLumoXL), [&] {
         RecordSet rs = selectLumoXL(idProgetto, idLumoXL, true);
         if (rs.recordCount() == 0)
             return;
@@ -102,8 +105,5 @@ void frmDescrAssTecnicaAttivita::mostraDescrizioniLumoXL(qint32 idProgetto, qint
         mostra("descrizioneProdotto", [this](const QString& t) { txtDescrizioneProdotto->setText(t); });
         mostra("note", [this](const QString& t) { txtNoteLumoXL->setPlainText(t); });
         rs.close();
-    } catch (...) {
-        // A request that cannot be read leaves the boxes empty; the window still opens.
-        logErrore();
-    }
+    });
 }

@@ -339,7 +339,7 @@ TEST_F(ProgettiModuliTest, KorvenFailuresThrowTheReadsFailure) {
     EXPECT_FALSE(cursor.busy);
 }
 
-// --- leggiCatalogoModuli, listaModuliOVuota ---
+// --- leggiCatalogoModuli ---
 
 void seedCatalogue(bosim::BackofficeSimulator& sim) {
     sim.updateState([](QJsonObject& s) {
@@ -351,7 +351,7 @@ void seedCatalogue(bosim::BackofficeSimulator& sim) {
 
 TEST_F(ProgettiModuliTest, CatalogueOfModulesFromTheBackOffice) {
     seedCatalogue(sim);
-    const KeyedList<CDitta> moduli = listaModuliOVuota();
+    const KeyedList<CDitta> moduli = leggiCatalogoModuli();
     ASSERT_EQ(moduli.count(), 2);
     EXPECT_EQ(moduli.keyAt(1), QStringLiteral("MAB"));
     EXPECT_EQ(moduli.item(1).codiceDitta, QStringLiteral("AB"));
@@ -408,12 +408,7 @@ TEST_F(ProgettiModuliTest, CatalogueRepliesLineByLine) {
         SCOPED_TRACE(m.name);
         boxes.shown.clear();
         sim.scriptReply(m.reply);
-        expectModules(listaModuliOVuota(), m);
-        expectErrorBoxes(m.messages);
-
-        // The throwing form: the same list, or the read's failure after the same message.
-        boxes.shown.clear();
-        sim.scriptReply(m.reply);
+        // The list, or the read's failure after the message.
         const Letto<KeyedList<CDitta>> l = letto([] { return leggiCatalogoModuli(); });
         expectModules(l.oppure(), m);
         EXPECT_EQ(l.errore, m.errore);
@@ -422,7 +417,7 @@ TEST_F(ProgettiModuliTest, CatalogueRepliesLineByLine) {
 }
 
 TEST_F(ProgettiModuliTest, SimulatorHasACatalogueOfItsOwn) {
-    EXPECT_GT(listaModuliOVuota().count(), 0);
+    EXPECT_GT(leggiCatalogoModuli().count(), 0);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 

@@ -49,6 +49,12 @@ TEST_F(LookupsDb, TariffCombo) {
         EXPECT_EQ(combo.count(), 0) << none;
     }
     EXPECT_TRUE(choices.isEmpty());
+    // Tariffs that cannot be read are no empty list: the window tells it.
+    DtVelmaroEnv::instance().LumoConn.close();
+    EXPECT_THROW(loadComboTipiTariffa(&combo, ""), VelmaroError);
+    TestDatabase::connect(databaseName());
+    EXPECT_EQ(combo.count(), 0);
+    EXPECT_TRUE(choices.isEmpty());
 
     QComboBox filled;
     filled.addItems({"S =Tariffa standard", "X =Tariffa fuori orario", "S =Seconda"});

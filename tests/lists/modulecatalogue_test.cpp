@@ -1,6 +1,8 @@
 // The module check list filled from the back office's catalogue.
 #include "support/exchangetest.h"
+#include "support/lettura.h"
 
+#include "backoffice/progettimoduli.h"
 #include "lists/combos.h"
 #include "lists/modulelistviews.h"
 
@@ -16,6 +18,15 @@ namespace {
 
 class ModuleCatalogueListTest : public ExchangeTest {};
 
+// The catalogue read and shown as the module picker shows it: a read that
+// fails leaves the list empty and gives its failure.
+long caricaCatalogo(QTreeWidget* lista) {
+    const Letto<KeyedList<CDitta>> catalogo = letto([] { return leggiCatalogoModuli(); });
+    const KeyedList<CDitta> moduli = catalogo.oppure();
+    fillListaModuliDaCollection(lista, nullptr, &moduli);
+    return catalogo.errore;
+}
+
 void seedCatalogue(bosim::BackofficeSimulator& sim) {
     sim.updateState([](QJsonObject& s) {
         s.insert(QStringLiteral("catalogoModuli"),
@@ -29,7 +40,7 @@ TEST_F(ModuleCatalogueListTest, CatalogueFillsTheListView) {
     QTreeWidget list;
     list.resize(800, 200);
     new QTreeWidgetItem(&list, QStringList{"OLD", "old"});
-    caricaListaModuli(&list);
+    EXPECT_EQ(caricaCatalogo(&list), 0);
     ASSERT_EQ(list.topLevelItemCount(), 2);
     EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("AB"));
     EXPECT_EQ(list.topLevelItem(0)->text(1), QStringLiteral("Contabilita"));
@@ -39,16 +50,16 @@ TEST_F(ModuleCatalogueListTest, CatalogueFillsTheListView) {
 
     // A failure leaves the list empty.
     sim.failNextRun();
-    caricaListaModuli(&list);
+    EXPECT_EQ(caricaCatalogo(&list), kErroreGiaSegnalato);
     EXPECT_EQ(list.topLevelItemCount(), 0);
     expectErrorBoxes({"ERRORE PROGRAMMA COBOL FUNZIONE 'MODULI'"});
 }
 
-TEST_F(ModuleCatalogueListTest, CatalogueWithTheServerDownIsEmptyAndSilent) {
+TEST_F(ModuleCatalogueListTest, CatalogueWithTheServerDownIsEmptyAndThrowsWithoutAMessage) {
     takeServerDown();
     QTreeWidget list;
     new QTreeWidgetItem(&list, QStringList{"OLD", "old"});
-    caricaListaModuli(&list);
+    EXPECT_EQ(caricaCatalogo(&list), kErroreGestionaleIrraggiungibile);
     EXPECT_EQ(list.topLevelItemCount(), 0);
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_FALSE(cursor.busy);

@@ -1,4 +1,6 @@
 // The module lists of a project, read from the database.
+#include "common/error.h"
+#include "db/dtvelmaroenv.h"
 #include "lists/modulelistviews.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
@@ -74,6 +76,19 @@ TEST_F(ModuleLists, ProjectWithoutModulesOrNoProject) {
     EXPECT_EQ(list.topLevelItemCount(), 0);
     // No project: no hourglass, since nothing is read.
     EXPECT_EQ(cursor.shownCount, shown);
+    EXPECT_FALSE(cursor.busy);
+}
+
+// The list is saved back as shown: modules that cannot be read are thrown
+// to the window, never an empty or shorter list.
+TEST_F(ModuleLists, ModulesThatCannotBeReadThrow) {
+    fillListaModuliProgetto(&list, &titles, 7);
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    DtVelmaroEnv::instance().LumoConn.close();
+    EXPECT_THROW(fillListaModuliProgetto(&list, &titles, 7), VelmaroError);
+    TestDatabase::connect(databaseName());
+    expectTitleRow();
+    EXPECT_EQ(list.topLevelItemCount(), 0);
     EXPECT_FALSE(cursor.busy);
 }
 

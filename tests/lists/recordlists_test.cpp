@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,10 +121,11 @@ TEST_F(RecordListsDb, ProjectListDiagnosticsShowStatementOutcomeAndEachProject) 
     }
     EXPECT_EQ(list.topLevelItemCount(), 2);
 
-    // A failing statement: columns and no rows, the failure boxes, the log line.
+    // A failing statement: columns and no rows, the failure boxes, the log
+    // line, and the failure thrown for the window to tell.
     boxes.shown.clear();
     DtVelmaroEnv::instance().LumoConn.close();
-    loadLVProgetti(&list, "", "", "");
+    EXPECT_THROW(loadLVProgetti(&list, "", "", ""), VelmaroError);
     reconnect();
     EXPECT_EQ(list.columnCount(), 5);
     EXPECT_EQ(list.topLevelItemCount(), 0);
@@ -135,11 +137,11 @@ TEST_F(RecordListsDb, ProjectListDiagnosticsShowStatementOutcomeAndEachProject) 
     EXPECT_TRUE(logLines().at(2).startsWith(QStringLiteral("PC07 - loadLVProgetti - ERRORE ")))
         << logLines().at(2).toStdString();
 
-    // Without diagnostics the failure shows nothing.
+    // Without diagnostics the list shows nothing: its window tells the failure.
     gDebug.clear();
     boxes.shown.clear();
     DtVelmaroEnv::instance().LumoConn.close();
-    loadLVProgetti(&list, "", "", "");
+    EXPECT_THROW(loadLVProgetti(&list, "", "", ""), VelmaroError);
     reconnect();
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(logLines().size(), 5);
@@ -332,6 +334,32 @@ TEST_F(RecordListsDb, WorkOrdersOfAProject) {
         loadLVLumo03Progetto(&list, none);
         EXPECT_EQ(list.columnCount(), 4);
         EXPECT_EQ(list.topLevelItemCount(), 0) << none;
+    }
+}
+
+// A project's orders, requests and activities that cannot be read: the
+// failure reaches the window, which tells it; the list keeps its columns and
+// shows no rows as if there were none.
+TEST_F(RecordListsDb, AProjectListThatCannotBeReadThrows) {
+    const struct {
+        const char* nome;
+        std::function<void(QTreeWidget*)> carica;
+        int colonne;
+    } casi[] = {
+        {"orders", [](QTreeWidget* l) { loadLVLumo03Progetto(l, "2404"); }, 4},
+        {"requests", [](QTreeWidget* l) { loadLVLumoXLProgetto(l, "2405"); }, 4},
+        {"activities", [](QTreeWidget* l) { loadLVAttivitaProgetto(l, "2401", "N"); }, 6},
+        {"projects", [](QTreeWidget* l) { loadLVProgetti(l, "", "", ""); }, 5},
+    };
+    for (const auto& c : casi) {
+        QTreeWidget list;
+        c.carica(&list);
+        ASSERT_GT(list.topLevelItemCount(), 0) << c.nome;
+        DtVelmaroEnv::instance().LumoConn.close();
+        EXPECT_THROW(c.carica(&list), VelmaroError) << c.nome;
+        reconnect();
+        EXPECT_EQ(list.columnCount(), c.colonne) << c.nome;
+        EXPECT_EQ(list.topLevelItemCount(), 0) << c.nome;
     }
 }
 

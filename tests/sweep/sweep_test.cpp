@@ -11,8 +11,8 @@
 //  - the log: a "Scedulo" line of a call that could not connect is followed
 //    by the connection's failure;
 //  - a window whose record was not read whole refuses its save.
-// Built and run only with the CMake option VELMARO_SWEEP (cmake -B build
-// -DVELMARO_SWEEP=ON, then scripts/test -R sweep); each row is one ctest test,
+// Built and run with every build (the CMake option VELMARO_SWEEP, on unless
+// turned off: scripts/test -R sweep runs it alone); each row is one ctest test,
 // "sweep.Passi/Sweep.TellsOnceAndStoresNothingWrong/<row>".
 #include "app/windows.h"
 #include "backoffice/valoriconferme.h"
@@ -23,11 +23,14 @@
 #include "support/demowindowtest.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
+#include "timesheets/frmmandatiattivitaoperatore.h"
 #include "timesheets/frmmandatoattivita.h"
 #include "timesheets/frmmandatolumo03.h"
 #include "timesheets/frmmandatolumoxl.h"
+#include "timesheets/frmselectlumoxxprogetto.h"
 #include "workspace/attivitapanel.h"
 #include "workspace/frmattivita.h"
+#include "workspace/frmdescrasstecnicaattivita.h"
 #include "workspace/frmlistamoduli.h"
 #include "workspace/frmlistasezionicontratto.h"
 
@@ -418,6 +421,13 @@ QString tecnicoDella(int richiesta) {
     return Sweep::valore(u"SELECT tecnico FROM lumoxl WHERE idLumoXL="_s + QString::number(richiesta));
 }
 
+// The modules stored for a project, by code.
+QString moduliDel(int progetto) {
+    return Sweep::valore(
+        u"SELECT GROUP_CONCAT(TRIM(modulo) ORDER BY modulo) FROM moduli WHERE idProgetto="_s +
+        QString::number(progetto));
+}
+
 const std::vector<Riga>& righe() {
     using W = frmAttivita;
     static const std::vector<Riga> tutte = {
@@ -480,6 +490,80 @@ const std::vector<Riga>& righe() {
          foglio<frmMandatoAttivita>(
              [](frmMandatoAttivita& w) { w.executeModificaMandatoExt(u"GD"_s, u"101"_s); },
              [](Sweep& s, frmMandatoAttivita& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })},
+        // A list, picker or viewer whose table is held: told, once.
+        {"ElencoProgettiDelWorkspace", Guasto::TabellaBloccata, u"progetti"_s, {}, {}, workspace({}, {}, {})},
+        // The modules of 2401 could not be read: "Aggiorna Moduli", pressed
+        // once the table is free, would replace them with the empty list.
+        {"ModuliBloccatiEilLoroSalvataggio",
+         Guasto::TabellaBloccata,
+         u"moduli"_s,
+         {},
+         {},
+         workspace(
+             {}, {}, {},
+             [](Sweep& s, W& w) {
+                 ASSERT_EQ(moduliDel(2401), u"CG,MG"_s);
+                 s.guasta();
+                 w.cmbProgetti->setCurrentIndex(w.cmbProgetti->findData(2401));
+                 s.salvataggioRifiutato(&w, "imgAggiornaModuli");
+                 EXPECT_EQ(moduliDel(2401), u"CG,MG"_s);
+             },
+             false)},
+        {"OrdiniDelProgettoBloccati",
+         Guasto::TabellaBloccata,
+         u"lumo03"_s,
+         {},
+         {},
+         foglio<frmSelectLumoXXProgetto>(
+             [](frmSelectLumoXXProgetto& w) { w.getLumo03Selezionato(u"2401"_s, QString()); })},
+        {"RichiesteDelProgettoBloccate",
+         Guasto::TabellaBloccata,
+         u"lumoxl"_s,
+         {},
+         {},
+         foglio<frmSelectLumoXXProgetto>(
+             [](frmSelectLumoXXProgetto& w) { w.getLumoXLSelezionato(u"2401"_s, QString()); })},
+        {"AttivitaDelProgettoBloccate",
+         Guasto::TabellaBloccata,
+         u"attivita"_s,
+         {},
+         {},
+         foglio<frmSelectLumoXXProgetto>(
+             [](frmSelectLumoXXProgetto& w) { w.getAttivitaSelezionata(u"2401"_s, QString(), u"N"_s); })},
+        {"MandatiDelConsulenteBloccati",
+         Guasto::TabellaBloccata,
+         u"mandato_attivita"_s,
+         {},
+         {},
+         foglio<frmMandatiAttivitaOperatore>(
+             [](frmMandatiAttivitaOperatore& w) { w.getMandatoOperatore(u"GD"_s, u"2401"_s, u"1"_s); })},
+        {"MandatiDelProgrammatoreBloccati",
+         Guasto::TabellaBloccata,
+         u"mandato_lumo03"_s,
+         {},
+         {},
+         foglio<frmMandatiAttivitaOperatore>(
+             [](frmMandatiAttivitaOperatore& w) { w.getMandatoProgrammatore(u"LB"_s, u"10001"_s); })},
+        {"DescrizioneRichiestaBloccata",
+         Guasto::TabellaBloccata,
+         u"lumoxl"_s,
+         {},
+         {},
+         [](Sweep& s) {
+             const int progetto =
+                 Sweep::valore(u"SELECT idProgetto FROM lumoxl WHERE idLumoXL=501"_s).toInt();
+             foglio<frmDescrAssTecnicaAttivita>(
+                 [progetto](frmDescrAssTecnicaAttivita& w) { w.execute(progetto, 501); })(s);
+         }},
+        // A new entry of the programmer, from the workspace's order 10001.
+        {"RapportoProgrammatoreSullOrdineBloccato",
+         Guasto::TabellaBloccata,
+         u"lumo03"_s,
+         {},
+         {},
+         foglio<frmMandatoLumo03>(
+             [](frmMandatoLumo03& w) { w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s); },
+             [](Sweep& s, frmMandatoLumo03& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })},
         {"MandatoTecnicoSullaRichiestaBloccata",
          Guasto::TabellaBloccata,
          u"lumoxl"_s,

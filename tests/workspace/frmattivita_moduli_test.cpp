@@ -1,6 +1,10 @@
 #include "workspace/workspacetest.h"
 
+#include "common/letture.h"
+#include "support/dbfaults.h"
 #include "workspace/modulicollection.h"
+
+#include <memory>
 
 namespace {
 
@@ -62,6 +66,46 @@ TEST_F(ModulesTest, PickingChangesTheListOnlyAndSavingReplacesTheRows) {
     EXPECT_EQ(stored(), (QStringList{"CG=Contabilità generale", "MAG=Magazzino",
                                      "VE'N=Vendite \"e\" fatturazione \\ bis"}));
     EXPECT_EQ(stored(2404), QStringList{"FE=Fatturazione elettronica"});
+}
+
+// Modules that could not be read are no empty list: told once, and neither
+// "Aggiorna Moduli" nor "Cancella moduli" writes a list over them until the
+// project is shown again whole.
+TEST_F(ModulesTest, ModulesNotReadAreNeitherSavedNorDeletedUntilShownAgain) {
+    const QString nonLetti = QStringLiteral("i moduli del progetto 2401");
+    withWorkspace([&] {
+        auto tenuta = std::make_unique<TableHeld>(conn(), databaseName(), QStringLiteral("moduli"), 1);
+        scegliProgetto(2401);
+        tenuta.reset();
+        EXPECT_EQ(boxes.texts(),
+                  QStringList{QStringLiteral("Impossibile leggere ") + nonLetti +
+                              QStringLiteral(": il database è occupato da un'altra operazione. "
+                                             "Riprovare tra qualche istante.")});
+        EXPECT_TRUE(rows().isEmpty());
+
+        // A list picked from the catalogue is not the stored one read whole.
+        launcher.results[kPicker] = {true,
+                                     workspace::moduliComeVariant(QVector<CDitta>{{"CG", "Contabilità"}})};
+        w.imgVisualizzaTuttiModuli->click();
+        ASSERT_EQ(rows(), QStringList{"CG=Contabilità"});
+        boxes.shown.clear();
+        w.imgAggiornaModuli->click();
+        tick(QStringLiteral("CG"));
+        w.imgCancellaModuli->click();
+        EXPECT_EQ(boxes.texts(), QStringList(2, testoCaricamentoIncompleto(nonLetti)));
+        EXPECT_TRUE(runs().filter("MODMOD").isEmpty());
+        EXPECT_EQ(stored(), (QStringList{"CG=Contabilità generale", "MG=Magazzino"}));
+
+        // Shown again whole: saved.
+        boxes.shown.clear();
+        scegliProgetto(2404);
+        scegliProgetto(2401);
+        EXPECT_EQ(rows(), (QStringList{"CG=Contabilità generale", "MG=Magazzino"}));
+        w.imgAggiornaModuli->click();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(" / ").toStdString();
+    });
+    EXPECT_EQ(runs().filter("MODMOD"), QStringList{"TRB371.int MODMOD,/usr/tmp/moduli000002401.txt"});
+    EXPECT_EQ(localFile(), QByteArray("000002401|CG|MG\r\n"));
 }
 
 TEST_F(ModulesTest, AnEmptyListIsSavedToo) {
