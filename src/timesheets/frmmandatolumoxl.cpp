@@ -436,7 +436,8 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
         step([&] { txtCausaleContrattoLumoXL->setText(getDescrizioneCausaleContratto(rs)); });
         step([&] { importoFattura = numberWrittenBack(richiesto(campo("importoFattura"))); });
         step([&] {
-            cmbFlagSospeso->setCurrentIndex(getIndiceSiNo(richiesto(campo("flagSospeso")).trimmed()));
+            m_flagRichiesta = getIndiceSiNo(richiesto(campo("flagSospeso")).trimmed());
+            cmbFlagSospeso->setCurrentIndex(*m_flagRichiesta);
         });
         step([&] { solaLettura = richiesto(campo("recuperato")).trimmed() == u"X"_s; });
         rs.close();
@@ -585,7 +586,16 @@ void frmMandatoLumoXL::resetCampiMandatoLumoXL() {
     cmbDirittoChiamata->setCurrentIndex(-1);
 }
 
+void frmMandatoLumoXL::nuovoIntervento() {
+    resetCampiMandatoLumoXL();
+    if (!m_flagRichiesta)
+        return;
+    cmbFlagSospeso->setCurrentIndex(*m_flagRichiesta);
+    cmbFlagSospeso_Click();
+}
+
 void frmMandatoLumoXL::resetCampiLumoXL() {
+    m_flagRichiesta.reset();
     resetCampiMandatoLumoXL();
     m_richiestaNonLetta.azzera();
     m_erroreRichiesta.reset();
@@ -663,6 +673,7 @@ void frmMandatoLumoXL::disabilitaCampiMandatoLumoXL() {
 }
 
 void frmMandatoLumoXL::lasciaRichiesta() {
+    m_flagRichiesta.reset();
     m_richiestaNonLetta.azzera();
     m_erroreRichiesta.reset();
     setControlTag(txtIdLumoXL, QString());
@@ -767,7 +778,7 @@ void frmMandatoLumoXL::executeModificaAttivita() {
 
 void frmMandatoLumoXL::executeNewMandato() {
     cmbProgressivo->setCurrentIndex(-1);
-    resetCampiMandatoLumoXL();
+    nuovoIntervento();
 }
 
 // --- Save and deletion ---
@@ -830,8 +841,10 @@ void frmMandatoLumoXL::executeCancellaMandato() {
 // --- Handlers ---
 
 void frmMandatoLumoXL::cmbProgressivo_Click() {
+    // No intervention chosen is a new one. The list may say so again after
+    // its entries were replaced with its signals held.
     if (cmbProgressivo->currentIndex() < 0)
-        resetCampiMandatoLumoXL();
+        nuovoIntervento();
     else
         caricaMandatoLumoXL(wholeNumber(txtIdLumoXL->text(), Whole::Cut),
                             wholeNumber(cmbProgressivo->currentText(), Whole::Cut));

@@ -116,6 +116,9 @@ class frmMandatoLumoXL : public DialogFrame {
     void caricaLumoXL(qint32 numero);
     void caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo);
     void resetCampiMandatoLumoXL();
+    // The intervention part emptied for a new intervention of the request
+    // shown: the reset, then the request's state when it has one.
+    void nuovoIntervento();
     void resetCampiLumoXL();
     void abilitaCampiMandatoLumoXL();
     void disabilitaCampiMandatoLumoXL();
@@ -155,6 +158,9 @@ class frmMandatoLumoXL : public DialogFrame {
     std::optional<VelmaroError> m_erroreTotali;
     QString m_prezzoCNF;
     QString m_dataNuovoStato;
+    // The state-list entry of the request shown; none when it has no flag or
+    // no request is shown.
+    std::optional<int> m_flagRichiesta;
     // The number of the new intervention shown, kept for a retry until it is
     // saved or the window cleared.
     NumeroRecord m_numero;

@@ -443,6 +443,41 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
     return esito;
 }
 
+namespace {
+
+// Reopens the activity of a deleted entry in both stores: "" when done, else
+// what was not done, naming the store that did not take it. An unreachable
+// back office is told by the command itself, as on a save.
+QString riapriAttivita(const QString& numero, const MandatoDaCancellare& m) {
+    const QString attivita = m.idProgetto + u"/"_s + m.idAttivita;
+    const QString cancellato = u"Il mandato "_s + numero +
+                               u" è stato cancellato dal gestionale e dal database, ma "
+                               u"l'attività "_s +
+                               attivita;
+    const QString riaprirla = u": riaprirla dal pannello dell'attività (stato A Aperto)."_s;
+    bool inviato = false;
+    try {
+        inviato = inviaStatoAttivitaSegnalato(m.idProgetto, m.idAttivita, m.operatore, u"A"_s, m.data);
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    }
+    if (!inviato)
+        return cancellato + u" non è stata riaperta, né nel gestionale né nel database"_s + riaprirla;
+    gLog.AddToLog(u"Aggiorna stato attivita "_s + m.idAttivita + u" Stato=A"_s, {gIdPc});
+    try {
+        scriviStatoAttivita(m.idProgetto, m.idAttivita, m.operatore, u"A"_s, m.data);
+    } catch (const VelmaroError& e) {
+        const QString errore = QString::number(e.number()) + u" - "_s + e.description();
+        logLine(u"Mandato "_s + numero + u" cancellato, stato dell'attività "_s + attivita +
+                u" non scritto nel database: "_s + errore);
+        return cancellato + u" è stata riaperta nel gestionale e non nel database ("_s + errore + u")"_s +
+               riaprirla;
+    }
+    return QString();
+}
+
+} // namespace
+
 EsitoCancellazione cancellaMandato(const MandatoDaCancellare& m) {
     const QString numero = m.mandato.trimmed();
     return cancella(
@@ -453,14 +488,9 @@ EsitoCancellazione cancellaMandato(const MandatoDaCancellare& m) {
          .database = [&] { eliminaMandatoAttivita(m.operatore, m.mandato); },
          .seguito = [&]() -> QString {
              // An entry on a work order has no activity to reopen.
-             if (m.idAttivita.isEmpty() ||
-                 aggiornaStatoAttivita(m.idProgetto, m.idAttivita, m.operatore, u"A"_s, m.data))
+             if (m.idAttivita.isEmpty())
                  return QString();
-             return u"Il mandato "_s + numero +
-                    u" è stato cancellato dal gestionale e dal database, ma "
-                    u"l'attività "_s +
-                    m.idAttivita +
-                    u" non è stata riaperta: riaprirla dal pannello dell'attività (stato A Aperto)."_s;
+             return riapriAttivita(numero, m);
          },
          .nonCancellato = kMandatoNonCancellato,
          .soloGestionale = kCancellatoNelGestionale});

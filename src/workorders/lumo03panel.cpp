@@ -10,6 +10,7 @@
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/columnlimits.h"
+#include "db/masterlists.h"
 #include "forms/commandimage.h"
 #include "forms/fieldwidgets.h"
 #include "forms/frmcommon.h"
@@ -329,7 +330,10 @@ void Lumo03Panel::clearDisplayLumo03() {
              {cmbDestinazioniLumo03, cmbRepartoLumo03, cmbDocumentazioneLumo03, cmbRichiedenteLumo03,
               cmbProgrammatoreLumo03, cmbModuloLumo03, cmbFasciaAssegnataLumo03})
             scegli(c, -1);
-        togliCodiceMemorizzato(cmbDestinazioniLumo03);
+        for (QComboBox* c :
+             {cmbDestinazioniLumo03, cmbRichiedenteLumo03, cmbProgrammatoreLumo03, cmbTesterLumo03})
+            togliCodiceMemorizzato(c);
+        m_testMemorizzato.clear();
         scegli(cmbAvanzamentoLumo03, cmbAvanzamentoLumo03->count() > 0 ? 0 : -1);
         scegli(cmbTesterLumo03, -1);
     });
@@ -533,10 +537,10 @@ void Lumo03Panel::cmbRichiedenteLumo03_Click() {
 
 void Lumo03Panel::cmbProgrammatoreLumo03_Click() {
     const COperatore* p = programmatoreScelto();
-    const COperatore* r = richiedente();
-    if (!p || !r)
+    const QString r = codiceRichiedente();
+    if (!p || r.isEmpty())
         return;
-    if (r->Codice != kRichiedenteHotLine) {
+    if (r != kRichiedenteHotLine) {
         lblBarraOperatore->clear();
         return;
     }
@@ -591,6 +595,60 @@ const COperatore* Lumo03Panel::tester() const {
     return scelto(cmbTesterLumo03, gOperatoriTest);
 }
 
+QString Lumo03Panel::codiceRichiedente() const {
+    const std::optional<COperatore> r = richiedenteDaSalvare();
+    return r ? r->Codice : QString();
+}
+
+namespace {
+
+// A stored user a list no longer offers, by its stored code alone.
+std::optional<COperatore> memorizzato(const QComboBox* c) {
+    const QString codice = codiceMemorizzatoScelto(c);
+    if (codice.isEmpty())
+        return std::nullopt;
+    return COperatore{codice, QString(), QString(), QString()};
+}
+
+std::optional<COperatore> copia(const COperatore* o) {
+    return o ? std::optional<COperatore>(*o) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<COperatore> Lumo03Panel::richiedenteDaSalvare() const {
+    if (const COperatore* r = richiedente())
+        return *r;
+    return memorizzato(cmbRichiedenteLumo03);
+}
+
+std::optional<COperatore> Lumo03Panel::programmatoreDaSalvare(bool conTipo) const {
+    if (const COperatore* p = programmatoreOrdine())
+        return *p;
+    std::optional<COperatore> p = memorizzato(cmbProgrammatoreLumo03);
+    if (!p || !conTipo)
+        return p;
+    RecordSet rs = selectUtente(p->Codice);
+    if (rs.recordCount() > 0) {
+        rs.moveFirst();
+        p->nome = rs.field(QStringLiteral("utente")).toString();
+        p->Tipo = rs.field(QStringLiteral("societa")).toString();
+    }
+    rs.close();
+    return p;
+}
+
+std::optional<COperatore> Lumo03Panel::testerDaSalvare() const {
+    std::optional<COperatore> t = copia(tester());
+    if (t)
+        return t;
+    t = memorizzato(cmbTesterLumo03);
+    // The save writes "SI " and the name: the stored text again.
+    if (t)
+        t->nome = m_testMemorizzato.mid(3);
+    return t;
+}
+
 QString Lumo03Panel::codiceStato() const {
     if (cmbAvanzamentoLumo03->currentIndex() < 0)
         return QString();
@@ -612,9 +670,8 @@ const COperatore* Lumo03Panel::programmatoreOrdine() const {
 
 QString Lumo03Panel::clienteRichiedenteSalvato() const {
     QString referente = txtClienteRichiedenteLumo03->text().trimmed();
-    const COperatore* r = richiedente();
     const QString barra = lblBarraOperatore->text().trimmed();
-    if (r && r->Codice == kRichiedenteHotLine && !barra.isEmpty() && barra != QLatin1String("/"))
+    if (codiceRichiedente() == kRichiedenteHotLine && !barra.isEmpty() && barra != QLatin1String("/"))
         referente += barra;
     return referente;
 }

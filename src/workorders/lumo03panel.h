@@ -234,10 +234,22 @@ class Lumo03Panel : public QObject {
     salvalumo03::Vicini vicini() const;
     QString idProgetto() const;
     qint32 idProgettoNumero() const;
-    // The selected entries of the lists; nullptr when none is selected.
+    // The selected entries of the lists; nullptr when none is selected, or
+    // when the entry is a stored user the list no longer offers.
     const COperatore* richiedente() const;
     const COperatore* programmatoreScelto() const;
     const COperatore* tester() const;
+    // The requester's code, a stored one the list no longer offers included;
+    // "" when none is chosen.
+    QString codiceRichiedente() const;
+    // The people the save and the annulment write: the chosen entries, a
+    // stored user the list no longer offers by its stored code. The
+    // programmer's company type (the queue rule reads it) comes from the
+    // user's row, which the save reads (throws when it cannot); the tester
+    // keeps the stored test text.
+    std::optional<COperatore> richiedenteDaSalvare() const;
+    std::optional<COperatore> programmatoreDaSalvare(bool conTipo) const;
+    std::optional<COperatore> testerDaSalvare() const;
     QString codiceStato() const;
     // The order's programmer as the save determines it: the one chosen, else
     // (a new or proposed order) the requester when a programmer.
@@ -254,4 +266,7 @@ class Lumo03Panel : public QObject {
     CaricamentoIncompleto m_caricamentoIncompleto;
     CaricamentoIncompleto m_documentazioneNonLetta;
     bool m_modalitaFatturazioneNonLette = false;
+    // The stored order's test text ("SI <tester>"), kept for a tester the
+    // list no longer offers; "" for a new order.
+    QString m_testMemorizzato;
 };

@@ -353,9 +353,26 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
     step([&] { scegli(cmbRepartoLumo03, getIndiceReparto(testo("reparto"))); });
     step([&] { scegli(cmbFasciaAssegnataLumo03, getIndiceFasciaAssegnata(testo("FasciaAssegnata"))); });
     step([&] { selezionaDocumentazione(testo("Documentazione")); });
-    step([&] { scegli(cmbRichiedenteLumo03, getIndiceOperatore(gRichiedentiOdl, testo("richiedente"))); });
-    step([&] { scegli(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, testo("programmatore"))); });
-    step([&] { scegli(cmbTesterLumo03, getIndiceOperatoreTest(gOperatoriTest, testo("Test"))); });
+    // A person the lists no longer offer (a user no longer active) is shown
+    // by the code stored and kept unless another is chosen.
+    step([&] {
+        const QString richiedente = testo("richiedente");
+        scegliCodiceMemorizzato(cmbRichiedenteLumo03, getIndiceOperatore(gRichiedentiOdl, richiedente),
+                                richiedente);
+    });
+    step([&] {
+        const QString programmatore = testo("programmatore");
+        scegliCodiceMemorizzato(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, programmatore),
+                                programmatore);
+    });
+    step([&] {
+        // Only a test text naming its tester ("SI <name>") keeps the stored
+        // tester's code.
+        const QString test = testo("Test");
+        m_testMemorizzato = test.startsWith(QLatin1String("SI ")) && test.size() > 3 ? test : QString();
+        scegliCodiceMemorizzato(cmbTesterLumo03, getIndiceOperatoreTest(gOperatoriTest, test),
+                                m_testMemorizzato.isEmpty() ? QString() : testo("operatoreTest"));
+    });
     step([&] { scegli(cmbModuloLumo03, getIndiceModulo(cmbModuloLumo03, testo("modulo"))); });
 
     txtIDManualeLumo03->setText(numero);

@@ -17,6 +17,7 @@
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
+#include "lists/combofill.h"
 #include "lists/hours.h"
 #include "lists/listview.h"
 #include "platform/messagebox.h"
@@ -36,10 +37,6 @@ namespace {
 
 QString primoCarattere(const QComboBox* c, int caratteri = 1) {
     return c->currentIndex() < 0 ? QString() : c->currentText().left(caratteri);
-}
-
-std::optional<COperatore> copia(const COperatore* o) {
-    return o ? std::optional<COperatore>(*o) : std::nullopt;
 }
 
 } // namespace
@@ -121,9 +118,15 @@ void Lumo03Panel::executeAggiornaLumo03(FunzioneGestionale cobFunction,
     c.codiceModulo = primoCarattere(cmbModuloLumo03, 2);
     c.codiceReparto = primoCarattere(cmbRepartoLumo03);
     c.codiceFascia = primoCarattere(cmbFasciaAssegnataLumo03);
-    c.richiedente = copia(richiedente());
-    c.programmatore = copia(programmatoreOrdine());
-    c.tester = copia(tester());
+    c.richiedente = richiedenteDaSalvare();
+    try {
+        c.programmatore = programmatoreDaSalvare(true);
+    } catch (const VelmaroError& e) {
+        mostraLetturaFallita(
+            QStringLiteral("il programmatore ") + codiceMemorizzatoScelto(cmbProgrammatoreLumo03), e);
+        return;
+    }
+    c.tester = testerDaSalvare();
     c.oldStatoAvanzamento = oldStatoAvanzamento;
     c.prerequisiti = PrerequisitiLumo03;
     c.istruzioni = IstruzioniSpedizioniLumo03;
@@ -152,7 +155,7 @@ void Lumo03Panel::annullaOrdine() {
     c.idProgetto = idProgetto();
     c.numero = txtIDManualeLumo03->text();
     c.chiaveOrdine = chiaveOrdine();
-    c.programmatore = copia(programmatoreOrdine());
+    c.programmatore = programmatoreDaSalvare(false);
     c.dataChiusura = txtDataChiusuraLumo03->text();
     const salvalumo03::EsitoAnnullamento esito = salvalumo03::annulla(c, vicini());
     mostraCancellazione(esito.cancellazione);

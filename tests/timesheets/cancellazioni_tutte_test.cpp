@@ -16,6 +16,7 @@
 #include "workspace/salvaattivita.h"
 #include "workspace/salvalumoxl.h"
 
+#include <QRegularExpression>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -278,26 +279,79 @@ TEST_F(CancellazioniTutteTest, EveryFaultIsToldAndTheRecordShownAgainIsDeleted) 
 }
 
 // A consultant entry gone from both stores whose activity cannot be reopened
-// (the back office lost right after the deletion's answer) says what was done
-// and how to finish it.
+// says what was done, which store did not take the reopening and how to
+// finish it; the activity shown again is reopened from its panel.
 TEST_F(CancellazioniTutteTest, AConsultantEntryWhoseActivityIsNotReopenedSaysSo) {
     const Genere consulente = generi()[5];
     ASSERT_STREQ(consulente.nome, "consultant entry");
-    exec(u"UPDATE attivita SET stato='C' WHERE idProgetto=2401 AND idAttivita=2"_s);
-    consulente.prepara(3190);
-    boxes.shown.clear();
-    // The deletion is answered; then the back office can no longer be reached.
-    sim.refuseAfterNextRun(u"TRBKNS.int"_s);
-    const bool cancellato = consulente.cancella(3190);
-    sim.setRefuseConnections(false);
-    EXPECT_TRUE(cancellato);
-    EXPECT_FALSE(consulente.nelDatabase(3190));
-    EXPECT_FALSE(consulente.nelGestionale(3190));
-    EXPECT_EQ(boxes.texts(),
-              QStringList{u"Il mandato 3190 è stato cancellato dal gestionale e dal database, ma "
-                          u"l'attività 2 non è stata riaperta: riaprirla dal pannello dell'attività "
-                          u"(stato A Aperto)."_s});
-    EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=2"_s), u"C"_s);
+    const QString cancellato = u"Il mandato 3190 è stato cancellato dal gestionale e dal database, ma "
+                               u"l'attività 2401/2 "_s;
+    const QString riaprirla = u": riaprirla dal pannello dell'attività (stato A Aperto)."_s;
+    struct Caso {
+        const char* nome;
+        std::function<std::shared_ptr<void>()> arma;
+        QStringList detti;
+        QString statoNelGestionale; // the activity's state the back office holds after it
+    };
+    const std::vector<Caso> casi = {
+        // The deletion is answered; then the back office can no longer be reached.
+        {"back office lost after the deletion",
+         [this] {
+             sim.refuseAfterNextRun(u"TRBKNS.int"_s);
+             return std::shared_ptr<void>();
+         },
+         {u"Errore Connessione SOCKET"_s, u"ATTIVITA NON AGGIORNATA"_s,
+          cancellato + u"non è stata riaperta, né nel gestionale né nel database"_s + riaprirla},
+         u"C"_s},
+        {"database refuses the reopening",
+         [] {
+             return std::make_shared<WriteRefusal>(DtVelmaroEnv::instance().LumoConn, u"attivita"_s,
+                                                   u"UPDATE"_s);
+         },
+         {cancellato + u"è stata riaperta nel gestionale e non nel database (1644 - scrittura rifiutata)"_s +
+          riaprirla},
+         u"A"_s},
+    };
+    int n = 3189;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ++n;
+        exec(u"UPDATE attivita SET stato='C' WHERE idProgetto=2401 AND idAttivita=2"_s);
+        tieni(u"attivita"_s, u"2401/2"_s,
+              QJsonObject{{"progetto", "2401"}, {"attivita", "2"}, {"stato", "C"}});
+        consulente.prepara(n);
+        boxes.shown.clear();
+        const qsizetype righeLog = logLines().size();
+        bool eliminato = false;
+        {
+            const std::shared_ptr<void> attivo = caso.arma();
+            eliminato = consulente.cancella(n);
+        }
+        sim.setRefuseConnections(false);
+        EXPECT_TRUE(eliminato);
+        EXPECT_FALSE(consulente.nelDatabase(n));
+        EXPECT_FALSE(consulente.nelGestionale(n));
+        QStringList detti = caso.detti;
+        detti.replaceInStrings(u"3190"_s, QString::number(n));
+        // The database's text without the driver's bracketed tags.
+        QStringList mostrati = boxes.texts();
+        mostrati.replaceInStrings(QRegularExpression(u"\\[[^\\]]*\\]"_s), QString());
+        EXPECT_EQ(mostrati, detti);
+        EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=2"_s), u"C"_s);
+        EXPECT_EQ(stato(u"attivita"_s).value(u"2401/2"_s).toObject().value(u"stato"_s).toString(),
+                  caso.statoNelGestionale);
+        // The reopening logged as scheduled is followed by its connection's failure.
+        const QStringList log = logLines().mid(righeLog);
+        qsizetype scedulo = -1;
+        for (qsizetype i = 0; i < log.size(); ++i)
+            if (log[i].contains(u"Scedulo"_s) && log[i].contains(u"VARS"_s))
+                scedulo = i;
+        EXPECT_GE(scedulo, 0) << log.join(u"\n"_s).toStdString();
+        if (caso.statoNelGestionale == u"C"_s) {
+            EXPECT_FALSE(log.mid(scedulo + 1).filter(u"Errore Connessione SOCKET"_s).isEmpty())
+                << log.join(u"\n"_s).toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -343,3 +343,84 @@ TEST_F(FrmMandatoLumoXLTest, EachChangeOfTheShiftBarTogglesThePanels) {
     EXPECT_EQ(w.picAttivita->x(), 0);
     EXPECT_EQ(w.picBottoniAttivita->pos(), bottoni);
 }
+
+// The state list of a new intervention: the reset selects "S Sospesa", a
+// request shown selects its own flag, and every way to a new intervention of
+// the request shows that flag and books it when the list is left alone.
+TEST_F(FrmMandatoLumoXLTest, ANewInterventionShowsAndBooksTheRequestsState) {
+    // Types the hours and the description a save asks for, and saves.
+    const auto salva = [](frmMandatoLumoXL& w) {
+        typeText(w.txtOre, u"1"_s);
+        leave(w.txtOre, w.txtDescrizione);
+        typeText(w.txtDescrizione, u"Intervento"_s);
+        w.imgAggiornaMandato->click();
+    };
+    struct Via {
+        const char* nome;
+        // From the window as opened (a second window when it takes one) to a
+        // new intervention of request n.
+        std::function<void(frmMandatoLumoXL& w, int n)> vai;
+        bool secondaFinestra = false;
+    };
+    const std::vector<Via> vie = {
+        {"first opening", [](frmMandatoLumoXL& w, int n) { apri(w, QString::number(n)); }},
+        {"after a save",
+         [&](frmMandatoLumoXL& w, int n) {
+             apri(w, QString::number(n));
+             salva(w);
+             apri(w, QString::number(n));
+         }},
+        {"the request typed again",
+         [](frmMandatoLumoXL& w, int n) {
+             apri(w, QString::number(n));
+             apri(w, QString::number(n));
+         }},
+        {"the window opened again", [](frmMandatoLumoXL& w, int n) { apri(w, QString::number(n)); }, true},
+        {"Crea Nuovo Mandato",
+         [](frmMandatoLumoXL& w, int n) {
+             apri(w, QString::number(n));
+             w.cmbProgressivo->setCurrentIndex(0);
+             EXPECT_EQ(w.cmbFlagSospeso->currentText(), u"S Sospesa"_s); // the intervention's own
+             w.imgNuovoMandato->click();
+         }},
+    };
+    int n = 640;
+    for (const Via& via : vie) {
+        SCOPED_TRACE(via.nome);
+        ++n;
+        // Two interventions suspended: the list of interventions has more
+        // than one entry, as a request worked on has.
+        richiesta(n, u"flagSospeso='N', tipoTariffa='G'"_s);
+        intervento(n, 1, u"1.00"_s);
+        intervento(n, 2, u"1.00"_s);
+        fatturazione(n, u"S"_s);
+        if (via.secondaFinestra) {
+            frmMandatoLumoXL prima;
+            whenModal([&](QWidget*) {
+                apri(prima, QString::number(n));
+                salva(prima);
+                prima.imgEsci->click();
+            });
+            prima.execute();
+        }
+        boxes.shown.clear();
+        frmMandatoLumoXL w;
+        whenModal([&](QWidget*) {
+            via.vai(w, n);
+            EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
+            EXPECT_EQ(w.cmbFlagSospeso->currentText(), u"N Chiusa"_s);
+            boxes.shown.clear();
+            salva(w);
+            // The reset alone, with no request shown.
+            EXPECT_EQ(w.txtIdLumoXL->text(), QString());
+            EXPECT_EQ(w.cmbFlagSospeso->currentText(), u"S Sospesa"_s);
+            w.imgEsci->click();
+        });
+        w.execute();
+        EXPECT_EQ(boxes.texts().filter(u"CREATO MANDATO"_s).size(), 1)
+            << boxes.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(value(u"SELECT flagSospeso FROM mandato_lumoxl WHERE idLumoXL="_s + QString::number(n) +
+                        u" ORDER BY progressivo DESC LIMIT 1"_s),
+                  u"N"_s);
+    }
+}

@@ -164,4 +164,75 @@ TEST_F(WorkOrdersInWorkspaceTest, AStoredOrderSavedWithoutAChangeKeepsItsRow) {
     }
 }
 
+// Order 10001's requester (NC), programmer (LB) and tester (AV), each no
+// longer active and so no longer offered by its list: shown, the list shows
+// the stored code; saved without a change, the check that asks for that
+// person passes, and each is kept in the row and sent to the back office.
+TEST_F(WorkOrdersInWorkspaceTest, AStoredOrderKeepsThePeopleItsListsNoLongerOffer) {
+    struct Caso {
+        const char* inattivi; // the users no longer active
+        const char* lista;    // the combo of the one person, or "" for all three
+    };
+    const Caso casi[] = {{"'NC'", "cmbRichiedenteLumo03"},
+                         {"'LB'", "cmbProgrammatoreLumo03"},
+                         {"'AV'", "cmbTesterLumo03"},
+                         {"'NC', 'LB', 'AV'", ""}};
+    const QString sql = "SELECT * FROM lumo03 WHERE idLumo03=10001";
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.inattivi);
+        exec("UPDATE nomiutenti SET utenteNonAttivo=NULL WHERE codice_utente IN ('NC', 'LB', 'AV')");
+        exec(QStringLiteral("UPDATE nomiutenti SET utenteNonAttivo='X' WHERE codice_utente IN (%1)")
+                 .arg(QString::fromLatin1(caso.inattivi)));
+        loadUtentiSessione();
+        const auto prima = rigaPerColonna(sql);
+        withWorkspace([&] {
+            scegliProgetto(2401);
+            tab(2);
+            trova("10001");
+            const std::pair<QComboBox*, QString> mostrati[] = {
+                {w.cmbRichiedenteLumo03, "NC"}, {w.cmbProgrammatoreLumo03, "LB"}, {w.cmbTesterLumo03, "AV"}};
+            for (const auto& [lista, codice] : mostrati) {
+                if (*caso.lista == '\0' || lista->objectName() == QLatin1String(caso.lista)) {
+                    EXPECT_EQ(lista->currentText(), codice) << caso.lista;
+                }
+            }
+            w.panelLumo03->imgCmdLumo03[1]->click();
+            EXPECT_EQ(takeMessages(), QStringList{});
+        });
+        // As in the round trip above; the test flag stays as the kept tester gives it.
+        QStringList cambiate = colonneCambiate(prima, rigaPerColonna(sql), {"dataStato", "dataAccettazione"});
+        cambiate.removeAll(
+            QStringLiteral("clienteRichiedente: Dott. Carlo Neri/Luca Bianchi -> Dott. Carlo Neri"));
+        EXPECT_EQ(cambiate, QStringList{});
+        EXPECT_EQ(column("CONCAT_WS('|', richiedente, programmatore, test, operatoreTest, flagTest)", 10001),
+                  "NC|LB|SI Anna Verdi|AV|X");
+        const QJsonObject inviato =
+            sim.state().value("lumo03").toObject().value("10001").toObject().value("campi").toObject();
+        EXPECT_EQ(inviato.value("o-ril").toString(), "NC");
+        EXPECT_EQ(inviato.value("o-progr").toString(), "LB");
+    }
+}
+
+// A programmer no longer offered keeps the queue rule of the company type of
+// the user's row: order 10001 of LB (type P) put in the queue again takes the
+// place after LB's queued orders.
+TEST_F(WorkOrdersInWorkspaceTest, AProgrammerNoLongerOfferedKeepsTheQueueRule) {
+    exec("UPDATE lumo03 SET stato='4', prioritaOperatore=NULL WHERE idLumo03=10001");
+    exec("UPDATE nomiutenti SET utenteNonAttivo='X' WHERE codice_utente='LB'");
+    loadUtentiSessione();
+    // The place after the last queued order of LB (10000 for an empty queue).
+    const QString posto = value(
+        "SELECT IFNULL(MAX(prioritaOperatore), 9999) + 1 FROM lumo03 WHERE programmatore='LB' AND stato='6'");
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        tab(2);
+        trova("10001");
+        EXPECT_EQ(w.cmbProgrammatoreLumo03->currentText(), "LB");
+        stato("6");
+        w.panelLumo03->imgCmdLumo03[1]->click();
+        EXPECT_EQ(takeMessages(), QStringList{});
+    });
+    EXPECT_EQ(column("CONCAT_WS('|', stato, programmatore, prioritaOperatore)", 10001), "6|LB|" + posto);
+}
+
 } // namespace
