@@ -352,8 +352,7 @@ void frmMandatoAttivita::calcolaTotaliOre() {
             (ordine != u"0"_s ? u"dell'ordine "_s + ordine
                               : u"dell'attività "_s + QString::number(*progetto) + u"/"_s + attivita);
         if (m_silenzioso)
-            logLine(u"LETTURA NON RIUSCITA - "_s + cosa + u" - "_s + QString::number(e.number()) + u" - "_s +
-                    e.description());
+            registraLetturaFallita(cosa, e);
         else
             mostraLetturaFallita(cosa, e);
         return;
@@ -396,8 +395,8 @@ void frmMandatoAttivita::mostraTipiOre(const QString& progetto, const QString& a
         if (m_silenzioso) {
             // The silent bookings set their hours themselves; the booking
             // tells an unreachable back office on its own.
-            logLine(u"LETTURA NON RIUSCITA - ore ammesse sull'attività "_s + progetto.trimmed() + u"/"_s +
-                    attivita.trimmed() + u" - "_s + QString::number(e.number()) + u" - "_s + e.description());
+            registraLetturaFallita(
+                u"ore ammesse sull'attività "_s + progetto.trimmed() + u"/"_s + attivita.trimmed(), e);
             impostaTipiOre(QString(), u"Y|Y"_s);
             return;
         }

@@ -137,8 +137,7 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
     bool detto = false;
     const auto letturaFallita = [&](const QString& che, const VelmaroError& e) {
         if (detto) {
-            logLine(QStringLiteral("LETTURA NON RIUSCITA - ") + che + QStringLiteral(" - ") +
-                    QString::number(e.number()) + QStringLiteral(" - ") + e.description());
+            registraLetturaFallita(che, e);
             return;
         }
         detto = true;
