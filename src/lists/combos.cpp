@@ -91,13 +91,8 @@ void loadComboTipologieProgetto(QComboBox* combo, const KeyedList<CDitta>& tipol
 void loadComboAvanzamentoLumo03(QComboBox* combo, const KeyedList<CDitta>& avanzamenti) {
     ComboFill fill(combo);
     const int count = avanzamenti.count();
-    for (int p = 1; p <= count; ++p) {
-        try {
-            combo->addItem(avanzamenti.item(p).nomeDitta, p);
-        } catch (const VelmaroError&) {
-            logErrore();
-        }
-    }
+    for (int p = 1; p <= count; ++p)
+        combo->addItem(avanzamenti.item(p).nomeDitta, p);
 }
 
 void loadComboModuli(QComboBox* combo) {

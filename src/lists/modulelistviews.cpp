@@ -112,14 +112,8 @@ void fillListaModuliDaCollection(QTreeWidget* lista, QTreeWidget* listaTitoli,
     pointer.busy();
     if (!lista || !moduli)
         return;
-    for (int i = 1; i <= moduli->count(); ++i) {
-        try {
-            const CDitta& modulo = moduli->item(i);
-            addModule(lista, modulo.codiceDitta, modulo.nomeDitta);
-        } catch (...) {
-            logErrore();
-        }
-    }
+    for (int i = 1; i <= moduli->count(); ++i)
+        addModule(lista, moduli->item(i).codiceDitta, moduli->item(i).nomeDitta);
     lista->clearSelection();
     lista->setCurrentItem(nullptr);
 }

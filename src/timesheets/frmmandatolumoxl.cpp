@@ -436,8 +436,10 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
         step([&] { txtCausaleContrattoLumoXL->setText(getDescrizioneCausaleContratto(rs)); });
         step([&] { importoFattura = numberWrittenBack(richiesto(campo("importoFattura"))); });
         step([&] {
-            m_flagRichiesta = getIndiceSiNo(richiesto(campo("flagSospeso")).trimmed());
-            cmbFlagSospeso->setCurrentIndex(*m_flagRichiesta);
+            const int flag = getIndiceSiNo(richiesto(campo("flagSospeso")).trimmed());
+            cmbFlagSospeso->setCurrentIndex(flag);
+            if (flag >= 0)
+                m_flagRichiesta = flag;
         });
         step([&] { solaLettura = richiesto(campo("recuperato")).trimmed() == u"X"_s; });
         rs.close();

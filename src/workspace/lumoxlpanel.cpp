@@ -7,6 +7,7 @@
 #include "backoffice/callframe.h"
 #include "backoffice/conferme.h"
 #include "backoffice/richieste.h"
+#include "common/errorbox.h"
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
@@ -721,7 +722,7 @@ void LumoXLPanel::imgSelectCausale_Click() {
 }
 
 void LumoXLPanel::selezionaConfermaLumoXL() {
-    try {
+    eseguiProtetto([&] {
         if (m_workspace.idProgetto().trimmed().isEmpty() || !m_workspace.progettoScelto())
             return;
         QString ditta;
@@ -758,9 +759,7 @@ void LumoXLPanel::selezionaConfermaLumoXL() {
         txtConferma->setText(conferma.getDisplay());
         setControlTag(txtConferma, conferma.getTag());
         cmbTipoTariffa->setCurrentIndex(-1);
-    } catch (...) {
-        logErrore();
-    }
+    });
 }
 
 void LumoXLPanel::imgEspandiNoteLumoXL_Click() {

@@ -424,3 +424,23 @@ TEST_F(FrmMandatoLumoXLTest, ANewInterventionShowsAndBooksTheRequestsState) {
                   u"N"_s);
     }
 }
+
+// A request whose state is blank leaves a new intervention on the
+// reset's "S Sospesa", also after "Crea Nuovo Mandato".
+TEST_F(FrmMandatoLumoXLTest, ARequestWithoutAStateLeavesANewInterventionSuspended) {
+    richiesta(650, u"flagSospeso='', tipoTariffa='G'"_s);
+    intervento(650, 1, u"1.00"_s);
+    intervento(650, 2, u"1.00"_s);
+    fatturazione(650, u"S"_s);
+    frmMandatoLumoXL w;
+    whenModal([&](QWidget*) {
+        apri(w, u"650"_s);
+        EXPECT_EQ(w.cmbFlagSospeso->currentText(), u"S Sospesa"_s);
+        w.cmbProgressivo->setCurrentIndex(0);
+        w.imgNuovoMandato->click();
+        EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
+        EXPECT_EQ(w.cmbFlagSospeso->currentText(), u"S Sospesa"_s);
+        w.imgEsci->click();
+    });
+    w.execute();
+}
