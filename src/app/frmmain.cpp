@@ -1,5 +1,7 @@
 #include "app/frmmain.h"
 
+#include "common/letture.h"
+
 #include "backoffice/valoriconferme.h"
 #include "common/errorlog.h"
 #include "common/messagetitles.h"
@@ -255,8 +257,10 @@ void frmMain::executeReportBrio() {
     QString nome;
     try {
         nome = getNomeReportBrio(gIdPc.trimmed());
-    } catch (...) {
-        logErrore();
+    } catch (const VelmaroError& e) {
+        // Not read is not "no report".
+        mostraLetturaFallita(QStringLiteral("il report della postazione ") + gIdPc.trimmed(), e);
+        return;
     }
     if (nome.trimmed().isEmpty()) {
         showMessage(QStringLiteral("Nessun report associato"), kTitoloVelmaro, MsgIcon::Critical);

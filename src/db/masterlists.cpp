@@ -166,7 +166,7 @@ bool verificaAbilitazionePc(const QString& idPc, const QString& modalita) {
         return result;
     } catch (const VelmaroError& e) {
         logLookupFailure(QStringLiteral("verificaAbilitazionePc"), e);
-        return false;
+        throw;
     }
 }
 
@@ -184,7 +184,7 @@ QString getNomeReportBrio(const QString& idPc) {
         return name;
     } catch (const VelmaroError& e) {
         logLookupFailure(QStringLiteral("getNomeReportBrio"), e);
-        return QString();
+        throw;
     }
 }
 
@@ -277,8 +277,9 @@ QString getDescrizioneMacchina(const QString& codiceUtente) {
             }
         }
         rs.close();
-    } catch (...) {
-        logErrore();
+    } catch (const VelmaroError& e) {
+        logLookupFailure(QStringLiteral("getDescrizioneMacchina"), e);
+        throw;
     }
     return description.trimmed();
 }
@@ -325,9 +326,8 @@ std::optional<CTipoTariffa> getTipoTariffa(const QString& codice) {
         t.setCosto(rs.field(QStringLiteral("costo")).toDouble());
         rs.close();
         return t;
-    } catch (const VelmaroError&) {
-        // Only the computed amount the time sheet shows uses the cost.
-        logErrore();
-        return std::nullopt;
+    } catch (const VelmaroError& e) {
+        logLookupFailure(QStringLiteral("getTipoTariffa"), e);
+        throw;
     }
 }

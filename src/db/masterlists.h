@@ -39,19 +39,20 @@ void loadUtentiSessione();
 void loadCataloghiSessione();
 
 // Mode "VERIFICA": the workstation belongs to exactly one user. Mode
-// "APERTURAPROGETTI": that user may also open projects. Any other mode, or a
-// failure, gives false.
+// "APERTURAPROGETTI": that user may also open projects. Any other mode gives
+// false; a failure is logged and thrown (false is "no right", never "not read").
 bool verificaAbilitazionePc(const QString& idPc, const QString& modalita);
 // The report name of the workstation's user, as stored (blanks included);
-// "" when there is none or it cannot be read.
+// "" when there is none. A failure is logged and thrown.
 QString getNomeReportBrio(const QString& idPc);
 // The trimmed name of the user; "" when unknown. A database failure is
 // logged and thrown: the name goes into printed reports.
 QString getNomeUtente(const QString& codice);
 // The user's row; throws when the statement cannot be run.
 RecordSet selectUtente(const QString& codice);
-// "model - plate" of the user's car from nomiutenti; "" when there is none or
-// the lookup fails.
+// "model - plate" of the user's car from nomiutenti; "" when there is none. A
+// failure of the statement is logged and thrown: an entry saved with the empty
+// vehicle stores 'PROPRIO'.
 QString getDescrizioneMacchina(const QString& codiceUtente);
 // The user as stored, with Tipo "ND"; nothing when no user has that code.
 // Throws when the statement cannot be run or the row cannot be read.
@@ -66,6 +67,6 @@ bool isProgettoDitta600(const QString& idProgetto);
 // 1), or -1.
 int getIndiceOperatore(const KeyedList<COperatore>& operatori, const QString& codice);
 
-// The tariff with its hourly cost; nothing when there is none or the query
-// fails.
+// The tariff with its hourly cost; nothing when there is none. A failure is
+// logged and thrown.
 std::optional<CTipoTariffa> getTipoTariffa(const QString& codice);

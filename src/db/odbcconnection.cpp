@@ -23,9 +23,9 @@ namespace {
     if (handle &&
         SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message, sizeof message, &len))) {
         const QString text = QString::fromUtf8(reinterpret_cast<const char*>(message));
-        throw VelmaroError(native != 0 ? native : -1, text);
+        throw VelmaroError::istruzione(native != 0 ? native : -1, text);
     }
-    throw VelmaroError(-1, QString::fromLatin1(context));
+    throw VelmaroError::istruzione(-1, QString::fromLatin1(context));
 }
 
 void check(SQLRETURN r, SQLSMALLINT handleType, SQLHANDLE handle, const char* context) {
@@ -307,7 +307,7 @@ RecordSet OdbcConnection::query(const QString& sql, const QVector<SqlValue>& par
 
 std::optional<RecordSet> OdbcConnection::run(const QString& sql, const QVector<SqlValue>* params) {
     if (!m_open)
-        throw VelmaroError(3709, QStringLiteral("The connection is closed."));
+        throw VelmaroError::istruzione(3709, QStringLiteral("The connection is closed."));
     // A statement may wait on another connection's lock: the user sees it.
     BusyCursor busy;
     if (m_lockWaits != m_timeout)
@@ -377,7 +377,7 @@ void OdbcConnection::setAutoCommit(bool on) {
 // rollback at any depth makes the whole of it roll back.
 void OdbcConnection::beginTransaction() {
     if (!m_open)
-        throw VelmaroError(3709, QStringLiteral("The connection is closed."));
+        throw VelmaroError::istruzione(3709, QStringLiteral("The connection is closed."));
     if (m_depth == 0) {
         setAutoCommit(false);
         m_inTransaction = true;
@@ -398,7 +398,7 @@ void OdbcConnection::commit() {
     SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     check(r, SQL_HANDLE_DBC, m_dbc, "SQLEndTran");
     if (rollBack)
-        throw VelmaroError(-1, QStringLiteral("Transaction rolled back."));
+        throw VelmaroError::istruzione(-1, QStringLiteral("Transaction rolled back."));
 }
 
 void OdbcConnection::rollback() {

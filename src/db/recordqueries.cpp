@@ -184,10 +184,10 @@ qint32 getNuovoProgressivoMandatoLumoXL(qint32 idLumoXL) {
         return nuovo;
     } catch (const VelmaroError& e) {
         logLookupFailure(u"getNuovoProgressivoMandatoLumoXL"_s, e);
-        return -1;
+        throw;
     } catch (const std::exception& e) {
         logLookupFailure(u"getNuovoProgressivoMandatoLumoXL"_s, e);
-        return -1;
+        throw;
     }
 }
 
@@ -232,9 +232,9 @@ qint32 getIdProgettoDaLumo03(qint32 idLumo03) {
         return id;
     } catch (const VelmaroError& e) {
         logLookupFailure(u"getIdProgettoDaLumo03"_s, e);
-        return -1;
+        throw;
     } catch (const std::exception& e) {
         logLookupFailure(u"getIdProgettoDaLumo03"_s, e);
-        return -1;
+        throw;
     }
 }

@@ -31,7 +31,8 @@ RecordSet findAttivitaByDescrizione(qint32 idProgetto, const QString& descrizion
 // when there is none. Logs the statement and the result; a failure is
 // logged and thrown.
 qint16 getMaxPrioritaOperatore(const QString& programmatore, const QString& stato);
-// Highest intervention number of the request + 1; 1 when it has none; -1 on failure.
+// Highest intervention number of the request + 1; 1 when it has none. A
+// failure is logged and thrown.
 qint32 getNuovoProgressivoMandatoLumoXL(qint32 idLumoXL);
 // "" when an id is empty or does not begin with a number above 0 (no
 // statement runs), or when there is not exactly one row or the value is
@@ -44,6 +45,6 @@ QString getStatoAttivita(const QString& idProgetto, const QString& idAttivita);
 QString getDataStatoAttivita(const QString& idProgetto, const QString& idAttivita);
 // True when the company already has a project of type "D"; failures reach the caller.
 bool esisteProgettoDittaTipoD(const QString& ditta);
-// The project of the work order; -1 when it is not under exactly one project
-// or anything fails.
+// The project of the work order; -1 when it is not under exactly one project.
+// A failure is logged and thrown.
 qint32 getIdProgettoDaLumo03(qint32 idLumo03);

@@ -1,5 +1,6 @@
 #include "common/errorbox.h"
 #include "common/session.h"
+#include "common/letture.h"
 #include "common/step.h"
 #include "support/fakes.h"
 #include "support/logfile.h"
@@ -97,6 +98,42 @@ TEST_F(StepTest, ANullReadAsAValueEndsItsStepWithoutALogLine) {
     EXPECT_TRUE(logged().isEmpty());
 }
 
+// A read that fails inside a step is not a field left empty: the statement
+// the database did not run and the back-office read that failed go on to the
+// caller, unlogged by the step (the caller tells them), and the steps after
+// it do not run.
+TEST_F(StepTest, AFailedReadGoesOnToTheCaller) {
+    const struct {
+        const char* name;
+        VelmaroError error;
+    } cases[] = {
+        {"lock wait", VelmaroError::istruzione(1205, QStringLiteral("Lock wait timeout exceeded"))},
+        {"lost connection", VelmaroError::istruzione(2013, QStringLiteral("Lost connection"))},
+        {"back office out of reach", VelmaroError(kErroreGestionaleIrraggiungibile, QStringLiteral("SOCKET"))},
+        {"back office already told", VelmaroError(kErroreGiaSegnalato, QStringLiteral("TRB301 non eseguito"))},
+        {"back-office reply unreadable", VelmaroError(kErroreRispostaIlleggibile, QStringLiteral("VALR210"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(gLog.fileName);
+        bool after = false;
+        try {
+            caricaOrdine([&] { throw c.error; }, after);
+            ADD_FAILURE() << "the failed read was skipped";
+        } catch (const VelmaroError& e) {
+            EXPECT_EQ(e.number(), c.error.number());
+            EXPECT_EQ(e.istruzioneFallita(), c.error.istruzioneFallita());
+        }
+        EXPECT_FALSE(after);
+        EXPECT_TRUE(logged().isEmpty());
+    }
+    // A value that cannot be used, with the same number as a statement's
+    // failure, is still a field skipped.
+    bool after = false;
+    EXPECT_NO_THROW(caricaOrdine([] { throw VelmaroError(1205, QStringLiteral("campo")); }, after));
+    EXPECT_TRUE(after);
+}
+
 TEST_F(StepTest, AStepThatSucceedsLogsNothing) {
     bool ran = false;
     step([&] { ran = true; });
@@ -112,7 +149,6 @@ TEST_F(StepTest, ALogThatCannotBeWrittenThrowsNothing) {
     EXPECT_NO_THROW(caricaOrdine([] { throw VelmaroError(5, QStringLiteral("x")); }, after));
     EXPECT_TRUE(after);
     EXPECT_NO_THROW(logLine(QStringLiteral("riga")));
-    static_assert(noexcept(step([] {})));
     static_assert(noexcept(logLine(QString())));
 }
 

@@ -14,8 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Lookups that answer a default when the database fails: the answer cannot
-// tell a failure from a missing value, so the log must.
+// A lookup's default (no report, no right, project -1) stands for "nothing
+// stored": a lookup whose read fails logs it, with its name, and throws.
 class LookupFailuresTest : public DatabaseTest<true> {
   protected:
     void SetUp() override {
@@ -66,16 +66,18 @@ TEST_F(LookupFailuresTest, AFailedLookupLogsTheErrorNumberAndText) {
         std::function<QString()> call;
         const char* fallback; // nullptr: the failure is thrown, as its value is saved or printed
     } cases[] = {
-        {"getNomeReportBrio", [] { return getNomeReportBrio(u"PC07"_s); }, ""},
+        {"getNomeReportBrio", [] { return getNomeReportBrio(u"PC07"_s); }, nullptr},
         {"verificaAbilitazionePc",
-         [] { return QString::number(verificaAbilitazionePc(u"PC07"_s, u"VERIFICA"_s)); }, "0"},
+         [] { return QString::number(verificaAbilitazionePc(u"PC07"_s, u"VERIFICA"_s)); }, nullptr},
         {"getNomeUtente", [] { return getNomeUtente(u"MR"_s); }, nullptr},
         {"isProgettoDitta600", [] { return QString::number(isProgettoDitta600(u"2401"_s)); }, nullptr},
         {"getMaxPrioritaOperatore", [] { return QString::number(getMaxPrioritaOperatore(u"MR"_s, u"10"_s)); },
          nullptr},
         {"getNuovoProgressivoMandatoLumoXL",
-         [] { return QString::number(getNuovoProgressivoMandatoLumoXL(7)); }, "-1"},
-        {"getIdProgettoDaLumo03", [] { return QString::number(getIdProgettoDaLumo03(10005)); }, "-1"},
+         [] { return QString::number(getNuovoProgressivoMandatoLumoXL(7)); }, nullptr},
+        {"getIdProgettoDaLumo03", [] { return QString::number(getIdProgettoDaLumo03(10005)); }, nullptr},
+        {"getDescrizioneMacchina", [] { return getDescrizioneMacchina(u"GD"_s); }, nullptr},
+        {"getTipoTariffa", [] { return getTipoTariffa(u"S"_s) ? u"S"_s : QString(); }, nullptr},
         {"getDocumentazioneLumo03", [] { return getDocumentazioneLumo03(u"2401"_s, u"10005"_s); }, nullptr},
     };
     for (const auto& c : cases) {

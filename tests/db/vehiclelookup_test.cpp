@@ -1,4 +1,5 @@
 // A user's vehicle read from the users table.
+#include "common/error.h"
 #include "db/masterlists.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
@@ -32,7 +33,8 @@ TEST_F(VehicleLookup, ModelAndPlateAsTheyAreStored) {
         EXPECT_EQ(getDescrizioneMacchina(QString::fromLatin1(code)), QString::fromLatin1(expected)) << code;
 }
 
-TEST(VehicleLookupOffline, NoConnectionGivesAnEmptyText) {
+// "" is a user without a car; a vehicle that cannot be read is not one.
+TEST(VehicleLookupOffline, NoConnectionThrows) {
     DtVelmaroEnv::instance().LumoConn.close();
-    EXPECT_EQ(getDescrizioneMacchina(QStringLiteral("U1")), QString());
+    EXPECT_THROW(getDescrizioneMacchina(QStringLiteral("U1")), VelmaroError);
 }

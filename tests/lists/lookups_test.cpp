@@ -76,8 +76,9 @@ TEST_F(LookupsDb, OneTariffWithItsCost) {
     EXPECT_EQ(n->Costo(), 0.0);
     EXPECT_FALSE(getTipoTariffa("Q").has_value());
     EXPECT_FALSE(getTipoTariffa("S' OR '1'='1").has_value());
+    // A tariff that cannot be read is no tariff: its failure goes to the caller.
     DtVelmaroEnv::instance().LumoConn.close();
-    EXPECT_FALSE(getTipoTariffa("S").has_value());
+    EXPECT_THROW(getTipoTariffa("S"), VelmaroError);
     TestDatabase::connect(databaseName());
 }
 
