@@ -1,9 +1,8 @@
 #include "app/frmmain.h"
 
-#include "common/letture.h"
-
 #include "backoffice/valoriconferme.h"
 #include "common/errorlog.h"
+#include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/session.h"
 #include "db/masterlists.h"

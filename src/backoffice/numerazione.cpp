@@ -87,10 +87,6 @@ QString logText(const char* program, const QString& parameter = QString()) {
 
 } // namespace
 
-qint32 getUltimoNumeroProgetto() {
-    return getUltimoNumeroProgetto(nullptr);
-}
-
 qint32 getUltimoNumeroProgetto(bool* connessioneFallita) {
     return ultimoNumero(
         {"TRB371.int", QStringLiteral("ULT,"), logText("TRB371.int"), "Numero Progetto", 16, -1},
@@ -115,10 +111,6 @@ qint32 getUltimoNumeroAttivita(const QString& progetto, bool* connessioneFallita
     return ultimoNumero({"TRB372.int", QStringLiteral("ULT,") + progetto, logText("TRB372.int", progetto),
                          "Numero Attivita", 16, -1, ok},
                         connessioneFallita);
-}
-
-qint32 getUltimoNumeroOdl() {
-    return getUltimoNumeroOdl(nullptr);
 }
 
 qint32 getUltimoNumeroOdl(bool* connessioneFallita) {

@@ -9,11 +9,9 @@
 // (blanks around it allowed); anything else is answered like a reply without
 // the prefix ("ERRORE COBOL " + the reply).
 
-// A new project number; -1 on any failure.
-qint32 getUltimoNumeroProgetto();
-// The same for a caller that reports an unreachable server itself:
-// connessioneFallita tells whether the connection could not be opened (the
-// answer is then -1 and nothing has been shown).
+// A new project number; -1 on any failure. connessioneFallita tells whether
+// the connection could not be opened (the answer is then -1 and nothing has
+// been shown): the caller says so itself.
 qint32 getUltimoNumeroProgetto(bool* connessioneFallita);
 // A new consultant time-sheet number; 0 when the server is unreachable or the
 // reply is missing or wrong. connessioneFallita tells whether the connection
@@ -27,9 +25,7 @@ qint32 getUltimoNumeroLumoXL(const QString& ditta, bool* connessioneFallita = nu
 // ("0000"). -1 on failure; connessioneFallita, when given, is set to whether
 // the server could not be reached (a failure that shows no message).
 qint32 getUltimoNumeroAttivita(const QString& progetto, bool* connessioneFallita = nullptr);
-// A new work-order number; -1 on failure.
-qint32 getUltimoNumeroOdl();
-// The same for a caller that reports an unreachable server itself:
-// connessioneFallita tells whether the connection could not be opened (the
-// answer is then -1 and nothing has been shown).
+// A new work-order number; -1 on failure. connessioneFallita tells whether
+// the connection could not be opened (the answer is then -1 and nothing has
+// been shown): the caller says so itself.
 qint32 getUltimoNumeroOdl(bool* connessioneFallita);

@@ -28,11 +28,9 @@ QString momento(const QString& data, const QDateTime& adesso) {
     return giorno.toString(u"yyyy-MM-dd"_s) + u" "_s + adesso.time().toString(u"HH:mm:ss"_s);
 }
 
-// Appends the history row when the state or the operator changed. False when
-// the newest row cannot be compared (a Null state or operator): nothing is
-// appended. A refused statement or an order that is not a whole number is
-// thrown.
-bool appendiFlusso(const QString& ordine, const FlussoLumo03& f) {
+} // namespace
+
+bool accodaFlussoLumo03(const QString& ordine, const FlussoLumo03& f) {
     const QString id = requireSqlInteger(ordine, u"idLumo03"_s);
     RecordSet rs = conn().query(u"SELECT * FROM flussolumo03 WHERE "_s + u"idLumo03 = "_s + id +
                                 u" ORDER BY "_s + u"id DESC"_s);
@@ -69,8 +67,6 @@ bool appendiFlusso(const QString& ordine, const FlussoLumo03& f) {
     return true;
 }
 
-} // namespace
-
 void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note, const QString& descrizione,
                  const std::optional<QString>& documentazione, const std::optional<FlussoLumo03>& flusso) {
     const QString progetto = requireSqlInteger(campi.idProgetto, u"idProgetto"_s);
@@ -89,7 +85,7 @@ void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note,
     if (documentazione)
         scriviDocumentazioneLumo03(progetto, ordine, *documentazione);
     if (flusso)
-        appendiFlusso(ordine, *flusso);
+        accodaFlussoLumo03(ordine, *flusso);
     transazione.commit();
 }
 
@@ -118,17 +114,7 @@ QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChius
                    u"' "_s + u"WHERE idLumo03="_s + QString::number(idLumo03) + u" and idprogetto = "_s +
                    QString::number(idProgetto));
     if (operatore)
-        appendiFlusso(QString::number(idLumo03), {QString(), dataChiusura, u"X"_s, *operatore});
+        accodaFlussoLumo03(QString::number(idLumo03), {QString(), dataChiusura, u"X"_s, *operatore});
     transazione.commit();
     return apertura;
-}
-
-bool registraFlussoLumo03(const QString& ordine, const QString& dataApertura, const QString& dataChiusura,
-                          const QString& stato, const QString& operatore) {
-    try {
-        return appendiFlusso(ordine, {dataApertura, dataChiusura, stato, operatore});
-    } catch (...) {
-        logErrore();
-        return false;
-    }
 }

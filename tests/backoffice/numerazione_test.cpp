@@ -6,6 +6,9 @@
 
 namespace {
 
+// Where a new number tells that the server could not be reached.
+bool gIrraggiungibile = false;
+
 struct Member {
     const char* name;
     std::function<qint32()> call;
@@ -24,7 +27,8 @@ qint32 mandatoNA() {
 
 std::vector<Member> members() {
     return {
-        {"Progetto", [] { return getUltimoNumeroProgetto(); }, "cobrun /usr/menu/TRB371.int ULT,",
+        {"Progetto", [] { return getUltimoNumeroProgetto(&gIrraggiungibile); },
+         "cobrun /usr/menu/TRB371.int ULT,",
          "Scedulo Programma=TRB371.int Funzione=ULT      Parametri=", "Numero Progetto ", 2001, -1},
         {"MandatoNA", [] { return mandatoNA(); }, "cobrun /usr/menu/TRBKNS.int ULT,",
          "Scedulo Programma=TRBKNS.int Funzione=ULT      Parametri=", "@MANDATO NA ", 5000001, 0},
@@ -34,7 +38,7 @@ std::vector<Member> members() {
         {"Attivita", [] { return getUltimoNumeroAttivita(QStringLiteral("0012")); },
          "cobrun /usr/menu/TRB372.int ULT,0012",
          "Scedulo Programma=TRB372.int Funzione=ULT      Parametri=0012", "Numero Attivita ", 1, -1},
-        {"Odl", [] { return getUltimoNumeroOdl(); }, "cobrun /usr/menu/TRBPGM.int ULT,",
+        {"Odl", [] { return getUltimoNumeroOdl(&gIrraggiungibile); }, "cobrun /usr/menu/TRBPGM.int ULT,",
          "Scedulo Programma=TRBPGM.int Funzione=ULT      Parametri=", "Numero Odl=", 10000, -1},
     };
 }
@@ -63,7 +67,7 @@ TEST_F(NumerazioneTest, EachMemberRunsItsUltAndReadsTheNumber) {
 }
 
 TEST_F(NumerazioneTest, TranscriptOfANumberRequest) {
-    EXPECT_EQ(getUltimoNumeroProgetto(), 2001);
+    EXPECT_EQ(getUltimoNumeroProgetto(&gIrraggiungibile), 2001);
     const bosim::Journal j = sim.journal();
     EXPECT_EQ(j.transcript(j.lastSession()),
               (QStringList{"C: echo $$", "S: @ack", "C: @ec", "S: 4001", "C: @ok", "S: @ec",
@@ -164,10 +168,10 @@ TEST_F(NumerazioneTest, ReadingTheNumber) {
         qint32 expected; // the reply-failure value when the reply is refused
         bool refused;
     };
-    const auto progetto = [] { return getUltimoNumeroProgetto(); };
+    const auto progetto = [] { return getUltimoNumeroProgetto(&gIrraggiungibile); };
     const auto lumoxl = [] { return getUltimoNumeroLumoXL(QStringLiteral("012")); };
     const auto attivita = [] { return getUltimoNumeroAttivita(QStringLiteral("1234")); };
-    const auto odl = [] { return getUltimoNumeroOdl(); };
+    const auto odl = [] { return getUltimoNumeroOdl(&gIrraggiungibile); };
     const std::vector<Case> cases = {
         {progetto, "Numero Progetto 000123", 123, false},
         {progetto, "Numero Progetto   2403  ", 2403, false}, // blanks around the number
@@ -208,7 +212,7 @@ TEST_F(NumerazioneTest, ReadingTheNumber) {
 
 TEST_F(NumerazioneTest, CountersComeFromTheSimulatorState) {
     sim.setState(QJsonObject{{"contatori", QJsonObject{{"progetti", 4711}, {"attivita/12", 7}}}});
-    EXPECT_EQ(getUltimoNumeroProgetto(), 4712);
+    EXPECT_EQ(getUltimoNumeroProgetto(&gIrraggiungibile), 4712);
     EXPECT_EQ(getUltimoNumeroAttivita(QStringLiteral("0012")), 8);
     EXPECT_EQ(getUltimoNumeroAttivita(QStringLiteral("0013")), 1); // numbered per project
     EXPECT_EQ(sim.state().value("contatori").toObject().value("progetti").toInt(), 4712);

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Where a new number tells that the server could not be reached.
+bool gIrraggiungibile = false;
+
 TEST(SimulatorParser, TakesOnlyWellFormedCobrunLines) {
     const auto run = bosim::parseCobrun(QStringLiteral("cobrun /usr/menu/TRB301.int ULT,012,"));
     ASSERT_TRUE(run.has_value());
@@ -109,7 +112,7 @@ TEST_F(SimulatorTest, StateFileCarriesTheCountersAcrossRuns) {
         ASSERT_TRUE(run.useStateFile(stateFile));
         ASSERT_TRUE(run.start(0));
         gBackofficeSettings.port = run.port();
-        EXPECT_EQ(getUltimoNumeroOdl(), expected);
+        EXPECT_EQ(getUltimoNumeroOdl(&gIrraggiungibile), expected);
     }
     QFile saved(stateFile);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -197,7 +200,7 @@ TEST_F(SimulatorTest, ABatchThatNeverEndsIsCutOffAtAThousandLines) {
                             e.text == QStringLiteral("gruppo di comandi oltre 1000 righe"));
     EXPECT_TRUE(closed);
     // A well-behaved client is still served.
-    EXPECT_EQ(getUltimoNumeroOdl(), 10000);
+    EXPECT_EQ(getUltimoNumeroOdl(&gIrraggiungibile), 10000);
 }
 
 // The faults that test a save's retry: the run is carried out (the counter
@@ -206,28 +209,28 @@ TEST_F(SimulatorTest, ABatchThatNeverEndsIsCutOffAtAThousandLines) {
 TEST_F(SimulatorTest, FaultsAfterTheRunWasCarriedOut) {
     const auto counter = [this] { return sim.state().value("contatori").toObject().value("odl").toInt(); };
     sim.storeThenStall(QStringLiteral("TRBPGM.int"));
-    EXPECT_EQ(getUltimoNumeroOdl(), -1); // the answer never came
-    EXPECT_EQ(counter(), 10000);         // but the number was taken
+    EXPECT_EQ(getUltimoNumeroOdl(&gIrraggiungibile), -1); // the answer never came
+    EXPECT_EQ(counter(), 10000);                          // but the number was taken
 
     sim.storeThenDrop(QStringLiteral("TRBPGM.int"));
-    EXPECT_EQ(getUltimoNumeroOdl(), -1);
+    EXPECT_EQ(getUltimoNumeroOdl(&gIrraggiungibile), -1);
     EXPECT_EQ(counter(), 10001);
 
     sim.extraLines(QStringLiteral("TRBPGM.int"), {QStringLiteral("RIGA IN PIU")});
-    EXPECT_EQ(getUltimoNumeroOdl(), 10002); // the first line is the answer
+    EXPECT_EQ(getUltimoNumeroOdl(&gIrraggiungibile), 10002); // the first line is the answer
 
     // A reply waiting for another program leaves this one alone.
     sim.storeThenStall(QStringLiteral("TRB371.int"));
-    EXPECT_EQ(getUltimoNumeroOdl(), 10003);
-    EXPECT_EQ(getUltimoNumeroProgetto(), -1);
+    EXPECT_EQ(getUltimoNumeroOdl(&gIrraggiungibile), 10003);
+    EXPECT_EQ(getUltimoNumeroProgetto(&gIrraggiungibile), -1);
 
     sim.refuseAfterNextRun(QStringLiteral("TRBPGM.int"));
-    EXPECT_EQ(getUltimoNumeroOdl(), 10004);
+    EXPECT_EQ(getUltimoNumeroOdl(&gIrraggiungibile), 10004);
     bool connectFailed = false;
     EXPECT_EQ(getUltimoNumeroOdl(&connectFailed), -1);
     EXPECT_TRUE(connectFailed);
     sim.setRefuseConnections(false);
-    EXPECT_EQ(getUltimoNumeroOdl(), 10005);
+    EXPECT_EQ(getUltimoNumeroOdl(&gIrraggiungibile), 10005);
 }
 
 TEST_F(SimulatorTest, TheBinaryServesTheChannel) {
@@ -248,8 +251,8 @@ TEST_F(SimulatorTest, TheBinaryServesTheChannel) {
         QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(said);
     ASSERT_TRUE(m.hasMatch()) << said.toStdString();
     gBackofficeSettings.port = m.captured(1).toInt();
-    EXPECT_EQ(getUltimoNumeroOdl(), 10000);
-    EXPECT_EQ(getUltimoNumeroOdl(), 10001);
+    EXPECT_EQ(getUltimoNumeroOdl(&gIrraggiungibile), 10000);
+    EXPECT_EQ(getUltimoNumeroOdl(&gIrraggiungibile), 10001);
     process.kill();
     process.waitForFinished();
     QFile state(sandbox.filePath(QStringLiteral("state.json")));
@@ -289,7 +292,7 @@ TEST_F(SimulatorTest, SeedsMakeANewStateOnly) {
         const int port = startBinary(process, arguments);
         ASSERT_NE(port, 0);
         gBackofficeSettings.port = port;
-        EXPECT_EQ(getUltimoNumeroOdl(), expected);
+        EXPECT_EQ(getUltimoNumeroOdl(&gIrraggiungibile), expected);
         if (expected == 20001) {
             EXPECT_EQ(getUltimoNumeroAttivita(QStringLiteral("2401")), 4); // past the demo's activities
         }

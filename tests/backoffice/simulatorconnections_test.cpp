@@ -12,6 +12,9 @@
 
 namespace {
 
+// Where a new number tells that the server could not be reached.
+bool gIrraggiungibile = false;
+
 class SimulatorConnectionTest : public BackofficeTest {
   protected:
     void restartWith(const bosim::ConnectionLimits& limits) {
@@ -79,7 +82,7 @@ TEST_F(SimulatorConnectionTest, AnotherUsersConnectionIsRefused) {
         refusedConnections(),
         QStringList{QStringLiteral("connessione rifiutata: collegamento di un altro utente (uid 65534)")});
     // The simulator's own user is still served.
-    EXPECT_EQ(getUltimoNumeroOdl(), 10000);
+    EXPECT_EQ(getUltimoNumeroOdl(&gIrraggiungibile), 10000);
 }
 
 TEST_F(SimulatorConnectionTest, UploadsUnderWayShareOneRoom) {
@@ -135,7 +138,7 @@ TEST_F(SimulatorConnectionTest, IdleConnectionsCloseAndTheirNumberIsBounded) {
     // The quiet ones end after the idle time; then the channel serves again.
     EXPECT_TRUE(closedByServer(*first));
     EXPECT_TRUE(closedByServer(*second));
-    EXPECT_EQ(getUltimoNumeroOdl(), 10000);
+    EXPECT_EQ(getUltimoNumeroOdl(&gIrraggiungibile), 10000);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "common/errorbox.h"
-#include "common/session.h"
 #include "common/letture.h"
+#include "common/session.h"
 #include "common/step.h"
 #include "support/fakes.h"
 #include "support/logfile.h"
@@ -109,8 +109,10 @@ TEST_F(StepTest, AFailedReadGoesOnToTheCaller) {
     } cases[] = {
         {"lock wait", VelmaroError::istruzione(1205, QStringLiteral("Lock wait timeout exceeded"))},
         {"lost connection", VelmaroError::istruzione(2013, QStringLiteral("Lost connection"))},
-        {"back office out of reach", VelmaroError(kErroreGestionaleIrraggiungibile, QStringLiteral("SOCKET"))},
-        {"back office already told", VelmaroError(kErroreGiaSegnalato, QStringLiteral("TRB301 non eseguito"))},
+        {"back office out of reach",
+         VelmaroError(kErroreGestionaleIrraggiungibile, QStringLiteral("SOCKET"))},
+        {"back office already told",
+         VelmaroError(kErroreGiaSegnalato, QStringLiteral("TRB301 non eseguito"))},
         {"back-office reply unreadable", VelmaroError(kErroreRispostaIlleggibile, QStringLiteral("VALR210"))},
     };
     for (const auto& c : cases) {

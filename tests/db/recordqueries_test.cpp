@@ -141,12 +141,13 @@ TEST_F(RecordQueriesDb, CompanyTypeDAndOrderProject) {
 // With the connection gone, the lookups fall back to their defaults and the
 // record queries pass the failure on; so does the queue position a save
 // stores.
-TEST_F(RecordQueriesDb, FailuresGiveTheDefaults) {
+// A failure is never a default: -1 stands for "no such row" only.
+TEST_F(RecordQueriesDb, FailuresAreThrown) {
     conn().close();
     EXPECT_THROW(getMaxPrioritaOperatore("PRG", "10"), VelmaroError);
     EXPECT_FALSE(logText().contains("Ultima Priorita'"));
-    EXPECT_EQ(getNuovoProgressivoMandatoLumoXL(7), -1);
-    EXPECT_EQ(getIdProgettoDaLumo03(13), -1);
+    EXPECT_THROW(getNuovoProgressivoMandatoLumoXL(7), VelmaroError);
+    EXPECT_THROW(getIdProgettoDaLumo03(13), VelmaroError);
     EXPECT_THROW(selectProgetto(1), VelmaroError);
     EXPECT_THROW(getTipologiaProgetto("1"), VelmaroError);
     EXPECT_THROW(esisteProgettoDittaTipoD("001"), VelmaroError);

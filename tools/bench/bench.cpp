@@ -389,7 +389,11 @@ bool runBackofficeCase(const Options& o, const QString& home) {
         std::function<bool()> run;
     };
     const Call calls[] = {
-        {QStringLiteral("back office: numbering"), [] { return getUltimoNumeroProgetto() > 0; }},
+        {QStringLiteral("back office: numbering"),
+         [] {
+             bool irraggiungibile = false;
+             return getUltimoNumeroProgetto(&irraggiungibile) > 0;
+         }},
         {QStringLiteral("back office: transfer file"),
          [] {
              return inviaVariazioneProgetto(
