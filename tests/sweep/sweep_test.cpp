@@ -384,13 +384,24 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
         const QStringList messaggi = letti();
         const QString tutti = messaggi.join(u" | "_s);
 
+        // The statements that ran on the held table.
+        QStringList sulBlocco;
+        if (m_giro.guasto == Guasto::TabellaBloccata)
+            for (const StatementRecorder::Statement& st : m_istruzioni)
+                if (tabelleNominate(st.sql).contains(m_giro.tabella))
+                    sulBlocco << st.sql.simplified().left(120);
+
         // Told, in words that name the cause.
         QStringList attesi = r.deveLeggere;
         if (attesi.isEmpty())
             attesi = m_giro.guasto == Guasto::GestionaleGiu     ? kTestiGiu
                      : m_giro.guasto == Guasto::TabellaBloccata ? kTestiOccupato
                                                                 : kTestiNonFatto;
-        manca(contieneUno(messaggi, attesi), u"not told ("_s + attesi.join(u" or "_s) + u')',
+        manca(contieneUno(messaggi, attesi),
+              u"not told ("_s + attesi.join(u" or "_s) + u')' +
+                  (m_giro.guasto == Guasto::TabellaBloccata && sulBlocco.isEmpty()
+                       ? u" and no statement ran on the table"_s
+                       : QString()),
               u": ["_s + tutti + u"]; back-office runs: ["_s + runs().join(u" | "_s) + u"]; log: ["_s +
                   logLines().mid(m_logPrima).join(u" | "_s) + u']');
         // Never told wrongly.
@@ -399,14 +410,10 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
         if (m_giro.guasto != Guasto::PersoDopoRisposta)
             manca(!tutti.contains(u"nessun dato è stato salvato"_s), u"a read told as a save"_s);
         // The first failure ends the load: no second statement waits out the lock.
-        if (m_giro.guasto == Guasto::TabellaBloccata) {
-            QStringList attese;
-            for (const StatementRecorder::Statement& st : m_istruzioni)
-                if (tabelleNominate(st.sql).contains(m_giro.tabella))
-                    attese << st.sql.simplified().left(120);
-            manca(attese.size() <= 1,
-                  u"waited out the lock %1 times: [%2]"_s.arg(attese.size()).arg(attese.join(u" | "_s)));
-        }
+        if (m_giro.guasto == Guasto::TabellaBloccata)
+            manca(
+                sulBlocco.size() <= 1,
+                u"waited out the lock %1 times: [%2]"_s.arg(sulBlocco.size()).arg(sulBlocco.join(u" | "_s)));
         // Told once.
         for (qsizetype i = 1; i < messaggi.size(); ++i) {
             manca(messaggi[i] != messaggi[i - 1], u"shown twice: "_s + messaggi[i]);
