@@ -88,18 +88,6 @@ void showUnexpected(const VelmaroError& e) {
     mostraErrore(e);
 }
 
-// Only inside a catch handler: the failure being handled shown as an
-// unexpected one; one that is no std::exception has no text and stays in
-// the log.
-void mostraFallimentoCorrente() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        mostraErrore(e);
-    } catch (...) {
-    }
-}
-
 // Key presses of the back-office number box: every key first drops the mark
 // of a filled window.
 class ManualNumberKeys final : public QObject {
@@ -430,11 +418,15 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
         else
             showUnexpected(e);
         return;
-    } catch (...) {
+    } catch (const std::exception& e) {
         // Not read either: the boxes stay empty and are not saved.
         logErrore();
         m_progettoNonLetto.segna(QStringLiteral("il progetto ") + QString::number(idProgetto));
-        mostraFallimentoCorrente();
+        mostraErrore(e);
+        return;
+    } catch (...) {
+        logErrore();
+        m_progettoNonLetto.segna(QStringLiteral("il progetto ") + QString::number(idProgetto));
         return;
     }
     // The summary built below takes the project's company from this row
