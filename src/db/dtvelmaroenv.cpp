@@ -120,8 +120,10 @@ std::optional<RecordSet> NamedCommand::execute(OdbcConnection& conn) const {
     values.reserve(m_parameters.size());
     for (const CommandParameter& p : m_parameters)
         values.append(p.value);
+    // A connection set to give up sooner than the command (a test holding a
+    // table) keeps its own time-out.
     const int saved = conn.queryTimeout();
-    conn.setQueryTimeout(timeout());
+    conn.setQueryTimeout(saved > 0 && saved < timeout() ? saved : timeout());
     struct Restore {
         OdbcConnection& c;
         int t;

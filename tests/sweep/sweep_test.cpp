@@ -2,20 +2,34 @@
 // user meets: the back office refusing connections, lost right after a
 // command's first reply, and a table locked by another connection. One row
 // per step: how it is opened or pressed, the fault, what the user must read,
-// what must never be read, and what must not be stored. Each row checks the
-// same rules:
+// what must never be read, and what must not be stored. Each run of a step
+// checks the same rules:
 //  - the user is told, in words that name the cause;
 //  - told once: the same failure never shown twice in a row;
-//  - nothing wrong stored: the rows of the tables the step touches are as
-//    before, and the back office got no booking the step should not make;
+//  - nothing wrong stored: every table of the schema as before, and the
+//    back office got no booking the step should not make;
 //  - the log: a "Scedulo" line of a call that could not connect is followed
 //    by the connection's failure;
 //  - a window whose record was not read whole refuses its save.
+// A locked table is swept per opening (a window opening, picker or entry):
+// the opening is run once clean, recording every statement it sends and
+// pressing the save it presses, and then once for each table those
+// statements name, with that table held by another connection. So every
+// table it reads is held, a read added later as well. With a table held the
+// user is told that the database is busy, the load ends at its first
+// failure (no second statement waits out the lock), and the save pressed
+// after it stores nothing or what it stores after the clean run: never a
+// value that was not read.
 // Built and run with every build (the CMake option VELMARO_SWEEP, on unless
-// turned off: scripts/test -R sweep runs it alone); each row is one ctest test,
+// turned off: scripts/test -R sweep runs it alone). Each opening is one test,
+// "sweep.Aperture/SweepHeld.<test>/<opening>", whose failures name the table
+// held ("<opening> / <table>") and print a "SWEEP-FINDING" line each; each
+// row of the other faults is one test,
 // "sweep.Passi/Sweep.TellsOnceAndStoresNothingWrong/<row>".
+#include "app/frmmain.h"
 #include "app/windows.h"
 #include "backoffice/valoriconferme.h"
+#include "db/odbcconnection.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
 #include "projects/frmprogetti.h"
@@ -46,8 +60,11 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
+#include <exception>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -61,6 +78,7 @@ enum class Guasto {
     GestionaleGiu,     // the back office refuses connections
     PersoDopoRisposta, // lost right after the first reply of one command
     TabellaBloccata,   // a table write-locked by another connection
+    Nessuno,           // none: the statements the step sends are recorded
 };
 
 // What the user reads for each fault: at least one message names the cause.
@@ -87,21 +105,72 @@ const QString kCaricamentoIncompleto = u"Non è stato possibile leggere per inte
 const QStringList kPrenotazioni{u"VAR"_s,   u"DEL"_s,  u"DELMAN"_s, u"FORF"_s, u"MODMOD"_s, u"STP"_s,
                                 u"VARAV"_s, u"VARS"_s, u"ORED"_s,   u"GES"_s,  u"GESHL"_s,  u"MANDATO"_s};
 
-// Every table of the demo's data.
-const QStringList kTutteLeTabelle{u"progetti"_s,
-                                  u"attivita"_s,
-                                  u"lumoxl"_s,
-                                  u"moduli"_s,
-                                  u"lumo03"_s,
-                                  u"flussolumo03"_s,
-                                  u"documentazionelumo03"_s,
-                                  u"mandato_attivita"_s,
-                                  u"mandato_lumo03"_s,
-                                  u"mandato_lumoxl"_s,
-                                  u"contratto"_s,
-                                  u"sezionicontratto"_s};
+// Every table of the demo schema (sql/schema.sql), in lower case as the
+// server names them.
+const QStringList& tutteLeTabelle() {
+    static const QStringList tabelle = [] {
+        QStringList out;
+        QFile f(TestDatabase::sourceFile(u"sql/schema.sql"_s));
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        static const QRegularExpression crea(
+            u"^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?`?(\\w+)`?"_s,
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+        for (auto it = crea.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();)
+            out << it.next().captured(1).toLower();
+        out.sort();
+        return out;
+    }();
+    return tabelle;
+}
 
-class Sweep;
+// The tables of the schema a statement names after FROM, JOIN, UPDATE or
+// INTO; a list after FROM or UPDATE ("FROM a x, b y") is taken whole.
+QStringList tabelleNominate(const QString& sql) {
+    static const QRegularExpression parola(u"\\b(?:FROM|JOIN|UPDATE|INTO)\\b"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nome(u"\\s*`?(\\w+)`?(?:\\s*\\.\\s*`?(\\w+)`?)?"_s);
+    static const QRegularExpression alias(u"\\s+(?:AS\\s+)?`?\\w+`?"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression virgola(u"\\s*,"_s);
+    const auto qui = [&sql](const QRegularExpression& re, qsizetype da) {
+        return re.match(sql, da, QRegularExpression::NormalMatch,
+                        QRegularExpression::AnchorAtOffsetMatchOption);
+    };
+    QStringList out;
+    for (auto it = parola.globalMatch(sql); it.hasNext();) {
+        qsizetype pos = it.next().capturedEnd();
+        for (;;) {
+            const auto n = qui(nome, pos);
+            if (!n.hasMatch())
+                break;
+            const QString tabella = (n.hasCaptured(2) ? n.captured(2) : n.captured(1)).toLower();
+            if (tutteLeTabelle().contains(tabella) && !out.contains(tabella))
+                out << tabella;
+            pos = n.capturedEnd();
+            if (const auto a = qui(alias, pos); a.hasMatch() && qui(virgola, a.capturedEnd()).hasMatch())
+                pos = a.capturedEnd();
+            const auto v = qui(virgola, pos);
+            if (!v.hasMatch())
+                break;
+            pos = v.capturedEnd();
+        }
+    }
+    return out;
+}
+
+// The tables the statements read or write, each with the first statement
+// that names it.
+QMap<QString, QString> tabelleLette(const QVector<StatementRecorder::Statement>& istruzioni) {
+    QMap<QString, QString> out;
+    for (const StatementRecorder::Statement& s : istruzioni)
+        for (const QString& t : tabelleNominate(s.sql))
+            if (!out.contains(t))
+                out.insert(t, s.sql.simplified());
+    return out;
+}
+
+class Banco;
 
 // Windows a step opens are recorded and answered "nothing chosen", except the
 // silent bookings that are part of a save (a hot-line call's time entry, a
@@ -132,13 +201,14 @@ struct Riga {
     const char* nome;
     Guasto guasto;
     // The locked table, or the program and function whose first reply is the
-    // last one.
+    // last one. A row of a locked table is an opening: every table it reads
+    // is held in turn, this one among them.
     QString tabella;
     QString programma;
     QString funzione;
     // The step: opens the window or presses the command, calling s.guasta()
     // where the fault starts.
-    std::function<void(Sweep& s)> passo;
+    std::function<void(Banco& s)> passo;
     // Texts the user must read (one of them is enough); empty: the fault's own.
     QStringList deveLeggere = {};
     // Texts never to read, besides kMaiPerUnaLettura.
@@ -147,17 +217,28 @@ struct Riga {
     QStringList tabelle = {};
     // Whether the step may book on the back office (a save).
     bool prenotaAmmesso = false;
+    // A row of another fault whose step is also an opening (ancheApertura).
+    bool apertura = false;
 };
+
+// A row of another fault whose step also opens a window, picker or entry:
+// every table it reads is held in turn as well.
+Riga ancheApertura(Riga r) {
+    r.apertura = true;
+    return r;
+}
 
 // gtest names a row by its name.
 void PrintTo(const Riga& r, std::ostream* os) {
     *os << r.nome;
 }
 
-// The demo company with every seed of the simulator, as scripts/run starts them.
-class Sweep : public DemoWindowTestOn<DemoDatabase::PerTest>, public ::testing::WithParamInterface<Riga> {
+// The demo company with every seed of the simulator, as scripts/run starts
+// them; one run of a step after another on the same database.
+class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
   public:
-    // Starts the row's fault; the tables are read first.
+    // Starts the run's fault (a clean run: its record of statements); the
+    // tables are read first.
     void guasta() {
         ASSERT_FALSE(m_guastato) << "the fault starts once";
         m_guastato = true;
@@ -165,33 +246,41 @@ class Sweep : public DemoWindowTestOn<DemoDatabase::PerTest>, public ::testing::
         sim.clearJournal();
         boxes.shown.clear();
         m_logPrima = logLines().size();
-        const Riga& r = GetParam();
-        switch (r.guasto) {
+        switch (m_giro.guasto) {
         case Guasto::GestionaleGiu:
             sim.setRefuseConnections(true);
             break;
         case Guasto::PersoDopoRisposta: {
             bosim::ScriptedReply reply;
             reply.runHandler = true;
-            reply.program = r.programma;
-            reply.function = r.funzione;
+            reply.program = m_giro.programma;
+            reply.function = m_giro.funzione;
             reply.refuseAfter = true;
             sim.scriptReply(reply);
             break;
         }
         case Guasto::TabellaBloccata:
-            m_blocco = std::make_unique<TableHeld>(conn(), databaseName(), r.tabella, 1);
+            m_blocco = std::make_unique<TableHeld>(conn(), databaseName(), m_giro.tabella, 1);
+            m_registro = std::make_unique<StatementRecorder>(conn());
+            break;
+        case Guasto::Nessuno:
+            m_registro = std::make_unique<StatementRecorder>(conn());
             break;
         }
     }
 
-    // Ends the fault: the table free, the back office listening again.
+    // Ends the fault: the table free, the back office listening again, the
+    // record of a clean run closed.
     void ripara() {
         if (m_riparato)
             return;
         m_riparato = true;
         m_blocco.reset();
-        if (GetParam().guasto == Guasto::GestionaleGiu)
+        if (m_registro) {
+            m_istruzioni = m_registro->statements();
+            m_registro.reset();
+        }
+        if (m_giro.guasto == Guasto::GestionaleGiu)
             m_logGiu = logLines().mid(m_logPrima);
         sim.setRefuseConnections(false);
     }
@@ -200,41 +289,57 @@ class Sweep : public DemoWindowTestOn<DemoDatabase::PerTest>, public ::testing::
     static QString valore(const QString& sql) { return value(sql); }
 
     // The save of a window that could not read its record whole, pressed
-    // once the fault is over: refused, nothing stored.
+    // once the fault is over: refused, nothing stored. (With another table
+    // of an opening held, and in its clean run, the save is pressed and the
+    // run's checks judge what it stored.)
     void salvataggioRifiutato(QWidget* finestra, const char* comando) {
-        ripara();
-        m_messaggiPrimaDelSalvataggio = boxes.texts();
-        boxes.shown.clear();
-        // A save command the window turned off once it had told the failure
-        // refuses as well: nothing can be stored through it.
-        if (QWidget* c = finestra->findChild<QWidget*>(QString::fromLatin1(comando)); c && !c->isEnabled()) {
-            m_messaggiSalvataggio = boxes.texts();
+        if (!premiSalvataggio(finestra, comando) || m_giro.guasto == Guasto::Nessuno || !m_rifiutoAtteso)
             return;
-        }
-        ASSERT_TRUE(premi(finestra, comando)) << comando;
-        EXPECT_TRUE(contieneUno(boxes.texts(), {kCaricamentoIncompleto}))
-            << "save not refused: " << boxes.texts().join(u" | "_s).toStdString();
-        m_messaggiSalvataggio = boxes.texts();
+        manca(contieneUno(m_messaggiSalvataggio, {kCaricamentoIncompleto}), u"save not refused"_s,
+              u": "_s + m_messaggiSalvataggio.join(u" | "_s));
     }
+
+    // The save of a window that may or may not have read its record whole,
+    // pressed once the fault is over: the run's checks judge what it stored.
+    void salvataggioSenzaScritture(QWidget* finestra, const char* comando) {
+        premiSalvataggio(finestra, comando);
+    }
+
+    // Whether the step started its fault.
+    bool avviato() const { return m_guastato; }
 
     // The window opened by `apri`, as its own event loop shows it: `corpo`
     // runs on it, then it is left through its exit command.
+    // A failure `corpo` lets out goes on once the window is closed, never
+    // through its event loop.
     void conFinestra(const std::function<void()>& apri, const std::function<void(QWidget*)>& corpo) {
         QPointer<QTimer> timer = new QTimer;
         timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer, corpo]() {
+        std::exception_ptr sfuggita;
+        QObject::connect(timer, &QTimer::timeout, [timer, corpo, &sfuggita]() {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || !modal->isVisible())
                 return;
             timer->stop();
             timer->deleteLater();
-            corpo(modal);
-            chiudi(modal);
+            try {
+                corpo(modal);
+            } catch (...) {
+                sfuggita = std::current_exception();
+            }
+            try {
+                chiudi(modal);
+            } catch (...) {
+                if (!sfuggita)
+                    sfuggita = std::current_exception();
+            }
         });
         timer->start();
         apri();
         if (timer)
             delete timer.data();
+        if (sfuggita)
+            std::rethrow_exception(sfuggita);
     }
 
     // Clicks a command (image, caption or button) by its name.
@@ -267,51 +372,79 @@ class Sweep : public DemoWindowTestOn<DemoDatabase::PerTest>, public ::testing::
         next->setFocus();
     }
 
-    void verifica() {
-        const Riga& r = GetParam();
-        ASSERT_TRUE(m_guastato) << "the step never started its fault";
+  protected:
+    // What a run must show. A row's own texts, forbidden texts, tables and
+    // bookings; the messages it checks are those shown before the save.
+    // Gives what failed, one line each (each also a test failure).
+    QStringList verifica(const Riga& r) {
+        EXPECT_TRUE(m_guastato) << "the step never started its fault";
+        if (!m_guastato)
+            return m_problemi << u"the step never started its fault"_s;
         ripara();
-        const QStringList messaggi =
-            m_messaggiPrimaDelSalvataggio ? *m_messaggiPrimaDelSalvataggio : boxes.texts();
+        const QStringList messaggi = letti();
         const QString tutti = messaggi.join(u" | "_s);
 
         // Told, in words that name the cause.
         QStringList attesi = r.deveLeggere;
         if (attesi.isEmpty())
-            attesi = r.guasto == Guasto::GestionaleGiu     ? kTestiGiu
-                     : r.guasto == Guasto::TabellaBloccata ? kTestiOccupato
-                                                           : kTestiNonFatto;
-        EXPECT_TRUE(contieneUno(messaggi, attesi))
-            << "not told (" << attesi.join(u" or "_s).toStdString() << "): [" << tutti.toStdString()
-            << "]; back-office runs: [" << runs().join(u" | "_s).toStdString() << "]; log: ["
-            << logLines().mid(m_logPrima).join(u" | "_s).toStdString() << "]";
+            attesi = m_giro.guasto == Guasto::GestionaleGiu     ? kTestiGiu
+                     : m_giro.guasto == Guasto::TabellaBloccata ? kTestiOccupato
+                                                                : kTestiNonFatto;
+        manca(contieneUno(messaggi, attesi), u"not told ("_s + attesi.join(u" or "_s) + u')',
+              u": ["_s + tutti + u"]; back-office runs: ["_s + runs().join(u" | "_s) + u"]; log: ["_s +
+                  logLines().mid(m_logPrima).join(u" | "_s) + u']');
         // Never told wrongly.
         for (const QString& v : kMaiPerUnaLettura + r.vietati)
-            EXPECT_FALSE(tutti.contains(v)) << "told wrongly: " << v.toStdString();
-        if (r.guasto != Guasto::PersoDopoRisposta) {
-            EXPECT_FALSE(tutti.contains(u"nessun dato è stato salvato"_s)) << "a read told as a save";
+            manca(!tutti.contains(v), u"told wrongly: "_s + v);
+        if (m_giro.guasto != Guasto::PersoDopoRisposta)
+            manca(!tutti.contains(u"nessun dato è stato salvato"_s), u"a read told as a save"_s);
+        // The first failure ends the load: no second statement waits out the lock.
+        if (m_giro.guasto == Guasto::TabellaBloccata) {
+            QStringList attese;
+            for (const StatementRecorder::Statement& st : m_istruzioni)
+                if (tabelleNominate(st.sql).contains(m_giro.tabella))
+                    attese << st.sql.simplified().left(120);
+            manca(attese.size() <= 1,
+                  u"waited out the lock %1 times: [%2]"_s.arg(attese.size()).arg(attese.join(u" | "_s)));
         }
         // Told once.
         for (qsizetype i = 1; i < messaggi.size(); ++i) {
-            EXPECT_NE(messaggi[i], messaggi[i - 1]) << "shown twice: " << messaggi[i].toStdString();
+            manca(messaggi[i] != messaggi[i - 1], u"shown twice: "_s + messaggi[i]);
             const bool socket = messaggi[i - 1] == u"Errore Connessione SOCKET"_s;
-            EXPECT_FALSE(socket && messaggi[i].contains(u"il gestionale non è raggiungibile"_s))
-                << "the same failure shown twice: " << messaggi[i].toStdString();
+            manca(!(socket && messaggi[i].contains(u"il gestionale non è raggiungibile"_s)),
+                  u"the same failure shown twice: "_s + messaggi[i]);
         }
 
-        // Nothing wrong stored.
+        // Never told wrongly by the save either.
+        for (const QString& v : kMaiPerUnaLettura + r.vietati)
+            manca(!m_messaggiSalvataggio.join(u" | "_s).contains(v), u"save told wrongly: "_s + v);
+
+        // Nothing wrong stored: nothing, or, by a save pressed after it, what
+        // the same save stores after a clean run (nothing that was not read).
         const QMap<QString, QString> dopo = istantanea();
-        for (const QString& t : r.tabelle.isEmpty() ? kTutteLeTabelle : r.tabelle)
-            EXPECT_EQ(dopo.value(t), m_prima.value(t)) << "table changed: " << t.toStdString();
-        if (!r.prenotaAmmesso) {
-            for (const QString& run : runs()) {
-                const QString funzione = run.section(u' ', 1).section(u',', 0, 0);
-                EXPECT_FALSE(kPrenotazioni.contains(funzione)) << "booked: " << run.toStdString();
+        const QStringList inviati = inviato();
+        const bool comeDaPulito =
+            m_premuto && m_pulito && dopo == m_pulito->tabelle && inviati == m_pulito->inviato;
+        const QString dettaglioPulito = !m_premuto || !m_pulito
+                                            ? QString()
+                                            : u" (the save after a clean run changes ["_s +
+                                                  m_pulito->cambiate.join(u", "_s) + u"] and books ["_s +
+                                                  m_pulito->prenotato.join(u" | "_s) + u"])"_s;
+        if (!comeDaPulito) {
+            for (const QString& t : r.tabelle.isEmpty() ? tutteLeTabelle() : r.tabelle)
+                manca(dopo.value(t) == m_prima.value(t), u"table changed: "_s + t,
+                      u" (checksum "_s + m_prima.value(t) + u", then "_s + dopo.value(t) + u')' +
+                          dettaglioPulito);
+            if (!r.prenotaAmmesso) {
+                for (const QString& run : runs()) {
+                    const QString funzione = run.section(u' ', 1).section(u',', 0, 0);
+                    manca(!kPrenotazioni.contains(funzione), u"booked: "_s + run, dettaglioPulito);
+                }
             }
         }
 
         // The log never reads as a command that went.
-        if (r.guasto == Guasto::GestionaleGiu) {
+        if (m_giro.guasto == Guasto::GestionaleGiu) {
             const QString fallita = u"Errore Connessione SOCKET "_s + gBackofficeSettings.host + u':' +
                                     QString::number(gBackofficeSettings.port);
             for (qsizetype i = 0; i < m_logGiu.size(); ++i) {
@@ -320,12 +453,92 @@ class Sweep : public DemoWindowTestOn<DemoDatabase::PerTest>, public ::testing::
                 bool seguita = false;
                 for (qsizetype j = i + 1; j < m_logGiu.size() && !m_logGiu[j].contains(u"Scedulo"_s); ++j)
                     seguita = seguita || m_logGiu[j].endsWith(fallita);
-                EXPECT_TRUE(seguita) << "no failure after: " << m_logGiu[i].toStdString();
+                manca(seguita, u"no failure after: "_s + m_logGiu[i]);
             }
+        }
+        return m_problemi;
+    }
+
+    // Runs the step; a failure it lets out (out of the window's entry or
+    // handler, where nobody tells it) is one of the run's problems.
+    void esegui(const Riga& r) {
+        try {
+            r.passo(*this);
+        } catch (const std::exception& e) {
+            manca(false, u"a failure left the step: "_s + QString::fromUtf8(e.what()));
         }
     }
 
-  protected:
+    // A check of the run: a test failure and, when it fails, one of the
+    // run's problems.
+    void manca(bool ok, const QString& problema, const QString& dettaglio = {}) {
+        EXPECT_TRUE(ok) << (problema + dettaglio).toStdString();
+        if (!ok)
+            m_problemi << problema;
+    }
+
+    // A new run of a step under the fault: nothing of the last run is left.
+    void nuovoGiro(Guasto guasto, const QString& tabella = {}, const QString& programma = {},
+                   const QString& funzione = {}) {
+        m_giro = {guasto, tabella, programma, funzione};
+        m_guastato = false;
+        m_riparato = false;
+        m_prima.clear();
+        m_logPrima = 0;
+        m_logGiu.clear();
+        m_blocco.reset();
+        m_registro.reset();
+        m_istruzioni.clear();
+        m_messaggiPrimaDelSalvataggio.reset();
+        m_messaggiSalvataggio.clear();
+        m_premuto = false;
+        m_problemi.clear();
+        boxes.shown.clear();
+        sim.clearJournal();
+        launcher.opened.clear();
+    }
+
+    // The messages the run showed before its save, if it pressed one.
+    QStringList letti() const {
+        return m_messaggiPrimaDelSalvataggio ? *m_messaggiPrimaDelSalvataggio : boxes.texts();
+    }
+
+    // The checksum of every table.
+    QMap<QString, QString> istantanea() {
+        QMap<QString, QString> out;
+        RecordSet rs = conn().query(u"CHECKSUM TABLE "_s + tutteLeTabelle().join(u", "_s));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out.insert(rs.field(0).toString().section(u'.', -1).toLower(),
+                       rs.field(1).isNull() ? u"NULL"_s : rs.field(1).toString());
+        return out;
+    }
+
+    // A copy of every table as it is now, in a database beside the test's,
+    // and the tables put back as they were in it.
+    void copiaTabelle() {
+        m_copia = databaseName() + u"_copia"_s;
+        exec(u"DROP DATABASE IF EXISTS "_s + m_copia);
+        exec(u"CREATE DATABASE "_s + m_copia);
+        for (const QString& t : tutteLeTabelle()) {
+            exec(u"CREATE TABLE %1.%2 LIKE %3.%2"_s.arg(m_copia, t, databaseName()));
+            exec(u"INSERT INTO %1.%2 SELECT * FROM %3.%2"_s.arg(m_copia, t, databaseName()));
+        }
+    }
+    void rimettiTabelle(const QStringList& tabelle) {
+        for (const QString& t : tabelle) {
+            exec(u"TRUNCATE TABLE "_s + t); // its auto number starts again after the rows put back
+            exec(u"INSERT INTO %1 SELECT * FROM %2.%1"_s.arg(t, m_copia));
+        }
+    }
+    // The tables whose checksums differ.
+    static QStringList cambiate(const QMap<QString, QString>& prima, const QMap<QString, QString>& dopo) {
+        QStringList out;
+        for (const QString& t : tutteLeTabelle())
+            if (prima.value(t) != dopo.value(t))
+                out << t;
+        return out;
+    }
+
     void SetUp() override {
         DemoWindowTestOn::SetUp();
         registerWindows();
@@ -336,15 +549,52 @@ class Sweep : public DemoWindowTestOn<DemoDatabase::PerTest>, public ::testing::
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
             sim.mergeSeed(QJsonDocument::fromJson(f.readAll()).object());
         }
+        // The snapshot is of every table the database has.
+        QStringList tabelle;
+        RecordSet rs = conn().query(u"SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES "
+                                    "WHERE TABLE_SCHEMA = DATABASE() ORDER BY 1"_s);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            tabelle << rs.field(0).toString();
+        ASSERT_EQ(tutteLeTabelle(), tabelle) << "the tables of sql/schema.sql";
     }
     void TearDown() override {
         m_blocco.reset();
+        m_registro.reset();
+        if (!m_copia.isEmpty())
+            exec(u"DROP DATABASE IF EXISTS "_s + m_copia);
         DemoWindowTestOn::TearDown();
     }
 
-    SweepLauncher launcher;
+    // Ends the fault and presses the save, its messages apart from the
+    // step's; false when nothing was pressed: a save command the window
+    // turned off once it had told the failure (nothing can be stored
+    // through it).
+    bool premiSalvataggio(QWidget* finestra, const char* comando) {
+        ripara();
+        m_messaggiPrimaDelSalvataggio = boxes.texts();
+        boxes.shown.clear();
+        if (QWidget* c = finestra->findChild<QWidget*>(QString::fromLatin1(comando)); c && !c->isEnabled())
+            return false;
+        m_premuto = premi(finestra, comando);
+        EXPECT_TRUE(m_premuto) << comando;
+        if (!m_premuto)
+            m_problemi << u"no save command "_s + QString::fromLatin1(comando);
+        m_messaggiSalvataggio = boxes.texts();
+        return m_premuto;
+    }
 
-  private:
+    // What the back office was sent to keep since the run began: the
+    // booking commands and the files uploaded, whole.
+    QStringList inviato() const {
+        QStringList out;
+        for (const QString& run : runs())
+            if (kPrenotazioni.contains(run.section(u' ', 1).section(u',', 0, 0)))
+                out << run;
+        for (const bosim::JournalEntry& e : sim.journal().uploads())
+            out << e.text + u": "_s + QString::fromLatin1(e.data);
+        return out;
+    }
+
     static bool contieneUno(const QStringList& messaggi, const QStringList& testi) {
         for (const QString& m : messaggi)
             for (const QString& t : testi)
@@ -352,6 +602,28 @@ class Sweep : public DemoWindowTestOn<DemoDatabase::PerTest>, public ::testing::
                     return true;
         return false;
     }
+
+    // What the save pressed after a clean run of an opening did.
+    struct Salvataggio {
+        QMap<QString, QString> tabelle; // every table's checksum after it
+        QStringList cambiate;           // the tables it changed
+        QStringList inviato;            // what it sent the back office to keep
+        QStringList prenotato;          // its booking commands
+    };
+
+    SweepLauncher launcher;
+    // The statements of the last run while its fault lasted (of a clean
+    // run: those of the opening).
+    QVector<StatementRecorder::Statement> m_istruzioni;
+    QStringList m_messaggiSalvataggio;
+    bool m_premuto = false; // whether the run pressed a save
+    // Whether a save pressed must be refused as on a record not read whole
+    // (the table a row names is held); otherwise it may store what it stores
+    // after a clean run.
+    bool m_rifiutoAtteso = true;
+    std::optional<Salvataggio> m_pulito;
+
+  private:
     static void chiudi(QWidget* finestra) {
         if (!finestra->isVisible())
             return;
@@ -363,31 +635,34 @@ class Sweep : public DemoWindowTestOn<DemoDatabase::PerTest>, public ::testing::
                 finestra->close();
         }
     }
-    QMap<QString, QString> istantanea() {
-        QMap<QString, QString> out;
-        for (const QString& t : kTutteLeTabelle)
-            out.insert(t, row(u"CHECKSUM TABLE "_s + t).value(1));
-        return out;
-    }
 
+    struct Giro {
+        Guasto guasto = Guasto::Nessuno;
+        QString tabella;
+        QString programma;
+        QString funzione;
+    };
+    Giro m_giro;
     bool m_guastato = false;
     bool m_riparato = false;
     QMap<QString, QString> m_prima;
     qsizetype m_logPrima = 0;
     QStringList m_logGiu;
     std::unique_ptr<TableHeld> m_blocco;
+    std::unique_ptr<StatementRecorder> m_registro;
     std::optional<QStringList> m_messaggiPrimaDelSalvataggio;
-    QStringList m_messaggiSalvataggio;
+    QStringList m_problemi;
+    QString m_copia;
 };
 
 // --- The steps ---
 
 // The workspace opened on a project, request or order; `corpo` runs while it is up.
-std::function<void(Sweep&)> workspace(const QString& progetto, const QString& richiesta,
+std::function<void(Banco&)> workspace(const QString& progetto, const QString& richiesta,
                                       const QString& ordine,
-                                      std::function<void(Sweep&, frmAttivita&)> corpo = {},
+                                      std::function<void(Banco&, frmAttivita&)> corpo = {},
                                       bool guastoPrima = true) {
-    return [=](Sweep& s) {
+    return [=](Banco& s) {
         frmAttivita w;
         if (guastoPrima)
             s.guasta();
@@ -402,10 +677,10 @@ std::function<void(Sweep&)> workspace(const QString& progetto, const QString& ri
 
 // A time sheet opened by its entry; `corpo` runs while it is up.
 template <class Finestra>
-std::function<void(Sweep&)> foglio(std::function<void(Finestra&)> apri,
-                                   std::function<void(Sweep&, Finestra&)> corpo = {},
+std::function<void(Banco&)> foglio(std::function<void(Finestra&)> apri,
+                                   std::function<void(Banco&, Finestra&)> corpo = {},
                                    bool guastoPrima = true) {
-    return [=](Sweep& s) {
+    return [=](Banco& s) {
         Finestra w;
         if (guastoPrima)
             s.guasta();
@@ -418,12 +693,12 @@ std::function<void(Sweep&)> foglio(std::function<void(Finestra&)> apri,
 }
 
 QString tecnicoDella(int richiesta) {
-    return Sweep::valore(u"SELECT tecnico FROM lumoxl WHERE idLumoXL="_s + QString::number(richiesta));
+    return Banco::valore(u"SELECT tecnico FROM lumoxl WHERE idLumoXL="_s + QString::number(richiesta));
 }
 
 // The modules stored for a project, by code.
 QString moduliDel(int progetto) {
-    return Sweep::valore(
+    return Banco::valore(
         u"SELECT GROUP_CONCAT(TRIM(modulo) ORDER BY modulo) FROM moduli WHERE idProgetto="_s +
         QString::number(progetto));
 }
@@ -438,21 +713,21 @@ const std::vector<Riga>& righe() {
          {},
          {},
          workspace({}, {}, u"10001"_s,
-                   [](Sweep& s, W& w) { s.salvataggioRifiutato(&w, "imgCmdLumo03(1)"); })},
+                   [](Banco& s, W& w) { s.salvataggioRifiutato(&w, "imgCmdLumo03(1)"); })},
         {"RichiestaBloccataNelWorkspace",
          Guasto::TabellaBloccata,
          u"lumoxl"_s,
          {},
          {},
          workspace({}, u"501"_s, {},
-                   [](Sweep& s, W& w) { s.salvataggioRifiutato(&w, "imgAggiornaLumoXL"); })},
+                   [](Banco& s, W& w) { s.salvataggioRifiutato(&w, "imgAggiornaLumoXL"); })},
         {"AttivitaBloccataNelWorkspace",
          Guasto::TabellaBloccata,
          u"attivita"_s,
          {},
          {},
          workspace(u"2401"_s, {}, {},
-                   [](Sweep& s, W& w) {
+                   [](Banco& s, W& w) {
                        w.mostraAttivita(2401, 1);
                        s.salvataggioRifiutato(&w, "imgAggiornaAttivita");
                    })},
@@ -468,7 +743,7 @@ const std::vector<Riga>& righe() {
          u"progetti"_s,
          {},
          {},
-         [](Sweep& s) {
+         [](Banco& s) {
              frmProgetti w;
              s.guasta();
              w.carica(u"2401"_s);
@@ -481,7 +756,7 @@ const std::vector<Riga>& righe() {
          {},
          foglio<frmMandatoLumo03>(
              [](frmMandatoLumo03& w) { w.executeModificaMandatoExt(u"LB"_s, u"2001"_s); },
-             [](Sweep& s, frmMandatoLumo03& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })},
+             [](Banco& s, frmMandatoLumo03& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })},
         {"MandatoConsulenteBloccato",
          Guasto::TabellaBloccata,
          u"mandato_attivita"_s,
@@ -489,7 +764,7 @@ const std::vector<Riga>& righe() {
          {},
          foglio<frmMandatoAttivita>(
              [](frmMandatoAttivita& w) { w.executeModificaMandatoExt(u"GD"_s, u"101"_s); },
-             [](Sweep& s, frmMandatoAttivita& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })},
+             [](Banco& s, frmMandatoAttivita& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })},
         // A list, picker or viewer whose table is held: told, once.
         {"ElencoProgettiDelWorkspace", Guasto::TabellaBloccata, u"progetti"_s, {}, {}, workspace({}, {}, {})},
         // The modules of 2401 could not be read: "Aggiorna Moduli", pressed
@@ -501,7 +776,7 @@ const std::vector<Riga>& righe() {
          {},
          workspace(
              {}, {}, {},
-             [](Sweep& s, W& w) {
+             [](Banco& s, W& w) {
                  ASSERT_EQ(moduliDel(2401), u"CG,MG"_s);
                  s.guasta();
                  w.cmbProgetti->setCurrentIndex(w.cmbProgetti->findData(2401));
@@ -549,9 +824,9 @@ const std::vector<Riga>& righe() {
          u"lumoxl"_s,
          {},
          {},
-         [](Sweep& s) {
+         [](Banco& s) {
              const int progetto =
-                 Sweep::valore(u"SELECT idProgetto FROM lumoxl WHERE idLumoXL=501"_s).toInt();
+                 Banco::valore(u"SELECT idProgetto FROM lumoxl WHERE idLumoXL=501"_s).toInt();
              foglio<frmDescrAssTecnicaAttivita>(
                  [progetto](frmDescrAssTecnicaAttivita& w) { w.execute(progetto, 501); })(s);
          }},
@@ -563,32 +838,152 @@ const std::vector<Riga>& righe() {
          {},
          foglio<frmMandatoLumo03>(
              [](frmMandatoLumo03& w) { w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s); },
-             [](Sweep& s, frmMandatoLumo03& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })},
+             [](Banco& s, frmMandatoLumo03& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })},
         {"MandatoTecnicoSullaRichiestaBloccata",
          Guasto::TabellaBloccata,
          u"lumoxl"_s,
          {},
          {},
-         [](Sweep& s) {
+         [](Banco& s) {
              const QString tecnico = tecnicoDella(501);
              foglio<frmMandatoLumoXL>(
                  [tecnico](frmMandatoLumoXL& w) { w.executeInserimentoMandatoExt(tecnico, u"501"_s); })(s);
          }},
 
+        // Openings of their own: every table they read is held in turn.
+        {"ProgettoNuovo",
+         Guasto::TabellaBloccata,
+         {},
+         {},
+         {},
+         [](Banco& s) {
+             frmProgetti w;
+             s.guasta();
+             w.carica(QString());
+         }},
+        {"WorkspaceSullOrdine10002",
+         Guasto::TabellaBloccata,
+         {},
+         {},
+         {},
+         workspace({}, {}, u"10002"_s,
+                   [](Banco& s, W& w) { s.salvataggioRifiutato(&w, "imgCmdLumo03(1)"); })},
+        // The hot-line page, on the project the user chooses.
+        {"HotLineSulProgetto2401",
+         Guasto::TabellaBloccata,
+         {},
+         {},
+         {},
+         workspace(
+             {}, {}, {},
+             [](Banco& s, W& w) {
+                 w.lblTab[4]->click();
+                 s.guasta();
+                 w.cmbProgetti->setCurrentIndex(w.cmbProgetti->findData(2401));
+             },
+             false)},
+        // The technician's sheet from the main window, request 501 typed.
+        {"RapportoTecnicoDallaFinestraPrincipale",
+         Guasto::TabellaBloccata,
+         {},
+         {},
+         {},
+         foglio<frmMandatoLumoXL>([](frmMandatoLumoXL& w) { w.execute(); },
+                                  [](Banco& s, frmMandatoLumoXL& w) {
+                                      s.guasta();
+                                      Banco::scrivi(&w, "txtIdLumoXL", u"501"_s, "txtDescrizione");
+                                      s.salvataggioSenzaScritture(&w, "imgAggiornaMandato");
+                                  },
+                                  false)},
+        // The stored intervention of request 501, stepped to from a new one.
+        {"RapportoTecnicoInterventoMemorizzato",
+         Guasto::TabellaBloccata,
+         {},
+         {},
+         {},
+         [](Banco& s) {
+             const QString tecnico = tecnicoDella(501);
+             foglio<frmMandatoLumoXL>(
+                 [tecnico](frmMandatoLumoXL& w) { w.executeInserimentoMandatoExt(tecnico, u"501"_s); },
+                 [](Banco& s, frmMandatoLumoXL& w) {
+                     s.guasta();
+                     w.lblNextMandato->click();
+                     s.salvataggioSenzaScritture(&w, "imgAggiornaMandato");
+                 },
+                 false)(s);
+         }},
+        // The hours of a new intervention on 501 typed: its amount follows the tariff.
+        {"RapportoTecnicoOreScritte",
+         Guasto::TabellaBloccata,
+         {},
+         {},
+         {},
+         [](Banco& s) {
+             const QString tecnico = tecnicoDella(501);
+             foglio<frmMandatoLumoXL>(
+                 [tecnico](frmMandatoLumoXL& w) { w.executeInserimentoMandatoExt(tecnico, u"501"_s); },
+                 [](Banco& s, frmMandatoLumoXL& w) {
+                     s.guasta();
+                     Banco::scrivi(&w, "txtOre", u"2:30"_s, "txtDescrizione");
+                 },
+                 false)(s);
+         }},
+        // The consultant's sheet from the main window: a new entry, order 10001 typed.
+        {"RapportoConsulenteOrdineScritto",
+         Guasto::TabellaBloccata,
+         {},
+         {},
+         {},
+         foglio<frmMandatoAttivita>([](frmMandatoAttivita& w) { w.execute(QString(), QString()); },
+                                    [](Banco& s, frmMandatoAttivita& w) {
+                                        w.cmbOperatori->setCurrentIndex(0);
+                                        Banco::scrivi(&w, "txtMandato", u"601"_s, "txtDataMandato");
+                                        s.guasta();
+                                        Banco::scrivi(&w, "txtIdLumo03", u"10001"_s, "txtDataMandato");
+                                    },
+                                    false)},
+        // The programmer's sheet from the main window: LB chosen, order 10001 typed.
+        {"RapportoProgrammatoreDallaFinestraPrincipale",
+         Guasto::TabellaBloccata,
+         {},
+         {},
+         {},
+         foglio<frmMandatoLumo03>([](frmMandatoLumo03& w) { w.execute(); },
+                                  [](Banco& s, frmMandatoLumo03& w) {
+                                      s.guasta();
+                                      w.cmbProgrammatori->setCurrentIndex(
+                                          getIndiceOperatore(gProgrammatori, u"LB"_s));
+                                      Banco::scrivi(&w, "txtLumo03", u"10001"_s, "txtOreLavorate");
+                                      s.salvataggioSenzaScritture(&w, "imgAggiornaMandato");
+                                  },
+                                  false)},
+        // The main window's "Report", for the workstation.
+        {"ReportDellaPostazione",
+         Guasto::TabellaBloccata,
+         {},
+         {},
+         {},
+         [](Banco& s) {
+             RecordingShell shell;
+             frmMain w;
+             s.guasta();
+             w.executeReportBrio();
+         }},
+
         // --- The back office refusing connections: every entry that reads from it ---
-        {"RapportoConsulenteDalPannello",
+        ancheApertura({"RapportoConsulenteDalPannello",
          Guasto::GestionaleGiu,
          {},
          {},
          {},
-         foglio<frmMandatoAttivita>([](frmMandatoAttivita& w) { w.execute(QString(), QString()); })},
-        {"RapportoConsulenteNuovoDaAttivita",
+         foglio<frmMandatoAttivita>([](frmMandatoAttivita& w) { w.execute(QString(), QString()); })}),
+        ancheApertura({"RapportoConsulenteNuovoDaAttivita",
          Guasto::GestionaleGiu,
          {},
          {},
          {},
          foglio<frmMandatoAttivita>(
-             [](frmMandatoAttivita& w) { w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s); })},
+             [](frmMandatoAttivita& w) { w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s); })}),
         {"RapportoConsulenteModifica",
          Guasto::GestionaleGiu,
          {},
@@ -604,21 +999,21 @@ const std::vector<Riga>& righe() {
          {},
          {},
          {},
-         [](Sweep& s) {
+         [](Banco& s) {
              const QString tecnico = tecnicoDella(501);
              foglio<frmMandatoLumoXL>(
                  [tecnico](frmMandatoLumoXL& w) { w.executeInserimentoMandatoExt(tecnico, u"501"_s); })(s);
          }},
-        {"RapportoTecnicoSu503",
+        ancheApertura({"RapportoTecnicoSu503",
          Guasto::GestionaleGiu,
          {},
          {},
          {},
-         [](Sweep& s) {
+         [](Banco& s) {
              const QString tecnico = tecnicoDella(503);
              foglio<frmMandatoLumoXL>(
                  [tecnico](frmMandatoLumoXL& w) { w.executeInserimentoMandatoExt(tecnico, u"503"_s); })(s);
-         }},
+         }}),
         {"RapportoProgrammatoreSu2001",
          Guasto::GestionaleGiu,
          {},
@@ -627,9 +1022,9 @@ const std::vector<Riga>& righe() {
          foglio<frmMandatoLumo03>(
              [](frmMandatoLumo03& w) { w.executeModificaMandatoExt(u"LB"_s, u"2001"_s); })},
         {"WorkspaceSullaRichiesta501", Guasto::GestionaleGiu, {}, {}, {}, workspace({}, u"501"_s, {})},
-        {"WorkspaceSullaRichiesta503", Guasto::GestionaleGiu, {}, {}, {}, workspace({}, u"503"_s, {})},
+        ancheApertura({"WorkspaceSullaRichiesta503", Guasto::GestionaleGiu, {}, {}, {}, workspace({}, u"503"_s, {})}),
         {"WorkspaceSullOrdine10001", Guasto::GestionaleGiu, {}, {}, {}, workspace({}, {}, u"10001"_s)},
-        {"WorkspaceSullOrdine10005", Guasto::GestionaleGiu, {}, {}, {}, workspace({}, {}, u"10005"_s)},
+        ancheApertura({"WorkspaceSullOrdine10005", Guasto::GestionaleGiu, {}, {}, {}, workspace({}, {}, u"10005"_s)}),
         // The project chosen in the workspace, as the user chooses it.
         {"WorkspaceSulProgetto2401",
          Guasto::GestionaleGiu,
@@ -637,47 +1032,47 @@ const std::vector<Riga>& righe() {
          {},
          {},
          workspace({}, {}, {},
-                   [](Sweep&, W& w) { w.cmbProgetti->setCurrentIndex(w.cmbProgetti->findData(2401)); })},
+                   [](Banco&, W& w) { w.cmbProgetti->setCurrentIndex(w.cmbProgetti->findData(2401)); })},
         {"EditorDelProgetto2401",
          Guasto::GestionaleGiu,
          {},
          {},
          {},
-         [](Sweep& s) {
+         [](Banco& s) {
              frmProgetti w;
              s.guasta();
              w.carica(u"2401"_s);
          }},
-        {"NumeroDiProgettoProposto",
+        ancheApertura({"NumeroDiProgettoProposto",
          Guasto::GestionaleGiu,
          {},
          {},
          {},
-         [](Sweep& s) {
+         [](Banco& s) {
              frmProgetti w;
              w.carica(QString());
              w.show();
              s.guasta();
-             Sweep::scrivi(&w, "txtIdManualeProgetto", u"3100"_s, "txtDescrizione");
-         }},
-        {"ListaConfermeDelProgetto",
+             Banco::scrivi(&w, "txtIdManualeProgetto", u"3100"_s, "txtDescrizione");
+         }}),
+        ancheApertura({"ListaConfermeDelProgetto",
          Guasto::GestionaleGiu,
          {},
          {},
          {},
-         [](Sweep& s) {
+         [](Banco& s) {
              frmProgetti w;
              w.carica(QString());
              w.show();
-             auto* ditta = Sweep::controllo<QComboBox>(&w, "cmbDitta");
+             auto* ditta = Banco::controllo<QComboBox>(&w, "cmbDitta");
              if (ditta)
                  ditta->setCurrentIndex(1);
              s.guasta();
-             EXPECT_TRUE(Sweep::premi(&w, "imgCercaConferme"));
-         }},
-        {"CatalogoModuli", Guasto::GestionaleGiu, {}, {}, {}, foglio<frmListaModuli>([](frmListaModuli& w) {
+             EXPECT_TRUE(Banco::premi(&w, "imgCercaConferme"));
+         }}),
+        ancheApertura({"CatalogoModuli", Guasto::GestionaleGiu, {}, {}, {}, foglio<frmListaModuli>([](frmListaModuli& w) {
              w.execute(nullptr);
-         })},
+         })}),
 
         // --- The back office refusing connections: commands pressed on a window it filled ---
         {"SalvaProgetto2401",
@@ -685,12 +1080,12 @@ const std::vector<Riga>& righe() {
          {},
          {},
          {},
-         [](Sweep& s) {
+         [](Banco& s) {
              frmProgetti w;
              w.carica(u"2401"_s);
              w.show();
              s.guasta();
-             EXPECT_TRUE(Sweep::premi(&w, "imgConferma"));
+             EXPECT_TRUE(Banco::premi(&w, "imgConferma"));
          },
          {},
          {u"discosta"_s}},
@@ -701,15 +1096,15 @@ const std::vector<Riga>& righe() {
          {},
          workspace(
              {}, {}, u"10002"_s,
-             [](Sweep& s, W& w) {
-                 auto* stato = Sweep::controllo<QComboBox>(&w, "cmbAvanzamentoLumo03");
+             [](Banco& s, W& w) {
+                 auto* stato = Banco::controllo<QComboBox>(&w, "cmbAvanzamentoLumo03");
                  if (stato)
                      for (int i = 0; i < stato->count(); ++i)
                          if (stato->itemText(i).startsWith(u"C "_s) ||
                              stato->itemText(i).contains(u"Chiuso"_s))
                              stato->setCurrentIndex(i);
                  s.guasta();
-                 EXPECT_TRUE(Sweep::premi(&w, "imgCmdLumo03(1)"));
+                 EXPECT_TRUE(Banco::premi(&w, "imgCmdLumo03(1)"));
              },
              false),
          {},
@@ -719,7 +1114,7 @@ const std::vector<Riga>& righe() {
          {},
          {},
          {},
-         [](Sweep& s) {
+         [](Banco& s) {
              s.guasta();
              eseguiAggiornaValoriConferme({u"-VALCONF"_s}, [] { return u"010124"_s; });
          }},
@@ -730,7 +1125,7 @@ const std::vector<Riga>& righe() {
          {},
          u"TRBKNS.int"_s,
          u"GESNA"_s,
-         [](Sweep& s) {
+         [](Banco& s) {
              frmMandatoAttivita w;
              s.guasta();
              w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"141226"_s, u"C"_s);
@@ -746,7 +1141,7 @@ const std::vector<Riga>& righe() {
          u"VAR"_s,
          workspace(
              {}, {}, {},
-             [](Sweep& s, W& w) {
+             [](Banco& s, W& w) {
                  w.lblTab[4]->click();
                  w.cmbProgetti->setCurrentIndex(w.cmbProgetti->findData(2401));
                  auto* panel = w.panelHotLine;
@@ -773,7 +1168,7 @@ const std::vector<Riga>& righe() {
          u"VAR"_s,
          workspace(
              {}, {}, {},
-             [](Sweep& s, W& w) {
+             [](Banco& s, W& w) {
                  w.cmbProgetti->setCurrentIndex(w.cmbProgetti->findData(2401));
                  w.mostraAttivita(2401, 1);
                  s.guasta();
@@ -789,13 +1184,13 @@ const std::vector<Riga>& righe() {
          {},
          u"TRB371.int"_s,
          u"VAR"_s,
-         [](Sweep& s) {
+         [](Banco& s) {
              frmProgetti w;
              w.carica(QString());
              w.show();
-             Sweep::scrivi(&w, "txtIdManualeProgetto", u"3100"_s, "txtDescrizione");
+             Banco::scrivi(&w, "txtIdManualeProgetto", u"3100"_s, "txtDescrizione");
              s.guasta();
-             EXPECT_TRUE(Sweep::premi(&w, "imgConferma"));
+             EXPECT_TRUE(Banco::premi(&w, "imgConferma"));
          },
          {},
          {},
@@ -805,14 +1200,136 @@ const std::vector<Riga>& righe() {
     return tutte;
 }
 
-TEST_P(Sweep, TellsOnceAndStoresNothingWrong) {
-    GetParam().passo(*this);
-    verifica();
+// The rows of the other two faults, one test each.
+std::vector<Riga> righeDeiGuasti() {
+    std::vector<Riga> out;
+    for (const Riga& r : righe())
+        if (r.guasto != Guasto::TabellaBloccata)
+            out.push_back(r);
+    return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Passi, Sweep, ::testing::ValuesIn(righe()),
-                         [](const ::testing::TestParamInfo<Riga>& info) {
-                             return std::string(info.param.nome);
-                         });
+// Every opening: the rows of a locked table and the steps of other rows
+// that open a window, picker or entry.
+std::vector<Riga> aperture() {
+    std::vector<Riga> out;
+    for (const Riga& r : righe())
+        if (r.guasto == Guasto::TabellaBloccata || r.apertura)
+            out.push_back(r);
+    return out;
+}
+
+std::string nomeDellaRiga(const ::testing::TestParamInfo<Riga>& info) {
+    return std::string(info.param.nome);
+}
+
+class Sweep : public Banco, public ::testing::WithParamInterface<Riga> {
+  protected:
+    void SetUp() override {
+        Banco::SetUp();
+        const Riga& r = GetParam();
+        nuovoGiro(r.guasto, r.tabella, r.programma, r.funzione);
+    }
+};
+
+TEST_P(Sweep, TellsOnceAndStoresNothingWrong) {
+    esegui(GetParam());
+    verifica(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Passi, Sweep, ::testing::ValuesIn(righeDeiGuasti()), nomeDellaRiga);
+
+class SweepHeld : public Banco, public ::testing::WithParamInterface<Riga> {};
+
+// The opening run clean, its statements recorded (and the save it presses
+// pressed: what a save after a whole read stores); then run again once for
+// each table its statements name, that table held, each run checked as a
+// row is (the user told that the database is busy), and the tables put
+// back after each run.
+TEST_P(SweepHeld, EachTableItReadsHeldInTurnIsToldAndStoresNothingUnread) {
+    const Riga& apertura = GetParam();
+    copiaTabelle();
+    const QMap<QString, QString> comeEra = istantanea();
+
+    nuovoGiro(Guasto::Nessuno);
+    esegui(apertura);
+    ASSERT_TRUE(avviato()) << "the step never started its fault";
+    ripara();
+    const QStringList pulita = letti() + m_messaggiSalvataggio;
+    EXPECT_FALSE(
+        contieneUno(pulita, kTestiOccupato + QStringList{u"Impossibile leggere"_s, kCaricamentoIncompleto}))
+        << "the clean run told a failure: " << pulita.join(u" | "_s).toStdString();
+    if (m_premuto) {
+        const QMap<QString, QString> dopo = istantanea();
+        QStringList prenotato;
+        for (const QString& run : runs())
+            if (kPrenotazioni.contains(run.section(u' ', 1).section(u',', 0, 0)))
+                prenotato << run;
+        m_pulito = Salvataggio{dopo, cambiate(comeEra, dopo), inviato(), prenotato};
+    }
+    rimettiTabelle(cambiate(comeEra, istantanea()));
+    QMap<QString, QString> lette = tabelleLette(m_istruzioni);
+    if (!apertura.tabella.isEmpty() && !lette.contains(apertura.tabella))
+        lette.insert(apertura.tabella, u"(no statement of the clean run names it)"_s);
+    std::cout << "[ opening  ] " << apertura.nome << " reads: " << lette.keys().join(u", "_s).toStdString();
+    if (m_pulito)
+        std::cout << "; its save changes: " << m_pulito->cambiate.join(u", "_s).toStdString()
+                  << "; books: " << m_pulito->prenotato.join(u" | "_s).toStdString();
+    std::cout << std::endl;
+
+    Riga attese = apertura;
+    attese.deveLeggere.clear();
+    attese.tabelle.clear();
+    attese.prenotaAmmesso = false;
+    for (auto it = lette.cbegin(); it != lette.cend(); ++it) {
+        const std::string coppia = std::string(apertura.nome) + " / " + it.key().toStdString();
+        SCOPED_TRACE(coppia + ", first read by: " + it.value().left(300).toStdString());
+        nuovoGiro(Guasto::TabellaBloccata, it.key());
+        m_rifiutoAtteso = it.key() == apertura.tabella;
+        esegui(apertura);
+        const QStringList problemi = verifica(attese);
+        if (!problemi.isEmpty()) {
+            std::cout << "SWEEP-FINDING\t" << coppia << "\t" << problemi.join(u"; "_s).toStdString()
+                      << "\tread: [" << letti().join(u" | "_s).toStdString() << "]";
+            if (m_premuto)
+                std::cout << "\tsave: [" << m_messaggiSalvataggio.join(u" | "_s).toStdString() << "]";
+            std::cout << "\tfirst read by: " << it.value().left(300).toStdString() << std::endl;
+        }
+        // What a save stored is put back for the next run.
+        rimettiTabelle(cambiate(comeEra, istantanea()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aperture, SweepHeld, ::testing::ValuesIn(aperture()), nomeDellaRiga);
+
+// The tables a statement names, as the sweep finds them in the statements an
+// opening sends.
+TEST(SweepTables, AreTheSchemasTablesNamedAfterFromJoinUpdateAndInto) {
+    const struct {
+        QString sql;
+        QStringList tabelle;
+    } casi[] = {
+        {u"SELECT * FROM nomiutenti WHERE IDPC='PC07'"_s, {u"nomiutenti"_s}},
+        {u"SELECT progetti.ditta FROM progetti, nomiditte WHERE progetti.ditta = nomiditte.codice_ditta "
+         "ORDER BY nomiDitte.ditta, progetti.idProgetto"_s,
+         {u"progetti"_s, u"nomiditte"_s}},
+        {u"SELECT sum(man.ore) FROM mandato_lumoxl man, LUMOXL cop WHERE man.idLumoXL = cop.idLumoXL"_s,
+         {u"mandato_lumoxl"_s, u"lumoxl"_s}},
+        {u"SELECT * FROM attivita AS a\nLEFT JOIN mandato_attivita m ON a.idAttivita = m.idAttivita"_s,
+         {u"attivita"_s, u"mandato_attivita"_s}},
+        {u"SELECT * FROM lumoxl WHERE idProgetto IN (SELECT idProgetto FROM `progetti` WHERE ditta='245')"_s,
+         {u"lumoxl"_s, u"progetti"_s}},
+        {u"SELECT * FROM velmaro_test_1.tipitariffa"_s, {u"tipitariffa"_s}},
+        {u"UPDATE lumo03 SET stato='C' WHERE idLumo03=10001"_s, {u"lumo03"_s}},
+        {u"INSERT INTO flussolumo03 (idLumo03, stato) VALUES (10001, 'C')"_s, {u"flussolumo03"_s}},
+        {u"DELETE FROM moduli WHERE idProgetto=2401"_s, {u"moduli"_s}},
+        {u"SELECT EXTRACT(YEAR FROM data) FROM mandato_lumo03 ORDER BY data, ore LIMIT 1, 2"_s,
+         {u"mandato_lumo03"_s}},
+        {u"SELECT TABLE_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"_s, {}},
+        {u"SET SESSION lock_wait_timeout = 1"_s, {}},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(tabelleNominate(c.sql), c.tabelle) << c.sql.toStdString();
+}
 
 } // namespace
