@@ -665,7 +665,16 @@ void frmMandatoLumo03::imgEspandiNotaMandato_Click() {
         const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text());
         if (!ordine)
             return;
-        const QString cartella = ml::cartellaOrdineLumo03(*ordine);
+        QString cartella;
+        try {
+            cartella = ml::cartellaOrdineLumo03(*ordine);
+        } catch (const VelmaroError& e) {
+            if (!e.istruzioneFallita())
+                throw;
+            // The order's folder is not known: no annotation is opened.
+            mostraLetturaFallita(u"l'ordine "_s + QString::number(*ordine), e);
+            return;
+        }
         if (cartella.isEmpty() || !QDir(cartella).exists())
             return;
         const QString file = fileAnnotazioni(cartella, QString::number(*ordine));

@@ -33,10 +33,11 @@ const QString kGiaInviato =
 const QString kNonRaggiungibile = u"Il gestionale non è raggiungibile: nessun dato è stato salvato."_s;
 // How a consulting activity is reopened by hand: its change of state from the
 // project's list of consulting activities, which books the entry that sends it.
-const QString kRiaprirla =
-    u": per riaprirla, in \"Attività\" scegliere il progetto e nella scheda \"Consulenza\" aprire "
-    u"l'elenco delle consulenze (ricerca accanto a \"N° Consulenze\"), fare doppio clic sullo stato "
-    u"dell'attività e confermare \"A Aperto\" in \"CAMBIO STATO ATTIVITÀ\"."_s;
+const QString kCambioStato =
+    u"in \"Attività\" scegliere il progetto e nella scheda \"Consulenza\" aprire l'elenco delle "
+    u"consulenze (ricerca accanto a \"N° Consulenze\"), fare doppio clic sullo stato dell'attività e "
+    u"confermare \"A Aperto\" in \"CAMBIO STATO ATTIVITÀ\"."_s;
+const QString kRiaprirla = u": per riaprirla, "_s + kCambioStato;
 
 // "<number> - <description>", as the log keeps a failure.
 QString testoNumeroErrore(const VelmaroError& e) {
@@ -239,7 +240,7 @@ void aggiornaStatoDopoMandato(const QString& numero, const Valori& v) {
     const QString finire = v.stato == u"C"_s
                                ? u"Per completarlo aprire il mandato "_s + numero +
                                      u" e salvarlo di nuovo con lo stato \"C Chiuso\"."_s
-                               : u"Per completarlo ripetere il cambio di stato dell'attività."_s;
+                               : u"Per completarlo ripetere il cambio di stato: "_s + kCambioStato;
     const EsitoStatoAttivita esito =
         aggiornaStatoNeiDueArchivi(f.idProgetto, f.idAttivita, f.operatore, v.stato, v.dataStato);
     if (!esito.inviato) {
