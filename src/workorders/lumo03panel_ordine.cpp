@@ -57,9 +57,8 @@ void Lumo03Panel::executeCercaLumo03() {
     try {
         cercaLumo03(digitato, numero);
     } catch (const VelmaroError& e) {
-        // A read failure the steps below let through (the project's load
-        // the choice of its project runs, a list's rule): the order found is
-        // not whole.
+        // A read failure the find lets through (from the project load that
+        // choosing the order's project runs): the order found is not whole.
         if (!e.istruzioneFallita() && !letturaGestionaleFallita(e))
             throw;
         const QString n = numero ? QString::number(*numero) : digitato.trimmed();
@@ -102,7 +101,7 @@ void Lumo03Panel::cercaLumo03(const QString& digitato, const std::optional<qint3
     enableLumo03();
     clearDisplayLumo03();
 
-    // Each tells what it could not read and marks the order not read whole.
+    // Each tells what it could not read; an order not read marks the panel.
     if (trovato)
         displayLumo03(idProgettoNumero(), *numero);
     else if (numero)
