@@ -4,6 +4,7 @@
 #include "backoffice/transferfields.h"
 #include "common/error.h"
 #include "common/errorbox.h"
+#include "common/errorlog.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/backofficequeries.h"
@@ -163,22 +164,45 @@ bool inviaStatoAttivitaSegnalato(const QString& progetto, const QString& attivit
         QStringLiteral("progetto|attivita|operatore|stato|datastato|"), kNonAggiornata, checked, true);
 }
 
+EsitoStatoAttivita aggiornaStatoNeiDueArchivi(const QString& progetto, const QString& attivita,
+                                              const QString& operatore, const QString& stato,
+                                              const QString& dataStato) {
+    EsitoStatoAttivita esito;
+    try {
+        esito.inviato = inviaStatoAttivitaSegnalato(progetto, attivita, operatore, stato, dataStato);
+    } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    }
+    if (!esito.inviato)
+        return esito;
+    gLog.AddToLog(QStringLiteral("Aggiorna stato attivita ") + attivita + QStringLiteral(" Stato=") + stato,
+                  {gIdPc});
+    try {
+        scriviStatoAttivita(progetto, attivita, operatore, stato, dataStato);
+        esito.scritto = true;
+    } catch (const VelmaroError& e) {
+        esito.errore = e;
+    }
+    return esito;
+}
+
 bool aggiornaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,
                            const QString& stato, const QString& dataStato) {
     if (readNumber(attivita) == 0 || readNumber(progetto) == 0 || stato.isEmpty())
         return false;
-    try {
-        if (!inviaStatoAttivita(progetto, attivita, operatore, stato, dataStato))
-            return false;
-        gLog.AddToLog(QStringLiteral("Aggiorna stato attivita ") + attivita + QStringLiteral(" Stato=") +
-                          stato,
-                      {gIdPc});
-        scriviStatoAttivita(progetto, attivita, operatore, stato, dataStato);
-        return true;
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-        return false;
+    const EsitoStatoAttivita esito =
+        aggiornaStatoNeiDueArchivi(progetto, attivita, operatore, stato, dataStato);
+    if (esito.errore) {
+        const QString numero = progetto + QLatin1Char('/') + attivita;
+        logLine(QStringLiteral("Stato dell'attività ") + numero +
+                QStringLiteral(" non scritto nel database: ") + QString::number(esito.errore->number()) +
+                QStringLiteral(" - ") + esito.errore->description());
+        mostraErrore(*esito.errore,
+                     QStringLiteral("Lo stato dell'attività ") + numero +
+                         QStringLiteral(" è stato inviato al gestionale, ma non è stato scritto "
+                                        "nel database."));
     }
+    return esito.scritto;
 }
 
 QStringList leggiAttivitaGestionale(const QString& progetto) {

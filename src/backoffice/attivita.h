@@ -2,9 +2,11 @@
 
 #include "backoffice/funzione.h"
 #include "common/cancellazioniinviate.h"
+#include "common/error.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Exchanges of the activities of a project (table attivita) with the back-office
 // program TRB372.int. All values are texts as the windows hold them.
@@ -56,9 +58,26 @@ bool inviaStatoAttivita(const QString& progetto, const QString& attivita, const 
 bool inviaStatoAttivitaSegnalato(const QString& progetto, const QString& attivita, const QString& operatore,
                                  const QString& stato, const QString& dataStato);
 
-// inviaStatoAttivita, then the same three values written into table attivita;
-// true when both were updated. False at once for a zero project or activity
-// number or an empty state.
+// How an activity's new state went into the two stores.
+struct EsitoStatoAttivita {
+    bool inviato = false; // the back office took it
+    bool scritto = false; // table attivita holds it as well
+    // Why table attivita did not take it, once the back office had.
+    std::optional<VelmaroError> errore;
+};
+
+// The activity's new operator, state and state date into both stores: sent
+// to the back office (inviaStatoAttivitaSegnalato: every failure of the
+// command told, an unreachable server too), then, once it took them, logged
+// ("Aggiorna stato attivita <a> Stato=<s>") and written into table attivita.
+// A database failure is given back for the caller to tell with what was done.
+EsitoStatoAttivita aggiornaStatoNeiDueArchivi(const QString& progetto, const QString& attivita,
+                                              const QString& operatore, const QString& stato,
+                                              const QString& dataStato);
+
+// aggiornaStatoNeiDueArchivi, telling a database failure itself (the state
+// sent to the back office and not written); true when both were updated.
+// False at once for a zero project or activity number or an empty state.
 bool aggiornaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,
                            const QString& stato, const QString& dataStato);
 

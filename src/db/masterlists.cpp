@@ -82,6 +82,15 @@ KeyedList<CDitta> loadPairs(const QString& sql, const QString& codeColumn, const
 
 } // namespace
 
+std::optional<COperatore> operatoreDellaRiga(const RecordSet& rs) {
+    const auto codice = needed(rs, QStringLiteral("codice_utente"));
+    const auto nome = needed(rs, QStringLiteral("utente"));
+    if (!codice || !nome)
+        return std::nullopt;
+    return COperatore{*codice, *nome, needed(rs, QStringLiteral("societa")).value_or(QString()),
+                      rs.field(QStringLiteral("idPc")).toString().trimmed()};
+}
+
 KeyedList<COperatore> loadOperatori(const QString& societa, const QString& ruolo) {
     KeyedList<COperatore> list;
     const QString sql = sqlOperatori(societa, ruolo);
@@ -94,13 +103,12 @@ KeyedList<COperatore> loadOperatori(const QString& societa, const QString& ruolo
     RecordSet rs = conn().query(sql);
     try {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const auto codice = needed(rs, QStringLiteral("codice_utente"));
-            const auto nome = needed(rs, QStringLiteral("utente"));
-            const auto tipo = needed(rs, QStringLiteral("societa"));
-            if (!codice || !nome || !tipo)
+            const std::optional<COperatore> operatore = operatoreDellaRiga(rs);
+            // A user without a company type ends the loading as one without
+            // code or name: every listed user has one.
+            if (!operatore || rs.field(QStringLiteral("societa")).isNull())
                 break;
-            const QString idPc = rs.field(QStringLiteral("idPc")).toString().trimmed();
-            list.add(COperatore{*codice, *nome, *tipo, idPc}, *codice);
+            list.add(*operatore, operatore->Codice);
         }
     } catch (const VelmaroError&) {
         // a code already listed, or a row that cannot be read, ends the
@@ -211,21 +219,16 @@ RecordSet selectUtente(const QString& codice) {
 }
 
 std::optional<COperatore> getOperatoreByCodice(const QString& codice) {
-    RecordSet rs = conn().query(QStringLiteral("SELECT * FROM nomiutenti WHERE codice_utente = '") +
-                                sqlEscapeString(codice) + QLatin1Char('\''));
+    RecordSet rs = selectUtente(codice);
     if (rs.recordCount() == 0) {
         rs.close();
         return std::nullopt;
     }
     rs.moveFirst();
-    // Only the workstation may be missing; a user without code or name is a
-    // row we cannot make a record of.
-    const Field codiceUtente = rs.field(QStringLiteral("codice_utente"));
-    const Field utente = rs.field(QStringLiteral("utente"));
-    if (codiceUtente.isNull() || utente.isNull())
+    // A user without code or name is a row we cannot make a record of.
+    const std::optional<COperatore> op = operatoreDellaRiga(rs);
+    if (!op)
         throw VelmaroError(94, QStringLiteral("Invalid use of Null"));
-    COperatore op{codiceUtente.toString(), utente.toString(), QStringLiteral("ND"),
-                  rs.field(QStringLiteral("idPC")).toString()};
     rs.close();
     return op;
 }

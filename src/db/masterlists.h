@@ -54,9 +54,17 @@ RecordSet selectUtente(const QString& codice);
 // failure of the statement is logged and thrown: an entry saved with the empty
 // vehicle stores 'PROPRIO'.
 QString getDescrizioneMacchina(const QString& codiceUtente);
-// The user as stored, with Tipo "ND"; nothing when no user has that code.
-// Throws when the statement cannot be run or the row cannot be read.
+// The user of that code (selectUtente) as the master lists hold their users
+// (operatoreDellaRiga), whether still active or not; nothing when no user
+// has that code. Throws when the statement cannot be run or the row cannot be
+// read (a user without code or name: 94).
 std::optional<COperatore> getOperatoreByCodice(const QString& codice);
+// The user of the current row of a nomiutenti statement, every text trimmed
+// as the master lists hold it: code, name, company type (SOCIETA; "" when it
+// is Null) and workstation (IDPC). Nothing when the row lacks its code or
+// name. The one reading of a user's row: the user lists and the lookups of
+// one user go through it.
+std::optional<COperatore> operatoreDellaRiga(const RecordSet& rs);
 
 // True when the project belongs to the company "600"; false for an empty or
 // non-numeric number and an unknown project. A database failure is logged

@@ -1,12 +1,17 @@
 #include "lists/combofill.h"
 
 #include <QComboBox>
+#include <exception>
 
-ComboFill::ComboFill(QComboBox* combo) : m_combo(combo), m_wasBlocked(combo->blockSignals(true)) {
+ComboFill::ComboFill(QComboBox* combo)
+    : m_combo(combo), m_wasBlocked(combo->blockSignals(true)), m_eccezioni(std::uncaught_exceptions()) {
     m_combo->clear();
 }
 
 ComboFill::~ComboFill() {
+    // The fill failed: none of its entries is offered.
+    if (std::uncaught_exceptions() > m_eccezioni)
+        m_combo->clear();
     m_combo->setCurrentIndex(-1);
     m_combo->blockSignals(m_wasBlocked);
 }

@@ -9,9 +9,10 @@ class QComboBox;
 // selection the program makes, as the loaders rely on.
 
 // One fill of a combo: empties it and leaves it without a selection when it
-// ends (also when the fill ends by an exception, keeping the entries added so
-// far). The combo's signals are held meanwhile: emptying it and adding the
-// first entry are no choice.
+// ends. A fill that ends by an exception leaves the combo empty (the rule of
+// lists/riempimento.h: no part of a list stands for the whole). The combo's
+// signals are held meanwhile: emptying it and adding the first entry are no
+// choice.
 class ComboFill {
   public:
     explicit ComboFill(QComboBox* combo);
@@ -22,6 +23,7 @@ class ComboFill {
   private:
     QComboBox* m_combo;
     bool m_wasBlocked;
+    int m_eccezioni; // exceptions under way when the fill began
 };
 
 // Selects the entry as a user's choice would: the change signal fires when

@@ -1,7 +1,5 @@
 #include "lists/combos.h"
 
-#include "common/error.h"
-#include "common/errorlog.h"
 #include "db/listqueries.h"
 #include "db/listtexts.h"
 #include "lists/combofill.h"
@@ -244,52 +242,23 @@ qint16 getIndiceTipoDocumentazione(const QString& codice) {
 
 // --- Lookups and the other loaders ---
 
-namespace {
-
-// The trimmed text of a column of the first row; "" when there is none or
-// anything fails (logged, under the caller's name).
-QString firstValue(const QString& sql, const QString& column,
-                   std::source_location where = std::source_location::current()) {
-    try {
-        RecordSet rs = openListQuery(sql);
-        rs.moveFirst();
-        if (rs.eof())
-            return QString();
-        const QString value = listTrimmedText(rs.field(column));
-        rs.close();
-        return value;
-    } catch (const VelmaroError&) {
-        logErrore(where);
-        return QString();
-    }
-}
-
-} // namespace
-
-QString getDescrizioneAvanzamentoLumo03(const QString& codice) {
-    const QString descrizione =
-        firstValue(sqlDescrizioneAvanzamentoLumo03(codice), u"descrizioneAvanzamentoLumo03"_s);
-    if (!descrizione.isEmpty())
-        return descrizione;
-    return codice == u"X"_s ? u"Chiuso"_s : u" "_s;
-}
-
-QString getNomeDitta(const QString& codice) {
-    const QString nome = firstValue(sqlNomeDitta(codice), u"ditta"_s);
-    return nome.isEmpty() ? u" "_s : nome;
-}
-
 void loadListaTitoliAttivita(QListWidget* lista, bool hotLine) {
     lista->clear();
-    RecordSet rs = openListQuery(sqlTitoliAttivita(hotLine));
-    const int cTitolo = fieldColumn(rs, u"TITOLO"_s);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        // A title row without a title offers nothing to pick.
-        const Field titolo = rs.field(cTitolo);
-        if (!titolo.isNull())
-            lista->addItem(titolo.toString().trimmed());
+    try {
+        RecordSet rs = openListQuery(sqlTitoliAttivita(hotLine));
+        const int cTitolo = fieldColumn(rs, u"TITOLO"_s);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            // A title row without a title offers nothing to pick.
+            const Field titolo = rs.field(cTitolo);
+            if (!titolo.isNull())
+                lista->addItem(titolo.toString().trimmed());
+        }
+        rs.close();
+    } catch (...) {
+        // No title read before the failure is offered.
+        lista->clear();
+        throw;
     }
-    rs.close();
 }
 
 void selezionaModuliProgetto(QTreeWidget* lista, const KeyedList<CDitta>* moduli) {

@@ -19,8 +19,8 @@ class QTreeWidget;
 // record of the selected entry is list.item(combo->currentData().toInt()).
 // Combos filled from fixed texts carry the code in the text itself (first
 // character, two for modules). Every filler empties the combo first and
-// leaves it without a selection; a failure ends the fill where it happened
-// (the entries added stay) and reaches the caller.
+// leaves it without a selection; a failure ends the fill, leaves the combo
+// empty (lists/riempimento.h) and reaches the caller.
 
 // --- Fillers ---
 
@@ -83,13 +83,9 @@ qint16 getIndiceTipoDocumentazione(const QString& codice); // P, T, N ("*" none)
 
 // --- Lookups and the other loaders ---
 
-// The description of a progress state; when there is none, "Chiuso" for "X"
-// and " " for any other code. Never fails.
-QString getDescrizioneAvanzamentoLumo03(const QString& codice);
-// The company's name; " " when there is none. Never fails.
-QString getNomeDitta(const QString& codice);
 // The preset activity titles (hot-line ones or consulting ones), trimmed, in
-// the database's order. A database error reaches the caller.
+// the database's order. A database error reaches the caller, the list left
+// empty.
 void loadListaTitoliAttivita(QListWidget* lista, bool hotLine);
 // Clears every row's selection and check mark, then ticks the row keyed "M"
 // + code of each module of the project (modules without a row are skipped).

@@ -24,7 +24,8 @@ inline const QString kNumeroHotLine = QStringLiteral("HOT LINE 0000 000000");
 // by idCausale, covered hot-line rows green, uncovered rows red; with
 // ordinaPerContratto the covered rows come first. A section with a row that
 // cannot be used (a Null where a value is needed) gets no reason; a section
-// whose query fails throws its VelmaroError, with the collection left empty.
+// whose query fails throws its VelmaroError, with the collection and the list
+// left empty (the list's rows go when its columns are set).
 void loadCausaliAssistenza(QTreeWidget* lista, const QString& ditta, bool ordinaPerContratto,
                            KeyedList<CCausale>& causali, const QString& data);
 

@@ -15,7 +15,8 @@ class QTreeWidget;
 // 0. Decimal hours read "01.50", hours and minutes "01:30".
 //
 // Ids that are not whole numbers run no statement (the lists stay as for no
-// rows). A database error is thrown to the caller; the rows added by then stay.
+// rows). A database error is thrown to the caller; the list is left without
+// rows.
 
 // Hours per operator of one activity (columns 620 and 380 per mille of the
 // lists' existing two columns; titles "OPERATORE", "ORE"); rows keyed by the

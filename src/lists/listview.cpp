@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <exception>
 #include <mutex>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -348,7 +349,8 @@ void releaseMemoryWhenGone(QTreeWidget* list) {
 } // namespace
 
 ListFill::ListFill(QTreeWidget* list)
-    : m_list(list), m_updates(list->updatesEnabled()), m_sorting(list->isSortingEnabled()) {
+    : m_list(list), m_updates(list->updatesEnabled()), m_sorting(list->isSortingEnabled()),
+      m_eccezioni(std::uncaught_exceptions()) {
     keepFreedMemoryForFills();
     m_list->setUpdatesEnabled(false);
     m_list->setSortingEnabled(false);
@@ -356,7 +358,14 @@ ListFill::ListFill(QTreeWidget* list)
 }
 
 ListFill::~ListFill() {
-    flush();
+    if (std::uncaught_exceptions() > m_eccezioni) {
+        // The fill failed: none of its rows is shown.
+        qDeleteAll(m_rows);
+        m_rows.clear();
+        m_list->clear();
+    } else {
+        flush();
+    }
     m_list->clearSelection();
     m_list->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
     // Turning sorting back on sorts the rows once by the list's sort column.

@@ -115,9 +115,10 @@ QList<QTreeWidgetItem*> listRows(const QTreeWidget* list);
 // --- Filling ---
 
 // One fill of a list: removes its rows, then collects the new rows and adds
-// them in one call when it ends (also when the fill ends by an exception, so
-// the rows made so far stay). Repaints and sorting are off meanwhile; a list
-// kept sorted is sorted once at the end. No added row is selected.
+// them in one call when it ends. A fill that ends by an exception leaves the
+// list without rows (the rule of lists/riempimento.h: no part of a list
+// stands for the whole). Repaints and sorting are off meanwhile; a list kept
+// sorted is sorted once at the end. No added row is selected.
 class ListFill {
   public:
     explicit ListFill(QTreeWidget* list);
@@ -136,6 +137,7 @@ class ListFill {
     QList<QTreeWidgetItem*> m_rows;
     bool m_updates;
     bool m_sorting;
+    int m_eccezioni; // exceptions under way when the fill began
 };
 
 // --- Heading lists and sorting ---

@@ -1,7 +1,5 @@
 #include "lists/lookups.h"
 
-#include "common/error.h"
-#include "common/errorlog.h"
 #include "common/session.h"
 #include "db/listqueries.h"
 #include "db/listtexts.h"
@@ -14,17 +12,12 @@ using namespace Qt::Literals::StringLiterals;
 
 void loadComboTipiTariffa(QComboBox* combo, const QString& tipologia) {
     ComboFill fill(combo);
-    try {
-        RecordSet rs = openListQuery(sqlTipiTariffa(tipologia));
-        const int cCodice = fieldColumn(rs, u"codice"_s);
-        const int cDescrizione = fieldColumn(rs, u"descrizione"_s);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            combo->addItem(rs.field(cCodice).toString() + u" ="_s + rs.field(cDescrizione).toString());
-        rs.close();
-    } catch (const VelmaroError&) {
-        logErrore();
-        throw;
-    }
+    RecordSet rs = openListQuery(sqlTipiTariffa(tipologia));
+    const int cCodice = fieldColumn(rs, u"codice"_s);
+    const int cDescrizione = fieldColumn(rs, u"descrizione"_s);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        combo->addItem(rs.field(cCodice).toString() + u" ="_s + rs.field(cDescrizione).toString());
+    rs.close();
 }
 
 int getIndiceTipoTariffa(const QComboBox* combo, const QString& codice) {

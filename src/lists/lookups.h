@@ -17,8 +17,8 @@ class QComboBox;
 
 // The tariffs offered for a project type ("" every tariff that has a type
 // list), "<code> =<description>", by their order. No entry is selected. A
-// failed query is logged and thrown to the caller, which tells it; the combo
-// keeps the entries read before.
+// failed query is thrown to the caller, which tells it; the combo is left
+// empty.
 void loadComboTipiTariffa(QComboBox* combo, const QString& tipologia);
 // The last entry whose first character is the code; -1 when none is (and
 // for "" or a code of more than one character).

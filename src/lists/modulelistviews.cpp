@@ -1,7 +1,6 @@
 #include "lists/modulelistviews.h"
 
 #include "backoffice/progettimoduli.h"
-#include "common/errorlog.h"
 
 #include "db/recordqueries.h"
 #include "platform/busycursor.h"
@@ -94,8 +93,9 @@ void fillListaModuliProgetto(QTreeWidget* lista, QTreeWidget* listaTitoli, int i
         rs.close();
     } catch (...) {
         // The modules' save writes the list back: one left out would be
-        // deleted, so the failure goes on to the window, which tells it.
-        logErrore();
+        // deleted, so the failure goes on to the window, which tells it and
+        // marks the list not read; no module read before it stays listed.
+        clearModules(lista);
         throw;
     }
     lista->clearSelection();

@@ -13,9 +13,9 @@ class QTreeWidget;
 inline constexpr int kListItemKeyRole = Qt::UserRole;
 
 // Fills the lists from the project's rows of moduli. A project id not above 0
-// leaves the module list empty. A failure is logged and thrown to the caller
-// (the modules read before stay listed): the list is written back by the
-// modules' save, so the window marks it as not read.
+// leaves the module list empty. A failure is thrown to the caller, the module
+// list left empty: the list is written back by the modules' save, so the
+// window marks it as not read.
 void fillListaModuliProgetto(QTreeWidget* lista, QTreeWidget* listaTitoli, int idProgetto);
 // Fills the lists from a keyed list of modules (codiceDitta = code,
 // nomeDitta = description), values taken as they are.

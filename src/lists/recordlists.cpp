@@ -1,7 +1,6 @@
 #include "lists/recordlists.h"
 
 #include "common/error.h"
-#include "common/errorlog.h"
 #include "common/session.h"
 #include "db/listqueries.h"
 #include "db/listtexts.h"
@@ -16,18 +15,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Runs the statement; nothing when there is none. A failure is logged under
-// the caller's name and goes on to it: the window tells it.
-std::optional<RecordSet> listQuery(const std::optional<QString>& sql,
-                                   std::source_location where = std::source_location::current()) {
+// Runs the statement; nothing when there is none. A failure goes on to the
+// caller: the window tells it.
+std::optional<RecordSet> listQuery(const std::optional<QString>& sql) {
     if (!sql)
         return std::nullopt;
-    try {
-        return openListQuery(*sql);
-    } catch (const VelmaroError&) {
-        logErrore(where);
-        throw;
-    }
+    return openListQuery(*sql);
 }
 
 // Text of a request or activity state.
@@ -66,7 +59,6 @@ void loadLVProgetti(QTreeWidget* lista, const QString& ditta, const QString& sta
     try {
         rs = openListQuery(sql);
     } catch (const VelmaroError& e) {
-        logErrore();
         if (debug) {
             showMessage(u"Query andata Non bene "_s);
             if (!e.description().isEmpty())
@@ -76,37 +68,31 @@ void loadLVProgetti(QTreeWidget* lista, const QString& ditta, const QString& sta
     }
     if (debug)
         showMessage(u"Query andata bene "_s);
-    try {
-        const int cId = fieldColumn(*rs, u"idProgetto"_s);
-        const int cDitta = fieldColumn(*rs, u"ditta"_s);
-        const int cDescrizione = fieldColumn(*rs, u"descrizione"_s);
-        const int cTipologia = fieldColumn(*rs, u"descrizionetipologiaprogetto"_s);
-        // Rows come by company: the name is looked up once per company.
-        QString lastDitta;
-        QString lastNome;
-        bool first = true;
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-            const Field id = rs->field(cId);
-            if (debug)
-                showMessage(u"Trovato progetto "_s + id.toString());
-            if (id.isNull())
-                continue;
-            const qint64 numero = id.toLongLong();
-            const QString codiceDitta = rs->field(cDitta).toString();
-            if (first || codiceDitta != lastDitta) {
-                lastNome =
-                    gDitte.contains(codiceDitta) ? gDitte.item(codiceDitta).nomeDitta.trimmed() : QString();
-                lastDitta = codiceDitta;
-                first = false;
-            }
-            fill.add(makeRecordRow(numero, QStringList{codiceDitta, lastNome, zeroPadded(numero),
-                                                       listTrimmedText(rs->field(cTipologia)),
-                                                       listTrimmedText(rs->field(cDescrizione))}));
+    const int cId = fieldColumn(*rs, u"idProgetto"_s);
+    const int cDitta = fieldColumn(*rs, u"ditta"_s);
+    const int cDescrizione = fieldColumn(*rs, u"descrizione"_s);
+    const int cTipologia = fieldColumn(*rs, u"descrizionetipologiaprogetto"_s);
+    // Rows come by company: the name is looked up once per company.
+    QString lastDitta;
+    QString lastNome;
+    bool first = true;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        const Field id = rs->field(cId);
+        if (debug)
+            showMessage(u"Trovato progetto "_s + id.toString());
+        if (id.isNull())
+            continue;
+        const qint64 numero = id.toLongLong();
+        const QString codiceDitta = rs->field(cDitta).toString();
+        if (first || codiceDitta != lastDitta) {
+            lastNome =
+                gDitte.contains(codiceDitta) ? gDitte.item(codiceDitta).nomeDitta.trimmed() : QString();
+            lastDitta = codiceDitta;
+            first = false;
         }
-    } catch (const VelmaroError&) {
-        // The rows read so far stay listed; the window tells the failure.
-        logErrore();
-        throw;
+        fill.add(makeRecordRow(numero, QStringList{codiceDitta, lastNome, zeroPadded(numero),
+                                                   listTrimmedText(rs->field(cTipologia)),
+                                                   listTrimmedText(rs->field(cDescrizione))}));
     }
     rs->close();
 }
@@ -147,8 +133,8 @@ void colonneOfferte(QTreeWidget* lista) {
     }
 }
 
-// The rows of the offers' statement; a failure while reading leaves the rows
-// read so far listed and goes to the caller.
+// The rows of the offers' statement; a failure while reading goes to the
+// caller, and the fill leaves the list empty.
 void righeOfferte(RecordSet& rs, ListFill& fill, bool checked) {
     const ListDates dates;
     const int cId = fieldColumn(rs, u"idLUMO03"_s);
@@ -246,26 +232,19 @@ void loadLVLumo03Progetto(QTreeWidget* lista, const QString& idProgetto) {
     std::optional<RecordSet> rs = listQuery(sqlLumo03Progetto(idProgetto));
     if (!rs)
         return;
-    try {
-        const int cId = fieldColumn(*rs, u"idLumo03"_s);
-        const int cData = fieldColumn(*rs, u"dataApertura"_s);
-        const int cDescrizione = fieldColumn(*rs, u"descrizione"_s);
-        const int cStato = fieldColumn(*rs, u"stato"_s);
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-            const qint64 numero = rs->field(cId).toLongLong();
-            const Field stato = rs->field(cStato);
-            const QString codice = listTrimmedText(stato);
-            const QString avanzamento = !stato.isNull() && gAvanzamentiLumo03.contains(codice)
-                                            ? gAvanzamentiLumo03.item(codice).nomeDitta
-                                            : QString();
-            fill.add(
-                makeRecordRow(numero, QStringList{zeroPadded(numero, 5), dates.text(rs->field(cData)),
-                                                  listTrimmedText(rs->field(cDescrizione)), avanzamento}));
-        }
-    } catch (const VelmaroError&) {
-        // The rows read so far stay listed; the window tells the failure.
-        logErrore();
-        throw;
+    const int cId = fieldColumn(*rs, u"idLumo03"_s);
+    const int cData = fieldColumn(*rs, u"dataApertura"_s);
+    const int cDescrizione = fieldColumn(*rs, u"descrizione"_s);
+    const int cStato = fieldColumn(*rs, u"stato"_s);
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        const qint64 numero = rs->field(cId).toLongLong();
+        const Field stato = rs->field(cStato);
+        const QString codice = listTrimmedText(stato);
+        const QString avanzamento = !stato.isNull() && gAvanzamentiLumo03.contains(codice)
+                                        ? gAvanzamentiLumo03.item(codice).nomeDitta
+                                        : QString();
+        fill.add(makeRecordRow(numero, QStringList{zeroPadded(numero, 5), dates.text(rs->field(cData)),
+                                                   listTrimmedText(rs->field(cDescrizione)), avanzamento}));
     }
     rs->close();
 }
@@ -280,23 +259,17 @@ void loadLVLumoXLProgetto(QTreeWidget* lista, const QString& idProgetto) {
     std::optional<RecordSet> rs = listQuery(sqlLumoXLProgetto(idProgetto));
     if (!rs)
         return;
-    try {
-        const int cId = fieldColumn(*rs, u"idLumoXL"_s);
-        const int cData = fieldColumn(*rs, u"dataApertura"_s);
-        const int cDescrizione = fieldColumn(*rs, u"descrizione"_s);
-        const int cStato = fieldColumn(*rs, u"stato"_s);
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-            const qint64 numero = rs->field(cId).toLongLong();
-            QTreeWidgetItem* row = makeRecordRow(numero, zeroPadded(numero, 5), 4);
-            setListCell(row, 1, dates.text(rs->field(cData)), u"DEL"_s);
-            setListCell(row, 2, listTrimmedText(rs->field(cDescrizione)), u"DESCRIZIONE"_s);
-            setListCell(row, 3, statoText(rs->field(cStato), QString(), true), u"AVANZAMENTO"_s);
-            fill.add(row);
-        }
-    } catch (const VelmaroError&) {
-        // The rows read so far stay listed; the window tells the failure.
-        logErrore();
-        throw;
+    const int cId = fieldColumn(*rs, u"idLumoXL"_s);
+    const int cData = fieldColumn(*rs, u"dataApertura"_s);
+    const int cDescrizione = fieldColumn(*rs, u"descrizione"_s);
+    const int cStato = fieldColumn(*rs, u"stato"_s);
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        const qint64 numero = rs->field(cId).toLongLong();
+        QTreeWidgetItem* row = makeRecordRow(numero, zeroPadded(numero, 5), 4);
+        setListCell(row, 1, dates.text(rs->field(cData)), u"DEL"_s);
+        setListCell(row, 2, listTrimmedText(rs->field(cDescrizione)), u"DESCRIZIONE"_s);
+        setListCell(row, 3, statoText(rs->field(cStato), QString(), true), u"AVANZAMENTO"_s);
+        fill.add(row);
     }
     rs->close();
 }
@@ -314,34 +287,28 @@ void loadLVAttivitaProgetto(QTreeWidget* lista, const QString& idProgetto, const
     if (!rs)
         return;
     const bool consulenza = hotLine == u"N"_s;
-    try {
-        const int cId = fieldColumn(*rs, u"idAttivita"_s);
-        const int cTitolo = fieldColumn(*rs, u"descrizione"_s);
-        const int cNote = fieldColumn(*rs, u"note"_s);
-        const int cData = fieldColumn(*rs, u"dataApertura"_s);
-        const int cOperatore = fieldColumn(*rs, u"operatore"_s);
-        const int cStato = fieldColumn(*rs, u"stato"_s);
-        const int cDataStato = fieldColumn(*rs, u"dataStato"_s);
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-            const qint64 numero = rs->field(cId).toLongLong();
-            QTreeWidgetItem* row = makeRecordRow(numero, zeroPadded(numero), 6);
-            setListCell(row, 1, rs->field(cTitolo).toString(), u"TITOLO"_s);
-            setListCell(row, 2, rs->field(cNote).toString(), u"DESCRIZIONE"_s);
-            setListCell(row, 3, dates.text(rs->field(cData)).trimmed(), u"DATA"_s);
-            setListCell(row, 4, listTrimmedText(rs->field(cOperatore)), u"OP"_s);
-            const QString stato = statoText(rs->field(cStato), u"NULL"_s, false);
-            setListCell(row, 5, stato, u"STATO"_s);
-            if (consulenza) {
-                const QString chiusura =
-                    stato == u"Chiuso"_s ? dates.text(rs->field(cDataStato)).trimmed() : QString();
-                setListCell(row, 6, chiusura, u"DATACHIUSURA"_s);
-            }
-            fill.add(row);
+    const int cId = fieldColumn(*rs, u"idAttivita"_s);
+    const int cTitolo = fieldColumn(*rs, u"descrizione"_s);
+    const int cNote = fieldColumn(*rs, u"note"_s);
+    const int cData = fieldColumn(*rs, u"dataApertura"_s);
+    const int cOperatore = fieldColumn(*rs, u"operatore"_s);
+    const int cStato = fieldColumn(*rs, u"stato"_s);
+    const int cDataStato = fieldColumn(*rs, u"dataStato"_s);
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        const qint64 numero = rs->field(cId).toLongLong();
+        QTreeWidgetItem* row = makeRecordRow(numero, zeroPadded(numero), 6);
+        setListCell(row, 1, rs->field(cTitolo).toString(), u"TITOLO"_s);
+        setListCell(row, 2, rs->field(cNote).toString(), u"DESCRIZIONE"_s);
+        setListCell(row, 3, dates.text(rs->field(cData)).trimmed(), u"DATA"_s);
+        setListCell(row, 4, listTrimmedText(rs->field(cOperatore)), u"OP"_s);
+        const QString stato = statoText(rs->field(cStato), u"NULL"_s, false);
+        setListCell(row, 5, stato, u"STATO"_s);
+        if (consulenza) {
+            const QString chiusura =
+                stato == u"Chiuso"_s ? dates.text(rs->field(cDataStato)).trimmed() : QString();
+            setListCell(row, 6, chiusura, u"DATACHIUSURA"_s);
         }
-    } catch (const VelmaroError&) {
-        // The rows read so far stay listed; the window tells the failure.
-        logErrore();
-        throw;
+        fill.add(row);
     }
     rs->close();
 }

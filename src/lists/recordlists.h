@@ -16,9 +16,9 @@ class QTreeWidget;
 //
 // Ids go into the statements bare only when they are whole numbers: any
 // other id runs no statement and leaves the list with its columns and no
-// rows. A statement that fails, or a row that cannot be read, is logged and
-// thrown to the caller (VelmaroError), which tells it: the list keeps its
-// columns and the rows read before.
+// rows. A statement that fails, or a row that cannot be read, is thrown to
+// the caller (VelmaroError), which tells it: the list keeps its columns and
+// shows no rows (lists/riempimento.h).
 
 // The projects of the project search: columns "COD", "DITTA", "N°",
 // "PROGETTO", "TITOLO"; "" for a code means no filter on it (company "000" is
@@ -40,8 +40,8 @@ void loadComboProgetti(QComboBox* combo, const QString& idProgetto);
 // "RICHIEDENTE". Rows are checked when the list is limited to one company or
 // one order. ditta "" or "000": all companies; statoOfferta "DAOFFRIRE",
 // "OFFERTI", "TUTTI"; idLumo03 "" or one order number. Throws VelmaroError
-// when the statement cannot be run or read whole (the rows read before stay),
-// for the window to tell.
+// when the statement cannot be run or read whole (the list is left without
+// rows), for the window to tell.
 void leggiLVOfferte(QTreeWidget* lista, const QString& ditta, const QString& statoOfferta,
                     const QString& idLumo03);
 

@@ -1,6 +1,7 @@
 #include "orders/paginaordine.h"
 
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "common/step.h"
@@ -105,6 +106,17 @@ void renderOrderIntoFolder(const OrdineDaStampare& ordine, const std::function<v
             conDocumentazione = copiaFileSostituendo(bozza, fileDoc);
     });
 
+    // The order's rows that could not be read: told once, and nothing more is
+    // made of them (the PDF would wait on the same read again).
+    bool nonLetto = false;
+    const auto letto = [&](const Report& report) {
+        if (report.letturaFallita()) {
+            nonLetto = true;
+            mostraLetturaFallita(QStringLiteral("l'ordine ") + n, *report.letturaFallita());
+        }
+        return !nonLetto;
+    };
+
     // The page: exported to <n>0.html, given its links, copied to <n>.html.
     const QString paginaTemporanea = fileTemporaneo(n + QStringLiteral("0.html"));
     step([&] {
@@ -116,8 +128,11 @@ void renderOrderIntoFolder(const OrdineDaStampare& ordine, const std::function<v
         pagina.setParameter(QStringLiteral("ordine"), *numero);
         pagina.setParameter(QStringLiteral("conAnnotazioni"), conAnnotazioni);
         pagina.setParameter(QStringLiteral("conDocumentazione"), conDocumentazione);
-        pagina.exportHtml(paginaTemporanea);
+        if (!pagina.exportHtml(paginaTemporanea))
+            letto(pagina);
     });
+    if (nonLetto)
+        return;
     if (fileScritto(paginaTemporanea)) {
         if (conAnnotazioni)
             step([&] {
@@ -148,7 +163,8 @@ void renderOrderIntoFolder(const OrdineDaStampare& ordine, const std::function<v
                          conAnnotazioni ? leggiAnnotazioni(annotazioni, false) : note);
         pdf.setParameter(QStringLiteral("testoDocumentazione"),
                          conDocumentazione ? leggiFileTesto(fileDoc) : documentazione);
-        pdf.exportPdf(pdfTemporaneo);
+        if (!pdf.exportPdf(pdfTemporaneo) && !letto(pdf))
+            return;
         step([&] {
             if (fileScritto(pdfTemporaneo) && !cartella.isEmpty())
                 copiaFileSostituendo(pdfTemporaneo, cartella + QLatin1Char('/') + n + QStringLiteral(".pdf"));

@@ -40,7 +40,8 @@ QString fileTemporaneo(const QString& nome);
 // files when missing, the page <n>.html (from <n>0.html in gPathTemp, with
 // the links to those files) and the PDF <n>.pdf. Once the PDF is exported
 // its report is handed to anteprima, when given (the caller's preview).
-// Reports nothing: a step that fails is passed over. Nothing for no project
-// or an order not stored.
+// The order's rows that cannot be read are told (mostraLetturaFallita, "l'ordine
+// <n>") and end the rendering; any other step that fails is passed over.
+// Nothing for no project or an order not stored.
 void renderOrderIntoFolder(const OrdineDaStampare& ordine,
                            const std::function<void(Report&)>& anteprima = {});

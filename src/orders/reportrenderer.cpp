@@ -111,6 +111,7 @@ bool Report::fill() {
     m_html.clear();
     m_error.clear();
     m_errorNumber = 0;
+    m_letturaFallita.reset();
 
     QFile file(m_templatePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -135,6 +136,7 @@ bool Report::fill() {
             }
             rs.close();
         } catch (const VelmaroError& e) {
+            m_letturaFallita = e;
             return fail(d.name + QStringLiteral(": ") + QString::number(e.number()) + QStringLiteral(" - ") +
                             e.description(),
                         e.number());

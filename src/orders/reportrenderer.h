@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/error.h"
 #include "db/reportdatasets.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 class QTextDocument;
 
@@ -61,6 +63,9 @@ class Report {
     // The number of the database error behind lastError(); 0 for failures
     // of the template or of the output file.
     long lastErrorNumber() const { return m_errorNumber; }
+    // The database's failure to give a dataset's rows, when that is why the
+    // last fill failed: a read the caller tells (mostraLetturaFallita).
+    const std::optional<VelmaroError>& letturaFallita() const { return m_letturaFallita; }
 
   private:
     bool ensureFilled();
@@ -80,4 +85,5 @@ class Report {
     bool m_filled = false;
     QString m_error;
     long m_errorNumber = 0;
+    std::optional<VelmaroError> m_letturaFallita;
 };

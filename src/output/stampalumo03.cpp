@@ -1,5 +1,6 @@
 #include "output/stampalumo03.h"
 
+#include "common/letture.h"
 #include "common/session.h"
 #include "common/step.h"
 #include "common/textchecks.h"
@@ -62,6 +63,9 @@ void executeStampaLumo03(const OrdineDaStampare& ordine) {
         }
         if (riempito)
             report.preview();
+        else if (report.letturaFallita())
+            mostraLetturaFallita(QStringLiteral("l'ordine ") + QString::number(*numero),
+                                 *report.letturaFallita());
     });
     logStampa(QStringLiteral("Fine"));
 }

@@ -1,5 +1,6 @@
 #include "output/stampaofferte.h"
 
+#include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/session.h"
 #include "common/textchecks.h"
@@ -90,6 +91,7 @@ void executeStampaOfferte(const QString& descrizioneDitta, const QVector<RigaOff
     bool esportato = false;
     long numeroErrore = 0;
     QString errore;
+    std::optional<VelmaroError> letturaFallita;
     {
         Report report(copia);
         debugBox(debug, u"Eseguo Query = "_s + query->sql);
@@ -98,6 +100,7 @@ void executeStampaOfferte(const QString& descrizioneDitta, const QVector<RigaOff
         esportato = report.exportPdf(pdf);
         numeroErrore = report.lastErrorNumber();
         errore = report.lastError();
+        letturaFallita = report.letturaFallita();
     }
     // A failed export may have left part of a file: it must not be opened
     // as if it were the offer.
@@ -107,6 +110,12 @@ void executeStampaOfferte(const QString& descrizioneDitta, const QVector<RigaOff
     if (!QFileInfo::exists(pdf) && !esportato) {
         debugBox(debug,
                  u"QUERY NON ANDATA BENE Errore: "_s + QString::number(numeroErrore) + u" "_s + errore);
+        // Orders that could not be read are told, and not previewed: the
+        // preview would wait on the same read again and show nothing.
+        if (letturaFallita) {
+            mostraLetturaFallita(u"le offerte"_s, *letturaFallita);
+            return;
+        }
         Report anteprima(copia);
         prepara(anteprima, *query);
         anteprima.preview();

@@ -143,7 +143,8 @@ Prezzi prezziDaConferma(const QString& idTestataConferma, const QString& ditta) 
     return prezzi;
 }
 
-void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
+// False when it stopped short after telling why.
+bool build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
            QTreeWidget* lstHeadConsuntivoGenerale, const QString& idProgetto,
            const QString& idTestataConferma, QString ditta, const ValoreConfermaFn& getValoreConferma,
            const std::optional<ProgettoLetto>& letto) {
@@ -230,7 +231,7 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
                     e.description());
         } else {
             mostraLetturaFallita(u"le righe della conferma della ditta "_s + ditta, e);
-            return;
+            return false;
         }
     }
     ValoriEOreProgetto valori;
@@ -270,25 +271,31 @@ void build(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
             mostraLetturaFallita(u"il valore della conferma "_s + conferma.getDisplayTestata(), e);
         }
     }
+    return true;
 }
 
 } // namespace
 
-void loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
+bool loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
                             QTreeWidget* lstHeadConsuntivoGenerale, const QString& idProgetto,
                             const QString& idTestataConferma, const QString& ditta,
                             const ValoreConfermaFn& getValoreConferma,
                             const std::optional<ProgettoLetto>& letto) {
     if (!lstConsuntivoGenerale || !lstViewHead || !lstHeadConsuntivoGenerale)
-        return;
+        return true;
+    bool intero = false;
     try {
-        build(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale, idProgetto, idTestataConferma,
-              ditta, getValoreConferma, letto);
+        intero = build(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale, idProgetto,
+                       idTestataConferma, ditta, getValoreConferma, letto);
     } catch (const VelmaroError& e) {
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        logErrore();
         mostraErrore(e);
     }
     for (QTreeWidget* list : {lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale})
         list->clearSelection();
+    return intero;
 }
 
 void aggiornaTotaliConsuntivo(QTreeWidget* lstConsuntivoGenerale, bool aggiungi) {

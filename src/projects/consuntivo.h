@@ -39,8 +39,9 @@ struct ProgettoLetto {
 // stops the build with "<number> - <description>" (title "VELMARO", error
 // icon) and leaves the rows built so far; it never reaches the caller. A
 // confirmation value that cannot be read is told (mostraLetturaFallita) and
-// its row shows no figure.
-void loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
+// its row shows no figure. True when every figure the project's save writes
+// back was read; false when the build stopped short (told already).
+bool loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
                             QTreeWidget* lstHeadConsuntivoGenerale, const QString& idProgetto,
                             const QString& idTestataConferma, const QString& ditta,
                             const ValoreConfermaFn& getValoreConferma = {},

@@ -383,11 +383,13 @@ void frmProgetti::carica(const QString& idProgetto) {
             lblIdProgetto->setText(idProgetto);
         });
         step([&] { displayProgetto(numero); });
-        // Whatever the display managed, a user without the right changes nothing.
-        step([&] {
-            if (!verificaAbilitazionePc(gIdPc.trimmed(), QStringLiteral("APERTURAPROGETTI")))
-                bloccaProgetto();
-        });
+        // Whatever the display managed, a user without the right changes
+        // nothing. A project that could not be read ends the opening there:
+        // read-only, with no further statement.
+        if (m_progettoNonLetto.segnato())
+            bloccaProgetto();
+        else
+            verificaDiritti();
     }
     m_idProgetto = numero > 0 ? numero : 0;
     step([this] { showShiftBarOn800x600(); });
@@ -416,8 +418,15 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
         else
             showUnexpected(e);
         return;
+    } catch (const std::exception& e) {
+        // Not read either: the boxes stay empty and are not saved.
+        logErrore();
+        m_progettoNonLetto.segna(QStringLiteral("il progetto ") + QString::number(idProgetto));
+        mostraErrore(e);
+        return;
     } catch (...) {
         logErrore();
+        m_progettoNonLetto.segna(QStringLiteral("il progetto ") + QString::number(idProgetto));
         return;
     }
     // The summary built below takes the project's company from this row
@@ -495,6 +504,7 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
 
 void frmProgetti::pulisciProgetto() {
     m_progettoNonLetto.azzera();
+    m_consuntivoNonLetto.azzera();
     // Another record, or none: the number kept for a retry goes.
     m_numero.libera();
     m_progettoLetto.reset();
@@ -510,6 +520,20 @@ void frmProgetti::pulisciProgetto() {
     selectComboEntry(cmbStato, 0);
     if (cmbTipologiaProgetto->count() > 0)
         selezionaTipologia(0);
+}
+
+void frmProgetti::verificaDiritti() {
+    bool abilitato = false;
+    try {
+        abilitato = verificaAbilitazionePc(gIdPc.trimmed(), QStringLiteral("APERTURAPROGETTI"));
+    } catch (const VelmaroError& e) {
+        // Not read is not "no right": told, and the window stays read-only.
+        mostraLetturaFallita(u"i diritti della postazione "_s + gIdPc.trimmed(), e);
+    } catch (...) {
+        logErrore();
+    }
+    if (!abilitato)
+        bloccaProgetto();
 }
 
 void frmProgetti::bloccaProgetto() {
@@ -561,6 +585,8 @@ void frmProgetti::cmbTipologiaProgetto_Click() {
         selectComboEntry(cmbStato, 0);
         txtConferma->setText(QString());
         setControlTag(txtConferma, QString());
+        // Without a confirmation the summary is neither shown nor saved.
+        m_consuntivoNonLetto.azzera();
     } else if (tipo == QLatin1String("S")) {
         show({picDataConsegna, picPriorita, picBudget, picStato, picConsuntivo, picConferma}, true);
         show({picReferente, picDataAccettazione}, false);
@@ -597,10 +623,19 @@ void frmProgetti::imgEspandiNoteAttivita_Click() {
 void frmProgetti::loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaTitoli,
                                          QTreeWidget* listaIntestazione, const QString& idProgetto,
                                          const QString& idTestataConferma, const QString& ditta) {
-    ::loadConsuntivoGenerale(lista, listaTitoli, listaIntestazione, idProgetto, idTestataConferma, ditta,
-                             // A value that cannot be read is thrown, never 0; the summary
-                             // shows no figure then, and says why.
-                             leggiValoreConferma, m_progettoLetto);
+    const bool intero =
+        ::loadConsuntivoGenerale(lista, listaTitoli, listaIntestazione, idProgetto, idTestataConferma, ditta,
+                                 // A value that cannot be read is thrown, never 0; the summary
+                                 // shows no figure then, and says why.
+                                 leggiValoreConferma, m_progettoLetto);
+    // The save writes the summary's rows back: a summary not built whole is
+    // not saved over the stored figures.
+    if (intero)
+        m_consuntivoNonLetto.azzera();
+    else
+        m_consuntivoNonLetto.segna(
+            u"l'analisi economica del progetto"_s +
+            (idProgetto.trimmed().isEmpty() ? QString() : u" "_s + idProgetto.trimmed()));
 }
 
 // --- Codes of the selections ---
@@ -668,7 +703,7 @@ progetti::CampiProgetto frmProgetti::leggiCampi() const {
 }
 
 void frmProgetti::salvaProgetto() {
-    if (m_progettoNonLetto.rifiutaSalvataggio())
+    if (m_progettoNonLetto.rifiutaSalvataggio() || m_consuntivoNonLetto.rifiutaSalvataggio())
         return;
     const EsitoSalvataggio esito = progetti::salvaProgetto(leggiCampi(), m_numero);
     if (!esito.salvato()) {
@@ -737,21 +772,6 @@ void frmProgetti::selezionaConferma() {
     if (!picConsuntivo->isHidden())
         loadConsuntivoGenerale(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale,
                                controlTag(this), controlTag(txtConferma), ditta);
-}
-
-bool frmProgetti::controlloTotaliPreventivo(QTreeWidget* parlsw, qint32 /*parProgetto*/) {
-    const QString totale = listCellAt(parlsw, QStringLiteral("TOTALI"), QStringLiteral("PREZZOVENDITA"));
-    try {
-        return progetti::controlloTotaliPreventivo(totale, controlTag(txtConferma));
-    } catch (const VelmaroError& e) {
-        logErrore();
-        // A value that could not be had counts as 0 here; the save itself
-        // stops on such a value instead.
-        return letturaGestionaleFallita(e) && readRegional(totale).value_or(0) == 0;
-    } catch (...) {
-        logErrore();
-        return false;
-    }
 }
 
 // --- Import from the back office ---

@@ -39,11 +39,9 @@ class frmProgetti : public DialogFrame {
 
     // Deletes the shown project (Elimina).
     void executeCancella();
-    // True when the summary's total sale price equals the linked
-    // confirmation's value as the back office states it.
-    bool controlloTotaliPreventivo(QTreeWidget* parlsw, qint32 parProgetto);
     // Builds the economic summary in the three lists for the project, the
-    // linked confirmation header (getIdTestata form) and the company.
+    // linked confirmation header (getIdTestata form) and the company; a
+    // summary that could not be built whole is told and marked not read.
     void loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaTitoli, QTreeWidget* listaIntestazione,
                                 const QString& idProgetto, const QString& idTestataConferma,
                                 const QString& ditta);
@@ -114,6 +112,9 @@ class frmProgetti : public DialogFrame {
     void displayProgetto(qint32 idProgetto);
     void pulisciProgetto();
     void bloccaProgetto();
+    // The workstation's right to change projects: without it, or when it
+    // cannot be read (told), the window is read-only.
+    void verificaDiritti();
     // The type switch: the groups shown for the selected type.
     void cmbTipologiaProgetto_Click();
     void cmbStato_Click();
@@ -146,6 +147,9 @@ class frmProgetti : public DialogFrame {
     // The project whose row could not be read: its boxes are empty, so it is
     // not saved until it is shown again.
     CaricamentoIncompleto m_progettoNonLetto;
+    // The economic summary could not be built whole: its rows, which the
+    // save writes back, are not saved until it is shown again whole.
+    CaricamentoIncompleto m_consuntivoNonLetto;
     // The back office's number of the project being entered, kept for a
     // retry until the window is cleared.
     NumeroRecord m_numero;

@@ -2,6 +2,7 @@
 
 #include "common/errorbox.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
@@ -119,11 +120,17 @@ void frmChiusuraAttivita::confermaCambioStato() {
 }
 
 void frmChiusuraAttivita::registraStatoAttivita() {
-    // The workspace shows the activity; its operator books the entry.
-    step([&] {
-        entryDisplayAttivita.open(wholeNumber(m_progetto, Whole::HalfEvenOrOverflow),
-                                  wholeNumber(m_attivita, Whole::HalfEvenOrOverflow));
-    });
+    // The workspace shows the activity; its operator books the entry. An
+    // activity that could not be shown books nothing.
+    try {
+        step([&] {
+            entryDisplayAttivita.open(wholeNumber(m_progetto, Whole::HalfEvenOrOverflow),
+                                      wholeNumber(m_attivita, Whole::HalfEvenOrOverflow));
+        });
+    } catch (const VelmaroError& e) {
+        mostraLetturaFallita(u"l'attività "_s + m_progetto.trimmed() + u"/"_s + m_attivita.trimmed(), e);
+        return;
+    }
     QString operatore;
     step([&] { operatore = entryOperatoreAttivita.open().value.trimmed(); });
     entryMandatoATTSilent.open(operatore, m_progetto, m_attivita, txtDataStatoAttivita->text(),

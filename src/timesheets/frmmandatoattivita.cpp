@@ -309,17 +309,20 @@ void frmMandatoAttivita::executeInserimentoMandatoExt(const QString& parCodiceOp
         });
         if (!parCodiceOperatore.trimmed().isEmpty())
             step([&] { scegliOperatore(parCodiceOperatore); });
+        bool attivitaLetta = true;
         if (!parIdProgetto.trimmed().isEmpty()) {
             step([&] {
                 cmbProgetti->setCurrentIndex(
                     getIndiceDaItemData(cmbProgetti, qint64(readNumber(parIdProgetto))));
                 if (!parIdAttivita.trimmed().isEmpty()) {
                     txtIdattivita->setText(parIdAttivita);
-                    caricaInfoAttivita();
+                    attivitaLetta = caricaInfoAttivita();
                 }
             });
         }
-        step([&] { mostraNoteAttivita(parIdProgetto, parIdAttivita, u"ALL"_s); });
+        // An activity already told as not read is not waited on again.
+        if (attivitaLetta)
+            step([&] { mostraNoteAttivitaOMostra(parIdProgetto, parIdAttivita, u"ALL"_s); });
         step([&] {
             // Already told when the activity's read failed: not asked twice.
             if (!m_tipiOreNonLetti.segnato())
@@ -377,9 +380,25 @@ void frmMandatoAttivita::mostraNoteAttivita(const QString& parIdProgetto, const 
     rs.close();
 }
 
+bool frmMandatoAttivita::mostraNoteAttivitaOMostra(const QString& parIdProgetto, const QString& parIdAttivita,
+                                                   const QString& tipo) {
+    try {
+        mostraNoteAttivita(parIdProgetto, parIdAttivita, tipo);
+        return true;
+    } catch (const VelmaroError& e) {
+        if (!e.istruzioneFallita())
+            throw;
+        // The description is left to be typed, never taken as none stored.
+        mostraLetturaFallita(u"la descrizione dell'attività "_s + parIdProgetto.trimmed() + u"/"_s +
+                                 parIdAttivita.trimmed(),
+                             e);
+        return false;
+    }
+}
+
 // The start both silent bookings share: an empty entry for the operator on the
 // project and activity, with the billing date.
-void frmMandatoAttivita::preparaPrenotazioneSilenziosa(const QString& parCodiceOperatore,
+bool frmMandatoAttivita::preparaPrenotazioneSilenziosa(const QString& parCodiceOperatore,
                                                        const QString& parIdProgetto,
                                                        const QString& parIdAttivita) {
     preparazioneComune();
@@ -387,15 +406,17 @@ void frmMandatoAttivita::preparaPrenotazioneSilenziosa(const QString& parCodiceO
     abilitaCampiMandato();
     if (!parCodiceOperatore.trimmed().isEmpty())
         scegliOperatore(parCodiceOperatore);
+    bool letta = true;
     if (!parIdProgetto.trimmed().isEmpty()) {
         cmbProgetti->setCurrentIndex(getIndiceDaItemData(cmbProgetti, qint64(readNumber(parIdProgetto))));
         if (!parIdAttivita.trimmed().isEmpty()) {
             txtIdattivita->setText(parIdAttivita);
-            caricaInfoAttivita();
+            letta = caricaInfoAttivita();
         }
     }
     // Read by the booking itself, which tells a date it could not read.
     lblDataFatturazione->clear();
+    return letta;
 }
 
 mandatoattivita::EsitoMandato frmMandatoAttivita::executeInserimentoMandatoGesHLSilent(
@@ -405,9 +426,10 @@ mandatoattivita::EsitoMandato frmMandatoAttivita::executeInserimentoMandatoGesHL
     m_silenzioso = true;
     return eseguiProtetto(
         [&]() -> mandatoattivita::EsitoMandato {
-            preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita);
+            if (!preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita) ||
+                !mostraNoteAttivitaOMostra(parIdProgetto, parIdAttivita, u"H"_s))
+                return mandatoattivita::EsitoMandato{};
             txtDataMandato->setText(dataMandato);
-            mostraNoteAttivita(parIdProgetto, parIdAttivita, u"H"_s);
             scegliStato(stato);
             (garanzia ? txtOrePerse : txtOreContratto)->setText(durataDisplayHL);
             m_modo = mandatoattivita::kModoExt;
@@ -424,13 +446,17 @@ bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& pa
     bool salvato = false;
     m_silenzioso = true;
     eseguiProtetto([&] {
-        preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita);
+        if (!preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita))
+            return;
         txtDataMandato->setText(parDataMandato);
         if (parNewStato == u"C"_s)
             txtDataChiusuraAttivita->setText(parDataMandato);
         else
             txtDataChiusuraAttivita->clear();
-        step([&] { mostraNoteAttivita(parIdProgetto, parIdAttivita, u"A"_s); });
+        bool descritta = true;
+        step([&] { descritta = mostraNoteAttivitaOMostra(parIdProgetto, parIdAttivita, u"A"_s); });
+        if (!descritta)
+            return;
         scegliStato(parNewStato);
         // The entry only records the change of state: it carries no hours.
         txtOrePerse->setText(maschera(0, 2, 2));

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/letture.h"
 #include "forms/dialogframe.h"
+#include "timesheets/mezzooperatore.h"
 #include "timesheets/salvamandato.h"
 #include "timesheets/timesheetsupport.h"
 
@@ -123,8 +124,15 @@ class frmMandatoAttivita : public DialogFrame {
     void placeOnScreen() override;
 
   private:
+    // The activity's note as the entry's description; a read that fails
+    // throws, for the caller to tell.
     void mostraNoteAttivita(const QString& parIdProgetto, const QString& parIdAttivita, const QString& tipo);
-    void preparaPrenotazioneSilenziosa(const QString& parCodiceOperatore, const QString& parIdProgetto,
+    // The same, a statement that failed told; false then. Any other failure
+    // goes on to the caller.
+    bool mostraNoteAttivitaOMostra(const QString& parIdProgetto, const QString& parIdAttivita,
+                                   const QString& tipo);
+    // False (told) when the activity could not be read: nothing is booked.
+    bool preparaPrenotazioneSilenziosa(const QString& parCodiceOperatore, const QString& parIdProgetto,
                                        const QString& parIdAttivita);
     void creaControlli();
     void collegaEventi();
@@ -159,7 +167,13 @@ class frmMandatoAttivita : public DialogFrame {
     void esci();
     void impostaTipiOre(const QString& flagsOre, const QString& flagsSezioni);
     void calcolaTotaliOre();
-    void caricaInfoAttivita();
+    // The chosen activity's hour sections, state, closing date and totals.
+    // False when its state could not be read: told, the state left without a
+    // choice and (unless silent) the save refused until it is read again.
+    bool caricaInfoAttivita();
+    // The operator's car into "Mezzo" (chosen again: read whatever happened
+    // before); a failure is told, or logged by a silent booking.
+    void mostraMezzoOperatore(const QString& operatore, bool sceltoDiNuovo = false);
     void abilitaCampiMandato();
     void disabilitaCampiMandato();
     void calcolaKmPercorsi();
@@ -168,6 +182,7 @@ class frmMandatoAttivita : public DialogFrame {
 
     // Handlers.
     void cmbProgetti_Click();
+    void cmbOperatori_Activated();
     void cmbStatoAttivita_Click();
     void imgEspandiNotaMandato_Click();
     void imgAggiornaMandato_Click();
@@ -193,6 +208,11 @@ class frmMandatoAttivita : public DialogFrame {
     // shown again whole.
     CaricamentoIncompleto m_mandatoNonLetto;
     CaricamentoIncompleto m_tipiOreNonLetti;
+    // The order typed, or the state of the chosen activity, that could not
+    // be read: a save is refused until it is read again.
+    CaricamentoIncompleto m_ordineNonLetto;
+    CaricamentoIncompleto m_statoNonLetto;
+    timesheets::MezzoOperatore m_mezzo;
     // A silent booking: never shown, its reads only logged.
     bool m_silenzioso = false;
     // The back office's number of the entry being created without a typed

@@ -21,6 +21,7 @@
 #include "lists/combos.h"
 #include "lists/lookups.h"
 #include "lists/recordlists.h"
+#include "lists/riempimento.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
 #include "timesheets/timesheetsupport.h"
@@ -85,6 +86,8 @@ void frmMandatoAttivita::collegaEventi() {
             protetto(this, &frmMandatoAttivita::imgCercaProgetto_Click));
     connect(cmbProgetti, &QComboBox::currentIndexChanged, this,
             protetto(this, &frmMandatoAttivita::cmbProgetti_Click));
+    connect(cmbOperatori, &QComboBox::activated, this,
+            protetto(this, &frmMandatoAttivita::cmbOperatori_Activated));
     connect(cmbStatoAttivita, &QComboBox::currentIndexChanged, this,
             protetto(this, &frmMandatoAttivita::cmbStatoAttivita_Click));
     connect(lstTitoloAttivita, &QListWidget::itemSelectionChanged, this,
@@ -95,7 +98,8 @@ void frmMandatoAttivita::collegaEventi() {
     installLeaveCheck(txtIdLumo03, protetto(this, &frmMandatoAttivita::txtIdLumo03_Validate));
     installLeaveCheck(txtKMIniziali, [this] { calcolaKmPercorsi(); });
     installLeaveCheck(txtKMFinali, [this] { calcolaKmPercorsi(); });
-    installLeaveCheck(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
+    m_mezzo.collega(txtMezzo);
+    installLeaveCheck(txtMezzo, [this] { m_mezzo.verificaUscita(); });
     for (QLineEdit* ore : {txtOreContratto, txtOreExtraContratto, txtOrePerse})
         installLeaveCheck(ore, [this] { calcolaTotaliOre(); });
 }
@@ -199,8 +203,10 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     step([&] { loadComboCausaliMandato(cmbCausale, richiesto(campo("causale"))); });
     step([&] {
         const Field mezzo = campo("mezzo");
-        txtMezzo->setText(mezzo.isNull() ? getDescrizioneMacchina(richiesto(campo("operatore")))
-                                         : mezzo.toString());
+        if (mezzo.isNull())
+            mostraMezzoOperatore(richiesto(campo("operatore")));
+        else
+            m_mezzo.mostra(mezzo.toString());
     });
     step([&] { abilitaCampiMandato(); });
     rs.close();
@@ -217,6 +223,8 @@ void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
     // Cleared or another entry loaded: a kept number belongs to no entry now.
     m_numero.libera();
     m_mandatoNonLetto.azzera();
+    m_ordineNonLetto.azzera();
+    m_statoNonLetto.azzera();
     sbloccaOre();
     // Shown only beside a hot-line entry's duration.
     lblCronoHL->hide();
@@ -229,10 +237,12 @@ void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
         txtIdLumo03->clear();
     });
     step([&] {
-        if (conMezzo)
-            txtMezzo->setText(cmbOperatori->currentIndex() < 0
-                                  ? u"PROPRIO"_s
-                                  : getDescrizioneMacchina(codiceOperatoreScelto()));
+        if (!conMezzo)
+            return;
+        if (cmbOperatori->currentIndex() < 0)
+            m_mezzo.mostra(u"PROPRIO"_s);
+        else
+            mostraMezzoOperatore(codiceOperatoreScelto());
     });
     step([&] {
         clearLongText(txtNote);
@@ -363,27 +373,64 @@ void frmMandatoAttivita::calcolaTotaliOre() {
     txtTotaleOrePerse->setText(writeRegional(somme.orePerse + oreCampo(txtOrePerse->text())));
 }
 
-void frmMandatoAttivita::caricaInfoAttivita() {
+bool frmMandatoAttivita::caricaInfoAttivita() {
+    m_statoNonLetto.azzera();
     const std::optional<qint64> progetto = progettoScelto();
     if (!(readNumber(txtIdattivita->text()) > 0) || !progetto) {
         impostaTipiOre(kTutteNascoste, kNessunaSezione);
         cmbStatoAttivita->setCurrentIndex(0);
-        return;
+        return true;
     }
     const QString p = QString::number(*progetto);
     const QString a = txtIdattivita->text().trimmed();
     step([&] { txtIdLumo03->clear(); });
     step([&] { mostraTipiOre(p, a); });
-    step([&] { scegliStato(getStatoAttivita(p, a)); });
-    step([&] {
-        // Choosing the state has shown or hidden the date; this replaces its text.
-        const QString data =
-            cmbStatoAttivita->currentText().startsWith(u'C') && cmbStatoAttivita->currentIndex() >= 0
-                ? ddmmyyDaData(getDataStatoAttivita(p, a))
-                : QString();
-        txtDataChiusuraAttivita->setText(data);
-    });
+    const QString cosa = u"lo stato dell'attività "_s + p + u"/"_s + a;
+    // A state not read is no state: none is shown as "A Aperto", and the
+    // first failure ends the load (the totals are not asked either).
+    const auto nonLetto = [&](const VelmaroError& e) {
+        cmbStatoAttivita->setCurrentIndex(-1);
+        txtDataChiusuraAttivita->clear();
+        for (QLineEdit* t : {txtTotaleOreSuContratto, txtTotaleOreExtraContratto, txtTotaleOrePerse})
+            t->clear();
+        // The silent bookings set the state themselves, and stop on it.
+        if (!m_silenzioso)
+            m_statoNonLetto.segna(cosa);
+        mostraLetturaFallita(cosa, e);
+        return false;
+    };
+    QString stato;
+    try {
+        stato = getStatoAttivita(p, a);
+    } catch (const VelmaroError& e) {
+        return nonLetto(e);
+    }
+    step([&] { scegliStato(stato); });
+    // Choosing the state has shown or hidden the date; this replaces its text.
+    QString dataStato;
+    const bool chiusa =
+        cmbStatoAttivita->currentText().startsWith(u'C') && cmbStatoAttivita->currentIndex() >= 0;
+    if (chiusa) {
+        try {
+            dataStato = getDataStatoAttivita(p, a);
+        } catch (const VelmaroError& e) {
+            return nonLetto(e);
+        }
+    }
+    step([&] { txtDataChiusuraAttivita->setText(chiusa ? ddmmyyDaData(dataStato) : QString()); });
     step([&] { calcolaTotaliOre(); });
+    return true;
+}
+
+void frmMandatoAttivita::mostraMezzoOperatore(const QString& operatore, bool sceltoDiNuovo) {
+    const std::optional<VelmaroError> errore =
+        sceltoDiNuovo ? m_mezzo.rileggi(operatore) : m_mezzo.leggi(operatore);
+    if (!errore)
+        return;
+    if (m_silenzioso)
+        registraLetturaFallita(m_mezzo.cosa(), *errore);
+    else
+        mostraLetturaFallita(m_mezzo.cosa(), *errore);
 }
 
 void frmMandatoAttivita::mostraTipiOre(const QString& progetto, const QString& attivita) {
@@ -478,6 +525,12 @@ void frmMandatoAttivita::cmbProgetti_Click() {
     cmbStatoAttivita->setCurrentIndex(0);
 }
 
+void frmMandatoAttivita::cmbOperatori_Activated() {
+    // The operator chosen again reads the car that could not be read.
+    if (m_mezzo.nonLetto() && cmbOperatori->currentIndex() >= 0)
+        mostraMezzoOperatore(codiceOperatoreScelto(), true);
+}
+
 void frmMandatoAttivita::cmbStatoAttivita_Click() {
     if (cmbStatoAttivita->currentIndex() >= 0 && cmbStatoAttivita->currentText().startsWith(u'C')) {
         picDataChiusuraAttivita->show();
@@ -503,7 +556,9 @@ bool frmMandatoAttivita::verifyFieldsMandato() {
 }
 
 bool frmMandatoAttivita::executeAggiornaMandato() {
-    if (m_mandatoNonLetto.rifiutaSalvataggio() || m_tipiOreNonLetti.rifiutaSalvataggio())
+    if (m_mandatoNonLetto.rifiutaSalvataggio() || m_tipiOreNonLetti.rifiutaSalvataggio() ||
+        m_ordineNonLetto.rifiutaSalvataggio() || m_statoNonLetto.rifiutaSalvataggio() ||
+        m_mezzo.rifiutaSalvataggio())
         return false;
     if (!dataFatturazionePerSalvare())
         return false;
@@ -561,22 +616,38 @@ void frmMandatoAttivita::txtMandato_Validate() {
 }
 
 void frmMandatoAttivita::txtIdLumo03_Validate() {
+    m_ordineNonLetto.azzera();
     if (txtIdLumo03->text().trimmed().isEmpty())
         return;
     const qint32 numero = wholeNumber(txtIdLumo03->text(), Whole::HalfEvenOrOverflow);
+    const QString ordine = u"l'ordine "_s + QString::number(numero);
+    RecordSet rs;
+    try {
+        rs = selectLumo03(-1, numero, false);
+    } catch (const VelmaroError& e) {
+        // Not read is not "Inesistente": told, and no entry is saved on it.
+        m_ordineNonLetto.segna(ordine);
+        mostraLetturaFallita(ordine, e);
+        return;
+    }
     qint64 progetto = 0;
     step([&] {
-        RecordSet rs = selectLumo03(-1, numero, false);
         if (rs.recordCount() == 1) {
             rs.moveFirst();
             if (rs.field(u"idLumo03"_s).toLongLong() == numero)
                 progetto = rs.field(u"idProgetto"_s).toLongLong();
         }
     });
+    rs.close();
     if (progetto > 0) {
         // An entry is booked on an activity or on a work order, never both.
         txtIdattivita->clear();
-        loadComboProgetti(cmbProgetti, QString::number(progetto));
+        if (!riempiOMostra(u"i progetti"_s,
+                           [&] { loadComboProgetti(cmbProgetti, QString::number(progetto)); })) {
+            // The order's project is not shown: not saved on another one.
+            m_ordineNonLetto.segna(u"il progetto dell'ordine "_s + QString::number(numero));
+            return;
+        }
         impostaTipiOre(u"N|N|N|Y"_s, kNessunaSezione);
     } else {
         showMessage(u"LUMO03 Inesistente"_s, kTitoloVelmaro, MsgIcon::Information);
@@ -750,5 +821,5 @@ void frmMandatoAttivita::imgCercaMandatiOperatore_Click() {
 void frmMandatoAttivita::imgCercaProgetto_Click() {
     const QString scelta = entryCercaProgetti.open().value;
     if (readNumber(scelta) > 0)
-        loadComboProgetti(cmbProgetti, numberWrittenBack(scelta));
+        riempiOMostra(u"i progetti"_s, [&] { loadComboProgetti(cmbProgetti, numberWrittenBack(scelta)); });
 }

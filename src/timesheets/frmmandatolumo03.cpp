@@ -208,13 +208,16 @@ void frmMandatoLumo03::collegaEventi() {
             protetto(this, &frmMandatoLumo03::imgEspandiNotaMandato_Click));
     connect(cmbProgrammatori, &QComboBox::currentIndexChanged, this,
             protetto(this, &frmMandatoLumo03::cmbProgrammatori_Click));
+    connect(cmbProgrammatori, &QComboBox::activated, this,
+            protetto(this, &frmMandatoLumo03::cmbProgrammatori_Activated));
     connect(tmrValidate, &QTimer::timeout, this, protetto(this, &frmMandatoLumo03::tmrValidate_Timer));
 
     installLeaveCheck(cmbProgrammatori, [this] { setControlTag(cmbProgrammatori, QString()); });
     installLeaveCheck(txtMandato, protetto(this, &frmMandatoLumo03::txtMandato_Validate));
     installLeaveCheck(txtLumo03, protetto(this, &frmMandatoLumo03::txtLumo03_Validate));
     installLeaveCheck(txtOreLavorate, [this] { calcolaTotaleOreLavorate(); });
-    installLeaveCheck(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
+    m_mezzo.collega(txtMezzo);
+    installLeaveCheck(txtMezzo, [this] { m_mezzo.verificaUscita(); });
     installLeaveCheck(txtKMIniziali, [this] { calcolaKmPercorsi(); });
     installLeaveCheck(txtKMFinali, [this] { calcolaKmPercorsi(); });
 }
@@ -254,31 +257,36 @@ void frmMandatoLumo03::execute() {
 
 void frmMandatoLumo03::executeInserimentoMandatoExt(const QString& parIdLumo03,
                                                     const QString& parIdOperatore) {
-    step([&] { preparazioneComune(); });
-    step([&] { scegliProgrammatore(parIdOperatore); });
-    step([&] { txtLumo03->setText(parIdLumo03.trimmed()); });
-    step([&] { displayDatiLumo03(parIdLumo03); });
-    step([&] { calcolaTotaleOreLavorate(); });
-    step([&] { blocca(true); });
-    step([&] { showShiftBarOn800x600(); });
-    m_modo = ml::kModoExt;
-    exec();
+    eseguiProtetto([&] {
+        step([&] { preparazioneComune(); });
+        step([&] { scegliProgrammatore(parIdOperatore); });
+        step([&] { txtLumo03->setText(parIdLumo03.trimmed()); });
+        step([&] { displayDatiLumo03(parIdLumo03); });
+        step([&] { calcolaTotaleOreLavorate(); });
+        step([&] { blocca(true); });
+        step([&] { showShiftBarOn800x600(); });
+        m_modo = ml::kModoExt;
+        exec();
+    });
 }
 
 void frmMandatoLumo03::executeModificaMandatoExt(const QString& parIdOperatore, const QString& parIdMandato) {
-    step([&] { preparazioneComune(); });
-    step([&] { scegliProgrammatore(parIdOperatore); });
-    step([&] { txtMandato->setText(parIdMandato.trimmed()); });
-    step([&] { blocca(false); });
-    step([&] { caricaMandatoLumo03(parIdOperatore, 0, valoreIntero(parIdMandato)); });
-    step([&] { showShiftBarOn800x600(); });
-    m_modo = ml::kModoExt;
-    exec();
+    eseguiProtetto([&] {
+        step([&] { preparazioneComune(); });
+        step([&] { scegliProgrammatore(parIdOperatore); });
+        step([&] { txtMandato->setText(parIdMandato.trimmed()); });
+        step([&] { blocca(false); });
+        step([&] { caricaMandatoLumo03(parIdOperatore, 0, valoreIntero(parIdMandato)); });
+        step([&] { showShiftBarOn800x600(); });
+        m_modo = ml::kModoExt;
+        exec();
+    });
 }
 
 // --- Loading, the order, defaults ---
 
-void frmMandatoLumo03::displayDatiLumo03(const QString& parIdLumo03) {
+bool frmMandatoLumo03::displayDatiLumo03(const QString& parIdLumo03) {
+    m_ordineNonLetto.azzera();
     step([&] {
         txtDescrizioneOrdine->clear();
         clearLongText(txtNote);
@@ -286,21 +294,34 @@ void frmMandatoLumo03::displayDatiLumo03(const QString& parIdLumo03) {
     // Only a whole order number is looked up.
     const std::optional<qint32> ordine = ml::ordineIntero(parIdLumo03);
     if (!ordine)
-        return;
-    qint32 progetto = -1;
-    step([&] { progetto = getIdProgettoDaLumo03(*ordine); });
-    QString descrizione;
-    QString annotazione;
+        return true;
     RecordSet rs;
     try {
-        rs = selectLumo03(progetto, *ordine, true);
+        rs = selectLumo03(-1, *ordine, false);
     } catch (const VelmaroError& e) {
-        // A description and note not read are not blank ones: told, and the
-        // entry is not saved until the order is shown again whole.
-        m_nonLetto.segna(u"l'ordine "_s + QString::number(*ordine));
-        mostraLetturaFallita(m_nonLetto.cosa(), e);
-        return;
+        ordineNonLetto(*ordine, e);
+        return false;
     }
+    mostraOrdine(rs, *ordine);
+    rs.close();
+    return true;
+}
+
+void frmMandatoLumo03::ordineNonLetto(qint32 ordine, const VelmaroError& e) {
+    // A description and note not read are not blank ones: told, and the
+    // entry is not saved until the order is shown again whole.
+    step([&] {
+        txtDescrizioneOrdine->clear();
+        clearLongText(txtNote);
+    });
+    m_ordineNonLetto.segna(u"l'ordine "_s + QString::number(ordine));
+    mostraLetturaFallita(m_ordineNonLetto.cosa(), e);
+}
+
+void frmMandatoLumo03::mostraOrdine(RecordSet& rs, qint32 ordine) {
+    m_ordineNonLetto.azzera();
+    QString descrizione;
+    QString annotazione;
     step([&] {
         if (rs.recordCount() != 1)
             return;
@@ -308,7 +329,7 @@ void frmMandatoLumo03::displayDatiLumo03(const QString& parIdLumo03) {
         const Field d = rs.field(u"descrizione"_s);
         descrizione = d.isNull() ? QString() : d.toString().trimmed();
         step([&] {
-            const QString numero = QString::number(*ordine);
+            const QString numero = QString::number(ordine);
             const QString cartella = cartellaOrdine(annoApertura(rs), numero);
             if (!cartella.isEmpty())
                 annotazione = leggiAnnotazioni(fileAnnotazioni(cartella, numero), true);
@@ -386,7 +407,10 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
     });
     step([&] {
         const Field mezzo = campo("mezzo");
-        txtMezzo->setText(mezzo.isNull() ? getDescrizioneMacchina(codice) : mezzo.toString());
+        if (mezzo.isNull())
+            mostraMezzoProgrammatore(codice);
+        else
+            m_mezzo.mostra(mezzo.toString());
     });
     step([&] {
         if (!campo("idLumo03").isNull())
@@ -410,6 +434,7 @@ void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
     // Cleared or another entry loaded: a kept number belongs to no entry now.
     m_numero.libera();
     m_nonLetto.azzera();
+    m_ordineNonLetto.azzera();
     step([&] {
         if (txtDataMandato->text().trimmed().isEmpty())
             txtDataMandato->setText(oggiGGMMAA());
@@ -423,10 +448,12 @@ void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
         cmbPartenze->setCurrentIndex(-1);
     });
     step([&] {
-        if (conMezzo)
-            txtMezzo->setText(cmbProgrammatori->currentIndex() < 0
-                                  ? u"PROPRIO"_s
-                                  : getDescrizioneMacchina(codiceProgrammatore()));
+        if (!conMezzo)
+            return;
+        if (cmbProgrammatori->currentIndex() < 0)
+            m_mezzo.mostra(u"PROPRIO"_s);
+        else
+            mostraMezzoProgrammatore(codiceProgrammatore());
     });
     step([&] { pulisciOrdine(); });
 }
@@ -534,6 +561,18 @@ void frmMandatoLumo03::cmbProgrammatori_Click() {
     abilitaCampiMandatoLumo03();
 }
 
+void frmMandatoLumo03::cmbProgrammatori_Activated() {
+    // The programmer chosen again reads the car that could not be read.
+    if (m_mezzo.nonLetto() && cmbProgrammatori->currentIndex() >= 0)
+        mostraMezzoProgrammatore(codiceProgrammatore(), true);
+}
+
+void frmMandatoLumo03::mostraMezzoProgrammatore(const QString& codice, bool sceltoDiNuovo) {
+    if (const std::optional<VelmaroError> errore =
+            sceltoDiNuovo ? m_mezzo.rileggi(codice) : m_mezzo.leggi(codice))
+        mostraLetturaFallita(m_mezzo.cosa(), *errore);
+}
+
 void frmMandatoLumo03::txtMandato_Validate() {
     step([&] {
         if (cmbProgrammatori->currentIndex() >= 0 && readNumber(txtMandato->text()) > 0)
@@ -545,9 +584,16 @@ void frmMandatoLumo03::txtMandato_Validate() {
 
 void frmMandatoLumo03::txtLumo03_Validate() {
     qint32 trovato = 0;
+    RecordSet rs;
     // A text that is no whole number names no order.
     if (const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text())) {
-        RecordSet rs = selectLumo03(-1, *ordine, false);
+        try {
+            rs = selectLumo03(-1, *ordine, false);
+        } catch (const VelmaroError& e) {
+            // Not read is not "no such order": the number stays, told.
+            ordineNonLetto(*ordine, e);
+            return;
+        }
         if (rs.recordCount() == 1) {
             rs.moveFirst();
             trovato = rs.field(u"idLumo03"_s).toInt();
@@ -560,11 +606,17 @@ void frmMandatoLumo03::txtLumo03_Validate() {
                 return;
             }
         }
-        rs.close();
     }
     if (trovato != 0) {
-        displayDatiLumo03(QString::number(trovato));
+        // The order's row just read: it is not read again.
+        step([&] {
+            txtDescrizioneOrdine->clear();
+            clearLongText(txtNote);
+        });
+        mostraOrdine(rs, trovato);
+        rs.close();
     } else {
+        m_ordineNonLetto.azzera();
         txtDescrizioneOrdine->clear();
         txtLumo03->clear();
         txtMandato->clear();
@@ -613,7 +665,16 @@ void frmMandatoLumo03::imgEspandiNotaMandato_Click() {
         const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text());
         if (!ordine)
             return;
-        const QString cartella = ml::cartellaOrdineLumo03(*ordine);
+        QString cartella;
+        try {
+            cartella = ml::cartellaOrdineLumo03(*ordine);
+        } catch (const VelmaroError& e) {
+            if (!e.istruzioneFallita())
+                throw;
+            // The order's folder is not known: no annotation is opened.
+            mostraLetturaFallita(u"l'ordine "_s + QString::number(*ordine), e);
+            return;
+        }
         if (cartella.isEmpty() || !QDir(cartella).exists())
             return;
         const QString file = fileAnnotazioni(cartella, QString::number(*ordine));
@@ -635,7 +696,8 @@ bool frmMandatoLumo03::verifyFieldsMandato() {
 }
 
 void frmMandatoLumo03::executeAggiornaMandato() {
-    if (m_nonLetto.rifiutaSalvataggio())
+    if (m_nonLetto.rifiutaSalvataggio() || m_ordineNonLetto.rifiutaSalvataggio() ||
+        m_mezzo.rifiutaSalvataggio())
         return;
     if (!ml::executeAggiornaMandato(campi(), m_numero, pubblicaPagina).salvato)
         return;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "common/error.h"
 #include "common/letture.h"
+#include "db/recordset.h"
 #include "forms/dialogframe.h"
+#include "timesheets/mezzooperatore.h"
 #include "timesheets/salvamandatolumo03.h"
 
 #include <optional>
@@ -36,8 +39,10 @@ class frmMandatoLumo03 : public DialogFrame {
     void executeAggiornaMandato();
     void executeCancellaMandato();
     bool verifyFieldsMandato();
-    // The order's description and first shared annotation.
-    void displayDatiLumo03(const QString& parIdLumo03);
+    // The order's description and first shared annotation, the order read
+    // once by its number. False when it could not be read: told, and the
+    // entry is not saved until the order is shown again.
+    bool displayDatiLumo03(const QString& parIdLumo03);
 
     const QString& modo() const { return m_modo; }
 
@@ -82,6 +87,10 @@ class frmMandatoLumo03 : public DialogFrame {
     void abilitaCampiMandatoLumo03();
     void disabilitaCampiMandatoLumo03();
     void pulisciOrdine();
+    // The description and note of the order row read.
+    void mostraOrdine(RecordSet& rs, qint32 ordine);
+    // The order that could not be read: its boxes blank, told, marked.
+    void ordineNonLetto(qint32 ordine, const VelmaroError& e);
     // The entry's stored hours, when they have just been read, spare a second read.
     void calcolaTotaleOreLavorate(std::optional<double> oreSalvate = std::nullopt);
     void calcolaKmPercorsi();
@@ -89,6 +98,10 @@ class frmMandatoLumo03 : public DialogFrame {
 
     // Handlers.
     void cmbProgrammatori_Click();
+    void cmbProgrammatori_Activated();
+    // The programmer's car into "Mezzo" (chosen again: read whatever happened
+    // before); a failure is told.
+    void mostraMezzoProgrammatore(const QString& codice, bool sceltoDiNuovo = false);
     void txtMandato_Validate();
     void txtLumo03_Validate();
     void tmrValidate_Timer();
@@ -104,6 +117,10 @@ class frmMandatoLumo03 : public DialogFrame {
     // The stored entry shown that could not be read: a save is refused until
     // it is shown again whole.
     CaricamentoIncompleto m_nonLetto;
+    // The order shown that could not be read (its description and the note
+    // the entry saves): a save is refused until it is shown again.
+    CaricamentoIncompleto m_ordineNonLetto;
+    timesheets::MezzoOperatore m_mezzo;
     QString m_tagValidate;
     QList<QWidget*> m_bloccati;
     // The back office's number of the new entry shown, kept for a retry until

@@ -278,6 +278,8 @@ void frmMandatoLumoXL::collegaEventi() {
             protetto(this, &frmMandatoLumoXL::cmbFlagSospeso_Click));
     connect(cmbOperatori, &QComboBox::currentIndexChanged, this,
             protetto(this, &frmMandatoLumoXL::cmbOperatori_Click));
+    connect(cmbOperatori, &QComboBox::activated, this,
+            protetto(this, &frmMandatoLumoXL::cmbOperatori_Activated));
     connect(cmbTipoTariffa, &QComboBox::currentIndexChanged, this,
             protetto(this, &frmMandatoLumoXL::cmbTipoTariffa_Click));
 
@@ -285,7 +287,8 @@ void frmMandatoLumoXL::collegaEventi() {
     installLeaveCheck(txtIdLumoXL, protetto(this, &frmMandatoLumoXL::validateIdLumoXlInserito));
     installLeaveCheck(txtKMIniziali, [this] { calcolaKmPercorsi(); });
     installLeaveCheck(txtKMFinali, [this] { calcolaKmPercorsi(); });
-    installLeaveCheck(txtMezzo, [this] { txtMezzo->setText(validaMezzo(txtMezzo)); });
+    m_mezzo.collega(txtMezzo);
+    installLeaveCheck(txtMezzo, [this] { m_mezzo.verificaUscita(); });
     for (QLineEdit* box :
          {txtOre, txtCostoEsterno, txtCostoMateriale, txtCostoSostituzioni, txtImportoAlternativo})
         installLeaveCheck(box, protetto(this, &frmMandatoLumoXL::calcolaTotaliLumoXL));
@@ -452,7 +455,15 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
     const QString progetto = controlTag(txtIdLumoXL);
     if (!progetto.isEmpty()) {
         step([&] {
-            RecordSet rs = selectProgetto(wholeNumber(progetto, Whole::Cut));
+            RecordSet rs;
+            try {
+                rs = selectProgetto(wholeNumber(progetto, Whole::Cut));
+            } catch (const VelmaroError& e) {
+                // Shown only: the customer stays blank, said why.
+                std::optional<VelmaroError> detto;
+                letturaFallita(u"il cliente del progetto "_s + progetto.trimmed(), e, detto);
+                return;
+            }
             if (rs.recordCount() > 0) {
                 rs.moveFirst();
                 const QString ditta = richiesto(rs.field(u"ditta"_s));
@@ -559,7 +570,7 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
         step([&] {
             cmbDirittoChiamata->setCurrentIndex(getIndiceSiNo(richiesto(campo("flagDirittoChiamata"))));
         });
-        step([&] { txtMezzo->setText(richiesto(campo("mezzo"))); });
+        step([&] { m_mezzo.mostra(richiesto(campo("mezzo"))); });
         rs.close();
     });
     if (!m_erroreIntervento)
@@ -579,7 +590,10 @@ void frmMandatoLumoXL::resetCampiMandatoLumoXL() {
     clearLongText(txtDescrizione);
     clearLongText(txtNote);
     txtDataMandato->setText(oggiGGMMAA());
-    txtMezzo->setText(u"PROPRIO"_s);
+    // "PROPRIO" until the technician is chosen; a car of the same technician
+    // that could not be read stays blank.
+    if (!(m_mezzo.nonLetto() && m_mezzo.operatoreNonLetto() == txtOperatoreLumoXL->text().trimmed()))
+        m_mezzo.mostra(u"PROPRIO"_s);
     cmbFlagSospeso->setCurrentIndex(0);
     cmbFlagSospeso_Click();
     cmbOperatori->setCurrentIndex(-1);
@@ -734,6 +748,13 @@ void frmMandatoLumoXL::calcolaTotaliLumoXL() {
     txtTotaleCostoMateriale->setText(t.costoMateriale);
     txtTotaleCostoSostituzioni->setText(t.costoSostituzioni);
     txtImportoCalcolato->setText(t.importoCalcolato);
+    // The amount is blank: said why. It is no value of the save.
+    if (t.erroreTariffa) {
+        if (m_modo == mx::kModoSilent)
+            registraLetturaFallita(t.tariffaNonLetta, *t.erroreTariffa);
+        else
+            mostraLetturaFallita(t.tariffaNonLetta, *t.erroreTariffa);
+    }
 }
 
 void frmMandatoLumoXL::mostraMandatoLumoXLSuccessivo() {
@@ -806,6 +827,15 @@ bool frmMandatoLumoXL::executeAggiornaMandato() {
                     stato.rifiutaSalvataggio();
                 return false;
             }
+            // A car not read is saved only when the user typed a vehicle.
+            if (m_mezzo.nonLetto()) {
+                if (m_modo == mx::kModoSilent && m_mezzo.errore()) {
+                    mostraErroreSalvataggio(*m_mezzo.errore());
+                    return false;
+                }
+                if (m_mezzo.rifiutaSalvataggio())
+                    return false;
+            }
             // The totals' read has just waited on a held lock: the save's own
             // read would wait again. Said as the save's failure; the next
             // save reads them again.
@@ -866,7 +896,21 @@ void frmMandatoLumoXL::cmbFlagSospeso_Click() {
 void frmMandatoLumoXL::cmbOperatori_Click() {
     const QString codice = codiceTecnicoScelto();
     if (cmbOperatori->currentIndex() >= 0)
-        txtMezzo->setText(getDescrizioneMacchina(codice));
+        mostraMezzoTecnico(codice, false);
+}
+
+void frmMandatoLumoXL::cmbOperatori_Activated() {
+    // The technician chosen again reads the car that could not be read.
+    if (m_mezzo.nonLetto() && cmbOperatori->currentIndex() >= 0)
+        mostraMezzoTecnico(codiceTecnicoScelto(), true);
+}
+
+void frmMandatoLumoXL::mostraMezzoTecnico(const QString& codice, bool sceltoDiNuovo) {
+    std::optional<VelmaroError> errore = sceltoDiNuovo ? m_mezzo.rileggi(codice) : m_mezzo.leggi(codice);
+    if (!errore)
+        return;
+    std::optional<VelmaroError> detto;
+    letturaFallita(m_mezzo.cosa(), *errore, detto);
 }
 
 void frmMandatoLumoXL::cmbTipoTariffa_Click() {

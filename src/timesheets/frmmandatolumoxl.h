@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/letture.h"
 #include "forms/dialogframe.h"
+#include "timesheets/mezzooperatore.h"
 #include "timesheets/salvamandatolumoxl.h"
 
 #include <optional>
@@ -130,6 +131,11 @@ class frmMandatoLumoXL : public DialogFrame {
     void cmbProgressivo_Click();
     void cmbFlagSospeso_Click();
     void cmbOperatori_Click();
+    void cmbOperatori_Activated();
+    // The technician's car into "Mezzo" (chosen again: read whatever happened
+    // before); a failure is told (a silent save logs it, and tells it when it
+    // stops on it).
+    void mostraMezzoTecnico(const QString& codice, bool sceltoDiNuovo);
     void cmbTipoTariffa_Click();
     void imgEspandDescrizioneAttivita_Click();
     void imgEspandiNotaLumoXL_Click();
@@ -154,6 +160,7 @@ class frmMandatoLumoXL : public DialogFrame {
     std::optional<VelmaroError> m_erroreRichiesta;
     CaricamentoIncompleto m_interventoNonLetto;
     std::optional<VelmaroError> m_erroreIntervento;
+    timesheets::MezzoOperatore m_mezzo;
     // Why the totals shown are blank: their sum could not be read.
     std::optional<VelmaroError> m_erroreTotali;
     QString m_prezzoCNF;

@@ -2,6 +2,7 @@
 
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/mandatiattivita.h"
@@ -79,10 +80,8 @@ QString frmSelectLumoXXProgetto::getLumo03Selezionato(const QString& parIdProget
     if (!progettoValido(parIdProgetto))
         return QString();
     setWindowTitle(u"LUMO03"_s);
-    step([&] {
-        riempiOMostra(u"gli ordini del progetto "_s + parIdProgetto.trimmed(),
-                      [&] { loadLVLumo03Progetto(lstLumoXX, parIdProgetto); });
-    });
+    riempiOMostra(u"gli ordini del progetto "_s + parIdProgetto.trimmed(),
+                  [&] { loadLVLumo03Progetto(lstLumoXX, parIdProgetto); });
     showShiftBarOn800x600();
     return mostra();
 }
@@ -91,10 +90,8 @@ QString frmSelectLumoXXProgetto::getLumoXLSelezionato(const QString& parIdProget
     if (!progettoValido(parIdProgetto))
         return QString();
     setWindowTitle(u"LUMOXL"_s);
-    step([&] {
-        riempiOMostra(u"le richieste del progetto "_s + parIdProgetto.trimmed(),
-                      [&] { loadLVLumoXLProgetto(lstLumoXX, parIdProgetto); });
-    });
+    riempiOMostra(u"le richieste del progetto "_s + parIdProgetto.trimmed(),
+                  [&] { loadLVLumoXLProgetto(lstLumoXX, parIdProgetto); });
     showShiftBarOn800x600();
     m_progetto = parIdProgetto;
     m_tipoElenco = kTipoRichieste;
@@ -111,10 +108,8 @@ QString frmSelectLumoXXProgetto::getAttivitaSelezionata(const QString& parIdProg
         setWindowTitle(u"CONSULENZE"_s);
     else if (parFlgHotLine == u"ALL"_s)
         setWindowTitle(u"ATTIVITA"_s);
-    step([&] {
-        riempiOMostra(attivitaDel(parIdProgetto),
-                      [&] { loadLVAttivitaProgetto(lstLumoXX, parIdProgetto, parFlgHotLine); });
-    });
+    riempiOMostra(attivitaDel(parIdProgetto),
+                  [&] { loadLVAttivitaProgetto(lstLumoXX, parIdProgetto, parFlgHotLine); });
     showShiftBarOn800x600();
     m_progetto = parIdProgetto;
     m_tipoElenco = parFlgHotLine;
@@ -187,17 +182,24 @@ void frmSelectLumoXXProgetto::imgEsci_Click() {
 }
 
 void frmSelectLumoXXProgetto::ricaricaAttivita() {
-    step([&] {
-        riempiOMostra(attivitaDel(m_progetto),
-                      [&] { loadLVAttivitaProgetto(lstLumoXX, m_progetto, m_tipoElenco); });
-    });
+    riempiOMostra(attivitaDel(m_progetto),
+                  [&] { loadLVAttivitaProgetto(lstLumoXX, m_progetto, m_tipoElenco); });
 }
 
 void frmSelectLumoXXProgetto::cambiaStatoAttivita() {
     const QString stato = m_statoCella;
     // Hours that cannot be read are no sign that there are none: the
-    // failure ends the action (the double-click shows it).
-    if (getOreMandatiAttivita(m_progetto, m_numero) == -1) {
+    // failure is told and ends the action.
+    double ore = 0;
+    try {
+        ore = getOreMandatiAttivita(m_progetto, m_numero);
+    } catch (const VelmaroError& e) {
+        mostraLetturaFallita(u"i mandati dell'attività "_s + m_numero.trimmed() + u" del progetto "_s +
+                                 m_progetto.trimmed(),
+                             e);
+        return;
+    }
+    if (ore == -1) {
         const MsgAnswer risposta =
             showMessage(u"L'attività non ha mandatini. Vuoi Annullarla?"_s, kDefaultMsgTitle, MsgIcon::None,
                         MsgButtons::YesNoCancel, MsgAnswer::Yes);
@@ -238,10 +240,8 @@ void frmSelectLumoXXProgetto::cambiaStatoLumoXL() {
     else if (stato == u"Chiuso"_s)
         logLine(u"NUOVA PROCEDURA Apro il LUMOXL"_s);
     entryChiusuraAttivita.open(stato, oggiGGMMAA(), m_numero, m_progetto, kTipoRichieste);
-    step([&] {
-        riempiOMostra(u"le richieste del progetto "_s + m_progetto.trimmed(),
-                      [&] { loadLVLumoXLProgetto(lstLumoXX, m_progetto); });
-    });
+    riempiOMostra(u"le richieste del progetto "_s + m_progetto.trimmed(),
+                  [&] { loadLVLumoXLProgetto(lstLumoXX, m_progetto); });
     if (stato == u"Aperto"_s)
         logLine(u"NUOVA PROCEDURA LUMOXL APERTO"_s);
     else if (stato == u"Chiuso"_s)

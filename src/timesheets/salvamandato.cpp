@@ -7,6 +7,7 @@
 #include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "db/backofficequeries.h"
@@ -30,6 +31,18 @@ const QString kCrLf = u"\r\n"_s;
 const QString kGiaInviato =
     u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
 const QString kNonRaggiungibile = u"Il gestionale non è raggiungibile: nessun dato è stato salvato."_s;
+// How a consulting activity is reopened by hand: its change of state from the
+// project's list of consulting activities, which books the entry that sends it.
+const QString kCambioStato =
+    u"in \"Attività\" scegliere il progetto e nella scheda \"Consulenza\" aprire l'elenco delle "
+    u"consulenze (ricerca accanto a \"N° Consulenze\"), fare doppio clic sullo stato dell'attività e "
+    u"confermare \"A Aperto\" in \"CAMBIO STATO ATTIVITÀ\"."_s;
+const QString kRiaprirla = u": per riaprirla, "_s + kCambioStato;
+
+// "<number> - <description>", as the log keeps a failure.
+QString testoNumeroErrore(const VelmaroError& e) {
+    return QString::number(e.number()) + u" - "_s + e.description();
+}
 
 // A hot-line activity: exactly one row, flagged "X".
 bool isAttivitaHotLine(qint64 idProgetto, double idAttivita) {
@@ -227,30 +240,22 @@ void aggiornaStatoDopoMandato(const QString& numero, const Valori& v) {
     const QString finire = v.stato == u"C"_s
                                ? u"Per completarlo aprire il mandato "_s + numero +
                                      u" e salvarlo di nuovo con lo stato \"C Chiuso\"."_s
-                               : u"Per completarlo ripetere il cambio di stato dell'attività."_s;
-    bool inviato = false;
-    try {
-        inviato = inviaStatoAttivitaSegnalato(f.idProgetto, f.idAttivita, f.operatore, v.stato, v.dataStato);
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    }
-    if (!inviato) {
+                               : u"Per completarlo ripetere il cambio di stato: "_s + kCambioStato;
+    const EsitoStatoAttivita esito =
+        aggiornaStatoNeiDueArchivi(f.idProgetto, f.idAttivita, f.operatore, v.stato, v.dataStato);
+    if (!esito.inviato) {
         logLine(u"Mandato "_s + numero + u" salvato, stato dell'attività "_s + attivita + u" non inviato"_s);
         showMessage(u"Il mandato "_s + numero + u" è stato salvato, ma lo stato dell'attività "_s + attivita +
                         u" non è stato aggiornato, né nel gestionale né nel database."_s + kCrLf + finire,
                     kTitoloVelmaro, MsgIcon::Exclamation);
         return;
     }
-    gLog.AddToLog(u"Aggiorna stato attivita "_s + f.idAttivita + u" Stato="_s + v.stato, {gIdPc});
-    try {
-        scriviStatoAttivita(f.idProgetto, f.idAttivita, f.operatore, v.stato, v.dataStato);
-    } catch (const VelmaroError& e) {
-        const QString errore = QString::number(e.number()) + u" - "_s + e.description();
+    if (esito.errore) {
         logLine(u"Mandato "_s + numero + u" salvato, stato dell'attività "_s + attivita +
-                u" non scritto nel database: "_s + errore);
+                u" non scritto nel database: "_s + testoNumeroErrore(*esito.errore));
         showMessage(u"Il mandato "_s + numero + u" è stato salvato e lo stato dell'attività "_s + attivita +
-                        u" è stato inviato al gestionale, ma non è stato scritto nel database: "_s + errore +
-                        kCrLf + finire,
+                        u" è stato inviato al gestionale, ma non è stato scritto nel database: "_s +
+                        motivoLettura(*esito.errore) + kCrLf + finire,
                     kTitoloVelmaro, MsgIcon::Exclamation);
     }
 }
@@ -446,32 +451,27 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
 namespace {
 
 // Reopens the activity of a deleted entry in both stores: "" when done, else
-// what was not done, naming the store that did not take it. An unreachable
-// back office is told by the command itself, as on a save.
+// what was not done, naming the store that did not take it, and the change of
+// state that finishes it. An unreachable back office is told by the command
+// itself, as on a save.
 QString riapriAttivita(const QString& numero, const MandatoDaCancellare& m) {
     const QString attivita = m.idProgetto + u"/"_s + m.idAttivita;
     const QString cancellato = u"Il mandato "_s + numero +
                                u" è stato cancellato dal gestionale e dal database, ma "
                                u"l'attività "_s +
                                attivita;
-    const QString riaprirla = u": riaprirla dal pannello dell'attività (stato A Aperto)."_s;
-    bool inviato = false;
-    try {
-        inviato = inviaStatoAttivitaSegnalato(m.idProgetto, m.idAttivita, m.operatore, u"A"_s, m.data);
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
-    }
-    if (!inviato)
-        return cancellato + u" non è stata riaperta, né nel gestionale né nel database"_s + riaprirla;
-    gLog.AddToLog(u"Aggiorna stato attivita "_s + m.idAttivita + u" Stato=A"_s, {gIdPc});
-    try {
-        scriviStatoAttivita(m.idProgetto, m.idAttivita, m.operatore, u"A"_s, m.data);
-    } catch (const VelmaroError& e) {
-        const QString errore = QString::number(e.number()) + u" - "_s + e.description();
+    const EsitoStatoAttivita esito =
+        aggiornaStatoNeiDueArchivi(m.idProgetto, m.idAttivita, m.operatore, u"A"_s, m.data);
+    if (!esito.inviato)
+        return cancellato + u" non è stata riaperta, né nel gestionale né nel database"_s + kRiaprirla;
+    if (esito.errore) {
         logLine(u"Mandato "_s + numero + u" cancellato, stato dell'attività "_s + attivita +
-                u" non scritto nel database: "_s + errore);
-        return cancellato + u" è stata riaperta nel gestionale e non nel database ("_s + errore + u")"_s +
-               riaprirla;
+                u" non scritto nel database: "_s + testoNumeroErrore(*esito.errore));
+        QString motivo = motivoLettura(*esito.errore);
+        if (motivo.endsWith(u'.'))
+            motivo.chop(1);
+        return cancellato + u" è stata riaperta nel gestionale e non nel database ("_s + motivo + u")"_s +
+               kRiaprirla;
     }
     return QString();
 }

@@ -5,6 +5,7 @@
 #include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "common/textchecks.h"
@@ -212,7 +213,14 @@ QString cartellaOrdineLumo03(qint32 ordine) {
 
 void ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro) {
     std::optional<QString> anno;
-    step([&] { anno = annoAperturaLumo03(ordine); });
+    try {
+        step([&] { anno = annoAperturaLumo03(ordine); });
+    } catch (const VelmaroError& e) {
+        // The entry is done; only its order's page is left as it was.
+        mostraLetturaFallita(
+            u"l'ordine "_s + QString::number(ordine) + u" per pubblicarne di nuovo la pagina"_s, e);
+        return;
+    }
     if (anno)
         pubblicaOrdineLavoro(true, QString::number(ordine), *anno, QString(), QString());
 }

@@ -82,7 +82,8 @@ EsitoCancellazione eliminaMandato(const QString& operatore, qint32 mandato);
 QString cartellaOrdineLumo03(qint32 ordine);
 
 // Publishes the order's page again without opening it, through
-// pubblicaOrdineLavoro; an order that is not stored publishes nothing.
+// pubblicaOrdineLavoro; an order that is not stored publishes nothing, and
+// one that could not be read is told (the page stays as it was).
 void ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro);
 
 } // namespace mandatolumo03

@@ -6,6 +6,7 @@
 #include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "common/textchecks.h"
@@ -119,7 +120,9 @@ Letti leggi(const CampiIntervento& c) {
     return v;
 }
 
-Totali totaliCon(const CampiIntervento& c, const Letti& v, const SommeInterventiLumoXL& altri);
+// conImporto: the computed amount too, which reads the tariff's cost.
+Totali totaliCon(const CampiIntervento& c, const Letti& v, const SommeInterventiLumoXL& altri,
+                 bool conImporto = true);
 bool verifica(const CampiIntervento& c, const Letti& v, std::optional<QString>* importoCorretto);
 
 } // namespace
@@ -138,7 +141,8 @@ namespace {
 
 // The boxes' totals are texts the window shows as they were typed when the
 // request has no other intervention; the save books what they show.
-Totali totaliCon(const CampiIntervento& c, const Letti& v, const SommeInterventiLumoXL& altri) {
+Totali totaliCon(const CampiIntervento& c, const Letti& v, const SommeInterventiLumoXL& altri,
+                 bool conImporto) {
     double esterno = v.costoEsterno;
     double materiale = v.costoMateriale;
     double sostituzioni = v.costoSostituzioni;
@@ -160,24 +164,33 @@ Totali totaliCon(const CampiIntervento& c, const Letti& v, const SommeInterventi
         t.ore = testoTotale(ore);
     }
 
-    double importo = 0;
-    const QString& tariffa = v.tariffa;
-    if (v.prezzo > 0) {
-        importo = v.prezzo;
-    } else {
-        const double alternativo = v.importoAlternativo;
-        if (tariffa == u"F"_s) {
-            importo = alternativo;
-        } else if (tariffa == u"H"_s) {
-            importo = ore * alternativo;
-        } else if (tariffa == u"S"_s || tariffa == u"X"_s) {
-            if (const std::optional<CTipoTariffa> tipo = getTipoTariffa(tariffa))
-                importo = ore * tipo->Costo();
+    if (conImporto) {
+        double importo = 0;
+        const QString& tariffa = v.tariffa;
+        if (v.prezzo > 0) {
+            importo = v.prezzo;
+        } else {
+            const double alternativo = v.importoAlternativo;
+            if (tariffa == u"F"_s) {
+                importo = alternativo;
+            } else if (tariffa == u"H"_s) {
+                importo = ore * alternativo;
+            } else if (tariffa == u"S"_s || tariffa == u"X"_s) {
+                try {
+                    if (const std::optional<CTipoTariffa> tipo = getTipoTariffa(tariffa))
+                        importo = ore * tipo->Costo();
+                } catch (const VelmaroError& e) {
+                    // A cost not read is no 0: the amount stays blank.
+                    t.tariffaNonLetta = u"la tariffa "_s + tariffa;
+                    t.erroreTariffa = e;
+                }
+            }
+            if (tariffa != u"F"_s)
+                importo += esterno + materiale + sostituzioni;
         }
-        if (tariffa != u"F"_s)
-            importo += esterno + materiale + sostituzioni;
+        if (!t.erroreTariffa)
+            t.importoCalcolato = formattaOreDecimali(testoTotale(importo));
     }
-    t.importoCalcolato = formattaOreDecimali(testoTotale(importo));
     t.costoEsterno = formattaOreDecimali(t.costoEsterno);
     t.costoMateriale = formattaOreDecimali(t.costoMateriale);
     t.costoSostituzioni = formattaOreDecimali(t.costoSostituzioni);
@@ -283,10 +296,18 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
         const bool nuovo = c.progressivo.trimmed().isEmpty();
         qint32 numero = 0;
         if (nuovo) {
-            const std::optional<qint64> dato = numeroTenuto.ottieni([&]() -> std::optional<qint64> {
-                const qint32 n = getNuovoProgressivoMandatoLumoXL(*richiesta);
-                return n < 1 ? std::nullopt : std::optional<qint64>(n);
-            });
+            std::optional<qint64> dato;
+            try {
+                dato = numeroTenuto.ottieni([&]() -> std::optional<qint64> {
+                    const qint32 n = getNuovoProgressivoMandatoLumoXL(*richiesta);
+                    return n < 1 ? std::nullopt : std::optional<qint64>(n);
+                });
+            } catch (const VelmaroError& e) {
+                // No number taken as the first: nothing is booked or written.
+                mostraLetturaFallita(
+                    u"il numero del nuovo mandato della richiesta "_s + QString::number(*richiesta), e);
+                return;
+            }
             if (!dato) {
                 showMessage(u"Numero del nuovo mandato non disponibile."_s, kTitoloVelmaro,
                             MsgIcon::Information);
@@ -302,7 +323,7 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
         // sum could not be read.
         Totali totali;
         try {
-            totali = totaliCon(c, v, sommeAltriInterventiLumoXL(*richiesta, nuovo ? -1 : numero));
+            totali = totaliCon(c, v, sommeAltriInterventiLumoXL(*richiesta, nuovo ? -1 : numero), false);
         } catch (const VelmaroError& e) {
             const QString errore = QString::number(e.number()) + u" - "_s + e.description();
             logLine(u"Intervento "_s + QString::number(*richiesta) + u"/"_s + QString::number(numero) +

@@ -2,6 +2,7 @@
 
 #include "backoffice/cancellazione.h"
 #include "backoffice/numerorecord.h"
+#include "common/error.h"
 #include "db/modointervento.h"
 #include "timesheets/timesheetsupport.h"
 
@@ -68,13 +69,18 @@ struct Totali {
     QString costoEsterno;
     QString costoMateriale;
     QString costoSostituzioni;
-    QString importoCalcolato;
+    QString importoCalcolato; // "" when the tariff's cost could not be read
+    // The tariff whose cost could not be read ("la tariffa S") and why, for
+    // the window to tell; the computed amount is then no figure.
+    QString tariffaNonLetta;
+    std::optional<VelmaroError> erroreTariffa;
 };
 // The request's other interventions (all of them for a new one) plus the
 // boxes, and the amount the request comes to: the confirmation price when
 // there is one, otherwise by the tariff plus the costs (a flat amount
 // alone). A sum that cannot be read throws VelmaroError for the window to
-// tell; it never counts as no other intervention.
+// tell; it never counts as no other intervention. A tariff whose cost cannot
+// be read leaves the amount blank, with the failure in the totals.
 Totali leggiTotali(const CampiIntervento& campi);
 
 // Checks the fields in their order and shows the first failure's message
@@ -95,7 +101,9 @@ bool verificaColonneMandato(const CampiIntervento& campi);
 
 // The save: nothing without a loaded request; validation; the number (the
 // next of the request for a new one, kept in numeroTenuto so a retry books
-// under it again); the request's totals (a failed read stops the save); the
+// under it again; one that cannot be read is told and nothing is stored);
+// the request's totals (a failed read stops the save; the computed amount,
+// which is not stored, is not worked out); the
 // booking ("MANDATOS" in mode kModoSilent); then the database in one
 // transaction. Every failure has been shown when it returns unsaved.
 EsitoIntervento executeAggiornaMandato(const CampiIntervento& campi, NumeroRecord& numeroTenuto);

@@ -178,7 +178,7 @@ bool frmCercaOfferte::elenca(const QString& ditta, const QString& stato, const Q
         leggiLVOfferte(lstOfferte, ditta, stato, numero);
         return true;
     } catch (const VelmaroError& e) {
-        lstOfferte->clear();
+        // The fill left the list empty.
         mostraLetturaFallita(numero.isEmpty() ? u"le offerte"_s : u"l'ordine "_s + numero, e);
         return false;
     }

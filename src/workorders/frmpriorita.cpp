@@ -1,5 +1,6 @@
 #include "workorders/frmpriorita.h"
 
+#include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/letture.h"
 #include "common/numbers.h"
@@ -123,8 +124,12 @@ frmPriorita::frmPriorita(QWidget* parent)
     connect(imgEsci, &CommandImage::clicked, this, [this] { closeWith(Rejected); });
     connect(mnuDocumentazione, &QAction::triggered, this,
             [this] { step([this] { mnuDocumentazione_Click(); }); });
-    connect(mnuRappProg, &QAction::triggered, this, [this] { step([this] { mnuRappProg_Click(); }); });
-    connect(mnuAttivita, &QAction::triggered, this, [this] { step([this] { mnuAttivita_Click(); }); });
+    // The windows the menu opens tell their own reads; a failure one of them
+    // still lets through is shown here, never left to the event loop.
+    connect(mnuRappProg, &QAction::triggered, this,
+            [this] { eseguiProtetto([this] { step([this] { mnuRappProg_Click(); }); }); });
+    connect(mnuAttivita, &QAction::triggered, this,
+            [this] { eseguiProtetto([this] { step([this] { mnuAttivita_Click(); }); }); });
 
     step([this] { Form_Load(); });
 }

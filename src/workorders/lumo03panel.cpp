@@ -265,15 +265,21 @@ void Lumo03Panel::installFieldInput() {
     // The order number: Enter moves on, and leaving the box finds the order.
     installEnterAsTab(txtIDManualeLumo03);
     installKeyFilter(txtIDManualeLumo03, KeyRule::Numero);
-    m_leaveChecks << installLeaveCheck(txtIDManualeLumo03, [this] { executeCercaLumo03(); });
+    m_leaveChecks << installLeaveCheck(txtIDManualeLumo03,
+                                       [this] { eseguiProtetto([this] { executeCercaLumo03(); }); });
     // Moving to the hours list finds nothing.
     lstConsuntivoLumo03->setProperty(kNoLeaveCheckProperty, true);
 }
 
 void Lumo03Panel::connectHandlers() {
-    auto rule = [this](QComboBox* c, void (Lumo03Panel::*handler)()) {
+    // Every handler runs as a step: a field whose value cannot be moved is
+    // skipped. The panel tells its own reads where it makes them; a read
+    // failure that still reaches a handler (from a window it opened) is shown
+    // there, never left to the event loop.
+    const auto gestisci = [](const auto& handler) { eseguiProtetto([&] { step(handler); }); };
+    auto rule = [this, gestisci](QComboBox* c, void (Lumo03Panel::*handler)()) {
         connect(c, &QComboBox::currentIndexChanged, this,
-                [this, handler] { step([&] { (this->*handler)(); }); });
+                [this, handler, gestisci] { gestisci([&] { (this->*handler)(); }); });
     };
     rule(cmbAvanzamentoLumo03, &Lumo03Panel::cmbAvanzamentoLumo03_Click);
     rule(cmbDestinazioniLumo03, &Lumo03Panel::cmbDestinazioniLumo03_Click);
@@ -283,12 +289,13 @@ void Lumo03Panel::connectHandlers() {
 
     for (int i = 0; i < imgCmdLumo03.size(); ++i)
         connect(imgCmdLumo03[i], &CommandImage::clicked, this,
-                [this, i] { step([&] { imgCmdLumo03_Click(i); }); });
-    connect(imgCercaLumo03, &CommandImage::clicked, this, [this] { step([&] { imgCercaLumo03_Click(); }); });
+                [this, i, gestisci] { gestisci([&] { imgCmdLumo03_Click(i); }); });
+    connect(imgCercaLumo03, &CommandImage::clicked, this,
+            [this, gestisci] { gestisci([&] { imgCercaLumo03_Click(); }); });
     connect(imgChangeProjectLumo03, &CommandImage::clicked, this,
-            [this] { step([&] { imgChangeProjectLumo03_Click(); }); });
+            [this, gestisci] { gestisci([&] { imgChangeProjectLumo03_Click(); }); });
     connect(lstConsuntivoLumo03, &QTreeWidget::itemDoubleClicked, this,
-            [this] { step([&] { lstConsuntivoLumo03_DblClick(); }); });
+            [this, gestisci] { gestisci([&] { lstConsuntivoLumo03_DblClick(); }); });
     const std::pair<CommandImage*, void (Lumo03Panel::*)()> documenti[] = {
         {imgEspandiNoteLumo03, &Lumo03Panel::imgEspandiNoteLumo03_Click},
         {imgDocumentazione, &Lumo03Panel::imgDocumentazione_Click},
@@ -298,16 +305,13 @@ void Lumo03Panel::connectHandlers() {
         {imgIstruzioniSpedizioneLumo03, &Lumo03Panel::imgIstruzioniSpedizioneLumo03_Click},
         {imgScannerLumo03, &Lumo03Panel::imgScannerLumo03_Click}};
     // An order not read whole has no documents, prerequisites or shipping
-    // instructions to show: empty ones would stand for the stored ones.
+    // instructions to show: empty ones would stand for the stored ones, and
+    // what they change would be saved with the order. Refused as its save is.
     for (const auto& [image, handler] : documenti)
-        connect(image, &CommandImage::clicked, this, [this, handler] {
-            if (m_caricamentoIncompleto.segnato()) {
-                mostraAttenzione(QStringLiteral("Non è stato possibile leggere per intero ") +
-                                 m_caricamentoIncompleto.cosa() +
-                                 QStringLiteral(": mostrare di nuovo l'ordine."));
+        connect(image, &CommandImage::clicked, this, [this, handler, gestisci] {
+            if (m_caricamentoIncompleto.rifiutaSalvataggio())
                 return;
-            }
-            step([&] { (this->*handler)(); });
+            gestisci([&] { (this->*handler)(); });
         });
 }
 
@@ -628,13 +632,11 @@ std::optional<COperatore> Lumo03Panel::programmatoreDaSalvare(bool conTipo) cons
     std::optional<COperatore> p = memorizzato(cmbProgrammatoreLumo03);
     if (!p || !conTipo)
         return p;
-    RecordSet rs = selectUtente(p->Codice);
-    if (rs.recordCount() > 0) {
-        rs.moveFirst();
-        p->nome = rs.field(QStringLiteral("utente")).toString();
-        p->Tipo = rs.field(QStringLiteral("societa")).toString();
+    // The stored code stays; name and company type as the master lists read them.
+    if (const std::optional<COperatore> utente = getOperatoreByCodice(p->Codice)) {
+        p->nome = utente->nome;
+        p->Tipo = utente->Tipo;
     }
-    rs.close();
     return p;
 }
 

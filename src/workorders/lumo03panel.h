@@ -13,6 +13,7 @@
 #include <QVector>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 class CommandImage;
 class VelmaroError;
@@ -213,6 +214,9 @@ class Lumo03Panel : public QObject {
     void cmbRichiedenteLumo03_Click();
     void cmbProgrammatoreLumo03_Click();
 
+    // The find of executeCercaLumo03, which tells a read failure it lets
+    // through as the order's.
+    void cercaLumo03(const QString& digitato, const std::optional<qint32>& numero);
     void displayLumo03Gestionale(const QString& digitato);
     // A read of the order numbered `numero` failed: told, the number stays
     // in its box and the panel refuses to save until the order is shown whole.
@@ -245,8 +249,9 @@ class Lumo03Panel : public QObject {
     // The people the save and the annulment write: the chosen entries, a
     // stored user the list no longer offers by its stored code. The
     // programmer's company type (the queue rule reads it) comes from the
-    // user's row, which the save reads (throws when it cannot); the tester
-    // keeps the stored test text.
+    // user's row, read as the master lists read it (getOperatoreByCodice),
+    // which the save reads (throws when it cannot); the tester keeps the
+    // stored test text.
     std::optional<COperatore> richiedenteDaSalvare() const;
     std::optional<COperatore> programmatoreDaSalvare(bool conTipo) const;
     std::optional<COperatore> testerDaSalvare() const;

@@ -53,9 +53,22 @@ void Lumo03Panel::executeNuovoLumo03() {
 
 void Lumo03Panel::executeCercaLumo03() {
     const QString digitato = txtIDManualeLumo03->text();
+    const std::optional<qint32> numero = numeroPositivo(digitato);
+    try {
+        cercaLumo03(digitato, numero);
+    } catch (const VelmaroError& e) {
+        // A read failure the find lets through (from the project load that
+        // choosing the order's project runs): the order found is not whole.
+        if (!e.istruzioneFallita() && !letturaGestionaleFallita(e))
+            throw;
+        const QString n = numero ? QString::number(*numero) : digitato.trimmed();
+        letturaOrdineFallita(n, QStringLiteral("l'ordine ") + n, e);
+    }
+}
+
+void Lumo03Panel::cercaLumo03(const QString& digitato, const std::optional<qint32>& numero) {
     setChiaveOrdine(QString());
     m_caricamentoIncompleto.azzera();
-    const std::optional<qint32> numero = numeroPositivo(digitato);
 
     bool trovato = false;
     qint32 progetto = 0;
@@ -88,10 +101,11 @@ void Lumo03Panel::executeCercaLumo03() {
     enableLumo03();
     clearDisplayLumo03();
 
+    // Each tells what it could not read; an order not read marks the panel.
     if (trovato)
-        step([&] { displayLumo03(idProgettoNumero(), *numero); });
+        displayLumo03(idProgettoNumero(), *numero);
     else if (numero)
-        step([&] { displayLumo03Gestionale(digitato); });
+        displayLumo03Gestionale(digitato);
 
     step([&] {
         if (chiaveOrdine().isEmpty() && !m_caricamentoIncompleto.segnato())
@@ -256,15 +270,13 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
     step([&] { selezionaDocumentazione(campo(20)); });
     step([&] { scegli(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, campo(16))); });
 
-    step([&] {
-        try {
-            txtOreLavorate->setText(
-                writeRegional(readNumber(leggiOreLavorateLumo03(digitato.trimmed()).trimmed())));
-        } catch (const VelmaroError& e) {
-            txtOreLavorate->clear();
-            mostraLetturaFallita(QStringLiteral("le ore lavorate dell'ordine ") + digitato.trimmed(), e);
-        }
-    });
+    try {
+        txtOreLavorate->setText(
+            writeRegional(readNumber(leggiOreLavorateLumo03(digitato.trimmed()).trimmed())));
+    } catch (const VelmaroError& e) {
+        txtOreLavorate->clear();
+        mostraLetturaFallita(QStringLiteral("le ore lavorate dell'ordine ") + digitato.trimmed(), e);
+    }
     setChiaveOrdine(QStringLiteral("R") + QString::number(wholeNumber(digitato, Whole::Cut)));
     showMessage(QStringLiteral("Dati proposti da LUMO03."), kTitoloVelmaro, MsgIcon::Information);
 }
@@ -381,7 +393,9 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
     step([&] {
         scegli(cmbAvanzamentoLumo03, getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, testo("stato")));
     });
-    step([&] { mostraOreLavorate(numero); });
+    // Each read below tells its own failure and leaves its box or list empty:
+    // neither is written back by the save.
+    mostraOreLavorate(numero);
     step([&] {
         const Field stato = campo("stato");
         if (stato.isNull())
@@ -401,7 +415,7 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
             picChangeProgetto->show();
         }
     });
-    step([&] { mostraOreOperatori(numero); });
+    mostraOreOperatori(numero);
     rs.close();
 }
 

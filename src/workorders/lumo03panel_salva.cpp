@@ -95,11 +95,7 @@ salvalumo03::Vicini Lumo03Panel::vicini() const {
 }
 
 bool Lumo03Panel::documentazioneMancante() const {
-    if (!m_documentazioneNonLetta.segnato())
-        return false;
-    mostraAttenzione(QStringLiteral("La documentazione dell'ordine non è stata letta dal database: "
-                                    "cercare di nuovo l'ordine prima di salvarlo o pubblicarlo."));
-    return true;
+    return m_documentazioneNonLetta.rifiutaSalvataggio();
 }
 
 void Lumo03Panel::executeAggiornaLumo03(FunzioneGestionale cobFunction,
@@ -133,6 +129,10 @@ void Lumo03Panel::executeAggiornaLumo03(FunzioneGestionale cobFunction,
 
     const salvalumo03::EsitoLumo03 esito = salvalumo03::salva(c, numeroNuovoOrdine, vicini(), cobFunction);
     testoDocumentazioneODL = esito.testoDocumentazioneODL;
+    // Stored: the referent is shown as stored (the operator beside it only
+    // for the hot line).
+    if (esito.salvato())
+        mostraReferente(c.referente);
     if (esito.inserito) {
         // Stored in both: a following save only updates it.
         txtIDManualeLumo03->setText(esito.numero);
@@ -239,8 +239,8 @@ void Lumo03Panel::imgCreaNuovoMandato() {
             txtNoteLumo03->setPlainText(neighbours.leggiAnnotazioni(
                 cartella + QLatin1Char('/') + numero + QStringLiteral(".annotazioni.txt"), true));
     });
-    step([&] { mostraOreLavorate(QString::number(ordine)); });
-    step([&] { mostraOreOperatori(QString::number(ordine)); });
+    mostraOreLavorate(QString::number(ordine));
+    mostraOreOperatori(QString::number(ordine));
 }
 
 // --- Another project, the hours list ---
@@ -253,6 +253,7 @@ void Lumo03Panel::imgChangeProjectLumo03_Click() {
         return;
     const QString vecchio = m_workspace.txtIdprogetto->text();
     m_workspace.txtIdprogetto->setText(QString::number(wholeNumber(scelto, Whole::Cut)));
+    // The save tells its own failures, reads included.
     step([&] {
         salvalumo03::StatoElaborazione statusElab{};
         executeAggiornaLumo03(FunzioneGestionale::Var, statusElab);
@@ -261,7 +262,7 @@ void Lumo03Panel::imgChangeProjectLumo03_Click() {
     // without the order, and the order is found again under its project.
     m_workspace.txtIdprogetto->setText(vecchio);
     step([&] { inviaForfaitLumo03(QString::number(wholeNumber(vecchio, Whole::Cut))); });
-    step([&] { executeCercaLumo03(); });
+    executeCercaLumo03();
 }
 
 void Lumo03Panel::lstConsuntivoLumo03_DblClick() {
@@ -279,5 +280,5 @@ void Lumo03Panel::lstConsuntivoLumo03_DblClick() {
     if (mandato.isEmpty())
         return;
     step([&] { entryModificaMandatoLumo03.open(codice, mandato); });
-    step([&] { displayLumo03(progetto, ordine); });
+    displayLumo03(progetto, ordine);
 }

@@ -206,21 +206,25 @@ void AttivitaPanel::installFieldInput() {
 }
 
 void AttivitaPanel::connectHandlers() {
-    connect(imgNuovaAttivita, &CommandImage::clicked, this, [this] { imgNuovaAttivita_Click(); });
-    connect(imgAggiornaAttivita, &CommandImage::clicked, this, [this] { imgAggiornaAttivita_Click(); });
+    // Each command tells its reads' failures; one that still leaves it is
+    // shown rather than leave the click.
+    const auto comando = [this](CommandImage* image, void (AttivitaPanel::*handler)()) {
+        connect(image, &CommandImage::clicked, this,
+                [this, handler] { eseguiProtetto([&] { (this->*handler)(); }); });
+    };
+    comando(imgNuovaAttivita, &AttivitaPanel::imgNuovaAttivita_Click);
+    comando(imgAggiornaAttivita, &AttivitaPanel::imgAggiornaAttivita_Click);
     connect(imgCancellaAttivita, &CommandImage::clicked, this,
-            [this] { executeCancellaAttivita(FunzioneGestionale::Del, false); });
-    connect(imgCercaAttivitaProgetto, &CommandImage::clicked, this,
-            [this] { imgCercaAttivitaProgetto_Click(); });
-    connect(imgEspandiNotaAttivita, &CommandImage::clicked, this, [this] { imgEspandiNotaAttivita_Click(); });
+            [this] { eseguiProtetto([&] { executeCancellaAttivita(FunzioneGestionale::Del, false); }); });
+    comando(imgCercaAttivitaProgetto, &AttivitaPanel::imgCercaAttivitaProgetto_Click);
+    comando(imgEspandiNotaAttivita, &AttivitaPanel::imgEspandiNotaAttivita_Click);
     connect(cmbExtraFatturazione, &QComboBox::currentIndexChanged, this,
             [this] { cmbExtraFatturazione_Click(); });
     connect(cmbStato, &QComboBox::currentIndexChanged, this, [this] { cmbStato_Click(); });
     connect(lstConsuntivoAttivita, &QTreeWidget::itemDoubleClicked, this,
-            [this] { lstConsuntivoAttivita_DblClick(); });
+            [this] { eseguiProtetto([&] { lstConsuntivoAttivita_DblClick(); }); });
     if (imgNuovoMandatoAttivita)
-        connect(imgNuovoMandatoAttivita, &CommandImage::clicked, this,
-                [this] { imgNuovoMandatoAttivita_Click(); });
+        comando(imgNuovoMandatoAttivita, &AttivitaPanel::imgNuovoMandatoAttivita_Click);
     if (contaMinuti)
         connect(contaMinuti, &QTimer::timeout, this, &AttivitaPanel::contaMinuti_Timer);
 }

@@ -56,8 +56,10 @@ class AttivitaPanel : public QObject {
     // --- Operations ---
     // Empties the panel for a new record: the consulting panel to its
     // defaults, the hot-line one keeping the responsible, operator, billing
-    // mode and title of the call before and with its stopwatch reset.
-    void clearDisplayAttivita();
+    // mode and title of the call before and with its stopwatch reset. False
+    // when the project's type, which gives a new consulting activity its
+    // billing mode, could not be read: told, and no mode is chosen.
+    bool clearDisplayAttivita();
     void enableAttivita();
     void disableAttivita();
     // Shows the project's stored activity of the kind; negative numbers do

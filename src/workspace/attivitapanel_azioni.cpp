@@ -31,7 +31,7 @@ using namespace workspace;
 
 // --- Clearing and enabling ---
 
-void AttivitaPanel::clearDisplayAttivita() {
+bool AttivitaPanel::clearDisplayAttivita() {
     const bool hl = isHotLine();
     if (hl)
         resetContaMinuti();
@@ -65,12 +65,21 @@ void AttivitaPanel::clearDisplayAttivita() {
     if (hl)
         setDataMandatinoHotLine();
     cmbExtraFatturazione->setCurrentIndex(-1);
+    bool tipoLetto = true;
     if (!hl) {
-        step([&] {
-            const int predefinito = getTipologiaProgetto(txtIdprogetto->text()) == QLatin1String("S") ? 0 : 1;
-            if (predefinito < cmbExtraFatturazione->count())
-                cmbExtraFatturazione->setCurrentIndex(predefinito);
-        });
+        try {
+            step([&] {
+                const int predefinito =
+                    getTipologiaProgetto(txtIdprogetto->text()) == QLatin1String("S") ? 0 : 1;
+                if (predefinito < cmbExtraFatturazione->count())
+                    cmbExtraFatturazione->setCurrentIndex(predefinito);
+            });
+        } catch (const VelmaroError& e) {
+            // Not read is no type: no billing mode passes for the project's default.
+            tipoLetto = false;
+            mostraLetturaFallita(
+                QStringLiteral("la tipologia del progetto ") + txtIdprogetto->text().trimmed(), e);
+        }
     }
     step([&] { cmbExtraFatturazione->setEnabled(true); });
     if (hl) {
@@ -91,6 +100,7 @@ void AttivitaPanel::clearDisplayAttivita() {
         loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita, QString(), QString(),
                                    hl);
     });
+    return tipoLetto;
 }
 
 void AttivitaPanel::enableAttivita() {
@@ -130,28 +140,32 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
     if (idProgetto < 0 || idAttivita < 0)
         return;
     const bool hl = isHotLine();
-    step([&] { clearDisplayAttivita(); });
     const QString cosa = QStringLiteral("l'attività ") + QString::number(idProgetto) + QLatin1Char('/') +
                          QString::number(idAttivita);
-    // One failure of the display is told; the ones after it are logged.
-    bool detto = false;
-    const auto letturaFallita = [&](const QString& che, const VelmaroError& e) {
-        if (detto) {
-            registraLetturaFallita(che, e);
-            return;
-        }
-        detto = true;
-        mostraLetturaFallita(che, e);
-    };
+    // The first failure of the display is told and ends it: no later read
+    // waits out the same lock.
+    bool pulito = true;
+    step([&] { pulito = clearDisplayAttivita(); });
+    if (!pulito) {
+        mostraNonLetta(cosa, idAttivita);
+        return;
+    }
     RecordSet rs;
     try {
         rs = selectAttivita(idProgetto, idAttivita, hl ? QStringLiteral("H") : QStringLiteral("A"));
     } catch (const VelmaroError& e) {
-        letturaFallita(cosa, e);
+        mostraLetturaFallita(cosa, e);
+        mostraNonLetta(cosa, idAttivita);
+        return;
+    } catch (const std::exception& e) {
+        // Not read either: nothing of it is shown, and the save refuses.
+        logErrore();
+        mostraErrore(e);
         mostraNonLetta(cosa, idAttivita);
         return;
     } catch (...) {
         logErrore();
+        mostraNonLetta(cosa, idAttivita);
         return;
     }
     if (rs.recordCount() == 0)
@@ -205,17 +219,20 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
             cmbExtraFatturazione->setEnabled(false);
     } catch (const VelmaroError& e) {
         cmbExtraFatturazione->setEnabled(false);
-        letturaFallita(QStringLiteral("i mandati dell'") + cosa.mid(2) +
-                           QStringLiteral(" (la modalità di fatturazione resta bloccata)"),
-                       e);
+        mostraLetturaFallita(QStringLiteral("i mandati dell'") + cosa.mid(2) +
+                                 QStringLiteral(" (la modalità di fatturazione resta bloccata)"),
+                             e);
+        return;
     } catch (...) {
         logErrore();
+        cmbExtraFatturazione->setEnabled(false);
     }
     try {
         loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita,
                                    QString::number(idProgetto), QString::number(idAttivita), hl);
     } catch (const VelmaroError& e) {
-        letturaFallita(QStringLiteral("le ore dell'") + cosa.mid(2), e);
+        mostraLetturaFallita(QStringLiteral("le ore dell'") + cosa.mid(2), e);
+        return;
     } catch (...) {
         logErrore();
     }
@@ -227,7 +244,7 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
             try {
                 progetto = selectProgetto(idProgetto);
             } catch (const VelmaroError& e) {
-                letturaFallita(QStringLiteral("il progetto ") + QString::number(idProgetto), e);
+                mostraLetturaFallita(QStringLiteral("il progetto ") + QString::number(idProgetto), e);
                 return;
             }
             if (progetto.recordCount() == 0)
@@ -389,20 +406,29 @@ void AttivitaPanel::imgNuovoMandatoAttivita_Click() {
     });
     if (m_nonLetta.segnato())
         return;
+    bool contati = true;
     step([&] {
         try {
             if (esistonoMandatiAttivita(p, a))
                 cmbExtraFatturazione->setEnabled(false);
         } catch (const VelmaroError& e) {
             cmbExtraFatturazione->setEnabled(false);
+            contati = false;
             mostraLetturaFallita(QStringLiteral("i mandati dell'attività ") + p + QLatin1Char('/') + a +
                                      QStringLiteral(" (la modalità di fatturazione resta bloccata)"),
                                  e);
         }
     });
-    step([&] {
-        loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita, p, a, false);
-    });
+    // The first failure ends it: the hours would wait out the same lock.
+    if (!contati)
+        return;
+    try {
+        step([&] {
+            loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita, p, a, false);
+        });
+    } catch (const VelmaroError& e) {
+        mostraLetturaFallita(QStringLiteral("le ore dell'attività ") + p + QLatin1Char('/') + a, e);
+    }
 }
 
 void AttivitaPanel::lstConsuntivoAttivita_DblClick() {

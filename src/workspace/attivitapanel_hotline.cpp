@@ -110,17 +110,23 @@ bool AttivitaPanel::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunctio
             const ValoriAttivita& v = e.valori;
             const QString chiamata = chiaveChiamata(e.progetto, e.attivita);
             prenotato = false;
-            step([&] {
-                const Chosen<QString> mandato = entryMandatoHotLineSilent.open(
-                    v.operatore, e.progetto, e.attivita, e.durataDecimalizzata, e.durataDisplay,
-                    campi.dataMandatino, v.stato, v.extraFatturazione == QLatin1String("G"));
-                prenotato = mandato.chosen;
-                // Nothing booked leaves what was known; a number settles it.
-                if (mandato.chosen && mandato.value.isEmpty())
-                    m_mandatiHotLineIncerti.insert(chiamata);
-                else if (mandato.chosen)
-                    m_mandatiHotLineIncerti.remove(chiamata);
-            });
+            try {
+                step([&] {
+                    const Chosen<QString> mandato = entryMandatoHotLineSilent.open(
+                        v.operatore, e.progetto, e.attivita, e.durataDecimalizzata, e.durataDisplay,
+                        campi.dataMandatino, v.stato, v.extraFatturazione == QLatin1String("G"));
+                    prenotato = mandato.chosen;
+                    // Nothing booked leaves what was known; a number settles it.
+                    if (mandato.chosen && mandato.value.isEmpty())
+                        m_mandatiHotLineIncerti.insert(chiamata);
+                    else if (mandato.chosen)
+                        m_mandatiHotLineIncerti.remove(chiamata);
+                });
+            } catch (const VelmaroError& errore) {
+                // A read the booking did not tell: shown, and the entry counts
+                // as not booked.
+                mostraErrore(errore);
+            }
             displayAttivita(wholeNumber(e.progetto, Whole::Cut), wholeNumber(e.attivita, Whole::Cut));
         }
         if (prenotato) {

@@ -155,6 +155,9 @@ class frmAttivita : public DialogFrame {
     void installFieldInput();
 
     // Shell.
+    // The workstation's right to open projects: without it, or when it cannot
+    // be read (told), "Nuovo Progetto" is off and the project is only viewed.
+    void verificaDiritti();
     void cmbProgetti_Click();
     void clearDisplayProgetto();
     void loadProgetto(qint32 idProgetto);

@@ -20,11 +20,14 @@
 #include "workspace/frmattivita_p.h"
 #include "workspace/lumoxlpanel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 using namespace workspace;
 
@@ -36,23 +39,58 @@ const QString kContext = QStringLiteral("Attività");
 // The panel each tab shows.
 constexpr int kPanelOfTab[5] = {0, 3, 2, 1, 4};
 
+// The entry of the project list chosen when the list drops down: choosing it
+// again changes no index, yet it is a choice, which shows the project again.
+class SceltaRipetuta final : public QObject {
+  public:
+    explicit SceltaRipetuta(QComboBox* combo) : QObject(combo), m_combo(combo) {
+        combo->view()->parentWidget()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            m_allApertura = m_combo->currentIndex();
+        return QObject::eventFilter(watched, event);
+    }
+    // Another entry chosen, by the user or the program.
+    void cambiata() { m_allApertura = -2; }
+    // True for the choice of the entry that was chosen when the list dropped down.
+    bool ripetuta(int index) { return std::exchange(m_allApertura, -2) == index; }
+
+  private:
+    QComboBox* m_combo;
+    int m_allApertura = -2;
+};
+
 } // namespace
 
 void frmAttivita::connectHandlers() {
-    connect(cmbProgetti, &QComboBox::currentIndexChanged, this, [this] { cmbProgetti_Click(); });
-    connect(imgCercaProgetto, &CommandImage::clicked, this, [this] { imgCercaProgetto_Click(); });
-    connect(imgEsci, &CommandImage::clicked, this, [this] { imgEsci_Click(); });
+    // Every handler tells its reads' failures; one that still leaves it is
+    // shown rather than leave the event.
+    auto* sceltaRipetuta = new SceltaRipetuta(cmbProgetti);
+    connect(cmbProgetti, &QComboBox::currentIndexChanged, this, [this, sceltaRipetuta] {
+        sceltaRipetuta->cambiata();
+        eseguiProtetto([&] { cmbProgetti_Click(); });
+    });
+    connect(cmbProgetti, &QComboBox::activated, this, [this, sceltaRipetuta](int index) {
+        if (sceltaRipetuta->ripetuta(index))
+            eseguiProtetto([&] { cmbProgetti_Click(); });
+    });
+    connect(imgCercaProgetto, &CommandImage::clicked, this,
+            [this] { eseguiProtetto([&] { imgCercaProgetto_Click(); }); });
+    connect(imgEsci, &CommandImage::clicked, this, [this] { eseguiProtetto([&] { imgEsci_Click(); }); });
     closeButtonClicks(imgEsci);
     for (int i = 0; i < lblTab.size(); ++i)
-        connect(lblTab[i], &CommandLabel::clicked, this, [this, i] { lblTab_Click(i); });
+        connect(lblTab[i], &CommandLabel::clicked, this,
+                [this, i] { eseguiProtetto([&] { lblTab_Click(i); }); });
     for (int i = 0; i < imgCmdProgetto.size(); ++i)
-        connect(imgCmdProgetto[i], &CommandImage::clicked, this, [this, i] { imgCmdProgetto_Click(i); });
+        connect(imgCmdProgetto[i], &CommandImage::clicked, this,
+                [this, i] { eseguiProtetto([&] { imgCmdProgetto_Click(i); }); });
 
     // The activity panels wire their own commands; printing is the window's.
     connect(panelConsulenza->imgStampaAttivita, &CommandImage::clicked, this,
-            [this] { executeStampaAttivita(); });
+            [this] { eseguiProtetto([&] { executeStampaAttivita(); }); });
     connect(panelHotLine->imgStampaAttivita, &CommandImage::clicked, this,
-            [this] { executeStampaAttivitaHotLine(); });
+            [this] { eseguiProtetto([&] { executeStampaAttivitaHotLine(); }); });
 
     // Title picker.
     connect(panelConsulenza->imgSelectDescrizione, &CommandImage::clicked, this, [this] {
@@ -68,7 +106,7 @@ void frmAttivita::connectHandlers() {
             hideElencoTitoliAttivita();
     });
     connect(lstTitoloAttivita, &QListWidget::itemSelectionChanged, this,
-            [this] { lstTitoloAttivita_Click(); });
+            [this] { eseguiProtetto([&] { lstTitoloAttivita_Click(); }); });
 
     // Modules panel.
     connect(imgVisualizzaTuttiModuli, &CommandImage::clicked, this, [this] { executeSelezionaModuli(); });
@@ -110,36 +148,40 @@ void frmAttivita::execute(const QString& strIdprogetto, const QString& strIdLumo
     step([&] { riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, -1); });
     logLine(QStringLiteral("Caricata lista moduli"), kContextIn);
 
-    if (!strIdLumoXL.isEmpty()) {
-        step([&] { panelConsulenza->enableAttivita(); });
-        step([&] { enableLumoXL(); });
-        step([&] { panelHotLine->enableAttivita(); });
-        step([&] { disableLumo03(); });
-        step([&] { caricaElencoProgetti(strIdprogetto); });
-        step([&] { txtIdManualeLumoXL->setText(strIdLumoXL); });
-        step([&] { executeCercaLumoXL(); });
-        step([&] { abilitaTabAssistenzaTecnica(); });
-    } else if (!strIdLumo03.isEmpty()) {
-        step([&] { panelConsulenza->enableAttivita(); });
-        step([&] { panelHotLine->enableAttivita(); });
-        step([&] { enableLumo03(); });
-        step([&] { disableLumoXL(); });
-        step([&] { caricaElencoProgetti(strIdprogetto); });
-        step([&] { txtIDManualeLumo03->setText(strIdLumo03); });
-        step([&] { executeCercaLumo03(); });
-        step([&] { abilitaTabLumo03(); });
-    } else {
-        step([&] { caricaElencoProgetti(QString()); });
-        step([&] { panelConsulenza->clearDisplayAttivita(); });
-        step([&] { clearDisplayLumoXL(); });
-        step([&] { clearDisplayLumo03(); });
-        step([&] { panelHotLine->clearDisplayAttivita(); });
-        step([&] { panelConsulenza->disableAttivita(); });
-        step([&] { disableLumoXL(); });
-        step([&] { disableLumo03(); });
-        step([&] { panelHotLine->disableAttivita(); });
-        step([&] { abilitaTabConsulenza(); });
-    }
+    // The panels tell their reads' failures; one that still leaves them is
+    // shown, and the window opens with what was shown.
+    eseguiProtetto([&] {
+        if (!strIdLumoXL.isEmpty()) {
+            step([&] { panelConsulenza->enableAttivita(); });
+            step([&] { enableLumoXL(); });
+            step([&] { panelHotLine->enableAttivita(); });
+            step([&] { disableLumo03(); });
+            step([&] { caricaElencoProgetti(strIdprogetto); });
+            step([&] { txtIdManualeLumoXL->setText(strIdLumoXL); });
+            step([&] { executeCercaLumoXL(); });
+            step([&] { abilitaTabAssistenzaTecnica(); });
+        } else if (!strIdLumo03.isEmpty()) {
+            step([&] { panelConsulenza->enableAttivita(); });
+            step([&] { panelHotLine->enableAttivita(); });
+            step([&] { enableLumo03(); });
+            step([&] { disableLumoXL(); });
+            step([&] { caricaElencoProgetti(strIdprogetto); });
+            step([&] { txtIDManualeLumo03->setText(strIdLumo03); });
+            step([&] { executeCercaLumo03(); });
+            step([&] { abilitaTabLumo03(); });
+        } else {
+            step([&] { caricaElencoProgetti(QString()); });
+            step([&] { panelConsulenza->clearDisplayAttivita(); });
+            step([&] { clearDisplayLumoXL(); });
+            step([&] { clearDisplayLumo03(); });
+            step([&] { panelHotLine->clearDisplayAttivita(); });
+            step([&] { panelConsulenza->disableAttivita(); });
+            step([&] { disableLumoXL(); });
+            step([&] { disableLumo03(); });
+            step([&] { panelHotLine->disableAttivita(); });
+            step([&] { abilitaTabConsulenza(); });
+        }
+    });
     logLine(QStringLiteral("PARTE FINALE"), kContextIn);
 
     // From here a failing step is remembered and logged before the window shows.
@@ -155,13 +197,7 @@ void frmAttivita::execute(const QString& strIdprogetto, const QString& strIdLumo
     };
     remember([&] { showShiftBarOn800x600(); });
     remember([&] { hideElencoTitoliAttivita(); });
-    remember([&] {
-        if (!verificaAbilitazionePc(gIdPc.trimmed(), QStringLiteral("APERTURAPROGETTI"))) {
-            imgCmdProgetto[0]->setEnabled(false);
-            lblBottoniProgetto[0]->setEnabled(false);
-            lblBottoniProgetto[1]->setText(QStringLiteral("Visualizza Progetto"));
-        }
-    });
+    remember([&] { verificaDiritti(); });
     if (!pending.isEmpty())
         logLine(QStringLiteral("ERRORE PRIMA SHOW") + pending, kContextIn);
 
@@ -175,6 +211,21 @@ void frmAttivita::execute(const QString& strIdprogetto, const QString& strIdLumo
     remember([&] { exec(); });
     if (!pending.isEmpty())
         logLine(QStringLiteral("ERRORE DOPO SHOW") + pending, kContextIn);
+}
+
+void frmAttivita::verificaDiritti() {
+    bool abilitato = false;
+    try {
+        abilitato = verificaAbilitazionePc(gIdPc.trimmed(), QStringLiteral("APERTURAPROGETTI"));
+    } catch (const VelmaroError& e) {
+        // Not read is not "no right": told, and no project is offered for a change.
+        mostraLetturaFallita(QStringLiteral("i diritti della postazione ") + gIdPc.trimmed(), e);
+    }
+    if (!abilitato) {
+        imgCmdProgetto[0]->setEnabled(false);
+        lblBottoniProgetto[0]->setEnabled(false);
+        lblBottoniProgetto[1]->setText(QStringLiteral("Visualizza Progetto"));
+    }
 }
 
 frmAttivita* frmAttivita::aperta() {

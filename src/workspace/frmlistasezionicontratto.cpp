@@ -33,8 +33,8 @@ bool frmListaSezioniContratto::carica(const QString& parDitta, const QString& pa
     try {
         loadCausaliAssistenza(lstSezioniContratti, parDitta, ordinaPerContratto, m_causali, parData);
     } catch (const VelmaroError& e) {
-        // Some sections read and others not would pass for the whole situation.
-        lstSezioniContratti->clear();
+        // Some sections read and others not would pass for the whole
+        // situation: the fill left the list empty.
         mostraLetturaFallita(QStringLiteral("i contratti della ditta ") + parDitta.trimmed(), e);
         return false;
     }

@@ -225,23 +225,26 @@ void LumoXLPanel::installFieldInput() {
     const QPointer<LumoXLPanel> panel(this);
     installLeaveCheck(txtIdManualeLumoXL, [panel] {
         if (panel)
-            panel->executeCercaLumoXL();
+            eseguiProtetto([&] { panel->executeCercaLumoXL(); });
     });
 }
 
 void LumoXLPanel::connectHandlers() {
     connect(cmbTipoTariffa, &QComboBox::currentIndexChanged, this, [this] { cmbTipoTariffa_Click(); });
-    connect(imgNuovoLumoXL, &CommandImage::clicked, this, [this] { executeNuovoLumoXL(); });
-    connect(imgAggiornaLumoXL, &CommandImage::clicked, this,
-            [this] { executeAggiornaLumoXL(FunzioneGestionale::Var); });
-    connect(imgStampaLumoXL, &CommandImage::clicked, this,
-            [this] { executeAggiornaLumoXL(FunzioneGestionale::Stp); });
-    connect(imgCancellaLumoXL, &CommandImage::clicked, this, [this] { executeCancellaLumoXL(); });
-    connect(imgCercaLumoXL, &CommandImage::clicked, this, [this] { imgCercaLumoXL_Click(); });
-    connect(imgCercaConferme, &CommandImage::clicked, this, [this] { selezionaConfermaLumoXL(); });
-    connect(imgSelectCausale, &CommandImage::clicked, this, [this] { imgSelectCausale_Click(); });
-    connect(imgEspandiNoteLumoXL, &CommandImage::clicked, this, [this] { imgEspandiNoteLumoXL_Click(); });
-    connect(imgNuovoMandatoLumoXL, &CommandImage::clicked, this, [this] { imgNuovoMandatoLumoXL_Click(); });
+    // Each command tells its reads' failures; one that still leaves it is
+    // shown rather than leave the click.
+    const auto comando = [this](CommandImage* image, const std::function<void()>& handler) {
+        connect(image, &CommandImage::clicked, this, [handler] { eseguiProtetto(handler); });
+    };
+    comando(imgNuovoLumoXL, [this] { executeNuovoLumoXL(); });
+    comando(imgAggiornaLumoXL, [this] { executeAggiornaLumoXL(FunzioneGestionale::Var); });
+    comando(imgStampaLumoXL, [this] { executeAggiornaLumoXL(FunzioneGestionale::Stp); });
+    comando(imgCancellaLumoXL, [this] { executeCancellaLumoXL(); });
+    comando(imgCercaLumoXL, [this] { imgCercaLumoXL_Click(); });
+    comando(imgCercaConferme, [this] { selezionaConfermaLumoXL(); });
+    comando(imgSelectCausale, [this] { imgSelectCausale_Click(); });
+    comando(imgEspandiNoteLumoXL, [this] { imgEspandiNoteLumoXL_Click(); });
+    comando(imgNuovoMandatoLumoXL, [this] { imgNuovoMandatoLumoXL_Click(); });
 }
 
 void LumoXLPanel::caricaElenchi() {

@@ -3,6 +3,7 @@
 #include "forms/commandimage.h"
 #include "forms/frmcommon.h"
 #include "platform/shell.h"
+#include "support/dbfaults.h"
 #include "support/fakes.h"
 #include "support/logfile.h"
 #include "support/otheruser.h"
@@ -298,6 +299,23 @@ TEST_F(FrmMainTest, WithoutAReportNameNothingStarts) {
         EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
         EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
     }
+}
+
+// A report name that cannot be read is no "no report": the failure is told
+// and nothing starts.
+TEST_F(FrmMainTest, AReportNameThatCannotBeReadIsToldNotTakenForNone) {
+    frmMain w;
+    {
+        TableHeld held(conn(), databaseName(), QStringLiteral("nomiutenti"));
+        click(w.lblCommand[0]);
+    }
+    EXPECT_TRUE(shell.launched.isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("Impossibile leggere il report della postazione PC07: il database è "
+                             "occupato da un'altra operazione. Riprovare tra qualche istante."));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Exclamation);
 }
 
 TEST_F(FrmMainTest, DisabledEntriesAndTheExitCaptionDoNothing) {

@@ -1,9 +1,11 @@
+#include "support/dbfaults.h"
 #include "support/exchangetest.h"
 #include "support/lettura.h"
 
 #include "backoffice/attivita.h"
 #include "backoffice/numerazione.h"
 #include "backoffice/progettimoduli.h"
+#include "common/errorbox.h"
 
 #include <QJsonObject>
 
@@ -467,6 +469,38 @@ TEST_F(AttivitaDbTest, FailingStatementShowsTheErrorTitledVelmaro) {
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("13 - ")));
     EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
     EXPECT_EQ(stateRow(1234, 5), (QStringList{"XY", "A", "NULL"}));
+}
+
+// A change of state that does not reach both stores is told, never only
+// logged: a server out of reach, and a database that waited out a held lock,
+// said in the program's words with what was done.
+TEST_F(AttivitaDbTest, AStateThatDoesNotReachBothStoresIsTold) {
+    insertActivity(1234, 9, "0", "0");
+    sim.setRefuseConnections(true);
+    EXPECT_FALSE(aggiornaStatoAttivita(QStringLiteral("1234"), QStringLiteral("9"), QStringLiteral("AB"),
+                                       QStringLiteral("C"), QStringLiteral("15/03/2007")));
+    sim.setRefuseConnections(false);
+    expectErrorBoxes({"Errore Connessione SOCKET", "ATTIVITA NON AGGIORNATA"});
+    EXPECT_EQ(stateRow(1234, 9), (QStringList{"XY", "A", "NULL"}));
+
+    boxes.shown.clear();
+    {
+        RowsHeld tenute(conn(), databaseName(), QStringLiteral("attivita"), 1);
+        EXPECT_FALSE(aggiornaStatoAttivita(QStringLiteral("1234"), QStringLiteral("9"), QStringLiteral("AB"),
+                                           QStringLiteral("C"), QStringLiteral("15/03/2007")));
+    }
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text,
+              kMessaggioAttesaBlocco + QStringLiteral("\r\nLo stato dell'attività 1234/9 è "
+                                                      "stato inviato al gestionale, ma non "
+                                                      "è stato scritto nel database."));
+    EXPECT_EQ(activity("1234/9").value("stato").toString(), QStringLiteral("C"));
+    EXPECT_EQ(stateRow(1234, 9), (QStringList{"XY", "A", "NULL"}));
+    EXPECT_EQ(logLines()
+                  .filter(QStringLiteral("Stato dell'attività 1234/9 non scritto nel database: 1205 - "))
+                  .size(),
+              1)
+        << logLines().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

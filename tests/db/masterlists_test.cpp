@@ -2,6 +2,7 @@
 #include "support/testdatabase.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -157,15 +158,25 @@ TEST_F(MasterListsTest, UserLookups) {
     EXPECT_EQ(rs.field(QStringLiteral("IDPC")).toString(), QStringLiteral("PC01"));
     rs.close();
 
+    // One user read as the master lists read their users: trimmed, with the
+    // company type, active or not.
+    user(QStringLiteral("U4"), QStringLiteral("Quattro"), QStringLiteral("P "), QStringLiteral(" PC04 "));
     const auto u1 = getOperatoreByCodice(QStringLiteral("U1"));
     ASSERT_TRUE(u1.has_value());
     EXPECT_EQ(u1->Codice, QStringLiteral("U1"));
-    EXPECT_EQ(u1->nome, QStringLiteral(" Uno ")); // as stored
-    EXPECT_EQ(u1->Tipo, QStringLiteral("ND"));
+    EXPECT_EQ(u1->nome, QStringLiteral("Uno"));
+    EXPECT_EQ(u1->Tipo, QStringLiteral("C"));
     EXPECT_EQ(u1->idPc, QStringLiteral("PC01"));
     const auto u2 = getOperatoreByCodice(QStringLiteral("U2"));
     ASSERT_TRUE(u2.has_value());
     EXPECT_EQ(u2->idPc, QString());
+    const auto u4 = getOperatoreByCodice(QStringLiteral("U4"));
+    ASSERT_TRUE(u4.has_value());
+    EXPECT_EQ(u4->Tipo, QStringLiteral("P"));
+    EXPECT_EQ(u4->idPc, QStringLiteral("PC04"));
+    const auto u4InLista = loadOperatori(QStringLiteral("ALL"), QString()).item(QStringLiteral("U4"));
+    EXPECT_EQ(std::tie(u4InLista.Codice, u4InLista.nome, u4InLista.Tipo, u4InLista.idPc),
+              std::tie(u4->Codice, u4->nome, u4->Tipo, u4->idPc));
     EXPECT_FALSE(getOperatoreByCodice(QStringLiteral("NONE")).has_value());
 
     // A user without a name cannot be made a record of: the caller hears of it.

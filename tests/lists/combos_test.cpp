@@ -215,23 +215,37 @@ TEST(ComboFinders, PositionsAmongTheEntries) {
     EXPECT_EQ(getIndiceDaItemData(&empty, 1), -1);
 }
 
-TEST_F(CombosDb, NameLookupsFallBackToABlank) {
-    EXPECT_EQ(getDescrizioneAvanzamentoLumo03("3"), QStringLiteral("Offerto"));
-    EXPECT_EQ(getDescrizioneAvanzamentoLumo03("X"), QStringLiteral("Annullato"));
-    EXPECT_EQ(getDescrizioneAvanzamentoLumo03("ZZ"), QStringLiteral(" "));
-    EXPECT_EQ(getDescrizioneAvanzamentoLumo03("3' OR '1'='1"), QStringLiteral(" "));
-    EXPECT_EQ(getNomeDitta("600"), QStringLiteral("Velmaro Servizi Informatici S.r.l."));
-    EXPECT_EQ(getNomeDitta("999"), QStringLiteral(" "));
-    EXPECT_EQ(getNomeDitta("6%"), QStringLiteral(" "));
-    conn().execute(
-        "UPDATE avanzamentolumo03 SET descrizioneAvanzamentoLumo03 = '  ' WHERE avanzamentoLumo03 = 'X'");
-    EXPECT_EQ(getDescrizioneAvanzamentoLumo03("X"), QStringLiteral("Chiuso"));
-    conn().execute("UPDATE avanzamentolumo03 SET descrizioneAvanzamentoLumo03 = 'Annullato' "
-                   "WHERE avanzamentoLumo03 = 'X'");
+// The name of a progress state or of a company, as the lists show it, is the
+// master list's: a code without a row names nothing, a quote or a wildcard in
+// a code matches no other row, and a list that cannot be read throws instead
+// of naming nothing.
+TEST_F(CombosDb, StateAndCompanyNamesAreTheMasterListsOnes) {
+    const KeyedList<CDitta> stati = loadAvanzamentiLumo03();
+    loadComboAvanzamentoLumo03(&combo, stati);
+    const auto stato = [&](const QString& codice) {
+        const int i = getIndiceAvanzamentoLumo03(stati, codice);
+        return i < 0 ? QStringLiteral("-") : combo.itemText(i);
+    };
+    EXPECT_EQ(stato("3"), QStringLiteral("Offerto"));
+    EXPECT_EQ(stato("X"), QStringLiteral("Annullato"));
+    EXPECT_EQ(stato("ZZ"), QStringLiteral("-"));
+    EXPECT_EQ(stato("3' OR '1'='1"), QStringLiteral("-"));
+
+    const KeyedList<CDitta> ditte = loadDitte();
+    loadComboDitte(&combo, ditte);
+    const auto ditta = [&](const QString& codice) {
+        const int i = getIndiceDitta(ditte, codice);
+        return i < 0 ? QStringLiteral("-") : ditte.item(i + 1).nomeDitta;
+    };
+    EXPECT_EQ(ditta("600"), QStringLiteral("Velmaro Servizi Informatici S.r.l."));
+    EXPECT_EQ(combo.itemText(getIndiceDitta(ditte, "600")),
+              QStringLiteral("600 Velmaro Servizi Informatici S.r.l."));
+    EXPECT_EQ(ditta("999"), QStringLiteral("-"));
+    EXPECT_EQ(ditta("6%"), QStringLiteral("-"));
+
     DtVelmaroEnv::instance().LumoConn.close();
-    EXPECT_EQ(getDescrizioneAvanzamentoLumo03("X"), QStringLiteral("Chiuso"));
-    EXPECT_EQ(getDescrizioneAvanzamentoLumo03("3"), QStringLiteral(" "));
-    EXPECT_EQ(getNomeDitta("600"), QStringLiteral(" "));
+    EXPECT_THROW(loadAvanzamentiLumo03(), VelmaroError);
+    EXPECT_THROW(loadDitte(), VelmaroError);
     TestDatabase::connect(databaseName());
 }
 

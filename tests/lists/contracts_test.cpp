@@ -1,4 +1,5 @@
 #include "common/error.h"
+#include "db/dtvelmaroenv.h"
 #include "db/listqueries.h"
 #include "lists/contracts.h"
 #include "lists/listview.h"
@@ -172,6 +173,17 @@ TEST_F(ContractsDb, ReasonsListColoursAndOrder) {
     EXPECT_EQ(listRowKey(list.topLevelItem(2)), QStringLiteral("A2"));
     EXPECT_EQ(causali.count(), 6);
     loadCausaliAssistenza(&list, "", true, causali, "01/03/2024");
+    EXPECT_EQ(list.columnCount(), 4);
+    EXPECT_EQ(list.topLevelItemCount(), 0);
+    EXPECT_TRUE(causali.isEmpty());
+
+    // Sections that cannot be read: no reason listed before stays, nor one
+    // of a section read.
+    loadCausaliAssistenza(&list, "807", true, causali, "01/03/2024");
+    ASSERT_EQ(list.topLevelItemCount(), 6);
+    DtVelmaroEnv::instance().LumoConn.close();
+    EXPECT_THROW(loadCausaliAssistenza(&list, "807", true, causali, "01/03/2024"), VelmaroError);
+    TestDatabase::connect(databaseName());
     EXPECT_EQ(list.columnCount(), 4);
     EXPECT_EQ(list.topLevelItemCount(), 0);
     EXPECT_TRUE(causali.isEmpty());

@@ -103,22 +103,37 @@ TEST_F(ListViewTest, RowsAndCellsCarryKeysTagsChecksAndColours) {
     EXPECT_EQ(list.columnWidth(2), 0);
 }
 
-TEST_F(ListViewTest, AFillEndedByAnErrorKeepsTheRowsMadeSoFar) {
+// A fill ended by an error shows none of its rows, those added to the list
+// already included: no part of a list stands for the whole.
+TEST_F(ListViewTest, AFillEndedByAnErrorLeavesNoRows) {
     setListColumns(&list, {{"N", "", 100}});
     list.setSortingEnabled(true);
     list.sortByColumn(0, Qt::DescendingOrder);
-    try {
+    {
         ListFill fill(&list);
         fill.add(makeListRow("K00001", QStringList{"1"}));
         fill.add(makeListRow("K00002", QStringList{"2"}));
-        throw VelmaroError(2013, "Lost connection");
-    } catch (const VelmaroError&) {
     }
     ASSERT_EQ(list.topLevelItemCount(), 2);
-    // A list kept sorted is sorted again after the fill, and stays sorted.
+    // A list kept sorted is sorted again after the fill.
     EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("2"));
-    EXPECT_TRUE(list.isSortingEnabled());
-    EXPECT_TRUE(list.updatesEnabled());
+    for (const bool aggiunte : {false, true}) {
+        SCOPED_TRACE(aggiunte ? "rows added before the error" : "rows collected");
+        try {
+            ListFill fill(&list);
+            fill.add(makeListRow("K00003", QStringList{"3"}));
+            if (aggiunte)
+                fill.flush();
+            fill.add(makeListRow("K00004", QStringList{"4"}));
+            throw VelmaroError(2013, "Lost connection");
+        } catch (const VelmaroError&) {
+        }
+        EXPECT_EQ(list.topLevelItemCount(), 0);
+        EXPECT_EQ(list.columnCount(), 1);
+        // The list stays sorted and painted.
+        EXPECT_TRUE(list.isSortingEnabled());
+        EXPECT_TRUE(list.updatesEnabled());
+    }
 }
 
 TEST_F(ListViewTest, HeadingListShowsTheTitlesAsOneBoldRow) {
@@ -158,6 +173,19 @@ TEST(ComboFillTest, FillingIsNoChoiceAndSelectingIs) {
     EXPECT_EQ(changed.at(0), 1);
     selectComboEntry(&combo, 7);
     EXPECT_EQ(combo.currentIndex(), -1);
+
+    // A fill ended by an error offers none of its entries, and is no choice.
+    changed.clear();
+    try {
+        ComboFill fill(&combo);
+        combo.addItem("c");
+        throw VelmaroError(2013, "Lost connection");
+    } catch (const VelmaroError&) {
+    }
+    EXPECT_EQ(combo.count(), 0);
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_FALSE(combo.signalsBlocked());
 }
 
 } // namespace

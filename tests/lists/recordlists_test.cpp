@@ -2,6 +2,7 @@
 #include "db/dtvelmaroenv.h"
 #include "lists/listview.h"
 #include "lists/recordlists.h"
+#include "lists/riempimento.h"
 #include "listsfixture.h"
 
 #include <QComboBox>
@@ -121,8 +122,9 @@ TEST_F(RecordListsDb, ProjectListDiagnosticsShowStatementOutcomeAndEachProject) 
     }
     EXPECT_EQ(list.topLevelItemCount(), 2);
 
-    // A failing statement: columns and no rows, the failure boxes, the log
-    // line, and the failure thrown for the window to tell.
+    // A failing statement: columns and no rows, the failure boxes, the
+    // statement's log line, and the failure thrown for the window to tell
+    // (and log: the fill logs no line of its own).
     boxes.shown.clear();
     DtVelmaroEnv::instance().LumoConn.close();
     EXPECT_THROW(loadLVProgetti(&list, "", "", ""), VelmaroError);
@@ -132,10 +134,9 @@ TEST_F(RecordListsDb, ProjectListDiagnosticsShowStatementOutcomeAndEachProject) 
     ASSERT_EQ(boxes.shown.size(), 3);
     EXPECT_EQ(boxes.shown.at(1).text, QStringLiteral("Query andata Non bene "));
     EXPECT_EQ(boxes.shown.at(2).text, QStringLiteral("Errore: The connection is closed."));
-    // The statement's line, then the failure's.
-    ASSERT_EQ(logLines().size(), 3);
-    EXPECT_TRUE(logLines().at(2).startsWith(QStringLiteral("PC07 - loadLVProgetti - ERRORE ")))
-        << logLines().at(2).toStdString();
+    ASSERT_EQ(logLines().size(), 2);
+    EXPECT_TRUE(logLines().at(1).startsWith(QStringLiteral("PC07 - loadLVProgetti - SELECT ")))
+        << logLines().at(1).toStdString();
 
     // Without diagnostics the list shows nothing: its window tells the failure.
     gDebug.clear();
@@ -144,7 +145,20 @@ TEST_F(RecordListsDb, ProjectListDiagnosticsShowStatementOutcomeAndEachProject) 
     EXPECT_THROW(loadLVProgetti(&list, "", "", ""), VelmaroError);
     reconnect();
     EXPECT_TRUE(boxes.shown.isEmpty());
-    EXPECT_EQ(logLines().size(), 5);
+    EXPECT_EQ(logLines().size(), 3);
+
+    // Told by the window, the failure is logged once, in the window's words.
+    DtVelmaroEnv::instance().LumoConn.close();
+    EXPECT_FALSE(
+        riempiOMostra(QStringLiteral("l'elenco dei progetti"), [&] { loadLVProgetti(&list, "", "", ""); }));
+    reconnect();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(
+        boxes.shown.at(0).text.startsWith(QStringLiteral("Impossibile leggere l'elenco dei progetti: ")));
+    ASSERT_EQ(logLines().size(), 5);
+    EXPECT_TRUE(
+        logLines().at(4).startsWith(QStringLiteral("PC07 - LETTURA NON RIUSCITA - l'elenco dei progetti - ")))
+        << logLines().at(4).toStdString();
 }
 
 // --- Project combo ---

@@ -4,6 +4,7 @@
 #include "orders/ordersfixture.h"
 #include "output/modelabreports.h"
 #include "output/stampalumo03.h"
+#include "support/dbfaults.h"
 #include "support/outputfakes.h"
 #include "support/testdatabase.h"
 #include "support/testfiles.h"
@@ -190,6 +191,30 @@ TEST_F(WorkOrderRendering, TheSheetOfAnOrderNotStoredIsRefused) {
                    MsgIcon::Exclamation);
     EXPECT_TRUE(preview.shown.isEmpty());
     EXPECT_EQ(logLines(), QStringList{"PC99 - Inizio STAMPA"});
+}
+
+// The order's rows that cannot be read (a table of the sheet held by another
+// connection): told once, and no sheet, page or PDF is made without them.
+TEST_F(WorkOrderRendering, RowsThatCannotBeReadAreToldAndMakeNothing) {
+    const QStringList detto{"Impossibile leggere l'ordine 10001: il database è occupato da un'altra "
+                            "operazione. Riprovare tra qualche istante."};
+    {
+        TableHeld held(conn(), databaseName(), "nomiutenti", 1);
+        executeStampaLumo03(ordine10001("", ""));
+    }
+    expectMessages(boxes, detto, "VELMARO", MsgIcon::Exclamation);
+    EXPECT_TRUE(preview.shown.isEmpty());
+
+    boxes.shown.clear();
+    {
+        TableHeld held(conn(), databaseName(), "nomiutenti", 1);
+        executeStampaLumo03ReportManager(ordine10001("Prima nota", ""), false);
+    }
+    expectMessages(boxes, detto, "VELMARO", MsgIcon::Exclamation);
+    EXPECT_TRUE(preview.shown.isEmpty());
+    for (const QString& file :
+         {page(), folder() + "/10001.pdf", path("tmp/100010.html"), path("tmp/10001.pdf")})
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
 }
 
 TEST_F(WorkOrderRendering, TheNoteFormulaTellsWhetherTheOrderHasANote) {

@@ -1,5 +1,7 @@
 // The project editor offscreen on the demo company, saving through the
 // simulator over TCP.
+#include "common/errorbox.h"
+#include "common/letture.h"
 #include "db/dtvelmaroenv.h"
 #include "forms/fieldwidgets.h"
 #include "lists/listview.h"
@@ -13,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <stdexcept>
 
 namespace {
 
@@ -120,6 +124,109 @@ TEST_F(FrmProgettiTest, AProjectThatCannotBeReadIsSaid) {
     EXPECT_TRUE(boxes.last().text.contains(QStringLiteral(" - ")));
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
     EXPECT_TRUE(w.txtDescrizione->text().isEmpty());
+}
+
+// A read of the project that fails in a way no database error names leaves
+// it not read all the same: told, and never saved over the stored one.
+TEST_F(FrmProgettiTest, AProjectReadThatFailsUnexpectedlyIsToldAndNotSaved) {
+    const QString lettura = QStringLiteral("SELECT * FROM progetti WHERE idProgetto=2405");
+    frmProgetti w;
+    conn().setStatementObserver([&](const QString& sql, const QVector<SqlValue>&) {
+        if (sql == lettura)
+            throw std::runtime_error("lettura interrotta");
+    });
+    w.carica(QStringLiteral("2405"));
+    conn().setStatementObserver({});
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("-1 - lettura interrotta")});
+    EXPECT_TRUE(w.txtDescrizione->text().isEmpty());
+    EXPECT_FALSE(w.txtDescrizione->isEnabled());
+
+    sim.clearJournal();
+    click(w.imgConferma);
+    EXPECT_EQ(takeMessages(), QStringList{testoCaricamentoIncompleto(QStringLiteral("il progetto 2405"))});
+    EXPECT_TRUE(runs().isEmpty()) << runs().join('\n').toStdString();
+    EXPECT_EQ(progetto(2405).first(), QStringLiteral("Sito vetrina per la cantina"));
+}
+
+// A right that cannot be read is not "no right": told once, and the window
+// is read-only.
+TEST_F(FrmProgettiTest, ARightThatCannotBeReadIsToldAndTheWindowIsReadOnly) {
+    frmProgetti w;
+    {
+        TableHeld held(conn(), databaseName(), QStringLiteral("nomiutenti"));
+        w.carica(QStringLiteral("2401"));
+    }
+    EXPECT_EQ(takeMessages(),
+              QStringList{QStringLiteral(
+                  "Impossibile leggere i diritti della postazione PC07: il database è occupato "
+                  "da un'altra operazione. Riprovare tra qualche istante.")});
+    EXPECT_EQ(w.txtDescrizione->text(), QStringLiteral("Nuovo gestionale di magazzino"));
+    EXPECT_FALSE(w.txtDescrizione->isEnabled());
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{w.imgCancella, w.imgConferma, w.lblBtnConferma, w.lblBtnElimina})
+        EXPECT_FALSE(shown(c)) << c->objectName().toStdString();
+}
+
+// The economic summary is saved back with the project: one that could not be
+// built whole is refused, whatever the back office gives as the
+// confirmation's value, until it is shown again whole.
+TEST_F(FrmProgettiTest, ASummaryNotReadWholeIsNotSavedUntilShownAgain) {
+    const QString colonne = QStringLiteral("SELECT valoreConferma, valoreConfermaCONS, valoreConfermaODL, "
+                                           "valoreConfermaATC, valoreConfermaMODL, "
+                                           "valoreConfermaALTR, oreConfermaODL, oreConfermaCONS, "
+                                           "oreConfermaATC FROM progetti WHERE idProgetto=2401");
+    const QStringList prima = row(colonne);
+    ASSERT_EQ(prima, (QStringList{"15000", "4000", "8000", "1500", "1000", "500", "100", "40", "20"}));
+    // A value of 0 would match the total of the rows not read.
+    sim.updateState([](QJsonObject& s) { s.insert("valoriR210", QJsonObject{{"A-24-123-1", "0"}}); });
+    frmProgetti w;
+    {
+        TableHeld held(conn(), databaseName(), QStringLiteral("mandato_attivita"));
+        w.carica(QStringLiteral("2401"));
+    }
+    const QStringList apertura = takeMessages();
+    ASSERT_EQ(apertura.size(), 1);
+    EXPECT_EQ(apertura.first(), kMessaggioAttesaBlocco);
+    EXPECT_TRUE(shown(w.imgConferma));
+
+    const QString rifiuto =
+        testoCaricamentoIncompleto(QStringLiteral("l'analisi economica del progetto 2401"));
+    w.txtDescrizione->setText(QStringLiteral("Modificata"));
+    sim.clearJournal();
+    click(w.imgConferma);
+    EXPECT_EQ(takeMessages(), QStringList{rifiuto});
+    EXPECT_TRUE(runs().isEmpty()) << runs().join('\n').toStdString();
+    EXPECT_EQ(row(colonne), prima);
+    EXPECT_EQ(progetto(2401).first(), QStringLiteral("Nuovo gestionale di magazzino"));
+    EXPECT_EQ(w.result(), 0);
+
+    // The confirmation chosen again rebuilds it: not read whole while the
+    // table is held, saved once it is read whole.
+    sim.updateState([](QJsonObject& s) {
+        s.insert("conferme",
+                 QJsonObject{{"123", QJsonArray{rigaConferma("A", "24", "123", "1", "1", "15000", "0")}}});
+    });
+    CConferma scelta;
+    scelta.setTag(QStringLiteral("A-24-123-1-1"));
+    launcher.results.insert(QStringLiteral("frmListaConferme.execute"),
+                            WindowResult{true, QVariant::fromValue(scelta)});
+    {
+        TableHeld held(conn(), databaseName(), QStringLiteral("mandato_attivita"));
+        click(w.imgCercaConferme);
+    }
+    EXPECT_EQ(takeMessages(), QStringList{kMessaggioAttesaBlocco});
+    click(w.imgConferma);
+    EXPECT_EQ(takeMessages(), QStringList{rifiuto});
+    EXPECT_TRUE(runs().filter(QRegularExpression("ULT|VAR")).isEmpty()) << runs().join('\n').toStdString();
+
+    sim.updateState([](QJsonObject& s) { s.insert("valoriR210", QJsonObject{{"A-24-123-1", "15000,00"}}); });
+    click(w.imgCercaConferme);
+    EXPECT_TRUE(takeMessages().isEmpty());
+    click(w.imgConferma);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(progetto(2401).first(), QStringLiteral("Modificata"));
+    EXPECT_EQ(row(colonne), prima);
 }
 
 TEST_F(FrmProgettiTest, StoredOddities) {
@@ -570,29 +677,6 @@ TEST_F(FrmProgettiTest, ALinkedConfirmationReachesFileAndRow) {
               (QStringList{"TRB371.int CONF,123,", "TRB371.int CONF,123,", "TRB371.int VALR210,A:24:123:1",
                            "TRB371.int VALR210,A:24:123:1", "TRB371.int VALR210,A:24:123:1",
                            "TRB371.int ULT,", "TRB371.int VAR,/usr/tmp/progetto2406.txt"}));
-}
-
-TEST_F(FrmProgettiTest, TheTotalMustMatchTheConfirmationExactly) {
-    sim.updateState([](QJsonObject& s) { s.insert("valoriR210", QJsonObject{{"A-24-123-1", "1000"}}); });
-    frmProgetti w;
-    w.carica(QString());
-    compila(w);
-    setControlTag(w.txtConferma, QStringLiteral("A-24-123-1"));
-    for (const QString& totale : {QStringLiteral("999,99"), QStringLiteral("1000")}) {
-        SCOPED_TRACE(totale.toStdString());
-        riepilogo(w, {{"TOTALI", totale, "0"}});
-        boxes.shown.clear();
-        sim.clearJournal();
-        EXPECT_EQ(w.controlloTotaliPreventivo(w.lstConsuntivoGenerale, 0), totale == QLatin1String("1000"));
-    }
-    // A back office that cannot say gives 0, so only an empty summary passes.
-    riepilogo(w, {{"TOTALI", "1000", "0"}});
-    sim.failNextRun();
-    EXPECT_FALSE(w.controlloTotaliPreventivo(w.lstConsuntivoGenerale, 0));
-    expectErrorBoxes({"Errore Cobol"});
-    takeServerDown();
-    riepilogo(w, {});
-    EXPECT_TRUE(w.controlloTotaliPreventivo(w.lstConsuntivoGenerale, 0));
 }
 
 TEST_F(FrmProgettiTest, BackOfficeFailuresLeaveTheDatabaseAlone) {

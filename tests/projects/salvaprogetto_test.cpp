@@ -3,6 +3,7 @@
 // database holds the whole project or none of it, the user has been told,
 // and a retry with the same kept number leaves exactly one project in each
 // store.
+#include "common/letture.h"
 #include "projects/salvaprogetto.h"
 #include "projectsfixture.h"
 #include "support/dbfaults.h"
@@ -567,6 +568,36 @@ TEST_F(SalvaProgettoTest, ASummaryFigureBeyond32BitsStopsTheSaveBeforeTheBooking
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM progetti")), progettiPrima);
         EXPECT_FALSE(kept.assegnato());
     }
+}
+
+// The summary's total against the value the back office states for the
+// linked confirmation: equal to the cent. A value the back office did not
+// give is no difference: its read's failure goes to the caller, which tells
+// it, and no summary, not even an empty one, passes for a match.
+TEST_F(SalvaProgettoTest, TheTotalMustMatchTheConfirmationExactly) {
+    using progetti::controlloTotaliPreventivo;
+    sim.updateState([](QJsonObject& s) { s.insert("valoriR210", QJsonObject{{"A-24-123-1", "1000"}}); });
+    const QString conferma = QStringLiteral("A-24-123-1");
+    for (const QString& totale : {QStringLiteral("999,99"), QStringLiteral("1000")}) {
+        SCOPED_TRACE(totale.toStdString());
+        boxes.shown.clear();
+        sim.clearJournal();
+        EXPECT_EQ(controlloTotaliPreventivo(totale, conferma), totale == QLatin1String("1000"));
+    }
+    // The number of the failure that leaves the check; 0 when it answered.
+    const auto fallimento = [&](const QString& totale) -> long {
+        try {
+            controlloTotaliPreventivo(totale, conferma);
+        } catch (const VelmaroError& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    sim.failNextRun();
+    EXPECT_EQ(fallimento(QStringLiteral("1000")), kErroreGiaSegnalato);
+    expectErrorBoxes({"Errore Cobol"});
+    takeServerDown();
+    EXPECT_EQ(fallimento(QString()), kErroreGestionaleIrraggiungibile);
 }
 
 } // namespace

@@ -280,13 +280,16 @@ TEST_F(CancellazioniTutteTest, EveryFaultIsToldAndTheRecordShownAgainIsDeleted) 
 
 // A consultant entry gone from both stores whose activity cannot be reopened
 // says what was done, which store did not take the reopening and how to
-// finish it; the activity shown again is reopened from its panel.
+// finish it: the change of state from the project's consulting activities.
 TEST_F(CancellazioniTutteTest, AConsultantEntryWhoseActivityIsNotReopenedSaysSo) {
     const Genere consulente = generi()[5];
     ASSERT_STREQ(consulente.nome, "consultant entry");
     const QString cancellato = u"Il mandato 3190 è stato cancellato dal gestionale e dal database, ma "
                                u"l'attività 2401/2 "_s;
-    const QString riaprirla = u": riaprirla dal pannello dell'attività (stato A Aperto)."_s;
+    const QString riaprirla =
+        u": per riaprirla, in \"Attività\" scegliere il progetto e nella scheda \"Consulenza\" aprire "
+        u"l'elenco delle consulenze (ricerca accanto a \"N° Consulenze\"), fare doppio clic sullo stato "
+        u"dell'attività e confermare \"A Aperto\" in \"CAMBIO STATO ATTIVITÀ\"."_s;
     struct Caso {
         const char* nome;
         std::function<std::shared_ptr<void>()> arma;
@@ -309,6 +312,17 @@ TEST_F(CancellazioniTutteTest, AConsultantEntryWhoseActivityIsNotReopenedSaysSo)
                                                    u"UPDATE"_s);
          },
          {cancellato + u"è stata riaperta nel gestionale e non nel database (1644 - scrittura rifiutata)"_s +
+          riaprirla},
+         u"A"_s},
+        // A lock wait is said in the program's words, not the server's.
+        {"database busy on the reopening",
+         [] {
+             return std::make_shared<RowsHeld>(DtVelmaroEnv::instance().LumoConn, databaseName(),
+                                               u"attivita"_s, 1);
+         },
+         {cancellato +
+          u"è stata riaperta nel gestionale e non nel database (il database è occupato da "
+          u"un'altra operazione. Riprovare tra qualche istante)"_s +
           riaprirla},
          u"A"_s},
     };

@@ -444,3 +444,24 @@ TEST_F(FrmMandatoLumoXLTest, ARequestWithoutAStateLeavesANewInterventionSuspende
     });
     w.execute();
 }
+
+// The state of a request shown before is no state of the next one: a request
+// without a state, shown after one closed ("N"), leaves a new intervention on
+// "S Sospesa".
+TEST_F(FrmMandatoLumoXLTest, TheStateOfTheRequestBeforeIsNotOfferedForOneWithout) {
+    for (int n : {655, 656}) {
+        richiesta(n, n == 655 ? u"flagSospeso='N', tipoTariffa='G'"_s : u"flagSospeso='', tipoTariffa='G'"_s);
+        intervento(n, 1, u"1.00"_s);
+        intervento(n, 2, u"1.00"_s);
+        fatturazione(n, u"S"_s);
+    }
+    frmMandatoLumoXL w;
+    whenModal([&](QWidget*) {
+        apri(w, u"655"_s);
+        EXPECT_EQ(w.cmbFlagSospeso->currentText(), u"N Chiusa"_s);
+        apri(w, u"656"_s);
+        EXPECT_EQ(w.cmbFlagSospeso->currentText(), u"S Sospesa"_s);
+        w.imgEsci->click();
+    });
+    w.execute();
+}

@@ -427,14 +427,20 @@ TEST_F(GuastiMandatoLumoXLTest, AnInterventionIsWholeOrAbsentAndARetryBooksItOnc
         {"key row refused", {}, rifiuta(u"mandato_lumoxl"_s, u"INSERT"_s), {}, kGiaInviato},
         {"data columns refused", {}, rifiuta(u"mandato_lumoxl"_s, u"UPDATE"_s), {}, kGiaInviato},
         {"request refused", {}, rifiuta(u"lumoxl"_s, u"UPDATE"_s), {}, kGiaInviato},
-        // The new number cannot even be read: nothing is booked.
+        // The new number cannot even be read: told as not read (the request's
+        // number varies by case), nothing is booked.
         {"interventions held",
          {},
          tiene(u"mandato_lumoxl"_s),
          {},
-         u"Numero del nuovo mandato non disponibile."_s,
+         u"Impossibile leggere il numero del nuovo mandato della richiesta "_s,
          true},
-        {"request held", {}, tiene(u"lumoxl"_s), {}, u"Numero del nuovo mandato non disponibile."_s, true},
+        {"request held",
+         {},
+         tiene(u"lumoxl"_s),
+         {},
+         u"Impossibile leggere il numero del nuovo mandato della richiesta "_s,
+         true},
         {"description of 100,000 characters",
          {},
          {},

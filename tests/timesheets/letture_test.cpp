@@ -3,8 +3,12 @@
 // Each case: the window's entry and what the user does, the fault, what the
 // user must read, and what must not be stored or sent.
 #include "common/errorbox.h"
+#include "forms/windowentries.h"
+#include "lists/combos.h"
 #include "lumo03fixture.h"
 #include "support/dbfaults.h"
+#include "support/keyinput.h"
+#include "support/recordinglauncher.h"
 #include "timesheets/frmmandatoattivita.h"
 #include "timesheets/frmmandatolumo03.h"
 #include "timesheets/frmmandatolumoxl.h"
@@ -15,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -366,4 +371,302 @@ TEST_F(LettureTest, ATotalsReadThatWaitedOnALockStopsTheSaveWithoutASecondWait) 
     EXPECT_EQ(boxes.texts(),
               (QStringList{nonLetto(u"i totali della richiesta 641"_s, kOccupato), kMessaggioAttesaBlocco}));
     EXPECT_TRUE(runs().filter(u"MANDATO"_s).isEmpty());
+}
+
+// A car that could not be read (the user list held): told once, "Mezzo"
+// blank, and the new entry's save refused until the user types a vehicle or
+// chooses the operator again; then what was typed, or the car read, is
+// stored: never a "PROPRIO" nobody chose.
+TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
+    exec(u"UPDATE nomiutenti SET macchinaModello='Fiat Tipo', macchinaTarga='GH012IJ' "
+         u"WHERE codice_utente='LB'"_s);
+    sim.updateState([](QJsonObject& s) {
+        QJsonObject all = s.value(u"fatturazioneLumoXL"_s).toObject();
+        all.insert(u"501"_s, QJsonObject{{u"modificabile"_s, u"S"_s}, {u"prezzoCNF"_s, u"0.00"_s}});
+        s.insert(u"fatturazioneLumoXL"_s, all);
+    });
+    enum class Rimedio { Digitato, SceltoDiNuovo };
+    // The open sheet, as the checks drive it.
+    struct Foglio {
+        QLineEdit* mezzo;
+        QComboBox* operatori;
+        std::function<void()> salva;
+    };
+    using Tieni = std::function<std::unique_ptr<TableHeld>()>;
+    struct Caso {
+        const char* nome;
+        QString operatore;
+        QString macchina; // the car the user list holds
+        // Opens the sheet, has the operator's car read while the list is
+        // held (tieni), fills a new entry described so, and hands it over.
+        std::function<void(const Tieni&, const QString& descrizione, const std::function<void(Foglio)>&)>
+            apri;
+        // The vehicle stored for the entry of that description ("<none>" no entry).
+        std::function<QString(const QString& descrizione)> salvato;
+    };
+    const std::vector<Caso> casi = {
+        {"consulente GD", u"GD"_s, u"Lancia Ypsilon - CD456EF"_s,
+         [](const Tieni& tieni, const QString& descrizione, const std::function<void(Foglio)>& poi) {
+             frmMandatoAttivita w;
+             AllaFinestra f([&](QWidget* m) {
+                 w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
+                 {
+                     const auto tenuta = tieni();
+                     // A new number: the entry's defaults, the consultant's car among them.
+                     typeText(w.txtMandato, descrizione.right(3));
+                     lascia(w.txtMandato, w.txtDataMandato);
+                 }
+                 w.cmbProgetti->setCurrentIndex(getIndiceDaItemData(w.cmbProgetti, qint64(2401)));
+                 {
+                     RecordingLauncher windows;
+                     windows.results[kEntrySelezionaAttivita] = {true, u"00001"_s};
+                     w.imgCercaAttivitaProgetto->click();
+                 }
+                 typeText(w.txtOreContratto, u"1"_s);
+                 w.txtDescrizione->setPlainText(descrizione);
+                 poi({w.txtMezzo, w.cmbOperatori, [&w] { w.executeAggiornaMandato(); }});
+                 chiudi(m);
+             });
+             w.execute(QString(), QString());
+             EXPECT_TRUE(f.aperta);
+         },
+         [](const QString& descrizione) {
+             return value(u"SELECT mezzo FROM mandato_attivita WHERE descrizione='"_s + descrizione + u"'"_s);
+         }},
+        {"programmatore LB", u"LB"_s, u"Fiat Tipo - GH012IJ"_s,
+         [](const Tieni& tieni, const QString& descrizione, const std::function<void(Foglio)>& poi) {
+             frmMandatoLumo03 w;
+             AllaFinestra f([&](QWidget* m) {
+                 {
+                     const auto tenuta = tieni();
+                     w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+                 }
+                 typeText(w.txtLumo03, u"10001"_s);
+                 lascia(w.txtLumo03, w.txtOreLavorate);
+                 typeText(w.txtOreLavorate, u"1"_s);
+                 w.txtDescrizione->setPlainText(descrizione);
+                 poi({w.txtMezzo, w.cmbProgrammatori, [&w] { w.executeAggiornaMandato(); }});
+                 chiudi(m);
+             });
+             w.execute();
+             EXPECT_TRUE(f.aperta);
+         },
+         [](const QString& descrizione) {
+             return value(u"SELECT mezzo FROM mandato_lumo03 WHERE descrizione='"_s + descrizione + u"'"_s);
+         }},
+        {"tecnico NC sulla richiesta 501", u"NC"_s, u"Fiat Doblò - EF789GH"_s,
+         [this](const Tieni& tieni, const QString& descrizione, const std::function<void(Foglio)>& poi) {
+             frmMandatoLumoXL w;
+             AllaFinestra f([&](QWidget* m) {
+                 {
+                     const auto tenuta = tieni();
+                     typeText(w.txtIdLumoXL, u"501"_s);
+                     lascia(w.txtIdLumoXL, w.txtDescrizione);
+                 }
+                 typeText(w.txtOre, u"1"_s);
+                 w.txtDescrizione->setPlainText(descrizione);
+                 w.cmbFlagSospeso->setCurrentIndex(0);
+                 poi({w.txtMezzo, w.cmbOperatori, [&w, this] {
+                          // The request has a contract and a paid tariff.
+                          boxes.answers.enqueue(MsgAnswer::Yes);
+                          w.executeAggiornaMandato();
+                      }});
+                 chiudi(m);
+             });
+             w.execute();
+             EXPECT_TRUE(f.aperta);
+         },
+         [](const QString& descrizione) {
+             return value(u"SELECT mezzo FROM mandato_lumoxl WHERE descrizione='"_s + descrizione + u"'"_s);
+         }},
+    };
+    const Tieni tieni = [] {
+        return std::make_unique<TableHeld>(conn(), databaseName(), u"nomiutenti"_s, 1);
+    };
+    int n = 340;
+    for (const Caso& c : casi) {
+        for (const Rimedio rimedio : {Rimedio::Digitato, Rimedio::SceltoDiNuovo}) {
+            const bool digitato = rimedio == Rimedio::Digitato;
+            SCOPED_TRACE(std::string(c.nome) + (digitato ? ", typed" : ", chosen again"));
+            const QString descrizione = u"Mezzo non letto "_s + QString::number(++n);
+            const QString cosa = u"il mezzo di "_s + c.operatore;
+            boxes.shown.clear();
+            bool provato = false;
+            c.apri(tieni, descrizione, [&](Foglio foglio) {
+                provato = true;
+                EXPECT_EQ(foglio.mezzo->text(), QString());
+                EXPECT_EQ(boxes.texts(), QStringList{nonLetto(cosa, kOccupato)});
+                // Left blank, the box does not become "PROPRIO" either.
+                lascia(foglio.mezzo, foglio.operatori);
+                EXPECT_EQ(foglio.mezzo->text(), QString());
+                foglio.salva();
+                EXPECT_EQ(boxes.texts().last(), incompleto(cosa));
+                EXPECT_EQ(c.salvato(descrizione), u"<none>"_s); // no row
+                boxes.shown.clear();
+                if (digitato) {
+                    typeText(foglio.mezzo, u"furgone 3"_s);
+                } else {
+                    emit foglio.operatori->activated(foglio.operatori->currentIndex());
+                    EXPECT_EQ(foglio.mezzo->text(), c.macchina);
+                }
+                foglio.salva();
+                EXPECT_FALSE(boxes.texts().join(u" | "_s).contains(u"Impossibile leggere"_s))
+                    << boxes.texts().join(u" | "_s).toStdString();
+            });
+            EXPECT_TRUE(provato);
+            EXPECT_EQ(c.salvato(descrizione), digitato ? u"FURGONE 3"_s : c.macchina);
+        }
+    }
+    exec(u"UPDATE nomiutenti SET macchinaModello=NULL, macchinaTarga=NULL WHERE codice_utente='LB'"_s);
+    // The suite's database as the tests after this one expect it (the back
+    // office's numbers start again with each test).
+    for (const char* tabella : {"mandato_attivita", "mandato_lumo03", "mandato_lumoxl"})
+        exec(u"DELETE FROM "_s + QString::fromLatin1(tabella) +
+             u" WHERE descrizione LIKE 'Mezzo non letto%'"_s);
+}
+
+// The programmer's new entry on order 10001 from the workspace reads the
+// order once, by its number; when that read fails (the order held) the
+// description and note are not shown blank as stored: told once, and the
+// entry is not saved without the order's note.
+TEST_F(LettureTest, TheProgrammersNewEntryReadsItsOrderOnce) {
+    {
+        frmMandatoLumo03 w;
+        StatementRecorder istruzioni(conn());
+        AllaFinestra f([&](QWidget* m) {
+            EXPECT_EQ(w.txtNote->toPlainText(), u"Ordinare per scaffale e ripiano."_s);
+            QStringList ordine;
+            for (const auto& s : istruzioni.statements())
+                if (s.sql.contains(u"lumo03 "_s, Qt::CaseInsensitive) &&
+                    !s.sql.contains(u"mandato_lumo03"_s, Qt::CaseInsensitive))
+                    ordine << s.sql;
+            EXPECT_EQ(ordine, QStringList{u"SELECT * FROM lumo03 WHERE idLUMO03=10001"_s});
+            typeText(w.txtOreLavorate, u"1"_s);
+            w.txtDescrizione->setPlainText(u"Ordine letto una volta"_s);
+            w.executeAggiornaMandato();
+            // Saved, the window has closed itself.
+            EXPECT_FALSE(m->isVisible()) << boxes.texts().join(u" | "_s).toStdString();
+            if (m->isVisible())
+                chiudi(m);
+        });
+        w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s);
+        EXPECT_TRUE(f.aperta);
+    }
+    EXPECT_EQ(value(u"SELECT note FROM mandato_lumo03 WHERE descrizione='Ordine letto una volta'"_s),
+              u"Ordinare per scaffale e ripiano."_s);
+    exec(u"DELETE FROM mandato_lumo03 WHERE descrizione='Ordine letto una volta'"_s);
+}
+
+// Reads of the time sheets' loads that used to be skipped as a field's value
+// (the order, the activity's state): told as not read, never as a value.
+TEST_F(LettureTest, AnOrderOrAStateNotReadIsToldAndRefusesTheSave) {
+    exec(u"UPDATE attivita SET stato='C', dataStato='2024-06-14' WHERE idProgetto=2401 AND idAttivita=1"_s);
+    const std::vector<Caso> casi = {
+        {"programmatore nuovo sull'ordine 10001 dal workspace, ordine tenuto",
+         tabellaTenuta(u"lumo03"_s),
+         [] {
+             frmMandatoLumo03 w;
+             AllaFinestra f([&](QWidget* m) {
+                 EXPECT_EQ(w.txtDescrizioneOrdine->toPlainText(), QString());
+                 EXPECT_EQ(w.txtNote->toPlainText(), QString());
+                 typeText(w.txtOreLavorate, u"1"_s);
+                 w.txtDescrizione->setPlainText(u"Ordine non letto"_s);
+                 w.executeAggiornaMandato();
+                 chiudi(m);
+             });
+             w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s);
+             return f.aperta;
+         },
+         {nonLetto(u"l'ordine 10001"_s, kOccupato), incompleto(u"l'ordine 10001"_s)},
+         {},
+         u"TRBPGM.int ORE,"_s,
+         u"SELECT COUNT(*) FROM mandato_lumo03"_s},
+
+        {"consulente, ordine 10001 digitato, ordine tenuto",
+         tabellaTenuta(u"lumo03"_s),
+         [] {
+             frmMandatoAttivita w;
+             AllaFinestra f([&](QWidget* m) {
+                 w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
+                 typeText(w.txtMandato, u"351"_s);
+                 lascia(w.txtMandato, w.txtDataMandato);
+                 typeText(w.txtIdLumo03, u"10001"_s);
+                 lascia(w.txtIdLumo03, w.txtDataMandato);
+                 w.executeAggiornaMandato();
+                 chiudi(m);
+             });
+             w.execute(QString(), QString());
+             return f.aperta;
+         },
+         {nonLetto(u"l'ordine 10001"_s, kOccupato), incompleto(u"l'ordine 10001"_s)},
+         {u"Inesistente"_s},
+         u"TRBKNS.int GES"_s,
+         u"SELECT COUNT(*) FROM mandato_attivita"_s},
+
+        {"consulente nuovo sull'attività chiusa 2401/1, attività tenuta",
+         tabellaTenuta(u"attivita"_s),
+         [] {
+             frmMandatoAttivita w;
+             AllaFinestra f([&](QWidget* m) {
+                 // No state shown as "A Aperto" for it.
+                 EXPECT_EQ(w.cmbStatoAttivita->currentIndex(), -1);
+                 typeText(w.txtOreContratto, u"1"_s);
+                 w.txtDescrizione->setPlainText(u"Stato non letto"_s);
+                 w.executeAggiornaMandato();
+                 chiudi(m);
+             });
+             w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s);
+             return f.aperta;
+         },
+         {nonLetto(u"lo stato dell'attività 2401/1"_s, kOccupato),
+          incompleto(u"lo stato dell'attività 2401/1"_s)},
+         {},
+         u"TRBKNS.int GES"_s,
+         u"SELECT COUNT(*) FROM mandato_attivita"_s},
+    };
+    prova(casi);
+    // Read again once free: the closed state and its date.
+    {
+        frmMandatoAttivita w;
+        AllaFinestra f([&](QWidget* m) {
+            EXPECT_EQ(w.cmbStatoAttivita->currentText(), u"C Chiuso"_s);
+            EXPECT_EQ(w.txtDataChiusuraAttivita->text(), u"140624"_s);
+            chiudi(m);
+        });
+        w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s);
+        EXPECT_TRUE(f.aperta);
+    }
+    exec(u"UPDATE attivita SET stato='A', dataStato=NULL WHERE idProgetto=2401 AND idAttivita=1"_s);
+}
+
+// "Rapporto tecnico" on request 501 (tariff S), 2:30 typed: a tariff whose
+// cost cannot be read (its table held) leaves the computed amount blank,
+// told, never 00.00; read again once free, the amount is 192.50.
+TEST_F(LettureTest, ATariffNotReadLeavesTheComputedAmountBlank) {
+    sim.updateState([](QJsonObject& s) {
+        QJsonObject all = s.value(u"fatturazioneLumoXL"_s).toObject();
+        all.insert(u"501"_s, QJsonObject{{u"modificabile"_s, u"S"_s}, {u"prezzoCNF"_s, u"0.00"_s}});
+        s.insert(u"fatturazioneLumoXL"_s, all);
+    });
+    frmMandatoLumoXL w;
+    std::optional<TableHeld> tenuta;
+    tenuta.emplace(conn(), databaseName(), u"tipitariffa"_s, 1);
+    AllaFinestra f([&](QWidget* m) {
+        EXPECT_EQ(w.cmbTipoTariffa->currentText(), u"S Standard"_s);
+        EXPECT_EQ(w.txtImportoCalcolato->text(), QString());
+        typeText(w.txtOre, u"2:30"_s);
+        lascia(w.txtOre, w.txtDescrizione);
+        EXPECT_EQ(w.txtTotaleOre->text(), u"03.50"_s);
+        EXPECT_EQ(w.txtImportoCalcolato->text(), QString());
+        tenuta.reset();
+        w.calcolaTotaliLumoXL();
+        EXPECT_EQ(w.txtImportoCalcolato->text(), u"192.50"_s);
+        chiudi(m);
+    });
+    w.executeInserimentoMandatoExt(u"NC"_s, u"501"_s);
+    tenuta.reset();
+    EXPECT_TRUE(f.aperta);
+    // Told at the opening and after the hours, each time it was asked.
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{nonLetto(u"la tariffa S"_s, kOccupato), nonLetto(u"la tariffa S"_s, kOccupato)}));
 }

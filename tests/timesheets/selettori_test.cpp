@@ -269,10 +269,34 @@ TEST_F(SelettoreTest, EntriesThatCannotBeCountedOfferNoCancellation) {
     });
     s.getAttivitaSelezionata(u"2402"_s, QString(), u"N"_s);
     // The failure is told, not the question about an activity without entries.
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
-    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    expectMessages(
+        boxes,
+        {u"Impossibile leggere i mandati dell'attività 1 del progetto 2402: il database è occupato "
+         u"da un'altra operazione. Riprovare tra qualche istante."_s},
+        u"VELMARO"_s, MsgIcon::Exclamation);
     EXPECT_TRUE(windows.opened.isEmpty());
+}
+
+// A project's orders that cannot be read: the selector lists none of them
+// and tells it once; the log holds that one line.
+TEST_F(SelettoreTest, OrdersThatCannotBeReadAreToldOnceAndListNone) {
+    frmSelectLumoXXProgetto s;
+    whenModal([&](QWidget*) {
+        EXPECT_EQ(s.lstLumoXX->topLevelItemCount(), 0);
+        s.imgEsci->click();
+    });
+    {
+        TableHeld held(conn(), databaseName(), u"lumo03"_s, 1);
+        EXPECT_EQ(s.getLumo03Selezionato(u"2404"_s, QString()), QString());
+    }
+    expectMessages(boxes,
+                   {u"Impossibile leggere gli ordini del progetto 2404: il database è occupato da un'altra "
+                    u"operazione. Riprovare tra qualche istante."_s},
+                   u"VELMARO"_s, MsgIcon::Exclamation);
+    ASSERT_EQ(logLines().size(), 1) << logLines().join(u" / "_s).toStdString();
+    EXPECT_TRUE(logLines().at(0).startsWith(
+        u"PC07 - LETTURA NON RIUSCITA - gli ordini del progetto 2404 - 1205 - "_s))
+        << logLines().at(0).toStdString();
 }
 
 TEST_F(SelettoreTest, TheStateCellOfARequestOpensTheDialogWithTodaysDate) {

@@ -2,6 +2,9 @@
 // the back office out of reach or lost after a save's first command): what
 // the user reads, and that nothing is stored on a value that was not read.
 
+#include "common/errorbox.h"
+#include "forms/windowentries.h"
+#include "forms/windowlauncher.h"
 #include "support/dbfaults.h"
 #include "workorders/frmcercaofferte.h"
 #include "workorders/frmpriorita.h"
@@ -78,6 +81,19 @@ TEST_F(LettureFalliteTest, AFailedReadIsToldAndNothingIsStoredOnWhatWasNotRead) 
              EXPECT_EQ(p->chiaveOrdine(), "L10001");
              EXPECT_FALSE(p->caricamentoIncompleto().segnato());
          }},
+        {"order 10001 found with its table held: its documents are refused as its save is",
+         {},
+         [this] { return tieni("lumo03"); },
+         [this] {
+             trova("10001");
+             p->imgPrerequisitiLumo03->click();
+             p->imgEspandiNoteLumo03->click();
+             EXPECT_TRUE(launcher.opened.isEmpty());
+         },
+         {"Impossibile leggere l'ordine 10001" + kOccupato, incompleto("l'ordine 10001"),
+          incompleto("l'ordine 10001")},
+         {},
+         {}},
         {"a number unknown to the database, back office down: the number stays, no new order",
          [this] { scegliProgetto(2401); },
          [this] { return gestionaleGiu(); },
@@ -211,6 +227,26 @@ TEST_F(LettureFalliteTest, AFailedReadIsToldAndNothingIsStoredOnWhatWasNotRead) 
         EXPECT_EQ(prenotazioni(), c.prenotate);
         EXPECT_EQ(archivio(), archivioIniziale);
     }
+}
+
+// A read failure that a window the panel opens lets through is shown by the
+// panel's handler, never left to the event loop.
+TEST_F(LettureFalliteTest, AFailureAWindowLetsThroughIsShownByThePanelsHandler) {
+    struct LauncherGuasto final : WindowLauncher {
+        WindowResult open(const QString& entry, const QVariantList&) override {
+            aperte << entry;
+            throw VelmaroError::istruzione(kErroreAttesaBlocco, "Lock wait timeout exceeded");
+        }
+        QStringList aperte;
+    } guasto;
+    scegliProgetto(2401);
+    boxes.shown.clear();
+    setWindowLauncher(&guasto);
+    p->imgCercaLumo03->click();
+    setWindowLauncher(&launcher);
+    EXPECT_EQ(guasto.aperte, QStringList{kEntrySelezionaLumo03});
+    EXPECT_EQ(takeMessages(), QStringList{kMessaggioAttesaBlocco});
+    EXPECT_EQ(p->chiaveOrdine(), "");
 }
 
 } // namespace

@@ -63,6 +63,28 @@ TEST_F(CommandsTest, AnnullingGoesToTheBackOfficeFirst) {
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+// An order whose programmer the list no longer offers (a user no longer
+// active) is annulled under its stored programmer, as it is saved.
+TEST_F(CommandsTest, AnOrderWhoseProgrammerIsNoLongerOfferedIsAnnulled) {
+    conn().execute("UPDATE nomiutenti SET utenteNonAttivo='X' WHERE codice_utente='LB'");
+    loadUtentiSessione();
+    loadComboOperatori(p->cmbProgrammatoreLumo03, gProgrammatori);
+    seedOrdine("10001");
+    scegliProgetto(2401);
+    trova("10001");
+    ASSERT_EQ(p->cmbProgrammatoreLumo03->currentText(), "LB");
+    selectState(p->cmbAvanzamentoLumo03, "X");
+    p->txtDataChiusuraLumo03->setText("151226");
+    sim.clearJournal();
+    p->imgCmdLumo03[1]->click();
+
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(runs(), QStringList{"TRBPGM.int DEL,10001"});
+    EXPECT_TRUE(annullataNelGestionale("10001"));
+    EXPECT_EQ(column("CONCAT_WS('|', stato, dataStato)", 10001), "X|2026-12-15");
+    EXPECT_EQ(storia(10001).last(), "X|2026-12-15 10:30:00|LB");
+}
+
 TEST_F(CommandsTest, AnAnnulmentTheBackOfficeRefusesChangesNothing) {
     scegliProgetto(2401);
     trova("10001"); // unknown to the back office

@@ -224,6 +224,64 @@ TEST_F(SaveTest, AnOrderEnteringAQueueGoesBehindTheOthers) {
     EXPECT_TRUE(runs().contains("TRBKNS.int DTFT,,"));
 }
 
+// A programmer the list no longer offers (a user no longer active) keeps the
+// queue rule of the company type of the user's row, read as the master lists
+// read it: a type stored "P " is "P". Order 10001 of LB put in the queue again
+// goes behind LB's queued orders.
+TEST_F(SaveTest, AProgrammerNoLongerOfferedKeepsTheQueueRuleOfItsType) {
+    conn().execute("UPDATE lumo03 SET stato='4', prioritaOperatore=NULL WHERE idLumo03=10001");
+    conn().execute("UPDATE nomiutenti SET utenteNonAttivo='X', SOCIETA='P ' WHERE codice_utente='LB'");
+    loadUtentiSessione();
+    loadComboOperatori(p->cmbProgrammatoreLumo03, gProgrammatori);
+    const QString posto = value("SELECT IFNULL(MAX(prioritaOperatore), 9999) + 1 FROM lumo03 WHERE "
+                                "programmatore='LB' AND stato='6'");
+    scegliProgetto(2401);
+    trova("10001");
+    ASSERT_EQ(p->cmbProgrammatoreLumo03->currentText(), "LB");
+    selectState(p->cmbAvanzamentoLumo03, "6");
+    boxes.shown.clear();
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(column("CONCAT_WS('|', stato, programmatore, IFNULL(prioritaOperatore, '-'))", 10001),
+              "6|LB|" + posto);
+}
+
+// The referent is stored with the operator beside it only for the hot line:
+// after "Conferma Ordine e continua" the window shows the referent as stored.
+// Order 10001's programmer LB, no longer offered, leaves the stored
+// "/Luca Bianchi" beside the referent when the order is shown.
+TEST_F(SaveTest, AfterASaveTheReferentIsShownAsStored) {
+    conn().execute("UPDATE nomiutenti SET utenteNonAttivo='X' WHERE codice_utente='LB'");
+    loadUtentiSessione();
+    loadComboOperatori(p->cmbProgrammatoreLumo03, gProgrammatori);
+    scegliProgetto(2401);
+    trova("10001");
+    ASSERT_EQ(p->txtClienteRichiedenteLumo03->text(), "Dott. Carlo Neri");
+    ASSERT_EQ(p->lblBarraOperatore->text(), "/Luca Bianchi");
+    p->imgCmdLumo03[1]->click();
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(column("clienteRichiedente", 10001), "Dott. Carlo Neri");
+    EXPECT_EQ(p->txtClienteRichiedenteLumo03->text(), "Dott. Carlo Neri");
+    EXPECT_EQ(p->lblBarraOperatore->text(), "");
+    EXPECT_EQ(p->chiaveOrdine(), "L10001");
+
+    // A hot-line order keeps its programmer beside the referent, as stored.
+    conn().execute("UPDATE nomiutenti SET utenteNonAttivo=NULL WHERE codice_utente='LB'");
+    loadUtentiSessione();
+    loadComboOperatori(p->cmbProgrammatoreLumo03, gProgrammatori);
+    gRichiedentiOdl.add(COperatore{"HL", "Hot Line", "C", ""}, "HL");
+    loadComboOperatori(p->cmbRichiedenteLumo03, gRichiedentiOdl);
+    nuovoOrdine();
+    selectByText(p->cmbRichiedenteLumo03, "Hot Line");
+    selectByText(p->cmbProgrammatoreLumo03, "Anna Verdi");
+    p->txtClienteRichiedenteLumo03->setText("  Sig. Rossi  ");
+    p->imgCmdLumo03[1]->click();
+    EXPECT_EQ(boxes.texts(), QStringList{"CREATO LUMO03 10008"});
+    EXPECT_EQ(column("clienteRichiedente", 10008), "Sig. Rossi/Anna Verdi");
+    EXPECT_EQ(p->txtClienteRichiedenteLumo03->text(), "Sig. Rossi");
+    EXPECT_EQ(p->lblBarraOperatore->text(), "/Anna Verdi");
+}
+
 TEST_F(SaveTest, ClosingAnOrderSendsItsDocumentationAndMailsTheRequester) {
     scegliProgetto(2401);
     trova("10001");
@@ -385,9 +443,9 @@ TEST_F(SaveTest, AReferentItsColumnCannotHoldIsRefusedBeforeTheBackOffice) {
 } // namespace
 
 TEST_F(SaveTest, AnOrderWhoseDocumentationCouldNotBeReadIsNeitherSavedNorPublished) {
-    const QStringList detto{
-        "La documentazione dell'ordine non è stata letta dal database: cercare di nuovo l'ordine prima di "
-        "salvarlo o pubblicarlo."};
+    const QStringList detto{"Non è stato possibile leggere per intero la documentazione dell'ordine 10001: "
+                            "nessun dato è stato salvato. Mostrare di nuovo il record e ripetere il "
+                            "salvataggio."};
     scegliProgetto(2401);
     {
         TableHeld held(conn(), databaseName(), "documentazionelumo03", 1);

@@ -6,6 +6,7 @@
 #include "db/offertequeries.h"
 #include "offertefixture.h"
 #include "output/stampaofferte.h"
+#include "support/dbfaults.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
 #include "support/outputfakes.h"
@@ -172,10 +173,30 @@ TEST_F(StampaOfferteTest, ARefusedStatementIsReportedWithTheServersNumber) {
     conn().execute(QStringLiteral("RENAME TABLE nomiditte TO nomiditte_via"));
     w.imgConferma->click();
     conn().execute(QStringLiteral("RENAME TABLE nomiditte_via TO nomiditte"));
-    ASSERT_EQ(boxes.shown.size(), 5);
+    ASSERT_EQ(boxes.shown.size(), 6);
     EXPECT_TRUE(boxes.shown.at(4).text.startsWith(QStringLiteral("QUERY NON ANDATA BENE Errore: 1146 ")))
         << boxes.shown.at(4).text.toStdString();
+    // The orders not read are told, after the diagnostics.
+    EXPECT_TRUE(boxes.shown.at(5).text.startsWith(QStringLiteral("Impossibile leggere le offerte: 1146 - ")))
+        << boxes.shown.at(5).text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("tmp/Offerte.pdf")));
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_TRUE(preview.shown.isEmpty());
+}
+
+// Orders that cannot be read (a table of the offer held by another
+// connection): told once, with no PDF and no preview that would wait again.
+TEST_F(StampaOfferteTest, OrdersThatCannotBeReadAreToldAndNotPreviewed) {
+    chooseCompany(QStringLiteral("005"));
+    {
+        TableHeld held(conn(), databaseName(), QStringLiteral("nomiditte"), 1);
+        w.imgConferma->click();
+    }
+    expectMessages(boxes,
+                   {QStringLiteral("Impossibile leggere le offerte: il database è occupato da un'altra "
+                                   "operazione. Riprovare tra qualche istante.")},
+                   QStringLiteral("VELMARO"), MsgIcon::Exclamation);
+    EXPECT_FALSE(QFileInfo::exists(path("tmp/ABC.pdf")));
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_TRUE(preview.shown.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "support/dbfaults.h"
 #include "workspace/modulicollection.h"
 
+#include <QAbstractItemView>
 #include <memory>
 
 namespace {
@@ -106,6 +107,52 @@ TEST_F(ModulesTest, ModulesNotReadAreNeitherSavedNorDeletedUntilShownAgain) {
     });
     EXPECT_EQ(runs().filter("MODMOD"), QStringList{"TRB371.int MODMOD,/usr/tmp/moduli000002401.txt"});
     EXPECT_EQ(localFile(), QByteArray("000002401|CG|MG\r\n"));
+}
+
+// Choosing in the project list the project shown, as the user does (the list
+// drops down, the entry is picked), shows it again: the modules not read are
+// read again and, read whole, saved. A choice of another project loads it
+// once.
+TEST_F(ModulesTest, ChoosingTheProjectShownAgainShowsItAgain) {
+    const QString nonLetti = QStringLiteral("i moduli del progetto 2401");
+    // Picks the entry of the list that many rows below the one shown.
+    const auto scegliDallaLista = [&](int righe) {
+        w.cmbProgetti->showPopup();
+        QApplication::processEvents();
+        for (int i = 0; i < righe; ++i)
+            pressKey(w.cmbProgetti->view(), Qt::Key_Down);
+        pressKey(w.cmbProgetti->view(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    withWorkspace([&] {
+        {
+            TableHeld tenuta(conn(), databaseName(), QStringLiteral("moduli"), 1);
+            scegliProgetto(2401);
+        }
+        EXPECT_EQ(takeMessages().size(), 1);
+        EXPECT_TRUE(rows().isEmpty());
+        w.imgAggiornaModuli->click();
+        EXPECT_EQ(takeMessages(), QStringList{testoCaricamentoIncompleto(nonLetti)});
+
+        const int indice = w.cmbProgetti->currentIndex();
+        scegliDallaLista(0);
+        EXPECT_EQ(w.cmbProgetti->currentIndex(), indice);
+        EXPECT_EQ(rows(), (QStringList{"CG=Contabilità generale", "MG=Magazzino"}));
+        w.imgAggiornaModuli->click();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(" / ").toStdString();
+
+        ASSERT_LT(indice + 1, w.cmbProgetti->count());
+        const QString progetto = w.cmbProgetti->itemData(indice + 1).toString();
+        StatementRecorder letti(conn());
+        scegliDallaLista(1);
+        EXPECT_EQ(w.cmbProgetti->currentIndex(), indice + 1);
+        int letture = 0;
+        for (const auto& istruzione : letti.statements())
+            if (istruzione.sql == QStringLiteral("SELECT * FROM progetti WHERE idProgetto=") + progetto)
+                ++letture;
+        EXPECT_EQ(letture, 1);
+    });
+    EXPECT_EQ(runs().filter("MODMOD"), QStringList{"TRB371.int MODMOD,/usr/tmp/moduli000002401.txt"});
 }
 
 TEST_F(ModulesTest, AnEmptyListIsSavedToo) {

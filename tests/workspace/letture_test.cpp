@@ -11,6 +11,7 @@
 #include "workspace/lumoxlpanel.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -62,6 +63,16 @@ class LettureWorkspaceTest : public WorkspaceTest {
     std::function<std::shared_ptr<void>()> tenuta(const QString& tabella) {
         return [tabella] { return std::make_shared<TableHeld>(conn(), databaseName(), tabella, 1); };
     }
+    // The statement fails with a failure no database error names.
+    std::function<std::shared_ptr<void>()> interrotta(const QString& istruzione) {
+        return [istruzione] {
+            conn().setStatementObserver([istruzione](const QString& sql, const QVector<SqlValue>&) {
+                if (sql == istruzione)
+                    throw std::runtime_error("lettura interrotta");
+            });
+            return std::shared_ptr<void>(nullptr, [](void*) { conn().setStatementObserver({}); });
+        };
+    }
     std::function<std::shared_ptr<void>()> gestionaleGiu() {
         return [this] {
             sim.setRefuseConnections(true);
@@ -106,6 +117,47 @@ TEST_F(LettureWorkspaceTest, AReadThatFailsIsToldAndNothingIsStoredOnIt) {
              EXPECT_EQ(attivita(2401, 1, "stato, extraFatturazione, operatore, orePreviste"), attivita1);
              EXPECT_EQ(comandi(QStringLiteral("TRB372.int VAR")), var372);
          }},
+        {"activity 2401/1, its read failing unexpectedly",
+         interrotta(
+             QStringLiteral("SELECT * FROM attivita WHERE IDPROGETTO=2401 AND IDATTIVITA=1 AND HOTLINE IS "
+                            "NULL")),
+         [&] {
+             w.mostraAttivita(2401, 1);
+             EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentIndex(), -1);
+             EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(), QString());
+             w.panelConsulenza->imgAggiornaAttivita->click();
+         },
+         {QStringLiteral("-1 - lettura interrotta"), incompleto(QStringLiteral("l'attività 2401/1"))},
+         [&] {
+             EXPECT_EQ(attivita(2401, 1, "stato, extraFatturazione, operatore, orePreviste"), attivita1);
+             EXPECT_EQ(comandi(QStringLiteral("TRB372.int VAR")), var372);
+         }},
+        {"activity 2401/1 shown, the project's table locked",
+         tenuta(QStringLiteral("progetti")),
+         [&] {
+             // The first failure ends the display: nothing of the activity is shown.
+             w.mostraAttivita(2401, 1);
+             EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(), QString());
+             EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentIndex(), -1);
+             EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("1"));
+             w.panelConsulenza->imgAggiornaAttivita->click();
+         },
+         {QStringLiteral("Impossibile leggere la tipologia del progetto 2401: ") + kOccupato,
+          incompleto(QStringLiteral("l'attività 2401/1"))},
+         [&] {
+             EXPECT_EQ(attivita(2401, 1, "stato, extraFatturazione, operatore, orePreviste"), attivita1);
+             EXPECT_EQ(comandi(QStringLiteral("TRB372.int VAR")), var372);
+         }},
+        {"new consulting activity, the project's table locked",
+         tenuta(QStringLiteral("progetti")),
+         [&] {
+             tab(0);
+             w.panelConsulenza->imgNuovaAttivita->click();
+             // No billing mode passes for the project's default.
+             EXPECT_EQ(w.panelConsulenza->cmbExtraFatturazione->currentIndex(), -1);
+         },
+         {QStringLiteral("Impossibile leggere la tipologia del progetto 2401: ") + kOccupato},
+         {}},
         {"activity 2401/1, its time entries locked",
          tenuta(QStringLiteral("mandato_attivita")),
          [&] {
@@ -264,6 +316,20 @@ TEST_F(LettureWorkspaceTest, AStepAfterASavesFirstCommandThatFailsIsTold) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mandato_attivita WHERE idProgetto=2401 AND "
                                    "idAttivita=3")),
               1);
+}
+
+// A right that cannot be read is no "no right": told once, and no project is
+// offered for a change.
+TEST_F(LettureWorkspaceTest, ARightThatCannotBeReadIsToldAndNoProjectIsOfferedForAChange) {
+    auto tenuta = std::make_unique<TableHeld>(conn(), databaseName(), QStringLiteral("nomiutenti"), 1);
+    withWorkspace([&] {
+        tenuta.reset();
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Impossibile leggere i diritti della postazione "
+                                                             "PC07: ") +
+                                              kOccupato});
+        EXPECT_FALSE(w.imgCmdProgetto[0]->isEnabled());
+        EXPECT_EQ(w.lblBottoniProgetto[1]->text(), QStringLiteral("Visualizza Progetto"));
+    });
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+#include "timesheets/mezzooperatore.h"
+
+#include "common/fieldtext.h"
+#include "db/masterlists.h"
+
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace timesheets {
+
+void MezzoOperatore::collega(QLineEdit* box) {
+    m_box = box;
+    QObject::connect(box, &QLineEdit::textEdited, box, [this] { m_digitato = true; });
+}
+
+std::optional<VelmaroError> MezzoOperatore::leggi(const QString& operatore) {
+    if (nonLetto() && operatore.trimmed() == m_operatore) {
+        m_box->clear();
+        m_digitato = false;
+        return std::nullopt;
+    }
+    return rileggi(operatore);
+}
+
+std::optional<VelmaroError> MezzoOperatore::rileggi(const QString& operatore) {
+    m_digitato = false;
+    try {
+        const QString mezzo = getDescrizioneMacchina(operatore);
+        m_nonLetto.azzera();
+        m_operatore.clear();
+        m_errore.reset();
+        m_box->setText(mezzo);
+        return std::nullopt;
+    } catch (const VelmaroError& e) {
+        // Blank, not "PROPRIO": a car not read is no car.
+        m_box->clear();
+        m_operatore = operatore.trimmed();
+        m_nonLetto.segna(u"il mezzo di "_s + operatore.trimmed());
+        m_errore = e;
+        return e;
+    }
+}
+
+void MezzoOperatore::mostra(const QString& testo) {
+    m_nonLetto.azzera();
+    m_operatore.clear();
+    m_errore.reset();
+    m_digitato = false;
+    m_box->setText(testo);
+}
+
+bool MezzoOperatore::digitato() const {
+    return m_digitato && !m_box->text().trimmed().isEmpty();
+}
+
+void MezzoOperatore::verificaUscita() {
+    if (nonLetto() && !digitato())
+        return;
+    m_box->setText(validaMezzo(m_box->text()));
+}
+
+bool MezzoOperatore::rifiutaSalvataggio() const {
+    if (digitato())
+        return false;
+    return m_nonLetto.rifiutaSalvataggio();
+}
+
+} // namespace timesheets
