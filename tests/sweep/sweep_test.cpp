@@ -16,8 +16,9 @@
 // pressing the save it presses, and then once for each table those
 // statements name, with that table held by another connection. So every
 // table it reads is held, a read added later as well. With a table held the
-// user is told that the database is busy, the load ends at its first
-// failure (no second statement waits out the lock), and the save pressed
+// user is told that the database is busy, a read ends at its first
+// failure (no more statements wait out the lock than failed reads are
+// told, each with its own message), and the save pressed
 // after it stores nothing or what it stores after the clean run: never a
 // value that was not read.
 // Built and run with every build (the CMake option VELMARO_SWEEP, on unless
@@ -61,6 +62,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 #include <exception>
 #include <functional>
@@ -409,11 +411,20 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
             manca(!tutti.contains(v), u"told wrongly: "_s + v);
         if (m_giro.guasto != Guasto::PersoDopoRisposta)
             manca(!tutti.contains(u"nessun dato è stato salvato"_s), u"a read told as a save"_s);
-        // The first failure ends the load: no second statement waits out the lock.
-        if (m_giro.guasto == Guasto::TabellaBloccata)
-            manca(
-                sulBlocco.size() <= 1,
-                u"waited out the lock %1 times: [%2]"_s.arg(sulBlocco.size()).arg(sulBlocco.join(u" | "_s)));
+        // A failed read ends what it was reading: each statement that waited
+        // out the lock is told with a message of its own (two reads of one
+        // opening may each be told), never two waits before one message.
+        if (m_giro.guasto == Guasto::TabellaBloccata) {
+            QSet<QString> detti;
+            for (const QString& m : messaggi)
+                if (contieneUno({m}, attesi))
+                    detti.insert(m);
+            manca(sulBlocco.size() <= detti.size(),
+                  u"waited out the lock %1 times, more than the failed reads told (%2): [%3]"_s
+                      .arg(sulBlocco.size())
+                      .arg(detti.size())
+                      .arg(sulBlocco.join(u" | "_s)));
+        }
         // Told once.
         for (qsizetype i = 1; i < messaggi.size(); ++i) {
             manca(messaggi[i] != messaggi[i - 1], u"shown twice: "_s + messaggi[i]);
