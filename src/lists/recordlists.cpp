@@ -23,6 +23,18 @@ std::optional<RecordSet> listQuery(const std::optional<QString>& sql) {
     return openListQuery(*sql);
 }
 
+// The columns of a project's orders or requests: number, opening date,
+// description, state.
+struct ColonneOrdineRichiesta {
+    ColonneOrdineRichiesta(const RecordSet& rs, const QString& colonnaNumero)
+        : id(fieldColumn(rs, colonnaNumero)), data(fieldColumn(rs, u"dataApertura"_s)),
+          descrizione(fieldColumn(rs, u"descrizione"_s)), stato(fieldColumn(rs, u"stato"_s)) {}
+    int id;
+    int data;
+    int descrizione;
+    int stato;
+};
+
 // Text of a request or activity state.
 QString statoText(const Field& stato, const QString& nullText, bool withLavoro) {
     if (stato.isNull())
@@ -232,19 +244,16 @@ void loadLVLumo03Progetto(QTreeWidget* lista, const QString& idProgetto) {
     std::optional<RecordSet> rs = listQuery(sqlLumo03Progetto(idProgetto));
     if (!rs)
         return;
-    const int cId = fieldColumn(*rs, u"idLumo03"_s);
-    const int cData = fieldColumn(*rs, u"dataApertura"_s);
-    const int cDescrizione = fieldColumn(*rs, u"descrizione"_s);
-    const int cStato = fieldColumn(*rs, u"stato"_s);
+    const ColonneOrdineRichiesta c(*rs, u"idLumo03"_s);
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-        const qint64 numero = rs->field(cId).toLongLong();
-        const Field stato = rs->field(cStato);
+        const qint64 numero = rs->field(c.id).toLongLong();
+        const Field stato = rs->field(c.stato);
         const QString codice = listTrimmedText(stato);
         const QString avanzamento = !stato.isNull() && gAvanzamentiLumo03.contains(codice)
                                         ? gAvanzamentiLumo03.item(codice).nomeDitta
                                         : QString();
-        fill.add(makeRecordRow(numero, QStringList{zeroPadded(numero, 5), dates.text(rs->field(cData)),
-                                                   listTrimmedText(rs->field(cDescrizione)), avanzamento}));
+        fill.add(makeRecordRow(numero, QStringList{zeroPadded(numero, 5), dates.text(rs->field(c.data)),
+                                                   listTrimmedText(rs->field(c.descrizione)), avanzamento}));
     }
     rs->close();
 }
@@ -259,16 +268,13 @@ void loadLVLumoXLProgetto(QTreeWidget* lista, const QString& idProgetto) {
     std::optional<RecordSet> rs = listQuery(sqlLumoXLProgetto(idProgetto));
     if (!rs)
         return;
-    const int cId = fieldColumn(*rs, u"idLumoXL"_s);
-    const int cData = fieldColumn(*rs, u"dataApertura"_s);
-    const int cDescrizione = fieldColumn(*rs, u"descrizione"_s);
-    const int cStato = fieldColumn(*rs, u"stato"_s);
+    const ColonneOrdineRichiesta c(*rs, u"idLumoXL"_s);
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-        const qint64 numero = rs->field(cId).toLongLong();
+        const qint64 numero = rs->field(c.id).toLongLong();
         QTreeWidgetItem* row = makeRecordRow(numero, zeroPadded(numero, 5), 4);
-        setListCell(row, 1, dates.text(rs->field(cData)), u"DEL"_s);
-        setListCell(row, 2, listTrimmedText(rs->field(cDescrizione)), u"DESCRIZIONE"_s);
-        setListCell(row, 3, statoText(rs->field(cStato), QString(), true), u"AVANZAMENTO"_s);
+        setListCell(row, 1, dates.text(rs->field(c.data)), u"DEL"_s);
+        setListCell(row, 2, listTrimmedText(rs->field(c.descrizione)), u"DESCRIZIONE"_s);
+        setListCell(row, 3, statoText(rs->field(c.stato), QString(), true), u"AVANZAMENTO"_s);
         fill.add(row);
     }
     rs->close();
