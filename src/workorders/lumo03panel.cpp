@@ -353,6 +353,8 @@ void Lumo03Panel::clearDisplayLumo03() {
     step([&] {
         for (QLineEdit* box : {txtDataChiusuraLumo03, txtDataAccettazioneLumo03, txtDataOffertaLumo03})
             box->clear();
+        m_dataAccettazioneLetta.clear();
+        m_dataOffertaLetta.clear();
         for (QFrame* f :
              {picDataChiusuraLumo03, picDataAccettazioneLumo03, picDataOffertaLumo03, picChangeProgetto})
             f->hide();

@@ -274,4 +274,8 @@ class Lumo03Panel : public QObject {
     // The stored order's test text ("SI <tester>"), kept for a tester the
     // list no longer offers; "" for a new order.
     QString m_testMemorizzato;
+    // The stored order's acceptance and offer dates (ddmmyy) as read; the
+    // state rule hides and empties their boxes outside their states, and the
+    // save then writes these back. "" for no stored order.
+    QString m_dataAccettazioneLetta, m_dataOffertaLetta;
 };

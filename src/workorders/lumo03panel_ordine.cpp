@@ -314,6 +314,8 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
     step([&] { txtDataChiusuraLumo03->setText(data("DataStato")); });
     step([&] { txtDataConsegnaLumo03->setText(data("DataConsegna")); });
     step([&] { txtDataFineProgrammazioneLumo03->setText(data("DataFineProgrammazione")); });
+    step([&] { m_dataAccettazioneLetta = data("DataAccettazione"); });
+    step([&] { m_dataOffertaLetta = data("DataOfferta"); });
     step([&] { mostraReferente(testo("ClienteRichiedente")); });
     step([&] {
         PrerequisitiLumo03.Prerequisiti = testo("Prerequisiti");

@@ -107,6 +107,11 @@ void Lumo03Panel::executeAggiornaLumo03(FunzioneGestionale cobFunction,
         return;
     salvalumo03::CampiLumo03 c;
     c.valori = valoriPannello();
+    // A date box the state rule hides keeps the stored date.
+    if (picDataAccettazioneLumo03->isHidden())
+        c.valori.dataAccettazione = m_dataAccettazioneLetta;
+    if (picDataOffertaLumo03->isHidden())
+        c.valori.dataOfferta = m_dataOffertaLetta;
     c.idProgetto = idProgetto();
     c.note = txtNoteLumo03->toPlainText();
     c.descrizione = txtDescrizioneLumo03->toPlainText();

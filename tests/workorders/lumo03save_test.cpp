@@ -157,6 +157,45 @@ TEST_F(SaveTest, ALoadedOrderIsUpdatedAndKeepsItsQueuePosition) {
     EXPECT_EQ(storia(10001).size(), 2);
 }
 
+// The acceptance and offer dates have boxes only in their states ("4" and
+// "3"): a hidden box keeps the stored date, a shown one stores what it shows.
+// Order 10001 is stored in "6", accepted on 4 March 2024.
+TEST_F(SaveTest, AHiddenDateKeepsItsStoredValueAShownOneWhatItShows) {
+    struct Case {
+        const char* titolo;
+        const char* offertaMemorizzata; // SQL value
+        const char* stato;              // nullptr: as stored
+        const char* accettazione;       // typed in its box; nullptr: as shown
+        const char* atteso;             // dataAccettazione|dataOfferta
+    };
+    const Case cases[] = {
+        {"unchanged", "'2024-02-20'", nullptr, nullptr, "2024-03-04|2024-02-20"},
+        {"unchanged, no offer", "NULL", nullptr, nullptr, "2024-03-04|-"},
+        {"accepted on a typed day", "'2024-02-20'", "4", "150324", "2024-03-15|2024-02-20"},
+        {"acceptance cleared", "'2024-02-20'", "4", "", "-|2024-02-20"},
+        {"offered today", "'2024-02-20'", "3", nullptr, "2024-03-04|2026-12-14"},
+    };
+    scegliProgetto(2401);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.titolo);
+        conn().execute(QStringLiteral("UPDATE lumo03 SET stato='6', dataAccettazione='2024-03-04', "
+                                      "dataOfferta=%1 WHERE idLumo03=10001")
+                           .arg(QString::fromLatin1(c.offertaMemorizzata)));
+        trova("10001");
+        ASSERT_EQ(p->chiaveOrdine(), "L10001");
+        if (c.stato)
+            selectState(p->cmbAvanzamentoLumo03, c.stato);
+        if (c.accettazione) {
+            ASSERT_FALSE(p->picDataAccettazioneLumo03->isHidden());
+            p->txtDataAccettazioneLumo03->setText(c.accettazione);
+        }
+        boxes.shown.clear();
+        EXPECT_EQ(salva(), "COMPLETED") << boxes.texts().join(";").toStdString();
+        EXPECT_EQ(column("CONCAT_WS('|', IFNULL(dataAccettazione,'-'), IFNULL(dataOfferta,'-'))", 10001),
+                  c.atteso);
+    }
+}
+
 TEST_F(SaveTest, TheTestersAndTheHotLinesProgrammer) {
     gRichiedentiOdl.add(COperatore{"HL", "Hot Line", "C", ""}, "HL");
     loadComboOperatori(p->cmbRichiedenteLumo03, gRichiedentiOdl);
