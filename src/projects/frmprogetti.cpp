@@ -633,9 +633,7 @@ void frmProgetti::loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaT
     if (intero)
         m_consuntivoNonLetto.azzera();
     else
-        m_consuntivoNonLetto.segna(
-            u"l'analisi economica del progetto"_s +
-            (idProgetto.trimmed().isEmpty() ? QString() : u" "_s + idProgetto.trimmed()));
+        m_consuntivoNonLetto.segna(cosaConsuntivo(idProgetto));
 }
 
 // --- Codes of the selections ---

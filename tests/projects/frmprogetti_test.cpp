@@ -184,9 +184,13 @@ TEST_F(FrmProgettiTest, ASummaryNotReadWholeIsNotSavedUntilShownAgain) {
         TableHeld held(conn(), databaseName(), QStringLiteral("mandato_attivita"));
         w.carica(QStringLiteral("2401"));
     }
+    // Told as the read it is, never as a save.
+    const QString occupato = QStringLiteral("Impossibile leggere l'analisi economica del progetto 2401: il "
+                                            "database è occupato da un'altra operazione. Riprovare tra "
+                                            "qualche istante.");
     const QStringList apertura = takeMessages();
     ASSERT_EQ(apertura.size(), 1);
-    EXPECT_EQ(apertura.first(), kMessaggioAttesaBlocco);
+    EXPECT_EQ(apertura.first(), occupato);
     EXPECT_TRUE(shown(w.imgConferma));
 
     const QString rifiuto =
@@ -214,7 +218,7 @@ TEST_F(FrmProgettiTest, ASummaryNotReadWholeIsNotSavedUntilShownAgain) {
         TableHeld held(conn(), databaseName(), QStringLiteral("mandato_attivita"));
         click(w.imgCercaConferme);
     }
-    EXPECT_EQ(takeMessages(), QStringList{kMessaggioAttesaBlocco});
+    EXPECT_EQ(takeMessages(), QStringList{occupato});
     click(w.imgConferma);
     EXPECT_EQ(takeMessages(), QStringList{rifiuto});
     EXPECT_TRUE(runs().filter(QRegularExpression("ULT|VAR")).isEmpty()) << runs().join('\n').toStdString();
