@@ -328,7 +328,11 @@ bool AttivitaPanel::cancellaAttivitaPanel() {
             return false;
         }
     } catch (const VelmaroError& e) {
-        mostraErrore(e);
+        // A lock wait on the count is told as the read it is.
+        if (e.number() == kErroreAttesaBlocco)
+            mostraLetturaFallita(QStringLiteral("i mandati dell'attività ") + p + QLatin1Char('/') + a, e);
+        else
+            mostraErrore(e);
         return false;
     } catch (const std::exception& e) {
         mostraErrore(e);

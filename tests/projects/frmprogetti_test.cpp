@@ -991,6 +991,22 @@ TEST_F(FrmProgettiTest, Deletion) {
         click(w.imgCancella);
         EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2405"), 0);
     }
+    {
+        SCOPED_TRACE("the activities cannot be counted");
+        frmProgetti w;
+        w.carica(QStringLiteral("2404"));
+        ASSERT_EQ(w.lblIdProgetto->text(), QStringLiteral("2404"));
+        boxes.shown.clear();
+        {
+            TableHeld held(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            click(w.imgCancella);
+        }
+        // Told as a read, never as a save; nothing asked, nothing deleted.
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
+                                     "Impossibile leggere le attività del progetto 2404: il database è "
+                                     "occupato da un'altra operazione. Riprovare tra qualche istante.")});
+        EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2404"), 1);
+    }
 }
 
 } // namespace
