@@ -259,7 +259,7 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
     rs.close();
 }
 
-void AttivitaPanel::mostraNonLetta(const QString& cosa, qint32 idAttivita) {
+void AttivitaPanel::mostraNonLetta(const QString& cosa, std::optional<qint32> idAttivita) {
     // Nothing of the panel's defaults may pass for the stored values.
     for (QLineEdit* box :
          {txtDataConsegna, txtDataStato, txtDataAssegnataAttivita, txtOrePreviste, txtForfaitPrevisto})
@@ -270,7 +270,10 @@ void AttivitaPanel::mostraNonLetta(const QString& cosa, qint32 idAttivita) {
     cmbExtraFatturazione->setEnabled(false);
     if (txtDataMandatinoHotline)
         txtDataMandatinoHotline->clear();
-    txtIdattivita->setText(QString::number(idAttivita));
+    if (idAttivita)
+        txtIdattivita->setText(QString::number(*idAttivita));
+    else
+        txtIdattivita->clear();
     m_nonLetta.segna(cosa);
 }
 
