@@ -68,7 +68,11 @@ void frmAttivita::lstTitoloAttivita_Click() {
                 rs.close();
                 letto = true;
             } catch (const VelmaroError& e) {
-                mostraLetturaFallita(cosa, e);
+                // A lock wait is told as the read it is, never as a save.
+                if (e.number() == kErroreAttesaBlocco)
+                    mostraLetturaFallita(cosa, e);
+                else
+                    mostraErrore(e);
             } catch (const std::exception& e) {
                 mostraErrore(e);
             }
