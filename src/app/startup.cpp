@@ -3,6 +3,7 @@
 #include "app/frmmain.h"
 #include "common/errorbox.h"
 #include "common/errorlog.h"
+#include "common/letture.h"
 #include "common/messagetitles.h"
 
 #include "app/version.h"
@@ -280,7 +281,12 @@ bool frmMain::Form_Load() {
         gLog.AddToLog(QStringLiteral("ERRORE ") + QString::number(e.number()) + QLatin1Char(' ') +
                           e.description(),
                       {gIdPc});
-        mostraErrore(e);
+        // A lock wait here held a read of the master lists: told as a read,
+        // never as a save.
+        if (e.number() == kErroreAttesaBlocco)
+            mostraLetturaFallita(QStringLiteral("le anagrafiche di base"), e);
+        else
+            mostraErrore(e);
     } catch (const std::exception& e) {
         const QString description = QString::fromLocal8Bit(e.what());
         gLog.AddToLog(QStringLiteral("ERRORE -1 ") + description, {gIdPc});

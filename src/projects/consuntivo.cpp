@@ -288,7 +288,11 @@ bool loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lst
         intero = build(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale, idProgetto,
                        idTestataConferma, ditta, getValoreConferma, letto);
     } catch (const VelmaroError& e) {
-        mostraErrore(e);
+        // A lock wait is told as the read it is, never as a save.
+        if (e.number() == kErroreAttesaBlocco)
+            mostraLetturaFallita(cosaConsuntivo(idProgetto), e);
+        else
+            mostraErrore(e);
     } catch (const std::exception& e) {
         logErrore();
         mostraErrore(e);
@@ -296,6 +300,11 @@ bool loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lst
     for (QTreeWidget* list : {lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale})
         list->clearSelection();
     return intero;
+}
+
+QString cosaConsuntivo(const QString& idProgetto) {
+    const QString numero = idProgetto.trimmed();
+    return u"l'analisi economica del progetto"_s + (numero.isEmpty() ? QString() : u" "_s + numero);
 }
 
 void aggiornaTotaliConsuntivo(QTreeWidget* lstConsuntivoGenerale, bool aggiungi) {

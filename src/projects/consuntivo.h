@@ -35,17 +35,23 @@ struct ProgettoLetto {
 // holds it ("" for a project not yet saved), idTestataConferma the linked
 // confirmation's header key ("" for none), ditta the company chosen in the
 // editor (a stored project's own company takes its place: from letto when
-// it is the row of this project, else read here). A database error
-// stops the build with "<number> - <description>" (title "VELMARO", error
-// icon) and leaves the rows built so far; it never reaches the caller. A
-// confirmation value that cannot be read is told (mostraLetturaFallita) and
-// its row shows no figure. True when every figure the project's save writes
-// back was read; false when the build stopped short (told already).
+// it is the row of this project, else read here). A database error stops
+// the build with "<number> - <description>" (title "VELMARO", error icon; a
+// lock wait told as a read of cosaConsuntivo(idProgetto),
+// mostraLetturaFallita) and leaves the rows built so far; it never reaches
+// the caller. A confirmation value that cannot be read is told
+// (mostraLetturaFallita) and its row shows no figure. True when every figure
+// the project's save writes back was read; false when the build stopped
+// short (told already).
 bool loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lstViewHead,
                             QTreeWidget* lstHeadConsuntivoGenerale, const QString& idProgetto,
                             const QString& idTestataConferma, const QString& ditta,
                             const ValoreConfermaFn& getValoreConferma = {},
                             const std::optional<ProgettoLetto>& letto = std::nullopt);
+
+// What the summary of a project is called in a message: "l'analisi
+// economica del progetto 2401" ("... del progetto" for one not yet saved).
+QString cosaConsuntivo(const QString& idProgetto);
 
 // Sums the eight number columns over the five category rows (a cell that is
 // not a number counts 0) into the row TOTALI: appended when aggiungi, else

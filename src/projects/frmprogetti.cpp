@@ -633,9 +633,7 @@ void frmProgetti::loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaT
     if (intero)
         m_consuntivoNonLetto.azzera();
     else
-        m_consuntivoNonLetto.segna(
-            u"l'analisi economica del progetto"_s +
-            (idProgetto.trimmed().isEmpty() ? QString() : u" "_s + idProgetto.trimmed()));
+        m_consuntivoNonLetto.segna(cosaConsuntivo(idProgetto));
 }
 
 // --- Codes of the selections ---
@@ -722,8 +720,19 @@ void frmProgetti::executeCancella() {
     const qint32 numero = wholeNumber(lblIdProgetto->text(), Whole::HalfEven);
     if (numero < 1)
         return;
+    int attivita = 0;
     try {
-        if (contaAttivitaProgetto(numero) > 0) {
+        attivita = contaAttivitaProgetto(numero);
+    } catch (const VelmaroError& e) {
+        // A lock wait on the count is told as the read it is.
+        if (e.number() == kErroreAttesaBlocco)
+            mostraLetturaFallita(u"le attività del progetto "_s + QString::number(numero), e);
+        else
+            showUnexpected(e);
+        return;
+    }
+    try {
+        if (attivita > 0) {
             mostraAttenzione(QStringLiteral("Al progetto sono associate una o più attività.\r\n"
                                             "Per effettuare la cancellazione del progetto\r\n"
                                             "è necessario rimuovere tutte le attivita ad esso \r\n"

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 class CommandImage;
 class QComboBox;
@@ -74,6 +75,10 @@ class AttivitaPanel : public QObject {
     void startContaMinuti();
     void resetContaMinuti();
     void stopContaMinuti();
+    // The record to show could not be read (cosa: "l'attività 2401/1"): the
+    // panel shows no value of it, its number (none when not known), and its
+    // save refuses until it is shown again whole or the panel is cleared.
+    void mostraNonLetta(const QString& cosa, std::optional<qint32> idAttivita);
 
     // --- Events ---
     void cmbExtraFatturazione_Click();
@@ -145,10 +150,6 @@ class AttivitaPanel : public QObject {
     void imgAggiornaAttivita_Click();
     void imgNuovoMandatoAttivita_Click();
     void setDataMandatinoHotLine();
-    // The shown record could not be read (cosa: "l'attività 2401/1"): the
-    // panel shows no value of it, and its save refuses until it is shown
-    // again whole or the panel is cleared.
-    void mostraNonLetta(const QString& cosa, qint32 idAttivita);
     // A save the panel must refuse (the record or its project not read whole);
     // the refusal has been shown.
     bool salvataggioRifiutato() const;

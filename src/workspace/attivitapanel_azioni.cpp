@@ -259,7 +259,7 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
     rs.close();
 }
 
-void AttivitaPanel::mostraNonLetta(const QString& cosa, qint32 idAttivita) {
+void AttivitaPanel::mostraNonLetta(const QString& cosa, std::optional<qint32> idAttivita) {
     // Nothing of the panel's defaults may pass for the stored values.
     for (QLineEdit* box :
          {txtDataConsegna, txtDataStato, txtDataAssegnataAttivita, txtOrePreviste, txtForfaitPrevisto})
@@ -270,7 +270,10 @@ void AttivitaPanel::mostraNonLetta(const QString& cosa, qint32 idAttivita) {
     cmbExtraFatturazione->setEnabled(false);
     if (txtDataMandatinoHotline)
         txtDataMandatinoHotline->clear();
-    txtIdattivita->setText(QString::number(idAttivita));
+    if (idAttivita)
+        txtIdattivita->setText(QString::number(*idAttivita));
+    else
+        txtIdattivita->clear();
     m_nonLetta.segna(cosa);
 }
 
@@ -328,7 +331,11 @@ bool AttivitaPanel::cancellaAttivitaPanel() {
             return false;
         }
     } catch (const VelmaroError& e) {
-        mostraErrore(e);
+        // A lock wait on the count is told as the read it is.
+        if (e.number() == kErroreAttesaBlocco)
+            mostraLetturaFallita(QStringLiteral("i mandati dell'attività ") + p + QLatin1Char('/') + a, e);
+        else
+            mostraErrore(e);
         return false;
     } catch (const std::exception& e) {
         mostraErrore(e);

@@ -5,6 +5,7 @@
 #include "workspace/frmattivita.h"
 
 #include "common/errorbox.h"
+#include "common/letture.h"
 #include "common/numbers.h"
 #include "db/recordqueries.h"
 #include "lists/combos.h"
@@ -55,16 +56,30 @@ void frmAttivita::lstTitoloAttivita_Click() {
             panelConsulenza->txtDescrizioneAttivita->setText(titolo);
             qint32 trovata = 0;
             bool letto = false;
-            eseguiProtetto([&] {
-                RecordSet rs =
-                    findAttivitaByDescrizione(wholeNumber(txtIdprogetto->text(), Whole::Cut), titolo);
+            const qint32 progetto = wholeNumber(txtIdprogetto->text(), Whole::Cut);
+            const QString cosa = QStringLiteral("l'attività \"") + titolo +
+                                 QStringLiteral("\" del progetto ") + QString::number(progetto);
+            try {
+                RecordSet rs = findAttivitaByDescrizione(progetto, titolo);
                 if (rs.recordCount() > 0) {
                     rs.moveFirst();
                     trovata = rs.field(QStringLiteral("idAttivita")).toInt();
                 }
                 rs.close();
                 letto = true;
-            });
+            } catch (const VelmaroError& e) {
+                // A lock wait is told as the read it is, never as a save.
+                if (e.number() == kErroreAttesaBlocco)
+                    mostraLetturaFallita(cosa, e);
+                else
+                    mostraErrore(e);
+            } catch (const std::exception& e) {
+                mostraErrore(e);
+            }
+            // Not read is not "no such activity": a save would store the title
+            // as a new one, or over the activity shown before.
+            if (!letto)
+                panelConsulenza->mostraNonLetta(cosa, std::nullopt);
             if (letto && trovata > 0) {
                 panelConsulenza->txtIdattivita->setText(QString::number(trovata));
                 panelConsulenza->displayAttivita(wholeNumber(txtIdprogetto->text(), Whole::Cut), trovata);

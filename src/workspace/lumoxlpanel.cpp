@@ -664,7 +664,17 @@ void LumoXLPanel::executeCancellaLumoXL() {
         if (p == QLatin1String("0") || r == QLatin1String("0"))
             return;
         // Interventions are never deleted with their request.
-        if (contaInterventiLumoXL(r) > 1) {
+        int interventi = 0;
+        try {
+            interventi = contaInterventiLumoXL(r);
+        } catch (const VelmaroError& e) {
+            // A lock wait on the count is told as the read it is.
+            if (e.number() != kErroreAttesaBlocco)
+                throw;
+            mostraLetturaFallita(QStringLiteral("gli interventi della richiesta ") + r, e);
+            return;
+        }
+        if (interventi > 1) {
             showMessage(QStringLiteral("LUMOXL con Mandati. La cancellazione non verrà effettuata."),
                         kTitoloAttenzione, MsgIcon::None, MsgButtons::YesNo);
             return;

@@ -5,6 +5,7 @@
 #include "common/session.h"
 #include "db/columnlimits.h"
 #include "platform/scanner.h"
+#include "support/dbfaults.h"
 #include "support/fakes.h"
 #include "support/logfile.h"
 #include "support/testdatabase.h"
@@ -452,6 +453,26 @@ TEST_F(StartupTest, AnUnreachableDataSourceEndsTheProgramThroughTheFailureHandle
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
     // The transfer folder is made before the connection is tried.
     EXPECT_TRUE(QFileInfo(QDir(home).filePath(QStringLiteral("trasferimento"))).isDir());
+}
+
+// A master list held by another connection is a read that failed: the
+// program ends, and the user reads why, never that something was not saved.
+TEST_F(StartupTest, AMasterListHeldByAnotherConnectionIsToldAsARead) {
+    for (const char* tabella : {"nomiutenti", "nomiditte"}) {
+        SCOPED_TRACE(tabella);
+        boxes.shown.clear();
+        {
+            TableHeld held(conn(), databaseName(), QString::fromLatin1(tabella), 1);
+            frmMain w;
+            EXPECT_FALSE(w.Form_Load());
+            conn().close();
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
+                                     "Impossibile leggere le anagrafiche di base: il database è occupato "
+                                     "da un'altra operazione. Riprovare tra qualche istante.")});
+        EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+        EXPECT_FALSE(logLines().filter(QStringLiteral("PC07 - ERRORE 1205 ")).isEmpty());
+    }
 }
 
 TEST_F(StartupTest, TheCaptionTellsAnUnregisteredOrSharedWorkstation) {

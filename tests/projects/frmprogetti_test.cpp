@@ -184,9 +184,13 @@ TEST_F(FrmProgettiTest, ASummaryNotReadWholeIsNotSavedUntilShownAgain) {
         TableHeld held(conn(), databaseName(), QStringLiteral("mandato_attivita"));
         w.carica(QStringLiteral("2401"));
     }
+    // Told as the read it is, never as a save.
+    const QString occupato = QStringLiteral("Impossibile leggere l'analisi economica del progetto 2401: il "
+                                            "database è occupato da un'altra operazione. Riprovare tra "
+                                            "qualche istante.");
     const QStringList apertura = takeMessages();
     ASSERT_EQ(apertura.size(), 1);
-    EXPECT_EQ(apertura.first(), kMessaggioAttesaBlocco);
+    EXPECT_EQ(apertura.first(), occupato);
     EXPECT_TRUE(shown(w.imgConferma));
 
     const QString rifiuto =
@@ -214,7 +218,7 @@ TEST_F(FrmProgettiTest, ASummaryNotReadWholeIsNotSavedUntilShownAgain) {
         TableHeld held(conn(), databaseName(), QStringLiteral("mandato_attivita"));
         click(w.imgCercaConferme);
     }
-    EXPECT_EQ(takeMessages(), QStringList{kMessaggioAttesaBlocco});
+    EXPECT_EQ(takeMessages(), QStringList{occupato});
     click(w.imgConferma);
     EXPECT_EQ(takeMessages(), QStringList{rifiuto});
     EXPECT_TRUE(runs().filter(QRegularExpression("ULT|VAR")).isEmpty()) << runs().join('\n').toStdString();
@@ -986,6 +990,22 @@ TEST_F(FrmProgettiTest, Deletion) {
         boxes.answers.enqueue(MsgAnswer::Yes);
         click(w.imgCancella);
         EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2405"), 0);
+    }
+    {
+        SCOPED_TRACE("the activities cannot be counted");
+        frmProgetti w;
+        w.carica(QStringLiteral("2404"));
+        ASSERT_EQ(w.lblIdProgetto->text(), QStringLiteral("2404"));
+        boxes.shown.clear();
+        {
+            TableHeld held(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            click(w.imgCancella);
+        }
+        // Told as a read, never as a save; nothing asked, nothing deleted.
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
+                                     "Impossibile leggere le attività del progetto 2404: il database è "
+                                     "occupato da un'altra operazione. Riprovare tra qualche istante.")});
+        EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2404"), 1);
     }
 }
 

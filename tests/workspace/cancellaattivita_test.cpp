@@ -77,6 +77,14 @@ TEST_P(CancellaAttivitaTest, ARefusedDeletionSaysWhichStoreRefusedAndTheNextOneF
          },
          {},
          true},
+        {"time entries held by another connection",
+         [this] {
+             return std::make_shared<TableHeld>(conn(), databaseName(), QStringLiteral("mandato_attivita"),
+                                                1);
+         },
+         {QStringLiteral("Impossibile leggere i mandati dell'attività 2402/7: il database è occupato da "
+                         "un'altra operazione. Riprovare tra qualche istante.")},
+         true},
         {"back office refuses",
          [this] {
              sim.scriptReply({QStringLiteral("ATTIVITA BLOCCATA")});

@@ -332,4 +332,39 @@ TEST_F(LettureWorkspaceTest, ARightThatCannotBeReadIsToldAndNoProjectIsOfferedFo
     });
 }
 
+// A preset title picked whose activity cannot be looked up is not "no such
+// activity": told once, and the panel does not save the title as a new
+// activity until the title is picked again.
+TEST_F(LettureWorkspaceTest, APresetTitleWhoseActivityCannotBeLookedUpIsNotSavedAsANewOne) {
+    const int righe = count(QStringLiteral("SELECT COUNT(*) FROM attivita"));
+    const QString titolo =
+        value(QStringLiteral("SELECT descrizione FROM attivita WHERE idProgetto=2401 AND idAttivita=1"));
+    const QString cosa = QStringLiteral("l'attività \"") + titolo + QStringLiteral("\" del progetto 2401");
+    const auto scegliTitolo = [&] {
+        w.lstTitoloAttivita->addItem(titolo);
+        w.lstTitoloAttivita->item(0)->setSelected(true);
+    };
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        tab(0);
+        takeMessages();
+        {
+            TableHeld tenuta(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            scegliTitolo();
+        }
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Impossibile leggere ") + cosa +
+                                              QStringLiteral(": ") + kOccupato});
+        EXPECT_TRUE(w.panelConsulenza->txtIdattivita->text().isEmpty());
+        w.panelConsulenza->imgAggiornaAttivita->click();
+        EXPECT_EQ(takeMessages(), QStringList{incompleto(cosa)});
+
+        // Picked again once the table is free: the stored activity is shown.
+        scegliTitolo();
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("1"));
+        EXPECT_TRUE(takeMessages().isEmpty());
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attivita")), righe);
+    EXPECT_EQ(comandi(QStringLiteral("TRB372.int VAR")), 0);
+}
+
 } // namespace

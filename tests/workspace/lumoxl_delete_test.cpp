@@ -139,6 +139,23 @@ TEST_F(LumoXLDelete, ARefusedDeletionSaysWhichStoreRefusedAndTheNextOneFinishesI
     }
 }
 
+// Interventions that cannot be counted are told as the read it is, never as
+// a save: nothing is asked, and the request stays in both stores.
+TEST_F(LumoXLDelete, InterventionsThatCannotBeCountedAreToldAsARead) {
+    mostraRichiesta503InEntrambi();
+    boxes.shown.clear();
+    {
+        TableHeld held(conn(), databaseName(), QStringLiteral("mandato_lumoxl"), 1);
+        panel->imgCancellaLumoXL->click();
+    }
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral(
+                                  "Impossibile leggere gli interventi della richiesta 503: il database è "
+                                  "occupato da un'altra operazione. Riprovare tra qualche istante.")});
+    EXPECT_TRUE(nelDatabase(503));
+    EXPECT_TRUE(nelGestionale(503));
+    EXPECT_EQ(controlTag(panel->txtIdManualeLumoXL), QStringLiteral("L503"));
+}
+
 // The second click after a first attempt: a back office that no longer knows
 // the request has deleted it for the panel only when the first attempt may
 // have reached it; one that refused, or could not be reached, has deleted
