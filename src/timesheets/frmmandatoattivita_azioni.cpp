@@ -556,9 +556,9 @@ bool frmMandatoAttivita::verifyFieldsMandato() {
 }
 
 bool frmMandatoAttivita::executeAggiornaMandato() {
-    if (m_mandatoNonLetto.rifiutaSalvataggio() || m_tipiOreNonLetti.rifiutaSalvataggio() ||
-        m_ordineNonLetto.rifiutaSalvataggio() || m_statoNonLetto.rifiutaSalvataggio() ||
-        m_mezzo.rifiutaSalvataggio())
+    if (m_progettiNonLetti.rifiutaSalvataggio() || m_mandatoNonLetto.rifiutaSalvataggio() ||
+        m_tipiOreNonLetti.rifiutaSalvataggio() || m_ordineNonLetto.rifiutaSalvataggio() ||
+        m_statoNonLetto.rifiutaSalvataggio() || m_mezzo.rifiutaSalvataggio())
         return false;
     if (!dataFatturazionePerSalvare())
         return false;
@@ -648,6 +648,7 @@ void frmMandatoAttivita::txtIdLumo03_Validate() {
             m_ordineNonLetto.segna(u"il progetto dell'ordine "_s + QString::number(numero));
             return;
         }
+        m_progettiNonLetti.azzera();
         impostaTipiOre(u"N|N|N|Y"_s, kNessunaSezione);
     } else {
         showMessage(u"LUMO03 Inesistente"_s, kTitoloVelmaro, MsgIcon::Information);
@@ -820,6 +821,7 @@ void frmMandatoAttivita::imgCercaMandatiOperatore_Click() {
 
 void frmMandatoAttivita::imgCercaProgetto_Click() {
     const QString scelta = entryCercaProgetti.open().value;
-    if (readNumber(scelta) > 0)
-        riempiOMostra(u"i progetti"_s, [&] { loadComboProgetti(cmbProgetti, numberWrittenBack(scelta)); });
+    if (readNumber(scelta) > 0 &&
+        riempiOMostra(u"i progetti"_s, [&] { loadComboProgetti(cmbProgetti, numberWrittenBack(scelta)); }))
+        m_progettiNonLetti.azzera();
 }

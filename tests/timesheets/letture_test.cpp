@@ -268,6 +268,85 @@ TEST_F(LettureTest, AReadThatFailsIsToldAndNothingIsSavedOnWhatWasNotRead) {
     prova(casi);
 }
 
+// The consultant's sheet whose project list cannot be read (the projects
+// held), from each of its entries: told once in the words of a read, the
+// sheet opens with nothing to type in or save, and no entry is saved on a
+// project that is not the one shown.
+TEST_F(LettureTest, AConsultantSheetWithoutItsProjectListSavesNothing) {
+    const auto bloccato = [](frmMandatoAttivita& w) {
+        for (QWidget* c : std::initializer_list<QWidget*>{w.imgAggiornaMandato, w.imgNuovoMandato,
+                                                          w.imgCancellaMandato, w.cmbOperatori, w.txtMandato,
+                                                          w.txtDescrizione, w.txtOreContratto, w.cmbProgetti})
+            EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+        EXPECT_EQ(w.cmbProgetti->count(), 0);
+        // Asked all the same, the save is refused.
+        EXPECT_FALSE(w.executeAggiornaMandato());
+    };
+    const QStringList detti{nonLetto(u"l'elenco dei progetti"_s, kOccupato),
+                            incompleto(u"l'elenco dei progetti"_s)};
+    const QString mandati = u"SELECT CONCAT(COUNT(*), SUM(oreContratto)) FROM mandato_attivita"_s;
+    const std::vector<Caso> casi = {
+        {"dal menu",
+         tabellaTenuta(u"progetti"_s),
+         [&] {
+             frmMandatoAttivita w;
+             AllaFinestra f([&](QWidget* m) {
+                 bloccato(w);
+                 chiudi(m);
+             });
+             w.execute(u"GD"_s, u"101"_s);
+             return f.aperta;
+         },
+         detti,
+         {},
+         u"GES"_s,
+         mandati},
+        {"nuovo su 2401/1",
+         tabellaTenuta(u"progetti"_s),
+         [&] {
+             frmMandatoAttivita w;
+             AllaFinestra f([&](QWidget* m) {
+                 bloccato(w);
+                 chiudi(m);
+             });
+             w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s);
+             return f.aperta;
+         },
+         detti,
+         {},
+         u"GES"_s,
+         mandati},
+        {"GD/101",
+         tabellaTenuta(u"nomiditte"_s),
+         [&] {
+             frmMandatoAttivita w;
+             AllaFinestra f([&](QWidget* m) {
+                 bloccato(w);
+                 chiudi(m);
+             });
+             w.executeModificaMandatoExt(u"GD"_s, u"101"_s);
+             return f.aperta;
+         },
+         detti,
+         {},
+         u"GES"_s,
+         mandati},
+    };
+    prova(casi);
+
+    // The change of state booked without the window stops on it too.
+    boxes.shown.clear();
+    sim.clearJournal();
+    {
+        const TableHeld tenuta(conn(), databaseName(), u"progetti"_s, 1);
+        frmMandatoAttivita w;
+        EXPECT_FALSE(
+            w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"140624"_s, u"C"_s));
+    }
+    EXPECT_EQ(boxes.texts(), QStringList{nonLetto(u"l'elenco dei progetti"_s, kOccupato)});
+    EXPECT_TRUE(runs().filter(u"GES"_s).isEmpty()) << runs().join(u"\n"_s).toStdString();
+}
+
 // "Cambio stato" of an activity, the back office lost right after it booked
 // the entry: the entry is in both stores, the state in neither, and the user
 // reads so and how to finish it; the retry the message names finishes it.
