@@ -731,15 +731,24 @@ void frmMandatoLumoXL::mostraErroreSalvataggio(const VelmaroError& e) {
 }
 
 void frmMandatoLumoXL::calcolaTotaliLumoXL() {
+    const auto svuota = [this] {
+        for (QLineEdit* box : {txtTotaleOre, txtTotaleCostoEsterno, txtTotaleCostoMateriale,
+                               txtTotaleCostoSostituzioni, txtImportoCalcolato})
+            box->clear();
+    };
+    // A request not read whole has no totals: its failure was told, and the
+    // first failure ends the load.
+    if (m_erroreRichiesta) {
+        svuota();
+        return;
+    }
     mx::Totali t;
     try {
         t = mx::leggiTotali(campi());
         m_erroreTotali.reset();
     } catch (const VelmaroError& e) {
         // Totals not read are no figures: blank, and told.
-        for (QLineEdit* box : {txtTotaleOre, txtTotaleCostoEsterno, txtTotaleCostoMateriale,
-                               txtTotaleCostoSostituzioni, txtImportoCalcolato})
-            box->clear();
+        svuota();
         letturaFallita(u"i totali della richiesta "_s + txtIdLumoXL->text().trimmed(), e, m_erroreTotali);
         return;
     }

@@ -264,6 +264,28 @@ TEST_F(LettureTest, AReadThatFailsIsToldAndNothingIsSavedOnWhatWasNotRead) {
          {},
          u"MANDATO"_s,
          u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=501"_s},
+
+        // The interventions are the first read that fails: the totals,
+        // read from the same table, are not waited on after it.
+        {"tecnico sulla richiesta 501, interventi non letti",
+         tabellaTenuta(u"mandato_lumoxl"_s),
+         [] {
+             frmMandatoLumoXL w;
+             AllaFinestra f([&](QWidget* m) {
+                 EXPECT_FALSE(w.txtOre->isEnabled());
+                 EXPECT_EQ(w.txtTotaleOre->text(), QString());
+                 w.calcolaTotaliLumoXL();
+                 w.executeAggiornaMandato();
+                 chiudi(m);
+             });
+             w.executeInserimentoMandatoExt(u"NC"_s, u"501"_s);
+             return f.aperta;
+         },
+         {nonLetto(u"gli interventi della richiesta 501"_s, kOccupato),
+          incompleto(u"gli interventi della richiesta 501"_s)},
+         {},
+         u"MANDATO"_s,
+         u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=501"_s},
     };
     prova(casi);
 }
