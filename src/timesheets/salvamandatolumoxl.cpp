@@ -127,14 +127,14 @@ bool verifica(const CampiIntervento& c, const Letti& v, std::optional<QString>* 
 
 } // namespace
 
-Totali leggiTotali(const CampiIntervento& c) {
+Totali leggiTotali(const CampiIntervento& c, bool conImporto) {
     const Letti v = leggi(c);
     SommeInterventiLumoXL altri;
     if (v.richiesta)
         altri = sommeAltriInterventiLumoXL(
             *v.richiesta,
             c.progressivo.trimmed().isEmpty() ? -1 : wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow));
-    return totaliCon(c, v, altri);
+    return totaliCon(c, v, altri, conImporto);
 }
 
 namespace {

@@ -80,8 +80,9 @@ struct Totali {
 // there is one, otherwise by the tariff plus the costs (a flat amount
 // alone). A sum that cannot be read throws VelmaroError for the window to
 // tell; it never counts as no other intervention. A tariff whose cost cannot
-// be read leaves the amount blank, with the failure in the totals.
-Totali leggiTotali(const CampiIntervento& campi);
+// be read leaves the amount blank, with the failure in the totals; without
+// conImporto the cost is not read and the amount is blank.
+Totali leggiTotali(const CampiIntervento& campi, bool conImporto = true);
 
 // Checks the fields in their order and shows the first failure's message
 // (title "ATTENZIONE"); the contract question and the distance check may

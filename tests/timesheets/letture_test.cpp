@@ -742,7 +742,8 @@ TEST_F(LettureTest, AnOrderOrAStateNotReadIsToldAndRefusesTheSave) {
 
 // "Rapporto tecnico" on request 501 (tariff S), 2:30 typed: a tariff whose
 // cost cannot be read (its table held) leaves the computed amount blank,
-// told, never 00.00; read again once free, the amount is 192.50.
+// told once, never 00.00; the hours typed after it do not wait on it again;
+// the tariff chosen again once free reads it, and the amount is 192.50.
 TEST_F(LettureTest, ATariffNotReadLeavesTheComputedAmountBlank) {
     sim.updateState([](QJsonObject& s) {
         QJsonObject all = s.value(u"fatturazioneLumoXL"_s).toObject();
@@ -755,19 +756,25 @@ TEST_F(LettureTest, ATariffNotReadLeavesTheComputedAmountBlank) {
     AllaFinestra f([&](QWidget* m) {
         EXPECT_EQ(w.cmbTipoTariffa->currentText(), u"S Standard"_s);
         EXPECT_EQ(w.txtImportoCalcolato->text(), QString());
-        typeText(w.txtOre, u"2:30"_s);
-        lascia(w.txtOre, w.txtDescrizione);
+        {
+            StatementRecorder istruzioni(conn());
+            typeText(w.txtOre, u"2:30"_s);
+            lascia(w.txtOre, w.txtDescrizione);
+            for (const StatementRecorder::Statement& st : istruzioni.statements())
+                EXPECT_FALSE(st.sql.contains(u"tipitariffa"_s)) << st.sql.toStdString();
+        }
         EXPECT_EQ(w.txtTotaleOre->text(), u"03.50"_s);
         EXPECT_EQ(w.txtImportoCalcolato->text(), QString());
         tenuta.reset();
         w.calcolaTotaliLumoXL();
+        EXPECT_EQ(w.txtImportoCalcolato->text(), QString());
+        emit w.cmbTipoTariffa->activated(w.cmbTipoTariffa->currentIndex());
         EXPECT_EQ(w.txtImportoCalcolato->text(), u"192.50"_s);
         chiudi(m);
     });
     w.executeInserimentoMandatoExt(u"NC"_s, u"501"_s);
     tenuta.reset();
     EXPECT_TRUE(f.aperta);
-    // Told at the opening and after the hours, each time it was asked.
-    EXPECT_EQ(boxes.texts(),
-              (QStringList{nonLetto(u"la tariffa S"_s, kOccupato), nonLetto(u"la tariffa S"_s, kOccupato)}));
+    // Told once, at the opening.
+    EXPECT_EQ(boxes.texts(), QStringList{nonLetto(u"la tariffa S"_s, kOccupato)});
 }
