@@ -103,9 +103,8 @@ bool verificaColonneMandato(const CampiIntervento& campi);
 // The save: nothing without a loaded request; validation; the number (the
 // next of the request for a new one, kept in numeroTenuto so a retry books
 // under it again; one that cannot be read is told and nothing is stored);
-// the request's totals (a failed read stops the save; the computed amount,
-// which is not stored, is not worked out); the
-// booking ("MANDATOS" in mode kModoSilent); then the database in one
+// the request's totals (a failed read, the tariff's cost among them, stops
+// the save); the booking ("MANDATOS" in mode kModoSilent); then the database in one
 // transaction. Every failure has been shown when it returns unsaved.
 EsitoIntervento executeAggiornaMandato(const CampiIntervento& campi, NumeroRecord& numeroTenuto);
 
