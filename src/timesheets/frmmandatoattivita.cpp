@@ -12,6 +12,7 @@
 #include "lists/combos.h"
 #include "lists/lookups.h"
 #include "lists/recordlists.h"
+#include "lists/riempimento.h"
 #include "platform/busycursor.h"
 #include "timesheets/timesheetsupport.h"
 #include "timesheets/timesheetwidgets.h"
@@ -28,6 +29,12 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace timesheets;
 using mandatoattivita::CampiMandato;
+
+namespace {
+
+const QString kElencoProgetti = u"l'elenco dei progetti"_s;
+
+} // namespace
 
 frmMandatoAttivita::frmMandatoAttivita(QWidget* parent)
     : DialogFrame(u"frmMandatoAttivita"_s, u"RAPPORTO CONSULENTE"_s, {13950, 7530}, parent) {
@@ -240,12 +247,24 @@ void frmMandatoAttivita::creaControlli() {
 
 // --- Entry points ---
 
-void frmMandatoAttivita::preparazioneComune() {
+bool frmMandatoAttivita::preparazioneComune() {
     BusyCursor busy;
     loadComboOperatori(cmbOperatori, gOperatoriAttivita);
     loadComboPartenze(cmbPartenze, gDitte);
-    loadComboProgetti(cmbProgetti, u"####"_s);
+    m_progettiNonLetti.azzera();
+    const bool progetti = riempiOMostra(kElencoProgetti, [&] { loadComboProgetti(cmbProgetti, u"####"_s); });
+    if (!progetti)
+        m_progettiNonLetti.segna(kElencoProgetti);
     loadComboCausaliMandato(cmbCausale, u"####"_s);
+    return progetti;
+}
+
+void frmMandatoAttivita::bloccaSenzaProgetti() {
+    disabilitaCampiMandato();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{imgNuovoMandato, cmbOperatori, txtMandato, imgCercaAttivitaProgetto,
+                                         cmbStatoAttivita, txtDataChiusuraAttivita})
+        w->setEnabled(false);
 }
 
 void frmMandatoAttivita::leggiDataFatturazioneFinestra() {
@@ -282,13 +301,17 @@ void frmMandatoAttivita::placeOnScreen() {
 
 void frmMandatoAttivita::execute(const QString& parCodiceOperatore, const QString& parIdMandato) {
     eseguiProtetto([&] {
-        preparazioneComune();
+        const bool progetti = preparazioneComune();
         impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
         step([&] { showShiftBarOn800x600(); });
-        leggiDataFatturazioneFinestra();
-        if (readNumber(parIdMandato) > 0 && !parCodiceOperatore.trimmed().isEmpty()) {
-            txtMandato->setText(parIdMandato);
-            scegliOperatore(parCodiceOperatore);
+        if (!progetti) {
+            bloccaSenzaProgetti();
+        } else {
+            leggiDataFatturazioneFinestra();
+            if (readNumber(parIdMandato) > 0 && !parCodiceOperatore.trimmed().isEmpty()) {
+                txtMandato->setText(parIdMandato);
+                scegliOperatore(parCodiceOperatore);
+            }
         }
         m_modo = mandatoattivita::kModoMenu;
         mostraModale();
@@ -299,9 +322,15 @@ void frmMandatoAttivita::executeInserimentoMandatoExt(const QString& parCodiceOp
                                                       const QString& parIdProgetto,
                                                       const QString& parIdAttivita) {
     eseguiProtetto([&] {
-        preparazioneComune();
+        const bool progetti = preparazioneComune();
         impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
         step([&] { showShiftBarOn800x600(); });
+        if (!progetti) {
+            bloccaSenzaProgetti();
+            m_modo = mandatoattivita::kModoExt;
+            mostraModale();
+            return;
+        }
         leggiDataFatturazioneFinestra();
         step([&] {
             resetCampiMandato();
@@ -342,10 +371,16 @@ void frmMandatoAttivita::executeInserimentoMandatoExt(const QString& parCodiceOp
 void frmMandatoAttivita::executeModificaMandatoExt(const QString& parCodiceOperatore,
                                                    const QString& parIdMandato) {
     eseguiProtetto([&] {
-        preparazioneComune();
+        const bool progetti = preparazioneComune();
         disabilitaCampiMandato();
         impostaTipiOre(u"N|N|N|N"_s, u"N|N"_s);
         step([&] { showShiftBarOn800x600(); });
+        if (!progetti) {
+            bloccaSenzaProgetti();
+            m_modo = mandatoattivita::kModoExt;
+            mostraModale();
+            return;
+        }
         leggiDataFatturazioneFinestra();
         if (readNumber(parIdMandato) > 0 && !parCodiceOperatore.trimmed().isEmpty()) {
             step([&] {
@@ -401,7 +436,8 @@ bool frmMandatoAttivita::mostraNoteAttivitaOMostra(const QString& parIdProgetto,
 bool frmMandatoAttivita::preparaPrenotazioneSilenziosa(const QString& parCodiceOperatore,
                                                        const QString& parIdProgetto,
                                                        const QString& parIdAttivita) {
-    preparazioneComune();
+    if (!preparazioneComune())
+        return false;
     resetCampiMandato();
     abilitaCampiMandato();
     if (!parCodiceOperatore.trimmed().isEmpty())

@@ -137,8 +137,13 @@ class frmMandatoAttivita : public DialogFrame {
     void creaControlli();
     void collegaEventi();
 
-    // Shared by every entry point: combos filled, nothing chosen.
-    void preparazioneComune();
+    // Shared by every entry point: combos filled, nothing chosen. False when
+    // the project list could not be read: told and marked, and the load ends.
+    bool preparazioneComune();
+    // The shown entry points' end when the project list could not be read:
+    // every field and command but the exit locked (the window is opened
+    // again to read it).
+    void bloccaSenzaProgetti();
     // The back office's last invoice date into lblDataFatturazione; when it
     // cannot be read the label stays empty and the failure is told.
     void leggiDataFatturazioneFinestra();
@@ -212,6 +217,9 @@ class frmMandatoAttivita : public DialogFrame {
     // be read: a save is refused until it is read again.
     CaricamentoIncompleto m_ordineNonLetto;
     CaricamentoIncompleto m_statoNonLetto;
+    // The project list that could not be read: no entry is saved (its
+    // project would not be the one shown) until it is read again.
+    CaricamentoIncompleto m_progettiNonLetti;
     timesheets::MezzoOperatore m_mezzo;
     // A silent booking: never shown, its reads only logged.
     bool m_silenzioso = false;

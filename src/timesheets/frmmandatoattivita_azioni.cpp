@@ -556,9 +556,9 @@ bool frmMandatoAttivita::verifyFieldsMandato() {
 }
 
 bool frmMandatoAttivita::executeAggiornaMandato() {
-    if (m_mandatoNonLetto.rifiutaSalvataggio() || m_tipiOreNonLetti.rifiutaSalvataggio() ||
-        m_ordineNonLetto.rifiutaSalvataggio() || m_statoNonLetto.rifiutaSalvataggio() ||
-        m_mezzo.rifiutaSalvataggio())
+    if (m_progettiNonLetti.rifiutaSalvataggio() || m_mandatoNonLetto.rifiutaSalvataggio() ||
+        m_tipiOreNonLetti.rifiutaSalvataggio() || m_ordineNonLetto.rifiutaSalvataggio() ||
+        m_statoNonLetto.rifiutaSalvataggio() || m_mezzo.rifiutaSalvataggio())
         return false;
     if (!dataFatturazionePerSalvare())
         return false;
@@ -648,6 +648,7 @@ void frmMandatoAttivita::txtIdLumo03_Validate() {
             m_ordineNonLetto.segna(u"il progetto dell'ordine "_s + QString::number(numero));
             return;
         }
+        m_progettiNonLetti.azzera();
         impostaTipiOre(u"N|N|N|Y"_s, kNessunaSezione);
     } else {
         showMessage(u"LUMO03 Inesistente"_s, kTitoloVelmaro, MsgIcon::Information);
@@ -740,7 +741,14 @@ void frmMandatoAttivita::imgCercaAttivitaProgetto_Click() {
     bool hotLine = false;
     if (const std::optional<qint64> progetto = progettoScelto()) {
         bool elencoTitoli = false;
-        RecordSet rs = selectProgetto(wholeNumber(double(*progetto), Whole::HalfEvenOrOverflow));
+        RecordSet rs;
+        try {
+            rs = selectProgetto(wholeNumber(double(*progetto), Whole::HalfEvenOrOverflow));
+        } catch (const VelmaroError& e) {
+            // How its activities are chosen is not known: none is offered.
+            mostraLetturaFallita(u"il progetto "_s + QString::number(*progetto), e);
+            return;
+        }
         if (rs.recordCount() == 1) {
             rs.moveFirst();
             const Field tipo = rs.field(u"TipologiaProgetto"_s);
@@ -751,14 +759,26 @@ void frmMandatoAttivita::imgCercaAttivitaProgetto_Click() {
         rs.close();
         txtIdattivita->clear();
         if (elencoTitoli) {
-            displayElencoTitoliAttivita(false);
+            riempiOMostra(u"i titoli delle attività"_s, [&] { displayElencoTitoliAttivita(false); });
         } else {
             const QString scelta =
                 entrySelezionaAttivita.open(QString::number(*progetto), QString(), u"ALL"_s).value;
             if (readNumber(scelta) > 0) {
                 txtIdattivita->setText(scelta);
-                RecordSet attivita = selectAttivita(wholeNumber(double(*progetto), Whole::HalfEvenOrOverflow),
-                                                    wholeNumber(scelta, Whole::HalfEvenOrOverflow), u"ALL"_s);
+                RecordSet attivita;
+                try {
+                    attivita = selectAttivita(wholeNumber(double(*progetto), Whole::HalfEvenOrOverflow),
+                                              wholeNumber(scelta, Whole::HalfEvenOrOverflow), u"ALL"_s);
+                } catch (const VelmaroError& e) {
+                    // Whether it is a hot-line activity is not known: it is
+                    // not chosen.
+                    mostraLetturaFallita(u"l'attività "_s + QString::number(*progetto) + u"/"_s +
+                                             QString::number(wholeNumber(scelta, Whole::HalfEvenOrOverflow)),
+                                         e);
+                    txtIdattivita->clear();
+                    caricaInfoAttivita();
+                    return;
+                }
                 clearLongText(txtDescrizione);
                 if (attivita.recordCount() > 0) {
                     attivita.moveFirst();
@@ -789,8 +809,17 @@ void frmMandatoAttivita::lstTitoloAttivita_Click() {
         return;
     const QString titolo = scelti.first()->text();
     qint64 numero = 0;
-    RecordSet rs =
-        findAttivitaByDescrizione(wholeNumber(double(*progetto), Whole::HalfEvenOrOverflow), titolo);
+    RecordSet rs;
+    try {
+        rs = findAttivitaByDescrizione(wholeNumber(double(*progetto), Whole::HalfEvenOrOverflow), titolo);
+    } catch (const VelmaroError& e) {
+        // Not read is not "no such activity": told, none chosen.
+        txtIdattivita->clear();
+        hideElencoTitoliAttivita();
+        mostraLetturaFallita(u"l'attività \""_s + titolo + u"\" del progetto "_s + QString::number(*progetto),
+                             e);
+        return;
+    }
     if (rs.recordCount() > 0) {
         rs.moveFirst();
         numero = rs.field(u"idAttivita"_s).toLongLong();
@@ -820,6 +849,7 @@ void frmMandatoAttivita::imgCercaMandatiOperatore_Click() {
 
 void frmMandatoAttivita::imgCercaProgetto_Click() {
     const QString scelta = entryCercaProgetti.open().value;
-    if (readNumber(scelta) > 0)
-        riempiOMostra(u"i progetti"_s, [&] { loadComboProgetti(cmbProgetti, numberWrittenBack(scelta)); });
+    if (readNumber(scelta) > 0 &&
+        riempiOMostra(u"i progetti"_s, [&] { loadComboProgetti(cmbProgetti, numberWrittenBack(scelta)); }))
+        m_progettiNonLetti.azzera();
 }

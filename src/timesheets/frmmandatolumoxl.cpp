@@ -282,6 +282,8 @@ void frmMandatoLumoXL::collegaEventi() {
             protetto(this, &frmMandatoLumoXL::cmbOperatori_Activated));
     connect(cmbTipoTariffa, &QComboBox::currentIndexChanged, this,
             protetto(this, &frmMandatoLumoXL::cmbTipoTariffa_Click));
+    connect(cmbTipoTariffa, &QComboBox::activated, this,
+            protetto(this, &frmMandatoLumoXL::cmbTipoTariffa_Activated));
 
     installLeaveCheck(cmbOperatori, [this] { setControlTag(cmbOperatori, QString()); });
     installLeaveCheck(txtIdLumoXL, protetto(this, &frmMandatoLumoXL::validateIdLumoXlInserito));
@@ -731,15 +733,29 @@ void frmMandatoLumoXL::mostraErroreSalvataggio(const VelmaroError& e) {
 }
 
 void frmMandatoLumoXL::calcolaTotaliLumoXL() {
-    mx::Totali t;
-    try {
-        t = mx::leggiTotali(campi());
-        m_erroreTotali.reset();
-    } catch (const VelmaroError& e) {
-        // Totals not read are no figures: blank, and told.
+    const auto svuota = [this] {
         for (QLineEdit* box : {txtTotaleOre, txtTotaleCostoEsterno, txtTotaleCostoMateriale,
                                txtTotaleCostoSostituzioni, txtImportoCalcolato})
             box->clear();
+    };
+    // A request not read whole has no totals: its failure was told, and the
+    // first failure ends the load.
+    if (m_erroreRichiesta) {
+        svuota();
+        return;
+    }
+    const mx::CampiIntervento c = campi();
+    const QString tariffa = c.tipoTariffa.left(1);
+    // A tariff whose cost was told as not read is not asked again, the
+    // amount left blank, until the tariff is chosen again.
+    const bool conImporto = m_tariffaNonLetta.isEmpty() || m_tariffaNonLetta != tariffa;
+    mx::Totali t;
+    try {
+        t = mx::leggiTotali(c, conImporto);
+        m_erroreTotali.reset();
+    } catch (const VelmaroError& e) {
+        // Totals not read are no figures: blank, and told.
+        svuota();
         letturaFallita(u"i totali della richiesta "_s + txtIdLumoXL->text().trimmed(), e, m_erroreTotali);
         return;
     }
@@ -748,8 +764,9 @@ void frmMandatoLumoXL::calcolaTotaliLumoXL() {
     txtTotaleCostoMateriale->setText(t.costoMateriale);
     txtTotaleCostoSostituzioni->setText(t.costoSostituzioni);
     txtImportoCalcolato->setText(t.importoCalcolato);
-    // The amount is blank: said why. It is no value of the save.
+    // The amount is blank: said why, once. It is no value of the save.
     if (t.erroreTariffa) {
+        m_tariffaNonLetta = tariffa;
         if (m_modo == mx::kModoSilent)
             registraLetturaFallita(t.tariffaNonLetta, *t.erroreTariffa);
         else
@@ -925,6 +942,14 @@ void frmMandatoLumoXL::cmbTipoTariffa_Click() {
         txtImportoAlternativo->hide();
         txtImportoAlternativo->clear();
     }
+}
+
+void frmMandatoLumoXL::cmbTipoTariffa_Activated() {
+    // The tariff chosen again reads the cost that could not be read.
+    if (m_tariffaNonLetta.isEmpty())
+        return;
+    m_tariffaNonLetta.clear();
+    calcolaTotaliLumoXL();
 }
 
 void frmMandatoLumoXL::imgEspandDescrizioneAttivita_Click() {

@@ -137,6 +137,7 @@ class frmMandatoLumoXL : public DialogFrame {
     // stops on it).
     void mostraMezzoTecnico(const QString& codice, bool sceltoDiNuovo);
     void cmbTipoTariffa_Click();
+    void cmbTipoTariffa_Activated();
     void imgEspandDescrizioneAttivita_Click();
     void imgEspandiNotaLumoXL_Click();
     void imgModificaAttivita_Click();
@@ -163,6 +164,10 @@ class frmMandatoLumoXL : public DialogFrame {
     timesheets::MezzoOperatore m_mezzo;
     // Why the totals shown are blank: their sum could not be read.
     std::optional<VelmaroError> m_erroreTotali;
+    // The tariff (its letter) whose cost could not be read: told once, and
+    // not read again (the computed amount blank) until a tariff is chosen in
+    // the list.
+    QString m_tariffaNonLetta;
     QString m_prezzoCNF;
     QString m_dataNuovoStato;
     // The state-list entry of the request shown; none when it has no flag or

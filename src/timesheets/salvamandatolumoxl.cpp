@@ -127,14 +127,14 @@ bool verifica(const CampiIntervento& c, const Letti& v, std::optional<QString>* 
 
 } // namespace
 
-Totali leggiTotali(const CampiIntervento& c) {
+Totali leggiTotali(const CampiIntervento& c, bool conImporto) {
     const Letti v = leggi(c);
     SommeInterventiLumoXL altri;
     if (v.richiesta)
         altri = sommeAltriInterventiLumoXL(
             *v.richiesta,
             c.progressivo.trimmed().isEmpty() ? -1 : wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow));
-    return totaliCon(c, v, altri);
+    return totaliCon(c, v, altri, conImporto);
 }
 
 namespace {
@@ -320,10 +320,13 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
 
         // The totals go to the back office and into the request: summed
         // again here, since the boxes show no other intervention when their
-        // sum could not be read.
+        // sum could not be read. Their reads, the tariff's cost among them,
+        // stop the save when one fails.
         Totali totali;
         try {
-            totali = totaliCon(c, v, sommeAltriInterventiLumoXL(*richiesta, nuovo ? -1 : numero), false);
+            totali = totaliCon(c, v, sommeAltriInterventiLumoXL(*richiesta, nuovo ? -1 : numero));
+            if (totali.erroreTariffa)
+                throw *totali.erroreTariffa;
         } catch (const VelmaroError& e) {
             const QString errore = QString::number(e.number()) + u" - "_s + e.description();
             logLine(u"Intervento "_s + QString::number(*richiesta) + u"/"_s + QString::number(numero) +

@@ -80,8 +80,9 @@ struct Totali {
 // there is one, otherwise by the tariff plus the costs (a flat amount
 // alone). A sum that cannot be read throws VelmaroError for the window to
 // tell; it never counts as no other intervention. A tariff whose cost cannot
-// be read leaves the amount blank, with the failure in the totals.
-Totali leggiTotali(const CampiIntervento& campi);
+// be read leaves the amount blank, with the failure in the totals; without
+// conImporto the cost is not read and the amount is blank.
+Totali leggiTotali(const CampiIntervento& campi, bool conImporto = true);
 
 // Checks the fields in their order and shows the first failure's message
 // (title "ATTENZIONE"); the contract question and the distance check may
@@ -102,9 +103,8 @@ bool verificaColonneMandato(const CampiIntervento& campi);
 // The save: nothing without a loaded request; validation; the number (the
 // next of the request for a new one, kept in numeroTenuto so a retry books
 // under it again; one that cannot be read is told and nothing is stored);
-// the request's totals (a failed read stops the save; the computed amount,
-// which is not stored, is not worked out); the
-// booking ("MANDATOS" in mode kModoSilent); then the database in one
+// the request's totals (a failed read, the tariff's cost among them, stops
+// the save); the booking ("MANDATOS" in mode kModoSilent); then the database in one
 // transaction. Every failure has been shown when it returns unsaved.
 EsitoIntervento executeAggiornaMandato(const CampiIntervento& campi, NumeroRecord& numeroTenuto);
 

@@ -264,8 +264,109 @@ TEST_F(LettureTest, AReadThatFailsIsToldAndNothingIsSavedOnWhatWasNotRead) {
          {},
          u"MANDATO"_s,
          u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=501"_s},
+
+        // The interventions are the first read that fails: the totals,
+        // read from the same table, are not waited on after it.
+        {"tecnico sulla richiesta 501, interventi non letti",
+         tabellaTenuta(u"mandato_lumoxl"_s),
+         [] {
+             frmMandatoLumoXL w;
+             AllaFinestra f([&](QWidget* m) {
+                 EXPECT_FALSE(w.txtOre->isEnabled());
+                 EXPECT_EQ(w.txtTotaleOre->text(), QString());
+                 w.calcolaTotaliLumoXL();
+                 w.executeAggiornaMandato();
+                 chiudi(m);
+             });
+             w.executeInserimentoMandatoExt(u"NC"_s, u"501"_s);
+             return f.aperta;
+         },
+         {nonLetto(u"gli interventi della richiesta 501"_s, kOccupato),
+          incompleto(u"gli interventi della richiesta 501"_s)},
+         {},
+         u"MANDATO"_s,
+         u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=501"_s},
     };
     prova(casi);
+}
+
+// The consultant's sheet whose project list cannot be read (the projects
+// held), from each of its entries: told once in the words of a read, the
+// sheet opens with nothing to type in or save, and no entry is saved on a
+// project that is not the one shown.
+TEST_F(LettureTest, AConsultantSheetWithoutItsProjectListSavesNothing) {
+    const auto bloccato = [](frmMandatoAttivita& w) {
+        for (QWidget* c : std::initializer_list<QWidget*>{w.imgAggiornaMandato, w.imgNuovoMandato,
+                                                          w.imgCancellaMandato, w.cmbOperatori, w.txtMandato,
+                                                          w.txtDescrizione, w.txtOreContratto, w.cmbProgetti})
+            EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+        EXPECT_EQ(w.cmbProgetti->count(), 0);
+        // Asked all the same, the save is refused.
+        EXPECT_FALSE(w.executeAggiornaMandato());
+    };
+    const QStringList detti{nonLetto(u"l'elenco dei progetti"_s, kOccupato),
+                            incompleto(u"l'elenco dei progetti"_s)};
+    const QString mandati = u"SELECT CONCAT(COUNT(*), SUM(oreContratto)) FROM mandato_attivita"_s;
+    const std::vector<Caso> casi = {
+        {"dal menu",
+         tabellaTenuta(u"progetti"_s),
+         [&] {
+             frmMandatoAttivita w;
+             AllaFinestra f([&](QWidget* m) {
+                 bloccato(w);
+                 chiudi(m);
+             });
+             w.execute(u"GD"_s, u"101"_s);
+             return f.aperta;
+         },
+         detti,
+         {},
+         u"GES"_s,
+         mandati},
+        {"nuovo su 2401/1",
+         tabellaTenuta(u"progetti"_s),
+         [&] {
+             frmMandatoAttivita w;
+             AllaFinestra f([&](QWidget* m) {
+                 bloccato(w);
+                 chiudi(m);
+             });
+             w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s);
+             return f.aperta;
+         },
+         detti,
+         {},
+         u"GES"_s,
+         mandati},
+        {"GD/101",
+         tabellaTenuta(u"nomiditte"_s),
+         [&] {
+             frmMandatoAttivita w;
+             AllaFinestra f([&](QWidget* m) {
+                 bloccato(w);
+                 chiudi(m);
+             });
+             w.executeModificaMandatoExt(u"GD"_s, u"101"_s);
+             return f.aperta;
+         },
+         detti,
+         {},
+         u"GES"_s,
+         mandati},
+    };
+    prova(casi);
+
+    // The change of state booked without the window stops on it too.
+    boxes.shown.clear();
+    sim.clearJournal();
+    {
+        const TableHeld tenuta(conn(), databaseName(), u"progetti"_s, 1);
+        frmMandatoAttivita w;
+        EXPECT_FALSE(
+            w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"140624"_s, u"C"_s));
+    }
+    EXPECT_EQ(boxes.texts(), QStringList{nonLetto(u"l'elenco dei progetti"_s, kOccupato)});
+    EXPECT_TRUE(runs().filter(u"GES"_s).isEmpty()) << runs().join(u"\n"_s).toStdString();
 }
 
 // "Cambio stato" of an activity, the back office lost right after it booked
@@ -641,7 +742,8 @@ TEST_F(LettureTest, AnOrderOrAStateNotReadIsToldAndRefusesTheSave) {
 
 // "Rapporto tecnico" on request 501 (tariff S), 2:30 typed: a tariff whose
 // cost cannot be read (its table held) leaves the computed amount blank,
-// told, never 00.00; read again once free, the amount is 192.50.
+// told once, never 00.00; the hours typed after it do not wait on it again;
+// the tariff chosen again once free reads it, and the amount is 192.50.
 TEST_F(LettureTest, ATariffNotReadLeavesTheComputedAmountBlank) {
     sim.updateState([](QJsonObject& s) {
         QJsonObject all = s.value(u"fatturazioneLumoXL"_s).toObject();
@@ -654,19 +756,25 @@ TEST_F(LettureTest, ATariffNotReadLeavesTheComputedAmountBlank) {
     AllaFinestra f([&](QWidget* m) {
         EXPECT_EQ(w.cmbTipoTariffa->currentText(), u"S Standard"_s);
         EXPECT_EQ(w.txtImportoCalcolato->text(), QString());
-        typeText(w.txtOre, u"2:30"_s);
-        lascia(w.txtOre, w.txtDescrizione);
+        {
+            StatementRecorder istruzioni(conn());
+            typeText(w.txtOre, u"2:30"_s);
+            lascia(w.txtOre, w.txtDescrizione);
+            for (const StatementRecorder::Statement& st : istruzioni.statements())
+                EXPECT_FALSE(st.sql.contains(u"tipitariffa"_s)) << st.sql.toStdString();
+        }
         EXPECT_EQ(w.txtTotaleOre->text(), u"03.50"_s);
         EXPECT_EQ(w.txtImportoCalcolato->text(), QString());
         tenuta.reset();
         w.calcolaTotaliLumoXL();
+        EXPECT_EQ(w.txtImportoCalcolato->text(), QString());
+        emit w.cmbTipoTariffa->activated(w.cmbTipoTariffa->currentIndex());
         EXPECT_EQ(w.txtImportoCalcolato->text(), u"192.50"_s);
         chiudi(m);
     });
     w.executeInserimentoMandatoExt(u"NC"_s, u"501"_s);
     tenuta.reset();
     EXPECT_TRUE(f.aperta);
-    // Told at the opening and after the hours, each time it was asked.
-    EXPECT_EQ(boxes.texts(),
-              (QStringList{nonLetto(u"la tariffa S"_s, kOccupato), nonLetto(u"la tariffa S"_s, kOccupato)}));
+    // Told once, at the opening.
+    EXPECT_EQ(boxes.texts(), QStringList{nonLetto(u"la tariffa S"_s, kOccupato)});
 }

@@ -8,6 +8,7 @@
 #include "db/odbcconnection.h"
 #include "support/dbfaults.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -188,27 +189,43 @@ TEST_F(MandatoLumoXLRegoleTest, TheSaveBooksTheRequestsTotalsOnlyWhenItCanSumThe
     mostrati.totaleCostoEsterno = u"20.00"_s;
     mostrati.totaleCostoMateriale = u"00.00"_s;
     mostrati.totaleCostoSostituzioni = u"00.00"_s;
-    {
-        // Saved while they are held: nothing is booked or written.
-        TableHeld held(conn(), databaseName(), u"mandato_lumoxl"_s, 1);
-        EXPECT_FALSE(salva(mostrati).salvato);
-    }
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.last().text.endsWith(
-        u"\r\nTotali della richiesta non disponibili: il mandato non è stato salvato."_s))
-        << boxes.last().text.toStdString();
-    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
-    EXPECT_TRUE(runs().filter(u"MANDATO"_s).isEmpty());
-    EXPECT_EQ(logLines().filter(u"Intervento 631/2 non salvato, totali della richiesta non letti: "_s).size(),
-              1);
-    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=631"_s), u"NULL"_s);
+    // The totals' reads are the other interventions' sums and the tariff's
+    // cost: either held stops the save.
+    for (const QString& tabella : {u"mandato_lumoxl"_s, u"tipitariffa"_s}) {
+        SCOPED_TRACE(tabella.toStdString());
+        boxes.shown.clear();
+        const QString oreRichiesta = value(u"SELECT ore FROM lumoxl WHERE idLumoXL=631"_s);
+        const qsizetype prenotazioni = runs().filter(u"MANDATO"_s).size();
+        const qsizetype righe =
+            logLines().filter(u"Intervento 631/2 non salvato, totali della richiesta non letti: "_s).size();
+        {
+            // Saved while they are held: nothing is booked or written.
+            TableHeld held(conn(), databaseName(), tabella, 1);
+            EXPECT_FALSE(salva(mostrati).salvato);
+        }
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.last().text.endsWith(
+            u"\r\nTotali della richiesta non disponibili: il mandato non è stato salvato."_s))
+            << boxes.last().text.toStdString();
+        EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+        EXPECT_EQ(runs().filter(u"MANDATO"_s).size(), prenotazioni);
+        EXPECT_EQ(
+            logLines().filter(u"Intervento 631/2 non salvato, totali della richiesta non letti: "_s).size(),
+            righe + 1);
+        EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=631"_s), oreRichiesta);
 
-    // Saved once they are free again: the request's totals count both.
-    boxes.shown.clear();
-    EXPECT_TRUE(salva(mostrati).salvato) << boxes.texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(prenotato(u"631/2"_s).value(u"oreTotali"_s).toString(), u"05,00"_s);
-    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=631"_s), u"5.00"_s);
-    EXPECT_EQ(value(u"SELECT costoEsterno FROM lumoxl WHERE idLumoXL=631"_s), u"30.00"_s);
+        // Saved once they are free again, the tariff read as always: the
+        // request's totals count both.
+        boxes.shown.clear();
+        StatementRecorder istruzioni(conn());
+        EXPECT_TRUE(salva(mostrati).salvato) << boxes.texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(std::ranges::any_of(istruzioni.statements(), [](const StatementRecorder::Statement& st) {
+            return st.sql.contains(u"FROM tipitariffa WHERE codice = 'S'"_s);
+        }));
+        EXPECT_EQ(prenotato(u"631/2"_s).value(u"oreTotali"_s).toString(), u"05,00"_s);
+        EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=631"_s), u"5.00"_s);
+        EXPECT_EQ(value(u"SELECT costoEsterno FROM lumoxl WHERE idLumoXL=631"_s), u"30.00"_s);
+    }
 }
 
 TEST_F(MandatoLumoXLRegoleTest, TotalsAndComputedAmount) {

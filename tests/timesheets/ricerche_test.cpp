@@ -2,6 +2,7 @@
 // editor; the windows it opens are answered by a recording launcher.
 #include "forms/windowentries.h"
 #include "lists/combos.h"
+#include "support/dbfaults.h"
 #include "support/keyinput.h"
 #include "support/recordinglauncher.h"
 #include "timesheets/frmmandatoattivita.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -62,6 +64,56 @@ TEST_F(RicercheMandatoTest, TheActivitySearchOpensTheSelectorOnAllTheProjectsAct
         EXPECT_FALSE(w.picStatoAttivita->isVisibleTo(&w));
     });
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// The activity search and the title list with a table they read held by
+// another connection: told once as a read, and no activity is chosen (none
+// whose state or hot-line flag was not read).
+TEST_F(RicercheMandatoTest, TheActivitySearchesWithATableHeldChooseNothing) {
+    RecordingLauncher windows;
+    const QString occupato =
+        u": il database è occupato da un'altra operazione. Riprovare tra qualche istante."_s;
+    const struct {
+        const char* nome;
+        QString tabella;
+        qint64 progetto;
+        // The title picked from the list the search shows, the table held
+        // for the pick; none: held for the search itself.
+        QString titolo;
+        QString detto;
+    } casi[] = {
+        {"il progetto", u"progetti"_s, 2401, {}, u"Impossibile leggere il progetto 2401"_s},
+        {"l'attività scelta", u"attivita"_s, 2401, {}, u"Impossibile leggere l'attività 2401/2"_s},
+        {"i titoli", u"titoliattivita"_s, 2402, {}, u"Impossibile leggere i titoli delle attività"_s},
+        {"il titolo scelto", u"attivita"_s, 2402, u"Analisi dei requisiti"_s,
+         u"Impossibile leggere l'attività \"Analisi dei requisiti\" del progetto 2402"_s},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        boxes.shown.clear();
+        windows.opened.clear();
+        windows.results[kEntrySelezionaAttivita] = {true, u"00002"_s};
+        nelMenu([&](frmMandatoAttivita& w) {
+            scegliProgetto(w, c.progetto);
+            std::optional<TableHeld> tenuta;
+            if (c.titolo.isEmpty()) {
+                tenuta.emplace(conn(), databaseName(), c.tabella, 1);
+                w.imgCercaAttivitaProgetto->click();
+            } else {
+                w.imgCercaAttivitaProgetto->click();
+                const QList<QListWidgetItem*> titoli =
+                    w.lstTitoloAttivita->findItems(c.titolo, Qt::MatchExactly);
+                ASSERT_EQ(titoli.size(), 1);
+                tenuta.emplace(conn(), databaseName(), c.tabella, 1);
+                titoli.first()->setSelected(true);
+            }
+            tenuta.reset();
+            EXPECT_EQ(w.txtIdattivita->text(), QString());
+            EXPECT_FALSE(w.picStatoAttivita->isVisibleTo(&w));
+            EXPECT_LT(w.lstTitoloAttivita->x(), 0) << "the title list is not shown";
+        });
+        EXPECT_EQ(boxes.texts(), QStringList{c.detto + occupato});
+    }
 }
 
 TEST_F(RicercheMandatoTest, AHotLineActivityIsRefusedFromTheMenuOnly) {
