@@ -42,8 +42,7 @@ QString inProgramFolder(const QString& name) {
 // put back, a missing one is left to the driver's default.
 void repairOdbcOption() {
     try {
-        const QString current =
-            leggiValoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("OPTION"));
+        const QString current = valoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("OPTION"));
         if (!current.isEmpty() && current != kOdbcOption)
             scriviValoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("OPTION"),
                                  QStringLiteral("S"), kOdbcOption);
@@ -182,7 +181,7 @@ bool frmMain::Form_Load() {
                     {"URL_DOCUMENTAZIONE", &gUrlDocumentazione},
                     {"URL_SERVER_BIRT", &gUrlServerBirt}};
         for (const auto& k : keys) {
-            *k.target = leggiValoreIni(properties, kSection, QString::fromLatin1(k.key));
+            *k.target = valoreIni(properties, kSection, QString::fromLatin1(k.key));
             if (k.target->size() <= 3) {
                 refuseProperties();
                 return false;
@@ -196,9 +195,9 @@ bool frmMain::Form_Load() {
         // value given wrong ends the program: talking to some other server,
         // or to none, would only show up at the first save.
         const QString backofficeHost =
-            leggiValoreIni(properties, QStringLiteral("BACKOFFICE"), QStringLiteral("HOST"));
+            valoreIni(properties, QStringLiteral("BACKOFFICE"), QStringLiteral("HOST"));
         const QString backofficePort =
-            leggiValoreIni(properties, QStringLiteral("BACKOFFICE"), QStringLiteral("PORT"));
+            valoreIni(properties, QStringLiteral("BACKOFFICE"), QStringLiteral("PORT"));
         const QString badKey = applyBackofficeSettings(backofficeHost, backofficePort);
         if (!badKey.isEmpty()) {
             const QString value = badKey == QLatin1String("HOST") ? backofficeHost : backofficePort;
@@ -266,7 +265,7 @@ bool frmMain::Form_Load() {
         // view. A workstation set up for the full panel ([MAIN] FULL_PANEL=1)
         // gets it in the reduced one's place instead.
         const bool fullPanel =
-            leggiValoreIni(properties, QStringLiteral("MAIN"), QStringLiteral("FULL_PANEL")).trimmed() ==
+            valoreIni(properties, QStringLiteral("MAIN"), QStringLiteral("FULL_PANEL")).trimmed() ==
             QLatin1String("1");
         if (fullPanel) {
             picLinks->setGeometry(picNewLinks->x(), picNewLinks->y(), picLinks->width(), picLinks->height());

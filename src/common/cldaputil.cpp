@@ -62,17 +62,17 @@ LdapSettings LdapSettings::fromPropertiesFile() {
 LdapSettings LdapSettings::fromPropertiesFile(const QString& filePath) {
     LdapSettings settings;
     const QString section = QStringLiteral("LDAP");
-    const QString host = leggiValoreIni(filePath, section, QStringLiteral("HOST"));
+    const QString host = valoreIni(filePath, section, QStringLiteral("HOST"));
     if (!host.isEmpty())
         settings.host = host;
     bool ok = false;
-    const int port = leggiValoreIni(filePath, section, QStringLiteral("PORT")).toInt(&ok);
+    const int port = valoreIni(filePath, section, QStringLiteral("PORT")).toInt(&ok);
     if (ok && port > 0 && port < 65536)
         settings.port = port;
-    const QString domain = leggiValoreIni(filePath, section, QStringLiteral("DOMAIN"));
+    const QString domain = valoreIni(filePath, section, QStringLiteral("DOMAIN"));
     if (!domain.isEmpty())
         settings.domain = domain;
-    settings.bindPassword = leggiValoreIni(filePath, section, QStringLiteral("BIND_PASSWORD"));
+    settings.bindPassword = valoreIni(filePath, section, QStringLiteral("BIND_PASSWORD"));
     return settings;
 }
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int kValueBuffer = 256;
 // The buffer the key listing uses.
 constexpr int kKeysBuffer = 4096;
-// The default text leggiValoreIni asks for; a value equal to it reads as "".
+// The default text valoreIni asks for; a value equal to it reads as "".
 const QString kKeyNotDefined = QStringLiteral("Error: key not defined");
 
 // One line of the file, as bytes without its line end, and its line end.
@@ -109,7 +109,7 @@ QList<Entry> sectionEntries(const QString& filePath, const QString& section) {
 
 } // namespace
 
-QString leggiValoreIni(const QString& filePath, const QString& section, const QString& key) {
+QString valoreIni(const QString& filePath, const QString& section, const QString& key) {
     QString value = kKeyNotDefined;
     for (const Entry& e : sectionEntries(filePath, section)) {
         if (sameName(e.key, trimSpacesAndTabs(key))) {

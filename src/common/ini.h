@@ -13,7 +13,7 @@
 
 // The key's value, at most 255 characters; "" when the file, the section or
 // the key is missing.
-QString leggiValoreIni(const QString& filePath, const QString& section, const QString& key);
+QString valoreIni(const QString& filePath, const QString& section, const QString& key);
 
 // The key names of the section in file order; empty when the section is
 // missing or has none. Names beyond a 4096-character buffer are lost.

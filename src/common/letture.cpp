@@ -53,7 +53,7 @@ bool rifiutaCaricamentoIncompleto(const QString& cosa) {
     return rifiuta(testoCaricamentoIncompleto(cosa));
 }
 
-bool CaricamentoIncompleto::rifiutaSalvataggio() const {
+bool CaricamentoIncompleto::impedisceSalvataggio() const {
     if (!segnato())
         return false;
     rifiutaCaricamentoIncompleto(m_cosa);

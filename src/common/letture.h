@@ -39,7 +39,8 @@ void registraLetturaFallita(const QString& cosa, const VelmaroError& e);
 // is refused until the record is shown again whole.
 QString testoCaricamentoIncompleto(const QString& cosa);
 // Shows it ("ATTENZIONE" box) and gives false, so a save can end with
-// "return rifiutaCaricamentoIncompleto(...)".
+// "return rifiutaCaricamentoIncompleto(...)": every rifiuta… (rifiuta of
+// common/errorbox too) answers false when it refuses.
 bool rifiutaCaricamentoIncompleto(const QString& cosa);
 
 // A window's stored record that could not be read whole: what was not read is
@@ -55,9 +56,11 @@ class CaricamentoIncompleto {
     void azzera() { m_cosa.clear(); }
     bool segnato() const { return !m_cosa.isEmpty(); }
     const QString& cosa() const { return m_cosa; }
-    // While marked, tells rifiutaCaricamentoIncompleto and gives true: the
-    // save stops. Unmarked, gives false and tells nothing.
-    bool rifiutaSalvataggio() const;
+    // Whether the mark stops the save: while marked, tells
+    // rifiutaCaricamentoIncompleto and gives true ("if
+    // (stato.impedisceSalvataggio()) return;"). Unmarked, gives false and
+    // tells nothing.
+    bool impedisceSalvataggio() const;
 
   private:
     QString m_cosa;

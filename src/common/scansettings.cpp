@@ -39,21 +39,21 @@ void ScanSettings::ReadIni() {
     for (const QString& key : leggiChiaviSezioneIni(m_filePath, kSection)) {
         // Key names match exactly, letter case included.
         if (key == kTipoScansione)
-            PixelType = leggiValoreIni(m_filePath, kSection, key);
+            PixelType = valoreIni(m_filePath, kSection, key);
         else if (key == kFormato)
-            ResultFormat = leggiValoreIni(m_filePath, kSection, key);
+            ResultFormat = valoreIni(m_filePath, kSection, key);
         else if (key == kBitPerPixel)
-            readInteger(leggiValoreIni(m_filePath, kSection, key), BitColoreGreyLevel);
+            readInteger(valoreIni(m_filePath, kSection, key), BitColoreGreyLevel);
         else if (key == kSogliaBiancoNero)
-            readInteger(leggiValoreIni(m_filePath, kSection, key), BWThreshold);
+            readInteger(valoreIni(m_filePath, kSection, key), BWThreshold);
         else if (key == kQualitaJpeg)
-            readInteger(leggiValoreIni(m_filePath, kSection, key), JpegQualityTiffCompression);
+            readInteger(valoreIni(m_filePath, kSection, key), JpegQualityTiffCompression);
         else if (key == kRisoluzione)
-            readInteger(leggiValoreIni(m_filePath, kSection, key), Risoluzione);
+            readInteger(valoreIni(m_filePath, kSection, key), Risoluzione);
         else if (key == kLuminosita)
-            readInteger(leggiValoreIni(m_filePath, kSection, key), Luminosita);
+            readInteger(valoreIni(m_filePath, kSection, key), Luminosita);
         else if (key == kContrasto)
-            readInteger(leggiValoreIni(m_filePath, kSection, key), Contrasto);
+            readInteger(valoreIni(m_filePath, kSection, key), Contrasto);
     }
 }
 

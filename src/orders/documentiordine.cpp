@@ -136,7 +136,7 @@ bool fileOrdinarioPresente(const QString& path) {
     return info.absoluteDir().entryList(QDir::Files).contains(info.fileName(), Qt::CaseSensitive);
 }
 
-QString leggiFileTesto(const QString& path) {
+QString testoDelFile(const QString& path) {
     if (!fileOrdinarioPresente(path))
         return QString();
     QFile f(path);
@@ -148,8 +148,8 @@ QString leggiFileTesto(const QString& path) {
     return trimSpaces(fromCp1252(bytes));
 }
 
-QString leggiAnnotazioni(const QString& path, bool bodyOnly) {
-    const QString text = leggiFileTesto(path);
+QString annotazioniDelFile(const QString& path, bool bodyOnly) {
+    const QString text = testoDelFile(path);
     if (!bodyOnly || text.isEmpty())
         return text;
     const QString headEnd = QStringLiteral("***") + kCrLf + kCrLf;

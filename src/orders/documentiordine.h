@@ -55,9 +55,9 @@ bool anteponiFileTesto(const QString& path, const QString& testo);
 bool fileOrdinarioPresente(const QString& path);
 // The annotation file, trimmed of blanks: all blocks, or with bodyOnly the
 // text of the newest annotation; "" for a missing or unreadable file.
-QString leggiAnnotazioni(const QString& path, bool bodyOnly);
+QString annotazioniDelFile(const QString& path, bool bodyOnly);
 // The whole file, trimmed of blanks; "" for a missing or unreadable file.
-QString leggiFileTesto(const QString& path);
+QString testoDelFile(const QString& path);
 // Writes the whole text, as it is, in Windows-1252 over the file; true when
 // all of it was written.
 bool scriviFileTesto(const QString& path, const QString& testo);

@@ -160,9 +160,9 @@ void renderOrderIntoFolder(const OrdineDaStampare& ordine, const std::function<v
         pdf.setDataset(kDataset, queryLumo03Report(*numero));
         pdf.setParameter(QStringLiteral("ordine"), *numero);
         pdf.setParameter(QStringLiteral("testoAnnotazioni"),
-                         conAnnotazioni ? leggiAnnotazioni(annotazioni, false) : note);
+                         conAnnotazioni ? annotazioniDelFile(annotazioni, false) : note);
         pdf.setParameter(QStringLiteral("testoDocumentazione"),
-                         conDocumentazione ? leggiFileTesto(fileDoc) : documentazione);
+                         conDocumentazione ? testoDelFile(fileDoc) : documentazione);
         if (!pdf.exportPdf(pdfTemporaneo) && !letto(pdf))
             return;
         step([&] {

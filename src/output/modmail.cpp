@@ -24,7 +24,7 @@ void mostraErrore(long number, const QString& description) {
 } // namespace
 
 QString getClientMailPredefinito() {
-    return leggiValoreRegistro(RegRoot::LocalMachine, QStringLiteral("Software\\Clients\\Mail"), QString());
+    return valoreRegistro(RegRoot::LocalMachine, QStringLiteral("Software\\Clients\\Mail"), QString());
 }
 
 TipoClientMail classificaClientMail(const QString& nomeClient) {
@@ -52,8 +52,7 @@ void chiudiSessioneMail() {
 QStringList comandoMail() {
     const QString properties =
         QDir(hostInfo().programFolder()).filePath(QStringLiteral("velmaro.properties.ini"));
-    return QProcess::splitCommand(
-        leggiValoreIni(properties, QStringLiteral("MAIL"), QStringLiteral("COMMAND")));
+    return QProcess::splitCommand(valoreIni(properties, QStringLiteral("MAIL"), QStringLiteral("COMMAND")));
 }
 
 void inviaMail(const QString& destinatario, const QString& oggetto, const QString& corpo, const QString&,

@@ -390,7 +390,7 @@ void setRegistryService(RegistryService* service) {
     Seam<RegistryService, WorkstationRegistry>::setOverride(service);
 }
 
-QString leggiValoreRegistro(RegRoot root, const QString& subKey, const QString& valueName) {
+QString valoreRegistro(RegRoot root, const QString& subKey, const QString& valueName) {
     RegValue v;
     if (registryService().queryValue(root, subKey, valueName, v) != kRegOk)
         return QString();

@@ -48,7 +48,7 @@ void setRegistryService(RegistryService* service);
 // The value as text: a DWORD in decimal with at least three digits (5 gives
 // "005"), a string up to its first NUL, binary data as its bytes; "" when the
 // key or the value cannot be read or is larger than 2048 bytes.
-QString leggiValoreRegistro(RegRoot root, const QString& subKey, const QString& valueName);
+QString valoreRegistro(RegRoot root, const QString& subKey, const QString& valueName);
 
 // Writes a value of kind "S" (string), "B" (boolean, two bytes FF FF or
 // 00 00) or "D" (a 16-bit integer widened with its sign to a DWORD); the kind

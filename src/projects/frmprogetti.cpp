@@ -701,7 +701,7 @@ progetti::CampiProgetto frmProgetti::leggiCampi() const {
 }
 
 void frmProgetti::salvaProgetto() {
-    if (m_progettoNonLetto.rifiutaSalvataggio() || m_consuntivoNonLetto.rifiutaSalvataggio())
+    if (m_progettoNonLetto.impedisceSalvataggio() || m_consuntivoNonLetto.impedisceSalvataggio())
         return;
     const EsitoSalvataggio esito = progetti::salvaProgetto(leggiCampi(), m_numero);
     if (!esito.salvato()) {

@@ -237,11 +237,7 @@ void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
         txtIdLumo03->clear();
     });
     step([&] {
-        if (!conMezzo)
-            return;
-        if (cmbOperatori->currentIndex() < 0)
-            m_mezzo.mostra(u"PROPRIO"_s);
-        else
+        if (conMezzo && !m_mezzo.proprioSenzaOperatore(cmbOperatori->currentIndex() >= 0))
             mostraMezzoOperatore(codiceOperatoreScelto());
     });
     step([&] {
@@ -556,9 +552,9 @@ bool frmMandatoAttivita::verifyFieldsMandato() {
 }
 
 bool frmMandatoAttivita::executeAggiornaMandato() {
-    if (m_progettiNonLetti.rifiutaSalvataggio() || m_mandatoNonLetto.rifiutaSalvataggio() ||
-        m_tipiOreNonLetti.rifiutaSalvataggio() || m_ordineNonLetto.rifiutaSalvataggio() ||
-        m_statoNonLetto.rifiutaSalvataggio() || m_mezzo.rifiutaSalvataggio())
+    if (m_progettiNonLetti.impedisceSalvataggio() || m_mandatoNonLetto.impedisceSalvataggio() ||
+        m_tipiOreNonLetti.impedisceSalvataggio() || m_ordineNonLetto.impedisceSalvataggio() ||
+        m_statoNonLetto.impedisceSalvataggio() || m_mezzo.impedisceSalvataggio())
         return false;
     if (!dataFatturazionePerSalvare())
         return false;

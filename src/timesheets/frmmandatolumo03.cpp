@@ -332,7 +332,7 @@ void frmMandatoLumo03::mostraOrdine(RecordSet& rs, qint32 ordine) {
             const QString numero = QString::number(ordine);
             const QString cartella = cartellaOrdine(annoApertura(rs), numero);
             if (!cartella.isEmpty())
-                annotazione = leggiAnnotazioni(fileAnnotazioni(cartella, numero), true);
+                annotazione = annotazioniDelFile(fileAnnotazioni(cartella, numero), true);
         });
         if (annotazione.isEmpty()) {
             const Field n = rs.field(u"note"_s);
@@ -448,11 +448,7 @@ void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
         cmbPartenze->setCurrentIndex(-1);
     });
     step([&] {
-        if (!conMezzo)
-            return;
-        if (cmbProgrammatori->currentIndex() < 0)
-            m_mezzo.mostra(u"PROPRIO"_s);
-        else
+        if (conMezzo && !m_mezzo.proprioSenzaOperatore(cmbProgrammatori->currentIndex() >= 0))
             mostraMezzoProgrammatore(codiceProgrammatore());
     });
     step([&] { pulisciOrdine(); });
@@ -679,7 +675,7 @@ void frmMandatoLumo03::imgEspandiNotaMandato_Click() {
             return;
         const QString file = fileAnnotazioni(cartella, QString::number(*ordine));
         entryAnnotazioneCondivisa.open(file);
-        showLongText(txtNote, leggiAnnotazioni(file, true));
+        showLongText(txtNote, annotazioniDelFile(file, true));
     });
 }
 
@@ -696,8 +692,8 @@ bool frmMandatoLumo03::verifyFieldsMandato() {
 }
 
 void frmMandatoLumo03::executeAggiornaMandato() {
-    if (m_nonLetto.rifiutaSalvataggio() || m_ordineNonLetto.rifiutaSalvataggio() ||
-        m_mezzo.rifiutaSalvataggio())
+    if (m_nonLetto.impedisceSalvataggio() || m_ordineNonLetto.impedisceSalvataggio() ||
+        m_mezzo.impedisceSalvataggio())
         return;
     if (!ml::executeAggiornaMandato(campi(), m_numero, pubblicaPagina).salvato)
         return;

@@ -841,7 +841,7 @@ bool frmMandatoLumoXL::executeAggiornaMandato() {
                 if (m_modo == mx::kModoSilent && errore)
                     mostraErroreSalvataggio(*errore);
                 else
-                    stato.rifiutaSalvataggio();
+                    stato.impedisceSalvataggio();
                 return false;
             }
             // A car not read is saved only when the user typed a vehicle.
@@ -850,7 +850,7 @@ bool frmMandatoLumoXL::executeAggiornaMandato() {
                     mostraErroreSalvataggio(*m_mezzo.errore());
                     return false;
                 }
-                if (m_mezzo.rifiutaSalvataggio())
+                if (m_mezzo.impedisceSalvataggio())
                     return false;
             }
             // The totals' read has just waited on a held lock: the save's own

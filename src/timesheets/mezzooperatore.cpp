@@ -50,6 +50,12 @@ void MezzoOperatore::mostra(const QString& testo) {
     m_box->setText(testo);
 }
 
+bool MezzoOperatore::proprioSenzaOperatore(bool operatoreScelto) {
+    if (!operatoreScelto)
+        mostra(QStringLiteral("PROPRIO"));
+    return !operatoreScelto;
+}
+
 bool MezzoOperatore::digitato() const {
     return m_digitato && !m_box->text().trimmed().isEmpty();
 }
@@ -60,10 +66,10 @@ void MezzoOperatore::verificaUscita() {
     m_box->setText(validaMezzo(m_box->text()));
 }
 
-bool MezzoOperatore::rifiutaSalvataggio() const {
+bool MezzoOperatore::impedisceSalvataggio() const {
     if (digitato())
         return false;
-    return m_nonLetto.rifiutaSalvataggio();
+    return m_nonLetto.impedisceSalvataggio();
 }
 
 } // namespace timesheets

@@ -32,6 +32,9 @@ class MezzoOperatore {
     std::optional<VelmaroError> rileggi(const QString& operatore);
     // A vehicle of the program's own into the box; nothing is missing any more.
     void mostra(const QString& testo);
+    // A reset: with no operator chosen the box shows "PROPRIO" and the answer
+    // is true; with one chosen nothing is done and the window reads its car.
+    bool proprioSenzaOperatore(bool operatoreScelto);
 
     bool nonLetto() const { return m_nonLetto.segnato(); }
     // "il mezzo di <operator>"
@@ -46,7 +49,7 @@ class MezzoOperatore {
     void verificaUscita();
     // While the car is not read and the user has typed no vehicle: the
     // "not read whole" refusal, and true. Otherwise false, nothing told.
-    bool rifiutaSalvataggio() const;
+    bool impedisceSalvataggio() const;
 
   private:
     bool digitato() const;

@@ -56,7 +56,7 @@ std::optional<QString> openOrderAnnotations(const OrdinePannello& ordine) {
     }
     const QString file = fileAnnotazioni(cartella, numero);
     step([&] { entryAnnotazioneCondivisa.open(file); });
-    return leggiAnnotazioni(file, true);
+    return annotazioniDelFile(file, true);
 }
 
 std::optional<QString> editOrderDocumentation(const OrdinePannello& ordine,

@@ -42,8 +42,8 @@ QString nomeIndice(const char* array, int index) {
 }
 
 QString leggiDefaultSource() {
-    const QString v = leggiValoreRegistro(RegRoot::CurrentUser, FormScansione::defaultSourceKey(),
-                                          FormScansione::kDefaultSource);
+    const QString v = valoreRegistro(RegRoot::CurrentUser, FormScansione::defaultSourceKey(),
+                                     FormScansione::kDefaultSource);
     return v.isEmpty() ? QStringLiteral("-1") : v;
 }
 

@@ -36,7 +36,7 @@ frmAnnotazioneCondivisa::frmAnnotazioneCondivisa(QWidget* parent)
 void frmAnnotazioneCondivisa::UpdateAnnotazione(const QString& pathFileName) {
     m_path = pathFileName;
     txtUpdate->clear();
-    QString shown = leggiAnnotazioni(pathFileName, false);
+    QString shown = annotazioniDelFile(pathFileName, false);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     txtCurrent->setPlainText(shown);
     exec();

@@ -45,8 +45,8 @@ Lumo03Panel::Lumo03Panel(QFrame* frame, const Workspace& workspace)
     neighbours.cartellaOrdine = [](const QString& anno, const QString& numero) {
         return ::cartellaOrdine(anno, numero);
     };
-    neighbours.leggiAnnotazioni = [](const QString& path, bool bodyOnly) {
-        return ::leggiAnnotazioni(path, bodyOnly);
+    neighbours.annotazioniDelFile = [](const QString& path, bool bodyOnly) {
+        return ::annotazioniDelFile(path, bodyOnly);
     };
     neighbours.pubblicaOrdineLavoro = [](bool nonAprire, const QString& numero, const QString& anno,
                                          const QString& note, const QString& documentazione) {
@@ -309,7 +309,7 @@ void Lumo03Panel::connectHandlers() {
     // what they change would be saved with the order. Refused as its save is.
     for (const auto& [image, handler] : documenti)
         connect(image, &CommandImage::clicked, this, [this, handler, gestisci] {
-            if (m_caricamentoIncompleto.rifiutaSalvataggio())
+            if (m_caricamentoIncompleto.impedisceSalvataggio())
                 return;
             gestisci([&] { (this->*handler)(); });
         });

@@ -65,7 +65,7 @@ class Lumo03Panel : public QObject {
         // The order's folder for a four-digit year and the order number ("" for none).
         std::function<QString(const QString& anno, const QString& numero)> cartellaOrdine;
         // The annotation file's newest block (bodyOnly) or all of it.
-        std::function<QString(const QString& path, bool bodyOnly)> leggiAnnotazioni;
+        std::function<QString(const QString& path, bool bodyOnly)> annotazioniDelFile;
         // Publishes the order's page (nonAprire: do not open it); true when published.
         std::function<bool(bool nonAprire, const QString& numero, const QString& anno, const QString& note,
                            const QString& documentazione)>

@@ -337,7 +337,7 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
         step([&] {
             const QString cartella = neighbours.cartellaOrdine(anno, numero);
             if (!cartella.isEmpty())
-                nota = neighbours.leggiAnnotazioni(
+                nota = neighbours.annotazioniDelFile(
                     cartella + QLatin1Char('/') + numero + QStringLiteral(".annotazioni.txt"), true);
         });
         txtNoteLumo03->setPlainText(nota.isEmpty() ? testo("Note") : nota);

@@ -95,13 +95,13 @@ salvalumo03::Vicini Lumo03Panel::vicini() const {
 }
 
 bool Lumo03Panel::documentazioneMancante() const {
-    return m_documentazioneNonLetta.rifiutaSalvataggio();
+    return m_documentazioneNonLetta.impedisceSalvataggio();
 }
 
 void Lumo03Panel::executeAggiornaLumo03(FunzioneGestionale cobFunction,
                                         salvalumo03::StatoElaborazione& statusElab) {
     statusElab = salvalumo03::StatoElaborazione::NonCompletato;
-    if (m_caricamentoIncompleto.rifiutaSalvataggio())
+    if (m_caricamentoIncompleto.impedisceSalvataggio())
         return;
     if (documentazioneMancante())
         return;
@@ -241,7 +241,7 @@ void Lumo03Panel::imgCreaNuovoMandato() {
     step([&] { entryInserimentoMandatoLumo03.open(QString::number(ordine), programmatore->Codice); });
     step([&] {
         if (cartellaPresente())
-            txtNoteLumo03->setPlainText(neighbours.leggiAnnotazioni(
+            txtNoteLumo03->setPlainText(neighbours.annotazioniDelFile(
                 cartella + QLatin1Char('/') + numero + QStringLiteral(".annotazioni.txt"), true));
     });
     mostraOreLavorate(QString::number(ordine));

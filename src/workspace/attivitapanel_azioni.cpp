@@ -278,8 +278,8 @@ void AttivitaPanel::mostraNonLetta(const QString& cosa, std::optional<qint32> id
 }
 
 bool AttivitaPanel::salvataggioRifiutato() const {
-    return m_nonLetta.rifiutaSalvataggio() ||
-           (m_progettoNonLetto && m_progettoNonLetto().rifiutaSalvataggio());
+    return m_nonLetta.impedisceSalvataggio() ||
+           (m_progettoNonLetto && m_progettoNonLetto().impedisceSalvataggio());
 }
 
 // --- Saving ---

@@ -54,7 +54,7 @@ void frmAttivita::executeSelezionaModuli() {
 }
 
 bool frmAttivita::moduliRifiutati() const {
-    return m_progettoNonLetto.rifiutaSalvataggio() || m_moduliNonLetti.rifiutaSalvataggio();
+    return m_progettoNonLetto.impedisceSalvataggio() || m_moduliNonLetti.impedisceSalvataggio();
 }
 
 void frmAttivita::executeAggiornaModuli(const QString& idProgetto) {

@@ -571,8 +571,8 @@ void LumoXLPanel::letturaFallita(const QString& cosa, const VelmaroError& e, boo
 }
 
 void LumoXLPanel::executeAggiornaLumoXL(FunzioneGestionale cobFunction) {
-    if (m_nonLetta.rifiutaSalvataggio() ||
-        (m_workspace.progettoNonLetto && m_workspace.progettoNonLetto().rifiutaSalvataggio()))
+    if (m_nonLetta.impedisceSalvataggio() ||
+        (m_workspace.progettoNonLetto && m_workspace.progettoNonLetto().impedisceSalvataggio()))
         return;
     lumoxl::DatiPannelloLumoXL dati;
     // A chosen user that cannot be read would be saved as none.

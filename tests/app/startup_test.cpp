@@ -518,7 +518,7 @@ TEST_F(StartupTest, TheOptionOfTheDataSourceIsRewrittenOnlyWhenItHoldsAnotherVal
             EXPECT_EQ(after, base + c.line);
             continue;
         }
-        EXPECT_EQ(leggiValoreIni(odbcIni, QStringLiteral("VELMAROMYSQL"), QStringLiteral("OPTION")),
+        EXPECT_EQ(valoreIni(odbcIni, QStringLiteral("VELMAROMYSQL"), QStringLiteral("OPTION")),
                   QStringLiteral("16696"));
         // Every other entry of the data source keeps its value.
         const QString before = dir.filePath(QStringLiteral("before.ini"));
@@ -531,8 +531,7 @@ TEST_F(StartupTest, TheOptionOfTheDataSourceIsRewrittenOnlyWhenItHoldsAnotherVal
         EXPECT_EQ(leggiChiaviSezioneIni(odbcIni, dsn), keys);
         for (const QString& key : keys) {
             if (key.compare(QStringLiteral("OPTION"), Qt::CaseInsensitive) != 0) {
-                EXPECT_EQ(leggiValoreIni(odbcIni, dsn, key), leggiValoreIni(before, dsn, key))
-                    << key.toStdString();
+                EXPECT_EQ(valoreIni(odbcIni, dsn, key), valoreIni(before, dsn, key)) << key.toStdString();
             }
         }
     }

@@ -36,27 +36,27 @@ TEST_F(IniTest, ReadsValuesWithTheProfileRules) {
                               "[Altra]\r\n"
                               "PATH_REPORTS=other\n");
     const QString s = QStringLiteral("DOCUMENTAZIONE");
-    EXPECT_EQ(leggiValoreIni(path, s, QStringLiteral("PATH_REPORTS")), QStringLiteral("C:\\Reports"));
-    EXPECT_EQ(leggiValoreIni(path, QStringLiteral("documentazione"), QStringLiteral("path_reports")),
+    EXPECT_EQ(valoreIni(path, s, QStringLiteral("PATH_REPORTS")), QStringLiteral("C:\\Reports"));
+    EXPECT_EQ(valoreIni(path, QStringLiteral("documentazione"), QStringLiteral("path_reports")),
               QStringLiteral("C:\\Reports"));
-    EXPECT_EQ(leggiValoreIni(path, s, QStringLiteral("Spaced")), QStringLiteral("some value"));
-    EXPECT_EQ(leggiValoreIni(path, s, QStringLiteral("Quoted")), QStringLiteral("  kept blanks  "));
-    EXPECT_EQ(leggiValoreIni(path, s, QStringLiteral("Single")), QStringLiteral("x"));
-    EXPECT_EQ(leggiValoreIni(path, s, QStringLiteral("Literal")), QString());
-    EXPECT_EQ(leggiValoreIni(path, s, QStringLiteral("Empty")), QString());
-    EXPECT_EQ(leggiValoreIni(path, s, QStringLiteral("Qualit\u00E0JPEG")), QStringLiteral("80"));
-    EXPECT_EQ(leggiValoreIni(path, s, QStringLiteral("QUALIT\u00C0JPEG")), QStringLiteral("80"));
-    EXPECT_EQ(leggiValoreIni(path, QStringLiteral("Altra"), QStringLiteral("PATH_REPORTS")),
+    EXPECT_EQ(valoreIni(path, s, QStringLiteral("Spaced")), QStringLiteral("some value"));
+    EXPECT_EQ(valoreIni(path, s, QStringLiteral("Quoted")), QStringLiteral("  kept blanks  "));
+    EXPECT_EQ(valoreIni(path, s, QStringLiteral("Single")), QStringLiteral("x"));
+    EXPECT_EQ(valoreIni(path, s, QStringLiteral("Literal")), QString());
+    EXPECT_EQ(valoreIni(path, s, QStringLiteral("Empty")), QString());
+    EXPECT_EQ(valoreIni(path, s, QStringLiteral("Qualit\u00E0JPEG")), QStringLiteral("80"));
+    EXPECT_EQ(valoreIni(path, s, QStringLiteral("QUALIT\u00C0JPEG")), QStringLiteral("80"));
+    EXPECT_EQ(valoreIni(path, QStringLiteral("Altra"), QStringLiteral("PATH_REPORTS")),
               QStringLiteral("other"));
-    EXPECT_EQ(leggiValoreIni(path, s, QStringLiteral("Missing")), QString());
-    EXPECT_EQ(leggiValoreIni(path, QStringLiteral("Missing"), QStringLiteral("PATH_REPORTS")), QString());
-    EXPECT_EQ(leggiValoreIni(dir.filePath(QStringLiteral("none.ini")), s, QStringLiteral("PATH_REPORTS")),
+    EXPECT_EQ(valoreIni(path, s, QStringLiteral("Missing")), QString());
+    EXPECT_EQ(valoreIni(path, QStringLiteral("Missing"), QStringLiteral("PATH_REPORTS")), QString());
+    EXPECT_EQ(valoreIni(dir.filePath(QStringLiteral("none.ini")), s, QStringLiteral("PATH_REPORTS")),
               QString());
 }
 
 TEST_F(IniTest, ValuesAreCutAt255Characters) {
     const QString path = file("[S]\r\nK=" + QByteArray(300, 'a') + "\r\n");
-    EXPECT_EQ(leggiValoreIni(path, QStringLiteral("S"), QStringLiteral("K")), QString(255, QLatin1Char('a')));
+    EXPECT_EQ(valoreIni(path, QStringLiteral("S"), QStringLiteral("K")), QString(255, QLatin1Char('a')));
 }
 
 TEST_F(IniTest, ListsTheKeysOfASectionInFileOrder) {
@@ -106,8 +106,7 @@ TEST_F(IniTest, WritingReplacesOrAddsAKeyAndKeepsTheRest) {
     EXPECT_EQ(bytes(path),
               QByteArray("; settings\r\n[MAIN]\r\nFormato=PDF\r\nRISOLUZIONE=300\r\nContrasto=5\r\n\r\n"
                          "[OTHER]\r\nX=1\r\n"));
-    EXPECT_EQ(leggiValoreIni(path, QStringLiteral("MAIN"), QStringLiteral("Risoluzione")),
-              QStringLiteral("300"));
+    EXPECT_EQ(valoreIni(path, QStringLiteral("MAIN"), QStringLiteral("Risoluzione")), QStringLiteral("300"));
 }
 
 TEST_F(IniTest, AWriteThatCannotBeMadeIsIgnored) {

@@ -99,19 +99,19 @@ TEST_F(LettureTest, ASaveOfARecordNotReadWholeIsRefused) {
 
 TEST_F(LettureTest, AMarkedLoadRefusesEverySaveUntilCleared) {
     CaricamentoIncompleto stato;
-    EXPECT_FALSE(stato.rifiutaSalvataggio());
+    EXPECT_FALSE(stato.impedisceSalvataggio());
     EXPECT_TRUE(boxes.shown.isEmpty());
 
     stato.segna(QStringLiteral("la richiesta 501"));
     stato.segna(QStringLiteral("i moduli del progetto 2401"));
-    EXPECT_TRUE(stato.rifiutaSalvataggio());
-    EXPECT_TRUE(stato.rifiutaSalvataggio());
+    EXPECT_TRUE(stato.impedisceSalvataggio());
+    EXPECT_TRUE(stato.impedisceSalvataggio());
     ASSERT_EQ(boxes.shown.size(), 2);
     EXPECT_EQ(boxes.last().text, testoCaricamentoIncompleto(QStringLiteral("i moduli del progetto 2401")));
 
     stato.azzera();
     EXPECT_FALSE(stato.segnato());
-    EXPECT_FALSE(stato.rifiutaSalvataggio());
+    EXPECT_FALSE(stato.impedisceSalvataggio());
     EXPECT_EQ(boxes.shown.size(), 2);
 }
 

@@ -111,8 +111,8 @@ TEST_F(Annotations, ANewBlockGoesInFrontAndIsTheNewestBody) {
     const QByteArray first = block("Luca Bianchi PC99", "14/12/2026 14:05", "prima");
     const QByteArray second = block("Luca Bianchi PC99", "15/12/2026 14:05", "seconda\r\nsu due righe");
     EXPECT_EQ(readAll(file()), second + first);
-    EXPECT_EQ(leggiAnnotazioni(file(), true), QStringLiteral("seconda\r\nsu due righe"));
-    EXPECT_EQ(leggiAnnotazioni(file(), false), QString::fromLatin1(second + first));
+    EXPECT_EQ(annotazioniDelFile(file(), true), QStringLiteral("seconda\r\nsu due righe"));
+    EXPECT_EQ(annotazioniDelFile(file(), false), QString::fromLatin1(second + first));
 }
 
 // Spaces go, line breaks at either end stay; letters beyond ASCII are one
@@ -121,23 +121,23 @@ TEST_F(Annotations, KeepsLineBreaksAndWritesOneBytePerCharacter) {
     ASSERT_TRUE(aggiungiAnnotazione(file(), QStringLiteral("  \r\nperché è così\r\n  ")));
     EXPECT_EQ(readAll(file()),
               block("Luca Bianchi PC99", "14/12/2026 14:05", "\r\nperch\xe9 \xe8 cos\xec\r\n"));
-    EXPECT_EQ(leggiAnnotazioni(file(), true), QStringLiteral("\r\nperché è così\r\n"));
+    EXPECT_EQ(annotazioniDelFile(file(), true), QStringLiteral("\r\nperché è così\r\n"));
 }
 
 TEST_F(Annotations, ReadersGiveNothingForAMissingHeadOrEndOrAnotherLetterCase) {
     writeBytes(file(), "  " + kRule + "\r\n***\r\nAutore    : x\r\n***\r\n\r\nsenza fine  ");
-    EXPECT_EQ(leggiAnnotazioni(file(), true), QString());
-    EXPECT_EQ(leggiAnnotazioni(file(), false),
+    EXPECT_EQ(annotazioniDelFile(file(), true), QString());
+    EXPECT_EQ(annotazioniDelFile(file(), false),
               QString::fromLatin1(kRule + "\r\n***\r\nAutore    : x\r\n***\r\n\r\nsenza fine"));
     writeBytes(file(), "solo testo");
-    EXPECT_EQ(leggiAnnotazioni(file(), true), QString());
-    EXPECT_EQ(leggiFileTesto(file()), QStringLiteral("solo testo"));
+    EXPECT_EQ(annotazioniDelFile(file(), true), QString());
+    EXPECT_EQ(testoDelFile(file()), QStringLiteral("solo testo"));
 
     const QString otherCase = path("doc/2008/12345/12345.Annotazioni.txt");
-    EXPECT_EQ(leggiAnnotazioni(otherCase, false), QString());
-    EXPECT_EQ(leggiFileTesto(otherCase), QString());
-    EXPECT_EQ(leggiAnnotazioni(path("doc/2008/12345/missing.txt"), false), QString());
-    EXPECT_EQ(leggiFileTesto(path("doc/2008/12345")), QString());
+    EXPECT_EQ(annotazioniDelFile(otherCase, false), QString());
+    EXPECT_EQ(testoDelFile(otherCase), QString());
+    EXPECT_EQ(annotazioniDelFile(path("doc/2008/12345/missing.txt"), false), QString());
+    EXPECT_EQ(testoDelFile(path("doc/2008/12345")), QString());
 }
 
 TEST_F(Annotations, PrependKeepsTheOldBytesBehindTheNewText) {

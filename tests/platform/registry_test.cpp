@@ -31,17 +31,13 @@ class RegistryStoreTest : public ::testing::Test {
 };
 
 TEST_F(RegistryStoreTest, ReadsValuesAsText) {
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kMail, QString()), QStringLiteral("Eudora"));
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kMail, QStringLiteral("Count")),
-              QStringLiteral("005"));
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kMail, QStringLiteral("Big")),
-              QStringLiteral("16696"));
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kMail, QStringLiteral("text")),
-              QStringLiteral("16696"));
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kMail, QStringLiteral("Missing")), QString());
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::CurrentUser, kMail, QString()), QString());
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, QStringLiteral("Software\\None"), QString()),
-              QString());
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, kMail, QString()), QStringLiteral("Eudora"));
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, kMail, QStringLiteral("Count")), QStringLiteral("005"));
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, kMail, QStringLiteral("Big")), QStringLiteral("16696"));
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, kMail, QStringLiteral("text")), QStringLiteral("16696"));
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, kMail, QStringLiteral("Missing")), QString());
+    EXPECT_EQ(valoreRegistro(RegRoot::CurrentUser, kMail, QString()), QString());
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, QStringLiteral("Software\\None"), QString()), QString());
 
     // The reader's buffer holds 2048 bytes: a string and its NUL must fit.
     const QString key = QStringLiteral("Software\\Empty");
@@ -53,8 +49,8 @@ TEST_F(RegistryStoreTest, ReadsValuesAsText) {
     ASSERT_EQ(scriviValoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("Long"), QStringLiteral("S"),
                                    tooLong),
               0);
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("Fits")), fits);
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("Long")), QString());
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("Fits")), fits);
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("Long")), QString());
 }
 
 TEST_F(RegistryStoreTest, WritesTheThreeKinds) {
@@ -78,17 +74,15 @@ TEST_F(RegistryStoreTest, WritesTheThreeKinds) {
                                         "\"D7\"=dword:00000007\r\n"
                                         "\"BT\"=hex:ff,ff\r\n"
                                         "\"BF\"=hex:00,00\r\n"));
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("D")),
-              QStringLiteral("4294967295"));
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("D7")), QStringLiteral("007"));
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("S")), QStringLiteral("testo"));
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("D")), QStringLiteral("4294967295"));
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("D7")), QStringLiteral("007"));
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("S")), QStringLiteral("testo"));
 
     // Rewriting replaces the value in place.
     EXPECT_EQ(
         scriviValoreRegistro(RegRoot::LocalMachine, kMail, QStringLiteral("Count"), QStringLiteral("D"), 9),
         0);
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kMail, QStringLiteral("Count")),
-              QStringLiteral("009"));
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, kMail, QStringLiteral("Count")), QStringLiteral("009"));
 }
 
 TEST_F(RegistryStoreTest, RefusesWhatItCannotWrite) {
@@ -117,9 +111,9 @@ TEST_F(RegistryStoreTest, CreatesAMissingKeyOnceAndKeepsTheOthers) {
     ASSERT_EQ(scriviValoreRegistro(RegRoot::CurrentUser, key, QStringLiteral("DefaultSource"),
                                    QStringLiteral("S"), QStringLiteral("1")),
               kRegOk);
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::CurrentUser, key, QStringLiteral("DefaultSource")),
+    EXPECT_EQ(valoreRegistro(RegRoot::CurrentUser, key, QStringLiteral("DefaultSource")),
               QStringLiteral("1"));
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kMail, QString()), QStringLiteral("Eudora"));
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, kMail, QString()), QStringLiteral("Eudora"));
     EXPECT_EQ(QString::fromUtf8(readAll(store))
                   .count(QStringLiteral("[HKEY_CURRENT_USER\\Software\\Velmaro\\Scanner]")),
               1);
@@ -154,30 +148,29 @@ class RegistryOdbcTest : public ::testing::Test {
 const QString kOdbcKey = QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\VELMAROMYSQL");
 
 TEST_F(RegistryOdbcTest, ReadsAndWritesTheDataSourceEntry) {
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("OPTION")),
-              QStringLiteral("3"));
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("SERVER")),
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("OPTION")), QStringLiteral("3"));
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("SERVER")),
               QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("EMPTY")), QString());
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("MISSING")), QString());
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("EMPTY")), QString());
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("MISSING")), QString());
 
     EXPECT_EQ(scriviValoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("OPTION"),
                                    QStringLiteral("S"), QStringLiteral("16696")),
               0);
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("OPTION")),
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, kOdbcKey, QStringLiteral("OPTION")),
               QStringLiteral("16696"));
     const QString text = QString::fromLocal8Bit(readAll(ini));
     EXPECT_TRUE(text.contains(QStringLiteral("SERVER")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("registry.ini"))));
     // The other data source keeps its value.
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\OTHER"),
-                                  QStringLiteral("OPTION")),
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\OTHER"),
+                             QStringLiteral("OPTION")),
               QStringLiteral("1"));
 }
 
 TEST_F(RegistryOdbcTest, AnUndefinedDataSourceIsAMissingKey) {
     const QString key = QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\NOSUCHDSN");
-    EXPECT_EQ(leggiValoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("OPTION")), QString());
+    EXPECT_EQ(valoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("OPTION")), QString());
     EXPECT_EQ(scriviValoreRegistro(RegRoot::LocalMachine, key, QStringLiteral("OPTION"), QStringLiteral("S"),
                                    QStringLiteral("16696")),
               kRegNotFound);

@@ -57,8 +57,8 @@ class ScanningDialog : public OrdersTest {
     }
     QStringList log() const { return readLogLines(path("tmp/Scanlog.log")); }
     QString storedSource() const {
-        return leggiValoreRegistro(RegRoot::CurrentUser, FormScansione::defaultSourceKey(),
-                                   FormScansione::kDefaultSource);
+        return valoreRegistro(RegRoot::CurrentUser, FormScansione::defaultSourceKey(),
+                              FormScansione::kDefaultSource);
     }
     QString pageFile(int i) const { return path("tmp/pag_%1.jpg").arg(i); }
 

@@ -260,7 +260,7 @@ TEST_F(CommandsTest, ANewProgrammerTimeSheetFromThePanel) {
     p->neighbours.cartellaOrdine = [&](const QString& anno, const QString& numero) {
         return documenti.path() + "/" + anno + "/" + numero;
     };
-    p->neighbours.leggiAnnotazioni = [](const QString& path, bool) {
+    p->neighbours.annotazioniDelFile = [](const QString& path, bool) {
         return "Ultima annotazione da " + path;
     };
     sim.updateState([](QJsonObject& s) { s.insert("oreLavorateOdl", QJsonObject{{"10001", "11.00"}}); });

@@ -358,7 +358,7 @@ TEST_F(FindTest, TheNoteIsTheNewestSharedAnnotation) {
     p->neighbours.cartellaOrdine = [](const QString& anno, const QString& numero) {
         return "/documenti/" + anno + "/" + numero;
     };
-    p->neighbours.leggiAnnotazioni = [&](const QString& path, bool bodyOnly) {
+    p->neighbours.annotazioniDelFile = [&](const QString& path, bool bodyOnly) {
         read << path + (bodyOnly ? " body" : " all");
         return path.contains("10001") ? QStringLiteral("Nota condivisa") : QString();
     };
