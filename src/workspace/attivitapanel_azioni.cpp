@@ -223,9 +223,11 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
                                  QStringLiteral(" (la modalità di fatturazione resta bloccata)"),
                              e);
         return;
-    } catch (...) {
+    } catch (const std::exception& e) {
         logErrore();
         cmbExtraFatturazione->setEnabled(false);
+        mostraErrore(e);
+        return;
     }
     try {
         loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita,
@@ -233,8 +235,10 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
     } catch (const VelmaroError& e) {
         mostraLetturaFallita(QStringLiteral("le ore dell'") + cosa.mid(2), e);
         return;
-    } catch (...) {
+    } catch (const std::exception& e) {
         logErrore();
+        mostraErrore(e);
+        return;
     }
     // The activities of the company's own type-D project are booked by
     // whoever does the new work.

@@ -714,6 +714,21 @@ QString tecnicoDella(int richiesta) {
     return Banco::valore(u"SELECT tecnico FROM lumoxl WHERE idLumoXL="_s + QString::number(richiesta));
 }
 
+// A new intervention of the request, by its own technician; `corpo` runs while
+// the sheet is up.
+std::function<void(Banco&)> interventoNuovo(int richiesta,
+                                            std::function<void(Banco&, frmMandatoLumoXL&)> corpo = {},
+                                            bool guastoPrima = true) {
+    return [=](Banco& s) {
+        const QString tecnico = tecnicoDella(richiesta);
+        foglio<frmMandatoLumoXL>(
+            [tecnico, richiesta](frmMandatoLumoXL& w) {
+                w.executeInserimentoMandatoExt(tecnico, QString::number(richiesta));
+            },
+            corpo, guastoPrima)(s);
+    };
+}
+
 // The modules stored for a project, by code.
 QString moduliDel(int progetto) {
     return Banco::valore(
@@ -862,11 +877,7 @@ const std::vector<Riga>& righe() {
          u"lumoxl"_s,
          {},
          {},
-         [](Banco& s) {
-             const QString tecnico = tecnicoDella(501);
-             foglio<frmMandatoLumoXL>(
-                 [tecnico](frmMandatoLumoXL& w) { w.executeInserimentoMandatoExt(tecnico, u"501"_s); })(s);
-         }},
+         interventoNuovo(501)},
 
         // Openings of their own: every table they read is held in turn.
         {"ProgettoNuovo",
@@ -919,33 +930,27 @@ const std::vector<Riga>& righe() {
          {},
          {},
          {},
-         [](Banco& s) {
-             const QString tecnico = tecnicoDella(501);
-             foglio<frmMandatoLumoXL>(
-                 [tecnico](frmMandatoLumoXL& w) { w.executeInserimentoMandatoExt(tecnico, u"501"_s); },
-                 [](Banco& s, frmMandatoLumoXL& w) {
-                     s.guasta();
-                     w.lblNextMandato->click();
-                     s.salvataggioSenzaScritture(&w, "imgAggiornaMandato");
-                 },
-                 false)(s);
-         }},
+         interventoNuovo(
+             501,
+             [](Banco& s, frmMandatoLumoXL& w) {
+                 s.guasta();
+                 w.lblNextMandato->click();
+                 s.salvataggioSenzaScritture(&w, "imgAggiornaMandato");
+             },
+             false)},
         // The hours of a new intervention on 501 typed: its amount follows the tariff.
         {"RapportoTecnicoOreScritte",
          Guasto::TabellaBloccata,
          {},
          {},
          {},
-         [](Banco& s) {
-             const QString tecnico = tecnicoDella(501);
-             foglio<frmMandatoLumoXL>(
-                 [tecnico](frmMandatoLumoXL& w) { w.executeInserimentoMandatoExt(tecnico, u"501"_s); },
-                 [](Banco& s, frmMandatoLumoXL& w) {
-                     s.guasta();
-                     Banco::scrivi(&w, "txtOre", u"2:30"_s, "txtDescrizione");
-                 },
-                 false)(s);
-         }},
+         interventoNuovo(
+             501,
+             [](Banco& s, frmMandatoLumoXL& w) {
+                 s.guasta();
+                 Banco::scrivi(&w, "txtOre", u"2:30"_s, "txtDescrizione");
+             },
+             false)},
         // The consultant's sheet from the main window: a new entry, order 10001 typed.
         {"RapportoConsulenteOrdineScritto",
          Guasto::TabellaBloccata,
@@ -1017,21 +1022,13 @@ const std::vector<Riga>& righe() {
          {},
          {},
          {},
-         [](Banco& s) {
-             const QString tecnico = tecnicoDella(501);
-             foglio<frmMandatoLumoXL>(
-                 [tecnico](frmMandatoLumoXL& w) { w.executeInserimentoMandatoExt(tecnico, u"501"_s); })(s);
-         }},
+         interventoNuovo(501)},
         ancheApertura({"RapportoTecnicoSu503",
          Guasto::GestionaleGiu,
          {},
          {},
          {},
-         [](Banco& s) {
-             const QString tecnico = tecnicoDella(503);
-             foglio<frmMandatoLumoXL>(
-                 [tecnico](frmMandatoLumoXL& w) { w.executeInserimentoMandatoExt(tecnico, u"503"_s); })(s);
-         }}),
+         interventoNuovo(503)}),
         {"RapportoProgrammatoreSu2001",
          Guasto::GestionaleGiu,
          {},

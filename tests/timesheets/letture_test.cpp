@@ -307,48 +307,36 @@ TEST_F(LettureTest, AConsultantSheetWithoutItsProjectListSavesNothing) {
     const QStringList detti{nonLetto(u"l'elenco dei progetti"_s, kOccupato),
                             incompleto(u"l'elenco dei progetti"_s)};
     const QString mandati = u"SELECT CONCAT(COUNT(*), SUM(oreContratto)) FROM mandato_attivita"_s;
+    // The sheet opened by one of its entries, shown locked and then left.
+    const auto apertoDa = [&](std::function<void(frmMandatoAttivita&)> apri) {
+        return [&, apri] {
+            frmMandatoAttivita w;
+            AllaFinestra f([&](QWidget* m) {
+                bloccato(w);
+                chiudi(m);
+            });
+            apri(w);
+            return f.aperta;
+        };
+    };
     const std::vector<Caso> casi = {
         {"dal menu",
          tabellaTenuta(u"progetti"_s),
-         [&] {
-             frmMandatoAttivita w;
-             AllaFinestra f([&](QWidget* m) {
-                 bloccato(w);
-                 chiudi(m);
-             });
-             w.execute(u"GD"_s, u"101"_s);
-             return f.aperta;
-         },
+         apertoDa([](frmMandatoAttivita& w) { w.execute(u"GD"_s, u"101"_s); }),
          detti,
          {},
          u"GES"_s,
          mandati},
         {"nuovo su 2401/1",
          tabellaTenuta(u"progetti"_s),
-         [&] {
-             frmMandatoAttivita w;
-             AllaFinestra f([&](QWidget* m) {
-                 bloccato(w);
-                 chiudi(m);
-             });
-             w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s);
-             return f.aperta;
-         },
+         apertoDa([](frmMandatoAttivita& w) { w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s); }),
          detti,
          {},
          u"GES"_s,
          mandati},
         {"GD/101",
          tabellaTenuta(u"nomiditte"_s),
-         [&] {
-             frmMandatoAttivita w;
-             AllaFinestra f([&](QWidget* m) {
-                 bloccato(w);
-                 chiudi(m);
-             });
-             w.executeModificaMandatoExt(u"GD"_s, u"101"_s);
-             return f.aperta;
-         },
+         apertoDa([](frmMandatoAttivita& w) { w.executeModificaMandatoExt(u"GD"_s, u"101"_s); }),
          detti,
          {},
          u"GES"_s,
