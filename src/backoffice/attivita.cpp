@@ -144,16 +144,6 @@ bool inviaForfaitAttivitaSegnalando(const QString& progetto) {
     return inviaForfait(progetto, true);
 }
 
-bool inviaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,
-                        const QString& stato, const QString& dataStato) {
-    const QString fileName =
-        QStringLiteral("stattivita_") + progetto + QLatin1Char('_') + attivita + QStringLiteral(".txt");
-    const bool checked = isWholeNumber(progetto) && isWholeNumber(attivita);
-    return sendFile(QStringLiteral("VARS"), fileName,
-                    transferRecord({progetto, attivita, operatore, stato, dataStato}),
-                    QStringLiteral("progetto|attivita|operatore|stato|datastato|"), kNonAggiornata, checked);
-}
-
 bool inviaStatoAttivitaSegnalato(const QString& progetto, const QString& attivita, const QString& operatore,
                                  const QString& stato, const QString& dataStato) {
     const QString fileName =

@@ -49,12 +49,9 @@ bool inviaForfaitAttivita(const QString& progetto);
 // SOCKET", then "FORFAIT ATTIVITA NON AGGIORNATO") like every other failure.
 bool inviaForfaitAttivitaSegnalando(const QString& progetto);
 
-// Sends the activity's new operator, state and state date ("VARS").
-bool inviaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,
-                        const QString& stato, const QString& dataStato);
-
-// inviaStatoAttivita for a save that goes on after it: an unreachable server
-// is said as well ("Errore Connessione SOCKET", "ATTIVITA NON AGGIORNATA").
+// Sends the activity's new operator, state and state date ("VARS"); every
+// failure is told, an unreachable server too ("Errore Connessione SOCKET",
+// "ATTIVITA NON AGGIORNATA").
 bool inviaStatoAttivitaSegnalato(const QString& progetto, const QString& attivita, const QString& operatore,
                                  const QString& stato, const QString& dataStato);
 

@@ -218,23 +218,3 @@ bool esisteProgettoDittaTipoD(const QString& ditta) {
     rs.close();
     return exists;
 }
-
-qint32 getIdProgettoDaLumo03(qint32 idLumo03) {
-    try {
-        RecordSet rs = conn().query(u"SELECT DISTINCT idProgetto "_s + u"FROM lumo03 "_s +
-                                    u"WHERE idLumo03="_s + n(idLumo03));
-        qint32 id = -1;
-        if (rs.recordCount() == 1) {
-            rs.moveFirst();
-            id = rs.field(u"idProgetto"_s).toInt();
-        }
-        rs.close();
-        return id;
-    } catch (const VelmaroError& e) {
-        logLookupFailure(u"getIdProgettoDaLumo03"_s, e);
-        throw;
-    } catch (const std::exception& e) {
-        logLookupFailure(u"getIdProgettoDaLumo03"_s, e);
-        throw;
-    }
-}

@@ -45,6 +45,3 @@ QString getStatoAttivita(const QString& idProgetto, const QString& idAttivita);
 QString getDataStatoAttivita(const QString& idProgetto, const QString& idAttivita);
 // True when the company already has a project of type "D"; failures reach the caller.
 bool esisteProgettoDittaTipoD(const QString& ditta);
-// The project of the work order; -1 when it is not under exactly one project.
-// A failure is logged and thrown.
-qint32 getIdProgettoDaLumo03(qint32 idLumo03);

@@ -125,22 +125,24 @@ TEST_F(AttivitaTest, DeletionSendsTheSameFileWithDel) {
                                                 "FileParametri=/usr/tmp/attivita_1234_5.txt"));
 }
 
-// The three senders share the frame's failures, each with its own message.
+// The senders share the frame's failures, each with its own message.
 TEST_F(AttivitaTest, SenderFailures) {
     struct Sender {
         const char* name;
         std::function<bool()> send;
         QString notUpdated;
+        bool tellsServerDown; // an unreachable server told as well
     };
     const std::vector<Sender> senders = {
         {"inviaAttivita", [] { return inviaAttivita(consulenza(), FunzioneGestionale::Var); },
-         "ATTIVITA NON AGGIORNATA"},
-        {"inviaStatoAttivita",
+         "ATTIVITA NON AGGIORNATA", false},
+        {"inviaStatoAttivitaSegnalato",
          [] {
-             return inviaStatoAttivita(QStringLiteral("1234"), QStringLiteral("5"), QStringLiteral("AB"),
-                                       QStringLiteral("C"), QStringLiteral("15/03/2007"));
+             return inviaStatoAttivitaSegnalato(QStringLiteral("1234"), QStringLiteral("5"),
+                                                QStringLiteral("AB"), QStringLiteral("C"),
+                                                QStringLiteral("15/03/2007"));
          },
-         "ATTIVITA NON AGGIORNATA"},
+         "ATTIVITA NON AGGIORNATA", true},
     };
     struct Fault {
         const char* name;
@@ -166,7 +168,10 @@ TEST_F(AttivitaTest, SenderFailures) {
             boxes.shown.clear();
             f.arrange();
             EXPECT_FALSE(s.send());
-            expectErrorBoxes(f.messages.isEmpty() ? QStringList{} : f.messages + QStringList{s.notUpdated});
+            QStringList messages = f.messages;
+            if (messages.isEmpty() && s.tellsServerDown)
+                messages << QStringLiteral("Errore Connessione SOCKET");
+            expectErrorBoxes(messages.isEmpty() ? QStringList{} : messages + QStringList{s.notUpdated});
             EXPECT_TRUE(transferFiles().isEmpty());
             EXPECT_FALSE(cursor.busy);
             sim.setRefuseConnections(false);
@@ -191,8 +196,8 @@ TEST_F(AttivitaTest, UncheckedValuesNeverReachTheServer) {
         {"unknown function", [] { return inviaAttivita(consulenza(), FunzioneGestionale::Stp); }},
         {"state of a project that is not a number",
          [] {
-             return inviaStatoAttivita(QStringLiteral("12 4"), QStringLiteral("5"), QString(),
-                                       QStringLiteral("C"), QString());
+             return inviaStatoAttivitaSegnalato(QStringLiteral("12 4"), QStringLiteral("5"), QString(),
+                                                QStringLiteral("C"), QString());
          }},
     };
     for (const auto& [name, call] : calls) {
@@ -205,12 +210,12 @@ TEST_F(AttivitaTest, UncheckedValuesNeverReachTheServer) {
     EXPECT_TRUE(transferFiles().isEmpty());
 }
 
-// --- inviaStatoAttivita ---
+// --- inviaStatoAttivitaSegnalato ---
 
 TEST_F(AttivitaTest, StateFileAsPassed) {
     catchLocalFile(kProgram, QStringLiteral("VARS"));
-    EXPECT_TRUE(inviaStatoAttivita(QStringLiteral("1234"), QStringLiteral("5"), QString(),
-                                   QStringLiteral("C"), QString()));
+    EXPECT_TRUE(inviaStatoAttivitaSegnalato(QStringLiteral("1234"), QStringLiteral("5"), QString(),
+                                            QStringLiteral("C"), QString()));
     EXPECT_EQ(localFile(), QByteArray("1234|5||C||\r\nprogetto|attivita|operatore|stato|datastato|\r\n"));
     EXPECT_EQ(sim.journal().commands().last(),
               QStringLiteral("cobrun /usr/menu/TRB372.int VARS,/usr/tmp/stattivita_1234_5.txt"));

@@ -75,7 +75,6 @@ TEST_F(LookupFailuresTest, AFailedLookupLogsTheErrorNumberAndText) {
          nullptr},
         {"getNuovoProgressivoMandatoLumoXL",
          [] { return QString::number(getNuovoProgressivoMandatoLumoXL(7)); }, nullptr},
-        {"getIdProgettoDaLumo03", [] { return QString::number(getIdProgettoDaLumo03(10005)); }, nullptr},
         {"getDescrizioneMacchina", [] { return getDescrizioneMacchina(u"GD"_s); }, nullptr},
         {"getTipoTariffa", [] { return getTipoTariffa(u"S"_s) ? u"S"_s : QString(); }, nullptr},
         {"getDocumentazioneLumo03", [] { return getDocumentazioneLumo03(u"2401"_s, u"10005"_s); }, nullptr},

@@ -646,6 +646,23 @@ TEST_F(LettureTest, TheProgrammersNewEntryReadsItsOrderOnce) {
     exec(u"DELETE FROM mandato_lumo03 WHERE descrizione='Ordine letto una volta'"_s);
 }
 
+// The order's project comes with the order's row: a read of it that fails is
+// logged with the error's number and the server's text, never taken as an
+// order under no project.
+TEST_F(LettureTest, AnOrderNotReadIsLoggedWithTheErrorsNumberAndText) {
+    {
+        TableHeld tenuta(conn(), databaseName(), u"lumo03"_s, 1);
+        frmMandatoLumo03 w;
+        AllaFinestra f([&](QWidget* m) { chiudi(m); });
+        w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s);
+        EXPECT_TRUE(f.aperta);
+    }
+    const QStringList righe = logLines().filter(u"LETTURA NON RIUSCITA - l'ordine 10001 - 1205 - "_s);
+    ASSERT_EQ(righe.size(), 1) << logLines().join(u"\n"_s).toStdString();
+    EXPECT_TRUE(righe.first().startsWith(u"PC07 - "_s)) << righe.first().toStdString();
+    EXPECT_TRUE(righe.first().contains(u"Lock wait timeout exceeded"_s)) << righe.first().toStdString();
+}
+
 // Reads of the time sheets' loads that used to be skipped as a field's value
 // (the order, the activity's state): told as not read, never as a value.
 TEST_F(LettureTest, AnOrderOrAStateNotReadIsToldAndRefusesTheSave) {
