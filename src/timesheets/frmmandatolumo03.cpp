@@ -328,16 +328,11 @@ void frmMandatoLumo03::mostraOrdine(RecordSet& rs, qint32 ordine) {
         rs.moveFirst();
         const Field d = rs.field(u"descrizione"_s);
         descrizione = d.isNull() ? QString() : d.toString().trimmed();
-        step([&] {
-            const QString numero = QString::number(ordine);
-            const QString cartella = cartellaOrdine(annoApertura(rs), numero);
-            if (!cartella.isEmpty())
-                annotazione = annotazioniDelFile(fileAnnotazioni(cartella, numero), true);
-        });
-        if (annotazione.isEmpty()) {
-            const Field n = rs.field(u"note"_s);
-            annotazione = n.isNull() ? QString() : n.toString();
-        }
+        const QString numero = QString::number(ordine);
+        QString cartella;
+        step([&] { cartella = cartellaOrdine(annoApertura(rs), numero); });
+        const Field n = rs.field(u"note"_s);
+        annotazione = notaOrdineMostrata(cartella, numero, n.isNull() ? QString() : n.toString());
     });
     step([&] { txtDescrizioneOrdine->setPlainText(descrizione); });
     step([&] { showLongText(txtNote, annotazione); });
