@@ -500,7 +500,12 @@ void frmMandatoLumo03::calcolaTotaleOreLavorate(std::optional<double> oreSalvate
             rs = selectMandatoLumo03(codiceProgrammatore(), 0, numero);
         } catch (const VelmaroError& e) {
             salvateLette = false;
-            mostraLetturaFallita(u"le ore del mandato "_s + txtMandato->text().trimmed(), e);
+            // A new entry has no number yet: it is named by its order.
+            const QString mandato = txtMandato->text().trimmed();
+            mostraLetturaFallita(mandato.isEmpty()
+                                     ? u"le ore del nuovo mandato sull'ordine "_s + QString::number(*ordine)
+                                     : u"le ore del mandato "_s + mandato,
+                                 e);
             return;
         }
         if (rs.recordCount() == 1) {
