@@ -163,6 +163,13 @@ QString annotazioniDelFile(const QString& path, bool bodyOnly) {
     return trimSpaces(text.mid(start, end - start));
 }
 
+QString notaOrdineMostrata(const QString& cartella, const QString& numero, const QString& notaMemorizzata,
+                           const LetturaAnnotazioni& annotazioni) {
+    const QString annotazione =
+        cartella.isEmpty() ? QString() : annotazioni(fileAnnotazioni(cartella, numero), true);
+    return annotazione.isEmpty() ? notaMemorizzata : annotazione;
+}
+
 void apriFileAssociato(const QString& path) {
     if (!fileOrdinarioPresente(path))
         return;

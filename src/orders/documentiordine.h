@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // The order-document module: each stored work order owns a folder in the
 // shared document tree (gPathDocumentazione/<year>/<number>) holding its
@@ -56,6 +57,14 @@ bool fileOrdinarioPresente(const QString& path);
 // The annotation file, trimmed of blanks: all blocks, or with bodyOnly the
 // text of the newest annotation; "" for a missing or unreadable file.
 QString annotazioniDelFile(const QString& path, bool bodyOnly);
+// The note an order shows: the newest annotation of the annotation file in
+// its folder, else the note stored with it ("" folder: the stored note).
+// The order panel saves back the note it shows, so every window shows the
+// note this way. The annotations are read through annotazioni (the order
+// panel hands in its neighbour).
+using LetturaAnnotazioni = std::function<QString(const QString& path, bool bodyOnly)>;
+QString notaOrdineMostrata(const QString& cartella, const QString& numero, const QString& notaMemorizzata,
+                           const LetturaAnnotazioni& annotazioni = annotazioniDelFile);
 // The whole file, trimmed of blanks; "" for a missing or unreadable file.
 QString testoDelFile(const QString& path);
 // Writes the whole text, as it is, in Windows-1252 over the file; true when

@@ -328,16 +328,11 @@ void frmMandatoLumo03::mostraOrdine(RecordSet& rs, qint32 ordine) {
         rs.moveFirst();
         const Field d = rs.field(u"descrizione"_s);
         descrizione = d.isNull() ? QString() : d.toString().trimmed();
-        step([&] {
-            const QString numero = QString::number(ordine);
-            const QString cartella = cartellaOrdine(annoApertura(rs), numero);
-            if (!cartella.isEmpty())
-                annotazione = annotazioniDelFile(fileAnnotazioni(cartella, numero), true);
-        });
-        if (annotazione.isEmpty()) {
-            const Field n = rs.field(u"note"_s);
-            annotazione = n.isNull() ? QString() : n.toString();
-        }
+        const QString numero = QString::number(ordine);
+        QString cartella;
+        step([&] { cartella = cartellaOrdine(annoApertura(rs), numero); });
+        const Field n = rs.field(u"note"_s);
+        annotazione = notaOrdineMostrata(cartella, numero, n.isNull() ? QString() : n.toString());
     });
     step([&] { txtDescrizioneOrdine->setPlainText(descrizione); });
     step([&] { showLongText(txtNote, annotazione); });
@@ -505,7 +500,12 @@ void frmMandatoLumo03::calcolaTotaleOreLavorate(std::optional<double> oreSalvate
             rs = selectMandatoLumo03(codiceProgrammatore(), 0, numero);
         } catch (const VelmaroError& e) {
             salvateLette = false;
-            mostraLetturaFallita(u"le ore del mandato "_s + txtMandato->text().trimmed(), e);
+            // A new entry has no number yet: it is named by its order.
+            const QString mandato = txtMandato->text().trimmed();
+            mostraLetturaFallita(mandato.isEmpty()
+                                     ? u"le ore del nuovo mandato sull'ordine "_s + QString::number(*ordine)
+                                     : u"le ore del mandato "_s + mandato,
+                                 e);
             return;
         }
         if (rs.recordCount() == 1) {

@@ -18,6 +18,7 @@
 #include "lists/combofill.h"
 #include "lists/combos.h"
 #include "lists/hours.h"
+#include "orders/documentiordine.h"
 #include "workorders/lumo03panel_p.h"
 
 #include <QComboBox>
@@ -333,14 +334,10 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
         // The newest shared annotation, else the stored note.
         const QDate apertura = campo("DataApertura").toDate();
         const QString anno = apertura.isValid() ? apertura.toString(QStringLiteral("yyyy")) : QString();
-        QString nota;
-        step([&] {
-            const QString cartella = neighbours.cartellaOrdine(anno, numero);
-            if (!cartella.isEmpty())
-                nota = neighbours.annotazioniDelFile(
-                    cartella + QLatin1Char('/') + numero + QStringLiteral(".annotazioni.txt"), true);
-        });
-        txtNoteLumo03->setPlainText(nota.isEmpty() ? testo("Note") : nota);
+        QString cartella;
+        step([&] { cartella = neighbours.cartellaOrdine(anno, numero); });
+        txtNoteLumo03->setPlainText(
+            notaOrdineMostrata(cartella, numero, testo("Note"), neighbours.annotazioniDelFile));
     });
     step([&] {
         txtOreProgrammazionePrevisteLumo03->setText(numeroMostrato(testo("OreProgrammazionePreviste")));

@@ -20,6 +20,7 @@
 #include "lists/combofill.h"
 #include "lists/hours.h"
 #include "lists/listview.h"
+#include "orders/documentiordine.h"
 #include "platform/messagebox.h"
 #include "workorders/lumo03panel_p.h"
 #include "workorders/salvalumo03.h"
@@ -239,10 +240,12 @@ void Lumo03Panel::imgCreaNuovoMandato() {
         return;
     }
     step([&] { entryInserimentoMandatoLumo03.open(QString::number(ordine), programmatore->Codice); });
+    // The entry may have added an annotation; without one the note stays
+    // as the panel shows it, which the order's save writes back.
     step([&] {
         if (cartellaPresente())
-            txtNoteLumo03->setPlainText(neighbours.annotazioniDelFile(
-                cartella + QLatin1Char('/') + numero + QStringLiteral(".annotazioni.txt"), true));
+            txtNoteLumo03->setPlainText(notaOrdineMostrata(cartella, numero, txtNoteLumo03->toPlainText(),
+                                                           neighbours.annotazioniDelFile));
     });
     mostraOreLavorate(QString::number(ordine));
     mostraOreOperatori(QString::number(ordine));

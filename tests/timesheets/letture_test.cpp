@@ -247,6 +247,23 @@ TEST_F(LettureTest, AReadThatFailsIsToldAndNothingIsSavedOnWhatWasNotRead) {
          u"ORE,"_s,
          {}},
 
+        // A new entry has no number: named by its order.
+        {"programmatore nuovo sull'ordine 10001, ore del mandato non lette",
+         tabellaTenuta(u"mandato_lumo03"_s),
+         [] {
+             frmMandatoLumo03 w;
+             AllaFinestra f([&](QWidget* m) {
+                 EXPECT_EQ(w.txtTotaleOreLavorate->text(), QString());
+                 chiudi(m);
+             });
+             w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s);
+             return f.aperta;
+         },
+         {nonLetto(u"le ore del nuovo mandato sull'ordine 10001"_s, kOccupato)},
+         {},
+         {},
+         {}},
+
         {"tecnico sulla richiesta 501, fatturazione non letta",
          gestionaleGiu(),
          [] {

@@ -20,6 +20,10 @@ class SaveTest : public Lumo03PanelTest {
     void nuovoOrdine() {
         scegliProgetto(2401);
         p->executeNuovoLumo03();
+        compilaNuovoOrdine();
+    }
+    // The boxes of that order on a panel already cleared.
+    void compilaNuovoOrdine() {
         p->txtDataConsegnaLumo03->setText("311226");
         p->txtClienteRichiedenteLumo03->setText("Dott. O'Neri \\ |");
         p->txtDescrizioneLumo03->setPlainText("  Stampa \"colli\" d'O\\Neri | riga\nseconda ");
@@ -194,6 +198,31 @@ TEST_F(SaveTest, AHiddenDateKeepsItsStoredValueAShownOneWhatItShows) {
         EXPECT_EQ(column("CONCAT_WS('|', IFNULL(dataAccettazione,'-'), IFNULL(dataOfferta,'-'))", 10001),
                   c.atteso);
     }
+}
+
+// A new order started after 10001 (boxes of both dates hidden in its state)
+// by "Pulisci Maschera" or "Conferma e pulisci maschera" stores no date kept
+// for 10001's hidden boxes: the new order's state hides them too.
+TEST_F(SaveTest, ANewOrderStoresNoDateKeptForTheOrderShownBefore) {
+    conn().execute("UPDATE lumo03 SET dataOfferta='2024-02-20' WHERE idLumo03=10001");
+    scegliProgetto(2401);
+    int numero = 10008;
+    for (const int comando : {0, 5}) {
+        SCOPED_TRACE(comando);
+        trova("10001");
+        ASSERT_EQ(p->chiaveOrdine(), "L10001");
+        p->imgCmdLumo03[comando]->click();
+        ASSERT_EQ(p->chiaveOrdine(), "");
+        compilaNuovoOrdine();
+        ASSERT_TRUE(p->picDataAccettazioneLumo03->isHidden());
+        ASSERT_TRUE(p->picDataOffertaLumo03->isHidden());
+        boxes.shown.clear();
+        ASSERT_EQ(salva(), "COMPLETED") << boxes.texts().join(";").toStdString();
+        EXPECT_EQ(column("CONCAT_WS('|', IFNULL(dataAccettazione,'-'), IFNULL(dataOfferta,'-'))", numero),
+                  "-|-");
+        ++numero;
+    }
+    EXPECT_EQ(column("CONCAT_WS('|', dataAccettazione, dataOfferta)", 10001), "2024-03-04|2024-02-20");
 }
 
 TEST_F(SaveTest, TheTestersAndTheHotLinesProgrammer) {

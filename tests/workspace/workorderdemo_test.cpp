@@ -205,4 +205,46 @@ TEST_F(WorkOrderDemoTest, AnOrdersDocumentsLandInItsFolder) {
     EXPECT_EQ(mail.headers.value("Subject").toStdString(), "ALFA SISTEMI S.P.A. - Chiusura ODL N° 10001 - ");
 }
 
+// An order with a note shows it after a new entry through "Crea Nuovo
+// Mandato", and the order's save keeps it: a folder without annotations (the
+// demo's 10001 as scripts/run publishes it) adds none; no folder yet, the
+// render that makes it first writes the note as its first annotation.
+TEST_F(WorkOrderDemoTest, AnOrdersNoteOutlivesANewEntryAndTheOrdersSave) {
+    const QString nota = "Ordinare per scaffale e ripiano.";
+    const QString folder = path("doc/2024/10001");
+    withWorkspace([&] {
+        Lumo03Panel* p = w.panelLumo03;
+        scegliProgetto(2401);
+        tab(2);
+        for (const bool cartella : {true, false}) {
+            SCOPED_TRACE(cartella ? "folder without annotations" : "no folder");
+            ASSERT_TRUE(QDir(path("doc/2024")).removeRecursively());
+            if (cartella) {
+                ASSERT_TRUE(QDir().mkpath(folder));
+            }
+            exec("UPDATE lumo03 SET note='" + nota + "' WHERE idLumo03=10001");
+            const int voci = count("SELECT COUNT(*) FROM mandato_lumo03 WHERE idLumo03=10001");
+            trova("10001");
+            ASSERT_EQ(p->txtNoteLumo03->toPlainText(), nota);
+
+            whenModal([](QWidget* modal) {
+                ASSERT_EQ(modal->objectName(), "frmMandatoLumo03");
+                typeText(child<QLineEdit>(modal, "txtOreLavorate"), "0:15");
+                child<CommandImage>(modal, "imgAggiornaMandato")->click();
+                if (modal->isVisible())
+                    child<CommandImage>(modal, "imgEsci")->click();
+            });
+            p->imgCmdLumo03[4]->click();
+            EXPECT_EQ(count("SELECT COUNT(*) FROM mandato_lumo03 WHERE idLumo03=10001"), voci + 1);
+            EXPECT_EQ(takeMessages().filter("CREATO MANDATO").size(), 1);
+            EXPECT_EQ(p->txtNoteLumo03->toPlainText(), nota);
+
+            // "Conferma Ordine e continua".
+            p->imgCmdLumo03[1]->click();
+            EXPECT_EQ(takeMessages(), QStringList{});
+            EXPECT_EQ(value("SELECT IFNULL(note, '<NULL>') FROM lumo03 WHERE idLumo03=10001"), nota);
+        }
+    });
+}
+
 } // namespace
