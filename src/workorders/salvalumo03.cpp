@@ -91,7 +91,7 @@ std::optional<qint64> numeroNuovoOrdine(NumeroRecord& kept) {
             },
             [](qint64 n) { return esisteLumo03(qint32(n)); });
     } catch (const VelmaroError& e) {
-        mostraErrore(e, u"L'ordine non è stato inviato al gestionale."_s);
+        mostraErrore(e, u"L'ordine non è stato inviato al gestionale: nessun dato è stato salvato."_s);
         return std::nullopt;
     }
     if (libero.giaPresente > 0)

@@ -208,7 +208,12 @@ TEST_F(SalvaLumo03Test, EveryFaultLeavesAllOrNothingAndARetryBooksTheSameOrder) 
         {"history row refused", rifiuta("flussolumo03", "INSERT"), {}, kGiaInviato, true, true},
         // The number is checked against the orders before the booking: a
         // held table stops the save there, the number kept for the retry.
-        {"order table held", tieni("lumo03"), {}, "L'ordine non è stato inviato al gestionale.", true, false},
+        {"order table held",
+         tieni("lumo03"),
+         {},
+         "L'ordine non è stato inviato al gestionale: nessun dato è stato salvato.",
+         true,
+         false},
         {"history table held", tieni("flussolumo03"), {}, kGiaInviato, true, true},
     };
     for (const Caso& c : casi) {
