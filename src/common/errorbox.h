@@ -10,10 +10,12 @@
 // The server's error for a lock held by another connection longer than the
 // statement time-out.
 inline constexpr long kErroreAttesaBlocco = 1205;
-// What the user reads instead of the server's text for it.
+// What the user reads instead of the server's text for it. It says nothing of
+// what was saved: a save tells that in its own line.
 inline const QString kMessaggioAttesaBlocco =
-    QStringLiteral("Il database è occupato da un'altra operazione: nessun dato è stato salvato. "
-                   "Riprovare tra qualche istante.");
+    QStringLiteral("Il database è occupato da un'altra operazione. Riprovare tra qualche istante.");
+// The line of a save that failed before it stored anything.
+inline const QString kNessunDatoSalvato = QStringLiteral("Nessun dato è stato salvato.");
 
 // The text of an unexpected failure as the user reads it: "<number> - <description>",
 // or the sentence above for a lock wait that ran out (its number and the
@@ -36,29 +38,37 @@ void mostraAttenzione(const QString& text);
 // with "return rifiuta(...)".
 bool rifiuta(const QString& text);
 
-// Runs a handler's work, showing an unexpected failure (mostraErrore)
-// instead of letting it leave the handler.
-template <class Work> void eseguiProtetto(Work&& work) {
+// Runs a handler's work, showing an unexpected failure (mostraErrore, with
+// extra when given) instead of letting it leave the handler.
+template <class Work> void eseguiProtetto(Work&& work, const QString& extra = {}) {
     try {
         std::forward<Work>(work)();
     } catch (const VelmaroError& e) {
-        mostraErrore(e);
+        mostraErrore(e, extra);
     } catch (const std::exception& e) {
-        mostraErrore(e);
+        mostraErrore(e, extra);
     }
 }
 
 // The same for work that gives a value: the work's value, or seInterrotta
 // when a failure was shown instead.
-template <class Work, class Value> Value eseguiProtetto(Work&& work, Value seInterrotta) {
+template <class Work, class Value>
+Value eseguiProtetto(Work&& work, Value seInterrotta, const QString& extra = {}) {
     try {
         return std::forward<Work>(work)();
     } catch (const VelmaroError& e) {
-        mostraErrore(e);
+        mostraErrore(e, extra);
     } catch (const std::exception& e) {
-        mostraErrore(e);
+        mostraErrore(e, extra);
     }
     return seInterrotta;
+}
+
+// eseguiProtetto for a save's work whose failures escape only before
+// anything is stored (what fails later is told by the work itself): the box
+// ends with kNessunDatoSalvato.
+template <class Work> void eseguiSalvataggio(Work&& work) {
+    eseguiProtetto(std::forward<Work>(work), kNessunDatoSalvato);
 }
 
 // A window's handler run through eseguiProtetto.

@@ -13,8 +13,11 @@
 
 namespace {
 
-// A mail whose row cannot be read is not sent, and the user is told.
-const QString kMailNonInviata = QStringLiteral("La mail non è stata inviata.");
+// A mail whose row cannot be read is not sent, and the user is told: after
+// what its save stored, which the failure leaves as it is.
+void mostraMailNonInviata(const VelmaroError& e, const QString& salvato) {
+    mostraErrore(e, salvato + QStringLiteral("\r\nLa mail non è stata inviata."));
+}
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kPara = QStringLiteral("\r\n\r\n");
@@ -166,7 +169,9 @@ void inviaMailNuovaAttivita(const QString& idProgetto, const QString& idAttivita
         }
         rs.close();
     } catch (const VelmaroError& e) {
-        mostraErrore(e, kMailNonInviata);
+        mostraMailNonInviata(e, QStringLiteral("L'attività ") + QString::number(*progetto) +
+                                    QLatin1Char('/') + QString::number(*attivita) +
+                                    QStringLiteral(" è stata salvata."));
         return;
     }
     send(draft);
@@ -194,7 +199,8 @@ void inviaMailChiusuraLumo03(const QString& idLumo03) {
         }
         rs.close();
     } catch (const VelmaroError& e) {
-        mostraErrore(e, kMailNonInviata);
+        mostraMailNonInviata(e, QStringLiteral("Il nuovo stato dell'ordine ") + QString::number(*ordine) +
+                                    QStringLiteral(" è stato salvato."));
         return;
     }
     send(draft);
@@ -220,7 +226,8 @@ void inviaMailVariazioneDataFineLumo03(const QString& idLumo03, const QString& d
         }
         rs.close();
     } catch (const VelmaroError& e) {
-        mostraErrore(e, kMailNonInviata);
+        mostraMailNonInviata(e, QStringLiteral("La data fine programmazione dell'ordine ") +
+                                    QString::number(*ordine) + QStringLiteral(" è stata salvata."));
         return;
     }
     send(draft);

@@ -2,6 +2,8 @@
 
 #include "common/error.h"
 #include "common/errorbox.h"
+#include "common/errorlog.h"
+#include "common/letture.h"
 #include "common/session.h"
 #include "common/valuerecords.h"
 #include "db/recordqueries.h"
@@ -54,14 +56,26 @@ QString projectHeading(qint32 idProgetto) {
     }
 }
 
-void showReport(Report& report) {
+// The filled report in the preview. A report that cannot be filled is told
+// and logged: rows not read as the read they are (cosa names them), a
+// template missing or broken as the print not made.
+void showReport(Report& report, const QString& cosa) {
     bool filled = false;
     {
         BusyCursor busy;
         filled = report.fill();
     }
-    if (filled)
+    if (filled) {
         report.preview();
+        return;
+    }
+    if (const std::optional<VelmaroError>& lettura = report.letturaFallita()) {
+        mostraLetturaFallita(cosa, *lettura);
+        return;
+    }
+    const VelmaroError modello(-1, report.lastError());
+    logLine(QStringLiteral("ERRORE -1 - ") + modello.description(), QStringLiteral("STAMPA"));
+    mostraErrore(modello, QStringLiteral("La stampa non è stata eseguita."));
 }
 
 void stampaAttivita(const QString& idProgetto, const QString& idAttivita) {
@@ -81,7 +95,8 @@ void stampaAttivita(const QString& idProgetto, const QString& idAttivita) {
     Report report(copyReportTemplate(kTemplateAttivita));
     report.setTitle(QStringLiteral("ATTIVITA"));
     report.setDataset(QStringLiteral("attivita"), queryAttivitaReport(*progetto, *attivita, gIdPc.trimmed()));
-    showReport(report);
+    showReport(report, QStringLiteral("i dati della stampa dell'attività ") + QString::number(*progetto) +
+                           QLatin1Char('/') + QString::number(*attivita));
 }
 
 } // namespace
@@ -118,7 +133,7 @@ void executeStampaProgetto(bool progettoScelto, const QString& idProgetto) {
     report.setDataset(QStringLiteral("attivita"), queryAttivitaProgettoReport(*progetto, pc));
     report.setDataset(QStringLiteral("ordini"), queryProgettoLumo03Report(*progetto, pc));
     report.setDataset(QStringLiteral("progModuli"), queryModuliProgettoReport(*progetto));
-    showReport(report);
+    showReport(report, QStringLiteral("i dati della stampa del progetto ") + QString::number(*progetto));
 }
 
 void executeStampaAttivita(const QString& idProgetto, const QString& idAttivita) {

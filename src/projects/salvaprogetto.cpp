@@ -43,9 +43,10 @@ void logError(const VelmaroError& e) {
     logLine(u"ERRORE "_s + errorText(e));
 }
 
+// A failure before the rows' transaction: nothing is stored.
 EsitoSalvataggio inatteso(const VelmaroError& e) {
     logError(e);
-    mostraErrore(e);
+    mostraErrore(e, kNessunDatoSalvato);
     return EsitoSalvataggio::fallito(errorText(e));
 }
 

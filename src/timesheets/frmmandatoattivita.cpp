@@ -481,7 +481,7 @@ bool frmMandatoAttivita::executeInserimentoMandatoGesATTSilent(const QString& pa
                                                                const QString& parNewStato) {
     bool salvato = false;
     m_silenzioso = true;
-    eseguiProtetto([&] {
+    eseguiSalvataggio([&] {
         if (!preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita))
             return;
         txtDataMandato->setText(parDataMandato);

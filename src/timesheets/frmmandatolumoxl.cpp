@@ -394,7 +394,8 @@ bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto
             m_dataNuovoStato = parData;
             return executeAggiornaMandato();
         },
-        false);
+        // The booking itself tells what it stored.
+        false, kNessunDatoSalvato);
 }
 
 // --- Loading a request and an intervention ---
@@ -729,7 +730,7 @@ void frmMandatoLumoXL::mostraErroreSalvataggio(const VelmaroError& e) {
         showBackofficeError(u"MANDATO NON AGGIORNATO"_s);
         return;
     }
-    mostraErrore(e);
+    mostraErrore(e, kNessunDatoSalvato);
 }
 
 void frmMandatoLumoXL::calcolaTotaliLumoXL() {
@@ -859,7 +860,7 @@ bool frmMandatoLumoXL::executeAggiornaMandato() {
             if (m_erroreTotali && m_erroreTotali->number() == kErroreAttesaBlocco) {
                 const VelmaroError errore = *m_erroreTotali;
                 m_erroreTotali.reset();
-                mostraErrore(errore);
+                mostraErrore(errore, kNessunDatoSalvato);
                 return false;
             }
             const mx::EsitoIntervento esito = mx::executeAggiornaMandato(campi(), m_numero);

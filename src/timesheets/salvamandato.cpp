@@ -316,7 +316,8 @@ bool verificaColonneMandato(const CampiMandato& c) {
 
 EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroTenuto) {
     EsitoMandato esito;
-    eseguiProtetto([&] {
+    // The database part and the state after it tell their own failures.
+    eseguiSalvataggio([&] {
         const Letti l = leggi(c);
         if (!verifica(c, l) || !verificaColonneMandato(c))
             return;

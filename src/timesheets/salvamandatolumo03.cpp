@@ -118,7 +118,9 @@ bool verificaColonneMandato(const CampiMandatoLumo03& c) {
 EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& numeroTenuto,
                                     const PubblicaOrdine& pubblicaOrdineLavoro) {
     EsitoMandato esito;
-    eseguiProtetto([&] {
+    // The database part tells its own failure, the page's publication after
+    // it too.
+    eseguiSalvataggio([&] {
         const Letti v = leggi(c);
         if (c.operatore.isEmpty() || v.ordineLetto == 0)
             return;
@@ -184,7 +186,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
             return;
         if (nuovo)
             mostraAttenzione(u"CREATO MANDATO "_s + n);
-        ripubblicaOrdine(ordine, pubblicaOrdineLavoro);
+        eseguiProtetto([&] { ripubblicaOrdine(ordine, pubblicaOrdineLavoro); });
         esito = {true, n};
     });
     return esito;

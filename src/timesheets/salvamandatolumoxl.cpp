@@ -272,7 +272,8 @@ bool verificaColonneMandato(const CampiIntervento& c) {
 
 EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& numeroTenuto) {
     EsitoIntervento esito;
-    eseguiProtetto([&] {
+    // The database part tells its own failure.
+    eseguiSalvataggio([&] {
         const Letti v = leggi(c);
         const std::optional<qint32>& richiesta = v.richiesta;
         const std::optional<qint32>& progetto = v.progetto;

@@ -91,7 +91,7 @@ std::optional<qint64> numeroNuovoOrdine(NumeroRecord& kept) {
             },
             [](qint64 n) { return esisteLumo03(qint32(n)); });
     } catch (const VelmaroError& e) {
-        mostraErrore(e, u"L'ordine non è stato inviato al gestionale."_s);
+        mostraErrore(e, u"L'ordine non è stato inviato al gestionale: nessun dato è stato salvato."_s);
         return std::nullopt;
     }
     if (libero.giaPresente > 0)
@@ -241,7 +241,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     } catch (const VelmaroError& e) {
         // The company goes into the booking: without it nothing is sent.
         logErrore();
-        fallito(esito, mostraErrore(e));
+        fallito(esito, mostraErrore(e, kNessunDatoSalvato));
         return;
     }
 
@@ -271,7 +271,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
         if (!testiAmmessi(c, o, esito))
             return;
     } catch (const VelmaroError& e) {
-        mostraErrore(e);
+        mostraErrore(e, kNessunDatoSalvato);
         fallito(esito, e.description());
         return;
     }
@@ -318,10 +318,12 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
     try {
         salvaOrdine(c, numero, vicini, cobFunction, esito, o);
     } catch (const VelmaroError& e) {
-        mostraErrore(e);
+        // The steps after the booking catch their own failures: nothing is
+        // stored.
+        mostraErrore(e, kNessunDatoSalvato);
         fallito(esito, e.description());
     } catch (const std::exception& e) {
-        mostraErrore(e);
+        mostraErrore(e, kNessunDatoSalvato);
         fallito(esito, QString::fromLocal8Bit(e.what()));
     }
     if (!esito.salvato())
@@ -329,28 +331,31 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
 
     // The order is stored in both: what follows only reports, and a step
     // that did not go says so, with the way to finish it.
-    eseguiProtetto([&] {
-        if (!inviaForfaitLumo03(o.progetto))
-            mostraAttenzione(
-                u"L'ordine "_s + o.ordine + u" è stato salvato, ma i totali a forfait del progetto "_s +
-                o.progetto +
-                u" non sono stati inviati al gestionale. Salvare di nuovo l'ordine per inviarli."_s);
-        QString inviata = esito.testoDocumentazioneODL;
-        bool irraggiungibile = false;
-        if (!inviaDocumentazioneLumo03(o.progetto, o.ordine, inviata, &irraggiungibile))
-            mostraAttenzione(u"L'ordine "_s + o.ordine +
-                             u" è stato salvato, ma la documentazione non è stata inviata al gestionale"_s +
-                             (irraggiungibile ? u": il gestionale non è raggiungibile"_s : QString()) +
-                             u". Salvare di nuovo l'ordine per inviarla."_s);
-        if (o.inserire)
-            mostraAttenzione(u"CREATO LUMO03 "_s + o.ordine);
-        const bool pubblicato = vicini.pubblicaOrdineLavoro(true, o.ordine, o.letti.dataApertura.mid(6, 4),
-                                                            o.note, esito.testoDocumentazioneODL);
-        if (o.stato == u"C"_s || o.stato == u"X"_s)
-            vicini.inviaMailChiusuraLumo03(o.ordine);
-        if (pubblicato)
-            esito.statusElab = StatoElaborazione::Completato;
-    });
+    eseguiProtetto(
+        [&] {
+            if (!inviaForfaitLumo03(o.progetto))
+                mostraAttenzione(
+                    u"L'ordine "_s + o.ordine + u" è stato salvato, ma i totali a forfait del progetto "_s +
+                    o.progetto +
+                    u" non sono stati inviati al gestionale. Salvare di nuovo l'ordine per inviarli."_s);
+            QString inviata = esito.testoDocumentazioneODL;
+            bool irraggiungibile = false;
+            if (!inviaDocumentazioneLumo03(o.progetto, o.ordine, inviata, &irraggiungibile))
+                mostraAttenzione(
+                    u"L'ordine "_s + o.ordine +
+                    u" è stato salvato, ma la documentazione non è stata inviata al gestionale"_s +
+                    (irraggiungibile ? u": il gestionale non è raggiungibile"_s : QString()) +
+                    u". Salvare di nuovo l'ordine per inviarla."_s);
+            if (o.inserire)
+                mostraAttenzione(u"CREATO LUMO03 "_s + o.ordine);
+            const bool pubblicato = vicini.pubblicaOrdineLavoro(
+                true, o.ordine, o.letti.dataApertura.mid(6, 4), o.note, esito.testoDocumentazioneODL);
+            if (o.stato == u"C"_s || o.stato == u"X"_s)
+                vicini.inviaMailChiusuraLumo03(o.ordine);
+            if (pubblicato)
+                esito.statusElab = StatoElaborazione::Completato;
+        },
+        u"L'ordine "_s + o.ordine + u" è stato salvato."_s);
     return esito;
 }
 

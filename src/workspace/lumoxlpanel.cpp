@@ -579,10 +579,10 @@ void LumoXLPanel::executeAggiornaLumoXL(FunzioneGestionale cobFunction) {
     try {
         dati = datiPannello();
     } catch (const VelmaroError& e) {
-        mostraErrore(e);
+        mostraErrore(e, kNessunDatoSalvato);
         return;
     } catch (const std::exception& e) {
-        mostraErrore(e);
+        mostraErrore(e, kNessunDatoSalvato);
         return;
     }
     const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, cobFunction, m_numero);

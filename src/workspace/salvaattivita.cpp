@@ -200,7 +200,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             return e;
         }
         if (c.erroreLettura)
-            return fallito(e, mostraErrore(*c.erroreLettura));
+            return fallito(e, mostraErrore(*c.erroreLettura, kNessunDatoSalvato));
         const Letti l = leggi(c);
         // The call's duration: the stopwatch, unless one is typed.
         if (hl && c.cronometro != kZero) {
@@ -320,9 +320,10 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
                 e.attivita);
         return e;
     } catch (const VelmaroError& err) {
-        return fallito(e, mostraErrore(err));
+        // Only what comes before the booking throws: nothing is stored.
+        return fallito(e, mostraErrore(err, kNessunDatoSalvato));
     } catch (const std::exception& err) {
-        return fallito(e, mostraErrore(err));
+        return fallito(e, mostraErrore(err, kNessunDatoSalvato));
     }
 }
 

@@ -255,9 +255,10 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
             mostraAttenzione(u"CREATO LUMOXL "_s + v.idLumoXL);
         return EsitoSalvataggio::fatto(v.idLumoXL);
     } catch (const VelmaroError& e) {
-        return EsitoSalvataggio::fallito(mostraErrore(e));
+        // Only what comes before the booking throws: nothing is stored.
+        return EsitoSalvataggio::fallito(mostraErrore(e, kNessunDatoSalvato));
     } catch (const std::exception& e) {
-        return EsitoSalvataggio::fallito(mostraErrore(e));
+        return EsitoSalvataggio::fallito(mostraErrore(e, kNessunDatoSalvato));
     }
 }
 

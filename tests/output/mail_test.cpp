@@ -318,6 +318,16 @@ TEST_F(NotificationMailTest, ARowThatCannotBeReadSendsNothingAndSaysSo) {
         EXPECT_TRUE(box.text.endsWith("\r\nLa mail non è stata inviata.")) << box.text.toStdString();
         EXPECT_EQ(box.icon, MsgIcon::Critical);
     }
+    // Each mail follows a save that stands: the box says so, and never that
+    // nothing was saved.
+    const char* const salvato[] = {"\r\nL'attività 2401/1 è stata salvata.\r\n",
+                                   "\r\nIl nuovo stato dell'ordine 10001 è stato salvato.\r\n",
+                                   "\r\nLa data fine programmazione dell'ordine 10001 è stata salvata.\r\n"};
+    for (int i = 0; i < 3; ++i) {
+        const QString& text = boxes.shown.at(i).text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(salvato[i]))) << text.toStdString();
+        EXPECT_FALSE(text.contains("nessun dato", Qt::CaseInsensitive)) << text.toStdString();
+    }
 }
 
 TEST_F(NotificationMailTest, ClosedOrAnnulledOrderGoesToItsRequester) {

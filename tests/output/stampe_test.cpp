@@ -7,13 +7,17 @@
 #include "output/stampe.h"
 #include "support/dbfaults.h"
 #include "support/fakes.h"
+#include "support/logfile.h"
 #include "support/outputfakes.h"
 #include "support/testdatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -170,6 +174,74 @@ TEST_F(StampeTest, MissingTemplateShowsNothing) {
     EXPECT_TRUE(preview.shown.isEmpty());
     EXPECT_FALSE(QFile::exists(temp.filePath("attivita.rpt")));
     EXPECT_FALSE(cursor.busy);
+}
+
+// A sheet that cannot be filled is told once and logged once: rows that could
+// not be read as the read they are, a template missing or broken as the print
+// not made. No preview either way.
+TEST_F(StampeTest, ASheetThatCannotBeFilledIsToldAndLogged) {
+    const QString occupato =
+        QStringLiteral("il database è occupato da un'altra operazione. Riprovare tra qualche istante.");
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<void>()> fault;
+        bool activitySheet;
+        QString box; // %1: the template's copy
+        QString log;
+    } cases[] = {
+        {"project sheet, modules held",
+         [] { return std::make_shared<TableHeld>(conn(), databaseName(), QStringLiteral("moduli"), 1); },
+         false, QStringLiteral("Impossibile leggere i dati della stampa del progetto 2401: ") + occupato,
+         QStringLiteral("PC07 - LETTURA NON RIUSCITA - i dati della stampa del progetto 2401 - 1205 - ")},
+        {"activity sheet, template missing",
+         [this] {
+             QFile::remove(reports.filePath(kTemplateAttivita));
+             return std::shared_ptr<void>();
+         },
+         true, QStringLiteral("-1 - Template non disponibile: %1\r\nLa stampa non è stata eseguita."),
+         QStringLiteral("PC07 - STAMPA - ERRORE -1 - Template non disponibile: %1")},
+        {"project sheet, template broken",
+         [this] {
+             writeFile(reports.filePath(kTemplateProgetto), "{{#progetto}}<p>P</p>");
+             return std::shared_ptr<void>();
+         },
+         false, QStringLiteral("-1 - %1: "), QStringLiteral("PC07 - STAMPA - ERRORE -1 - %1: ")},
+    };
+    RecordingMessageBox boxes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        QFile::remove(gLog.fileName);
+        QString copy;
+        {
+            const std::shared_ptr<void> fault = c.fault();
+            if (c.activitySheet) {
+                executeStampaAttivita("2401", "1");
+                copy = QDir(temp.path()).filePath(kTemplateAttivita);
+            } else {
+                executeStampaProgetto(true, "2401");
+                copy = QDir(temp.path()).filePath(kTemplateProgetto);
+            }
+        }
+        EXPECT_TRUE(preview.shown.isEmpty());
+        ASSERT_EQ(boxes.shown.size(), 1);
+        const auto conCopia = [&](const QString& text) {
+            return text.contains(QLatin1String("%1")) ? text.arg(copy) : text;
+        };
+        EXPECT_TRUE(boxes.last().text.startsWith(conCopia(c.box))) << boxes.last().text.toStdString();
+        EXPECT_FALSE(boxes.last().text.contains(QStringLiteral("salvat"))) << boxes.last().text.toStdString();
+        EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
+        // The one line of the failure; the lock wait's number stays in it.
+        const QStringList log = readLogMessages(gLog.fileName);
+        const QString line = conCopia(c.log);
+        EXPECT_EQ(log.filter(QStringLiteral("ERRORE")).size() + log.filter(QStringLiteral("LETTURA")).size(),
+                  1)
+            << log.join('\n').toStdString();
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(line); }),
+                  1)
+            << log.join('\n').toStdString();
+        EXPECT_FALSE(cursor.busy);
+    }
 }
 
 // The templates we ship render with the demo company.

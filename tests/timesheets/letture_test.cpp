@@ -474,8 +474,8 @@ TEST_F(LettureTest, ATotalsReadThatWaitedOnALockStopsTheSaveWithoutASecondWait) 
     });
     w.executeInserimentoMandatoExt(u"NC"_s, u"641"_s);
     ASSERT_TRUE(f.aperta);
-    EXPECT_EQ(boxes.texts(),
-              (QStringList{nonLetto(u"i totali della richiesta 641"_s, kOccupato), kMessaggioAttesaBlocco}));
+    EXPECT_EQ(boxes.texts(), (QStringList{nonLetto(u"i totali della richiesta 641"_s, kOccupato),
+                                          kMessaggioAttesaBlocco + u"\r\nNessun dato è stato salvato."_s}));
     EXPECT_TRUE(runs().filter(u"MANDATO"_s).isEmpty());
 }
 

@@ -317,7 +317,8 @@ TEST_F(SalvaMandatoTest, UnexpectedErrorsStopTheSaveWithTheirNumber) {
     CampiMandato c = campiBase();
     c.mandato = u"9999999999"_s;
     EXPECT_FALSE(salva(c).salvato);
-    expectMessages(boxes, {u"6 - Overflow"_s}, u"VELMARO"_s, MsgIcon::Critical);
+    expectMessages(boxes, {u"6 - Overflow\r\nNessun dato è stato salvato."_s}, u"VELMARO"_s,
+                   MsgIcon::Critical);
     EXPECT_TRUE(runs().isEmpty());
 
     // A billing date that is no date.

@@ -67,7 +67,7 @@ TEST_F(MandatiSilentiTest, UnexpectedErrorsAreShownByTheSilentBookingsThemselves
     EXPECT_FALSE(other.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"99999999999"_s,
                                                              u"140624"_s, u"C"_s));
     ASSERT_FALSE(boxes.shown.isEmpty());
-    EXPECT_EQ(boxes.last().text, u"6 - Overflow"_s);
+    EXPECT_EQ(boxes.last().text, u"6 - Overflow\r\nNessun dato è stato salvato."_s);
     EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
     EXPECT_FALSE(runs().join(u"\n"_s).contains(u"GES"_s));
 }

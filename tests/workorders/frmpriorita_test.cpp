@@ -438,7 +438,7 @@ TEST_F(PrioritaTest, AFailingUpdateWritesNothingAndKeepsTheWindowOpen) {
     ASSERT_EQ(boxes.shown.size(), 1);
     // The server's number and text, as the driver gives it.
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("1644 - "))) << boxes.last().text.toStdString();
-    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("Ordine bloccato")))
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("Ordine bloccato\r\nNessun dato è stato salvato.")))
         << boxes.last().text.toStdString();
     EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);

@@ -3,6 +3,7 @@
 // wholly in the database or not at all, the user was told, and a retry with
 // the same kept number gives one order in each store.
 
+#include "common/errorbox.h"
 #include "forms/esitocancellazione.h"
 #include "support/dbfaults.h"
 #include "support/demowindowtest.h"
@@ -207,7 +208,12 @@ TEST_F(SalvaLumo03Test, EveryFaultLeavesAllOrNothingAndARetryBooksTheSameOrder) 
         {"history row refused", rifiuta("flussolumo03", "INSERT"), {}, kGiaInviato, true, true},
         // The number is checked against the orders before the booking: a
         // held table stops the save there, the number kept for the retry.
-        {"order table held", tieni("lumo03"), {}, "L'ordine non è stato inviato al gestionale.", true, false},
+        {"order table held",
+         tieni("lumo03"),
+         {},
+         "L'ordine non è stato inviato al gestionale: nessun dato è stato salvato.",
+         true,
+         false},
         {"history table held", tieni("flussolumo03"), {}, kGiaInviato, true, true},
     };
     for (const Caso& c : casi) {
@@ -364,10 +370,28 @@ TEST_F(SalvaLumo03Test, AProjectThatCannotBeReadStopsTheSaveWithAMessage) {
     EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    EXPECT_TRUE(boxes.last().text.endsWith("\r\nNessun dato è stato salvato."))
+        << boxes.last().text.toStdString();
     EXPECT_FALSE(esito.messaggio.isEmpty());
     EXPECT_TRUE(runs().isEmpty());
     EXPECT_FALSE(numero.assegnato());
     EXPECT_EQ(ordiniDatabase(), 6);
+}
+
+// A step after the order is stored in both that fails (its page, published
+// while a table it reads is held) is told with the order's save standing,
+// never as a save that stored nothing.
+TEST_F(SalvaLumo03Test, AStepAfterTheSaveThatFailsSaysTheOrderIsSaved) {
+    vicini.pubblicaOrdineLavoro = [](bool, const QString&, const QString&, const QString&,
+                                     const QString&) -> bool {
+        throw VelmaroError::istruzione(kErroreAttesaBlocco, "Lock wait timeout exceeded");
+    };
+    const EsitoLumo03 esito = salva(nuovoOrdine());
+    ASSERT_TRUE(esito.salvato());
+    EXPECT_EQ(righe(esito.numero.toLongLong()), (QList<int>{1, 1, 1}));
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{"CREATO LUMO03 " + esito.numero,
+                           kMessaggioAttesaBlocco + "\r\nL'ordine " + esito.numero + " è stato salvato."}));
 }
 
 class AnnullaLumo03Test : public SalvaLumo03Test {

@@ -48,8 +48,7 @@ TEST_F(SalvaPrioritaTest, AFaultWritesNoPositionAndARetryWritesThemAll) {
         {"the queue's table held by another connection",
          [] { return std::make_shared<TableHeld>(conn(), databaseName(), QStringLiteral("lumo03"), 1); },
          coda,
-         QStringLiteral("Il database è occupato da un'altra operazione: nessun dato è stato salvato. "
-                        "Riprovare tra qualche istante.")},
+         QStringLiteral("Il database è occupato da un'altra operazione. Riprovare tra qualche istante.")},
         {"the last row refused",
          [] {
              conn().execute(QStringLiteral(
@@ -75,14 +74,17 @@ TEST_F(SalvaPrioritaTest, AFaultWritesNoPositionAndARetryWritesThemAll) {
         EXPECT_EQ(posizioni(), QStringLiteral("7,3,12"));
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_TRUE(boxes.last().text.startsWith(c.inizio)) << boxes.last().text.toStdString();
+        // The save wrote nothing, and says so on a line of its own.
+        EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\nNessun dato è stato salvato.")))
+            << boxes.last().text.toStdString();
         EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
         EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
         // Logged as "ERRORE <number> <description>"; a lock wait, told in
         // words, keeps its number in the log.
-        if (boxes.last().text.contains(QLatin1String(" - "))) {
-            EXPECT_EQ(logLines().last(), QStringLiteral("PC99 - ERRORE ") +
-                                             boxes.last().text.section(" - ", 0, 0) + " " +
-                                             boxes.last().text.section(" - ", 1));
+        const QString errore = boxes.last().text.section(QStringLiteral("\r\n"), 0, 0);
+        if (errore.contains(QLatin1String(" - "))) {
+            EXPECT_EQ(logLines().last(), QStringLiteral("PC99 - ERRORE ") + errore.section(" - ", 0, 0) +
+                                             " " + errore.section(" - ", 1));
         } else {
             EXPECT_TRUE(logLines().last().startsWith(QStringLiteral("PC99 - ERRORE 1205 - ")))
                 << logLines().last().toStdString();

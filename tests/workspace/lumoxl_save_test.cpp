@@ -293,7 +293,8 @@ TEST_F(LumoXLSave, NothingIsSentWithoutProjectCompanyOrValidFields) {
         conn().execute(QStringLiteral("UPDATE progetti SET ditta=%1 WHERE idProgetto=2403").arg(ditta));
         panel->imgAggiornaLumoXL->click();
         ASSERT_EQ(boxes.shown.size(), 1);
-        EXPECT_EQ(boxes.last().text, QStringLiteral("94 - Invalid use of Null"));
+        EXPECT_EQ(boxes.last().text,
+                  QStringLiteral("94 - Invalid use of Null\r\nNessun dato è stato salvato."));
         EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
         EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
         boxes.shown.clear();
