@@ -43,19 +43,28 @@ QString mostraLetturaFallita(const QString& cosa, const VelmaroError& e) {
     return text;
 }
 
-QString testoCaricamentoIncompleto(const QString& cosa) {
+QString testoCaricamentoIncompleto(const QString& cosa, const QString& rimedio) {
     return QStringLiteral("Non è stato possibile leggere per intero ") + cosa +
-           QStringLiteral(
-               ": nessun dato è stato salvato. Mostrare di nuovo il record e ripetere il salvataggio.");
+           QStringLiteral(": nessun dato è stato salvato. ") + rimedio;
 }
 
-bool rifiutaCaricamentoIncompleto(const QString& cosa) {
-    return rifiuta(testoCaricamentoIncompleto(cosa));
+bool rifiutaCaricamentoIncompleto(const QString& cosa, const QString& rimedio) {
+    return rifiuta(testoCaricamentoIncompleto(cosa, rimedio));
+}
+
+CaricamentoIncompleto::CaricamentoIncompleto(QString rimedio)
+    : m_rimedio([testo = std::move(rimedio)] { return testo; }) {}
+
+CaricamentoIncompleto::CaricamentoIncompleto(std::function<QString()> rimedio)
+    : m_rimedio(std::move(rimedio)) {}
+
+QString CaricamentoIncompleto::rimedio() const {
+    return m_rimedioSegnato.isEmpty() ? m_rimedio() : m_rimedioSegnato;
 }
 
 bool CaricamentoIncompleto::impedisceSalvataggio() const {
     if (!segnato())
         return false;
-    rifiutaCaricamentoIncompleto(m_cosa);
+    rifiutaCaricamentoIncompleto(m_cosa, rimedio());
     return true;
 }

@@ -3,6 +3,7 @@
 #include "common/error.h"
 
 #include <QString>
+#include <functional>
 
 // A read that fails is never "nothing found": the window tells it once, in
 // these words, and does not act on the value it could not read.
@@ -36,26 +37,42 @@ QString mostraLetturaFallita(const QString& cosa, const VelmaroError& e);
 void registraLetturaFallita(const QString& cosa, const VelmaroError& e);
 
 // A save asked of a window whose stored record could not be read whole: it
-// is refused until the record is shown again whole.
-QString testoCaricamentoIncompleto(const QString& cosa);
+// is refused, and the user reads how that window shows the record again
+// (rimedio, a whole sentence: "Scegliere di nuovo ... e ripetere il
+// salvataggio.").
+QString testoCaricamentoIncompleto(const QString& cosa, const QString& rimedio);
 // Shows it ("ATTENZIONE" box) and gives false, so a save can end with
 // "return rifiutaCaricamentoIncompleto(...)": every rifiuta… (rifiuta of
 // common/errorbox too) answers false when it refuses.
-bool rifiutaCaricamentoIncompleto(const QString& cosa);
+bool rifiutaCaricamentoIncompleto(const QString& cosa, const QString& rimedio);
 
 // A window's stored record that could not be read whole: what was not read is
 // marked, and every save of the record is refused until it is shown again
 // whole (the mark cleared). A window holds one for each part it reads apart
-// (the project, its modules) when a part can be shown again alone.
+// (the project, its modules) when a part can be shown again alone. Each names
+// the route its window offers to show the part again, told with the refusal;
+// a route that depends on what the window lets the user do (a list locked
+// when another window opened it) is asked when the save is refused.
 class CaricamentoIncompleto {
   public:
+    explicit CaricamentoIncompleto(QString rimedio);
+    explicit CaricamentoIncompleto(std::function<QString()> rimedio);
     // Marks what could not be read, with its article ("la richiesta 501"); a
-    // later mark replaces an earlier one.
-    void segna(const QString& cosa) { m_cosa = cosa; }
+    // later mark replaces an earlier one. A route given here replaces the
+    // window's one for this mark (a part shown from another list).
+    void segna(const QString& cosa, const QString& rimedio = {}) {
+        m_cosa = cosa;
+        m_rimedioSegnato = rimedio;
+    }
     // The record shown again whole.
-    void azzera() { m_cosa.clear(); }
+    void azzera() {
+        m_cosa.clear();
+        m_rimedioSegnato.clear();
+    }
     bool segnato() const { return !m_cosa.isEmpty(); }
     const QString& cosa() const { return m_cosa; }
+    // How the window shows it again, as the refusal says it.
+    QString rimedio() const;
     // Whether the mark stops the save: while marked, tells
     // rifiutaCaricamentoIncompleto and gives true ("if
     // (stato.impedisceSalvataggio()) return;"). Unmarked, gives false and
@@ -64,4 +81,6 @@ class CaricamentoIncompleto {
 
   private:
     QString m_cosa;
+    std::function<QString()> m_rimedio;
+    QString m_rimedioSegnato;
 };

@@ -145,11 +145,15 @@ class frmProgetti : public DialogFrame {
     // The shown project's row as displayProgetto read it, for the summary.
     std::optional<ProgettoLetto> m_progettoLetto;
     // The project whose row could not be read: its boxes are empty, so it is
-    // not saved until it is shown again.
-    CaricamentoIncompleto m_progettoNonLetto;
+    // not saved until it is shown again (the window reads it when it opens).
+    CaricamentoIncompleto m_progettoNonLetto{
+        QStringLiteral("Chiudere la finestra, aprire di nuovo il progetto e ripetere il salvataggio.")};
     // The economic summary could not be built whole: its rows, which the
-    // save writes back, are not saved until it is shown again whole.
-    CaricamentoIncompleto m_consuntivoNonLetto;
+    // save writes back, are not saved until it is shown again whole (the
+    // confirmation chosen again rebuilds it).
+    CaricamentoIncompleto m_consuntivoNonLetto{
+        QStringLiteral("Scegliere di nuovo la conferma con la ricerca accanto a \"Conferma\" e ripetere il "
+                       "salvataggio.")};
     // The back office's number of the project being entered, kept for a
     // retry until the window is cleared.
     NumeroRecord m_numero;

@@ -4,6 +4,7 @@
 #include "common/letture.h"
 #include "forms/dialogframe.h"
 #include "timesheets/mezzooperatore.h"
+#include "timesheets/rimedifoglio.h"
 #include "timesheets/salvamandato.h"
 #include "timesheets/timesheetsupport.h"
 
@@ -206,20 +207,27 @@ class frmMandatoAttivita : public DialogFrame {
     void scegliStato(const QString& stato);
     // Closes the window when it is shown (the silent entry points never show it).
     void chiudi();
+    // How the activity's hours and state are read again: the activity chosen
+    // again, unless the sheet's search is locked.
+    QString rimedioAttivita() const;
+    // How the entry is read again: its number typed again, unless the
+    // operator's list is locked (a sheet opened by another window).
+    QString rimedioMandato() const;
 
     QString m_modo;
     // What of the entry shown could not be read: the stored entry itself, or
     // the hour sections its activity allows. A save is refused until it is
     // shown again whole.
-    CaricamentoIncompleto m_mandatoNonLetto;
-    CaricamentoIncompleto m_tipiOreNonLetti;
+    CaricamentoIncompleto m_mandatoNonLetto{std::function<QString()>([this] { return rimedioMandato(); })};
+    CaricamentoIncompleto m_tipiOreNonLetti{std::function<QString()>([this] { return rimedioAttivita(); })};
     // The order typed, or the state of the chosen activity, that could not
     // be read: a save is refused until it is read again.
-    CaricamentoIncompleto m_ordineNonLetto;
-    CaricamentoIncompleto m_statoNonLetto;
+    CaricamentoIncompleto m_ordineNonLetto{
+        QStringLiteral("Digitare di nuovo il numero dell'ordine e ripetere il salvataggio.")};
+    CaricamentoIncompleto m_statoNonLetto{std::function<QString()>([this] { return rimedioAttivita(); })};
     // The project list that could not be read: no entry is saved (its
     // project would not be the one shown) until it is read again.
-    CaricamentoIncompleto m_progettiNonLetti;
+    CaricamentoIncompleto m_progettiNonLetti{timesheets::rimedioRiaprireFoglio()};
     timesheets::MezzoOperatore m_mezzo;
     // A silent booking: never shown, its reads only logged.
     bool m_silenzioso = false;

@@ -98,7 +98,7 @@ void frmMandatoAttivita::collegaEventi() {
     installLeaveCheck(txtIdLumo03, protetto(this, &frmMandatoAttivita::txtIdLumo03_Validate));
     installLeaveCheck(txtKMIniziali, [this] { calcolaKmPercorsi(); });
     installLeaveCheck(txtKMFinali, [this] { calcolaKmPercorsi(); });
-    m_mezzo.collega(txtMezzo);
+    m_mezzo.collega(txtMezzo, cmbOperatori, u"il consulente"_s);
     installLeaveCheck(txtMezzo, [this] { m_mezzo.verificaUscita(); });
     for (QLineEdit* ore : {txtOreContratto, txtOreExtraContratto, txtOrePerse})
         installLeaveCheck(ore, [this] { calcolaTotaliOre(); });
@@ -429,6 +429,17 @@ void frmMandatoAttivita::mostraMezzoOperatore(const QString& operatore, bool sce
         mostraLetturaFallita(m_mezzo.cosa(), *errore);
 }
 
+QString frmMandatoAttivita::rimedioAttivita() const {
+    return rimedioSeAperto(imgCercaAttivitaProgetto,
+                           u"Scegliere di nuovo l'attività con la ricerca delle attività del progetto e "
+                           u"ripetere il salvataggio."_s);
+}
+
+QString frmMandatoAttivita::rimedioMandato() const {
+    return rimedioSeAperto(cmbOperatori,
+                           u"Digitare di nuovo il numero del mandato e ripetere il salvataggio."_s);
+}
+
 void frmMandatoAttivita::mostraTipiOre(const QString& progetto, const QString& attivita) {
     sbloccaOre();
     QString flags;
@@ -562,14 +573,19 @@ bool frmMandatoAttivita::executeAggiornaMandato() {
     if (!esito.salvato)
         return false;
     m_numero.libera();
-    // Ready for the next entry of the same consultant, or done.
+    // Ready for the next entry of the same consultant, whose car is read
+    // again; or done, and a sheet that closes reads no car (a silent booking
+    // has logged the failure already).
+    const bool prossimo = m_modo == ma::kModoMenu;
     step([&] {
         const QString operatore = codiceOperatoreScelto();
         txtMandato->clear();
         scegliOperatore(operatore);
-        resetCampiMandato();
+        if (prossimo)
+            m_mezzo.nuovoMandato();
+        resetCampiMandato(prossimo);
     });
-    if (m_modo == ma::kModoMenu)
+    if (prossimo)
         step([&] { caricaMandato(0); });
     else
         chiudi();
@@ -589,6 +605,9 @@ void frmMandatoAttivita::txtMandato_Validate() {
     const double valore = readNumber(txtMandato->text());
     if (valore <= 0)
         return;
+    // Another entry, or the same shown again: the car told as not read is
+    // read again.
+    m_mezzo.nuovoMandato();
     step([&] {
         const qint32 numero = wholeNumber(valore, Whole::HalfEvenOrOverflow);
         if (m_modo != ma::kModoExt) {
@@ -839,6 +858,7 @@ void frmMandatoAttivita::imgCercaMandatiOperatore_Click() {
         return;
     }
     txtMandato->setText(scelta.trimmed());
+    m_mezzo.nuovoMandato();
     if (cmbOperatori->currentIndex() >= 0 && m_modo != ma::kModoExt)
         caricaMandato(wholeNumber(scelta, Whole::HalfEvenOrOverflow));
 }

@@ -216,7 +216,7 @@ void frmMandatoLumo03::collegaEventi() {
     installLeaveCheck(txtMandato, protetto(this, &frmMandatoLumo03::txtMandato_Validate));
     installLeaveCheck(txtLumo03, protetto(this, &frmMandatoLumo03::txtLumo03_Validate));
     installLeaveCheck(txtOreLavorate, [this] { calcolaTotaleOreLavorate(); });
-    m_mezzo.collega(txtMezzo);
+    m_mezzo.collega(txtMezzo, cmbProgrammatori, u"il programmatore"_s);
     installLeaveCheck(txtMezzo, [this] { m_mezzo.verificaUscita(); });
     installLeaveCheck(txtKMIniziali, [this] { calcolaKmPercorsi(); });
     installLeaveCheck(txtKMFinali, [this] { calcolaKmPercorsi(); });
@@ -305,6 +305,11 @@ bool frmMandatoLumo03::displayDatiLumo03(const QString& parIdLumo03) {
     mostraOrdine(rs, *ordine);
     rs.close();
     return true;
+}
+
+QString frmMandatoLumo03::rimedioOrdine() const {
+    return rimedioSeAperto(txtLumo03,
+                           u"Digitare di nuovo il numero dell'ordine e ripetere il salvataggio."_s);
 }
 
 void frmMandatoLumo03::ordineNonLetto(qint32 ordine, const VelmaroError& e) {
@@ -570,6 +575,9 @@ void frmMandatoLumo03::mostraMezzoProgrammatore(const QString& codice, bool scel
 }
 
 void frmMandatoLumo03::txtMandato_Validate() {
+    // Another entry, or the same shown again: the car told as not read is
+    // read again.
+    m_mezzo.nuovoMandato();
     step([&] {
         if (cmbProgrammatori->currentIndex() >= 0 && readNumber(txtMandato->text()) > 0)
             caricaMandatoLumo03(codiceProgrammatore(), 0, valoreIntero(txtMandato->text()));
@@ -643,6 +651,7 @@ void frmMandatoLumo03::imgCercaMandatiLumo03_Click() {
         return;
     const QString codice = codiceProgrammatore();
     const QString scelta = entryMandatoProgrammatore.open(codice, QString()).value;
+    m_mezzo.nuovoMandato();
     if (readNumber(scelta) > 0) {
         txtMandato->setText(scelta.trimmed());
         caricaMandatoLumo03(codice, 0, valoreIntero(scelta));
@@ -698,6 +707,8 @@ void frmMandatoLumo03::executeAggiornaMandato() {
     if (!ml::executeAggiornaMandato(campi(), m_numero, pubblicaPagina).salvato)
         return;
     m_numero.libera();
+    // The next entry of the same programmer reads the car again.
+    m_mezzo.nuovoMandato();
     step([&] {
         txtMandato->clear();
         resetCampiMandatoLumo03();
@@ -750,6 +761,7 @@ void frmMandatoLumo03::executeCancellaMandato() {
 }
 
 void frmMandatoLumo03::executeNewMandato() {
+    m_mezzo.nuovoMandato();
     step([&] {
         txtMandato->clear();
         resetCampiMandatoLumo03();

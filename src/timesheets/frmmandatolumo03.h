@@ -5,6 +5,7 @@
 #include "db/recordset.h"
 #include "forms/dialogframe.h"
 #include "timesheets/mezzooperatore.h"
+#include "timesheets/rimedifoglio.h"
 #include "timesheets/salvamandatolumo03.h"
 
 #include <optional>
@@ -115,11 +116,15 @@ class frmMandatoLumo03 : public DialogFrame {
 
     QString m_modo;
     // The stored entry shown that could not be read: a save is refused until
-    // it is shown again whole.
-    CaricamentoIncompleto m_nonLetto;
+    // it is shown again whole. The failure locks the sheet's fields: it is
+    // shown again from a sheet opened again.
+    CaricamentoIncompleto m_nonLetto{timesheets::rimedioRiaprireFoglio()};
     // The order shown that could not be read (its description and the note
     // the entry saves): a save is refused until it is shown again.
-    CaricamentoIncompleto m_ordineNonLetto;
+    // The order is read again from its number typed again, unless the box is
+    // locked (a sheet the workspace opened).
+    QString rimedioOrdine() const;
+    CaricamentoIncompleto m_ordineNonLetto{std::function<QString()>([this] { return rimedioOrdine(); })};
     timesheets::MezzoOperatore m_mezzo;
     QString m_tagValidate;
     QList<QWidget*> m_bloccati;

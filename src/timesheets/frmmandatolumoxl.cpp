@@ -289,7 +289,7 @@ void frmMandatoLumoXL::collegaEventi() {
     installLeaveCheck(txtIdLumoXL, protetto(this, &frmMandatoLumoXL::validateIdLumoXlInserito));
     installLeaveCheck(txtKMIniziali, [this] { calcolaKmPercorsi(); });
     installLeaveCheck(txtKMFinali, [this] { calcolaKmPercorsi(); });
-    m_mezzo.collega(txtMezzo);
+    m_mezzo.collega(txtMezzo, cmbOperatori, u"il tecnico"_s);
     installLeaveCheck(txtMezzo, [this] { m_mezzo.verificaUscita(); });
     for (QLineEdit* box :
          {txtOre, txtCostoEsterno, txtCostoMateriale, txtCostoSostituzioni, txtImportoAlternativo})
@@ -792,6 +792,9 @@ void frmMandatoLumoXL::validateIdLumoXlInserito() {
     // Text that is not a request number reaches neither the database nor
     // the back office.
     const qint32 n = isWholeNumber(testo) ? wholeNumber(testo, Whole::Cut) : 0;
+    // A request typed starts a new entry: the car told as not read is read
+    // again.
+    m_mezzo.nuovoMandato();
     if (n <= 0) {
         resetCampiLumoXL();
         return;

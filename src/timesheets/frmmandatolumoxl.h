@@ -157,9 +157,12 @@ class frmMandatoLumoXL : public DialogFrame {
     QString m_modo;
     // What of the request or of the intervention shown could not be read, and
     // why: a save is refused until it is shown again whole.
-    CaricamentoIncompleto m_richiestaNonLetta;
+    CaricamentoIncompleto m_richiestaNonLetta{
+        QStringLiteral("Digitare di nuovo il numero della richiesta e ripetere il salvataggio.")};
     std::optional<VelmaroError> m_erroreRichiesta;
-    CaricamentoIncompleto m_interventoNonLetto;
+    CaricamentoIncompleto m_interventoNonLetto{QStringLiteral(
+        "Digitare di nuovo il numero della richiesta, scegliere di nuovo l'intervento e ripetere "
+        "il salvataggio.")};
     std::optional<VelmaroError> m_erroreIntervento;
     timesheets::MezzoOperatore m_mezzo;
     // Why the totals shown are blank: their sum could not be read.

@@ -268,8 +268,13 @@ class Lumo03Panel : public QObject {
 
     Workspace m_workspace;
     QList<QPointer<QObject>> m_leaveChecks;
-    CaricamentoIncompleto m_caricamentoIncompleto;
-    CaricamentoIncompleto m_documentazioneNonLetta;
+    // The order, or its documentation, not read whole: both are read again
+    // when the order is found again.
+    inline static const QString kRimedioOrdine = QStringLiteral(
+        "Scegliere di nuovo l'ordine con la ricerca accanto al suo numero, o digitarne di nuovo "
+        "il numero, e ripetere il salvataggio.");
+    CaricamentoIncompleto m_caricamentoIncompleto{kRimedioOrdine};
+    CaricamentoIncompleto m_documentazioneNonLetta{kRimedioOrdine};
     bool m_modalitaFatturazioneNonLette = false;
     // The stored order's test text ("SI <tester>"), kept for a tester the
     // list no longer offers; "" for a new order.

@@ -164,6 +164,10 @@ class AttivitaPanel : public QObject {
     // Calls ("project/call") whose last time entry may be booked although its
     // number never came: the next booking for them asks first.
     QSet<QString> m_mandatiHotLineIncerti;
-    // The record shown could not be read whole.
-    CaricamentoIncompleto m_nonLetta;
+    // The record shown could not be read whole: shown again from the search
+    // beside its number, or from the preset titles where that search is
+    // hidden.
+    QString rimedioNonLetta() const;
+    static QString rimedioTitoli();
+    CaricamentoIncompleto m_nonLetta{std::function<QString()>([this] { return rimedioNonLetta(); })};
 };

@@ -278,7 +278,21 @@ void AttivitaPanel::mostraNonLetta(const QString& cosa, std::optional<qint32> id
         txtIdattivita->setText(QString::number(*idAttivita));
     else
         txtIdattivita->clear();
-    m_nonLetta.segna(cosa);
+    // A preset title whose activity was not looked up is shown again from
+    // the titles.
+    m_nonLetta.segna(cosa, idAttivita ? QString() : rimedioTitoli());
+}
+
+QString AttivitaPanel::rimedioTitoli() {
+    return QStringLiteral(
+        "Scegliere di nuovo il titolo dell'attività dall'elenco dei titoli e ripetere il salvataggio.");
+}
+
+QString AttivitaPanel::rimedioNonLetta() const {
+    if (imgCercaAttivitaProgetto->isHidden())
+        return rimedioTitoli();
+    return QStringLiteral(
+        "Scegliere di nuovo l'attività con la ricerca accanto al suo numero e ripetere il salvataggio.");
 }
 
 bool AttivitaPanel::salvataggioRifiutato() const {

@@ -199,11 +199,15 @@ class frmAttivita : public DialogFrame {
     void caricaModuliProgetto(qint32 idProgetto);
 
     bool m_inTitlePick = false;
+    // How the project is shown again: chosen again in the list.
+    inline static const QString kRimedioProgetto =
+        QStringLiteral("Scegliere di nuovo il progetto nell'elenco dei progetti e ripetere il salvataggio.");
     // What of the chosen project could not be read ("il progetto 2401"):
-    // every save of the window refuses until it is loaded whole.
-    CaricamentoIncompleto m_progettoNonLetto;
+    // every save of the window refuses until it is loaded whole (chosen
+    // again in the list, which reads its modules too).
+    CaricamentoIncompleto m_progettoNonLetto{kRimedioProgetto};
     // The project's modules could not be read whole: the list shown is not
     // saved over them until it is shown again whole.
-    CaricamentoIncompleto m_moduliNonLetti;
+    CaricamentoIncompleto m_moduliNonLetti{kRimedioProgetto};
     inline static QPointer<frmAttivita> s_aperta;
 };

@@ -129,7 +129,9 @@ class LumoXLPanel : public QObject {
 
     // What of the request shown could not be read ("la richiesta 501"): the
     // save refuses until it is shown again whole or a new request is started.
-    CaricamentoIncompleto m_nonLetta;
+    CaricamentoIncompleto m_nonLetta{
+        QStringLiteral("Scegliere di nuovo la richiesta con la ricerca accanto al suo numero, o digitarne di "
+                       "nuovo il numero, e ripetere il salvataggio.")};
     // The failure of a read, told (see mostraLetturaFallita) and remembered
     // when it is the request's own.
     void letturaFallita(const QString& cosa, const VelmaroError& e, bool dellaRichiesta);

@@ -87,18 +87,24 @@ TEST_F(LettureTest, AFailureToldOtherwiseIsLoggedAlone) {
 }
 
 TEST_F(LettureTest, ASaveOfARecordNotReadWholeIsRefused) {
-    const QString text = testoCaricamentoIncompleto(QStringLiteral("l'ordine 10001"));
+    const QString rimedio =
+        QStringLiteral("Digitare di nuovo il numero dell'ordine e ripetere il salvataggio.");
+    const QString text = testoCaricamentoIncompleto(QStringLiteral("l'ordine 10001"), rimedio);
     EXPECT_EQ(text,
               QStringLiteral("Non è stato possibile leggere per intero l'ordine 10001: nessun dato è stato "
-                             "salvato. Mostrare di nuovo il record e ripetere il salvataggio."));
-    EXPECT_FALSE(rifiutaCaricamentoIncompleto(QStringLiteral("l'ordine 10001")));
+                             "salvato. Digitare di nuovo il numero dell'ordine e ripetere il salvataggio."));
+    EXPECT_FALSE(rifiutaCaricamentoIncompleto(QStringLiteral("l'ordine 10001"), rimedio));
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.last().text, text);
     EXPECT_EQ(boxes.last().title, kTitoloAttenzione);
 }
 
+// The refusal names the window's route: the one it was made with, one given
+// with a mark for that mark alone, or one asked when the save is refused.
 TEST_F(LettureTest, AMarkedLoadRefusesEverySaveUntilCleared) {
-    CaricamentoIncompleto stato;
+    const QString elenco = QStringLiteral("Scegliere di nuovo il progetto nell'elenco.");
+    const QString titoli = QStringLiteral("Scegliere di nuovo il titolo.");
+    CaricamentoIncompleto stato(elenco);
     EXPECT_FALSE(stato.impedisceSalvataggio());
     EXPECT_TRUE(boxes.shown.isEmpty());
 
@@ -107,12 +113,28 @@ TEST_F(LettureTest, AMarkedLoadRefusesEverySaveUntilCleared) {
     EXPECT_TRUE(stato.impedisceSalvataggio());
     EXPECT_TRUE(stato.impedisceSalvataggio());
     ASSERT_EQ(boxes.shown.size(), 2);
-    EXPECT_EQ(boxes.last().text, testoCaricamentoIncompleto(QStringLiteral("i moduli del progetto 2401")));
+    EXPECT_EQ(boxes.last().text,
+              testoCaricamentoIncompleto(QStringLiteral("i moduli del progetto 2401"), elenco));
+
+    stato.segna(QStringLiteral("l'attività \"Analisi\""), titoli);
+    EXPECT_TRUE(stato.impedisceSalvataggio());
+    EXPECT_EQ(boxes.last().text,
+              testoCaricamentoIncompleto(QStringLiteral("l'attività \"Analisi\""), titoli));
+    stato.segna(QStringLiteral("il progetto 2401"));
+    EXPECT_EQ(stato.rimedio(), elenco);
 
     stato.azzera();
     EXPECT_FALSE(stato.segnato());
     EXPECT_FALSE(stato.impedisceSalvataggio());
-    EXPECT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown.size(), 3);
+
+    bool bloccato = false;
+    CaricamentoIncompleto chiesto(std::function<QString()>([&] { return bloccato ? titoli : elenco; }));
+    chiesto.segna(QStringLiteral("il mezzo di GD"));
+    EXPECT_EQ(chiesto.rimedio(), elenco);
+    bloccato = true;
+    EXPECT_TRUE(chiesto.impedisceSalvataggio());
+    EXPECT_EQ(boxes.last().text, testoCaricamentoIncompleto(QStringLiteral("il mezzo di GD"), titoli));
 }
 
 } // namespace

@@ -143,7 +143,11 @@ TEST_F(FrmProgettiTest, AProjectReadThatFailsUnexpectedlyIsToldAndNotSaved) {
 
     sim.clearJournal();
     click(w.imgConferma);
-    EXPECT_EQ(takeMessages(), QStringList{testoCaricamentoIncompleto(QStringLiteral("il progetto 2405"))});
+    EXPECT_EQ(
+        takeMessages(),
+        QStringList{testoCaricamentoIncompleto(
+            QStringLiteral("il progetto 2405"),
+            QStringLiteral("Chiudere la finestra, aprire di nuovo il progetto e ripetere il salvataggio."))});
     EXPECT_TRUE(runs().isEmpty()) << runs().join('\n').toStdString();
     EXPECT_EQ(progetto(2405).first(), QStringLiteral("Sito vetrina per la cantina"));
 }
@@ -194,7 +198,9 @@ TEST_F(FrmProgettiTest, ASummaryNotReadWholeIsNotSavedUntilShownAgain) {
     EXPECT_TRUE(shown(w.imgConferma));
 
     const QString rifiuto =
-        testoCaricamentoIncompleto(QStringLiteral("l'analisi economica del progetto 2401"));
+        testoCaricamentoIncompleto(QStringLiteral("l'analisi economica del progetto 2401"),
+                                   QStringLiteral("Scegliere di nuovo la conferma con la ricerca accanto a "
+                                                  "\"Conferma\" e ripetere il salvataggio."));
     w.txtDescrizione->setText(QStringLiteral("Modificata"));
     sim.clearJournal();
     click(w.imgConferma);

@@ -4,6 +4,7 @@
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
 #include "mandatolumoxlfixture.h"
+#include "support/dbfaults.h"
 #include "support/keyinput.h"
 #include "support/recordinglauncher.h"
 #include "timesheets/frmchiusuraattivita.h"
@@ -464,4 +465,31 @@ TEST_F(FrmMandatoLumoXLTest, TheStateOfTheRequestBeforeIsNotOfferedForOneWithout
         w.imgEsci->click();
     });
     w.execute();
+}
+
+// A request closed from the request picker while the user list is held (its
+// billing no longer open, so its last intervention is shown, then shown again
+// by the booking): the technician's car is read once, its failure logged; the
+// intervention's own vehicle shown between does not make the reset that
+// follows wait out the lock again.
+TEST_F(FrmMandatoLumoXLTest, ARequestClosedWhileTheUserListIsHeldWaitsOnTheCarOnce) {
+    richiesta(633, u"tipoTariffa='G'"_s);
+    intervento(633, 1, u"2.00"_s, u"15"_s);
+    fatturazione(633, u"N"_s);
+    StatementRecorder istruzioni(conn());
+    {
+        const TableHeld tenuta(conn(), databaseName(), u"nomiutenti"_s, 1);
+        frmMandatoLumoXL w;
+        w.executeAggiornaMandatoSilent(u"2403"_s, u"633"_s, u"C"_s, u"140624"_s);
+    }
+    QStringList macchina;
+    for (const auto& s : istruzioni.statements())
+        if (s.sql.contains(u"FROM nomiutenti WHERE codice_utente='NC'"_s, Qt::CaseInsensitive))
+            macchina << s.sql;
+    EXPECT_EQ(macchina.size(), 1) << macchina.join(u"\n"_s).toStdString();
+    EXPECT_EQ(logLines().filter(u"LETTURA NON RIUSCITA - il mezzo di NC"_s).size(), 1)
+        << logLines().join(u"\n"_s).toStdString();
+    // The intervention's own vehicle stands: the request is closed with it.
+    EXPECT_EQ(value(u"SELECT stato FROM lumoxl WHERE idLumoXL=633"_s), u"C"_s);
+    EXPECT_EQ(value(u"SELECT mezzo FROM mandato_lumoxl WHERE idLumoXL=633"_s), u"PROPRIO"_s);
 }

@@ -33,9 +33,22 @@ QString nonLetto(const QString& cosa, const QString& motivo) {
     return u"Impossibile leggere "_s + cosa + u": "_s + motivo;
 }
 
-QString incompleto(const QString& cosa) {
-    return u"Non è stato possibile leggere per intero "_s + cosa +
-           u": nessun dato è stato salvato. Mostrare di nuovo il record e ripetere il salvataggio."_s;
+// The routes the sheets' refusals name.
+const QString kRiaprire = u"Chiudere la finestra, aprirla di nuovo e ripetere il salvataggio."_s;
+const QString kNumeroMandato = u"Digitare di nuovo il numero del mandato e ripetere il salvataggio."_s;
+const QString kNumeroOrdine = u"Digitare di nuovo il numero dell'ordine e ripetere il salvataggio."_s;
+const QString kNumeroRichiesta = u"Digitare di nuovo il numero della richiesta e ripetere il salvataggio."_s;
+const QString kAttivita =
+    u"Scegliere di nuovo l'attività con la ricerca delle attività del progetto e ripetere il salvataggio."_s;
+const QString kMezzoDigitato = u"Digitare il mezzo e ripetere il salvataggio."_s;
+QString mezzoRiletto(const QString& chi) {
+    return u"Scegliere di nuovo "_s + chi +
+           u" nell'elenco, che rilegge il mezzo, oppure digitare il mezzo, e ripetere il salvataggio."_s;
+}
+
+QString incompleto(const QString& cosa, const QString& rimedio) {
+    return u"Non è stato possibile leggere per intero "_s + cosa + u": nessun dato è stato salvato. "_s +
+           rimedio;
 }
 
 // Runs the action once on the modal window that comes up while it lives; a
@@ -147,7 +160,7 @@ TEST_F(LettureTest, AReadThatFailsIsToldAndNothingIsSavedOnWhatWasNotRead) {
              w.executeModificaMandatoExt(u"LB"_s, u"2001"_s);
              return f.aperta;
          },
-         {nonLetto(u"il mandato LB/2001"_s, kOccupato), incompleto(u"il mandato LB/2001"_s)},
+         {nonLetto(u"il mandato LB/2001"_s, kOccupato), incompleto(u"il mandato LB/2001"_s, kRiaprire)},
          {},
          u"TRBPGM.int ORE"_s,
          u"SELECT CONCAT(oreLavorate, descrizione) FROM mandato_lumo03 WHERE operatore='LB' AND mandato=2001"_s},
@@ -164,7 +177,7 @@ TEST_F(LettureTest, AReadThatFailsIsToldAndNothingIsSavedOnWhatWasNotRead) {
              w.executeModificaMandatoExt(u"GD"_s, u"101"_s);
              return f.aperta;
          },
-         {nonLetto(u"il mandato 101"_s, kOccupato), incompleto(u"il mandato 101"_s)},
+         {nonLetto(u"il mandato 101"_s, kOccupato), incompleto(u"il mandato 101"_s, kRiaprire)},
          {u"GIA' UTILIZZATO"_s, u"ERRORE COBOL"_s},
          u"TRBKNS.int GES"_s,
          u"SELECT CONCAT(oreContratto, descrizione) FROM mandato_attivita WHERE mandato=101"_s},
@@ -225,7 +238,7 @@ TEST_F(LettureTest, AReadThatFailsIsToldAndNothingIsSavedOnWhatWasNotRead) {
          },
          {nonLetto(u"la data di fatturazione"_s, kIrraggiungibile),
           nonLetto(u"le ore ammesse sull'attività 2401/2"_s, kIrraggiungibile),
-          incompleto(u"le ore ammesse sull'attività 2401/2"_s)},
+          incompleto(u"le ore ammesse sull'attività 2401/2"_s, kRiaprire)},
          {},
          u"GES"_s,
          u"SELECT COUNT(*) FROM mandato_attivita"_s},
@@ -277,7 +290,7 @@ TEST_F(LettureTest, AReadThatFailsIsToldAndNothingIsSavedOnWhatWasNotRead) {
              return f.aperta;
          },
          {nonLetto(u"lo stato di fatturazione della richiesta 501"_s, kIrraggiungibile),
-          incompleto(u"lo stato di fatturazione della richiesta 501"_s)},
+          incompleto(u"lo stato di fatturazione della richiesta 501"_s, kNumeroRichiesta)},
          {},
          u"MANDATO"_s,
          u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=501"_s},
@@ -299,7 +312,7 @@ TEST_F(LettureTest, AReadThatFailsIsToldAndNothingIsSavedOnWhatWasNotRead) {
              return f.aperta;
          },
          {nonLetto(u"gli interventi della richiesta 501"_s, kOccupato),
-          incompleto(u"gli interventi della richiesta 501"_s)},
+          incompleto(u"gli interventi della richiesta 501"_s, kNumeroRichiesta)},
          {},
          u"MANDATO"_s,
          u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=501"_s},
@@ -322,7 +335,7 @@ TEST_F(LettureTest, AConsultantSheetWithoutItsProjectListSavesNothing) {
         EXPECT_FALSE(w.executeAggiornaMandato());
     };
     const QStringList detti{nonLetto(u"l'elenco dei progetti"_s, kOccupato),
-                            incompleto(u"l'elenco dei progetti"_s)};
+                            incompleto(u"l'elenco dei progetti"_s, kRiaprire)};
     const QString mandati = u"SELECT CONCAT(COUNT(*), SUM(oreContratto)) FROM mandato_attivita"_s;
     // The sheet opened by one of its entries, shown locked and then left.
     const auto apertoDa = [&](std::function<void(frmMandatoAttivita&)> apri) {
@@ -420,6 +433,37 @@ TEST_F(LettureTest, AChangeOfStateLostAfterTheEntryTellsHowToFinishIt) {
         << runs().join(u"\n"_s).toStdString();
 }
 
+// The same loss on a reopening ("A Aperto"): no entry to save closed names
+// the route, but the change of state once more, and where the user finds it.
+TEST_F(LettureTest, AReopeningLostAfterTheEntryNamesTheChangeOfStateToRepeat) {
+    exec(u"UPDATE attivita SET stato='C', dataStato='2024-06-14' WHERE idProgetto=2401 AND idAttivita=1"_s);
+    setCounter(u"mandatiNA"_s, 5000200);
+    bosim::ScriptedReply perso;
+    perso.runHandler = true;
+    perso.program = u"TRBKNS.int"_s;
+    perso.function = u"GESNA"_s;
+    perso.refuseAfter = true;
+    sim.scriptReply(perso);
+    {
+        frmMandatoAttivita w;
+        EXPECT_TRUE(w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"150624"_s, u"A"_s));
+    }
+    sim.setRefuseConnections(false);
+    EXPECT_EQ(
+        boxes.texts(),
+        (QStringList{u"Errore Connessione SOCKET"_s, u"ATTIVITA NON AGGIORNATA"_s,
+                     u"Il mandato 5000201 è stato salvato, ma lo stato dell'attività 2401/1 non è stato "
+                     u"aggiornato, né nel gestionale né nel database.\r\nPer completarlo ripetere il "
+                     u"cambio di stato: in \"Attività\" scegliere il progetto e nella scheda "
+                     u"\"Consulenza\" aprire l'elenco delle consulenze (ricerca accanto a \"N° "
+                     u"Consulenze\"), fare doppio clic sullo stato dell'attività e confermare \"A "
+                     u"Aperto\" in \"CAMBIO STATO ATTIVITÀ\"."_s}))
+        << boxes.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s), u"C"_s);
+    exec(u"UPDATE attivita SET stato='A', dataStato=NULL WHERE idProgetto=2401 AND idAttivita=1"_s);
+    exec(u"DELETE FROM mandato_attivita WHERE mandato=5000201"_s);
+}
+
 // A new entry whose number the back office cannot give because it cannot be
 // reached: the user reads why, and no number is kept.
 TEST_F(LettureTest, ANewConsultantEntryWithTheBackOfficeOutOfReachSaysSo) {
@@ -480,9 +524,10 @@ TEST_F(LettureTest, ATotalsReadThatWaitedOnALockStopsTheSaveWithoutASecondWait) 
 }
 
 // A car that could not be read (the user list held): told once, "Mezzo"
-// blank, and the new entry's save refused until the user types a vehicle or
-// chooses the operator again; then what was typed, or the car read, is
-// stored: never a "PROPRIO" nobody chose.
+// blank, and the new entry's save refused, naming the routes, until the user
+// types a vehicle or chooses the operator again; then what was typed, or the
+// car read, is stored: never a "PROPRIO" nobody chose. The next entry of the
+// same operator, and the entry's number typed again, read the car again.
 TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
     exec(u"UPDATE nomiutenti SET macchinaModello='Fiat Tipo', macchinaTarga='GH012IJ' "
          u"WHERE codice_utente='LB'"_s);
@@ -491,18 +536,25 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
         all.insert(u"501"_s, QJsonObject{{u"modificabile"_s, u"S"_s}, {u"prezzoCNF"_s, u"0.00"_s}});
         s.insert(u"fatturazioneLumoXL"_s, all);
     });
-    enum class Rimedio { Digitato, SceltoDiNuovo };
+    enum class Rimedio { Digitato, SceltoDiNuovo, NumeroDiNuovo };
     // The open sheet, as the checks drive it.
     struct Foglio {
         QLineEdit* mezzo;
         QComboBox* operatori;
         std::function<void()> salva;
+        // The entry's number (the request's, on the technician's sheet)
+        // typed again and left, as a user starts the entry again.
+        std::function<void()> ridigita;
+        // After a save, what starts the same operator's next entry (the
+        // request typed on the technician's sheet; the others are ready).
+        std::function<void()> prossimo = [] {};
     };
     using Tieni = std::function<std::unique_ptr<TableHeld>()>;
     struct Caso {
         const char* nome;
         QString operatore;
         QString macchina; // the car the user list holds
+        QString chi;      // the operator's list, as the refusal names it
         // Opens the sheet, has the operator's car read while the list is
         // held (tieni), fills a new entry described so, and hands it over.
         std::function<void(const Tieni&, const QString& descrizione, const std::function<void(Foglio)>&)>
@@ -511,7 +563,7 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
         std::function<QString(const QString& descrizione)> salvato;
     };
     const std::vector<Caso> casi = {
-        {"consulente GD", u"GD"_s, u"Lancia Ypsilon - CD456EF"_s,
+        {"consulente GD", u"GD"_s, u"Lancia Ypsilon - CD456EF"_s, u"il consulente"_s,
          [](const Tieni& tieni, const QString& descrizione, const std::function<void(Foglio)>& poi) {
              frmMandatoAttivita w;
              AllaFinestra f([&](QWidget* m) {
@@ -530,7 +582,12 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
                  }
                  typeText(w.txtOreContratto, u"1"_s);
                  w.txtDescrizione->setPlainText(descrizione);
-                 poi({w.txtMezzo, w.cmbOperatori, [&w] { w.executeAggiornaMandato(); }});
+                 poi({w.txtMezzo, w.cmbOperatori, [&w] { w.executeAggiornaMandato(); },
+                      [&w, &descrizione] {
+                          w.txtMandato->clear();
+                          typeText(w.txtMandato, descrizione.right(3));
+                          lascia(w.txtMandato, w.txtDataMandato);
+                      }});
                  chiudi(m);
              });
              w.execute(QString(), QString());
@@ -539,7 +596,7 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
          [](const QString& descrizione) {
              return value(u"SELECT mezzo FROM mandato_attivita WHERE descrizione='"_s + descrizione + u"'"_s);
          }},
-        {"programmatore LB", u"LB"_s, u"Fiat Tipo - GH012IJ"_s,
+        {"programmatore LB", u"LB"_s, u"Fiat Tipo - GH012IJ"_s, u"il programmatore"_s,
          [](const Tieni& tieni, const QString& descrizione, const std::function<void(Foglio)>& poi) {
              frmMandatoLumo03 w;
              AllaFinestra f([&](QWidget* m) {
@@ -551,7 +608,12 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
                  lascia(w.txtLumo03, w.txtOreLavorate);
                  typeText(w.txtOreLavorate, u"1"_s);
                  w.txtDescrizione->setPlainText(descrizione);
-                 poi({w.txtMezzo, w.cmbProgrammatori, [&w] { w.executeAggiornaMandato(); }});
+                 poi({w.txtMezzo, w.cmbProgrammatori, [&w] { w.executeAggiornaMandato(); },
+                      [&w] {
+                          w.txtMandato->clear();
+                          typeText(w.txtMandato, u"9001"_s);
+                          lascia(w.txtMandato, w.txtLumo03);
+                      }});
                  chiudi(m);
              });
              w.execute();
@@ -560,7 +622,7 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
          [](const QString& descrizione) {
              return value(u"SELECT mezzo FROM mandato_lumo03 WHERE descrizione='"_s + descrizione + u"'"_s);
          }},
-        {"tecnico NC sulla richiesta 501", u"NC"_s, u"Fiat Doblò - EF789GH"_s,
+        {"tecnico NC sulla richiesta 501", u"NC"_s, u"Fiat Doblò - EF789GH"_s, u"il tecnico"_s,
          [this](const Tieni& tieni, const QString& descrizione, const std::function<void(Foglio)>& poi) {
              frmMandatoLumoXL w;
              AllaFinestra f([&](QWidget* m) {
@@ -572,10 +634,20 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
                  typeText(w.txtOre, u"1"_s);
                  w.txtDescrizione->setPlainText(descrizione);
                  w.cmbFlagSospeso->setCurrentIndex(0);
-                 poi({w.txtMezzo, w.cmbOperatori, [&w, this] {
+                 poi({w.txtMezzo, w.cmbOperatori,
+                      [&w, this] {
                           // The request has a contract and a paid tariff.
                           boxes.answers.enqueue(MsgAnswer::Yes);
                           w.executeAggiornaMandato();
+                      },
+                      [&w] {
+                          w.txtIdLumoXL->clear();
+                          typeText(w.txtIdLumoXL, u"501"_s);
+                          lascia(w.txtIdLumoXL, w.txtDescrizione);
+                      },
+                      [&w] {
+                          typeText(w.txtIdLumoXL, u"501"_s);
+                          lascia(w.txtIdLumoXL, w.txtDescrizione);
                       }});
                  chiudi(m);
              });
@@ -591,9 +663,12 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
     };
     int n = 340;
     for (const Caso& c : casi) {
-        for (const Rimedio rimedio : {Rimedio::Digitato, Rimedio::SceltoDiNuovo}) {
+        for (const Rimedio rimedio : {Rimedio::Digitato, Rimedio::SceltoDiNuovo, Rimedio::NumeroDiNuovo}) {
             const bool digitato = rimedio == Rimedio::Digitato;
-            SCOPED_TRACE(std::string(c.nome) + (digitato ? ", typed" : ", chosen again"));
+            SCOPED_TRACE(std::string(c.nome) + (digitato ? ", typed"
+                                                : rimedio == Rimedio::SceltoDiNuovo
+                                                    ? ", chosen again"
+                                                    : ", number typed again"));
             const QString descrizione = u"Mezzo non letto "_s + QString::number(++n);
             const QString cosa = u"il mezzo di "_s + c.operatore;
             boxes.shown.clear();
@@ -606,9 +681,16 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
                 lascia(foglio.mezzo, foglio.operatori);
                 EXPECT_EQ(foglio.mezzo->text(), QString());
                 foglio.salva();
-                EXPECT_EQ(boxes.texts().last(), incompleto(cosa));
+                EXPECT_EQ(boxes.texts().last(), incompleto(cosa, mezzoRiletto(c.chi)));
                 EXPECT_EQ(c.salvato(descrizione), u"<none>"_s); // no row
                 boxes.shown.clear();
+                if (rimedio == Rimedio::NumeroDiNuovo) {
+                    // The entry started again reads the car, told nothing.
+                    foglio.ridigita();
+                    EXPECT_EQ(foglio.mezzo->text(), c.macchina);
+                    EXPECT_EQ(boxes.texts(), QStringList());
+                    return;
+                }
                 if (digitato) {
                     typeText(foglio.mezzo, u"furgone 3"_s);
                 } else {
@@ -618,9 +700,14 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
                 foglio.salva();
                 EXPECT_FALSE(boxes.texts().join(u" | "_s).contains(u"Impossibile leggere"_s))
                     << boxes.texts().join(u" | "_s).toStdString();
+                // The same operator's next entry: the car, read again.
+                foglio.prossimo();
+                EXPECT_EQ(foglio.mezzo->text(), c.macchina);
             });
             EXPECT_TRUE(provato);
-            EXPECT_EQ(c.salvato(descrizione), digitato ? u"FURGONE 3"_s : c.macchina);
+            EXPECT_EQ(c.salvato(descrizione), digitato                            ? u"FURGONE 3"_s
+                                              : rimedio == Rimedio::SceltoDiNuovo ? c.macchina
+                                                                                  : u"<none>"_s);
         }
     }
     exec(u"UPDATE nomiutenti SET macchinaModello=NULL, macchinaTarga=NULL WHERE codice_utente='LB'"_s);
@@ -700,7 +787,7 @@ TEST_F(LettureTest, AnOrderOrAStateNotReadIsToldAndRefusesTheSave) {
              w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s);
              return f.aperta;
          },
-         {nonLetto(u"l'ordine 10001"_s, kOccupato), incompleto(u"l'ordine 10001"_s)},
+         {nonLetto(u"l'ordine 10001"_s, kOccupato), incompleto(u"l'ordine 10001"_s, kRiaprire)},
          {},
          u"TRBPGM.int ORE,"_s,
          u"SELECT COUNT(*) FROM mandato_lumo03"_s},
@@ -721,7 +808,7 @@ TEST_F(LettureTest, AnOrderOrAStateNotReadIsToldAndRefusesTheSave) {
              w.execute(QString(), QString());
              return f.aperta;
          },
-         {nonLetto(u"l'ordine 10001"_s, kOccupato), incompleto(u"l'ordine 10001"_s)},
+         {nonLetto(u"l'ordine 10001"_s, kOccupato), incompleto(u"l'ordine 10001"_s, kNumeroOrdine)},
          {u"Inesistente"_s},
          u"TRBKNS.int GES"_s,
          u"SELECT COUNT(*) FROM mandato_attivita"_s},
@@ -742,7 +829,7 @@ TEST_F(LettureTest, AnOrderOrAStateNotReadIsToldAndRefusesTheSave) {
              return f.aperta;
          },
          {nonLetto(u"lo stato dell'attività 2401/1"_s, kOccupato),
-          incompleto(u"lo stato dell'attività 2401/1"_s)},
+          incompleto(u"lo stato dell'attività 2401/1"_s, kRiaprire)},
          {},
          u"TRBKNS.int GES"_s,
          u"SELECT COUNT(*) FROM mandato_attivita"_s},
@@ -760,6 +847,220 @@ TEST_F(LettureTest, AnOrderOrAStateNotReadIsToldAndRefusesTheSave) {
         EXPECT_TRUE(f.aperta);
     }
     exec(u"UPDATE attivita SET stato='A', dataStato=NULL WHERE idProgetto=2401 AND idAttivita=1"_s);
+}
+
+// On a sheet the workspace opens the operator's list is locked: a car not
+// read is refused naming the one route there, a vehicle typed, which saves.
+TEST_F(LettureTest, AVehicleNotReadWhereTheOperatorsListIsLockedIsTyped) {
+    // An entry of the open billing period, with no vehicle of its own.
+    exec(u"UPDATE mandato_attivita SET mezzo=NULL, data='2026-12-14' WHERE mandato=102"_s);
+    struct Caso {
+        const char* nome;
+        QString cosa;
+        // Opens the sheet with the user list held, then hands over the box,
+        // the list and the save.
+        std::function<void(const std::function<void(QLineEdit*, QComboBox*, std::function<void()>)>&)> apri;
+        QString sql; // the vehicle stored
+    };
+    const auto tenuta = [] {
+        return std::make_unique<TableHeld>(conn(), databaseName(), u"nomiutenti"_s, 1);
+    };
+    const std::vector<Caso> casi = {
+        {"consulente GD/102 dalla lista dei mandati", u"il mezzo di GD"_s,
+         [&](const auto& poi) {
+             frmMandatoAttivita w;
+             AllaFinestra f([&](QWidget* m) {
+                 poi(w.txtMezzo, w.cmbOperatori, [&w] { w.executeAggiornaMandato(); });
+                 if (m->isVisible())
+                     chiudi(m);
+             });
+             auto t = tenuta();
+             // Released once the sheet is up: only its opening reads under it.
+             QTimer::singleShot(0, [&t] { t.reset(); });
+             w.executeModificaMandatoExt(u"GD"_s, u"102"_s);
+             EXPECT_TRUE(f.aperta);
+         },
+         u"SELECT mezzo FROM mandato_attivita WHERE mandato=102"_s},
+        {"programmatore LB nuovo sull'ordine 10001 dal workspace", u"il mezzo di LB"_s,
+         [&](const auto& poi) {
+             frmMandatoLumo03 w;
+             AllaFinestra f([&](QWidget* m) {
+                 typeText(w.txtOreLavorate, u"1"_s);
+                 w.txtDescrizione->setPlainText(u"Mezzo digitato dal workspace"_s);
+                 poi(w.txtMezzo, w.cmbProgrammatori, [&w] { w.executeAggiornaMandato(); });
+                 if (m->isVisible())
+                     chiudi(m);
+             });
+             auto t = tenuta();
+             QTimer::singleShot(0, [&t] { t.reset(); });
+             w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s);
+             EXPECT_TRUE(f.aperta);
+         },
+         u"SELECT mezzo FROM mandato_lumo03 WHERE descrizione='Mezzo digitato dal workspace'"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        boxes.shown.clear();
+        bool provato = false;
+        c.apri([&](QLineEdit* mezzo, QComboBox* operatori, const std::function<void()>& salva) {
+            provato = true;
+            EXPECT_FALSE(operatori->isEnabled());
+            EXPECT_EQ(mezzo->text(), QString());
+            EXPECT_EQ(boxes.texts(), QStringList{nonLetto(c.cosa, kOccupato)});
+            boxes.shown.clear();
+            salva();
+            EXPECT_EQ(boxes.texts(), QStringList{incompleto(c.cosa, kMezzoDigitato)});
+            boxes.shown.clear();
+            typeText(mezzo, u"furgone 3"_s);
+            salva();
+            const QString detti = boxes.texts().join(u" | "_s);
+            EXPECT_FALSE(detti.contains(u"Non è stato possibile leggere"_s)) << detti.toStdString();
+        });
+        EXPECT_TRUE(provato);
+        EXPECT_EQ(value(c.sql), u"FURGONE 3"_s);
+    }
+    exec(u"UPDATE mandato_attivita SET mezzo='PROPRIO', data='2024-02-19' WHERE mandato=102"_s);
+    exec(u"DELETE FROM mandato_lumo03 WHERE descrizione='Mezzo digitato dal workspace'"_s);
+}
+
+// Every other refusal of the sheets for a part not read names the sheet's own
+// route where the sheet can show the part again itself; followed once the
+// table is free, the part is read and the save goes on past the refusal.
+TEST_F(LettureTest, TheRouteARefusalNamesShowsThePartAgain) {
+    const QString caricamento = u"Non è stato possibile leggere per intero"_s;
+    struct Caso {
+        const char* nome;
+        Guasto guasto; // lives while the part is first read
+        QString cosa;
+        QString rimedio;
+        // Opens the sheet and hands over: the step that reads the part, the
+        // route, the save.
+        std::function<void(
+            const std::function<void(std::function<void()>, std::function<void()>, std::function<void()>)>&)>
+            apri;
+    };
+    const Guasto statoBloccato = [] {
+        conn().setStatementObserver([](const QString& sql, const QVector<SqlValue>&) {
+            if (sql.startsWith(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita="_s))
+                throw VelmaroError(kErroreAttesaBlocco, u"Lock wait timeout exceeded"_s);
+        });
+        return std::shared_ptr<void>(nullptr, [](void*) { conn().setStatementObserver({}); });
+    };
+    const auto ridigita = [](QLineEdit* box, QWidget* poi, const QString& testo) {
+        return [box, poi, testo] {
+            box->clear();
+            typeText(box, testo);
+            lascia(box, poi);
+        };
+    };
+    const std::vector<Caso> casi = {
+        {"consulente, mandato 351", tabellaTenuta(u"mandato_attivita"_s), u"il mandato 351"_s, kNumeroMandato,
+         [&](const auto& segui) {
+             frmMandatoAttivita w;
+             AllaFinestra f([&](QWidget* m) {
+                 w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
+                 // The entry's fields are locked once it is not read: the
+                 // focus leaves the number for the consultant's list.
+                 const auto numero = ridigita(w.txtMandato, w.cmbOperatori, u"351"_s);
+                 segui(numero, numero, [&w] { w.executeAggiornaMandato(); });
+                 chiudi(m);
+             });
+             w.execute(QString(), QString());
+             EXPECT_TRUE(f.aperta);
+         }},
+        {"consulente, ordine 10001", tabellaTenuta(u"lumo03"_s), u"l'ordine 10001"_s, kNumeroOrdine,
+         [&](const auto& segui) {
+             frmMandatoAttivita w;
+             AllaFinestra f([&](QWidget* m) {
+                 w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
+                 ridigita(w.txtMandato, w.txtDataMandato, u"352"_s)();
+                 const auto ordine = ridigita(w.txtIdLumo03, w.txtDataMandato, u"10001"_s);
+                 segui(ordine, ordine, [&w] { w.executeAggiornaMandato(); });
+                 chiudi(m);
+             });
+             w.execute(QString(), QString());
+             EXPECT_TRUE(f.aperta);
+         }},
+        // The activity is read before its state: only the state's read fails.
+        {"consulente, stato dell'attività 2401/1", statoBloccato, u"lo stato dell'attività 2401/1"_s,
+         kAttivita,
+         [&](const auto& segui) {
+             frmMandatoAttivita w;
+             AllaFinestra f([&](QWidget* m) {
+                 w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
+                 ridigita(w.txtMandato, w.txtDataMandato, u"353"_s)();
+                 w.cmbProgetti->setCurrentIndex(getIndiceDaItemData(w.cmbProgetti, qint64(2401)));
+                 const auto attivita = [&w] {
+                     RecordingLauncher windows;
+                     windows.results[kEntrySelezionaAttivita] = {true, u"1"_s};
+                     w.imgCercaAttivitaProgetto->click();
+                 };
+                 segui(attivita, attivita, [&w] { w.executeAggiornaMandato(); });
+                 chiudi(m);
+             });
+             w.execute(QString(), QString());
+             EXPECT_TRUE(f.aperta);
+         }},
+        {"programmatore LB, ordine 10001", tabellaTenuta(u"lumo03"_s), u"l'ordine 10001"_s, kNumeroOrdine,
+         [&](const auto& segui) {
+             frmMandatoLumo03 w;
+             AllaFinestra f([&](QWidget* m) {
+                 w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+                 const auto ordine = ridigita(w.txtLumo03, w.txtOreLavorate, u"10001"_s);
+                 segui(
+                     ordine,
+                     [&w, ordine] {
+                         ordine();
+                         // Shown whole: its description and note.
+                         EXPECT_EQ(w.txtNote->toPlainText(), u"Ordinare per scaffale e ripiano."_s);
+                         EXPECT_FALSE(w.txtDescrizioneOrdine->toPlainText().isEmpty());
+                     },
+                     [&w] { w.executeAggiornaMandato(); });
+                 chiudi(m);
+             });
+             w.execute();
+             EXPECT_TRUE(f.aperta);
+         }},
+        {"tecnico, richiesta 501", tabellaTenuta(u"lumoxl"_s), u"la richiesta 501"_s, kNumeroRichiesta,
+         [&](const auto& segui) {
+             frmMandatoLumoXL w;
+             AllaFinestra f([&](QWidget* m) {
+                 const auto richiesta = ridigita(w.txtIdLumoXL, w.txtDescrizione, u"501"_s);
+                 segui(richiesta, richiesta, [&w] { w.executeAggiornaMandato(); });
+                 chiudi(m);
+             });
+             w.execute();
+             EXPECT_TRUE(f.aperta);
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        boxes.shown.clear();
+        bool provato = false;
+        c.apri([&](const std::function<void()>& leggi, const std::function<void()>& rimedio,
+                   const std::function<void()>& salva) {
+            provato = true;
+            {
+                const std::shared_ptr<void> guasto = c.guasto();
+                leggi();
+            }
+            EXPECT_TRUE(boxes.texts().contains(nonLetto(c.cosa, kOccupato)))
+                << boxes.texts().join(u" | "_s).toStdString();
+            boxes.shown.clear();
+            salva();
+            EXPECT_EQ(boxes.texts(), QStringList{incompleto(c.cosa, c.rimedio)});
+            boxes.shown.clear();
+            rimedio();
+            salva();
+            const QString detti = boxes.texts().join(u" | "_s);
+            EXPECT_FALSE(detti.contains(caricamento)) << detti.toStdString();
+            EXPECT_FALSE(detti.contains(u"Impossibile leggere"_s)) << detti.toStdString();
+        });
+        EXPECT_TRUE(provato);
+    }
+    // A save the route let through (the suite's database as the tests after
+    // this one expect it).
+    exec(u"DELETE FROM mandato_attivita WHERE mandato IN (351, 352, 353)"_s);
 }
 
 // "Rapporto tecnico" on request 501 (tariff S), 2:30 typed: a tariff whose

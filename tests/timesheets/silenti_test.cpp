@@ -1,5 +1,6 @@
 // The consultant time sheet's silent bookings: never shown, their messages
 // recorded.
+#include "support/dbfaults.h"
 #include "timesheets/frmmandatoattivita.h"
 #include "timesheetsfixture.h"
 
@@ -210,4 +211,25 @@ TEST_F(MandatiSilentiTest, AHotLineBookingWithoutAReadableReplyMayBeStored) {
         // Nothing of the entry reached the database: the call keeps its state.
         EXPECT_EQ(value(stato), statoPrima);
     }
+}
+
+// A change of state booked while the user list is held: the booking needs no
+// car, and the sheet, which closes after it, reads none to start another
+// entry (it would wait out the lock for nothing).
+TEST_F(MandatiSilentiTest, AChangeOfStateBookedWhileTheUserListIsHeldReadsNoCar) {
+    setCounter(u"mandatiNA"_s, 5000300);
+    StatementRecorder istruzioni(conn());
+    {
+        const TableHeld tenuta(conn(), databaseName(), u"nomiutenti"_s, 1);
+        frmMandatoAttivita w;
+        EXPECT_TRUE(w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"140624"_s, u"C"_s));
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+    QStringList utenti;
+    for (const auto& s : istruzioni.statements())
+        if (s.sql.contains(u"nomiutenti"_s, Qt::CaseInsensitive))
+            utenti << s.sql;
+    EXPECT_EQ(utenti, QStringList()) << utenti.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(logLines().filter(u"il mezzo di"_s).isEmpty()) << logLines().join(u"\n"_s).toStdString();
+    EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s), u"C"_s);
 }

@@ -20,8 +20,8 @@ const QString kIrraggiungibile = QStringLiteral(": il gestionale non è raggiung
 
 QString incompleto(const QString& cosa) {
     return QStringLiteral("Non è stato possibile leggere per intero ") + cosa +
-           QStringLiteral(
-               ": nessun dato è stato salvato. Mostrare di nuovo il record e ripetere il salvataggio.");
+           QStringLiteral(": nessun dato è stato salvato. Scegliere di nuovo l'ordine con la ricerca accanto "
+                          "al suo numero, o digitarne di nuovo il numero, e ripetere il salvataggio.");
 }
 
 class LettureFalliteTest : public Lumo03PanelTest {

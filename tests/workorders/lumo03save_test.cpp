@@ -512,8 +512,8 @@ TEST_F(SaveTest, AReferentItsColumnCannotHoldIsRefusedBeforeTheBackOffice) {
 
 TEST_F(SaveTest, AnOrderWhoseDocumentationCouldNotBeReadIsNeitherSavedNorPublished) {
     const QStringList detto{"Non è stato possibile leggere per intero la documentazione dell'ordine 10001: "
-                            "nessun dato è stato salvato. Mostrare di nuovo il record e ripetere il "
-                            "salvataggio."};
+                            "nessun dato è stato salvato. Scegliere di nuovo l'ordine con la ricerca accanto "
+                            "al suo numero, o digitarne di nuovo il numero, e ripetere il salvataggio."};
     scegliProgetto(2401);
     {
         TableHeld held(conn(), databaseName(), "documentazionelumo03", 1);
@@ -549,8 +549,8 @@ TEST_F(SaveTest, NuovoAfterAnOrderThatCouldNotBeReadStartsANewOrderThatSaves) {
     ASSERT_EQ(salva(), "NOT_COMPLETED");
     ASSERT_EQ(boxes.texts(),
               QStringList{"Non è stato possibile leggere per intero l'ordine 10001: nessun dato "
-                          "è stato salvato. Mostrare di nuovo il record e ripetere il "
-                          "salvataggio."});
+                          "è stato salvato. Scegliere di nuovo l'ordine con la ricerca accanto al suo "
+                          "numero, o digitarne di nuovo il numero, e ripetere il salvataggio."});
 
     // "Nuovo": the order not read is gone from the panel, and with it the refusal.
     boxes.shown.clear();

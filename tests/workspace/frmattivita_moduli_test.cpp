@@ -9,6 +9,10 @@
 
 namespace {
 
+// How the workspace shows the project, and its modules, again.
+const QString kProgettoDiNuovo =
+    QStringLiteral("Scegliere di nuovo il progetto nell'elenco dei progetti e ripetere il salvataggio.");
+
 class ModulesTest : public WorkspaceTest {
   protected:
     void SetUp() override {
@@ -93,7 +97,7 @@ TEST_F(ModulesTest, ModulesNotReadAreNeitherSavedNorDeletedUntilShownAgain) {
         w.imgAggiornaModuli->click();
         tick(QStringLiteral("CG"));
         w.imgCancellaModuli->click();
-        EXPECT_EQ(boxes.texts(), QStringList(2, testoCaricamentoIncompleto(nonLetti)));
+        EXPECT_EQ(boxes.texts(), QStringList(2, testoCaricamentoIncompleto(nonLetti, kProgettoDiNuovo)));
         EXPECT_TRUE(runs().filter("MODMOD").isEmpty());
         EXPECT_EQ(stored(), (QStringList{"CG=Contabilità generale", "MG=Magazzino"}));
 
@@ -132,7 +136,7 @@ TEST_F(ModulesTest, ChoosingTheProjectShownAgainShowsItAgain) {
         EXPECT_EQ(takeMessages().size(), 1);
         EXPECT_TRUE(rows().isEmpty());
         w.imgAggiornaModuli->click();
-        EXPECT_EQ(takeMessages(), QStringList{testoCaricamentoIncompleto(nonLetti)});
+        EXPECT_EQ(takeMessages(), QStringList{testoCaricamentoIncompleto(nonLetti, kProgettoDiNuovo)});
 
         const int indice = w.cmbProgetti->currentIndex();
         scegliDallaLista(0);

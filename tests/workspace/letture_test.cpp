@@ -19,10 +19,20 @@ const QString kOccupato =
     QStringLiteral("il database è occupato da un'altra operazione. Riprovare tra qualche istante.");
 const QString kIrraggiungibile = QStringLiteral("il gestionale non è raggiungibile.");
 
-QString incompleto(const QString& cosa) {
+// The routes the workspace's refusals name.
+const QString kAttivitaDiNuovo = QStringLiteral(
+    "Scegliere di nuovo l'attività con la ricerca accanto al suo numero e ripetere il salvataggio.");
+const QString kTitoloDiNuovo = QStringLiteral(
+    "Scegliere di nuovo il titolo dell'attività dall'elenco dei titoli e ripetere il salvataggio.");
+const QString kRichiestaDiNuovo =
+    QStringLiteral("Scegliere di nuovo la richiesta con la ricerca accanto al suo numero, o digitarne di "
+                   "nuovo il numero, e ripetere il salvataggio.");
+const QString kProgettoDiNuovo =
+    QStringLiteral("Scegliere di nuovo il progetto nell'elenco dei progetti e ripetere il salvataggio.");
+
+QString incompleto(const QString& cosa, const QString& rimedio) {
     return QStringLiteral("Non è stato possibile leggere per intero ") + cosa +
-           QStringLiteral(": nessun dato è stato salvato. Mostrare di nuovo il record e ripetere il "
-                          "salvataggio.");
+           QStringLiteral(": nessun dato è stato salvato. ") + rimedio;
 }
 
 // Closes the named modal window if it comes up while it lives: a window that
@@ -112,7 +122,7 @@ TEST_F(LettureWorkspaceTest, AReadThatFailsIsToldAndNothingIsStoredOnIt) {
              w.panelConsulenza->imgAggiornaAttivita->click();
          },
          {QStringLiteral("Impossibile leggere l'attività 2401/1: ") + kOccupato,
-          incompleto(QStringLiteral("l'attività 2401/1"))},
+          incompleto(QStringLiteral("l'attività 2401/1"), kAttivitaDiNuovo)},
          [&] {
              EXPECT_EQ(attivita(2401, 1, "stato, extraFatturazione, operatore, orePreviste"), attivita1);
              EXPECT_EQ(comandi(QStringLiteral("TRB372.int VAR")), var372);
@@ -127,7 +137,8 @@ TEST_F(LettureWorkspaceTest, AReadThatFailsIsToldAndNothingIsStoredOnIt) {
              EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(), QString());
              w.panelConsulenza->imgAggiornaAttivita->click();
          },
-         {QStringLiteral("-1 - lettura interrotta"), incompleto(QStringLiteral("l'attività 2401/1"))},
+         {QStringLiteral("-1 - lettura interrotta"),
+          incompleto(QStringLiteral("l'attività 2401/1"), kAttivitaDiNuovo)},
          [&] {
              EXPECT_EQ(attivita(2401, 1, "stato, extraFatturazione, operatore, orePreviste"), attivita1);
              EXPECT_EQ(comandi(QStringLiteral("TRB372.int VAR")), var372);
@@ -143,7 +154,7 @@ TEST_F(LettureWorkspaceTest, AReadThatFailsIsToldAndNothingIsStoredOnIt) {
              w.panelConsulenza->imgAggiornaAttivita->click();
          },
          {QStringLiteral("Impossibile leggere la tipologia del progetto 2401: ") + kOccupato,
-          incompleto(QStringLiteral("l'attività 2401/1"))},
+          incompleto(QStringLiteral("l'attività 2401/1"), kAttivitaDiNuovo)},
          [&] {
              EXPECT_EQ(attivita(2401, 1, "stato, extraFatturazione, operatore, orePreviste"), attivita1);
              EXPECT_EQ(comandi(QStringLiteral("TRB372.int VAR")), var372);
@@ -193,7 +204,7 @@ TEST_F(LettureWorkspaceTest, AReadThatFailsIsToldAndNothingIsStoredOnIt) {
              w.lumoXL->imgAggiornaLumoXL->click();
          },
          {QStringLiteral("Impossibile leggere la richiesta 501: ") + kOccupato,
-          incompleto(QStringLiteral("la richiesta 501"))},
+          incompleto(QStringLiteral("la richiesta 501"), kRichiestaDiNuovo)},
          [&] {
              EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM lumoxl")), richieste);
              EXPECT_EQ(comandi(QStringLiteral("TRB301.int VAR")), 0);
@@ -248,7 +259,7 @@ TEST_F(LettureWorkspaceTest, AReadThatFailsIsToldAndNothingIsStoredOnIt) {
              w.panelConsulenza->imgAggiornaAttivita->click();
          },
          {QStringLiteral("Impossibile leggere il progetto 2401: ") + kOccupato,
-          incompleto(QStringLiteral("il progetto 2401"))},
+          incompleto(QStringLiteral("il progetto 2401"), kProgettoDiNuovo)},
          [&] { EXPECT_EQ(comandi(QStringLiteral("TRB372.int")), 0); }},
     };
     for (const Caso& caso : casi) {
@@ -265,6 +276,85 @@ TEST_F(LettureWorkspaceTest, AReadThatFailsIsToldAndNothingIsStoredOnIt) {
         takeMessages();
         if (caso.nonSalvato)
             caso.nonSalvato();
+    }
+}
+
+// The route a refusal of the workspace names, followed once the table is
+// free, shows the record again whole: the save goes past the refusal.
+TEST_F(LettureWorkspaceTest, TheRouteARefusalNamesShowsTheRecordAgain) {
+    struct Caso {
+        const char* nome;
+        QString tabella; // held while the record is first read
+        std::function<void()> leggi;
+        QString cosa;
+        QString rimedio;
+        std::function<void()> segui; // the route, as the user follows it
+        std::function<void()> salva;
+    };
+    const std::vector<Caso> casi = {
+        {"consulting activity 2401/1, chosen again with the search", QStringLiteral("attivita"),
+         [&] {
+             tab(0);
+             w.mostraAttivita(2401, 1);
+         },
+         QStringLiteral("l'attività 2401/1"), kAttivitaDiNuovo,
+         [&] {
+             launcher.results[kEntrySelezionaAttivita] = {true, QStringLiteral("1")};
+             w.panelConsulenza->imgCercaAttivitaProgetto->click();
+             EXPECT_EQ(w.panelConsulenza->txtDescrizioneAttivita->text(),
+                       value(QStringLiteral("SELECT descrizione FROM attivita WHERE idProgetto=2401 AND "
+                                            "idAttivita=1")));
+         },
+         [&] { w.panelConsulenza->imgAggiornaAttivita->click(); }},
+        {"request 501, its number typed again", QStringLiteral("lumoxl"),
+         [&] {
+             tab(1);
+             w.txtIdManualeLumoXL->setText(QStringLiteral("501"));
+             w.lumoXL->executeCercaLumoXL();
+         },
+         QStringLiteral("la richiesta 501"), kRichiestaDiNuovo,
+         [&] {
+             w.txtIdManualeLumoXL->setText(QStringLiteral("501"));
+             w.lumoXL->executeCercaLumoXL();
+             EXPECT_EQ(w.lumoXL->txtDescrizioneLumoXL->toPlainText(),
+                       QStringLiteral("Il server non si avvia dopo il blackout"));
+         },
+         [&] { w.lumoXL->imgAggiornaLumoXL->click(); }},
+        {"project 2401, chosen again in the list", QStringLiteral("progetti"),
+         [&] {
+             w.cmbProgetti->setCurrentIndex(-1);
+             scegliProgetto(2401);
+             tab(0);
+         },
+         QStringLiteral("il progetto 2401"), kProgettoDiNuovo,
+         [&] {
+             w.cmbProgetti->setCurrentIndex(-1);
+             scegliProgetto(2401);
+             tab(0);
+             w.panelConsulenza->txtDescrizioneAttivita->setText(QStringLiteral("Nuova"));
+         },
+         [&] { w.panelConsulenza->imgAggiornaAttivita->click(); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        withWorkspace([&] {
+            scegliProgetto(2401);
+            takeMessages();
+            {
+                TableHeld tenuta(conn(), databaseName(), c.tabella, 1);
+                c.leggi();
+            }
+            EXPECT_EQ(takeMessages().size(), 1);
+            c.salva();
+            EXPECT_EQ(takeMessages(), QStringList{incompleto(c.cosa, c.rimedio)});
+            c.segui();
+            c.salva();
+            const QString detti = takeMessages().join(QStringLiteral(" | "));
+            EXPECT_FALSE(detti.contains(QStringLiteral("Non è stato possibile leggere per intero")))
+                << detti.toStdString();
+            EXPECT_FALSE(detti.contains(QStringLiteral("Impossibile leggere"))) << detti.toStdString();
+        });
+        takeMessages();
     }
 }
 
@@ -356,7 +446,7 @@ TEST_F(LettureWorkspaceTest, APresetTitleWhoseActivityCannotBeLookedUpIsNotSaved
                                               QStringLiteral(": ") + kOccupato});
         EXPECT_TRUE(w.panelConsulenza->txtIdattivita->text().isEmpty());
         w.panelConsulenza->imgAggiornaAttivita->click();
-        EXPECT_EQ(takeMessages(), QStringList{incompleto(cosa)});
+        EXPECT_EQ(takeMessages(), QStringList{incompleto(cosa, kTitoloDiNuovo)});
 
         // Picked again once the table is free: the stored activity is shown.
         scegliTitolo();
