@@ -12,8 +12,7 @@
 inline constexpr long kErroreAttesaBlocco = 1205;
 // What the user reads instead of the server's text for it.
 inline const QString kMessaggioAttesaBlocco =
-    QStringLiteral("Il database è occupato da un'altra operazione: nessun dato è stato salvato. "
-                   "Riprovare tra qualche istante.");
+    QStringLiteral("Il database è occupato da un'altra operazione. Riprovare tra qualche istante.");
 
 // The text of an unexpected failure as the user reads it: "<number> - <description>",
 // or the sentence above for a lock wait that ran out (its number and the

@@ -198,8 +198,8 @@ TEST_F(StepTest, ALockWaitTimeOutIsToldInWordsAndLoggedWithItsNumber) {
     const QString server =
         QStringLiteral("[ma-3.1.15][10.11.6-MariaDB]Lock wait timeout exceeded; try restarting transaction");
     RecordingMessageBox boxes;
-    const QString frase = QStringLiteral("Il database è occupato da un'altra operazione: nessun dato è stato "
-                                         "salvato. Riprovare tra qualche istante.");
+    const QString frase =
+        QStringLiteral("Il database è occupato da un'altra operazione. Riprovare tra qualche istante.");
     EXPECT_EQ(mostraErrore(VelmaroError(1205, server), QStringLiteral("PROGETTO NON AGGIORNATO")),
               frase + QStringLiteral("\r\nPROGETTO NON AGGIORNATO"));
     EXPECT_EQ(testoErrore(VelmaroError(1205, server)), frase);

@@ -133,8 +133,8 @@ TEST_F(SalvaProgettoTest, EveryFaultLeavesAllOrNothingAMessageAndOneRecordAfterT
     const QString inviato = QStringLiteral("1644 - ");
     const QString socket = QStringLiteral("Errore Connessione SOCKET");
     const QString nonAggiornato = QStringLiteral("PROGETTO NON AGGIORNATO");
-    const QString bloccato = QStringLiteral("Il database è occupato da un'altra operazione: nessun dato è "
-                                            "stato salvato. Riprovare tra qualche istante.");
+    const QString bloccato =
+        QStringLiteral("Il database è occupato da un'altra operazione. Riprovare tra qualche istante.");
     using S = EsitoSalvataggio::Stato;
     const std::vector<Case> cases{
         {"server down",

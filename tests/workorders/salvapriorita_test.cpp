@@ -48,8 +48,7 @@ TEST_F(SalvaPrioritaTest, AFaultWritesNoPositionAndARetryWritesThemAll) {
         {"the queue's table held by another connection",
          [] { return std::make_shared<TableHeld>(conn(), databaseName(), QStringLiteral("lumo03"), 1); },
          coda,
-         QStringLiteral("Il database è occupato da un'altra operazione: nessun dato è stato salvato. "
-                        "Riprovare tra qualche istante.")},
+         QStringLiteral("Il database è occupato da un'altra operazione. Riprovare tra qualche istante.")},
         {"the last row refused",
          [] {
              conn().execute(QStringLiteral(
