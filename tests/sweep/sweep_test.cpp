@@ -413,6 +413,52 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
     // A file of the test's own folder.
     QString cartella(const QString& nome) const { return m_cartella.filePath(nome); }
 
+    // The main window's start-up on a program folder of the test's (its
+    // properties naming the test's folders and the simulator) and a copy of
+    // the data source's settings, which start-up rewrites; what it sets is
+    // put back after it.
+    void avvio() {
+        const QString casa = m_cartella.filePath(u"home"_s);
+        QDir().mkpath(casa);
+        QFile proprieta(QDir(casa).filePath(u"velmaro.properties.ini"_s));
+        ASSERT_TRUE(proprieta.open(QIODevice::WriteOnly));
+        proprieta.write((u"[DOCUMENTAZIONE]\r\nPATH_REPORTS="_s + gPathReports +
+                         u"\r\nPATH_DOCUMENTAZIONE="_s + gPathDocumentazione +
+                         u"\r\nURL_DOCUMENTAZIONE=http://docs.example/velmaro\r\n"
+                         "URL_SERVER_BIRT=http://birt.example/birt\r\n[BACKOFFICE]\r\nHOST="_s +
+                         gBackofficeSettings.host + u"\r\nPORT="_s +
+                         QString::number(gBackofficeSettings.port) + u"\r\n"_s)
+                            .toUtf8());
+        proprieta.close();
+        const QByteArray odbcPrima = qgetenv("ODBCINI");
+        const QString odbc = m_cartella.filePath(u"odbc.ini"_s);
+        QFile::remove(odbc);
+        ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(odbcPrima), odbc));
+        qputenv("ODBCINI", odbc.toLocal8Bit());
+        const QString cartellaPrima = host.folder;
+        const QString tempPrima = host.temp;
+        host.folder = casa;
+        host.temp = gPathTemp;
+        const QString sostituzioni = DtVelmaroEnv::instance().connectionOverrides;
+        const Clog logPrima = gLog;
+        const QString pcPrima = gIdPc;
+        const QStringList percorsi{gPathReports, gPathDocumentazione, gPathTemp};
+        {
+            frmMain w;
+            guasta();
+            w.Form_Load();
+        }
+        qputenv("ODBCINI", odbcPrima);
+        host.folder = cartellaPrima;
+        host.temp = tempPrima;
+        DtVelmaroEnv::instance().connectionOverrides = sostituzioni;
+        gLog = logPrima;
+        gIdPc = pcPrima;
+        gPathReports = percorsi[0];
+        gPathDocumentazione = percorsi[1];
+        gPathTemp = percorsi[2];
+    }
+
     // The window opened by `apri`, run by `corpo` (the free conFinestra).
     static void conFinestra(const std::function<void()>& apri, const std::function<void(QWidget*)>& corpo) {
         ::conFinestra(apri, corpo);
@@ -1456,6 +1502,9 @@ const std::vector<Riga>& righe() {
                     s.apri(kEntryData);
                     entryData.open();
                 })),
+        // Start-up, as the program starts on the workstation: the connection,
+        // the master lists, the column limits and the workstation's rights.
+        apertura("Avvio", [](Banco& s) { s.avvio(); }),
         // The mails after a save: a new activity of 2401, order 10002 closed,
         // the end date of 10001 changed.
         conVoci({kEntryMailNuovaAttivita}, apertura("MailNuovaAttivita", workspace({}, {}, {}, [](Banco& s, W& w) {
