@@ -20,7 +20,13 @@
 // failure (no more statements wait out the lock than failed reads are
 // told, each with its own message), and the save pressed
 // after it stores nothing or what it stores after the clean run: never a
-// value that was not read.
+// value that was not read. The clean run records the save's statements too;
+// a table only they name is held while the save runs, and the save tells it,
+// stores nothing or what it stores after the clean run (a booking whose
+// database half failed said as not stored), and tells nothing as saved that
+// it did not store. The windows an opening opens inside another (a picker,
+// a print, a change of state) run for real where the row asks (apri), and
+// every entry of forms/windowentries.h has a row that opens it.
 // Built and run with every build (the CMake option VELMARO_SWEEP, on unless
 // turned off: scripts/test -R sweep runs it alone). Each opening is one test,
 // "sweep.Aperture/SweepHeld.<test>/<opening>", whose failures name the table
