@@ -387,6 +387,12 @@ bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto
                 return false;
             }
             calcolaTotaliLumoXL();
+            // The tariff's cost not read ends it too: the save would wait
+            // for it again.
+            if (m_erroreTariffa) {
+                mostraErroreSalvataggio(*m_erroreTariffa);
+                return false;
+            }
             if (parNuovoStato == u"A"_s)
                 cmbFlagSospeso->setCurrentIndex(0);
             else if (parNuovoStato == u"C"_s)
@@ -458,6 +464,9 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
     const QString progetto = controlTag(txtIdLumoXL);
     if (!progetto.isEmpty()) {
         step([&] {
+            // The customer is only shown: the silent save shows nothing.
+            if (m_modo == mx::kModoSilent)
+                return;
             RecordSet rs;
             try {
                 rs = selectProgetto(wholeNumber(progetto, Whole::Cut));
@@ -751,6 +760,8 @@ void frmMandatoLumoXL::calcolaTotaliLumoXL() {
     // amount left blank, until the tariff is chosen again.
     const bool conImporto = m_tariffaNonLetta.isEmpty() || m_tariffaNonLetta != tariffa;
     mx::Totali t;
+    if (conImporto)
+        m_erroreTariffa.reset();
     try {
         t = mx::leggiTotali(c, conImporto);
         m_erroreTotali.reset();
@@ -768,6 +779,7 @@ void frmMandatoLumoXL::calcolaTotaliLumoXL() {
     // The amount is blank: said why, once. It is no value of the save.
     if (t.erroreTariffa) {
         m_tariffaNonLetta = tariffa;
+        m_erroreTariffa = *t.erroreTariffa;
         if (m_modo == mx::kModoSilent)
             registraLetturaFallita(t.tariffaNonLetta, *t.erroreTariffa);
         else

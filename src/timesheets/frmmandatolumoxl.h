@@ -171,6 +171,9 @@ class frmMandatoLumoXL : public DialogFrame {
     // not read again (the computed amount blank) until a tariff is chosen in
     // the list.
     QString m_tariffaNonLetta;
+    // Why that cost was not read, kept for the silent save, which tells it
+    // as its own failure instead of reading it again.
+    std::optional<VelmaroError> m_erroreTariffa;
     QString m_prezzoCNF;
     QString m_dataNuovoStato;
     // The state-list entry of the request shown; none when it has no flag or

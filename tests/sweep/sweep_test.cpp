@@ -20,7 +20,13 @@
 // failure (no more statements wait out the lock than failed reads are
 // told, each with its own message), and the save pressed
 // after it stores nothing or what it stores after the clean run: never a
-// value that was not read.
+// value that was not read. The clean run records the save's statements too;
+// a table only they name is held while the save runs, and the save tells it,
+// stores nothing or what it stores after the clean run (a booking whose
+// database half failed said as not stored), and tells nothing as saved that
+// it did not store. The windows an opening opens inside another (a picker,
+// a print, a change of state) run for real where the row asks (apri), and
+// every entry of forms/windowentries.h has a row that opens it.
 // Built and run with every build (the CMake option VELMARO_SWEEP, on unless
 // turned off: scripts/test -R sweep runs it alone). Each opening is one test,
 // "sweep.Aperture/SweepHeld.<test>/<opening>", whose failures name the table
@@ -30,14 +36,20 @@
 #include "app/frmmain.h"
 #include "app/windows.h"
 #include "backoffice/valoriconferme.h"
+#include "db/mailqueries.h"
 #include "db/odbcconnection.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
+#include "lists/combos.h"
+#include "lists/listview.h"
 #include "projects/frmprogetti.h"
 #include "support/dbfaults.h"
 #include "support/demowindowtest.h"
+#include "support/fakes.h"
+#include "support/fakescanner.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
+#include "support/outputfakes.h"
 #include "timesheets/frmmandatiattivitaoperatore.h"
 #include "timesheets/frmmandatoattivita.h"
 #include "timesheets/frmmandatolumo03.h"
@@ -55,15 +67,21 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMap>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -99,6 +117,10 @@ const QStringList kMaiPerUnaLettura{u"inesistente"_s,
                                     u"ERRORE SOCKET TRB301.int: -2"_s,
                                     u"Tipo non corrispondente"_s};
 
+// The work tables every print of a project or activity fills again for the
+// workstation (db/reportworktables.h): what a print left there is no record.
+const QStringList kTabelleDiLavoro{u"progetto_attivita_report"_s, u"progetto_lumo03_report"_s};
+
 // The refusal of a save on a record that was not read whole (common/letture).
 const QString kCaricamentoIncompleto = u"Non è stato possibile leggere per intero"_s;
 
@@ -127,11 +149,12 @@ const QStringList& tutteLeTabelle() {
 }
 
 // The tables of the schema a statement names after FROM, JOIN, UPDATE or
-// INTO; a list after FROM or UPDATE ("FROM a x, b y") is taken whole.
+// INTO, also inside opening parentheses ("FROM ((a INNER JOIN (b ..."); a
+// list after FROM or UPDATE ("FROM a x, b y") is taken whole.
 QStringList tabelleNominate(const QString& sql) {
     static const QRegularExpression parola(u"\\b(?:FROM|JOIN|UPDATE|INTO)\\b"_s,
                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression nome(u"\\s*`?(\\w+)`?(?:\\s*\\.\\s*`?(\\w+)`?)?"_s);
+    static const QRegularExpression nome(u"[\\s(]*`?(\\w+)`?(?:\\s*\\.\\s*`?(\\w+)`?)?"_s);
     static const QRegularExpression alias(u"\\s+(?:AS\\s+)?`?\\w+`?"_s,
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression virgola(u"\\s*,"_s);
@@ -174,9 +197,17 @@ QMap<QString, QString> tabelleLette(const QVector<StatementRecorder::Statement>&
 
 class Banco;
 
+// The modal window `apri` opens, as its own event loop shows it: `corpo`
+// runs on it, then it is left through its exit command. A window that was
+// already up when `apri` began is never taken for it. A failure `corpo`
+// lets out goes on once the window is closed, never through its event loop.
+void conFinestra(const std::function<void()>& apri, const std::function<void(QWidget*)>& corpo);
+
 // Windows a step opens are recorded and answered "nothing chosen", except the
 // silent bookings that are part of a save (a hot-line call's time entry, a
-// change of state): those run for real, as the save's later commands.
+// change of state), which run for real as the save's later commands, and the
+// windows the step asks for (apri): those run for real, `corpo` on them. The
+// windows they open in turn come through here again.
 class SweepLauncher final : public WindowLauncher {
   public:
     SweepLauncher() { setWindowLauncher(this); }
@@ -184,20 +215,86 @@ class SweepLauncher final : public WindowLauncher {
 
     WindowResult open(const QString& entry, const QVariantList& arguments) override {
         opened << entry;
-        if (!kReali.contains(entry))
+        const auto corpo = corpi.constFind(entry);
+        if (!kReali.contains(entry) && corpo == corpi.constEnd())
             return {};
         setWindowLauncher(nullptr);
-        const WindowResult r = openWindow(entry, arguments);
+        WindowLauncher& registrate = windowLauncher();
         setWindowLauncher(this);
+        if (corpo == corpi.constEnd())
+            return registrate.open(entry, arguments);
+        WindowResult r;
+        const std::function<void(QWidget*)> c = *corpo;
+        conFinestra([&] { r = registrate.open(entry, arguments); },
+                    [c](QWidget* w) {
+                        if (c)
+                            c(w);
+                    });
         return r;
     }
 
     QStringList opened;
+    // The entries the step runs for real, each with what it does on the window.
+    QMap<QString, std::function<void(QWidget*)>> corpi;
 
-  private:
     inline static const QStringList kReali{kEntryMandatoHotLineSilent, kEntryMandatoATTSilent,
                                            kEntryAggiornaMandatoLumoXLSilent};
 };
+
+// Clicks a command (image, caption or button) by its name.
+bool premiComando(QWidget* finestra, const char* nome) {
+    QWidget* c = finestra->findChild<QWidget*>(QString::fromLatin1(nome));
+    if (!c)
+        return false;
+    if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+        b->click();
+        return true;
+    }
+    return QMetaObject::invokeMethod(c, "click");
+}
+
+void chiudi(QWidget* finestra) {
+    if (!finestra->isVisible())
+        return;
+    premiComando(finestra, "imgEsci");
+    if (finestra->isVisible()) {
+        if (auto* d = qobject_cast<QDialog*>(finestra))
+            d->reject();
+        else
+            finestra->close();
+    }
+}
+
+void conFinestra(const std::function<void()>& apri, const std::function<void(QWidget*)>& corpo) {
+    const QPointer<QWidget> gia = QApplication::activeModalWidget();
+    QPointer<QTimer> timer = new QTimer;
+    timer->setInterval(5);
+    std::exception_ptr sfuggita;
+    QObject::connect(timer, &QTimer::timeout, [timer, corpo, gia, &sfuggita]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == gia)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        try {
+            corpo(modal);
+        } catch (...) {
+            sfuggita = std::current_exception();
+        }
+        try {
+            chiudi(modal);
+        } catch (...) {
+            if (!sfuggita)
+                sfuggita = std::current_exception();
+        }
+    });
+    timer->start();
+    apri();
+    if (timer)
+        delete timer.data();
+    if (sfuggita)
+        std::rethrow_exception(sfuggita);
+}
 
 struct Riga {
     const char* nome;
@@ -221,7 +318,16 @@ struct Riga {
     bool prenotaAmmesso = false;
     // A row of another fault whose step is also an opening (ancheApertura).
     bool apertura = false;
+    // The window entries (forms/windowentries.h) whose windows the step
+    // opens: every entry has a row that opens it (conVoci).
+    QStringList voci = {};
 };
+
+// The row, naming the window entries its step opens.
+Riga conVoci(QStringList voci, Riga r) {
+    r.voci = std::move(voci);
+    return r;
+}
 
 // A row of another fault whose step also opens a window, picker or entry:
 // every table it reads is held in turn as well.
@@ -310,51 +416,68 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
     // Whether the step started its fault.
     bool avviato() const { return m_guastato; }
 
-    // The window opened by `apri`, as its own event loop shows it: `corpo`
-    // runs on it, then it is left through its exit command.
-    // A failure `corpo` lets out goes on once the window is closed, never
-    // through its event loop.
-    void conFinestra(const std::function<void()>& apri, const std::function<void(QWidget*)>& corpo) {
-        QPointer<QTimer> timer = new QTimer;
-        timer->setInterval(5);
-        std::exception_ptr sfuggita;
-        QObject::connect(timer, &QTimer::timeout, [timer, corpo, &sfuggita]() {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            try {
-                corpo(modal);
-            } catch (...) {
-                sfuggita = std::current_exception();
-            }
-            try {
-                chiudi(modal);
-            } catch (...) {
-                if (!sfuggita)
-                    sfuggita = std::current_exception();
-            }
-        });
-        timer->start();
-        apri();
-        if (timer)
-            delete timer.data();
-        if (sfuggita)
-            std::rethrow_exception(sfuggita);
+    // A file of the test's own folder.
+    QString cartella(const QString& nome) const { return m_cartella.filePath(nome); }
+
+    // The main window's start-up on a program folder of the test's (its
+    // properties naming the test's folders and the simulator) and a copy of
+    // the data source's settings, which start-up rewrites; what it sets is
+    // put back after it.
+    void avvio() {
+        const QString casa = m_cartella.filePath(u"home"_s);
+        QDir().mkpath(casa);
+        QFile proprieta(QDir(casa).filePath(u"velmaro.properties.ini"_s));
+        ASSERT_TRUE(proprieta.open(QIODevice::WriteOnly));
+        proprieta.write((u"[DOCUMENTAZIONE]\r\nPATH_REPORTS="_s + gPathReports +
+                         u"\r\nPATH_DOCUMENTAZIONE="_s + gPathDocumentazione +
+                         u"\r\nURL_DOCUMENTAZIONE=http://docs.example/velmaro\r\n"
+                         "URL_SERVER_BIRT=http://birt.example/birt\r\n[BACKOFFICE]\r\nHOST="_s +
+                         gBackofficeSettings.host + u"\r\nPORT="_s +
+                         QString::number(gBackofficeSettings.port) + u"\r\n"_s)
+                            .toUtf8());
+        proprieta.close();
+        const QByteArray odbcPrima = qgetenv("ODBCINI");
+        const QString odbc = m_cartella.filePath(u"odbc.ini"_s);
+        QFile::remove(odbc);
+        ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(odbcPrima), odbc));
+        qputenv("ODBCINI", odbc.toLocal8Bit());
+        const QString cartellaPrima = host.folder;
+        const QString tempPrima = host.temp;
+        host.folder = casa;
+        host.temp = gPathTemp;
+        const QString sostituzioni = DtVelmaroEnv::instance().connectionOverrides;
+        const Clog logPrima = gLog;
+        const QString pcPrima = gIdPc;
+        const QStringList percorsi{gPathReports, gPathDocumentazione, gPathTemp};
+        {
+            frmMain w;
+            guasta();
+            w.Form_Load();
+        }
+        qputenv("ODBCINI", odbcPrima);
+        host.folder = cartellaPrima;
+        host.temp = tempPrima;
+        DtVelmaroEnv::instance().connectionOverrides = sostituzioni;
+        gLog = logPrima;
+        gIdPc = pcPrima;
+        gPathReports = percorsi[0];
+        gPathDocumentazione = percorsi[1];
+        gPathTemp = percorsi[2];
+    }
+
+    // The window opened by `apri`, run by `corpo` (the free conFinestra).
+    static void conFinestra(const std::function<void()>& apri, const std::function<void(QWidget*)>& corpo) {
+        ::conFinestra(apri, corpo);
+    }
+
+    // The window entry, when the step opens it, runs for real with `corpo`
+    // on its window (which is then left through its exit command).
+    void apri(const QString& voce, std::function<void(QWidget*)> corpo = {}) {
+        launcher.corpi.insert(voce, std::move(corpo));
     }
 
     // Clicks a command (image, caption or button) by its name.
-    static bool premi(QWidget* finestra, const char* nome) {
-        QWidget* c = finestra->findChild<QWidget*>(QString::fromLatin1(nome));
-        if (!c)
-            return false;
-        if (auto* b = qobject_cast<QAbstractButton*>(c)) {
-            b->click();
-            return true;
-        }
-        return QMetaObject::invokeMethod(c, "click");
-    }
+    static bool premi(QWidget* finestra, const char* nome) { return premiComando(finestra, nome); }
     template <class T> static T* controllo(QWidget* finestra, const char* nome) {
         T* c = finestra->findChild<T*>(QString::fromLatin1(nome));
         EXPECT_NE(c, nullptr) << nome;
@@ -383,7 +506,8 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
         if (!m_guastato)
             return m_problemi << u"the step never started its fault"_s;
         ripara();
-        const QStringList messaggi = letti();
+        // With a table only the save reads held, the save's own messages tell it.
+        const QStringList messaggi = m_tenutoNelSalvataggio ? letti() + m_messaggiSalvataggio : letti();
         const QString tutti = messaggi.join(u" | "_s);
 
         // The statements that ran on the held table.
@@ -410,7 +534,8 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
         for (const QString& v : kMaiPerUnaLettura + r.vietati)
             manca(!tutti.contains(v), u"told wrongly: "_s + v);
         if (m_giro.guasto != Guasto::PersoDopoRisposta)
-            manca(!tutti.contains(u"nessun dato è stato salvato"_s), u"a read told as a save"_s);
+            manca(!letti().join(u" | "_s).contains(u"nessun dato è stato salvato"_s),
+                  u"a read told as a save"_s);
         // A failed read ends what it was reading: each statement that waited
         // out the lock is told with a message of its own (two reads of one
         // opening may each be told), never two waits before one message.
@@ -449,11 +574,21 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
                                                   m_pulito->cambiate.join(u", "_s) + u"] and books ["_s +
                                                   m_pulito->prenotato.join(u" | "_s) + u"])"_s;
         if (!comeDaPulito) {
+            // Nothing told as saved that was not: what the save tells after a
+            // clean run is never told by one that stored something else.
+            if (m_premuto && m_pulito)
+                for (const QString& m : dettoDalSalvataggio())
+                    manca(!m_pulito->detto.contains(m), u"told as saved: "_s + m, dettaglioPulito);
             for (const QString& t : r.tabelle.isEmpty() ? tutteLeTabelle() : r.tabelle)
-                manca(dopo.value(t) == m_prima.value(t), u"table changed: "_s + t,
+                manca(kTabelleDiLavoro.contains(t) || dopo.value(t) == m_prima.value(t),
+                      u"table changed: "_s + t,
                       u" (checksum "_s + m_prima.value(t) + u", then "_s + dopo.value(t) + u')' +
                           dettaglioPulito);
-            if (!r.prenotaAmmesso) {
+            // A save whose database half waited out the lock may have booked
+            // on the back office: then it says what was not stored.
+            const bool partedetta =
+                m_tenutoNelSalvataggio && contieneUno(m_messaggiSalvataggio, kTestiNonFatto);
+            if (!r.prenotaAmmesso && !partedetta) {
                 for (const QString& run : runs()) {
                     const QString funzione = run.section(u' ', 1).section(u',', 0, 0);
                     manca(!kPrenotazioni.contains(funzione), u"booked: "_s + run, dettaglioPulito);
@@ -509,11 +644,15 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
         m_istruzioni.clear();
         m_messaggiPrimaDelSalvataggio.reset();
         m_messaggiSalvataggio.clear();
+        m_salvataggioMostrato.clear();
+        m_inizioSalvataggio.reset();
+        m_tenutoNelSalvataggio = false;
         m_premuto = false;
         m_problemi.clear();
         boxes.shown.clear();
         sim.clearJournal();
         launcher.opened.clear();
+        launcher.corpi.clear();
     }
 
     // The messages the run showed before its save, if it pressed one.
@@ -560,6 +699,15 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
     void SetUp() override {
         DemoWindowTestOn::SetUp();
         registerWindows();
+        // The reports of the source tree; the documents and the temporary
+        // files in a folder of the test's.
+        ASSERT_TRUE(m_cartella.isValid());
+        m_percorsi = {gPathReports, gPathDocumentazione, gPathTemp};
+        gPathReports = TestDatabase::sourceFile(u"reports"_s);
+        gPathDocumentazione = m_cartella.filePath(u"doc"_s);
+        gPathTemp = m_cartella.filePath(u"tmp"_s);
+        QDir().mkpath(gPathDocumentazione);
+        QDir().mkpath(gPathTemp);
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         QDir seeds(TestDatabase::sourceFile(u"tools/backoffice-sim/seeds"_s));
         for (const QString& name : seeds.entryList({u"*.json"_s}, QDir::Files, QDir::Name)) {
@@ -580,27 +728,51 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
         m_registro.reset();
         if (!m_copia.isEmpty())
             exec(u"DROP DATABASE IF EXISTS "_s + m_copia);
+        if (m_percorsi.size() == 3) {
+            gPathReports = m_percorsi[0];
+            gPathDocumentazione = m_percorsi[1];
+            gPathTemp = m_percorsi[2];
+        }
         DemoWindowTestOn::TearDown();
     }
 
-    // Ends the fault and presses the save, its messages apart from the
-    // step's; false when nothing was pressed: a save command the window
-    // turned off once it had told the failure (nothing can be stored
-    // through it).
+    // Presses the save, its messages apart from the step's; false when
+    // nothing was pressed: a save command the window turned off once it had
+    // told the failure (nothing can be stored through it).
     bool premiSalvataggio(QWidget* finestra, const char* comando) {
-        ripara();
+        if (QWidget* c = finestra->findChild<QWidget*>(QString::fromLatin1(comando)); c && !c->isEnabled()) {
+            ripara();
+            m_messaggiPrimaDelSalvataggio = boxes.texts();
+            boxes.shown.clear();
+            return false;
+        }
+        const bool premuto = salvataggio([&] { return premi(finestra, comando); });
+        EXPECT_TRUE(premuto) << comando;
+        if (!premuto)
+            m_problemi << u"no save command "_s + QString::fromLatin1(comando);
+        return premuto;
+    }
+
+  public:
+    // The save `premi` presses (true when it pressed one), its messages
+    // apart from the step's. The fault of the step ends first, except a
+    // table only the save reads, which stays held while it runs; a clean
+    // run records the save's statements after the step's.
+    bool salvataggio(const std::function<bool()>& premi) {
+        if (m_giro.guasto == Guasto::Nessuno)
+            m_inizioSalvataggio = m_registro ? m_registro->statements().size() : 0;
+        else if (!m_tenutoNelSalvataggio)
+            ripara();
         m_messaggiPrimaDelSalvataggio = boxes.texts();
         boxes.shown.clear();
-        if (QWidget* c = finestra->findChild<QWidget*>(QString::fromLatin1(comando)); c && !c->isEnabled())
-            return false;
-        m_premuto = premi(finestra, comando);
-        EXPECT_TRUE(m_premuto) << comando;
-        if (!m_premuto)
-            m_problemi << u"no save command "_s + QString::fromLatin1(comando);
+        m_premuto = premi();
+        m_salvataggioMostrato = boxes.shown;
         m_messaggiSalvataggio = boxes.texts();
+        ripara();
         return m_premuto;
     }
 
+  protected:
     // What the back office was sent to keep since the run began: the
     // booking commands and the files uploaded, whole.
     QStringList inviato() const {
@@ -627,13 +799,32 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
         QStringList cambiate;           // the tables it changed
         QStringList inviato;            // what it sent the back office to keep
         QStringList prenotato;          // its booking commands
+        QStringList detto;              // what it told with no choice to make
     };
 
+    // What a save told with no choice to make (no question).
+    QStringList dettoDalSalvataggio() const {
+        QStringList out;
+        for (const RecordingMessageBox::Shown& m : m_salvataggioMostrato)
+            if (m.buttons == MsgButtons::Ok)
+                out << m.text;
+        return out;
+    }
+
     SweepLauncher launcher;
+    RecordingShell shell;
+    RecordingReportPreview anteprima;
+    RecordingMail posta;
+    FakeScanner scanner;
     // The statements of the last run while its fault lasted (of a clean
     // run: those of the opening).
     QVector<StatementRecorder::Statement> m_istruzioni;
     QStringList m_messaggiSalvataggio;
+    QList<RecordingMessageBox::Shown> m_salvataggioMostrato;
+    // Of a clean run: where the save's statements begin in m_istruzioni.
+    std::optional<qsizetype> m_inizioSalvataggio;
+    // Whether the table held is one only the save reads: held while it runs.
+    bool m_tenutoNelSalvataggio = false;
     bool m_premuto = false; // whether the run pressed a save
     // Whether a save pressed must be refused as on a record not read whole
     // (the table a row names is held); otherwise it may store what it stores
@@ -642,18 +833,6 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
     std::optional<Salvataggio> m_pulito;
 
   private:
-    static void chiudi(QWidget* finestra) {
-        if (!finestra->isVisible())
-            return;
-        premi(finestra, "imgEsci");
-        if (finestra->isVisible()) {
-            if (auto* d = qobject_cast<QDialog*>(finestra))
-                d->reject();
-            else
-                finestra->close();
-        }
-    }
-
     struct Giro {
         Guasto guasto = Guasto::Nessuno;
         QString tabella;
@@ -671,6 +850,8 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
     std::optional<QStringList> m_messaggiPrimaDelSalvataggio;
     QStringList m_problemi;
     QString m_copia;
+    QTemporaryDir m_cartella;
+    QStringList m_percorsi;
 };
 
 // --- The steps ---
@@ -736,17 +917,118 @@ QString moduliDel(int progetto) {
         QString::number(progetto));
 }
 
+// An opening of its own: every table it reads is held in turn.
+Riga apertura(const char* nome, std::function<void(Banco&)> passo) {
+    return {nome, Guasto::TabellaBloccata, {}, {}, {}, std::move(passo)};
+}
+
+// The project chosen in the workspace, as the user chooses it.
+void sulProgetto(frmAttivita& w, int progetto) {
+    w.cmbProgetti->setCurrentIndex(w.cmbProgetti->findData(progetto));
+}
+
+// Chooses a row of a list as a click does: the row whose first cell or key
+// is `numero`, or the first row for 0; none in an empty list.
+void scegli(QWidget* finestra, const char* lista, int numero = 0) {
+    auto* l = Banco::controllo<QTreeWidget>(finestra, lista);
+    for (int i = 0; l && i < l->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* riga = l->topLevelItem(i);
+        if (numero == 0 || riga->text(0).trimmed().toInt() == numero ||
+            listRowKey(riga).mid(1).toInt() == numero) {
+            l->setCurrentItem(riga);
+            riga->setSelected(true);
+            return;
+        }
+    }
+    // A list whose read failed has no rows to choose.
+    if (l && l->topLevelItemCount() > 0)
+        ADD_FAILURE() << lista << " has no row " << numero;
+}
+
+// A picker's row chosen and confirmed.
+std::function<void(QWidget*)> sceltaEConferma(const char* lista, int numero = 0) {
+    return [lista, numero](QWidget* w) {
+        scegli(w, lista, numero);
+        EXPECT_TRUE(Banco::premi(w, "imgConferma"));
+    };
+}
+
+// A double click on a cell of a list: the row of `numero`, the column of `chiave`.
+void doppioClic(QWidget* finestra, const char* lista, int numero, const QString& chiave) {
+    auto* l = Banco::controllo<QTreeWidget>(finestra, lista);
+    if (!l)
+        return;
+    scegli(finestra, lista, numero);
+    QTreeWidgetItem* riga = l->currentItem();
+    if (!riga)
+        return;
+    const int colonna = listColumnIndex(l, chiave);
+    if (colonna < 0) {
+        ADD_FAILURE() << lista << " has no cell " << chiave.toStdString();
+        return;
+    }
+    l->scrollToItem(riga);
+    const QPoint qui(l->header()->sectionViewportPosition(colonna) + 4, l->visualItemRect(riga).center().y());
+    QWidget* vista = l->viewport();
+    const QPoint globale = vista->mapToGlobal(qui);
+    QMouseEvent premuto(QEvent::MouseButtonPress, qui, globale, Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(vista, &premuto);
+    QMouseEvent lasciato(QEvent::MouseButtonRelease, qui, globale, Qt::LeftButton, Qt::NoButton,
+                         Qt::NoModifier);
+    QApplication::sendEvent(vista, &lasciato);
+    QMouseEvent doppio(QEvent::MouseButtonDblClick, qui, globale, Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(vista, &doppio);
+}
+
+// A drop-down's entry chosen as the user chooses it: the entry whose data is
+// `dato` (the one shown for none).
+void scegliVoce(QWidget* finestra, const char* casella, const QVariant& dato) {
+    auto* c = Banco::controllo<QComboBox>(finestra, casella);
+    if (!c)
+        return;
+    int i = c->currentIndex();
+    if (dato.isValid())
+        i = dato.typeId() == QMetaType::Int ? getIndiceDaItemData(c, dato.toLongLong()) : c->findData(dato);
+    ASSERT_GE(i, 0) << casella;
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
+
+// A window of the main window opened by its entry; `corpo` runs while it is up.
+std::function<void(Banco&)> perVoce(const QString& voce, std::function<void()> apriVoce,
+                                    std::function<void(Banco&, QWidget*)> corpo, bool guastoPrima) {
+    return [=](Banco& s) {
+        if (guastoPrima)
+            s.guasta();
+        s.apri(voce, [&s, corpo](QWidget* w) {
+            if (corpo)
+                corpo(s, w);
+        });
+        apriVoce();
+    };
+}
+std::function<void(Banco&)> offerte(std::function<void(Banco&, QWidget*)> corpo, bool guastoPrima = false) {
+    return perVoce(
+        kEntryCercaOfferte, [] { entryCercaOfferte.open(); }, std::move(corpo), guastoPrima);
+}
+std::function<void(Banco&)> pianificatore(std::function<void(Banco&, QWidget*)> corpo) {
+    return perVoce(
+        kEntryPriorita, [] { entryPriorita.open(); }, std::move(corpo), false);
+}
+
 const std::vector<Riga>& righe() {
     using W = frmAttivita;
     static const std::vector<Riga> tutte = {
         // --- A table locked by another connection ---
-        {"OrdineBloccatoNelWorkspace",
+        conVoci({kEntryAttivita, kEntryReportUnload}, {"OrdineBloccatoNelWorkspace",
          Guasto::TabellaBloccata,
          u"lumo03"_s,
          {},
          {},
          workspace({}, {}, u"10001"_s,
-                   [](Banco& s, W& w) { s.salvataggioRifiutato(&w, "imgCmdLumo03(1)"); })},
+                   [](Banco& s, W& w) { s.salvataggioRifiutato(&w, "imgCmdLumo03(1)"); })}),
         {"RichiestaBloccataNelWorkspace",
          Guasto::TabellaBloccata,
          u"lumoxl"_s,
@@ -764,14 +1046,14 @@ const std::vector<Riga>& righe() {
                        w.mostraAttivita(2401, 1);
                        s.salvataggioRifiutato(&w, "imgAggiornaAttivita");
                    })},
-        {"SituazioneContrattualeBloccata",
+        conVoci({kEntrySezioniContrattoVisualizza}, {"SituazioneContrattualeBloccata",
          Guasto::TabellaBloccata,
          u"sezionicontratto"_s,
          {},
          {},
          foglio<frmListaSezioniContratto>(
-             [](frmListaSezioniContratto& w) { w.visualizza(u"245"_s, u"14/12/2026"_s); })},
-        {"ProgettoBloccato",
+             [](frmListaSezioniContratto& w) { w.visualizza(u"245"_s, u"14/12/2026"_s); })}),
+        conVoci({kEntryProgetti}, {"ProgettoBloccato",
          Guasto::TabellaBloccata,
          u"progetti"_s,
          {},
@@ -781,23 +1063,23 @@ const std::vector<Riga>& righe() {
              s.guasta();
              w.carica(u"2401"_s);
              s.salvataggioRifiutato(&w, "imgConferma");
-         }},
-        {"MandatoProgrammatoreBloccato",
+         }}),
+        conVoci({kEntryModificaMandatoLumo03}, {"MandatoProgrammatoreBloccato",
          Guasto::TabellaBloccata,
          u"mandato_lumo03"_s,
          {},
          {},
          foglio<frmMandatoLumo03>(
              [](frmMandatoLumo03& w) { w.executeModificaMandatoExt(u"LB"_s, u"2001"_s); },
-             [](Banco& s, frmMandatoLumo03& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })},
-        {"MandatoConsulenteBloccato",
+             [](Banco& s, frmMandatoLumo03& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })}),
+        conVoci({kEntryModificaMandatoAttivita}, {"MandatoConsulenteBloccato",
          Guasto::TabellaBloccata,
          u"mandato_attivita"_s,
          {},
          {},
          foglio<frmMandatoAttivita>(
              [](frmMandatoAttivita& w) { w.executeModificaMandatoExt(u"GD"_s, u"101"_s); },
-             [](Banco& s, frmMandatoAttivita& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })},
+             [](Banco& s, frmMandatoAttivita& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })}),
         // A list, picker or viewer whose table is held: told, once.
         {"ElencoProgettiDelWorkspace", Guasto::TabellaBloccata, u"progetti"_s, {}, {}, workspace({}, {}, {})},
         // The modules of 2401 could not be read: "Aggiorna Moduli", pressed
@@ -817,42 +1099,42 @@ const std::vector<Riga>& righe() {
                  EXPECT_EQ(moduliDel(2401), u"CG,MG"_s);
              },
              false)},
-        {"OrdiniDelProgettoBloccati",
+        conVoci({kEntrySelezionaLumo03}, {"OrdiniDelProgettoBloccati",
          Guasto::TabellaBloccata,
          u"lumo03"_s,
          {},
          {},
          foglio<frmSelectLumoXXProgetto>(
-             [](frmSelectLumoXXProgetto& w) { w.getLumo03Selezionato(u"2401"_s, QString()); })},
-        {"RichiesteDelProgettoBloccate",
+             [](frmSelectLumoXXProgetto& w) { w.getLumo03Selezionato(u"2401"_s, QString()); })}),
+        conVoci({kEntrySelezionaLumoXL}, {"RichiesteDelProgettoBloccate",
          Guasto::TabellaBloccata,
          u"lumoxl"_s,
          {},
          {},
          foglio<frmSelectLumoXXProgetto>(
-             [](frmSelectLumoXXProgetto& w) { w.getLumoXLSelezionato(u"2401"_s, QString()); })},
-        {"AttivitaDelProgettoBloccate",
+             [](frmSelectLumoXXProgetto& w) { w.getLumoXLSelezionato(u"2401"_s, QString()); })}),
+        conVoci({kEntrySelezionaAttivita}, {"AttivitaDelProgettoBloccate",
          Guasto::TabellaBloccata,
          u"attivita"_s,
          {},
          {},
          foglio<frmSelectLumoXXProgetto>(
-             [](frmSelectLumoXXProgetto& w) { w.getAttivitaSelezionata(u"2401"_s, QString(), u"N"_s); })},
-        {"MandatiDelConsulenteBloccati",
+             [](frmSelectLumoXXProgetto& w) { w.getAttivitaSelezionata(u"2401"_s, QString(), u"N"_s); })}),
+        conVoci({kEntryMandatoOperatore}, {"MandatiDelConsulenteBloccati",
          Guasto::TabellaBloccata,
          u"mandato_attivita"_s,
          {},
          {},
          foglio<frmMandatiAttivitaOperatore>(
-             [](frmMandatiAttivitaOperatore& w) { w.getMandatoOperatore(u"GD"_s, u"2401"_s, u"1"_s); })},
-        {"MandatiDelProgrammatoreBloccati",
+             [](frmMandatiAttivitaOperatore& w) { w.getMandatoOperatore(u"GD"_s, u"2401"_s, u"1"_s); })}),
+        conVoci({kEntryMandatoProgrammatore}, {"MandatiDelProgrammatoreBloccati",
          Guasto::TabellaBloccata,
          u"mandato_lumo03"_s,
          {},
          {},
          foglio<frmMandatiAttivitaOperatore>(
-             [](frmMandatiAttivitaOperatore& w) { w.getMandatoProgrammatore(u"LB"_s, u"10001"_s); })},
-        {"DescrizioneRichiestaBloccata",
+             [](frmMandatiAttivitaOperatore& w) { w.getMandatoProgrammatore(u"LB"_s, u"10001"_s); })}),
+        conVoci({kEntryDescrAssTecnica}, {"DescrizioneRichiestaBloccata",
          Guasto::TabellaBloccata,
          u"lumoxl"_s,
          {},
@@ -862,22 +1144,22 @@ const std::vector<Riga>& righe() {
                  Banco::valore(u"SELECT idProgetto FROM lumoxl WHERE idLumoXL=501"_s).toInt();
              foglio<frmDescrAssTecnicaAttivita>(
                  [progetto](frmDescrAssTecnicaAttivita& w) { w.execute(progetto, 501); })(s);
-         }},
+         }}),
         // A new entry of the programmer, from the workspace's order 10001.
-        {"RapportoProgrammatoreSullOrdineBloccato",
+        conVoci({kEntryInserimentoMandatoLumo03}, {"RapportoProgrammatoreSullOrdineBloccato",
          Guasto::TabellaBloccata,
          u"lumo03"_s,
          {},
          {},
          foglio<frmMandatoLumo03>(
              [](frmMandatoLumo03& w) { w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s); },
-             [](Banco& s, frmMandatoLumo03& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })},
-        {"MandatoTecnicoSullaRichiestaBloccata",
+             [](Banco& s, frmMandatoLumo03& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })}),
+        conVoci({kEntryInserimentoMandatoLumoXL}, {"MandatoTecnicoSullaRichiestaBloccata",
          Guasto::TabellaBloccata,
          u"lumoxl"_s,
          {},
          {},
-         interventoNuovo(501)},
+         interventoNuovo(501)}),
 
         // Openings of their own: every table they read is held in turn.
         {"ProgettoNuovo",
@@ -912,7 +1194,7 @@ const std::vector<Riga>& righe() {
              },
              false)},
         // The technician's sheet from the main window, request 501 typed.
-        {"RapportoTecnicoDallaFinestraPrincipale",
+        conVoci({kEntryMandatoLumoXL}, {"RapportoTecnicoDallaFinestraPrincipale",
          Guasto::TabellaBloccata,
          {},
          {},
@@ -923,7 +1205,7 @@ const std::vector<Riga>& righe() {
                                       Banco::scrivi(&w, "txtIdLumoXL", u"501"_s, "txtDescrizione");
                                       s.salvataggioSenzaScritture(&w, "imgAggiornaMandato");
                                   },
-                                  false)},
+                                  false)}),
         // The stored intervention of request 501, stepped to from a new one.
         {"RapportoTecnicoInterventoMemorizzato",
          Guasto::TabellaBloccata,
@@ -952,7 +1234,7 @@ const std::vector<Riga>& righe() {
              },
              false)},
         // The consultant's sheet from the main window: a new entry, order 10001 typed.
-        {"RapportoConsulenteOrdineScritto",
+        conVoci({kEntryMandatoAttivita}, {"RapportoConsulenteOrdineScritto",
          Guasto::TabellaBloccata,
          {},
          {},
@@ -964,9 +1246,9 @@ const std::vector<Riga>& righe() {
                                         s.guasta();
                                         Banco::scrivi(&w, "txtIdLumo03", u"10001"_s, "txtDataMandato");
                                     },
-                                    false)},
+                                    false)}),
         // The programmer's sheet from the main window: LB chosen, order 10001 typed.
-        {"RapportoProgrammatoreDallaFinestraPrincipale",
+        conVoci({kEntryMandatoLumo03}, {"RapportoProgrammatoreDallaFinestraPrincipale",
          Guasto::TabellaBloccata,
          {},
          {},
@@ -979,7 +1261,7 @@ const std::vector<Riga>& righe() {
                                       Banco::scrivi(&w, "txtLumo03", u"10001"_s, "txtOreLavorate");
                                       s.salvataggioSenzaScritture(&w, "imgAggiornaMandato");
                                   },
-                                  false)},
+                                  false)}),
         // The main window's "Report", for the workstation.
         {"ReportDellaPostazione",
          Guasto::TabellaBloccata,
@@ -987,11 +1269,316 @@ const std::vector<Riga>& righe() {
          {},
          {},
          [](Banco& s) {
-             RecordingShell shell;
              frmMain w;
              s.guasta();
              w.executeReportBrio();
          }},
+
+        // --- Openings of the windows inside other windows, run for real ---
+        // The offers window from the main window.
+        conVoci({kEntryCercaOfferte}, apertura("OfferteElenco", offerte({}, true))),
+        conVoci({kEntryCercaOfferte}, apertura("OfferteRicercaDitta", offerte([](Banco& s, QWidget* w) {
+                    auto* descrizione = Banco::controllo<QLineEdit>(w, "txtDescrizioneDitta");
+                    auto* ditte = w->findChild<QListWidget*>(u"lstDitte"_s);
+                    if (!descrizione || !ditte)
+                        return;
+                    descrizione->setText(gDitte.item(u"245"_s).nomeDitta.left(5));
+                    s.guasta();
+                    EXPECT_TRUE(Banco::premi(w, "imgCercaOfferteDitta"));
+                    if (ditte->count() > 0) {
+                        ditte->setCurrentRow(0);
+                        emit ditte->itemClicked(ditte->item(0));
+                    }
+                }))),
+        conVoci({kEntryCercaOfferte}, apertura("OfferteStato", offerte([](Banco& s, QWidget* w) {
+                    s.guasta();
+                    EXPECT_TRUE(Banco::premi(w, "optStatoLumo03(2)"));
+                }))),
+        conVoci({kEntryCercaOfferte}, apertura("OfferteOrdineCercato", offerte([](Banco& s, QWidget* w) {
+                    if (auto* numero = Banco::controllo<QLineEdit>(w, "txtIdLumo03"))
+                        numero->setText(u"10001"_s);
+                    s.guasta();
+                    EXPECT_TRUE(Banco::premi(w, "imgCercaOffertaByID"));
+                }))),
+        conVoci({kEntryCercaOfferte}, apertura("OffertePDF", offerte([](Banco& s, QWidget* w) {
+                    if (auto* elenco = Banco::controllo<QTreeWidget>(w, "lstOfferte");
+                        elenco && elenco->topLevelItemCount() > 0)
+                        elenco->topLevelItem(0)->setCheckState(0, Qt::Checked);
+                    s.guasta();
+                    s.salvataggio([w] { return Banco::premi(w, "imgConferma"); });
+                }))),
+        // The planner: its boxes, then its Conferma.
+        conVoci({kEntryPriorita}, apertura("PianificatoreCaselle", pianificatore([](Banco& s, QWidget* w) {
+                    s.guasta();
+                    scegliVoce(w, "IcmbProgrammatori", u"KLB"_s);
+                }))),
+        conVoci({kEntryPriorita}, apertura("PianificatoreStato", pianificatore([](Banco& s, QWidget* w) {
+                    scegliVoce(w, "IcmbProgrammatori", u"KLB"_s);
+                    s.guasta();
+                    scegliVoce(w, "IcmbStatoAvanzamento", {});
+                }))),
+        conVoci({kEntryPriorita}, apertura("PianificatoreConferma", pianificatore([](Banco& s, QWidget* w) {
+                    scegliVoce(w, "IcmbProgrammatori", u"KLB"_s);
+                    s.guasta();
+                    s.salvataggioSenzaScritture(w, "imgConferma");
+                }))),
+
+        // The workspace's project search, its project editor and situation.
+        conVoci({kEntryCercaProgetti}, apertura("WorkspaceCercaProgetto", workspace({}, {}, {}, [](Banco& s, W& w) {
+                    s.guasta();
+                    s.apri(kEntryCercaProgetti, sceltaEConferma("lstProgetti"));
+                    w.imgCercaProgetto->click();
+                }, false))),
+        conVoci({kEntryProgetti}, apertura("WorkspaceModificaProgetto", workspace({}, {}, {}, [](Banco& s, W& w) {
+                    sulProgetto(w, 2401);
+                    s.guasta();
+                    s.apri(kEntryProgetti);
+                    EXPECT_TRUE(Banco::premi(&w, "imgCmdProgetto(1)"));
+                }, false))),
+        conVoci({kEntryStampaProgetto}, apertura("StampaProgetto", workspace({}, {}, {}, [](Banco& s, W& w) {
+                    sulProgetto(w, 2401);
+                    s.guasta();
+                    s.apri(kEntryStampaProgetto);
+                    EXPECT_TRUE(Banco::premi(&w, "imgCmdProgetto(2)"));
+                }, false))),
+        conVoci({kEntrySezioniContrattoVisualizza}, apertura("SituazioneContrattualeDalWorkspace", workspace({}, {}, {}, [](Banco& s, W& w) {
+                    sulProgetto(w, 2401);
+                    s.guasta();
+                    s.apri(kEntrySezioniContrattoVisualizza);
+                    EXPECT_TRUE(Banco::premi(&w, "imgCmdProgetto(3)"));
+                }, false))),
+        // The consulting activity 2401/1 printed; the preset titles listed.
+        conVoci({kEntryStampaAttivita}, apertura("StampaAttivita", workspace({}, {}, {}, [](Banco& s, W& w) {
+                    sulProgetto(w, 2401);
+                    w.mostraAttivita(2401, 1);
+                    s.guasta();
+                    s.apri(kEntryStampaAttivita);
+                    w.panelConsulenza->imgStampaAttivita->click();
+                }, false))),
+        apertura("TitoliPreimpostati", workspace({}, {}, {}, [](Banco& s, W& w) {
+                    sulProgetto(w, 2401);
+                    s.guasta();
+                    w.panelConsulenza->imgSelectDescrizione->click();
+                    if (w.lstTitoloAttivita->count() > 0)
+                        w.lstTitoloAttivita->setCurrentRow(0);
+                }, false)),
+        // The hot-line calls of 2401: the picker, then the call 2401/3 printed.
+        conVoci({kEntrySelezionaAttivita}, apertura("ChiamateHotLine", workspace({}, {}, {}, [](Banco& s, W& w) {
+                    sulProgetto(w, 2401);
+                    w.lblTab[4]->click();
+                    s.guasta();
+                    s.apri(kEntrySelezionaAttivita, sceltaEConferma("lstLumoXX", 3));
+                    w.panelHotLine->imgCercaAttivitaProgetto->click();
+                }, false))),
+        conVoci({kEntryStampaAttivitaHotLine}, apertura("StampaAttivitaHotLine", workspace({}, {}, {}, [](Banco& s, W& w) {
+                    sulProgetto(w, 2401);
+                    w.lblTab[4]->click();
+                    s.apri(kEntrySelezionaAttivita, sceltaEConferma("lstLumoXX", 3));
+                    w.panelHotLine->imgCercaAttivitaProgetto->click();
+                    s.guasta();
+                    s.apri(kEntryStampaAttivitaHotLine);
+                    w.panelHotLine->imgStampaAttivita->click();
+                }, false))),
+        // A double click on the state of activity 2401/1 in the consulting
+        // picker: the change of state, confirmed, books through the workspace.
+        conVoci({kEntryChiusuraAttivita, kEntryDisplayAttivita, kEntryOperatoreAttivita, kEntryMandatoATTSilent},
+                apertura("StatoAttivitaDalPicker", workspace({}, {}, {}, [](Banco& s, W& w) {
+                    sulProgetto(w, 2401);
+                    s.guasta();
+                    s.apri(kEntryDisplayAttivita);
+                    s.apri(kEntryOperatoreAttivita);
+                    s.apri(kEntryChiusuraAttivita,
+                           [&s](QWidget* c) { s.salvataggioSenzaScritture(c, "imgConferma"); });
+                    s.apri(kEntrySelezionaAttivita,
+                           [](QWidget* p) { doppioClic(p, "lstLumoXX", 1, u"STATO"_s); });
+                    w.panelConsulenza->imgCercaAttivitaProgetto->click();
+                }, false))),
+        // The same on activity 2402/1, which has no entries: cancelled.
+        conVoci({kEntryCancellaAttivita}, apertura("AnnullaAttivitaDalPicker", workspace({}, {}, {}, [](Banco& s, W& w) {
+                    sulProgetto(w, 2402);
+                    s.guasta();
+                    s.apri(kEntryDisplayAttivita);
+                    s.apri(kEntryCancellaAttivita);
+                    s.apri(kEntrySelezionaAttivita, [&s](QWidget* p) {
+                        s.salvataggio([p] {
+                            doppioClic(p, "lstLumoXX", 1, u"STATO"_s);
+                            return true;
+                        });
+                    });
+                    w.panelConsulenza->imgCercaAttivitaProgetto->click();
+                }, false))),
+        // A double click on the state of request 501 in the requests picker of 2403.
+        conVoci({kEntryAggiornaMandatoLumoXLSilent},
+                apertura("StatoRichiestaDalPicker", workspace({}, {}, {}, [](Banco& s, W& w) {
+                    sulProgetto(w, 2403);
+                    w.lblTab[1]->click();
+                    s.guasta();
+                    s.apri(kEntryChiusuraAttivita,
+                           [&s](QWidget* c) { s.salvataggioSenzaScritture(c, "imgConferma"); });
+                    s.apri(kEntrySelezionaLumoXL,
+                           [](QWidget* p) { doppioClic(p, "lstLumoXX", 501, u"AVANZAMENTO"_s); });
+                    EXPECT_TRUE(Banco::premi(&w, "imgCercaLumoXL"));
+                }, false))),
+        // Request 501: its reason picker, its confirmations, its print.
+        conVoci({kEntrySezioniContrattoSeleziona}, apertura("CausaleRichiesta", workspace({}, u"501"_s, {}, [](Banco& s, W& w) {
+                    s.guasta();
+                    s.apri(kEntrySezioniContrattoSeleziona);
+                    EXPECT_TRUE(Banco::premi(&w, "imgSelectCausale"));
+                }, false))),
+        conVoci({kEntryListaConferme}, apertura("ConfermeRichiesta", workspace({}, u"501"_s, {}, [](Banco& s, W& w) {
+                    s.guasta();
+                    s.apri(kEntryListaConferme);
+                    EXPECT_TRUE(Banco::premi(&w, "imgCercaConferme"));
+                }, false))),
+        apertura("StampaRichiesta", workspace({}, u"501"_s, {}, [](Banco& s, W& w) {
+                    s.guasta();
+                    s.salvataggioSenzaScritture(&w, "imgStampaLumoXL");
+                }, false)),
+        // Order 10001: a new entry, a change of project, its hours.
+        apertura("CreaNuovoMandato", workspace({}, {}, u"10001"_s, [](Banco& s, W& w) {
+                    s.guasta();
+                    s.apri(kEntryInserimentoMandatoLumo03, [&s](QWidget* m) {
+                        Banco::scrivi(m, "txtOreLavorate", u"0,25"_s, "txtDescrizione");
+                        s.salvataggioSenzaScritture(m, "imgAggiornaMandato");
+                    });
+                    EXPECT_TRUE(Banco::premi(&w, "imgCmdLumo03(4)"));
+                }, false)),
+        apertura("CambioProgettoOrdine", workspace({}, {}, u"10001"_s, [](Banco& s, W& w) {
+                    s.guasta();
+                    s.salvataggio([&s, &w] {
+                        s.apri(kEntryCercaProgetti, sceltaEConferma("lstProgetti", 2404));
+                        return Banco::premi(&w, "imgChangeProjectLumo03");
+                    });
+                }, false)),
+        apertura("OreOrdineDoppioClic", workspace({}, {}, u"10001"_s, [](Banco& s, W& w) {
+                    auto* ore = Banco::controllo<QTreeWidget>(&w, "lstConsuntivoLumo03");
+                    if (!ore || ore->topLevelItemCount() == 0) {
+                        ADD_FAILURE() << "no hours listed";
+                        return;
+                    }
+                    ore->setCurrentItem(ore->topLevelItem(0));
+                    s.guasta();
+                    s.apri(kEntryMandatoProgrammatore, sceltaEConferma("lstMandatiAttivitaOperatore"));
+                    s.apri(kEntryModificaMandatoLumo03);
+                    emit ore->itemDoubleClicked(ore->topLevelItem(0), 0);
+                }, false)),
+        // The order's document commands and prints.
+        conVoci({kEntryText}, apertura("DocumentazioneOrdine", workspace({}, {}, u"10001"_s, [](Banco& s, W& w) {
+                    s.guasta();
+                    s.apri(kEntryText);
+                    EXPECT_TRUE(Banco::premi(&w, "imgDocumentazione"));
+                }, false))),
+        conVoci({kEntryPrerequisiti}, apertura("PrerequisitiOrdine", workspace({}, {}, u"10001"_s, [](Banco& s, W& w) {
+                    s.guasta();
+                    s.apri(kEntryPrerequisiti);
+                    EXPECT_TRUE(Banco::premi(&w, "imgPrerequisitiLumo03"));
+                }, false))),
+        conVoci({kEntryIstruzioniSpedizione}, apertura("IstruzioniSpedizioneOrdine", workspace({}, {}, u"10001"_s, [](Banco& s, W& w) {
+                    s.guasta();
+                    s.apri(kEntryIstruzioniSpedizione);
+                    EXPECT_TRUE(Banco::premi(&w, "imgIstruzioniSpedizioneLumo03"));
+                }, false))),
+        conVoci({kEntryScansione}, apertura("ScansioneOrdine", workspace({}, {}, u"10001"_s, [](Banco& s, W&) {
+                    s.guasta();
+                    s.apri(kEntryScansione);
+                    entryScansione.open(std::make_shared<ScanSettings>());
+                }, false))),
+        conVoci({kEntryHtmlFromServer}, apertura("OrdineOnLine", workspace({}, {}, u"10001"_s, [](Banco& s, W& w) {
+                    s.guasta();
+                    s.apri(kEntryHtmlFromServer);
+                    EXPECT_TRUE(Banco::premi(&w, "imgCmdLumo03(2)"));
+                }, false))),
+        conVoci({kEntryStampaLumo03}, apertura("StampaOrdine", workspace({}, {}, u"10001"_s, [](Banco& s, W&) {
+                    s.guasta();
+                    s.apri(kEntryStampaLumo03);
+                    entryStampaLumo03.open(u"10001"_s);
+                }, false))),
+        conVoci({kEntryStampaLumo03ReportManager}, apertura("OrdineNellaCartella", workspace({}, {}, u"10001"_s, [](Banco& s, W&) {
+                    s.guasta();
+                    s.apri(kEntryStampaLumo03ReportManager);
+                    entryStampaLumo03ReportManager.open(u"10001"_s, true);
+                }, false))),
+        conVoci({kEntryAnnotazioneCondivisa}, apertura("AnnotazioneCondivisa", [](Banco& s) {
+                    s.guasta();
+                    s.apri(kEntryAnnotazioneCondivisa);
+                    entryAnnotazioneCondivisa.open(s.cartella(u"10001.annotazioni.txt"_s));
+                })),
+        conVoci({kEntryData}, apertura("DataRichiesta", [](Banco& s) {
+                    s.guasta();
+                    s.apri(kEntryData);
+                    entryData.open();
+                })),
+        // Start-up, as the program starts on the workstation: the connection,
+        // the master lists, the column limits and the workstation's rights.
+        apertura("Avvio", [](Banco& s) { s.avvio(); }),
+        // The mails after a save: a new activity of 2401, order 10002 closed,
+        // the end date of 10001 changed.
+        conVoci({kEntryMailNuovaAttivita}, apertura("MailNuovaAttivita", workspace({}, {}, {}, [](Banco& s, W& w) {
+                    sulProgetto(w, 2401);
+                    AttivitaPanel* panel = w.panelConsulenza;
+                    panel->imgNuovaAttivita->click();
+                    panel->txtDescrizioneAttivita->setText(u"Verifica inventario"_s);
+                    for (QComboBox* c : {panel->cmbOperatori, panel->cmbResponsabili})
+                        c->setCurrentIndex(
+                            c->findText(c == panel->cmbOperatori ? u"Giulia D'Angelo"_s : u"Mario Rossi"_s));
+                    s.guasta();
+                    s.apri(kEntryMailNuovaAttivita);
+                    s.salvataggio([panel] {
+                        panel->imgAggiornaAttivita->click();
+                        return true;
+                    });
+                }, false))),
+        apertura("MailOrdineChiuso", workspace({}, {}, u"10002"_s, [](Banco& s, W& w) {
+                    auto* stato = Banco::controllo<QComboBox>(&w, "cmbAvanzamentoLumo03");
+                    if (stato)
+                        for (int i = 0; i < stato->count(); ++i)
+                            if (stato->itemText(i).startsWith(u"C "_s) || stato->itemText(i).contains(u"Chiuso"_s))
+                                stato->setCurrentIndex(i);
+                    s.guasta();
+                    s.salvataggioSenzaScritture(&w, "imgCmdLumo03(1)");
+                }, false)),
+        apertura("MailDataFine", workspace({}, {}, u"10002"_s, [](Banco& s, W& w) {
+                    if (auto* fine = Banco::controllo<QLineEdit>(&w, "txtDataFineProgrammazioneLumo03"))
+                        fine->setText(u"30/12/2026"_s);
+                    s.guasta();
+                    s.salvataggioSenzaScritture(&w, "imgCmdLumo03(1)");
+                }, false)),
+        // The consultant's sheet: the project search, the activity picker,
+        // the operator's entries.
+        apertura("RapportoConsulenteCercaProgetto", foglio<frmMandatoAttivita>(
+                    [](frmMandatoAttivita& w) { w.execute(QString(), QString()); },
+                    [](Banco& s, frmMandatoAttivita& w) {
+                        w.cmbOperatori->setCurrentIndex(0);
+                        s.guasta();
+                        s.apri(kEntryCercaProgetti, sceltaEConferma("lstProgetti", 2401));
+                        EXPECT_TRUE(Banco::premi(&w, "imgCercaProgetto"));
+                    }, false)),
+        apertura("RapportoConsulenteCercaAttivita", foglio<frmMandatoAttivita>(
+                    [](frmMandatoAttivita& w) { w.execute(QString(), QString()); },
+                    [](Banco& s, frmMandatoAttivita& w) {
+                        w.cmbOperatori->setCurrentIndex(0);
+                        scegliVoce(&w, "cmbProgetti", 2401);
+                        s.guasta();
+                        s.apri(kEntrySelezionaAttivita, sceltaEConferma("lstLumoXX", 1));
+                        EXPECT_TRUE(Banco::premi(&w, "imgCercaAttivitaProgetto"));
+                    }, false)),
+        apertura("RapportoConsulenteElencoMandati", foglio<frmMandatoAttivita>(
+                    [](frmMandatoAttivita& w) { w.execute(QString(), QString()); },
+                    [](Banco& s, frmMandatoAttivita& w) {
+                        w.cmbOperatori->setCurrentIndex(w.cmbOperatori->findText(u"Giulia D'Angelo"_s));
+                        s.guasta();
+                        s.apri(kEntryMandatoOperatore, sceltaEConferma("lstMandatiAttivitaOperatore"));
+                        EXPECT_TRUE(Banco::premi(&w, "imgCercaMandatiOperatore"));
+                    }, false)),
+        // The programmer's sheet: LB's entries.
+        apertura("RapportoProgrammatoreElencoMandati", foglio<frmMandatoLumo03>(
+                    [](frmMandatoLumo03& w) { w.execute(); },
+                    [](Banco& s, frmMandatoLumo03& w) {
+                        w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+                        s.guasta();
+                        s.apri(kEntryMandatoProgrammatore, sceltaEConferma("lstMandatiAttivitaOperatore"));
+                        EXPECT_TRUE(Banco::premi(&w, "imgCercaMandatiLumo03"));
+                    }, false)),
 
         // --- The back office refusing connections: every entry that reads from it ---
         ancheApertura({"RapportoConsulenteDalPannello",
@@ -1000,13 +1587,13 @@ const std::vector<Riga>& righe() {
          {},
          {},
          foglio<frmMandatoAttivita>([](frmMandatoAttivita& w) { w.execute(QString(), QString()); })}),
-        ancheApertura({"RapportoConsulenteNuovoDaAttivita",
+        conVoci({kEntryInserimentoMandatoAttivita}, ancheApertura({"RapportoConsulenteNuovoDaAttivita",
          Guasto::GestionaleGiu,
          {},
          {},
          {},
          foglio<frmMandatoAttivita>(
-             [](frmMandatoAttivita& w) { w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s); })}),
+             [](frmMandatoAttivita& w) { w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s); })})),
         {"RapportoConsulenteModifica",
          Guasto::GestionaleGiu,
          {},
@@ -1085,9 +1672,9 @@ const std::vector<Riga>& righe() {
              s.guasta();
              EXPECT_TRUE(Banco::premi(&w, "imgCercaConferme"));
          }}),
-        ancheApertura({"CatalogoModuli", Guasto::GestionaleGiu, {}, {}, {}, foglio<frmListaModuli>([](frmListaModuli& w) {
+        conVoci({kEntryListaModuli}, ancheApertura({"CatalogoModuli", Guasto::GestionaleGiu, {}, {}, {}, foglio<frmListaModuli>([](frmListaModuli& w) {
              w.execute(nullptr);
-         })}),
+         })})),
 
         // --- The back office refusing connections: commands pressed on a window it filled ---
         {"SalvaProgetto2401",
@@ -1135,7 +1722,7 @@ const std::vector<Riga>& righe() {
          }},
 
         // --- Lost right after a save's first reply ---
-        {"CambioStatoAttivita",
+        conVoci({kEntryMandatoATTSilent}, {"CambioStatoAttivita",
          Guasto::PersoDopoRisposta,
          {},
          u"TRBKNS.int"_s,
@@ -1148,8 +1735,8 @@ const std::vector<Riga>& righe() {
          {},
          {},
          {u"progetti"_s},
-         true},
-        {"ChiamataHotLineEilSuoMandato",
+         true}),
+        conVoci({kEntryMandatoHotLineSilent}, {"ChiamataHotLineEilSuoMandato",
          Guasto::PersoDopoRisposta,
          {},
          u"TRB372.int"_s,
@@ -1175,7 +1762,7 @@ const std::vector<Riga>& righe() {
          {},
          {},
          {u"progetti"_s, u"lumo03"_s, u"lumoxl"_s},
-         true},
+         true}),
         {"AttivitaSalvataEiTotaliAForfait",
          Guasto::PersoDopoRisposta,
          {},
@@ -1256,20 +1843,34 @@ INSTANTIATE_TEST_SUITE_P(Passi, Sweep, ::testing::ValuesIn(righeDeiGuasti()), no
 
 class SweepHeld : public Banco, public ::testing::WithParamInterface<Riga> {};
 
-// The opening run clean, its statements recorded (and the save it presses
-// pressed: what a save after a whole read stores); then run again once for
-// each table its statements name, that table held, each run checked as a
-// row is (the user told that the database is busy), and the tables put
-// back after each run.
+// The opening run clean, its statements recorded, and the save it presses
+// pressed (what a save after a whole read stores, and its statements
+// recorded too); then run again once for each table its statements name,
+// that table held, each run checked as a row is (the user told that the
+// database is busy), and the tables and the back office put back after each
+// run. A table the opening reads is held while it opens and let go before
+// the save; one only the save reads is held while the save runs.
 TEST_P(SweepHeld, EachTableItReadsHeldInTurnIsToldAndStoresNothingUnread) {
     const Riga& apertura = GetParam();
     copiaTabelle();
     const QMap<QString, QString> comeEra = istantanea();
+    const QJsonObject gestionale = sim.state();
+    const auto rimetti = [&] {
+        rimettiTabelle(cambiate(comeEra, istantanea()));
+        sim.setState(gestionale);
+        // The order folders a run made (a print renders a missing one).
+        QDir(gPathDocumentazione).removeRecursively();
+        QDir().mkpath(gPathDocumentazione);
+    };
 
     nuovoGiro(Guasto::Nessuno);
     esegui(apertura);
     ASSERT_TRUE(avviato()) << "the step never started its fault";
     ripara();
+    for (auto it = launcher.corpi.cbegin(); it != launcher.corpi.cend(); ++it)
+        EXPECT_TRUE(launcher.opened.contains(it.key()))
+            << "the clean run never opened " << it.key().toStdString() << "; opened: ["
+            << launcher.opened.join(u", "_s).toStdString() << "]";
     const QStringList pulita = letti() + m_messaggiSalvataggio;
     EXPECT_FALSE(
         contieneUno(pulita, kTestiOccupato + QStringList{u"Impossibile leggere"_s, kCaricamentoIncompleto}))
@@ -1280,15 +1881,20 @@ TEST_P(SweepHeld, EachTableItReadsHeldInTurnIsToldAndStoresNothingUnread) {
         for (const QString& run : runs())
             if (kPrenotazioni.contains(run.section(u' ', 1).section(u',', 0, 0)))
                 prenotato << run;
-        m_pulito = Salvataggio{dopo, cambiate(comeEra, dopo), inviato(), prenotato};
+        m_pulito = Salvataggio{dopo, cambiate(comeEra, dopo), inviato(), prenotato, dettoDalSalvataggio()};
     }
-    rimettiTabelle(cambiate(comeEra, istantanea()));
-    QMap<QString, QString> lette = tabelleLette(m_istruzioni);
+    const qsizetype inizio = m_inizioSalvataggio.value_or(m_istruzioni.size());
+    QMap<QString, QString> lette = tabelleLette(m_istruzioni.mid(0, inizio));
+    QMap<QString, QString> salvate = tabelleLette(m_istruzioni.mid(inizio));
+    for (const QString& t : lette.keys())
+        salvate.remove(t);
+    rimetti();
     if (!apertura.tabella.isEmpty() && !lette.contains(apertura.tabella))
         lette.insert(apertura.tabella, u"(no statement of the clean run names it)"_s);
     std::cout << "[ opening  ] " << apertura.nome << " reads: " << lette.keys().join(u", "_s).toStdString();
     if (m_pulito)
-        std::cout << "; its save changes: " << m_pulito->cambiate.join(u", "_s).toStdString()
+        std::cout << "; its save reads besides: " << salvate.keys().join(u", "_s).toStdString()
+                  << "; changes: " << m_pulito->cambiate.join(u", "_s).toStdString()
                   << "; books: " << m_pulito->prenotato.join(u" | "_s).toStdString();
     std::cout << std::endl;
 
@@ -1296,22 +1902,27 @@ TEST_P(SweepHeld, EachTableItReadsHeldInTurnIsToldAndStoresNothingUnread) {
     attese.deveLeggere.clear();
     attese.tabelle.clear();
     attese.prenotaAmmesso = false;
-    for (auto it = lette.cbegin(); it != lette.cend(); ++it) {
-        const std::string coppia = std::string(apertura.nome) + " / " + it.key().toStdString();
-        SCOPED_TRACE(coppia + ", first read by: " + it.value().left(300).toStdString());
-        nuovoGiro(Guasto::TabellaBloccata, it.key());
-        m_rifiutoAtteso = it.key() == apertura.tabella;
-        esegui(apertura);
-        const QStringList problemi = verifica(attese);
-        if (!problemi.isEmpty()) {
-            std::cout << "SWEEP-FINDING\t" << coppia << "\t" << problemi.join(u"; "_s).toStdString()
-                      << "\tread: [" << letti().join(u" | "_s).toStdString() << "]";
-            if (m_premuto)
-                std::cout << "\tsave: [" << m_messaggiSalvataggio.join(u" | "_s).toStdString() << "]";
-            std::cout << "\tfirst read by: " << it.value().left(300).toStdString() << std::endl;
+    for (const bool nelSalvataggio : {false, true}) {
+        const QMap<QString, QString>& tabelle = nelSalvataggio ? salvate : lette;
+        for (auto it = tabelle.cbegin(); it != tabelle.cend(); ++it) {
+            const std::string coppia = std::string(apertura.nome) + " / " + it.key().toStdString() +
+                                       (nelSalvataggio ? " (held while the save runs)" : "");
+            SCOPED_TRACE(coppia + ", first read by: " + it.value().left(300).toStdString());
+            nuovoGiro(Guasto::TabellaBloccata, it.key());
+            m_rifiutoAtteso = it.key() == apertura.tabella;
+            m_tenutoNelSalvataggio = nelSalvataggio;
+            esegui(apertura);
+            const QStringList problemi = verifica(attese);
+            if (!problemi.isEmpty()) {
+                std::cout << "SWEEP-FINDING\t" << coppia << "\t" << problemi.join(u"; "_s).toStdString()
+                          << "\tread: [" << letti().join(u" | "_s).toStdString() << "]";
+                if (m_premuto)
+                    std::cout << "\tsave: [" << m_messaggiSalvataggio.join(u" | "_s).toStdString() << "]";
+                std::cout << "\tfirst read by: " << it.value().left(300).toStdString() << std::endl;
+            }
+            // What a save stored is put back for the next run.
+            rimetti();
         }
-        // What a save stored is put back for the next run.
-        rimettiTabelle(cambiate(comeEra, istantanea()));
     }
 }
 
@@ -1342,9 +1953,39 @@ TEST(SweepTables, AreTheSchemasTablesNamedAfterFromJoinUpdateAndInto) {
          {u"mandato_lumo03"_s}},
         {u"SELECT TABLE_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"_s, {}},
         {u"SET SESSION lock_wait_timeout = 1"_s, {}},
+        {sqlMailNuovaAttivita(2401, 1),
+         {u"attivita"_s, u"nomiutenti"_s, u"nomiditte"_s, u"progetti"_s, u"tipoattivita"_s}},
+        {sqlMailChiusuraLumo03(10002),
+         {u"nomiditte"_s, u"progetti"_s, u"lumo03"_s, u"moduli"_s, u"nomiutenti"_s}},
+        {sqlMailVariazioneDataFineLumo03(10001),
+         {u"nomiditte"_s, u"progetti"_s, u"lumo03"_s, u"nomiutenti"_s}},
     };
     for (const auto& c : casi)
         EXPECT_EQ(tabelleNominate(c.sql), c.tabelle) << c.sql.toStdString();
+}
+
+// Every window entry of forms/windowentries.h is opened by a row, so an entry
+// added later is swept too. The silent bookings run inside the saves that
+// make them: the time entry of a hot-line call (ChiamataHotLineEilSuoMandato),
+// the change of an activity's state (CambioStatoAttivita,
+// StatoAttivitaDalPicker) and of a request's (StatoRichiestaDalPicker).
+TEST(SweepEntries, EveryWindowEntryHasARowThatOpensIt) {
+    QFile f(TestDatabase::sourceFile(u"src/forms/windowentries.h"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    static const QRegularExpression voce(
+        u"inline const QString (kEntry\\w+)\\s*=\\s*QStringLiteral\\(\\s*\"([^\"]+)\"\\s*\\)"_s);
+    QSet<QString> aperte;
+    for (const Riga& r : righe())
+        for (const QString& v : r.voci)
+            aperte.insert(v);
+    int voci = 0;
+    for (auto it = voce.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();) {
+        const auto m = it.next();
+        ++voci;
+        EXPECT_TRUE(aperte.contains(m.captured(2)))
+            << m.captured(1).toStdString() << " (" << m.captured(2).toStdString() << ") has no sweep row";
+    }
+    EXPECT_GE(voci, 40) << "the entries of forms/windowentries.h were not found";
 }
 
 } // namespace
