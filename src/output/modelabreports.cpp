@@ -241,8 +241,9 @@ QString getFormulaNoteLumo03(qint32 idProgetto, qint32 idLumo03) {
         }
         rs.close();
     } catch (...) {
-        // Whatever was reached stands.
+        // Logged with the read's name; the print tells it.
         logErrore();
+        throw;
     }
     return risultato;
 }

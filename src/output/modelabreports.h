@@ -25,6 +25,6 @@ std::optional<VelmaroError> elaboraReportProgettoLumo03(qint32 idProgetto, qint3
 
 // Whether the work order idLumo03 is in lumo03 and has a note:
 // "hasNoteLumo03=True" or "hasNoteLumo03=False", "NULL" when there is no
-// such order or it cannot be read, "" when either number is below 0. The
-// project takes no part in the reading.
+// such order, "" when either number is below 0. A read that fails is logged
+// and thrown. The project takes no part in the reading.
 QString getFormulaNoteLumo03(qint32 idProgetto, qint32 idLumo03);

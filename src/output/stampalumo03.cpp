@@ -30,10 +30,15 @@ void executeStampaLumo03(const OrdineDaStampare& ordine) {
     if (!numero)
         return;
     gLog.AddToLog(QStringLiteral("Inizio STAMPA"), {gIdPc});
+    const QString cosa = QStringLiteral("l'ordine ") + QString::number(*numero);
     QString formula;
-    {
+    try {
         BusyCursor busy;
         formula = getFormulaNoteLumo03(intero32(ordine.idProgetto).value_or(0), *numero);
+    } catch (const VelmaroError& e) {
+        // Not read is not "no such order": the user reads why.
+        mostraLetturaFallita(cosa, e);
+        return;
     }
     if (formula == QLatin1String("NULL")) {
         showMessage(QStringLiteral("Impossibile accedere informazioni Ordine selezionato"),
@@ -64,8 +69,7 @@ void executeStampaLumo03(const OrdineDaStampare& ordine) {
         if (riempito)
             report.preview();
         else if (report.letturaFallita())
-            mostraLetturaFallita(QStringLiteral("l'ordine ") + QString::number(*numero),
-                                 *report.letturaFallita());
+            mostraLetturaFallita(cosa, *report.letturaFallita());
     });
     logStampa(QStringLiteral("Fine"));
 }

@@ -15,9 +15,9 @@ inline const QString kTemplateLumo03Stampa = QStringLiteral("lumo_03.rpt");
 
 // The order's sheet (title "LUMO03") in the modal preview; returns when it is
 // closed. Nothing for no project or an order not stored; an order lumo03 does
-// not hold, or whose note cannot be read, gets "Impossibile accedere
-// informazioni Ordine selezionato"; the sheet's rows that cannot be read are
-// told (mostraLetturaFallita, "l'ordine <n>") and show no preview.
+// not hold gets "Impossibile accedere informazioni Ordine selezionato"; the
+// order or the sheet's rows that cannot be read are told
+// (mostraLetturaFallita, "l'ordine <n>") and show no preview.
 void executeStampaLumo03(const OrdineDaStampare& ordine);
 
 // Renders a stored order into its folder (renderOrderIntoFolder); without

@@ -373,6 +373,12 @@ bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto
                 mostraErroreSalvataggio(*m_erroreRichiesta);
                 return false;
             }
+            // The technician's car not read ends it as well: the booking
+            // writes a vehicle back, and the wait is told once, here.
+            if (m_mezzo.errore()) {
+                mostraErroreSalvataggio(*m_mezzo.errore());
+                return false;
+            }
             if (cmbProgressivo->count() > 0) {
                 if (cmbProgressivo->currentIndex() == cmbProgressivo->count() - 1)
                     caricaMandatoLumoXL(wholeNumber(txtIdLumoXL->text(), Whole::Cut),

@@ -193,28 +193,34 @@ TEST_F(WorkOrderRendering, TheSheetOfAnOrderNotStoredIsRefused) {
     EXPECT_EQ(logLines(), QStringList{"PC99 - Inizio STAMPA"});
 }
 
-// The order's rows that cannot be read (a table of the sheet held by another
-// connection): told once, and no sheet, page or PDF is made without them.
+// The order or its rows that cannot be read (a table of the sheet held by
+// another connection): told once as a read, and no sheet, page or PDF is made
+// without them. The sheet reads the order itself first: not read is no
+// "order not found".
 TEST_F(WorkOrderRendering, RowsThatCannotBeReadAreToldAndMakeNothing) {
     const QStringList detto{"Impossibile leggere l'ordine 10001: il database è occupato da un'altra "
                             "operazione. Riprovare tra qualche istante."};
-    {
-        TableHeld held(conn(), databaseName(), "nomiutenti", 1);
-        executeStampaLumo03(ordine10001("", ""));
-    }
-    expectMessages(boxes, detto, "VELMARO", MsgIcon::Exclamation);
-    EXPECT_TRUE(preview.shown.isEmpty());
+    for (const char* tabella : {"nomiutenti", "lumo03"}) {
+        SCOPED_TRACE(tabella);
+        boxes.shown.clear();
+        {
+            TableHeld held(conn(), databaseName(), tabella, 1);
+            executeStampaLumo03(ordine10001("", ""));
+        }
+        expectMessages(boxes, detto, "VELMARO", MsgIcon::Exclamation);
+        EXPECT_TRUE(preview.shown.isEmpty());
 
-    boxes.shown.clear();
-    {
-        TableHeld held(conn(), databaseName(), "nomiutenti", 1);
-        executeStampaLumo03ReportManager(ordine10001("Prima nota", ""), false);
+        boxes.shown.clear();
+        {
+            TableHeld held(conn(), databaseName(), tabella, 1);
+            executeStampaLumo03ReportManager(ordine10001("Prima nota", ""), false);
+        }
+        expectMessages(boxes, detto, "VELMARO", MsgIcon::Exclamation);
+        EXPECT_TRUE(preview.shown.isEmpty());
+        for (const QString& file :
+             {page(), folder() + "/10001.pdf", path("tmp/100010.html"), path("tmp/10001.pdf")})
+            EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
     }
-    expectMessages(boxes, detto, "VELMARO", MsgIcon::Exclamation);
-    EXPECT_TRUE(preview.shown.isEmpty());
-    for (const QString& file :
-         {page(), folder() + "/10001.pdf", path("tmp/100010.html"), path("tmp/10001.pdf")})
-        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
 }
 
 TEST_F(WorkOrderRendering, TheNoteFormulaTellsWhetherTheOrderHasANote) {
@@ -230,6 +236,9 @@ TEST_F(WorkOrderRendering, TheNoteFormulaTellsWhetherTheOrderHasANote) {
         SCOPED_TRACE(std::to_string(c.progetto) + "/" + std::to_string(c.ordine));
         EXPECT_EQ(getFormulaNoteLumo03(c.progetto, c.ordine), QString::fromLatin1(c.expected));
     }
+    // A read that fails is no order without a note, nor no order at all.
+    TableHeld held(conn(), databaseName(), "lumo03", 1);
+    EXPECT_THROW(getFormulaNoteLumo03(2401, 10001), VelmaroError);
 }
 
 } // namespace

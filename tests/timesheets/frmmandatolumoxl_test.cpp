@@ -1,6 +1,7 @@
 // The technician time sheet, driven offscreen through its controls against
 // the demo database and the simulator, and through its launcher entries.
 #include "app/windows.h"
+#include "common/errorbox.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
 #include "mandatolumoxlfixture.h"
@@ -467,29 +468,44 @@ TEST_F(FrmMandatoLumoXLTest, TheStateOfTheRequestBeforeIsNotOfferedForOneWithout
     w.execute();
 }
 
-// A request closed from the request picker while the user list is held (its
-// billing no longer open, so its last intervention is shown, then shown again
-// by the booking): the technician's car is read once, its failure logged; the
-// intervention's own vehicle shown between does not make the reset that
-// follows wait out the lock again.
-TEST_F(FrmMandatoLumoXLTest, ARequestClosedWhileTheUserListIsHeldWaitsOnTheCarOnce) {
-    richiesta(633, u"tipoTariffa='G'"_s);
-    intervento(633, 1, u"2.00"_s, u"15"_s);
-    fatturazione(633, u"N"_s);
-    StatementRecorder istruzioni(conn());
-    {
-        const TableHeld tenuta(conn(), databaseName(), u"nomiutenti"_s, 1);
-        frmMandatoLumoXL w;
-        w.executeAggiornaMandatoSilent(u"2403"_s, u"633"_s, u"C"_s, u"140624"_s);
+// A request closed from the request picker while the user list is held: the
+// technician's car is read once, and its failure ends the booking, told once
+// as the save's failure. Nothing is booked or stored, whether the billing is
+// open (a new intervention) or not (the last one shown, then shown again by
+// the booking, whose own vehicle does not make the reset wait out the lock
+// again).
+TEST_F(FrmMandatoLumoXLTest, ARequestClosedWhileTheUserListIsHeldStopsAtTheCarNotRead) {
+    for (const auto& [n, billing] : {std::pair{633, u"N"_s}, std::pair{634, u"S"_s}}) {
+        SCOPED_TRACE(billing.toStdString());
+        richiesta(n, u"tipoTariffa='G'"_s);
+        intervento(n, 1, u"2.00"_s, u"15"_s);
+        fatturazione(n, billing);
+        boxes.shown.clear();
+        const QStringList logPrima = logLines();
+        const qsizetype prima = runs().size();
+        StatementRecorder istruzioni(conn());
+        bool salvato = true;
+        {
+            const TableHeld tenuta(conn(), databaseName(), u"nomiutenti"_s, 1);
+            frmMandatoLumoXL w;
+            salvato = w.executeAggiornaMandatoSilent(u"2403"_s, QString::number(n), u"C"_s, u"140624"_s);
+        }
+        QStringList macchina;
+        for (const auto& s : istruzioni.statements())
+            if (s.sql.contains(u"FROM nomiutenti WHERE codice_utente='NC'"_s, Qt::CaseInsensitive))
+                macchina << s.sql;
+        EXPECT_EQ(macchina.size(), 1) << macchina.join(u"\n"_s).toStdString();
+        const QStringList log = logLines().mid(logPrima.size());
+        EXPECT_EQ(log.filter(u"LETTURA NON RIUSCITA - il mezzo di NC"_s).size(), 1)
+            << log.join(u"\n"_s).toStdString();
+        EXPECT_FALSE(salvato);
+        expectMessages(boxes, {kMessaggioAttesaBlocco + u"\r\n"_s + kNessunDatoSalvato}, u"VELMARO"_s,
+                       MsgIcon::Critical);
+        const QStringList dopo = runs().mid(prima);
+        EXPECT_TRUE(dopo.filter(u"MANDATO"_s).isEmpty()) << dopo.join(u"\n"_s).toStdString();
+        const QString richiesta = QString::number(n);
+        EXPECT_EQ(value(u"SELECT stato FROM lumoxl WHERE idLumoXL="_s + richiesta), u"A"_s);
+        EXPECT_EQ(value(u"SELECT flagSospeso FROM mandato_lumoxl WHERE idLumoXL="_s + richiesta), u"S"_s);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL="_s + richiesta), 1);
     }
-    QStringList macchina;
-    for (const auto& s : istruzioni.statements())
-        if (s.sql.contains(u"FROM nomiutenti WHERE codice_utente='NC'"_s, Qt::CaseInsensitive))
-            macchina << s.sql;
-    EXPECT_EQ(macchina.size(), 1) << macchina.join(u"\n"_s).toStdString();
-    EXPECT_EQ(logLines().filter(u"LETTURA NON RIUSCITA - il mezzo di NC"_s).size(), 1)
-        << logLines().join(u"\n"_s).toStdString();
-    // The intervention's own vehicle stands: the request is closed with it.
-    EXPECT_EQ(value(u"SELECT stato FROM lumoxl WHERE idLumoXL=633"_s), u"C"_s);
-    EXPECT_EQ(value(u"SELECT mezzo FROM mandato_lumoxl WHERE idLumoXL=633"_s), u"PROPRIO"_s);
 }
