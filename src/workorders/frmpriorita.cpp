@@ -26,6 +26,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -178,11 +180,9 @@ void frmPriorita::Form_Activate() {
 void frmPriorita::ricaricaElenco() {
     m_rigaMenu = nullptr;
     lswElencoODL->clear();
-    try {
-        loadElencoODL(IcmbProgrammatori, codiceScelto(IcmbStatoAvanzamento));
-        m_elencoNonLetto = false;
-    } catch (const VelmaroError& e) {
-        // No part of a queue is shown as the whole queue.
+    // No part of a queue is shown as the whole queue; a failure is told once,
+    // or its box, giving the window back, would reload and tell it again.
+    const auto nonLetto = [this](const std::function<void()>& racconta) {
         m_rigaMenu = nullptr;
         lswElencoODL->clear();
         if (m_elencoNonLetto) {
@@ -190,7 +190,15 @@ void frmPriorita::ricaricaElenco() {
             return;
         }
         m_elencoNonLetto = true;
-        mostraLetturaFallita(u"gli ordini in coda del programmatore"_s, e);
+        racconta();
+    };
+    try {
+        loadElencoODL(IcmbProgrammatori, codiceScelto(IcmbStatoAvanzamento));
+        m_elencoNonLetto = false;
+    } catch (const VelmaroError& e) {
+        nonLetto([&] { mostraLetturaFallita(u"gli ordini in coda del programmatore"_s, e); });
+    } catch (const std::exception& e) {
+        nonLetto([&] { mostraErrore(e); });
     }
 }
 

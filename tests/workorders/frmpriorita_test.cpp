@@ -401,7 +401,6 @@ TEST_F(PrioritaTest, EveryHandlerShowsItsFailure) {
         std::function<void()> azione;
         QString letto;
     } casi[] = {
-        // The menu first, while the list shows its row.
         {"Documentazione",
          [this] {
              auto guasta = std::make_shared<ShellGuasta>();
@@ -437,16 +436,23 @@ TEST_F(PrioritaTest, EveryHandlerShowsItsFailure) {
              w.lswElencoODL->setFocus();
          },
          interrotta},
+        // The box gives the window back, which reloads: the failure is told
+        // once, not at every activation.
         {"window active again", [&] { return std::make_shared<StatementInterrupted>(conn(), elenco); },
          [&] {
-             QEvent activation(QEvent::WindowActivate);
-             QApplication::sendEvent(&w, &activation);
+             for (int volta = 0; volta < 2; ++volta) {
+                 QEvent activation(QEvent::WindowActivate);
+                 QApplication::sendEvent(&w, &activation);
+             }
          },
          interrotta},
     };
     apri(w, [&] {
         for (const auto& c : casi) {
             SCOPED_TRACE(c.nome);
+            // The queue read whole first, its row there for the menu.
+            emit w.IcmbProgrammatori->activated(w.IcmbProgrammatori->currentIndex());
+            ASSERT_EQ(righe(w), QStringList{"20001"});
             boxes.shown.clear();
             {
                 const std::shared_ptr<void> guasto = c.guasto();
