@@ -1,5 +1,6 @@
 #include "timesheets/frmmandatiattivitaoperatore.h"
 
+#include "common/errorbox.h"
 #include "common/session.h"
 #include "lists/hours.h"
 #include "lists/listview.h"
@@ -45,8 +46,11 @@ frmMandatiAttivitaOperatore::frmMandatiAttivitaOperatore(QWidget* parent)
     // The shift bar of small screens is never offered here.
     makeShiftBar(5130, 6300);
 
-    connect(imgConferma, &CommandImage::clicked, this, [this] { step([this] { confermaMandato(); }); });
-    connect(imgEsci, &CommandImage::clicked, this, [this] { step([this] { imgEsci_Click(); }); });
+    // A command's failure is shown, never left to the event loop or only logged.
+    connect(imgConferma, &CommandImage::clicked, this,
+            protetto(this, &frmMandatiAttivitaOperatore::confermaMandato));
+    connect(imgEsci, &CommandImage::clicked, this,
+            protetto(this, &frmMandatiAttivitaOperatore::imgEsci_Click));
     closeButtonClicks(imgEsci);
 }
 
@@ -101,7 +105,7 @@ void frmMandatiAttivitaOperatore::mostra() {
 
 bool frmMandatiAttivitaOperatore::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lstMandatiAttivitaOperatore->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        step([this] { confermaMandato(); });
+        eseguiProtetto([this] { confermaMandato(); });
         return true;
     }
     return DialogFrame::eventFilter(watched, event);

@@ -1,5 +1,6 @@
 #include "timesheets/frmselectlumoxxprogetto.h"
 
+#include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/letture.h"
@@ -61,8 +62,10 @@ frmSelectLumoXXProgetto::frmSelectLumoXXProgetto(QWidget* parent)
     makeShiftBar(5130, 11250);
     setShiftedPanes({picSearchProjects}, picSearchProjects->width() / 4);
 
-    connect(imgConferma, &CommandImage::clicked, this, [this] { step([this] { confermaSelezione(); }); });
-    connect(imgEsci, &CommandImage::clicked, this, [this] { step([this] { imgEsci_Click(); }); });
+    // A command's failure is shown, never left to the event loop or only logged.
+    connect(imgConferma, &CommandImage::clicked, this,
+            protetto(this, &frmSelectLumoXXProgetto::confermaSelezione));
+    connect(imgEsci, &CommandImage::clicked, this, protetto(this, &frmSelectLumoXXProgetto::imgEsci_Click));
     closeButtonClicks(imgEsci);
 }
 
@@ -120,7 +123,7 @@ bool frmSelectLumoXXProgetto::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lstLumoXX->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            step([&] { lstLumoXX_MouseDown(at); });
+            eseguiProtetto([&] { lstLumoXX_MouseDown(at); });
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             eseguiProtetto([&] { lstLumoXX_DblClick(); });
             return true;

@@ -1,5 +1,6 @@
 #include "workorders/frmcercaofferte.h"
 
+#include "common/errorbox.h"
 #include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/session.h"
@@ -112,20 +113,23 @@ frmCercaOfferte::frmCercaOfferte(QWidget* parent)
     installEnterAsTab(txtCodiceDitta);
     installEnterAsTab(txtIdLumo03);
     installKeyFilter(txtIdLumo03, KeyRule::Numero);
-    installLeaveCheck(txtCodiceDitta, [this] { txtCodiceDitta_Validate(); });
+    // Every handler tells the failure of its reads as a read; any other
+    // failure is shown, never left to the event loop or only logged.
+    installLeaveCheck(txtCodiceDitta, protetto(this, &frmCercaOfferte::txtCodiceDitta_Validate));
     installLeaveCheck(txtDescrizioneDitta, [this] { txtDescrizioneDitta_Validate(); });
-    installLeaveCheck(txtIdLumo03, [this] { cercaOrdine(); });
+    installLeaveCheck(txtIdLumo03, protetto(this, &frmCercaOfferte::cercaOrdine));
     connect(imgCercaOfferteDitta, &CommandImage::clicked, this,
-            [this] { step([this] { executeCercaDitte(); }); });
-    connect(imgCercaOffertaByID, &CommandImage::clicked, this, [this] { step([this] { cercaOrdine(); }); });
-    connect(lstDitte, &QListWidget::itemClicked, this, [this] { step([this] { lstDitte_Click(); }); });
+            protetto(this, &frmCercaOfferte::executeCercaDitte));
+    connect(imgCercaOffertaByID, &CommandImage::clicked, this, protetto(this, &frmCercaOfferte::cercaOrdine));
+    connect(lstDitte, &QListWidget::itemClicked, this, protetto(this, &frmCercaOfferte::lstDitte_Click));
     lstDitte->installEventFilter(this);
     for (int i = 0; i < optStatoLumo03.size(); ++i)
         connect(optStatoLumo03[i], &QRadioButton::clicked, this,
-                [this, i] { step([this, i] { optStatoLumo03_Click(i); }); });
+                [this, i] { eseguiProtetto([this, i] { optStatoLumo03_Click(i); }); });
     connect(lstOfferte->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { step([this, column] { lstOfferte_ColumnClick(column); }); });
-    connect(imgConferma, &CommandImage::clicked, this, [this] { step([this] { executeStampaOfferte(); }); });
+            [this](int column) { eseguiProtetto([this, column] { lstOfferte_ColumnClick(column); }); });
+    connect(imgConferma, &CommandImage::clicked, this,
+            protetto(this, &frmCercaOfferte::executeStampaOfferte));
     connect(imgEsci, &CommandImage::clicked, this, [this] { unload(); });
     closeButtonClicks(imgEsci);
 }
@@ -135,7 +139,7 @@ bool frmCercaOfferte::eventFilter(QObject* watched, QEvent* event) {
         // Moving through the drop-down with the keys takes the company as a
         // click does.
         if (movesSelection(static_cast<QKeyEvent*>(event)->key()))
-            step([this] { lstDitte_Click(); });
+            eseguiProtetto([this] { lstDitte_Click(); });
     }
     return DialogFrame::eventFilter(watched, event);
 }

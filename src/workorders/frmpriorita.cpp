@@ -5,7 +5,6 @@
 #include "common/letture.h"
 #include "common/numbers.h"
 #include "common/session.h"
-#include "common/step.h"
 #include "db/prioritaqueries.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
@@ -26,6 +25,8 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -107,7 +108,9 @@ frmPriorita::frmPriorita(QWidget* parent)
     setTabOrder(lswElencoODL, IcmbProgrammatori);
     setTabOrder(IcmbProgrammatori, IcmbStatoAvanzamento);
 
-    const auto ricarica = [this] { step([this] { ricaricaElenco(); }); };
+    // Every handler tells the failure of its reads as a read; any other
+    // failure is shown, never left to the event loop or only logged.
+    const auto ricarica = protetto(this, &frmPriorita::ricaricaElenco);
     connect(IcmbProgrammatori, &QComboBox::activated, this, ricarica);
     connect(IcmbStatoAvanzamento, &QComboBox::activated, this, ricarica);
     // Leaving either box for another control of the window reads the list
@@ -117,21 +120,21 @@ frmPriorita::frmPriorita(QWidget* parent)
     // The programmers are chosen by typing; Delete does not empty the box.
     installTypeAhead(IcmbProgrammatori, cercaVoceImageCombo, DeleteKey::Ignored);
 
-    connect(imgSpostaSU, &CommandImage::clicked, this, [this] { step([this] { spostaRiga(-1); }); });
-    connect(imgSpostaGIU, &CommandImage::clicked, this, [this] { step([this] { spostaRiga(1); }); });
+    connect(imgSpostaSU, &CommandImage::clicked, this,
+            [this] { eseguiProtetto([this] { spostaRiga(-1); }); });
+    connect(imgSpostaGIU, &CommandImage::clicked, this,
+            [this] { eseguiProtetto([this] { spostaRiga(1); }); });
     connect(imgConferma, &CommandImage::clicked, this, &frmPriorita::imgConferma_Click);
     connect(lblBtnConferma, &CommandLabel::clicked, this, &frmPriorita::imgConferma_Click);
     connect(imgEsci, &CommandImage::clicked, this, [this] { closeWith(Rejected); });
     connect(mnuDocumentazione, &QAction::triggered, this,
-            [this] { step([this] { mnuDocumentazione_Click(); }); });
+            protetto(this, &frmPriorita::mnuDocumentazione_Click));
     // The windows the menu opens tell their own reads; a failure one of them
-    // still lets through is shown here, never left to the event loop.
-    connect(mnuRappProg, &QAction::triggered, this,
-            [this] { eseguiProtetto([this] { step([this] { mnuRappProg_Click(); }); }); });
-    connect(mnuAttivita, &QAction::triggered, this,
-            [this] { eseguiProtetto([this] { step([this] { mnuAttivita_Click(); }); }); });
+    // still lets through is shown here.
+    connect(mnuRappProg, &QAction::triggered, this, protetto(this, &frmPriorita::mnuRappProg_Click));
+    connect(mnuAttivita, &QAction::triggered, this, protetto(this, &frmPriorita::mnuAttivita_Click));
 
-    step([this] { Form_Load(); });
+    eseguiProtetto([this] { Form_Load(); });
 }
 
 void frmPriorita::Form_Load() {
@@ -170,18 +173,16 @@ void frmPriorita::Form_Load() {
 }
 
 void frmPriorita::Form_Activate() {
-    step([this] { ricaricaElenco(); });
+    eseguiProtetto([this] { ricaricaElenco(); });
     lswElencoODL->setFocus(Qt::OtherFocusReason);
 }
 
 void frmPriorita::ricaricaElenco() {
     m_rigaMenu = nullptr;
     lswElencoODL->clear();
-    try {
-        loadElencoODL(IcmbProgrammatori, codiceScelto(IcmbStatoAvanzamento));
-        m_elencoNonLetto = false;
-    } catch (const VelmaroError& e) {
-        // No part of a queue is shown as the whole queue.
+    // No part of a queue is shown as the whole queue; a failure is told once,
+    // or its box, giving the window back, would reload and tell it again.
+    const auto nonLetto = [this](const std::function<void()>& racconta) {
         m_rigaMenu = nullptr;
         lswElencoODL->clear();
         if (m_elencoNonLetto) {
@@ -189,7 +190,15 @@ void frmPriorita::ricaricaElenco() {
             return;
         }
         m_elencoNonLetto = true;
-        mostraLetturaFallita(u"gli ordini in coda del programmatore"_s, e);
+        racconta();
+    };
+    try {
+        loadElencoODL(IcmbProgrammatori, codiceScelto(IcmbStatoAvanzamento));
+        m_elencoNonLetto = false;
+    } catch (const VelmaroError& e) {
+        nonLetto([&] { mostraLetturaFallita(u"gli ordini in coda del programmatore"_s, e); });
+    } catch (const std::exception& e) {
+        nonLetto([&] { mostraErrore(e); });
     }
 }
 
@@ -279,14 +288,16 @@ bool frmPriorita::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lswElencoODL->viewport()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            step([&] { lswElencoODL_MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint()); });
+            eseguiProtetto(
+                [&] { lswElencoODL_MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint()); });
             break;
         case QEvent::MouseMove:
-            step([&] { lswElencoODL_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint()); });
+            eseguiProtetto(
+                [&] { lswElencoODL_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint()); });
             break;
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            step([&] { lswElencoODL_MouseUp(mouse->button(), mouse->globalPosition().toPoint()); });
+            eseguiProtetto([&] { lswElencoODL_MouseUp(mouse->button(), mouse->globalPosition().toPoint()); });
             break;
         }
         default:

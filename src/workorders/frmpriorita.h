@@ -71,7 +71,8 @@ class frmPriorita : public ClosableDialog {
     // The row the pop-up menu works on; cleared whenever the list is
     // emptied, so it never outlives its row.
     QTreeWidgetItem* m_rigaMenu = nullptr;
-    // The queue could not be read the last time: the failure is told once,
-    // not again at each reload (coming back to the window reloads it).
+    // The queue could not be read the last time: the failure (a read or any
+    // other) is told once, not again at each reload (coming back to the
+    // window reloads it).
     bool m_elencoNonLetto = false;
 };

@@ -335,6 +335,10 @@ void AttivitaPanel::executeCancellaAttivita(FunzioneGestionale /*cobFunction*/, 
 
 // True when the activity is gone from the back office and the database.
 bool AttivitaPanel::cancellaAttivitaPanel() {
+    // An activity not read whole is refused before anything is asked: its
+    // deletion would send the back office the values that were not read.
+    if (m_nonLetta.impedisceSalvataggio())
+        return false;
     const QString p = QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited));
     const QString a = QString::number(wholeNumber(txtIdattivita->text(), Whole::CutUnlimited));
     const MsgAnswer risposta =

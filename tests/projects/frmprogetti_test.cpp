@@ -239,6 +239,23 @@ TEST_F(FrmProgettiTest, ASummaryNotReadWholeIsNotSavedUntilShownAgain) {
     EXPECT_EQ(row(colonne), prima);
 }
 
+// A type that shows no summary saves none: the mark of a summary not read
+// goes with it, and the project saves.
+TEST_F(FrmProgettiTest, ASummaryNotReadStopsNoSaveOnceTheTypeShowsNone) {
+    frmProgetti w;
+    {
+        TableHeld held(conn(), databaseName(), QStringLiteral("mandato_attivita"));
+        w.carica(QStringLiteral("2401"));
+    }
+    ASSERT_EQ(takeMessages().size(), 1);
+    w.cmbTipologiaProgetto->setCurrentIndex(w.cmbTipologiaProgetto->findText(QStringLiteral("Tecnici")));
+    ASSERT_FALSE(shown(w.picConsuntivo));
+    click(w.imgConferma);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(progetto(2401).at(3), QStringLiteral("T"));
+}
+
 TEST_F(FrmProgettiTest, StoredOddities) {
     conn().execute(QStringLiteral(
         "INSERT INTO progetti (idProgetto, descrizione, ditta, TipologiaProgetto, stato, dataStato, "

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <atomic>
+#include <stdexcept>
 
 // Database faults for the save tests.
 
@@ -83,4 +84,23 @@ class RowsHeld {
     OdbcConnection& m_program;
     int m_saved;
     OdbcConnection m_other;
+};
+
+// While it lives, every statement of the program's connection whose text
+// holds `piece` fails before it runs, with a failure no database error names
+// (std::runtime_error "lettura interrotta", shown as "-1 - lettura interrotta").
+class StatementInterrupted {
+  public:
+    StatementInterrupted(OdbcConnection& program, const QString& piece) : m_program(program) {
+        m_program.setStatementObserver([piece](const QString& sql, const QVector<SqlValue>&) {
+            if (sql.contains(piece))
+                throw std::runtime_error("lettura interrotta");
+        });
+    }
+    ~StatementInterrupted() { m_program.setStatementObserver({}); }
+    StatementInterrupted(const StatementInterrupted&) = delete;
+    StatementInterrupted& operator=(const StatementInterrupted&) = delete;
+
+  private:
+    OdbcConnection& m_program;
 };

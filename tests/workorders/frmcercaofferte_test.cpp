@@ -1,9 +1,13 @@
 // The offers window: filters by company code and name, state options, order
 // lookup, sorting and unloading, on the demo data.
 #include "offertefixture.h"
+#include "support/dbfaults.h"
 #include "support/keyinput.h"
 
 #include <QScrollBar>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -293,6 +297,92 @@ TEST_F(FrmCercaOfferteTest, TheNumberTypedAfterTheCompanyStaysInItsBox) {
     EXPECT_EQ(w.txtIdLumo03->text(), QStringLiteral("12"));
     EXPECT_EQ(rowTicks(), ticks);
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// Every command tells a failure of its reads as the read it is, and shows any
+// other failure: none leaves the command through the event loop or ends in
+// the log alone.
+TEST_F(FrmCercaOfferteTest, EveryCommandShowsItsFailure) {
+    ASSERT_TRUE(QFile::copy(TestDatabase::sourceFile(QStringLiteral("reports/Offerte.rep")),
+                            path("reports/Offerte.rep")));
+    RecordingBusyCursor cursor;
+    const QString occupato =
+        QStringLiteral(": il database è occupato da un'altra operazione. Riprovare tra qualche istante.");
+    const QString interrotta = QStringLiteral("-1 - lettura interrotta");
+    const QString elenco = QStringLiteral("AS CODICESTATO");
+    using Guasto = std::function<std::shared_ptr<void>()>;
+    const auto tenuta = [this](const char* tabella) -> Guasto {
+        return [this, tabella] {
+            return std::make_shared<TableHeld>(conn(), databaseName(), QString::fromLatin1(tabella), 1);
+        };
+    };
+    const auto interrotto = [](const QString& istruzione) -> Guasto {
+        return [istruzione] { return std::make_shared<StatementInterrupted>(conn(), istruzione); };
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> prima; // with nothing failing
+        Guasto guasto;
+        std::function<void()> comando;
+        QString letto;
+    } casi[] = {
+        {"name search, companies held",
+         {},
+         tenuta("nomiditte"),
+         [&] { searchName(QStringLiteral("A.B")); },
+         QStringLiteral("Impossibile leggere l'elenco delle ditte") + occupato},
+        {"name search",
+         {},
+         interrotto(QStringLiteral("FROM nomiditte WHERE DITTA LIKE")),
+         [&] { searchName(QStringLiteral("A.B")); },
+         interrotta},
+        {"search with both boxes empty", {}, interrotto(elenco), [&] { searchName(QString()); }, interrotta},
+        {"company code left",
+         [&] {
+             moveFocus(w.txtDescrizioneDitta, w.txtCodiceDitta);
+             typeText(w.txtCodiceDitta, QStringLiteral("5"));
+         },
+         interrotto(elenco), [&] { moveFocus(w.txtCodiceDitta, w.txtDescrizioneDitta); }, interrotta},
+        {"company picked from the list", [&] { searchName(QStringLiteral("A.B")); }, interrotto(elenco),
+         [&] {
+             w.lstDitte->setCurrentRow(0);
+             emit w.lstDitte->itemClicked(w.lstDitte->item(0));
+         },
+         interrotta},
+        {"order looked up, orders held",
+         {},
+         tenuta("lumo03"),
+         [&] { lookUp(QStringLiteral("12")); },
+         QStringLiteral("Impossibile leggere l'ordine 12") + occupato},
+        {"order looked up", {}, interrotto(elenco), [&] { lookUp(QStringLiteral("12")); }, interrotta},
+        {"order number left",
+         {},
+         interrotto(elenco),
+         [&] {
+             w.txtIdLumo03->setText(QStringLiteral("12"));
+             moveFocus(w.txtIdLumo03, w.txtCodiceDitta);
+         },
+         interrotta},
+        {"state option", {}, interrotto(elenco), [&] { w.optStatoLumo03[1]->click(); }, interrotta},
+        {"PDF", [&] { leaveCode(QStringLiteral("005")); }, interrotto(QStringLiteral("1 AS CNT")),
+         [&] { w.imgConferma->click(); }, interrotta},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        w.carica();
+        w.txtCodiceDitta->clear();
+        w.txtDescrizioneDitta->clear();
+        w.txtIdLumo03->clear();
+        if (c.prima)
+            c.prima();
+        boxes.shown.clear();
+        {
+            const std::shared_ptr<void> guasto = c.guasto();
+            EXPECT_NO_THROW(c.comando());
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{c.letto}) << boxes.texts().join('\n').toStdString();
+    }
+    EXPECT_TRUE(shell.opened.isEmpty());
 }
 
 // On an 800 x 600 screen the window is wider than the screen: the bar under

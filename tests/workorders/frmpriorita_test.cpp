@@ -5,6 +5,7 @@
 #include "db/prioritaqueries.h"
 #include "forms/commandimage.h"
 #include "lists/listview.h"
+#include "support/dbfaults.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
 #include "support/recordinglauncher.h"
@@ -20,6 +21,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -367,6 +372,95 @@ TEST_F(PrioritaTest, DocumentazioneOpensTheOrdersSiteFolderWhenItExists) {
     EXPECT_EQ(shell.opened,
               QStringList(2, QStringLiteral("http://127.0.0.1:8089/documentazione/2024/20002")));
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// Every handler tells a failure of its reads as the read it is, and shows any
+// other failure (a statement, the shell or a window opened from the menu):
+// none leaves the handler through the event loop or ends in the log alone.
+TEST_F(PrioritaTest, EveryHandlerShowsItsFailure) {
+    ordine(20001, "LB", "6", "1", "2024-01-10");
+    makeOrderFolder("2024", "20001");
+    struct ShellGuasta final : ShellService {
+        bool open(const QString&) override { throw std::runtime_error("shell guasta"); }
+        bool launch(const QString&, const QStringList&) override { return false; }
+    };
+    struct FinestraGuasta final : WindowLauncher {
+        WindowResult open(const QString&, const QVariantList&) override {
+            throw std::runtime_error("finestra guasta");
+        }
+    };
+    const QString interrotta = QStringLiteral("-1 - lettura interrotta");
+    const QString elenco = QStringLiteral("FROM lumo03, progetti");
+    frmPriorita w;
+    const auto riga = [&] {
+        clickCell(w.lswElencoODL, findListRow(w.lswElencoODL, "K20001"), 1, Qt::LeftButton);
+    };
+    const struct {
+        const char* nome;
+        std::function<std::shared_ptr<void>()> guasto;
+        std::function<void()> azione;
+        QString letto;
+    } casi[] = {
+        {"Documentazione",
+         [this] {
+             auto guasta = std::make_shared<ShellGuasta>();
+             setShellService(guasta.get());
+             return std::shared_ptr<void>(guasta.get(), [this, guasta](void*) { setShellService(&shell); });
+         },
+         [&] {
+             riga();
+             w.mnuDocumentazione->trigger();
+         },
+         QStringLiteral("-1 - shell guasta")},
+        {"Rapporto Programmatore",
+         [] {
+             auto guasta = std::make_shared<FinestraGuasta>();
+             setWindowLauncher(guasta.get());
+             return std::shared_ptr<void>(guasta.get(), [guasta](void*) { setWindowLauncher(nullptr); });
+         },
+         [&] {
+             riga();
+             w.mnuRappProg->trigger();
+         },
+         QStringLiteral("-1 - finestra guasta")},
+        {"programmer chosen, orders held",
+         [] { return std::make_shared<TableHeld>(conn(), databaseName(), QStringLiteral("lumo03"), 1); },
+         [&] { emit w.IcmbProgrammatori->activated(w.IcmbProgrammatori->currentIndex()); },
+         QStringLiteral("Impossibile leggere gli ordini in coda del programmatore: il database è occupato da "
+                        "un'altra operazione. Riprovare tra qualche istante.")},
+        {"programmer chosen", [&] { return std::make_shared<StatementInterrupted>(conn(), elenco); },
+         [&] { emit w.IcmbProgrammatori->activated(w.IcmbProgrammatori->currentIndex()); }, interrotta},
+        {"state box left", [&] { return std::make_shared<StatementInterrupted>(conn(), elenco); },
+         [&] {
+             w.IcmbStatoAvanzamento->setFocus();
+             w.lswElencoODL->setFocus();
+         },
+         interrotta},
+        // The box gives the window back, which reloads: the failure is told
+        // once, not at every activation.
+        {"window active again", [&] { return std::make_shared<StatementInterrupted>(conn(), elenco); },
+         [&] {
+             for (int volta = 0; volta < 2; ++volta) {
+                 QEvent activation(QEvent::WindowActivate);
+                 QApplication::sendEvent(&w, &activation);
+             }
+         },
+         interrotta},
+    };
+    apri(w, [&] {
+        for (const auto& c : casi) {
+            SCOPED_TRACE(c.nome);
+            // The queue read whole first, its row there for the menu.
+            emit w.IcmbProgrammatori->activated(w.IcmbProgrammatori->currentIndex());
+            ASSERT_EQ(righe(w), QStringList{"20001"});
+            boxes.shown.clear();
+            {
+                const std::shared_ptr<void> guasto = c.guasto();
+                EXPECT_NO_THROW(c.azione());
+            }
+            EXPECT_EQ(boxes.texts(), QStringList{c.letto}) << boxes.texts().join('\n').toStdString();
+        }
+    });
 }
 
 // A window opened from the menu: when it closes, the planner is active again

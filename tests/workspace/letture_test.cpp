@@ -248,6 +248,20 @@ TEST_F(LettureWorkspaceTest, AReadThatFailsIsToldAndNothingIsStoredOnIt) {
          },
          {QStringLiteral("Impossibile leggere il catalogo dei moduli: ") + kIrraggiungibile},
          {}},
+        {"activity 2401/1 deleted from the activity picker, its table locked: nothing is asked",
+         tenuta(QStringLiteral("attivita")),
+         [&] {
+             // The picker's two entries, in its order.
+             w.mostraAttivita(2401, 1);
+             w.panelConsulenza->executeCancellaAttivita(FunzioneGestionale::Del, true);
+         },
+         {QStringLiteral("Impossibile leggere l'attività 2401/1: ") + kOccupato,
+          incompleto(QStringLiteral("l'attività 2401/1"))},
+         [&] {
+             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attivita WHERE idProgetto=2401 AND "
+                                            "idAttivita=1")),
+                       1);
+         }},
         {"project 2401 chosen, its table locked",
          tenuta(QStringLiteral("progetti")),
          [&] {
