@@ -1,6 +1,7 @@
 #include "app/frmmain.h"
 
 #include "backoffice/valoriconferme.h"
+#include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/letture.h"
 #include "common/messagetitles.h"
@@ -208,11 +209,16 @@ void frmMain::dispatchCommand(int index) {
 void frmMain::openEntry(const QString& logText, const std::function<void()>& open) {
     if (!logText.isEmpty())
         logLine(logText, QStringLiteral("DA Main"));
+    // Nothing may leave a click; what the window did not tell itself is
+    // logged and shown.
     try {
         open();
-    } catch (const std::exception&) {
-        // Nothing may leave a click.
+    } catch (const VelmaroError& e) {
         logErrore();
+        mostraErrore(e);
+    } catch (const std::exception& e) {
+        logErrore();
+        mostraErrore(e);
     }
 }
 

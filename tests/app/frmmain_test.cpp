@@ -354,6 +354,29 @@ TEST_F(FrmMainTest, EntriesOpenTheirWindowsThroughTheLauncher) {
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+// A window that fails to open is shown as failed, never a click that does
+// nothing: the failure is logged and told.
+TEST_F(FrmMainTest, AnEntryThatFailsToOpenIsTold) {
+    class Rotto final : public WindowLauncher {
+      public:
+        Rotto() { setWindowLauncher(this); }
+        ~Rotto() override { setWindowLauncher(nullptr); }
+        WindowResult open(const QString&, const QVariantList&) override {
+            throw VelmaroError(-1, QStringLiteral("finestra non aperta"));
+        }
+    } windows;
+    frmMain w;
+    click(w.imgAttivitaLumoXL);
+    click(w.imgOfferte);
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.texts(), (QStringList{"-1 - finestra non aperta", "-1 - finestra non aperta"}));
+    const QStringList righe = logLines();
+    ASSERT_EQ(righe.size(), 3) << righe.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(righe.at(0), QStringLiteral("PC07 - DA Main - IN -> Attività (Attività)"));
+    EXPECT_TRUE(righe.at(1).contains(QStringLiteral("ERRORE -1 - finestra non aperta")))
+        << righe.at(1).toStdString();
+}
+
 TEST_F(FrmMainTest, ProjectEntriesPickThenOpenTheEditor) {
     RecordingLauncher windows;
     frmMain w;
