@@ -219,10 +219,12 @@ inline const QString kEntryInserimentoMandatoLumo03 =
     QStringLiteral("frmMandatoLumo03.executeInserimentoMandatoExt");
 inline const WindowEntry<void(QString ordine, QString programmatore)> entryInserimentoMandatoLumo03{
     kEntryInserimentoMandatoLumo03};
-// That entry, to change or delete it.
+// That entry, to change or delete it; chosen, and true when the sheet closed
+// on an order it could not read (told there: the opener does not read it
+// again).
 inline const QString kEntryModificaMandatoLumo03 =
     QStringLiteral("frmMandatoLumo03.executeModificaMandatoExt");
-inline const WindowEntry<void(QString programmatore, QString mandato)> entryModificaMandatoLumo03{
+inline const WindowEntry<bool(QString programmatore, QString mandato)> entryModificaMandatoLumo03{
     kEntryModificaMandatoLumo03};
 // The technician time sheet, from the main window.
 inline const QString kEntryMandatoLumoXL = QStringLiteral("frmMandatoLumoXL.execute");

@@ -58,11 +58,11 @@ QString fileTemporaneo(const QString& nome) {
     return gPathTemp.isEmpty() ? QString() : QDir(gPathTemp).filePath(nome);
 }
 
-void renderOrderIntoFolder(const OrdineDaStampare& ordine, const std::function<void(Report&)>& anteprima) {
+bool renderOrderIntoFolder(const OrdineDaStampare& ordine, const std::function<void(Report&)>& anteprima) {
     const auto numero = ordineStampabile(ordine);
     // File and folder names are made of the number's digits only.
     if (!numero || *numero < 0)
-        return;
+        return true;
     const QString n = QString::number(*numero);
 
     step([] {
@@ -132,7 +132,7 @@ void renderOrderIntoFolder(const OrdineDaStampare& ordine, const std::function<v
             letto(pagina);
     });
     if (nonLetto)
-        return;
+        return false;
     if (fileScritto(paginaTemporanea)) {
         if (conAnnotazioni)
             step([&] {
@@ -172,4 +172,5 @@ void renderOrderIntoFolder(const OrdineDaStampare& ordine, const std::function<v
         if (anteprima)
             anteprima(pdf);
     });
+    return !nonLetto;
 }

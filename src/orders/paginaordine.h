@@ -41,7 +41,8 @@ QString fileTemporaneo(const QString& nome);
 // the links to those files) and the PDF <n>.pdf. Once the PDF is exported
 // its report is handed to anteprima, when given (the caller's preview).
 // The order's rows that cannot be read are told (mostraLetturaFallita, "l'ordine
-// <n>") and end the rendering; any other step that fails is passed over.
-// Nothing for no project or an order not stored.
-void renderOrderIntoFolder(const OrdineDaStampare& ordine,
+// <n>") and end the rendering: then false, so the caller does not read them
+// again; any other step that fails is passed over. Nothing for no project or
+// an order not stored.
+bool renderOrderIntoFolder(const OrdineDaStampare& ordine,
                            const std::function<void(Report&)>& anteprima = {});

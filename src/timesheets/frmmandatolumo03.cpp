@@ -215,7 +215,10 @@ void frmMandatoLumo03::collegaEventi() {
     installLeaveCheck(cmbProgrammatori, [this] { setControlTag(cmbProgrammatori, QString()); });
     installLeaveCheck(txtMandato, protetto(this, &frmMandatoLumo03::txtMandato_Validate));
     installLeaveCheck(txtLumo03, protetto(this, &frmMandatoLumo03::txtLumo03_Validate));
-    installLeaveCheck(txtOreLavorate, [this] { calcolaTotaleOreLavorate(); });
+    installLeaveCheck(txtOreLavorate, [this] {
+        if (!m_totaleNonLetto)
+            calcolaTotaleOreLavorate();
+    });
     m_mezzo.collega(txtMezzo, cmbProgrammatori, u"il programmatore"_s);
     installLeaveCheck(txtMezzo, [this] { m_mezzo.verificaUscita(); });
     installLeaveCheck(txtKMIniziali, [this] { calcolaKmPercorsi(); });
@@ -270,7 +273,7 @@ void frmMandatoLumo03::executeInserimentoMandatoExt(const QString& parIdLumo03,
     });
 }
 
-void frmMandatoLumo03::executeModificaMandatoExt(const QString& parIdOperatore, const QString& parIdMandato) {
+bool frmMandatoLumo03::executeModificaMandatoExt(const QString& parIdOperatore, const QString& parIdMandato) {
     eseguiProtetto([&] {
         step([&] { preparazioneComune(); });
         step([&] { scegliProgrammatore(parIdOperatore); });
@@ -281,6 +284,7 @@ void frmMandatoLumo03::executeModificaMandatoExt(const QString& parIdOperatore, 
         m_modo = ml::kModoExt;
         exec();
     });
+    return m_ordineNonLetto.segnato();
 }
 
 // --- Loading, the order, defaults ---
@@ -435,6 +439,7 @@ void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
     m_numero.libera();
     m_nonLetto.azzera();
     m_ordineNonLetto.azzera();
+    m_totaleNonLetto = false;
     step([&] {
         if (txtDataMandato->text().trimmed().isEmpty())
             txtDataMandato->setText(oggiGGMMAA());
@@ -476,6 +481,7 @@ void frmMandatoLumo03::disabilitaCampiMandatoLumo03() {
 }
 
 void frmMandatoLumo03::calcolaTotaleOreLavorate(std::optional<double> oreSalvate) {
+    m_totaleNonLetto = false;
     const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text());
     if (readNumber(txtLumo03->text()) == 0 || !ordine) {
         txtTotaleOreLavorate->clear();
@@ -487,6 +493,7 @@ void frmMandatoLumo03::calcolaTotaleOreLavorate(std::optional<double> oreSalvate
     } catch (const VelmaroError& e) {
         // Hours not read are no 0: the total stays blank.
         txtTotaleOreLavorate->clear();
+        m_totaleNonLetto = true;
         mostraLetturaFallita(u"le ore lavorate sull'ordine "_s + QString::number(*ordine), e);
         return;
     }
@@ -523,6 +530,7 @@ void frmMandatoLumo03::calcolaTotaleOreLavorate(std::optional<double> oreSalvate
     });
     if (!salvateLette) {
         txtTotaleOreLavorate->clear();
+        m_totaleNonLetto = true;
         return;
     }
     step([&] {

@@ -34,7 +34,8 @@ class frmMandatoLumo03 : public DialogFrame {
     // A new entry of the programmer (user code) on the order.
     void executeInserimentoMandatoExt(const QString& parIdLumo03, const QString& parIdOperatore);
     // The programmer's existing entry of that number, to change or delete.
-    void executeModificaMandatoExt(const QString& parIdOperatore, const QString& parIdMandato);
+    // True when the window closed on an order it could not read (told).
+    bool executeModificaMandatoExt(const QString& parIdOperatore, const QString& parIdMandato);
 
     void executeNewMandato();
     void executeAggiornaMandato();
@@ -126,6 +127,10 @@ class frmMandatoLumo03 : public DialogFrame {
     QString rimedioOrdine() const;
     CaricamentoIncompleto m_ordineNonLetto{std::function<QString()>([this] { return rimedioOrdine(); })};
     timesheets::MezzoOperatore m_mezzo;
+    // The total's hours (booked on the order, stored for the entry) told as
+    // not read: the total stays blank, not read again for the hours typed,
+    // until the entry or the order is shown again.
+    bool m_totaleNonLetto = false;
     QString m_tagValidate;
     QList<QWidget*> m_bloccati;
     // The back office's number of the new entry shown, kept for a retry until

@@ -108,6 +108,6 @@ void registerTimesheetsWindows() {
     });
     entryModificaMandatoLumo03.registerOpener([](const QString& programmatore, const QString& mandato) {
         frmMandatoLumo03 window;
-        window.executeModificaMandatoExt(programmatore, mandato);
+        return Chosen<bool>{true, window.executeModificaMandatoExt(programmatore, mandato)};
     });
 }

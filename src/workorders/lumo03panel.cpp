@@ -18,8 +18,8 @@
 #include "lists/combos.h"
 #include "lists/hours.h"
 #include "orders/documentiordine.h"
+#include "orders/paginaordine.h"
 #include "output/mailnotifiche.h"
-#include "output/stampalumo03.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
 #include "workorders/lumo03panel_p.h"
@@ -52,9 +52,7 @@ Lumo03Panel::Lumo03Panel(QFrame* frame, const Workspace& workspace)
                                          const QString& note, const QString& documentazione) {
         return ::pubblicaOrdineLavoro(nonAprire, numero, anno, note, documentazione);
     };
-    neighbours.executeStampaLumo03ReportManager = [this](bool silentMode) {
-        ::executeStampaLumo03ReportManager(ordineDaStampare(), silentMode);
-    };
+    neighbours.renderOrderIntoFolder = [this] { return ::renderOrderIntoFolder(ordineDaStampare()); };
     neighbours.inviaMailChiusuraLumo03 = [](const QString& numero) { inviaMailChiusuraLumo03(numero); };
     // Throws when the date could not be read: closing waits for it.
     // The closing check takes an empty date as the back office gives it.

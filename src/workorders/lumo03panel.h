@@ -70,8 +70,9 @@ class Lumo03Panel : public QObject {
         std::function<bool(bool nonAprire, const QString& numero, const QString& anno, const QString& note,
                            const QString& documentazione)>
             pubblicaOrdineLavoro;
-        // Renders the loaded order (ordineDaStampare) into its folder.
-        std::function<void(bool silentMode)> executeStampaLumo03ReportManager;
+        // Renders the loaded order (ordineDaStampare) into its folder, without a
+        // preview; false when the order could not be read (told there).
+        std::function<bool()> renderOrderIntoFolder;
         // Mails the requester about a closed or annulled order: the output
         // procedure by default.
         std::function<void(const QString& numero)> inviaMailChiusuraLumo03;

@@ -229,10 +229,15 @@ void Lumo03Panel::imgCreaNuovoMandato() {
     });
     auto cartellaPresente = [&] { return !cartella.isEmpty() && QDir(cartella).exists(); };
     // An order without its folder is rendered first: that makes the folder.
+    // An order the render could not read (told) gets no entry: the sheet
+    // would only wait on it again.
+    bool letto = true;
     step([&] {
         if (!cartellaPresente())
-            neighbours.executeStampaLumo03ReportManager(true);
+            letto = neighbours.renderOrderIntoFolder();
     });
+    if (!letto)
+        return;
     const COperatore* programmatore = programmatoreScelto();
     if (!programmatore) {
         showMessage(QStringLiteral("Specificare l'operatore del mandato"), kTitoloVelmaro,
@@ -287,6 +292,13 @@ void Lumo03Panel::lstConsuntivoLumo03_DblClick() {
     step([&] { mandato = entryMandatoProgrammatore.open(codice, QString::number(ordine)).value.trimmed(); });
     if (mandato.isEmpty())
         return;
-    step([&] { entryModificaMandatoLumo03.open(codice, mandato); });
+    bool ordineNonLetto = false;
+    step([&] { ordineNonLetto = entryModificaMandatoLumo03.open(codice, mandato).value; });
+    // An order the sheet told as not read is not read again here: the panel
+    // keeps what it shows, and its save waits until the order is found again.
+    if (ordineNonLetto) {
+        m_caricamentoIncompleto.segna(QStringLiteral("l'ordine ") + QString::number(ordine));
+        return;
+    }
     displayLumo03(progetto, ordine);
 }

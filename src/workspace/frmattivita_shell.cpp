@@ -456,7 +456,7 @@ void frmAttivita::executeStampaLumo03() {
 }
 
 void frmAttivita::executeStampaLumo03ReportManager(bool silentMode) {
-    panelLumo03->neighbours.executeStampaLumo03ReportManager(silentMode);
+    ::executeStampaLumo03ReportManager(panelLumo03->ordineDaStampare(), silentMode);
 }
 
 // --- Modules panel: enabling ---

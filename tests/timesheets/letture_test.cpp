@@ -750,6 +750,68 @@ TEST_F(LettureTest, TheProgrammersNewEntryReadsItsOrderOnce) {
     exec(u"DELETE FROM mandato_lumo03 WHERE descrizione='Ordine letto una volta'"_s);
 }
 
+// The programmer's new entry on order 10001 whose total could not be read
+// (the entry's stored hours held, the hours booked out of reach): told once,
+// the total blank; the hours typed after it do not read it again, nor wait
+// on the lock again.
+TEST_F(LettureTest, AProgrammersTotalNotReadIsNotReadAgainForTheHoursTyped) {
+    struct Caso {
+        const char* nome;
+        Guasto guasto;
+        QString detto;
+        int lettureOre; // statements on mandato_lumo03
+    };
+    const std::vector<Caso> casi = {
+        {"ore del mandato tenute", tabellaTenuta(u"mandato_lumo03"_s),
+         nonLetto(u"le ore del nuovo mandato sull'ordine 10001"_s, kOccupato), 1},
+        {"ore lavorate, gestionale irraggiungibile", gestionaleGiu(),
+         nonLetto(u"le ore lavorate sull'ordine 10001"_s, kIrraggiungibile), 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        boxes.shown.clear();
+        int letture = 0;
+        {
+            const std::shared_ptr<void> guasto = c.guasto();
+            frmMandatoLumo03 w;
+            StatementRecorder istruzioni(conn());
+            AllaFinestra f([&](QWidget* m) {
+                for (const QString& ore : {u"1"_s, u"2"_s}) {
+                    typeText(w.txtOreLavorate, ore);
+                    lascia(w.txtOreLavorate, w.txtDescrizione);
+                    EXPECT_EQ(w.txtTotaleOreLavorate->text(), QString());
+                }
+                chiudi(m);
+            });
+            w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s);
+            EXPECT_TRUE(f.aperta);
+            for (const StatementRecorder::Statement& st : istruzioni.statements())
+                letture += st.sql.contains(u"mandato_lumo03"_s, Qt::CaseInsensitive) ? 1 : 0;
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{c.detto});
+        EXPECT_EQ(letture, c.lettureOre);
+    }
+}
+
+// The programmer's entry opened to change it (the workspace's hours list)
+// answers whether it closed on an order it could not read: told there, the
+// opener does not read the order again.
+TEST_F(LettureTest, TheProgrammersEntrySaysItsOrderWasNotRead) {
+    for (const bool tenuto : {true, false}) {
+        SCOPED_TRACE(tenuto ? "ordine tenuto" : "ordine libero");
+        boxes.shown.clear();
+        std::optional<TableHeld> tenuta;
+        if (tenuto)
+            tenuta.emplace(conn(), databaseName(), u"lumo03"_s, 1);
+        AllaFinestra f([](QWidget* m) { chiudi(m); });
+        const Chosen<bool> esito = entryModificaMandatoLumo03.open(u"LB"_s, u"2001"_s);
+        EXPECT_TRUE(f.aperta);
+        EXPECT_EQ(esito.value, tenuto);
+        EXPECT_EQ(boxes.texts(),
+                  tenuto ? QStringList{nonLetto(u"l'ordine 10001"_s, kOccupato)} : QStringList{});
+    }
+}
+
 // The order's project comes with the order's row: a read of it that fails is
 // logged with the error's number and the server's text, never taken as an
 // order under no project.

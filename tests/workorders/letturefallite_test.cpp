@@ -229,6 +229,50 @@ TEST_F(LettureFalliteTest, AFailedReadIsToldAndNothingIsStoredOnWhatWasNotRead) 
     }
 }
 
+// An entry of the hours list changed in a time sheet that could not read the
+// order (told there): the panel does not read the order again, nor wait on
+// it, and keeps what it shows; its save is refused until the order is found
+// again. A sheet that read it has the order shown again.
+TEST_F(LettureFalliteTest, AnEntryWhoseSheetCouldNotReadTheOrderIsNotReadAgain) {
+    scegliProgetto(2401);
+    trova("10001");
+    launcher.results[kEntryMandatoProgrammatore] = {true, "2002"};
+    const auto doppioClic = [this] {
+        QTreeWidgetItem* riga = p->lstConsuntivoLumo03->topLevelItem(0);
+        ASSERT_NE(riga, nullptr);
+        riga->setSelected(true);
+        p->lstConsuntivoLumo03_DblClick();
+    };
+    ASSERT_EQ(p->lstConsuntivoLumo03->topLevelItemCount(), 1);
+    takeMessages();
+    int letture = 0;
+    {
+        launcher.results[kEntryModificaMandatoLumo03] = {true, true};
+        TableHeld tenuta(conn(), databaseName(), "lumo03", 1);
+        StatementRecorder istruzioni(conn());
+        doppioClic();
+        for (const StatementRecorder::Statement& st : istruzioni.statements())
+            letture += st.sql.contains("FROM lumo03", Qt::CaseInsensitive) ? 1 : 0;
+    }
+    EXPECT_EQ(launcher.entries(), (QStringList{kEntryMandatoProgrammatore, kEntryModificaMandatoLumo03}));
+    EXPECT_EQ(letture, 0);
+    EXPECT_EQ(takeMessages(), QStringList{});
+    EXPECT_EQ(p->chiaveOrdine(), "L10001");
+    EXPECT_EQ(p->txtIDManualeLumo03->text(), "10001");
+    EXPECT_EQ(salva(), "NOT_COMPLETED");
+    EXPECT_EQ(takeMessages(), QStringList{incompleto("l'ordine 10001")});
+
+    // Read by the sheet: shown again, and saved.
+    launcher.results[kEntryModificaMandatoLumo03] = {true, false};
+    conn().execute("UPDATE mandato_lumo03 SET oreLavorate=4.25 WHERE mandato=2002");
+    doppioClic();
+    EXPECT_FALSE(p->caricamentoIncompleto().segnato());
+    ASSERT_EQ(p->lstConsuntivoLumo03->topLevelItemCount(), 1);
+    EXPECT_EQ(p->lstConsuntivoLumo03->topLevelItem(0)->text(1), "10,75");
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_EQ(takeMessages(), QStringList{});
+}
+
 // A read failure that a window the panel opens lets through is shown by the
 // panel's handler, never left to the event loop.
 TEST_F(LettureFalliteTest, AFailureAWindowLetsThroughIsShownByThePanelsHandler) {

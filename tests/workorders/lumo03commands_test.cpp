@@ -269,14 +269,14 @@ TEST_F(CommandsTest, ANewProgrammerTimeSheetFromThePanel) {
     p->cmbProgrammatoreLumo03->setCurrentIndex(-1);
     p->imgCmdLumo03[4]->click();
     // No folder yet: the order is rendered first; no programmer: said.
-    EXPECT_EQ(rendered, QList<bool>{true});
+    EXPECT_EQ(renders, 1);
     expectMessages(boxes, {"Specificare l'operatore del mandato"}, "VELMARO", MsgIcon::Information);
     EXPECT_TRUE(launcher.opened.isEmpty());
 
     ASSERT_TRUE(QDir().mkpath(documenti.path() + "/2024/10001"));
     selectByText(p->cmbProgrammatoreLumo03, "Anna Verdi");
     p->imgCmdLumo03[4]->click();
-    EXPECT_EQ(rendered.size(), 1);
+    EXPECT_EQ(renders, 1);
     ASSERT_EQ(launcher.entries(), QStringList{"frmMandatoLumo03.executeInserimentoMandatoExt"});
     EXPECT_EQ(launcher.opened[0].arguments, (QVariantList{"10001", "AV"}));
     EXPECT_EQ(p->txtNoteLumo03->toPlainText(),

@@ -5,6 +5,7 @@
 #include "app/windows.h"
 #include "forms/windowentries.h"
 #include "orders/documentiordine.h"
+#include "support/dbfaults.h"
 #include "support/fakescanner.h"
 #include "support/modal.h"
 #include "support/testfiles.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -204,7 +206,7 @@ TEST_F(Lumo03DocumentsTest, TheOnLineCommandPublishesAndOpensThePage) {
 // "Crea Nuovo Mandato" on an order without folder renders it first: page and
 // PDF land in the new folder before the time sheet opens.
 TEST_F(Lumo03DocumentsTest, ANewTimeSheetOnAnOrderWithoutFolderRendersItFirst) {
-    p->neighbours.executeStampaLumo03ReportManager = realNeighbours.executeStampaLumo03ReportManager;
+    p->neighbours.renderOrderIntoFolder = realNeighbours.renderOrderIntoFolder;
     for (const char* name : {"lumo03.rep", "lumo03HTML.rep"})
         ASSERT_TRUE(QFile::copy(TestDatabase::sourceFile(QStringLiteral("reports/") + name),
                                 path("reports/") + name));
@@ -228,6 +230,33 @@ TEST_F(Lumo03DocumentsTest, ANewTimeSheetOnAnOrderWithoutFolderRendersItFirst) {
     QFile::remove(folder + "/10001.pdf");
     p->imgCmdLumo03[4]->click();
     EXPECT_FALSE(QFileInfo::exists(folder + "/10001.pdf"));
+}
+
+// "Crea Nuovo Mandato" on an order without folder whose render cannot read
+// it (the order held): told once by the render, and no time sheet opens to
+// wait on the order again.
+TEST_F(Lumo03DocumentsTest, ANewTimeSheetOnAnOrderTheRenderCannotReadOpensNoSheet) {
+    p->neighbours.renderOrderIntoFolder = realNeighbours.renderOrderIntoFolder;
+    for (const char* name : {"lumo03.rep", "lumo03HTML.rep"})
+        ASSERT_TRUE(QFile::copy(TestDatabase::sourceFile(QStringLiteral("reports/") + name),
+                                path("reports/") + name));
+    mostra10001();
+    takeMessages();
+    int letture = 0;
+    {
+        TableHeld tenuta(conn(), databaseName(), "lumo03", 1);
+        StatementRecorder istruzioni(conn());
+        p->imgCmdLumo03[4]->click();
+        for (const StatementRecorder::Statement& st : istruzioni.statements())
+            letture +=
+                st.sql.contains(QRegularExpression("\\blumo03\\b", QRegularExpression::CaseInsensitiveOption))
+                    ? 1
+                    : 0;
+    }
+    EXPECT_EQ(takeMessages(), QStringList{"Impossibile leggere l'ordine 10001: il database è occupato da "
+                                          "un'altra operazione. Riprovare tra qualche istante."});
+    EXPECT_EQ(letture, 1);
+    EXPECT_TRUE(launcher.opened.isEmpty()) << launcher.entries().join(", ").toStdString();
 }
 
 } // namespace

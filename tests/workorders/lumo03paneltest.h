@@ -71,7 +71,10 @@ class Lumo03PanelTest : public DemoWindowTest {
             published << QStringList{nonAprire ? "nonAprire" : "apri", numero, anno, note, documentazione};
             return publishes;
         };
-        p->neighbours.executeStampaLumo03ReportManager = [this](bool silent) { rendered << silent; };
+        p->neighbours.renderOrderIntoFolder = [this] {
+            ++renders;
+            return rendersRead;
+        };
 
         loadComboOperatori(p->cmbRichiedenteLumo03, gRichiedentiOdl);
         loadComboOperatori(p->cmbProgrammatoreLumo03, gProgrammatori);
@@ -175,7 +178,9 @@ class Lumo03PanelTest : public DemoWindowTest {
     QMap<QString, QString> contratti; // project -> contract notice of picDestinazioneLumo03
     QList<QStringList> published;
     bool publishes = true;
-    QList<bool> rendered;
+    // The renders into the order's folder, and whether they read the order.
+    int renders = 0;
+    bool rendersRead = true;
     // The procedures the panel starts with, before the stand-ins above.
     Lumo03Panel::Neighbours realNeighbours;
 };
