@@ -256,7 +256,7 @@ TEST_F(LettureWorkspaceTest, AReadThatFailsIsToldAndNothingIsStoredOnIt) {
              w.panelConsulenza->executeCancellaAttivita(FunzioneGestionale::Del, true);
          },
          {QStringLiteral("Impossibile leggere l'attività 2401/1: ") + kOccupato,
-          incompleto(QStringLiteral("l'attività 2401/1"))},
+          incompleto(QStringLiteral("l'attività 2401/1"), kAttivitaDiNuovo)},
          [&] {
              EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attivita WHERE idProgetto=2401 AND "
                                             "idAttivita=1")),
