@@ -270,11 +270,10 @@ void Lumo03Panel::installFieldInput() {
 }
 
 void Lumo03Panel::connectHandlers() {
-    // Every handler runs as a step: a field whose value cannot be moved is
-    // skipped. The panel tells its own reads where it makes them; a read
-    // failure that still reaches a handler (from a window it opened) is shown
-    // there, never left to the event loop.
-    const auto gestisci = [](const auto& handler) { eseguiProtetto([&] { step(handler); }); };
+    // The panel tells its own reads where it makes them; any failure that
+    // still reaches a handler (from a window it opened, or no read at all) is
+    // shown there, never left to the event loop or to the log alone.
+    const auto gestisci = [](const auto& handler) { eseguiProtetto(handler); };
     auto rule = [this, gestisci](QComboBox* c, void (Lumo03Panel::*handler)()) {
         connect(c, &QComboBox::currentIndexChanged, this,
                 [this, handler, gestisci] { gestisci([&] { (this->*handler)(); }); });

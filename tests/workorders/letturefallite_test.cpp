@@ -293,4 +293,27 @@ TEST_F(LettureFalliteTest, AFailureAWindowLetsThroughIsShownByThePanelsHandler) 
     EXPECT_EQ(p->chiaveOrdine(), "");
 }
 
+// A failure that is no read reaches the user as well, never the log alone.
+TEST_F(LettureFalliteTest, AFailureThatIsNoReadIsShownByThePanelsHandler) {
+    struct LauncherGuasto final : WindowLauncher {
+        WindowResult open(const QString&, const QVariantList&) override {
+            if (velmaro)
+                throw VelmaroError(-1, "finestra non aperta");
+            throw std::runtime_error("finestra non aperta");
+        }
+        bool velmaro = true;
+    } guasto;
+    scegliProgetto(2401);
+    for (const bool velmaro : {true, false}) {
+        SCOPED_TRACE(velmaro ? "VelmaroError" : "std::exception");
+        boxes.shown.clear();
+        guasto.velmaro = velmaro;
+        setWindowLauncher(&guasto);
+        p->imgCercaLumo03->click();
+        setWindowLauncher(&launcher);
+        EXPECT_EQ(takeMessages(), QStringList{"-1 - finestra non aperta"});
+        EXPECT_EQ(p->chiaveOrdine(), "");
+    }
+}
+
 } // namespace
