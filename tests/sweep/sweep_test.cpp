@@ -927,6 +927,19 @@ void sulProgetto(frmAttivita& w, int progetto) {
     w.cmbProgetti->setCurrentIndex(w.cmbProgetti->findData(progetto));
 }
 
+// A command of the workspace's project page on 2401, which opens `voce`.
+Riga comandoDelProgetto(const char* nome, const QString& voce, const char* comando) {
+    return conVoci({voce}, apertura(nome, workspace(
+                                              {}, {}, {},
+                                              [voce, comando](Banco& s, frmAttivita& w) {
+                                                  sulProgetto(w, 2401);
+                                                  s.guasta();
+                                                  s.apri(voce);
+                                                  EXPECT_TRUE(Banco::premi(&w, comando));
+                                              },
+                                              false)));
+}
+
 // Chooses a row of a list as a click does: the row whose first cell or key
 // is `numero`, or the first row for 0; none in an empty list.
 void scegli(QWidget* finestra, const char* lista, int numero = 0) {
@@ -1329,24 +1342,9 @@ const std::vector<Riga>& righe() {
                     s.apri(kEntryCercaProgetti, sceltaEConferma("lstProgetti"));
                     w.imgCercaProgetto->click();
                 }, false))),
-        conVoci({kEntryProgetti}, apertura("WorkspaceModificaProgetto", workspace({}, {}, {}, [](Banco& s, W& w) {
-                    sulProgetto(w, 2401);
-                    s.guasta();
-                    s.apri(kEntryProgetti);
-                    EXPECT_TRUE(Banco::premi(&w, "imgCmdProgetto(1)"));
-                }, false))),
-        conVoci({kEntryStampaProgetto}, apertura("StampaProgetto", workspace({}, {}, {}, [](Banco& s, W& w) {
-                    sulProgetto(w, 2401);
-                    s.guasta();
-                    s.apri(kEntryStampaProgetto);
-                    EXPECT_TRUE(Banco::premi(&w, "imgCmdProgetto(2)"));
-                }, false))),
-        conVoci({kEntrySezioniContrattoVisualizza}, apertura("SituazioneContrattualeDalWorkspace", workspace({}, {}, {}, [](Banco& s, W& w) {
-                    sulProgetto(w, 2401);
-                    s.guasta();
-                    s.apri(kEntrySezioniContrattoVisualizza);
-                    EXPECT_TRUE(Banco::premi(&w, "imgCmdProgetto(3)"));
-                }, false))),
+        comandoDelProgetto("WorkspaceModificaProgetto", kEntryProgetti, "imgCmdProgetto(1)"),
+        comandoDelProgetto("StampaProgetto", kEntryStampaProgetto, "imgCmdProgetto(2)"),
+        comandoDelProgetto("SituazioneContrattualeDalWorkspace", kEntrySezioniContrattoVisualizza, "imgCmdProgetto(3)"),
         // The consulting activity 2401/1 printed; the preset titles listed.
         conVoci({kEntryStampaAttivita}, apertura("StampaAttivita", workspace({}, {}, {}, [](Banco& s, W& w) {
                     sulProgetto(w, 2401);

@@ -101,6 +101,26 @@ class LettureTest : public Lumo03Test {
             return std::shared_ptr<void>(nullptr, [this](void*) { sim.setRefuseConnections(false); });
         };
     }
+    // GD's silent entry on activity 2401/1 (its row set first by `prima`, a
+    // SET list), numbered after `contatore`, changing its state to `stato`,
+    // with the back office lost right after it booked the entry: the entry
+    // is saved, the state is not.
+    void cambioStatoPersoDopoIlMandato(const QString& prima, int contatore, const QString& data,
+                                       const QString& stato) {
+        exec(u"UPDATE attivita SET "_s + prima + u" WHERE idProgetto=2401 AND idAttivita=1"_s);
+        setCounter(u"mandatiNA"_s, contatore);
+        bosim::ScriptedReply perso;
+        perso.runHandler = true;
+        perso.program = u"TRBKNS.int"_s;
+        perso.function = u"GESNA"_s;
+        perso.refuseAfter = true;
+        sim.scriptReply(perso);
+        {
+            frmMandatoAttivita w;
+            EXPECT_TRUE(w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, data, stato));
+        }
+        sim.setRefuseConnections(false);
+    }
     static Guasto tabellaTenuta(const QString& tabella) {
         return [tabella] { return std::make_shared<TableHeld>(conn(), databaseName(), tabella, 1); };
     }
@@ -391,20 +411,7 @@ TEST_F(LettureTest, AConsultantSheetWithoutItsProjectListSavesNothing) {
 // the entry: the entry is in both stores, the state in neither, and the user
 // reads so and how to finish it; the retry the message names finishes it.
 TEST_F(LettureTest, AChangeOfStateLostAfterTheEntryTellsHowToFinishIt) {
-    exec(u"UPDATE attivita SET stato='A', dataStato=NULL WHERE idProgetto=2401 AND idAttivita=1"_s);
-    setCounter(u"mandatiNA"_s, 5000100);
-    bosim::ScriptedReply perso;
-    perso.runHandler = true;
-    perso.program = u"TRBKNS.int"_s;
-    perso.function = u"GESNA"_s;
-    perso.refuseAfter = true;
-    sim.scriptReply(perso);
-    {
-        frmMandatoAttivita w;
-        // The entry is saved; the state is not.
-        EXPECT_TRUE(w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"140624"_s, u"C"_s));
-    }
-    sim.setRefuseConnections(false);
+    cambioStatoPersoDopoIlMandato(u"stato='A', dataStato=NULL"_s, 5000100, u"140624"_s, u"C"_s);
     EXPECT_EQ(
         boxes.texts(),
         (QStringList{u"Errore Connessione SOCKET"_s, u"ATTIVITA NON AGGIORNATA"_s,
@@ -436,19 +443,7 @@ TEST_F(LettureTest, AChangeOfStateLostAfterTheEntryTellsHowToFinishIt) {
 // The same loss on a reopening ("A Aperto"): no entry to save closed names
 // the route, but the change of state once more, and where the user finds it.
 TEST_F(LettureTest, AReopeningLostAfterTheEntryNamesTheChangeOfStateToRepeat) {
-    exec(u"UPDATE attivita SET stato='C', dataStato='2024-06-14' WHERE idProgetto=2401 AND idAttivita=1"_s);
-    setCounter(u"mandatiNA"_s, 5000200);
-    bosim::ScriptedReply perso;
-    perso.runHandler = true;
-    perso.program = u"TRBKNS.int"_s;
-    perso.function = u"GESNA"_s;
-    perso.refuseAfter = true;
-    sim.scriptReply(perso);
-    {
-        frmMandatoAttivita w;
-        EXPECT_TRUE(w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"150624"_s, u"A"_s));
-    }
-    sim.setRefuseConnections(false);
+    cambioStatoPersoDopoIlMandato(u"stato='C', dataStato='2024-06-14'"_s, 5000200, u"150624"_s, u"A"_s);
     EXPECT_EQ(
         boxes.texts(),
         (QStringList{u"Errore Connessione SOCKET"_s, u"ATTIVITA NON AGGIORNATA"_s,
