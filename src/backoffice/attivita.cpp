@@ -102,9 +102,7 @@ bool inviaAttivita(const QString& progetto, const QString& attivita, const QStri
                          funzione);
 }
 
-namespace {
-
-bool inviaForfait(const QString& progetto, bool segnalaConnessione) {
+bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione) {
     const QString fileName = QStringLiteral("attivita_forf_") + progetto + QStringLiteral(".txt");
     const QString line2 = QStringLiteral("progetto|forfait|ore|");
     const QString notUpdated = QStringLiteral("FORFAIT ATTIVITA NON AGGIORNATO");
@@ -134,18 +132,8 @@ bool inviaForfait(const QString& progetto, bool segnalaConnessione) {
     return sendFile(QStringLiteral("FORF"), fileName, line1, line2, notUpdated, true, segnalaConnessione);
 }
 
-} // namespace
-
-bool inviaForfaitAttivita(const QString& progetto) {
-    return inviaForfait(progetto, false);
-}
-
-bool inviaForfaitAttivitaSegnalando(const QString& progetto) {
-    return inviaForfait(progetto, true);
-}
-
-bool inviaStatoAttivitaSegnalato(const QString& progetto, const QString& attivita, const QString& operatore,
-                                 const QString& stato, const QString& dataStato) {
+bool inviaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,
+                        const QString& stato, const QString& dataStato) {
     const QString fileName =
         QStringLiteral("stattivita_") + progetto + QLatin1Char('_') + attivita + QStringLiteral(".txt");
     const bool checked = isWholeNumber(progetto) && isWholeNumber(attivita);
@@ -154,45 +142,38 @@ bool inviaStatoAttivitaSegnalato(const QString& progetto, const QString& attivit
         QStringLiteral("progetto|attivita|operatore|stato|datastato|"), kNonAggiornata, checked, true);
 }
 
-EsitoStatoAttivita aggiornaStatoNeiDueArchivi(const QString& progetto, const QString& attivita,
-                                              const QString& operatore, const QString& stato,
-                                              const QString& dataStato) {
-    EsitoStatoAttivita esito;
+bool aggiornaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,
+                           const QString& stato, const QString& dataStato, EsitoStatoAttivita* esito) {
+    EsitoStatoAttivita proprio;
+    EsitoStatoAttivita& e = esito ? *esito : proprio;
+    e = EsitoStatoAttivita();
+    if (readNumber(attivita) == 0 || readNumber(progetto) == 0 || stato.isEmpty())
+        return false;
     try {
-        esito.inviato = inviaStatoAttivitaSegnalato(progetto, attivita, operatore, stato, dataStato);
-    } catch (const VelmaroError& e) {
-        mostraErrore(e);
+        e.inviato = inviaStatoAttivita(progetto, attivita, operatore, stato, dataStato);
+    } catch (const VelmaroError& err) {
+        mostraErrore(err);
     }
-    if (!esito.inviato)
-        return esito;
+    if (!e.inviato)
+        return false;
     gLog.AddToLog(QStringLiteral("Aggiorna stato attivita ") + attivita + QStringLiteral(" Stato=") + stato,
                   {gIdPc});
     try {
         scriviStatoAttivita(progetto, attivita, operatore, stato, dataStato);
-        esito.scritto = true;
-    } catch (const VelmaroError& e) {
-        esito.errore = e;
+        e.scritto = true;
+    } catch (const VelmaroError& err) {
+        e.errore = err;
     }
-    return esito;
-}
-
-bool aggiornaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,
-                           const QString& stato, const QString& dataStato) {
-    if (readNumber(attivita) == 0 || readNumber(progetto) == 0 || stato.isEmpty())
-        return false;
-    const EsitoStatoAttivita esito =
-        aggiornaStatoNeiDueArchivi(progetto, attivita, operatore, stato, dataStato);
-    if (esito.errore) {
+    if (e.errore && !esito) {
         const QString numero = progetto + QLatin1Char('/') + attivita;
         logLine(QStringLiteral("Stato dell'attività ") + numero +
-                QStringLiteral(" non scritto nel database: ") + QString::number(esito.errore->number()) +
-                QStringLiteral(" - ") + esito.errore->description());
-        mostraErrore(*esito.errore,
-                     QStringLiteral("Lo stato dell'attività ") + numero +
-                         QStringLiteral(" è stato inviato al gestionale, ma non è stato scritto "
-                                        "nel database."));
+                QStringLiteral(" non scritto nel database: ") + QString::number(e.errore->number()) +
+                QStringLiteral(" - ") + e.errore->description());
+        mostraErrore(*e.errore, QStringLiteral("Lo stato dell'attività ") + numero +
+                                    QStringLiteral(" è stato inviato al gestionale, ma non è stato scritto "
+                                                   "nel database."));
     }
-    return esito.scritto;
+    return e.scritto;
 }
 
 QStringList leggiAttivitaGestionale(const QString& progetto) {

@@ -44,16 +44,16 @@ EsitoComando cancellaAttivitaGestionale(const AttivitaTrasferimento& attivita);
 
 // Sums the planned forfait amounts and hours of every activity of the project
 // and sends the two totals ("FORF"); true when the back office accepted them.
-bool inviaForfaitAttivita(const QString& progetto);
-// The same, with a server that cannot be reached told ("Errore Connessione
-// SOCKET", then "FORFAIT ATTIVITA NON AGGIORNATO") like every other failure.
-bool inviaForfaitAttivitaSegnalando(const QString& progetto);
+// Shows the back-office messages itself; a server that cannot be reached is
+// silent unless segnalaConnessione is set ("Errore Connessione SOCKET", then
+// "FORFAIT ATTIVITA NON AGGIORNATO").
+bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione = false);
 
 // Sends the activity's new operator, state and state date ("VARS"); every
 // failure is told, an unreachable server too ("Errore Connessione SOCKET",
 // "ATTIVITA NON AGGIORNATA").
-bool inviaStatoAttivitaSegnalato(const QString& progetto, const QString& attivita, const QString& operatore,
-                                 const QString& stato, const QString& dataStato);
+bool inviaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,
+                        const QString& stato, const QString& dataStato);
 
 // How an activity's new state went into the two stores.
 struct EsitoStatoAttivita {
@@ -64,19 +64,16 @@ struct EsitoStatoAttivita {
 };
 
 // The activity's new operator, state and state date into both stores: sent
-// to the back office (inviaStatoAttivitaSegnalato: every failure of the
-// command told, an unreachable server too), then, once it took them, logged
-// ("Aggiorna stato attivita <a> Stato=<s>") and written into table attivita.
-// A database failure is given back for the caller to tell with what was done.
-EsitoStatoAttivita aggiornaStatoNeiDueArchivi(const QString& progetto, const QString& attivita,
-                                              const QString& operatore, const QString& stato,
-                                              const QString& dataStato);
-
-// aggiornaStatoNeiDueArchivi, telling a database failure itself (the state
-// sent to the back office and not written); true when both were updated.
-// False at once for a zero project or activity number or an empty state.
+// to the back office (inviaStatoAttivita: every failure of the command told,
+// an unreachable server too), then, once it took them, logged ("Aggiorna
+// stato attivita <a> Stato=<s>") and written into table attivita. True when
+// both were updated; false at once, with nothing done, for a zero project or
+// activity number or an empty state. A database failure (the state sent and
+// not written) is told here, or, when esito is given, put there for the
+// caller to tell with what it has done; esito always says how far it got.
 bool aggiornaStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,
-                           const QString& stato, const QString& dataStato);
+                           const QString& stato, const QString& dataStato,
+                           EsitoStatoAttivita* esito = nullptr);
 
 // The activity records the back office holds for the project ("KORVEN"), each
 // the text after "@ATTIVITA|" ("|"-separated fields in the order of the

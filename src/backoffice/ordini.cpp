@@ -206,12 +206,8 @@ QString leggiOreLavorateLumo03(const QString& numero) {
     return riga.mid(8).trimmed();
 }
 
-void inviaDocumentazioneODL(const QString& idProgetto, const QString& idLumo03, QString& testo) {
-    inviaDocumentazioneLumo03(idProgetto, idLumo03, testo, nullptr);
-}
-
-bool inviaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, QString& testo,
-                               bool* irraggiungibile) {
+bool inviaDocumentazioneODL(const QString& idProgetto, const QString& idLumo03, QString& testo,
+                            bool* irraggiungibile) {
     if (irraggiungibile)
         *irraggiungibile = false;
     if (testo.trimmed().isEmpty())

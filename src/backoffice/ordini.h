@@ -81,14 +81,12 @@ QString leggiOreLavorateLumo03(const QString& numero);
 
 // Sends the documentation text of the order to /usr/doc/<order number> on the
 // server. Every CR is removed from testo, which the caller then stores as it
-// is. A blank text sends nothing.
-void inviaDocumentazioneODL(const QString& idProgetto, const QString& idLumo03, QString& testo);
-// The same, telling whether the text reached the server: true when sent or
-// when there was nothing to send. irraggiungibile, when given, is set when
-// the server could not be reached (nothing shown then: the caller tells it);
-// every other failure shows its message as inviaDocumentazioneODL does.
-bool inviaDocumentazioneLumo03(const QString& idProgetto, const QString& idLumo03, QString& testo,
-                               bool* irraggiungibile);
+// is. A blank text sends nothing. True when sent or when there was nothing to
+// send. A server that cannot be reached shows nothing: irraggiungibile, when
+// given, is set then for the caller to tell it; every other failure shows its
+// message.
+bool inviaDocumentazioneODL(const QString& idProgetto, const QString& idLumo03, QString& testo,
+                            bool* irraggiungibile = nullptr);
 
 // Sets the progress state of the order ("VARAV"). False without doing
 // anything when the order number or the company code is empty.

@@ -241,8 +241,8 @@ void aggiornaStatoDopoMandato(const QString& numero, const Valori& v) {
                                ? u"Per completarlo aprire il mandato "_s + numero +
                                      u" e salvarlo di nuovo con lo stato \"C Chiuso\"."_s
                                : u"Per completarlo ripetere il cambio di stato: "_s + kCambioStato;
-    const EsitoStatoAttivita esito =
-        aggiornaStatoNeiDueArchivi(f.idProgetto, f.idAttivita, f.operatore, v.stato, v.dataStato);
+    EsitoStatoAttivita esito;
+    aggiornaStatoAttivita(f.idProgetto, f.idAttivita, f.operatore, v.stato, v.dataStato, &esito);
     if (!esito.inviato) {
         logLine(u"Mandato "_s + numero + u" salvato, stato dell'attività "_s + attivita + u" non inviato"_s);
         showMessage(u"Il mandato "_s + numero + u" è stato salvato, ma lo stato dell'attività "_s + attivita +
@@ -461,8 +461,8 @@ QString riapriAttivita(const QString& numero, const MandatoDaCancellare& m) {
                                u" è stato cancellato dal gestionale e dal database, ma "
                                u"l'attività "_s +
                                attivita;
-    const EsitoStatoAttivita esito =
-        aggiornaStatoNeiDueArchivi(m.idProgetto, m.idAttivita, m.operatore, u"A"_s, m.data);
+    EsitoStatoAttivita esito;
+    aggiornaStatoAttivita(m.idProgetto, m.idAttivita, m.operatore, u"A"_s, m.data, &esito);
     if (!esito.inviato)
         return cancellato + u" non è stata riaperta, né nel gestionale né nel database"_s + kRiaprirla;
     if (esito.errore) {

@@ -340,7 +340,7 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
                     u" non sono stati inviati al gestionale. Salvare di nuovo l'ordine per inviarli."_s);
             QString inviata = esito.testoDocumentazioneODL;
             bool irraggiungibile = false;
-            if (!inviaDocumentazioneLumo03(o.progetto, o.ordine, inviata, &irraggiungibile))
+            if (!inviaDocumentazioneODL(o.progetto, o.ordine, inviata, &irraggiungibile))
                 mostraAttenzione(
                     u"L'ordine "_s + o.ordine +
                     u" è stato salvato, ma la documentazione non è stata inviata al gestionale"_s +

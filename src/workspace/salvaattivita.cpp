@@ -306,7 +306,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
                     kContext);
             // The activity is in both stores; only the project's totals are
             // missing, and saving it again sends them.
-            if (!inviaForfaitAttivitaSegnalando(e.progetto))
+            if (!inviaForfaitAttivita(e.progetto, true))
                 mostraAttenzione(
                     QStringLiteral("L'attività ") + e.progetto + QLatin1Char('/') + e.attivita +
                     QStringLiteral(" è stata salvata, ma i totali a forfait del progetto non sono "

@@ -136,11 +136,10 @@ TEST_F(AttivitaTest, SenderFailures) {
     const std::vector<Sender> senders = {
         {"inviaAttivita", [] { return inviaAttivita(consulenza(), FunzioneGestionale::Var); },
          "ATTIVITA NON AGGIORNATA", false},
-        {"inviaStatoAttivitaSegnalato",
+        {"inviaStatoAttivita",
          [] {
-             return inviaStatoAttivitaSegnalato(QStringLiteral("1234"), QStringLiteral("5"),
-                                                QStringLiteral("AB"), QStringLiteral("C"),
-                                                QStringLiteral("15/03/2007"));
+             return inviaStatoAttivita(QStringLiteral("1234"), QStringLiteral("5"), QStringLiteral("AB"),
+                                       QStringLiteral("C"), QStringLiteral("15/03/2007"));
          },
          "ATTIVITA NON AGGIORNATA", true},
     };
@@ -196,8 +195,8 @@ TEST_F(AttivitaTest, UncheckedValuesNeverReachTheServer) {
         {"unknown function", [] { return inviaAttivita(consulenza(), FunzioneGestionale::Stp); }},
         {"state of a project that is not a number",
          [] {
-             return inviaStatoAttivitaSegnalato(QStringLiteral("12 4"), QStringLiteral("5"), QString(),
-                                                QStringLiteral("C"), QString());
+             return inviaStatoAttivita(QStringLiteral("12 4"), QStringLiteral("5"), QString(),
+                                       QStringLiteral("C"), QString());
          }},
     };
     for (const auto& [name, call] : calls) {
@@ -210,12 +209,12 @@ TEST_F(AttivitaTest, UncheckedValuesNeverReachTheServer) {
     EXPECT_TRUE(transferFiles().isEmpty());
 }
 
-// --- inviaStatoAttivitaSegnalato ---
+// --- inviaStatoAttivita ---
 
 TEST_F(AttivitaTest, StateFileAsPassed) {
     catchLocalFile(kProgram, QStringLiteral("VARS"));
-    EXPECT_TRUE(inviaStatoAttivitaSegnalato(QStringLiteral("1234"), QStringLiteral("5"), QString(),
-                                            QStringLiteral("C"), QString()));
+    EXPECT_TRUE(inviaStatoAttivita(QStringLiteral("1234"), QStringLiteral("5"), QString(),
+                                   QStringLiteral("C"), QString()));
     EXPECT_EQ(localFile(), QByteArray("1234|5||C||\r\nprogetto|attivita|operatore|stato|datastato|\r\n"));
     EXPECT_EQ(sim.journal().commands().last(),
               QStringLiteral("cobrun /usr/menu/TRB372.int VARS,/usr/tmp/stattivita_1234_5.txt"));
@@ -377,6 +376,13 @@ TEST_F(AttivitaDbTest, ForfaitFailures) {
         EXPECT_TRUE(transferFiles().isEmpty());
         sim.setRefuseConnections(false);
     }
+
+    // Asked to, the sender tells a server out of reach as well.
+    boxes.shown.clear();
+    sim.setRefuseConnections(true);
+    EXPECT_FALSE(inviaForfaitAttivita(QStringLiteral("1234"), true));
+    sim.setRefuseConnections(false);
+    expectErrorBoxes({"Errore Connessione SOCKET", notUpdated});
 
     // A project number that would change the statement is refused before it runs.
     boxes.shown.clear();
