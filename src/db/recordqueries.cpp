@@ -191,6 +191,27 @@ qint32 getNuovoProgressivoMandatoLumoXL(qint32 idLumoXL) {
     }
 }
 
+qint32 getIdProgettoDaLumo03(qint32 idLumo03) {
+    try {
+        RecordSet rs = conn().query(u"SELECT DISTINCT idProgetto "_s + u"FROM lumo03 "_s +
+                                    u"WHERE idLumo03="_s + n(idLumo03));
+        qint32 progetto = -1;
+        if (rs.recordCount() == 1) {
+            rs.moveFirst();
+            progetto = rs.field(u"idProgetto"_s).toInt();
+        }
+        rs.close();
+        return progetto;
+    } catch (const VelmaroError& e) {
+        // -1 stands for "no single project": a failure must not pass for it.
+        logLookupFailure(u"getIdProgettoDaLumo03"_s, e);
+        throw;
+    } catch (const std::exception& e) {
+        logLookupFailure(u"getIdProgettoDaLumo03"_s, e);
+        throw;
+    }
+}
+
 QString getTipologiaProgetto(const QString& idProgetto) {
     if (!passesIdGuard(idProgetto, u"idProgetto"_s))
         return QString();

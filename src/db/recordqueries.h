@@ -34,6 +34,10 @@ qint16 getMaxPrioritaOperatore(const QString& programmatore, const QString& stat
 // Highest intervention number of the request + 1; 1 when it has none. A
 // failure is logged and thrown.
 qint32 getNuovoProgressivoMandatoLumoXL(qint32 idLumoXL);
+// The project of the work order; -1 unless exactly one project holds it (no
+// such order, or the number under two projects). A failure is logged and
+// thrown.
+qint32 getIdProgettoDaLumo03(qint32 idLumo03);
 // "" when an id is empty or does not begin with a number above 0 (no
 // statement runs), or when there is not exactly one row or the value is
 // null. An id that passes that guard but is not wholly a number throws

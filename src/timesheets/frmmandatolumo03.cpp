@@ -21,7 +21,6 @@
 #include "platform/messagebox.h"
 #include "timesheets/timesheetsupport.h"
 #include "timesheets/timesheetwidgets.h"
-#include "workorders/documentilaterali.h"
 #include "workorders/pubblicazioneordine.h"
 
 #include <QComboBox>
@@ -301,7 +300,10 @@ bool frmMandatoLumo03::displayDatiLumo03(const QString& parIdLumo03) {
         return true;
     RecordSet rs;
     try {
-        rs = selectLumo03(-1, *ordine, false);
+        // The order under its one project (-1 when no single project holds
+        // it: nothing is shown then). Either read failing is told once.
+        const qint32 progetto = getIdProgettoDaLumo03(*ordine);
+        rs = selectLumo03(progetto, *ordine, true);
     } catch (const VelmaroError& e) {
         ordineNonLetto(*ordine, e);
         return false;

@@ -12,16 +12,6 @@
 
 namespace {
 
-// The project of a work order as the windows read it, with the order's row
-// (selectLumo03): -1 when no order has that number.
-qint32 progettoDellOrdine(qint32 ordine) {
-    RecordSet rs = selectLumo03(-1, ordine, false);
-    if (rs.recordCount() != 1)
-        return -1;
-    rs.moveFirst();
-    return rs.field("idProgetto").toInt();
-}
-
 class RecordQueriesDb : public DatabaseTest<> {
   protected:
     static void SetUpTestSuite() {
@@ -144,8 +134,23 @@ TEST_F(RecordQueriesDb, CompanyTypeDAndOrderProject) {
     EXPECT_TRUE(esisteProgettoDittaTipoD("001"));
     EXPECT_FALSE(esisteProgettoDittaTipoD("002"));
     EXPECT_FALSE(esisteProgettoDittaTipoD("002' OR '1'='1"));
-    EXPECT_EQ(progettoDellOrdine(13), 2);
-    EXPECT_EQ(progettoDellOrdine(999), -1);
+    EXPECT_EQ(getIdProgettoDaLumo03(13), 2);
+    EXPECT_EQ(getIdProgettoDaLumo03(11), 1);
+    EXPECT_EQ(getIdProgettoDaLumo03(999), -1);
+}
+
+// An order number under two projects names no single project. The table's key
+// forbids it, so a copy without keys stands in for the table on this
+// connection for the length of the test.
+TEST_F(RecordQueriesDb, AnOrderUnderTwoProjectsHasNoProject) {
+    exec("CREATE TEMPORARY TABLE lumo03 AS SELECT * FROM lumo03");
+    exec("INSERT INTO lumo03 (idProgetto, idLumo03) VALUES (1,13),(2,14)");
+    EXPECT_EQ(getIdProgettoDaLumo03(13), -1);
+    // Two rows of the same project are one project.
+    EXPECT_EQ(getIdProgettoDaLumo03(14), 2);
+    EXPECT_EQ(getIdProgettoDaLumo03(12), 1);
+    exec("DROP TEMPORARY TABLE lumo03");
+    EXPECT_EQ(getIdProgettoDaLumo03(13), 2);
 }
 
 // With the connection gone, the lookups fall back to their defaults and the
@@ -157,13 +162,14 @@ TEST_F(RecordQueriesDb, FailuresAreThrown) {
     EXPECT_THROW(getMaxPrioritaOperatore("PRG", "10"), VelmaroError);
     EXPECT_FALSE(logText().contains("Ultima Priorita'"));
     EXPECT_THROW(getNuovoProgressivoMandatoLumoXL(7), VelmaroError);
-    EXPECT_THROW(progettoDellOrdine(13), VelmaroError);
+    EXPECT_THROW(getIdProgettoDaLumo03(13), VelmaroError);
+    EXPECT_TRUE(logText().contains("getIdProgettoDaLumo03")) << logText().toStdString();
     EXPECT_THROW(selectProgetto(1), VelmaroError);
     EXPECT_THROW(getTipologiaProgetto("1"), VelmaroError);
     EXPECT_THROW(esisteProgettoDittaTipoD("001"), VelmaroError);
     EXPECT_THROW(findAttivitaByDescrizione(1, "x"), VelmaroError);
     TestDatabase::connect(databaseName());
-    EXPECT_EQ(progettoDellOrdine(13), 2);
+    EXPECT_EQ(getIdProgettoDaLumo03(13), 2);
 }
 
 } // namespace

@@ -714,7 +714,7 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
 }
 
 // The programmer's new entry on order 10001 from the workspace reads the
-// order once, by its number; when that read fails (the order held) the
+// order once, under the project that holds it; when that read fails (the order held) the
 // description and note are not shown blank as stored: told once, and the
 // entry is not saved without the order's note.
 TEST_F(LettureTest, TheProgrammersNewEntryReadsItsOrderOnce) {
@@ -728,7 +728,9 @@ TEST_F(LettureTest, TheProgrammersNewEntryReadsItsOrderOnce) {
                 if (s.sql.contains(u"lumo03 "_s, Qt::CaseInsensitive) &&
                     !s.sql.contains(u"mandato_lumo03"_s, Qt::CaseInsensitive))
                     ordine << s.sql;
-            EXPECT_EQ(ordine, QStringList{u"SELECT * FROM lumo03 WHERE idLUMO03=10001"_s});
+            EXPECT_EQ(ordine,
+                      (QStringList{u"SELECT DISTINCT idProgetto FROM lumo03 WHERE idLumo03=10001"_s,
+                                   u"SELECT * FROM lumo03 WHERE idProgetto=2401 AND idLUMO03=10001"_s}));
             typeText(w.txtOreLavorate, u"1"_s);
             w.txtDescrizione->setPlainText(u"Ordine letto una volta"_s);
             w.executeAggiornaMandato();
