@@ -130,6 +130,7 @@ inline const WindowEntry<QString(QString indirizzo)> entryHtmlFromServer{kEntryH
 
 // --- Work orders ---
 
+// Chosen: a new annotation went into the file.
 inline const QString kEntryAnnotazioneCondivisa = QStringLiteral("frmAnnotazioneCondivisa.UpdateAnnotazione");
 inline const WindowEntry<void(QString file)> entryAnnotazioneCondivisa{kEntryAnnotazioneCondivisa};
 // Chosen: Conferma; the two trimmed texts in the same order.

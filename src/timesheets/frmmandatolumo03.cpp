@@ -672,30 +672,30 @@ void frmMandatoLumo03::imgCercaMandatiLumo03_Click() {
 }
 
 void frmMandatoLumo03::imgEspandiNotaMandato_Click() {
-    step([&] {
-        if (cmbProgrammatori->currentIndex() < 0 || readNumber(txtLumo03->text()) == 0)
-            return;
-        if (!verifyFieldsMandato())
-            return;
-        const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text());
-        if (!ordine)
-            return;
-        QString cartella;
-        try {
-            cartella = ml::cartellaOrdineLumo03(*ordine);
-        } catch (const VelmaroError& e) {
-            if (!e.istruzioneFallita())
-                throw;
-            // The order's folder is not known: no annotation is opened.
-            mostraLetturaFallita(u"l'ordine "_s + QString::number(*ordine), e);
-            return;
-        }
-        if (cartella.isEmpty() || !QDir(cartella).exists())
-            return;
-        const QString file = fileAnnotazioni(cartella, QString::number(*ordine));
-        entryAnnotazioneCondivisa.open(file);
-        showLongText(txtNote, annotazioniDelFile(file, true));
-    });
+    if (cmbProgrammatori->currentIndex() < 0 || readNumber(txtLumo03->text()) == 0)
+        return;
+    if (!verifyFieldsMandato())
+        return;
+    const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text());
+    if (!ordine)
+        return;
+    QString cartella;
+    try {
+        cartella = ml::cartellaOrdineLumo03(*ordine);
+    } catch (const VelmaroError& e) {
+        if (!e.istruzioneFallita())
+            throw;
+        // The order's folder is not known: no annotation is opened.
+        mostraLetturaFallita(u"l'ordine "_s + QString::number(*ordine), e);
+        return;
+    }
+    if (cartella.isEmpty() || !QDir(cartella).exists())
+        return;
+    const QString numero = QString::number(*ordine);
+    // Left without a new annotation, the note box keeps the order's note,
+    // which the entry's save stores.
+    if (entryAnnotazioneCondivisa.open(fileAnnotazioni(cartella, numero)).chosen)
+        showLongText(txtNote, notaOrdineMostrata(cartella, numero, longText(txtNote)));
 }
 
 void frmMandatoLumo03::imgAggiornaMandato_Click() {

@@ -41,7 +41,7 @@ bool esiste(const QString& cartella) {
 
 } // namespace
 
-std::optional<QString> openOrderAnnotations(const OrdinePannello& ordine) {
+std::optional<QString> openOrderAnnotations(const OrdinePannello& ordine, const QString& notaMostrata) {
     if (!progettoCaricato(ordine))
         return std::nullopt;
     if (!ordineMemorizzato(ordine)) {
@@ -54,9 +54,13 @@ std::optional<QString> openOrderAnnotations(const OrdinePannello& ordine) {
         informa(QStringLiteral("ATTENZIONE: Per inserire l'annotazione è necessario confermare l'ordine"));
         return std::nullopt;
     }
-    const QString file = fileAnnotazioni(cartella, numero);
-    step([&] { entryAnnotazioneCondivisa.open(file); });
-    return annotazioniDelFile(file, true);
+    bool aggiunta = false;
+    step([&] { aggiunta = entryAnnotazioneCondivisa.open(fileAnnotazioni(cartella, numero)).chosen; });
+    // Left without a new annotation, the box keeps the note it shows, which
+    // the order's save writes back.
+    if (!aggiunta)
+        return std::nullopt;
+    return notaOrdineMostrata(cartella, numero, notaMostrata);
 }
 
 std::optional<QString> editOrderDocumentation(const OrdinePannello& ordine,

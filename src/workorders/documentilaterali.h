@@ -17,9 +17,11 @@ struct OrdinePannello {
 };
 
 // imgEspandiNoteLumo03: the shared annotations of a stored, published order.
-// Gives the newest annotation for the note box when the window was shown,
-// nothing when the box stays as it is.
-std::optional<QString> openOrderAnnotations(const OrdinePannello& ordine);
+// Gives the note the box shows next when an annotation was added in the
+// window (the new one, as notaOrdineMostrata gives it over notaMostrata,
+// the note the box shows now); nothing when the box stays as it is, the
+// window left without a new annotation among them.
+std::optional<QString> openOrderAnnotations(const OrdinePannello& ordine, const QString& notaMostrata);
 // imgDocumentazione: the documentation text in the text editor. Gives the
 // new text for testoDocumentazioneODL, nothing when it stays as it is.
 std::optional<QString> editOrderDocumentation(const OrdinePannello& ordine,

@@ -33,22 +33,27 @@ frmAnnotazioneCondivisa::frmAnnotazioneCondivisa(QWidget* parent)
     connect(imgEsci, &CommandImage::clicked, this, &frmAnnotazioneCondivisa::imgEsci_Click);
 }
 
-void frmAnnotazioneCondivisa::UpdateAnnotazione(const QString& pathFileName) {
+bool frmAnnotazioneCondivisa::UpdateAnnotazione(const QString& pathFileName) {
     m_path = pathFileName;
+    m_aggiunta = false;
     txtUpdate->clear();
     QString shown = annotazioniDelFile(pathFileName, false);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     txtCurrent->setPlainText(shown);
     exec();
+    return m_aggiunta;
 }
 
 void frmAnnotazioneCondivisa::imgConferma_Click() {
     const QString testo = trimSpaces(txtUpdate->toPlainText());
     // A block that could not be written is said so: the user would
     // otherwise believe the annotation shared.
-    if (!testo.isEmpty() && !aggiungiAnnotazione(m_path, testo))
-        showMessage(QStringLiteral("Annotazione non salvata: impossibile aggiornare il file ") + m_path,
-                    kTitoloVelmaro, MsgIcon::Critical);
+    if (!testo.isEmpty()) {
+        m_aggiunta = aggiungiAnnotazione(m_path, testo);
+        if (!m_aggiunta)
+            showMessage(QStringLiteral("Annotazione non salvata: impossibile aggiornare il file ") + m_path,
+                        kTitoloVelmaro, MsgIcon::Critical);
+    }
     closeWith(Accepted);
 }
 

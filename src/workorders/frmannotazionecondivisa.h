@@ -13,8 +13,8 @@ class frmAnnotazioneCondivisa : public ClosableDialog {
     explicit frmAnnotazioneCondivisa(QWidget* parent = nullptr);
 
     // Shows the annotation file (which may not exist yet) and waits until
-    // the window closes.
-    void UpdateAnnotazione(const QString& pathFileName);
+    // the window closes. True when a new annotation went into the file.
+    bool UpdateAnnotazione(const QString& pathFileName);
 
   private:
     void imgConferma_Click();
@@ -32,4 +32,5 @@ class frmAnnotazioneCondivisa : public ClosableDialog {
     QLabel* lblBtnConferma;
 
     QString m_path;
+    bool m_aggiunta = false;
 };

@@ -21,7 +21,7 @@ OrdinePannello Lumo03Panel::ordinePannello() const {
 }
 
 void Lumo03Panel::imgEspandiNoteLumo03_Click() {
-    if (const auto nota = openOrderAnnotations(ordinePannello()))
+    if (const auto nota = openOrderAnnotations(ordinePannello(), txtNoteLumo03->toPlainText()))
         txtNoteLumo03->setPlainText(*nota);
 }
 

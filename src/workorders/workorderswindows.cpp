@@ -11,7 +11,7 @@
 void registerWorkordersWindows() {
     entryAnnotazioneCondivisa.registerOpener([](const QString& file) {
         frmAnnotazioneCondivisa window;
-        window.UpdateAnnotazione(file);
+        return Chosen<void>{window.UpdateAnnotazione(file)};
     });
     entryPrerequisiti.registerOpener([](QString prerequisiti, QString programmi) {
         frmPrerequisitiLumo03 window;

@@ -301,6 +301,50 @@ TEST_F(FrmMandatoLumo03Test, TheSharedAnnotationsOfAnOrderWithFolder) {
         w.imgEspandiNotaMandato->click();
         ASSERT_EQ(windows.entries(), QStringList{u"frmAnnotazioneCondivisa.UpdateAnnotazione"_s});
         EXPECT_EQ(windows.opened.first().arguments, QVariantList{file});
+
+        // Left without a new annotation: the box keeps what it shows, even
+        // when another one reached the file meanwhile.
+        ASSERT_TRUE(aggiungiAnnotazione(file, u"Scritta da un'altra postazione."_s));
+        w.txtNote->setPlainText(u"Ubicazioni su tre livelli, rivista."_s);
+        w.imgEspandiNotaMandato->click();
+        EXPECT_EQ(w.txtNote->toPlainText(), u"Ubicazioni su tre livelli, rivista."_s);
+        // A new one (the window answers it added the block written here) is
+        // shown.
+        ASSERT_TRUE(aggiungiAnnotazione(file, u"Nuova dal foglio."_s));
+        windows.results.insert(kEntryAnnotazioneCondivisa, {true, {}});
+        w.imgEspandiNotaMandato->click();
+        EXPECT_EQ(w.txtNote->toPlainText(), u"Nuova dal foglio."_s);
+        EXPECT_EQ(windows.opened.size(), 3);
+        EXPECT_EQ(boxes.texts(), QStringList{u"Inserire le ore lavorate."_s});
+        w.imgEsci->click();
+    });
+    w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s);
+    EXPECT_TRUE(ran);
+}
+
+// A failure of the annotation image that is no read is told, never only
+// logged; the note box stays as it was.
+TEST_F(FrmMandatoLumo03Test, AnAnnotationWindowThatFailsIsTold) {
+    class Rotto final : public WindowLauncher {
+      public:
+        Rotto() { setWindowLauncher(this); }
+        ~Rotto() override { setWindowLauncher(nullptr); }
+        WindowResult open(const QString& entry, const QVariantList&) override {
+            if (entry == kEntryAnnotazioneCondivisa)
+                throw VelmaroError(-1, u"finestra non aperta"_s);
+            return {};
+        }
+    } windows;
+    frmMandatoLumo03 w;
+    bool ran = false;
+    whenModal([&](QWidget*) {
+        ran = true;
+        const QString nota = w.txtNote->toPlainText();
+        EXPECT_EQ(nota, u"Ordinare per scaffale e ripiano."_s);
+        w.txtOreLavorate->setText(u"2"_s);
+        w.imgEspandiNotaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"-1 - finestra non aperta"_s});
+        EXPECT_EQ(w.txtNote->toPlainText(), nota);
         w.imgEsci->click();
     });
     w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s);

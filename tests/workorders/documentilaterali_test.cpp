@@ -41,27 +41,35 @@ class SideDocuments : public OrdersTest {
 };
 
 TEST_F(SideDocuments, AnnotationsNeedAStoredPublishedOrder) {
-    EXPECT_FALSE(openOrderAnnotations(noProject()));
-    EXPECT_FALSE(openOrderAnnotations(fresh()));
-    EXPECT_FALSE(openOrderAnnotations(proposed()));
-    EXPECT_FALSE(openOrderAnnotations(stored()));
+    EXPECT_FALSE(openOrderAnnotations(noProject(), QString()));
+    EXPECT_FALSE(openOrderAnnotations(fresh(), QString()));
+    EXPECT_FALSE(openOrderAnnotations(proposed(), QString()));
+    EXPECT_FALSE(openOrderAnnotations(stored(), QString()));
     expectMessages(boxes, {kNoAnnotation, kNoAnnotation, kUnpublishedAnnotation}, kVelmaro,
                    MsgIcon::Information);
     EXPECT_TRUE(launcher.opened.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder()));
 }
 
-// Leaving the window on an order without annotations empties the note box.
-TEST_F(SideDocuments, AnnotationsGiveTheNewestBodyForTheNoteBox) {
+// Leaving the window without a new annotation leaves the note box as it is,
+// with or without older annotations in the file: the order's save writes
+// back what the box shows. A new annotation is what the box shows next.
+TEST_F(SideDocuments, OnlyANewAnnotationChangesTheNoteBox) {
     publish();
+    const QString nota = QStringLiteral("Ordinare per scaffale e ripiano.");
     const QString file = folder() + "/12345.annotazioni.txt";
-    EXPECT_EQ(openOrderAnnotations(stored()), QString());
+    EXPECT_FALSE(openOrderAnnotations(stored(), nota).has_value());
     ASSERT_EQ(launcher.opened.size(), 1);
     EXPECT_EQ(launcher.opened[0].entry, QStringLiteral("frmAnnotazioneCondivisa.UpdateAnnotazione"));
     EXPECT_EQ(launcher.opened[0].arguments, QVariantList{file});
     writeBytes(file, QByteArray(30, '-') + "\r\n***\r\nAutore    : x\r\n***\r\n\r\nultima\r\n\r\n" +
                          QByteArray(30, '-'));
-    EXPECT_EQ(openOrderAnnotations(stored()), QStringLiteral("ultima"));
+    EXPECT_FALSE(openOrderAnnotations(stored(), nota).has_value());
+
+    // The window answers that it added one (here, the block written above).
+    launcher.results.insert(QStringLiteral("frmAnnotazioneCondivisa.UpdateAnnotazione"), {true, {}});
+    EXPECT_EQ(openOrderAnnotations(stored(), nota).value_or("<none>"), QStringLiteral("ultima"));
+    EXPECT_EQ(launcher.opened.size(), 3);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 

@@ -43,7 +43,7 @@ TEST_F(AnnotationWindow, ShowsEveryBlockAndAddsTheTypedOneInFront) {
         typeText(child<QPlainTextEdit>(w, "txtUpdate"), QStringLiteral("  nuova nota "));
         click(w, "imgConferma");
     });
-    window.UpdateAnnotazione(file());
+    EXPECT_TRUE(window.UpdateAnnotazione(file()));
     EXPECT_FALSE(window.isVisible());
     const QByteArray bytes = readAll(file());
     EXPECT_TRUE(bytes.endsWith("\r\n***\r\n\r\nnuova nota\r\n\r\n" + QByteArray(30, '-') +
@@ -61,7 +61,8 @@ TEST_F(AnnotationWindow, EsciAndBlankTextWriteNothing) {
                      conferma ? QStringLiteral("   ") : QStringLiteral("x"));
             click(w, conferma ? "imgConferma" : "imgEsci");
         });
-        window.UpdateAnnotazione(file());
+        // No new annotation: the caller's note box stays as it is.
+        EXPECT_FALSE(window.UpdateAnnotazione(file()));
     }
     EXPECT_FALSE(QFileInfo::exists(file()));
     EXPECT_TRUE(boxes.shown.isEmpty());
@@ -74,7 +75,7 @@ TEST_F(AnnotationWindow, SaysSoWhenTheBlockCouldNotBeWritten) {
         typeText(child<QPlainTextEdit>(w, "txtUpdate"), QStringLiteral("persa?"));
         click(w, "imgConferma");
     });
-    window.UpdateAnnotazione(file());
+    EXPECT_FALSE(window.UpdateAnnotazione(file()));
     expectMessages(boxes,
                    {QStringLiteral("Annotazione non salvata: impossibile aggiornare il file ") + file()},
                    QStringLiteral("VELMARO"), MsgIcon::Critical);

@@ -69,7 +69,9 @@ TEST_F(Lumo03DocumentsTest, TheFolderButtonsWorkInTheShownOrdersFolder) {
     const QString folder = mostra10001();
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString annotazioni = folder + "/10001.annotazioni.txt";
+    // The block the window adds, and its answer that it added one.
     ASSERT_TRUE(aggiungiAnnotazione(annotazioni, "Nota condivisa"));
+    launcher.results.insert(kEntryAnnotazioneCondivisa, {true, {}});
 
     p->imgEspandiNoteLumo03->click();
     ASSERT_EQ(launcher.entries(), QStringList{kEntryAnnotazioneCondivisa});

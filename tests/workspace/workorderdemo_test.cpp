@@ -247,4 +247,109 @@ TEST_F(WorkOrderDemoTest, AnOrdersNoteOutlivesANewEntryAndTheOrdersSave) {
     });
 }
 
+// The annotation images of the order panel and of the programmer's sheet
+// opened on it: left without a new annotation (no annotation file yet), each
+// note box keeps the order's note and the saves store it; a new annotation is
+// shown and stored in its place.
+TEST_F(WorkOrderDemoTest, AnOrdersNoteOutlivesItsAnnotationImages) {
+    const QString nota = "Ordinare per scaffale e ripiano.";
+    const QString nuova = "Rivisto con il magazzino";
+    const QString folder = path("doc/2024/10001");
+    const QString notaOrdine = "SELECT IFNULL(note, '<NULL>') FROM lumo03 WHERE idLumo03=10001";
+    // The entries of the order, and the note of the one added since.
+    const QString voce = "CONCAT(operatore, '/', anno, '/', mandato)";
+    const auto voci = [&] {
+        return value("SELECT IFNULL(GROUP_CONCAT(" + voce +
+                     "), '') FROM mandato_lumo03 WHERE idLumo03=10001");
+    };
+    const auto notaNuovaVoce = [&](const QString& prima) {
+        return value(
+            "SELECT IFNULL(note, '<NULL>') FROM mandato_lumo03 WHERE idLumo03=10001 AND NOT FIND_IN_SET(" +
+            voce + ", '" + prima + "')");
+    };
+    // The annotation window, left or with a new annotation confirmed.
+    const auto annotazione = [](const QString& testo) {
+        whenModal([testo](QWidget* modal) {
+            ASSERT_EQ(modal->objectName(), "frmAnnotazioneCondivisa");
+            if (testo.isEmpty()) {
+                child<CommandImage>(modal, "imgEsci")->click();
+                return;
+            }
+            child<QPlainTextEdit>(modal, "txtUpdate")->setPlainText(testo);
+            child<CommandImage>(modal, "imgConferma")->click();
+        });
+    };
+    // "Crea Nuovo Mandato": the programmer's sheet shows the order's note,
+    // its annotation image is used, 0:15 are saved.
+    const auto nuovaVoce = [&](Lumo03Panel* p, const QString& testo, const QString& mostrata) {
+        QString notaAperta;
+        QString notaDopo;
+        whenModal([&](QWidget* modal) {
+            ASSERT_EQ(modal->objectName(), "frmMandatoLumo03");
+            auto* note = child<QPlainTextEdit>(modal, "txtNote");
+            notaAperta = note->toPlainText();
+            typeText(child<QLineEdit>(modal, "txtOreLavorate"), "0:15");
+            annotazione(testo);
+            child<CommandImage>(modal, "imgEspandiNotaMandato")->click();
+            notaDopo = note->toPlainText();
+            child<CommandImage>(modal, "imgAggiornaMandato")->click();
+            if (modal->isVisible())
+                child<CommandImage>(modal, "imgEsci")->click();
+        });
+        p->imgCmdLumo03[4]->click();
+        EXPECT_EQ(notaAperta, mostrata);
+        EXPECT_EQ(notaDopo, testo.isEmpty() ? mostrata : testo);
+        EXPECT_EQ(takeMessages().filter("CREATO MANDATO").size(), 1);
+    };
+
+    withWorkspace([&] {
+        Lumo03Panel* p = w.panelLumo03;
+        scegliProgetto(2401);
+        tab(2);
+        ASSERT_TRUE(QDir(path("doc/2024")).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        exec("UPDATE lumo03 SET note='" + nota + "' WHERE idLumo03=10001");
+        trova("10001");
+        ASSERT_EQ(p->txtNoteLumo03->toPlainText(), nota);
+
+        // The panel's image, the window left: the note stays and is saved.
+        annotazione(QString());
+        p->imgEspandiNoteLumo03->click();
+        EXPECT_EQ(p->txtNoteLumo03->toPlainText(), nota);
+        p->imgCmdLumo03[1]->click();
+        EXPECT_EQ(takeMessages(), QStringList{});
+        EXPECT_EQ(value(notaOrdine), nota);
+
+        // The sheet's image, the window left: the entry stores the order's note.
+        QString prima = voci();
+        nuovaVoce(p, QString(), nota);
+        EXPECT_EQ(notaNuovaVoce(prima), nota);
+        EXPECT_EQ(p->txtNoteLumo03->toPlainText(), nota);
+        p->imgCmdLumo03[1]->click();
+        EXPECT_EQ(takeMessages(), QStringList{});
+        EXPECT_EQ(value(notaOrdine), nota);
+
+        // A new annotation on the panel is shown and saved as the order's note.
+        annotazione(nuova);
+        p->imgEspandiNoteLumo03->click();
+        EXPECT_EQ(p->txtNoteLumo03->toPlainText(), nuova);
+        p->imgCmdLumo03[1]->click();
+        EXPECT_EQ(takeMessages(), QStringList{});
+        EXPECT_EQ(value(notaOrdine), nuova);
+
+        // One on the sheet is its entry's note and, after it, the order's.
+        const QString terza = "Scaffali rinumerati";
+        prima = voci();
+        nuovaVoce(p, terza, nuova);
+        EXPECT_EQ(notaNuovaVoce(prima), terza);
+        EXPECT_EQ(p->txtNoteLumo03->toPlainText(), terza);
+        p->imgCmdLumo03[1]->click();
+        EXPECT_EQ(takeMessages(), QStringList{});
+        EXPECT_EQ(value(notaOrdine), terza);
+    });
+    const QByteArray annotazioni = readAll(folder + "/10001.annotazioni.txt");
+    EXPECT_TRUE(annotazioni.contains("Rivisto con il magazzino")) << annotazioni.constData();
+    EXPECT_TRUE(annotazioni.startsWith(QByteArray(30, '-') + "\r\n***")) << annotazioni.constData();
+}
+
 } // namespace
