@@ -830,22 +830,42 @@ TEST_F(LettureTest, AnOrderNotReadIsLoggedWithTheErrorsNumberAndText) {
 // (the order, the activity's state): told as not read, never as a value.
 TEST_F(LettureTest, AnOrderOrAStateNotReadIsToldAndRefusesTheSave) {
     exec(u"UPDATE attivita SET stato='C', dataStato='2024-06-14' WHERE idProgetto=2401 AND idAttivita=1"_s);
+    // The programmer's new entry on 10001 from the workspace, saved with the
+    // order not shown.
+    const auto foglioSullOrdine = [] {
+        frmMandatoLumo03 w;
+        AllaFinestra f([&](QWidget* m) {
+            EXPECT_EQ(w.txtDescrizioneOrdine->toPlainText(), QString());
+            EXPECT_EQ(w.txtNote->toPlainText(), QString());
+            typeText(w.txtOreLavorate, u"1"_s);
+            w.txtDescrizione->setPlainText(u"Ordine non letto"_s);
+            w.executeAggiornaMandato();
+            chiudi(m);
+        });
+        w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s);
+        return f.aperta;
+    };
+    // The order's project read, its row refused as a lock wait.
+    const Guasto ordineSenzaRiga = [] {
+        conn().setStatementObserver([](const QString& sql, const QVector<SqlValue>&) {
+            if (sql.startsWith(u"SELECT * FROM lumo03 WHERE idProgetto="_s))
+                throw VelmaroError::istruzione(1205,
+                                               u"Lock wait timeout exceeded; try restarting transaction"_s);
+        });
+        return std::shared_ptr<void>(nullptr, [](void*) { conn().setStatementObserver({}); });
+    };
     const std::vector<Caso> casi = {
         {"programmatore nuovo sull'ordine 10001 dal workspace, ordine tenuto",
          tabellaTenuta(u"lumo03"_s),
-         [] {
-             frmMandatoLumo03 w;
-             AllaFinestra f([&](QWidget* m) {
-                 EXPECT_EQ(w.txtDescrizioneOrdine->toPlainText(), QString());
-                 EXPECT_EQ(w.txtNote->toPlainText(), QString());
-                 typeText(w.txtOreLavorate, u"1"_s);
-                 w.txtDescrizione->setPlainText(u"Ordine non letto"_s);
-                 w.executeAggiornaMandato();
-                 chiudi(m);
-             });
-             w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s);
-             return f.aperta;
-         },
+         foglioSullOrdine,
+         {nonLetto(u"l'ordine 10001"_s, kOccupato), incompleto(u"l'ordine 10001"_s, kRiaprire)},
+         {},
+         u"TRBPGM.int ORE,"_s,
+         u"SELECT COUNT(*) FROM mandato_lumo03"_s},
+
+        {"programmatore nuovo sull'ordine 10001 dal workspace, progetto letto, ordine no",
+         ordineSenzaRiga,
+         foglioSullOrdine,
          {nonLetto(u"l'ordine 10001"_s, kOccupato), incompleto(u"l'ordine 10001"_s, kRiaprire)},
          {},
          u"TRBPGM.int ORE,"_s,
