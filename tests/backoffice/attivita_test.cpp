@@ -482,6 +482,32 @@ TEST_F(AttivitaDbTest, FailingStatementShowsTheErrorTitledVelmaro) {
     EXPECT_EQ(stateRow(1234, 5), (QStringList{"XY", "A", "NULL"}));
 }
 
+// Asked for how far it got, the update leaves the database failure to its
+// caller: nothing shown, the error given back with the state sent.
+TEST_F(AttivitaDbTest, AFailingStatementIsGivenBackWhenTheCallerTellsIt) {
+    insertActivity(1234, 5, "0", "0");
+    EsitoStatoAttivita esito;
+    EXPECT_FALSE(aggiornaStatoAttivita(QStringLiteral("1234"), QStringLiteral("5"), QStringLiteral("AB"),
+                                       QStringLiteral("CHIUSA"), QStringLiteral("15/03/2007"), &esito));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(esito.inviato);
+    EXPECT_FALSE(esito.scritto);
+    ASSERT_TRUE(esito.errore.has_value());
+    EXPECT_EQ(esito.errore->number(), 1406);
+    EXPECT_EQ(activity("1234/5").value("stato").toString(), QStringLiteral("CHIUSA"));
+    EXPECT_EQ(stateRow(1234, 5), (QStringList{"XY", "A", "NULL"}));
+
+    // Both stores updated; then nothing to do for activity 0, the last
+    // outcome not carried over.
+    EXPECT_TRUE(aggiornaStatoAttivita(QStringLiteral("1234"), QStringLiteral("5"), QStringLiteral("AB"),
+                                      QStringLiteral("C"), QStringLiteral("15/03/2007"), &esito));
+    EXPECT_TRUE(esito.inviato && esito.scritto && !esito.errore);
+    EXPECT_FALSE(aggiornaStatoAttivita(QStringLiteral("1234"), QStringLiteral("0"), QStringLiteral("AB"),
+                                       QStringLiteral("C"), QStringLiteral("15/03/2007"), &esito));
+    EXPECT_FALSE(esito.inviato || esito.scritto || esito.errore);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
 // A change of state that does not reach both stores is told, never only
 // logged: a server out of reach, and a database that waited out a held lock,
 // said in the program's words with what was done.
