@@ -54,11 +54,10 @@ std::optional<QString> openOrderAnnotations(const OrdinePannello& ordine, const 
         informa(QStringLiteral("ATTENZIONE: Per inserire l'annotazione è necessario confermare l'ordine"));
         return std::nullopt;
     }
-    bool aggiunta = false;
-    step([&] { aggiunta = entryAnnotazioneCondivisa.open(fileAnnotazioni(cartella, numero)).chosen; });
+    // A window that fails reaches the panel's handler, which tells it.
     // Left without a new annotation, the box keeps the note it shows, which
     // the order's save writes back.
-    if (!aggiunta)
+    if (!entryAnnotazioneCondivisa.open(fileAnnotazioni(cartella, numero)).chosen)
         return std::nullopt;
     return notaOrdineMostrata(cartella, numero, notaMostrata);
 }

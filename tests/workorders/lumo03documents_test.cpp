@@ -104,6 +104,25 @@ TEST_F(Lumo03DocumentsTest, TheFolderButtonsWorkInTheShownOrdersFolder) {
 
 // The scanner image runs the real scanning dialog on a scripted device: two
 // pages acquired and confirmed land in the order's folder, numbered.
+// An annotation window that fails is told by the panel's handler, never
+// only logged, and the note box stays as it was.
+TEST_F(Lumo03DocumentsTest, AnAnnotationWindowThatFailsIsTold) {
+    struct Rotto final : WindowLauncher {
+        WindowResult open(const QString&, const QVariantList&) override {
+            throw VelmaroError(-1, "finestra non aperta");
+        }
+    } rotto;
+    const QString folder = mostra10001();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString nota = p->txtNoteLumo03->toPlainText();
+    EXPECT_EQ(nota, "Ordinare per scaffale e ripiano.");
+    setWindowLauncher(&rotto);
+    p->imgEspandiNoteLumo03->click();
+    setWindowLauncher(&launcher);
+    EXPECT_EQ(takeMessages(), QStringList{"-1 - finestra non aperta"});
+    EXPECT_EQ(p->txtNoteLumo03->toPlainText(), nota);
+}
+
 TEST_F(Lumo03DocumentsTest, TheScannerImageScansIntoTheOrdersFolder) {
     FakeScanner scanner;
     scanner.imagesPerAcquisition << 2;
