@@ -1,6 +1,6 @@
 #include "projects/frmcercaprogetti.h"
 
-#include "common/errorlog.h"
+#include "common/errorbox.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "forms/fieldwidgets.h"
@@ -90,23 +90,24 @@ frmCercaProgetti::frmCercaProgetti(QWidget* parent)
     // has entries.
     lstDitte = creaElencoDitte(this, twipsRect(11280, 1200, 6495, 1950));
 
+    // Each handler tells its reads' failures; any other failure is shown
+    // rather than leave the handler or end in the log alone.
     for (int i = 0; i < optStatoProgetto.size(); ++i)
-        connect(optStatoProgetto[i], &QRadioButton::clicked, this, [this, i] { optStatoProgetto_Click(i); });
+        connect(optStatoProgetto[i], &QRadioButton::clicked, this,
+                [this, i] { eseguiProtetto([&] { optStatoProgetto_Click(i); }); });
     for (int i = 0; i < optTipoProgetto.size(); ++i)
-        connect(optTipoProgetto[i], &QRadioButton::clicked, this, [this, i] { optTipoProgetto_Click(i); });
+        connect(optTipoProgetto[i], &QRadioButton::clicked, this,
+                [this, i] { eseguiProtetto([&] { optTipoProgetto_Click(i); }); });
     installEnterAsTab(txtCodiceDitta);
-    installLeaveCheck(txtCodiceDitta, [this] { txtCodiceDitta_Validate(); });
-    installLeaveCheck(txtDescrizioneDitta, [this] { txtDescrizioneDitta_Validate(); });
-    connect(imgCercaProgetto, &CommandImage::clicked, this, [this] {
-        try {
-            executeSearchDitta();
-        } catch (...) {
-            logErrore();
-        }
-    });
-    connect(lstDitte, &QListWidget::itemClicked, this, [this] { lstDitte_Click(); });
-    connect(lstProgetti, &QTreeWidget::itemDoubleClicked, this, [this] { confermaProgettoSelezionato(); });
-    connect(imgConferma, &CommandImage::clicked, this, [this] { confermaProgettoSelezionato(); });
+    installLeaveCheck(txtCodiceDitta, protetto(this, &frmCercaProgetti::txtCodiceDitta_Validate));
+    installLeaveCheck(txtDescrizioneDitta, protetto(this, &frmCercaProgetti::txtDescrizioneDitta_Validate));
+    connect(imgCercaProgetto, &CommandImage::clicked, this,
+            protetto(this, &frmCercaProgetti::executeSearchDitta));
+    connect(lstDitte, &QListWidget::itemClicked, this, protetto(this, &frmCercaProgetti::lstDitte_Click));
+    connect(lstProgetti, &QTreeWidget::itemDoubleClicked, this,
+            protetto(this, &frmCercaProgetti::confermaProgettoSelezionato));
+    connect(imgConferma, &CommandImage::clicked, this,
+            protetto(this, &frmCercaProgetti::confermaProgettoSelezionato));
     connect(imgEsci, &CommandImage::clicked, this, [this] {
         m_risultato.clear();
         closeWith(Rejected);
@@ -157,18 +158,14 @@ void frmCercaProgetti::optTipoProgetto_Click(int index) {
 }
 
 void frmCercaProgetti::txtCodiceDitta_Validate() {
-    try {
-        const QString codice = treCifre(txtCodiceDitta->text());
-        if (!codice.isEmpty() && gDitte.contains(codice)) {
-            txtDescrizioneDitta->setText(gDitte.item(codice).nomeDitta);
-            ricaricaProgetti(codice);
-            lstProgetti->setFocus();
-        } else {
-            txtDescrizioneDitta->setText(QString());
-            lstProgetti->clear();
-        }
-    } catch (...) {
-        logErrore();
+    const QString codice = treCifre(txtCodiceDitta->text());
+    if (!codice.isEmpty() && gDitte.contains(codice)) {
+        txtDescrizioneDitta->setText(gDitte.item(codice).nomeDitta);
+        ricaricaProgetti(codice);
+        lstProgetti->setFocus();
+    } else {
+        txtDescrizioneDitta->setText(QString());
+        lstProgetti->clear();
     }
 }
 
@@ -202,13 +199,9 @@ void frmCercaProgetti::lstDitte_Click() {
 
 void frmCercaProgetti::confermaProgettoSelezionato() {
     m_risultato.clear();
-    try {
-        const QTreeWidgetItem* row = selectedListRow(lstProgetti);
-        if (!row)
-            return;
-        m_risultato = numberWrittenBack(listRowKey(row).trimmed().mid(1));
-        closeWith(Accepted);
-    } catch (...) {
-        logErrore();
-    }
+    const QTreeWidgetItem* row = selectedListRow(lstProgetti);
+    if (!row)
+        return;
+    m_risultato = numberWrittenBack(listRowKey(row).trimmed().mid(1));
+    closeWith(Accepted);
 }

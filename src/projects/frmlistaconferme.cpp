@@ -1,6 +1,6 @@
 #include "projects/frmlistaconferme.h"
 
-#include "common/errorlog.h"
+#include "common/errorbox.h"
 #include "forms/fieldwidgets.h"
 #include "lists/listview.h"
 #include "lists/recordlists.h"
@@ -49,14 +49,12 @@ std::optional<CConferma> frmListaConferme::execute(const KeyedList<CConferma>& p
 
 void frmListaConferme::imgConferma_Click() {
     m_scelta.reset();
-    try {
+    eseguiProtetto([&] {
         const QTreeWidgetItem* row = selectedListRow(lstConferme);
         const QString tag = row ? listRowTag(row) : QString();
         if (row && m_conferme.contains(tag))
             m_scelta = m_conferme.item(tag);
-    } catch (...) {
-        logErrore();
-    }
+    });
     closeWith(m_scelta ? Accepted : Rejected);
 }
 

@@ -288,34 +288,26 @@ void frmProgetti::buildLayout() {
 }
 
 void frmProgetti::connectEvents() {
-    connect(imgConferma, &CommandImage::clicked, this, &frmProgetti::salvaProgetto);
-    connect(imgCancella, &CommandImage::clicked, this, [this] {
-        try {
-            executeCancella();
-        } catch (...) {
-            logErrore();
-        }
-    });
+    // Each handler tells its reads' failures; any other failure is shown
+    // rather than leave the handler or end in the log alone.
+    connect(imgConferma, &CommandImage::clicked, this, protetto(this, &frmProgetti::salvaProgetto));
+    connect(imgCancella, &CommandImage::clicked, this, protetto(this, &frmProgetti::executeCancella));
     connect(imgEsci, &CommandImage::clicked, this, [this] { closeWith(Rejected); });
     closeButtonClicks(imgEsci);
     connect(imgCercaConferme, &CommandImage::clicked, this, [this] {
-        try {
-            selezionaConferma();
-        } catch (const VelmaroError& e) {
-            showUnexpected(e);
-        } catch (...) {
-            logErrore();
-        }
+        eseguiProtetto([&] {
+            try {
+                selezionaConferma();
+            } catch (const VelmaroError& e) {
+                showUnexpected(e);
+            }
+        });
     });
-    connect(imgEspandiNoteAttivita, &CommandImage::clicked, this, &frmProgetti::imgEspandiNoteAttivita_Click);
-    connect(cmbTipologiaProgetto, &QComboBox::currentIndexChanged, this, [this] {
-        try {
-            cmbTipologiaProgetto_Click();
-        } catch (...) {
-            logErrore();
-        }
-    });
-    connect(cmbStato, &QComboBox::currentIndexChanged, this, &frmProgetti::cmbStato_Click);
+    connect(imgEspandiNoteAttivita, &CommandImage::clicked, this,
+            protetto(this, &frmProgetti::imgEspandiNoteAttivita_Click));
+    connect(cmbTipologiaProgetto, &QComboBox::currentIndexChanged, this,
+            protetto(this, &frmProgetti::cmbTipologiaProgetto_Click));
+    connect(cmbStato, &QComboBox::currentIndexChanged, this, protetto(this, &frmProgetti::cmbStato_Click));
 
     // Type-ahead: digits search the company code, letters the name after
     // the three-digit code and its blank.
@@ -351,8 +343,9 @@ void frmProgetti::connectEvents() {
     setTypedMaxLength(txtIdManualeProgetto, 12);
     // Installed last, so it sees each key before the number filter does.
     txtIdManualeProgetto->installEventFilter(new ManualNumberKeys(txtIdManualeProgetto));
-    installLeaveCheck(txtIdManualeProgetto,
-                      [this] { importaProgettoGestionale(txtIdManualeProgetto->text()); });
+    installLeaveCheck(txtIdManualeProgetto, [this] {
+        eseguiProtetto([&] { importaProgettoGestionale(txtIdManualeProgetto->text()); });
+    });
 }
 
 // --- Opening ---
@@ -529,8 +522,9 @@ void frmProgetti::verificaDiritti() {
     } catch (const VelmaroError& e) {
         // Not read is not "no right": told, and the window stays read-only.
         mostraLetturaFallita(u"i diritti della postazione "_s + gIdPc.trimmed(), e);
-    } catch (...) {
-        logErrore();
+    } catch (const std::exception& e) {
+        // Not read either: shown, and the window stays read-only.
+        mostraErrore(e);
     }
     if (!abilitato)
         bloccaProgetto();
@@ -611,13 +605,9 @@ void frmProgetti::cmbStato_Click() {
 }
 
 void frmProgetti::imgEspandiNoteAttivita_Click() {
-    try {
-        const Chosen<QString> r = entryText.open(txtNote->toPlainText());
-        if (r.chosen)
-            txtNote->setPlainText(r.value);
-    } catch (...) {
-        logErrore();
-    }
+    const Chosen<QString> r = entryText.open(txtNote->toPlainText());
+    if (r.chosen)
+        txtNote->setPlainText(r.value);
 }
 
 void frmProgetti::loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaTitoli,

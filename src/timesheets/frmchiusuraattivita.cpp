@@ -123,16 +123,15 @@ void frmChiusuraAttivita::registraStatoAttivita() {
     // The workspace shows the activity; its operator books the entry. An
     // activity that could not be shown books nothing.
     try {
-        step([&] {
-            entryDisplayAttivita.open(wholeNumber(m_progetto, Whole::HalfEvenOrOverflow),
-                                      wholeNumber(m_attivita, Whole::HalfEvenOrOverflow));
-        });
+        entryDisplayAttivita.open(wholeNumber(m_progetto, Whole::HalfEvenOrOverflow),
+                                  wholeNumber(m_attivita, Whole::HalfEvenOrOverflow));
     } catch (const VelmaroError& e) {
+        if (!e.istruzioneFallita() && !letturaGestionaleFallita(e))
+            throw;
         mostraLetturaFallita(u"l'attività "_s + m_progetto.trimmed() + u"/"_s + m_attivita.trimmed(), e);
         return;
     }
-    QString operatore;
-    step([&] { operatore = entryOperatoreAttivita.open().value.trimmed(); });
+    const QString operatore = entryOperatoreAttivita.open().value.trimmed();
     entryMandatoATTSilent.open(operatore, m_progetto, m_attivita, txtDataStatoAttivita->text(),
                                cmbStatoAttivita->currentText().left(1));
 }

@@ -303,11 +303,7 @@ bool frmMandatoLumoXL::eventFilter(QObject* watched, QEvent* event) {
             key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ? kKeyTab : keyCodeOf(key);
         if ((code == kKeyBackspace || code == kKeyTab || code == kKeyLineFeed) &&
             !controlTag(txtIdLumoXL).isEmpty()) {
-            try {
-                lasciaRichiesta();
-            } catch (...) {
-                logErrore();
-            }
+            eseguiProtetto([&] { lasciaRichiesta(); });
         }
     }
     return DialogFrame::eventFilter(watched, event);

@@ -71,13 +71,10 @@ std::optional<QString> editOrderDocumentation(const OrdinePannello& ordine,
             QStringLiteral("ATTENZIONE: Per inserire la documentazione è necessario confermare l'ordine"));
         return std::nullopt;
     }
-    std::optional<QString> testo;
-    step([&] {
-        const Chosen<QString> r = entryText.open(testoDocumentazioneODL);
-        if (r.chosen)
-            testo = r.value;
-    });
-    return testo;
+    const Chosen<QString> r = entryText.open(testoDocumentazioneODL);
+    if (!r.chosen)
+        return std::nullopt;
+    return r.value;
 }
 
 void attachOrderDocument(const OrdinePannello& ordine) {
@@ -97,22 +94,18 @@ void browseOrderAttachments(const OrdinePannello& ordine) {
     const QString cartella = cartellaDi(ordine);
     if (!esiste(cartella))
         return;
-    step([&] {
-        if (!shellService().open(cartella))
-            showMessage(QStringLiteral("Nessuna applicazione è associata al file ") + cartella,
-                        kTitoloVelmaro, MsgIcon::Critical);
-    });
+    if (!shellService().open(cartella))
+        showMessage(QStringLiteral("Nessuna applicazione è associata al file ") + cartella, kTitoloVelmaro,
+                    MsgIcon::Critical);
 }
 
 void editOrderPrerequisites(QString& prerequisiti, QString& programmiInteressati) {
-    step([&] {
-        const Chosen<QStringList> r = entryPrerequisiti.open(prerequisiti, programmiInteressati);
-        const QStringList& valori = r.value;
-        if (r.chosen && valori.size() == 2) {
-            prerequisiti = valori.at(0);
-            programmiInteressati = valori.at(1);
-        }
-    });
+    const Chosen<QStringList> r = entryPrerequisiti.open(prerequisiti, programmiInteressati);
+    const QStringList& valori = r.value;
+    if (r.chosen && valori.size() == 2) {
+        prerequisiti = valori.at(0);
+        programmiInteressati = valori.at(1);
+    }
 }
 
 void editShippingInstructions(QString& tipologia, QString& dataConcordata, QString& chiAvvisaIlCliente,
@@ -120,13 +113,9 @@ void editShippingInstructions(QString& tipologia, QString& dataConcordata, QStri
     QStringList valori{tipologia, dataConcordata,
                        chiAvvisaIlCliente.isEmpty() ? trimSpaces(clienteRichiedente) : chiAvvisaIlCliente,
                        dataSpedizione};
-    step([&] {
-        const Chosen<QStringList> r =
-            entryIstruzioniSpedizione.open(valori[0], valori[1], valori[2], valori[3]);
-        const QStringList& scelti = r.value;
-        if (r.chosen && scelti.size() == 4)
-            valori = scelti;
-    });
+    const Chosen<QStringList> r = entryIstruzioniSpedizione.open(valori[0], valori[1], valori[2], valori[3]);
+    if (r.chosen && r.value.size() == 4)
+        valori = r.value;
     // Left with Esci before any type was set: the record starts again empty.
     if (valori[0] != QLatin1String("LIBERA") && valori[0] != QLatin1String("CONCORDATA")) {
         tipologia.clear();
@@ -152,8 +141,7 @@ void scanIntoOrder(const OrdinePannello& ordine) {
     std::shared_ptr<ScanSettings> impostazioni = getScanSettings();
     if (!impostazioni)
         return;
-    QStringList pagine;
-    step([&] { pagine = entryScansione.open(impostazioni).value; });
+    const QStringList pagine = entryScansione.open(impostazioni).value;
     if (pagine.isEmpty())
         return;
 

@@ -1,5 +1,6 @@
 #include "workorders/formscansione.h"
 
+#include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/sysutil.h"
 #include "platform/busycursor.h"
@@ -185,8 +186,8 @@ void FormScansione::adattaAnteprima() {
 }
 
 void FormScansione::command(int index) {
-    // No command lets an error out of the window's event.
-    try {
+    // No command lets an error out of the window's event: it is shown.
+    eseguiProtetto([&] {
         switch (index) {
         case kConferma:
             conferma();
@@ -224,9 +225,7 @@ void FormScansione::command(int index) {
         default:
             break;
         }
-    } catch (...) {
-        logErrore();
-    }
+    });
 }
 
 // --- Sources ---

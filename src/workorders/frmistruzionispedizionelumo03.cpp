@@ -1,6 +1,6 @@
 #include "workorders/frmistruzionispedizionelumo03.h"
 
-#include "common/errorlog.h"
+#include "common/errorbox.h"
 #include "common/fieldtext.h"
 #include "common/messagetitles.h"
 #include "common/session.h"
@@ -60,7 +60,7 @@ frmIstruzioniSpedizioneLumo03::frmIstruzioniSpedizioneLumo03(QWidget* parent)
     connect(optLibera, &QRadioButton::clicked, this, [this] { mostraDataConcordata(false); });
     connect(optConcordata, &QRadioButton::clicked, this, [this] { mostraDataConcordata(true); });
     connect(cmbRichiedenteLumo03, &QComboBox::currentIndexChanged, this,
-            &frmIstruzioniSpedizioneLumo03::cmbRichiedenteLumo03_Click);
+            [this](int index) { eseguiProtetto([&] { cmbRichiedenteLumo03_Click(index); }); });
     connect(imgConferma, &CommandImage::clicked, this, &frmIstruzioniSpedizioneLumo03::imgConferma_Click);
     connect(imgEsci, &CommandImage::clicked, this, &frmIstruzioniSpedizioneLumo03::imgEsci_Click);
 }
@@ -109,16 +109,12 @@ void frmIstruzioniSpedizioneLumo03::mostraDataConcordata(bool visibile) {
 }
 
 void frmIstruzioniSpedizioneLumo03::cmbRichiedenteLumo03_Click(int index) {
-    try {
-        if (index < 0) {
-            txtChiAvvisaIlCliente->setText(m_chiAvvisaIniziale);
-            return;
-        }
-        const int posizione = cmbRichiedenteLumo03->itemData(index).toInt();
-        txtChiAvvisaIlCliente->setText(trimSpaces(gRichiedentiOdl.item(posizione).nome));
-    } catch (...) {
-        logErrore();
+    if (index < 0) {
+        txtChiAvvisaIlCliente->setText(m_chiAvvisaIniziale);
+        return;
     }
+    const int posizione = cmbRichiedenteLumo03->itemData(index).toInt();
+    txtChiAvvisaIlCliente->setText(trimSpaces(gRichiedentiOdl.item(posizione).nome));
 }
 
 void frmIstruzioniSpedizioneLumo03::imgConferma_Click() {

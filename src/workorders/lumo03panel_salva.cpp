@@ -231,12 +231,7 @@ void Lumo03Panel::imgCreaNuovoMandato() {
     // An order without its folder is rendered first: that makes the folder.
     // An order the render could not read (told) gets no entry: the sheet
     // would only wait on it again.
-    bool letto = true;
-    step([&] {
-        if (!cartellaPresente())
-            letto = neighbours.renderOrderIntoFolder();
-    });
-    if (!letto)
+    if (!cartellaPresente() && !neighbours.renderOrderIntoFolder())
         return;
     const COperatore* programmatore = programmatoreScelto();
     if (!programmatore) {
@@ -244,7 +239,7 @@ void Lumo03Panel::imgCreaNuovoMandato() {
                     MsgIcon::Information);
         return;
     }
-    step([&] { entryInserimentoMandatoLumo03.open(QString::number(ordine), programmatore->Codice); });
+    entryInserimentoMandatoLumo03.open(QString::number(ordine), programmatore->Codice);
     // The entry may have added an annotation; without one the note stays
     // as the panel shows it, which the order's save writes back.
     step([&] {
@@ -266,15 +261,16 @@ void Lumo03Panel::imgChangeProjectLumo03_Click() {
         return;
     const QString vecchio = m_workspace.txtIdprogetto->text();
     m_workspace.txtIdprogetto->setText(QString::number(wholeNumber(scelto, Whole::Cut)));
-    // The save tells its own failures, reads included.
-    step([&] {
+    // The save tells its own failures, reads included; anything else is
+    // shown, and the rest still runs.
+    eseguiProtetto([&] {
         salvalumo03::StatoElaborazione statusElab{};
         executeAggiornaLumo03(FunzioneGestionale::Var, statusElab);
     });
     // Whatever the save did: the old project is shown again, its totals go
     // without the order, and the order is found again under its project.
     m_workspace.txtIdprogetto->setText(vecchio);
-    step([&] { inviaForfaitLumo03(QString::number(wholeNumber(vecchio, Whole::Cut))); });
+    eseguiProtetto([&] { inviaForfaitLumo03(QString::number(wholeNumber(vecchio, Whole::Cut))); });
     executeCercaLumo03();
 }
 
@@ -288,12 +284,10 @@ void Lumo03Panel::lstConsuntivoLumo03_DblClick() {
     const qint32 ordine = wholeNumber(txtIDManualeLumo03->text(), Whole::Cut);
     if (progetto <= 0 || ordine <= 0 || codice.isEmpty())
         return;
-    QString mandato;
-    step([&] { mandato = entryMandatoProgrammatore.open(codice, QString::number(ordine)).value.trimmed(); });
+    const QString mandato = entryMandatoProgrammatore.open(codice, QString::number(ordine)).value.trimmed();
     if (mandato.isEmpty())
         return;
-    bool ordineNonLetto = false;
-    step([&] { ordineNonLetto = entryModificaMandatoLumo03.open(codice, mandato).value; });
+    const bool ordineNonLetto = entryModificaMandatoLumo03.open(codice, mandato).value;
     // An order the sheet told as not read is not read again here: the panel
     // keeps what it shows, and its save waits until the order is found again.
     if (ordineNonLetto) {

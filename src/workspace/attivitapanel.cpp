@@ -220,7 +220,8 @@ void AttivitaPanel::connectHandlers() {
     comando(imgEspandiNotaAttivita, &AttivitaPanel::imgEspandiNotaAttivita_Click);
     connect(cmbExtraFatturazione, &QComboBox::currentIndexChanged, this,
             [this] { cmbExtraFatturazione_Click(); });
-    connect(cmbStato, &QComboBox::currentIndexChanged, this, [this] { cmbStato_Click(); });
+    connect(cmbStato, &QComboBox::currentIndexChanged, this,
+            [this] { eseguiProtetto([&] { cmbStato_Click(); }); });
     connect(lstConsuntivoAttivita, &QTreeWidget::itemDoubleClicked, this,
             [this] { eseguiProtetto([&] { lstConsuntivoAttivita_DblClick(); }); });
     if (imgNuovoMandatoAttivita)

@@ -68,9 +68,8 @@ bool AttivitaPanel::clearDisplayAttivita() {
     bool tipoLetto = true;
     if (!hl) {
         try {
+            const int predefinito = getTipologiaProgetto(txtIdprogetto->text()) == QLatin1String("S") ? 0 : 1;
             step([&] {
-                const int predefinito =
-                    getTipologiaProgetto(txtIdprogetto->text()) == QLatin1String("S") ? 0 : 1;
                 if (predefinito < cmbExtraFatturazione->count())
                     cmbExtraFatturazione->setCurrentIndex(predefinito);
             });
@@ -126,12 +125,9 @@ void AttivitaPanel::cmbExtraFatturazione_Click() {
 
 void AttivitaPanel::cmbStato_Click() {
     QLabel* didascalia = lblFieldAttivita[isHotLine() ? 15 : 1];
-    step([&] {
-        didascalia->setText(codiceSelezionato(cmbStato) == QLatin1String("C")
-                                ? QStringLiteral("Data Chiusura")
-                                : QStringLiteral("Data Apertura"));
-        didascalia->adjustSize();
-    });
+    didascalia->setText(codiceSelezionato(cmbStato) == QLatin1String("C") ? QStringLiteral("Data Chiusura")
+                                                                          : QStringLiteral("Data Apertura"));
+    didascalia->adjustSize();
 }
 
 // --- Showing a stored activity ---
@@ -323,14 +319,14 @@ bool AttivitaPanel::executeAggiornaAttivita(FunzioneGestionale cobFunction, Stat
 }
 
 void AttivitaPanel::executeNuovaAttivita() {
-    step([&] { clearDisplayAttivita(); });
+    clearDisplayAttivita();
 }
 
 // --- Deleting ---
 
 void AttivitaPanel::executeCancellaAttivita(FunzioneGestionale /*cobFunction*/, bool flagSilente) {
     if (cancellaAttivitaPanel() && !flagSilente)
-        step([&] { clearDisplayAttivita(); });
+        clearDisplayAttivita();
 }
 
 // True when the activity is gone from the back office and the database.
@@ -376,24 +372,21 @@ void AttivitaPanel::imgCercaAttivitaProgetto_Click() {
     if (readNumber(txtIdprogetto->text()) <= 0)
         return;
     txtIdattivita->clear();
-    QString scelta;
     // The selector lists the activities of the kind: hot-line calls or not.
     const QString chiamate = isHotLine() ? QStringLiteral("Y") : QStringLiteral("N");
-    step([&] { scelta = entrySelezionaAttivita.open(txtIdprogetto->text(), QString(), chiamate).value; });
+    const QString scelta = entrySelezionaAttivita.open(txtIdprogetto->text(), QString(), chiamate).value;
     if (readNumber(scelta) > 0) {
         txtIdattivita->setText(QString::number(wholeNumber(scelta, Whole::Cut)));
         displayAttivita(wholeNumber(txtIdprogetto->text(), Whole::Cut), wholeNumber(scelta, Whole::Cut));
     } else {
-        step([&] { clearDisplayAttivita(); });
+        clearDisplayAttivita();
     }
 }
 
 void AttivitaPanel::imgEspandiNotaAttivita_Click() {
-    step([&] {
-        const Chosen<QString> r = entryText.open(txtNote->toPlainText());
-        if (r.chosen)
-            txtNote->setPlainText(r.value);
-    });
+    const Chosen<QString> r = entryText.open(txtNote->toPlainText());
+    if (r.chosen)
+        txtNote->setPlainText(r.value);
 }
 
 // --- Time sheets from the panel ---
@@ -414,47 +407,46 @@ void AttivitaPanel::imgNuovoMandatoAttivita_Click() {
     step([&] { operatore = codiceOperatoreScelto(gOperatoriAttivita, cmbOperatori).trimmed(); });
     const QString p = QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited));
     const QString a = QString::number(wholeNumber(txtIdattivita->text(), Whole::CutUnlimited));
-    step([&] { entryInserimentoMandatoAttivita.open(operatore, p, a); });
+    entryInserimentoMandatoAttivita.open(operatore, p, a);
 
     // The time sheet may have changed the activity: the state it shows before
     // would be saved back over the new one.
-    step([&] {
+    {
+        const QString cosa = QStringLiteral("l'attività ") + p + QLatin1Char('/') + a;
         RecordSet rs;
         try {
             rs = selectAttivita(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut), QStringLiteral("A"));
         } catch (const VelmaroError& e) {
-            const QString cosa = QStringLiteral("l'attività ") + p + QLatin1Char('/') + a;
             mostraLetturaFallita(cosa, e);
             mostraNonLetta(cosa, wholeNumber(a, Whole::Cut));
             return;
-        }
-        if (rs.recordCount() == 0)
+        } catch (const std::exception& e) {
+            // Not read either: the state shown is not saved back.
+            mostraErrore(e);
+            mostraNonLetta(cosa, wholeNumber(a, Whole::Cut));
             return;
-        rs.moveFirst();
-        cmbStato->setCurrentIndex(getIndiceStatoAttivita(rs.field(QStringLiteral("stato")).toString()));
-    });
+        }
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+            const QString stato = rs.field(QStringLiteral("stato")).toString();
+            step([&] { cmbStato->setCurrentIndex(getIndiceStatoAttivita(stato)); });
+        }
+    }
     if (m_nonLetta.segnato())
         return;
-    bool contati = true;
-    step([&] {
-        try {
-            if (esistonoMandatiAttivita(p, a))
-                cmbExtraFatturazione->setEnabled(false);
-        } catch (const VelmaroError& e) {
-            cmbExtraFatturazione->setEnabled(false);
-            contati = false;
-            mostraLetturaFallita(QStringLiteral("i mandati dell'attività ") + p + QLatin1Char('/') + a +
-                                     QStringLiteral(" (la modalità di fatturazione resta bloccata)"),
-                                 e);
-        }
-    });
-    // The first failure ends it: the hours would wait out the same lock.
-    if (!contati)
-        return;
     try {
-        step([&] {
-            loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita, p, a, false);
-        });
+        if (esistonoMandatiAttivita(p, a))
+            cmbExtraFatturazione->setEnabled(false);
+    } catch (const VelmaroError& e) {
+        // The first failure ends it: the hours would wait out the same lock.
+        cmbExtraFatturazione->setEnabled(false);
+        mostraLetturaFallita(QStringLiteral("i mandati dell'attività ") + p + QLatin1Char('/') + a +
+                                 QStringLiteral(" (la modalità di fatturazione resta bloccata)"),
+                             e);
+        return;
+    }
+    try {
+        loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita, p, a, false);
     } catch (const VelmaroError& e) {
         mostraLetturaFallita(QStringLiteral("le ore dell'attività ") + p + QLatin1Char('/') + a, e);
     }
@@ -470,10 +462,9 @@ void AttivitaPanel::lstConsuntivoAttivita_DblClick() {
     const QString a = QString::number(wholeNumber(txtIdattivita->text(), Whole::CutUnlimited));
     if (readNumber(p) <= 0 || readNumber(a) <= 0 || operatore.isEmpty())
         return;
-    QString mandato;
-    step([&] { mandato = entryMandatoOperatore.open(operatore, p, a).value; });
+    const QString mandato = entryMandatoOperatore.open(operatore, p, a).value;
     if (mandato.isEmpty())
         return;
-    step([&] { entryModificaMandatoAttivita.open(operatore, mandato); });
-    step([&] { displayAttivita(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut)); });
+    entryModificaMandatoAttivita.open(operatore, mandato);
+    displayAttivita(wholeNumber(p, Whole::Cut), wholeNumber(a, Whole::Cut));
 }

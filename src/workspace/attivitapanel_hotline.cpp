@@ -155,7 +155,7 @@ void AttivitaPanel::imgNuovaAttivita_Click() {
     executeNuovaAttivita();
     // A new call is timed from here.
     if (isHotLine() && !txtIdprogetto->text().isEmpty())
-        step([&] { startContaMinuti(); });
+        startContaMinuti();
 }
 
 void AttivitaPanel::imgAggiornaAttivita_Click() {

@@ -93,18 +93,17 @@ void frmAttivita::connectHandlers() {
             [this] { eseguiProtetto([&] { executeStampaAttivitaHotLine(); }); });
 
     // Title picker.
-    connect(panelConsulenza->imgSelectDescrizione, &CommandImage::clicked, this, [this] {
-        if (controlTag(lstTitoloAttivita) != QLatin1String("V"))
-            displayElencoTitoliAttivita(false);
-        else
-            hideElencoTitoliAttivita();
-    });
-    connect(panelHotLine->imgSelectDescrizione, &CommandImage::clicked, this, [this] {
-        if (controlTag(lstTitoloAttivita) != QLatin1String("V"))
-            displayElencoTitoliAttivita(true);
-        else
-            hideElencoTitoliAttivita();
-    });
+    for (const bool hotLine : {false, true}) {
+        AttivitaPanel* pannello = hotLine ? panelHotLine : panelConsulenza;
+        connect(pannello->imgSelectDescrizione, &CommandImage::clicked, this, [this, hotLine] {
+            eseguiProtetto([&] {
+                if (controlTag(lstTitoloAttivita) != QLatin1String("V"))
+                    displayElencoTitoliAttivita(hotLine);
+                else
+                    hideElencoTitoliAttivita();
+            });
+        });
+    }
     connect(lstTitoloAttivita, &QListWidget::itemSelectionChanged, this,
             [this] { eseguiProtetto([&] { lstTitoloAttivita_Click(); }); });
 
@@ -366,35 +365,33 @@ void frmAttivita::abilitaTabHotLine() {
 void frmAttivita::imgCmdProgetto_Click(int index) {
     switch (index) {
     case 0:
-        step([&] { entryProgetti.open(QString()); });
-        step([&] { clearDisplayProgetto(); });
-        step([&] { caricaElencoProgetti(QStringLiteral("####")); });
+        entryProgetti.open(QString());
+        clearDisplayProgetto();
+        caricaElencoProgetti(QStringLiteral("####"));
         break;
     case 1:
         if (readNumber(txtIdprogetto->text()) > 0)
-            step([&] { entryProgetti.open(txtIdprogetto->text()); });
+            entryProgetti.open(txtIdprogetto->text());
         break;
     case 2:
-        step([&] { executeStampaProgetto(); });
+        executeStampaProgetto();
         break;
     case 3:
         if (readNumber(txtIdprogetto->text()) > 0) {
-            step([&] {
-                RecordSet rs;
-                try {
-                    rs = selectProgetto(wholeNumber(txtIdprogetto->text(), Whole::Cut));
-                } catch (const VelmaroError& e) {
-                    mostraLetturaFallita(QStringLiteral("il progetto ") + txtIdprogetto->text().trimmed(), e);
-                    return;
-                }
-                if (rs.recordCount() == 0)
-                    return;
-                rs.moveFirst();
-                const QString ditta = rs.field(QStringLiteral("ditta")).toString();
-                rs.close();
-                entrySezioniContrattoVisualizza.open(
-                    ditta, hostInfo().now().date().toString(QStringLiteral("dd/MM/yyyy")));
-            });
+            RecordSet rs;
+            try {
+                rs = selectProgetto(wholeNumber(txtIdprogetto->text(), Whole::Cut));
+            } catch (const VelmaroError& e) {
+                mostraLetturaFallita(QStringLiteral("il progetto ") + txtIdprogetto->text().trimmed(), e);
+                return;
+            }
+            if (rs.recordCount() == 0)
+                return;
+            rs.moveFirst();
+            const QString ditta = rs.field(QStringLiteral("ditta")).toString();
+            rs.close();
+            entrySezioniContrattoVisualizza.open(
+                ditta, hostInfo().now().date().toString(QStringLiteral("dd/MM/yyyy")));
         }
         break;
     default:
@@ -403,12 +400,11 @@ void frmAttivita::imgCmdProgetto_Click(int index) {
 }
 
 void frmAttivita::imgCercaProgetto_Click() {
-    QString scelto;
-    step([&] { scelto = entryCercaProgetti.open().value; });
+    const QString scelto = entryCercaProgetti.open().value;
     if (readNumber(scelto) > 0)
-        step([&] { caricaElencoProgetti(scelto); });
+        caricaElencoProgetti(scelto);
     else
-        step([&] { panelHotLine->resetContaMinuti(); });
+        panelHotLine->resetContaMinuti();
 }
 
 void frmAttivita::visualizzaSituazioneContrattuale(const QString& /*parDitta*/) {}
@@ -425,8 +421,9 @@ void frmAttivita::executeChiudi() {
 }
 
 void frmAttivita::Form_QueryUnload() {
-    step([&] { panelHotLine->stopContaMinuti(); });
-    step([&] { entryReportUnload.open(); });
+    // What fails is shown, and the rest still runs: the window closes after it.
+    eseguiProtetto([&] { panelHotLine->stopContaMinuti(); });
+    eseguiProtetto([&] { entryReportUnload.open(); });
 }
 
 // --- Printing ---

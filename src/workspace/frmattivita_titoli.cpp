@@ -19,20 +19,16 @@
 #include <QSignalBlocker>
 
 void frmAttivita::displayElencoTitoliAttivita(bool flgHotLine) {
-    step([&] {
-        riempiOMostra(QStringLiteral("i titoli delle attività"),
-                      [&] { loadListaTitoliAttivita(lstTitoloAttivita, flgHotLine); });
-    });
-    step([&] {
-        const AttivitaPanel* pannello = flgHotLine ? panelHotLine : panelConsulenza;
-        QWidget* panel = picCampi[flgHotLine ? 4 : 0];
-        QWidget* strip = pannello->picDescrizioneAttivita;
-        QWidget* box = pannello->txtDescrizioneAttivita;
-        const int top = panel->y() + strip->y() + box->y() + box->height() + twips(10);
-        const int left = panel->x() + strip->x() + box->x();
-        lstTitoloAttivita->move(left, top);
-        lstTitoloAttivita->raise();
-    });
+    riempiOMostra(QStringLiteral("i titoli delle attività"),
+                  [&] { loadListaTitoliAttivita(lstTitoloAttivita, flgHotLine); });
+    const AttivitaPanel* pannello = flgHotLine ? panelHotLine : panelConsulenza;
+    QWidget* panel = picCampi[flgHotLine ? 4 : 0];
+    QWidget* strip = pannello->picDescrizioneAttivita;
+    QWidget* box = pannello->txtDescrizioneAttivita;
+    const int top = panel->y() + strip->y() + box->y() + box->height() + twips(10);
+    const int left = panel->x() + strip->x() + box->x();
+    lstTitoloAttivita->move(left, top);
+    lstTitoloAttivita->raise();
     setControlTag(lstTitoloAttivita, QStringLiteral("V"));
 }
 

@@ -708,30 +708,30 @@ void LumoXLPanel::imgCercaLumoXL_Click() {
 void LumoXLPanel::imgSelectCausale_Click() {
     if (wholeNumber(m_workspace.idProgetto(), Whole::Cut) <= 0)
         return;
-    step([&] {
-        RecordSet rs;
-        try {
-            rs = selectProgetto(wholeNumber(m_workspace.idProgetto(), Whole::Cut));
-        } catch (const VelmaroError& e) {
-            mostraLetturaFallita(QStringLiteral("il progetto ") + m_workspace.idProgetto().trimmed(), e);
-            return;
-        }
-        rs.moveFirst();
-        const QString ditta = rs.field(QStringLiteral("ditta")).toString();
-        rs.close();
-        const QString data = verificaData(txtDataApertura->text())
-                                 ? convertiDataGGMMAA(txtDataApertura->text())
-                                 : QStringLiteral("-1");
-        const Chosen<CCausale> scelta = entrySezioniContrattoSeleziona.open(ditta, data);
-        if (!scelta.chosen)
-            return;
-        const CCausale& causale = scelta.value;
-        txtCausaleSezioneContratto->setText(
-            causale.codiceCausale + QLatin1Char(' ') + causale.descrizioneCausale +
-            (causale.flagYN == QLatin1String("SI") ? QStringLiteral(" (Con Contratto)")
-                                                   : QStringLiteral(" (Senza Contratto)")));
-        txtCausaleSezioneContratto->setCursorPosition(0);
-    });
+    RecordSet rs;
+    try {
+        rs = selectProgetto(wholeNumber(m_workspace.idProgetto(), Whole::Cut));
+    } catch (const VelmaroError& e) {
+        mostraLetturaFallita(QStringLiteral("il progetto ") + m_workspace.idProgetto().trimmed(), e);
+        return;
+    }
+    // A project no longer stored offers no sections.
+    if (rs.recordCount() == 0)
+        return;
+    rs.moveFirst();
+    const QString ditta = rs.field(QStringLiteral("ditta")).toString();
+    rs.close();
+    const QString data = verificaData(txtDataApertura->text()) ? convertiDataGGMMAA(txtDataApertura->text())
+                                                               : QStringLiteral("-1");
+    const Chosen<CCausale> scelta = entrySezioniContrattoSeleziona.open(ditta, data);
+    if (!scelta.chosen)
+        return;
+    const CCausale& causale = scelta.value;
+    txtCausaleSezioneContratto->setText(
+        causale.codiceCausale + QLatin1Char(' ') + causale.descrizioneCausale +
+        (causale.flagYN == QLatin1String("SI") ? QStringLiteral(" (Con Contratto)")
+                                               : QStringLiteral(" (Senza Contratto)")));
+    txtCausaleSezioneContratto->setCursorPosition(0);
 }
 
 void LumoXLPanel::selezionaConfermaLumoXL() {
@@ -776,24 +776,20 @@ void LumoXLPanel::selezionaConfermaLumoXL() {
 }
 
 void LumoXLPanel::imgEspandiNoteLumoXL_Click() {
-    step([&] {
-        const Chosen<QString> testo = entryText.open(longText(txtNoteLumoXL));
-        if (testo.chosen)
-            txtNoteLumoXL->setPlainText(testo.value);
-    });
+    const Chosen<QString> testo = entryText.open(longText(txtNoteLumoXL));
+    if (testo.chosen)
+        txtNoteLumoXL->setPlainText(testo.value);
 }
 
 void LumoXLPanel::imgNuovoMandatoLumoXL_Click() {
-    step([&] {
-        const qint32 richiesta = wholeNumber(txtIdManualeLumoXL->text(), Whole::Cut);
-        if (richiesta <= 0 || wholeNumber(m_workspace.idProgetto(), Whole::Cut) <= 0)
-            return;
-        if (cmbTecnici->currentIndex() < 0) {
-            showMessage(QStringLiteral("Specificare l'operatore del mandato"), kTitoloVelmaro,
-                        MsgIcon::Information);
-            return;
-        }
-        const QString tecnico = codiceOperatoreScelto(gTecnici, cmbTecnici);
-        entryInserimentoMandatoLumoXL.open(tecnico, QString::number(richiesta));
-    });
+    const qint32 richiesta = wholeNumber(txtIdManualeLumoXL->text(), Whole::Cut);
+    if (richiesta <= 0 || wholeNumber(m_workspace.idProgetto(), Whole::Cut) <= 0)
+        return;
+    if (cmbTecnici->currentIndex() < 0) {
+        showMessage(QStringLiteral("Specificare l'operatore del mandato"), kTitoloVelmaro,
+                    MsgIcon::Information);
+        return;
+    }
+    const QString tecnico = codiceOperatoreScelto(gTecnici, cmbTecnici);
+    entryInserimentoMandatoLumoXL.open(tecnico, QString::number(richiesta));
 }

@@ -244,6 +244,20 @@ TEST_F(StampeTest, ASheetThatCannotBeFilledIsToldAndLogged) {
     }
 }
 
+// A sheet that prints shows its preview and nothing else: no box, no error
+// in the log.
+TEST_F(StampeTest, ASheetThatPrintsShowsNoBoxAndLogsNoError) {
+    RecordingMessageBox boxes;
+    QFile::remove(gLog.fileName);
+    executeStampaProgetto(true, "2401");
+    executeStampaAttivita("2401", "1");
+    executeStampaAttivitaHotLine("2401", "3");
+    EXPECT_EQ(preview.shown.size(), 3);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
+    const QStringList log = readLogMessages(gLog.fileName);
+    EXPECT_TRUE(log.filter(QStringLiteral("ERRORE")).isEmpty()) << log.join('\n').toStdString();
+}
+
 // The templates we ship render with the demo company.
 class ShippedTemplatesTest : public StampeTest {
   protected:

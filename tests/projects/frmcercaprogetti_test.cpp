@@ -3,6 +3,7 @@
 #include "lists/listview.h"
 #include "projects/frmcercaprogetti.h"
 #include "projectsfixture.h"
+#include "support/dbfaults.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
 
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <functional>
 
 namespace {
 
@@ -224,6 +226,40 @@ TEST_F(FrmCercaProgettiTest, ConfermaGivesTheSelectedRowEsciNothing) {
             click(s.imgEsci);
         });
         EXPECT_EQ(s.getProgettoSelezionato(), QString());
+    }
+}
+
+// Every command and choice shows a failure that is no read (a statement
+// stopped by no database error): none leaves through the event loop or ends
+// in the log alone.
+TEST_F(FrmCercaProgettiTest, EveryCommandShowsAFailureThatIsNoRead) {
+    const QString elenco = QStringLiteral("FROM progetti, tipologiaprogetto");
+    const struct {
+        const char* nome;
+        QString istruzione;
+        std::function<void()> comando;
+    } casi[] = {
+        {"search by name", QStringLiteral("FROM nomiditte"),
+         [&] {
+             w.txtDescrizioneDitta->setText(QStringLiteral("Sette"));
+             click(w.imgCercaProgetto);
+         }},
+        {"search with both boxes empty", elenco, [&] { click(w.imgCercaProgetto); }},
+        {"company code left", elenco, [&] { leaveCode(QStringLiteral("7"), w.txtDescrizioneDitta); }},
+        {"state option", elenco, [&] { w.optStatoProgetto[1]->click(); }},
+        {"type option", elenco, [&] { w.optTipoProgetto[1]->click(); }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        w.txtCodiceDitta->clear();
+        w.txtDescrizioneDitta->clear();
+        boxes.shown.clear();
+        {
+            StatementInterrupted interrotta(conn(), c.istruzione);
+            EXPECT_NO_THROW(c.comando());
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("-1 - lettura interrotta")})
+            << boxes.texts().join('\n').toStdString();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "common/letture.h"
 #include "db/dtvelmaroenv.h"
 #include "forms/fieldwidgets.h"
+#include "forms/windowentries.h"
 #include "lists/listview.h"
 #include "projects/frmprogetti.h"
 #include "projectsfixture.h"
@@ -17,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -1029,6 +1032,43 @@ TEST_F(FrmProgettiTest, Deletion) {
                                      "Impossibile leggere le attività del progetto 2404: il database è "
                                      "occupato da un'altra operazione. Riprovare tra qualche istante.")});
         EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2404"), 1);
+    }
+}
+
+// Every command shows a failure that is no read (a window that fails, a
+// statement stopped by no database error): none ends in the log alone.
+TEST_F(FrmProgettiTest, EveryCommandShowsAFailureThatIsNoRead) {
+    const QString guasta = QStringLiteral("-1 - finestra guasta");
+    const struct {
+        const char* nome;
+        QString finestra;   // the window entry that fails, or
+        QString istruzione; // the statement that is stopped
+        std::function<void(frmProgetti&)> comando;
+        QString letto;
+    } casi[] = {
+        {"Cancella",
+         {},
+         QStringLiteral("SELECT * FROM attivita WHERE IDPROGETTO=2401"),
+         [](frmProgetti& w) { click(w.imgCancella); },
+         QStringLiteral("-1 - lettura interrotta")},
+        {"Conferme", kEntryListaConferme, {}, [](frmProgetti& w) { click(w.imgCercaConferme); }, guasta},
+        {"Note", kEntryText, {}, [](frmProgetti& w) { click(w.imgEspandiNoteAttivita); }, guasta},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        frmProgetti w;
+        w.carica(QStringLiteral("2401"));
+        boxes.shown.clear();
+        {
+            std::optional<StatementInterrupted> interrotta;
+            if (!c.istruzione.isEmpty())
+                interrotta.emplace(conn(), c.istruzione);
+            if (!c.finestra.isEmpty())
+                launcher.failures.insert(c.finestra, QStringLiteral("finestra guasta"));
+            EXPECT_NO_THROW(c.comando(w));
+            launcher.failures.clear();
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{c.letto}) << boxes.texts().join('\n').toStdString();
     }
 }
 

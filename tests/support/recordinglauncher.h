@@ -6,9 +6,12 @@
 #include <QMap>
 #include <QString>
 #include <QVariantList>
+#include <stdexcept>
 
 // Records every window a test's window opens and answers with a scripted
-// result per entry ("nothing chosen" by default). Installed for its lifetime.
+// result per entry ("nothing chosen" by default), or fails as scripted: an
+// entry in failures throws std::runtime_error with its text, as a window
+// that fails with no read of its own. Installed for its lifetime.
 class RecordingLauncher final : public WindowLauncher {
   public:
     struct Opened {
@@ -21,6 +24,8 @@ class RecordingLauncher final : public WindowLauncher {
 
     WindowResult open(const QString& entry, const QVariantList& arguments) override {
         opened.append({entry, arguments});
+        if (failures.contains(entry))
+            throw std::runtime_error(failures.value(entry).toStdString());
         return results.value(entry);
     }
 
@@ -33,4 +38,5 @@ class RecordingLauncher final : public WindowLauncher {
 
     QList<Opened> opened;
     QMap<QString, WindowResult> results;
+    QMap<QString, QString> failures;
 };

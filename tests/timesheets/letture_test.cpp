@@ -790,6 +790,72 @@ TEST_F(LettureTest, AProgrammersTotalNotReadIsNotReadAgainForTheHoursTyped) {
     }
 }
 
+// A total that could not be read is read again when the order is typed
+// again, and from then on the hours typed count again.
+TEST_F(LettureTest, AProgrammersTotalReadAgainCountsTheHoursTypedAfterIt) {
+    boxes.shown.clear();
+    frmMandatoLumo03 w;
+    AllaFinestra f([&](QWidget* m) {
+        w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+        {
+            const std::shared_ptr<void> guasto = gestionaleGiu()();
+            typeText(w.txtLumo03, u"10001"_s);
+            lascia(w.txtLumo03, w.txtOreLavorate);
+        }
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), QString());
+        EXPECT_EQ(boxes.texts(),
+                  QStringList{nonLetto(u"le ore lavorate sull'ordine 10001"_s, kIrraggiungibile)});
+        // The order typed again: its 9.75 hours booked, then one hour typed.
+        w.txtLumo03->clear();
+        typeText(w.txtLumo03, u"10001"_s);
+        lascia(w.txtLumo03, w.txtOreLavorate);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"9.75"_s);
+        typeText(w.txtOreLavorate, u"1"_s);
+        lascia(w.txtOreLavorate, w.txtDescrizione);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"10.75"_s);
+        chiudi(m);
+    });
+    w.execute();
+    EXPECT_TRUE(f.aperta);
+    EXPECT_EQ(boxes.texts().size(), 1) << boxes.texts().join(u" | "_s).toStdString();
+}
+
+// "Nuovo Mandato" starts a new entry: the programmer's car told as not read
+// is read for it, and the entry is saved with it.
+TEST_F(LettureTest, ANewEntryReadsTheCarThatWasNotRead) {
+    exec(u"UPDATE nomiutenti SET macchinaModello='Fiat Tipo', macchinaTarga='GH012IJ' "
+         u"WHERE codice_utente='LB'"_s);
+    const QString descrizione = u"Mezzo letto dal nuovo mandato"_s;
+    boxes.shown.clear();
+    frmMandatoLumo03 w;
+    AllaFinestra f([&](QWidget* m) {
+        {
+            TableHeld tenuta(conn(), databaseName(), u"nomiutenti"_s, 1);
+            w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+        }
+        EXPECT_EQ(w.txtMezzo->text(), QString());
+        EXPECT_EQ(boxes.texts(), QStringList{nonLetto(u"il mezzo di LB"_s, kOccupato)});
+        boxes.shown.clear();
+        w.imgNuovoMandato->click();
+        EXPECT_EQ(w.txtMezzo->text(), u"Fiat Tipo - GH012IJ"_s);
+        typeText(w.txtLumo03, u"10001"_s);
+        lascia(w.txtLumo03, w.txtOreLavorate);
+        typeText(w.txtOreLavorate, u"1"_s);
+        w.txtDescrizione->setPlainText(descrizione);
+        w.executeAggiornaMandato();
+        EXPECT_FALSE(boxes.texts().join(u" | "_s).contains(u"Non è stato possibile leggere"_s))
+            << boxes.texts().join(u" | "_s).toStdString();
+        chiudi(m);
+    });
+    w.execute();
+    EXPECT_TRUE(f.aperta);
+    EXPECT_EQ(value(u"SELECT mezzo FROM mandato_lumo03 WHERE descrizione='"_s + descrizione + u"'"_s),
+              u"Fiat Tipo - GH012IJ"_s);
+    // The suite's database as the tests after this one expect it.
+    exec(u"UPDATE nomiutenti SET macchinaModello=NULL, macchinaTarga=NULL WHERE codice_utente='LB'"_s);
+    exec(u"DELETE FROM mandato_lumo03 WHERE descrizione='"_s + descrizione + u"'"_s);
+}
+
 // The programmer's entry opened to change it (the workspace's hours list)
 // answers whether it closed on an order it could not read: told there, the
 // opener does not read the order again.

@@ -397,6 +397,29 @@ TEST_F(ChiusuraTest, ReopeningAClosedActivityBooksTheDateUnchecked) {
     EXPECT_EQ(windows.opened.at(2).arguments, (QVariantList{QString(), u"2401"_s, u"2"_s, u"xx"_s, u"A"_s}));
 }
 
+// The workspace failing to show the activity or to give its operator, with
+// a failure that is no read: shown, and nothing is booked.
+TEST_F(ChiusuraTest, AWorkspaceThatFailsIsShownAndBooksNothing) {
+    for (const QString& guasta : {kEntryDisplayAttivita, kEntryOperatoreAttivita}) {
+        SCOPED_TRACE(guasta.toStdString());
+        boxes.shown.clear();
+        RecordingLauncher windows;
+        windows.failures[guasta] = u"finestra guasta"_s;
+        frmChiusuraAttivita d;
+        whenModal([&](QWidget*) {
+            d.cmbStatoAttivita->setCurrentIndex(1);
+            d.txtDataStatoAttivita->setText(u"140624"_s);
+            d.imgConferma->click();
+            if (d.isVisible())
+                d.imgEsci->click();
+        });
+        d.loadForm(u"Aperto"_s, QString(), u"12"_s, u"2401"_s, u"ATTIVITA"_s);
+        EXPECT_EQ(boxes.texts(), QStringList{u"-1 - finestra guasta"_s});
+        EXPECT_FALSE(windows.entries().contains(kEntryMandatoATTSilent))
+            << windows.entries().join(u" "_s).toStdString();
+    }
+}
+
 TEST_F(ChiusuraTest, ARequestIsBookedByTheTechnicianTimeSheet) {
     RecordingLauncher windows;
     frmChiusuraAttivita d;

@@ -423,6 +423,17 @@ TEST_F(PrioritaTest, EveryHandlerShowsItsFailure) {
              w.mnuRappProg->trigger();
          },
          QStringLiteral("-1 - finestra guasta")},
+        {"Attività",
+         [] {
+             auto guasta = std::make_shared<FinestraGuasta>();
+             setWindowLauncher(guasta.get());
+             return std::shared_ptr<void>(guasta.get(), [guasta](void*) { setWindowLauncher(nullptr); });
+         },
+         [&] {
+             riga();
+             w.mnuAttivita->trigger();
+         },
+         QStringLiteral("-1 - finestra guasta")},
         {"programmer chosen, orders held",
          [] { return std::make_shared<TableHeld>(conn(), databaseName(), QStringLiteral("lumo03"), 1); },
          [&] { emit w.IcmbProgrammatori->activated(w.IcmbProgrammatori->currentIndex()); },

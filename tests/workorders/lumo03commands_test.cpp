@@ -1,6 +1,7 @@
 // Annulling orders, the command column, moving an order to another project
 // and the time sheets of the hours list.
 
+#include "forms/windowentries.h"
 #include "support/dbfaults.h"
 #include "workorders/lumo03paneltest.h"
 
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -336,6 +338,59 @@ TEST_F(CommandsTest, AnOrderMovesToAnotherProject) {
     sim.clearJournal();
     p->imgChangeProjectLumo03->click();
     EXPECT_TRUE(runs().isEmpty());
+}
+
+// Every command shows a failure that is no read (a window it opens that
+// fails, the order's render): none ends in the log alone.
+TEST_F(CommandsTest, EveryCommandShowsAFailureThatIsNoRead) {
+    QTemporaryDir documenti;
+    bool cartella = true; // whether the order has its folder
+    p->neighbours.cartellaOrdine = [&](const QString& anno, const QString& numero) {
+        return cartella ? documenti.path() : documenti.path() + "/" + anno + "/" + numero;
+    };
+    const QString guasta = QStringLiteral("-1 - finestra guasta");
+    const struct {
+        const char* nome;
+        QString finestra; // the window entry that fails
+        std::function<void()> comando;
+    } casi[] = {
+        {"Crea Nuovo Mandato", kEntryInserimentoMandatoLumo03, [&] { p->imgCmdLumo03[4]->click(); }},
+        {"Crea Nuovo Mandato, the order rendered first",
+         {},
+         [&] {
+             cartella = false;
+             p->neighbours.renderOrderIntoFolder = []() -> bool {
+                 throw std::runtime_error("finestra guasta");
+             };
+             p->imgCmdLumo03[4]->click();
+         }},
+        {"an entry of the hours list", kEntryMandatoProgrammatore,
+         [&] {
+             QTreeWidgetItem* riga = p->lstConsuntivoLumo03->topLevelItem(0);
+             riga->setSelected(true);
+             emit p->lstConsuntivoLumo03->itemDoubleClicked(riga, 0);
+         }},
+        {"Documentazione", kEntryText, [&] { p->imgDocumentazione->click(); }},
+        {"Prerequisiti", kEntryPrerequisiti, [&] { p->imgPrerequisitiLumo03->click(); }},
+        {"Istruzioni per la spedizione", kEntryIstruzioniSpedizione,
+         [&] { p->imgIstruzioniSpedizioneLumo03->click(); }},
+    };
+    const auto render = p->neighbours.renderOrderIntoFolder;
+    scegliProgetto(2401);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        trova("10001");
+        ASSERT_EQ(p->chiaveOrdine(), "L10001");
+        ASSERT_EQ(p->lstConsuntivoLumo03->topLevelItemCount(), 1);
+        boxes.shown.clear();
+        if (!c.finestra.isEmpty())
+            launcher.failures.insert(c.finestra, QStringLiteral("finestra guasta"));
+        EXPECT_NO_THROW(c.comando());
+        launcher.failures.clear();
+        cartella = true;
+        p->neighbours.renderOrderIntoFolder = render;
+        EXPECT_EQ(boxes.texts(), QStringList{guasta}) << boxes.texts().join('\n').toStdString();
+    }
 }
 
 } // namespace

@@ -372,6 +372,36 @@ TEST_F(LettureWorkspaceTest, TheRouteARefusalNamesShowsTheRecordAgain) {
     }
 }
 
+// The type-D project's panel hides the activity search: a refusal names the
+// titles instead, and the title picked again lets the save through.
+TEST_F(LettureWorkspaceTest, WithoutTheActivitySearchTheRefusalNamesTheTitles) {
+    const QString titolo =
+        value(QStringLiteral("SELECT descrizione FROM attivita WHERE idProgetto=2402 AND idAttivita=1"));
+    withWorkspace([&] {
+        scegliProgetto(2402);
+        tab(0);
+        ASSERT_TRUE(w.panelConsulenza->imgCercaAttivitaProgetto->isHidden());
+        takeMessages();
+        {
+            TableHeld tenuta(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            w.mostraAttivita(2402, 1);
+        }
+        EXPECT_EQ(takeMessages().size(), 1);
+        w.panelConsulenza->imgAggiornaAttivita->click();
+        EXPECT_EQ(takeMessages(),
+                  QStringList{incompleto(QStringLiteral("l'attività 2402/1"), kTitoloDiNuovo)});
+
+        // The route: the title picked again from the titles.
+        w.lstTitoloAttivita->addItem(titolo);
+        w.lstTitoloAttivita->item(0)->setSelected(true);
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("1"));
+        w.panelConsulenza->imgAggiornaAttivita->click();
+        const QString detti = takeMessages().join(QStringLiteral(" | "));
+        EXPECT_FALSE(detti.contains(QStringLiteral("Non è stato possibile leggere per intero")))
+            << detti.toStdString();
+    });
+}
+
 // After a save's first command the back office is lost: the user reads what
 // was done, what was not and how to finish it.
 TEST_F(LettureWorkspaceTest, AStepAfterASavesFirstCommandThatFailsIsTold) {
