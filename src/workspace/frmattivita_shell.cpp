@@ -368,6 +368,8 @@ void frmAttivita::imgCmdProgetto_Click(int index) {
     case 0:
         step([&] { entryProgetti.open(QString()); });
         step([&] { clearDisplayProgetto(); });
+        // No project shown, so no order either: its number goes with the rest.
+        panelLumo03->lasciaOrdine();
         step([&] { caricaElencoProgetti(QStringLiteral("####")); });
         break;
     case 1:
