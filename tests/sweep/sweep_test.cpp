@@ -150,8 +150,9 @@ const QString kCaricamentoIncompleto = u"Non è stato possibile leggere per inte
 
 // The back-office functions that book or delete something: a step that only
 // opens or reads never runs one.
-const QStringList kPrenotazioni{u"VAR"_s,   u"DEL"_s,  u"DELMAN"_s, u"FORF"_s, u"MODMOD"_s, u"STP"_s,
-                                u"VARAV"_s, u"VARS"_s, u"ORED"_s,   u"GES"_s,  u"GESHL"_s,  u"MANDATO"_s};
+const QStringList kPrenotazioni{u"VAR"_s, u"DEL"_s,   u"DELMAN"_s, u"FORF"_s,   u"MODMOD"_s,
+                                u"STP"_s, u"VARAV"_s, u"VARS"_s,   u"ORE"_s,    u"ORED"_s,
+                                u"GES"_s, u"GESHL"_s, u"GESNA"_s,  u"MANDATO"_s};
 
 // Every table of the demo schema (sql/schema.sql), in lower case as the
 // server names them.
@@ -443,6 +444,14 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
 
     // Whether the step started its fault.
     bool avviato() const { return m_guastato; }
+
+    // Whether the back office was sent a booking since the fault began.
+    bool prenotato() const {
+        for (const QString& run : runs())
+            if (kPrenotazioni.contains(run.section(u' ', 1).section(u',', 0, 0)))
+                return true;
+        return false;
+    }
 
     // A file of the test's own folder.
     QString cartella(const QString& nome) const { return m_cartella.filePath(nome); }
@@ -1792,9 +1801,9 @@ const std::vector<Riga>& righe() {
          u"TRBKNS.int"_s,
          u"GESNA"_s,
          [](Banco& s) {
-             frmMandatoAttivita w;
              s.guasta();
-             w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"141226"_s, u"C"_s);
+             // Through its entry, as a change of the activity's state books it.
+             entryMandatoATTSilent.open(u"GD"_s, u"2401"_s, u"1"_s, u"141226"_s, u"C"_s);
          },
          {},
          {},
@@ -1860,6 +1869,7 @@ const std::vector<Riga>& righe() {
                  Banco::scrivi(&w, "txtOreLavorate", u"0:15"_s, "txtMandato");
                  s.guasta();
                  EXPECT_TRUE(Banco::premi(&w, "imgAggiornaMandato"));
+                 EXPECT_TRUE(s.prenotato()) << "the database's write waited before the booking";
              },
              false),
          {},
@@ -1878,6 +1888,7 @@ const std::vector<Riga>& righe() {
                  w.txtDescrizione->setPlainText(u"Analisi delle giacenze"_s);
                  s.guasta();
                  EXPECT_TRUE(Banco::premi(&w, "imgAggiornaMandato"));
+                 EXPECT_TRUE(s.prenotato()) << "the database's write waited before the booking";
              },
              false),
          {},
@@ -1894,8 +1905,11 @@ const std::vector<Riga>& righe() {
              [](Banco& s, frmMandatoLumoXL& w) {
                  Banco::scrivi(&w, "txtOre", u"2:30"_s, "txtDataMandato");
                  w.txtDescrizione->setPlainText(u"Sostituito l'alimentatore"_s);
+                 // The paid tariff's amount, as the sheet computes it.
+                 w.txtImportoDaFatturare->setText(w.txtImportoCalcolato->text());
                  s.guasta();
                  EXPECT_TRUE(Banco::premi(&w, "imgAggiornaMandato"));
+                 EXPECT_TRUE(s.prenotato()) << "the database's write waited before the booking";
              },
              false),
          {},
