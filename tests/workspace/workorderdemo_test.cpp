@@ -252,8 +252,8 @@ TEST_F(WorkOrderDemoTest, AnOrdersNoteOutlivesANewEntryAndTheOrdersSave) {
 // order saves from the workspace ("Conferma Ordine e continua"), the closed
 // 10005 too: as it is shown, or, for 10004 (documentation "to be chosen") and
 // 10006 (no referent yet), once the user gives what the refusal asks. The
-// first save of an order with a note writes the note into its folder as the
-// first annotation.
+// first save of an order with a note writes the note into its folder, which
+// has no annotations yet, as the first annotation.
 TEST_F(WorkOrderDemoTest, EveryDemoOrderSavesOnTheDemosBackOffice) {
     const QDir seeds(TestDatabase::sourceFile("tools/backoffice-sim/seeds"));
     for (const QString& name : seeds.entryList({"*.json"}, QDir::Files, QDir::Name)) {
@@ -304,6 +304,8 @@ TEST_F(WorkOrderDemoTest, EveryDemoOrderSavesOnTheDemosBackOffice) {
         for (const Ordine& o : ordini) {
             SCOPED_TRACE(o.numero.toStdString());
             const QString prima = registrato(o.numero);
+            // The folder scripts/run publishes, without annotations.
+            ASSERT_TRUE(QDir().mkpath(path("doc/2024/" + o.numero)));
             trova(o.numero);
             ASSERT_EQ(controlTag(w.txtIDManualeLumo03), "L" + o.numero);
             takeMessages();
