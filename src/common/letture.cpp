@@ -43,13 +43,29 @@ QString mostraLetturaFallita(const QString& cosa, const VelmaroError& e) {
     return text;
 }
 
-QString testoCaricamentoIncompleto(const QString& cosa, const QString& rimedio) {
-    return QStringLiteral("Non è stato possibile leggere per intero ") + cosa +
-           QStringLiteral(": nessun dato è stato salvato. ") + rimedio;
+namespace {
+
+// A window's route is written for its save; a deletion repeats itself.
+const QString kRipetereSalvataggio = QStringLiteral("ripetere il salvataggio.");
+
+QString rimedioPer(const QString& rimedio, ComandoRifiutato comando) {
+    if (comando == ComandoRifiutato::Salvataggio || !rimedio.endsWith(kRipetereSalvataggio))
+        return rimedio;
+    return rimedio.chopped(kRipetereSalvataggio.size()) + QStringLiteral("ripetere la cancellazione.");
 }
 
-bool rifiutaCaricamentoIncompleto(const QString& cosa, const QString& rimedio) {
-    return rifiuta(testoCaricamentoIncompleto(cosa, rimedio));
+} // namespace
+
+QString testoCaricamentoIncompleto(const QString& cosa, const QString& rimedio, ComandoRifiutato comando) {
+    const QString esito = comando == ComandoRifiutato::Salvataggio
+                              ? QStringLiteral(": nessun dato è stato salvato. ")
+                              : QStringLiteral(": nessun dato è stato cancellato. ");
+    return QStringLiteral("Non è stato possibile leggere per intero ") + cosa + esito +
+           rimedioPer(rimedio, comando);
+}
+
+bool rifiutaCaricamentoIncompleto(const QString& cosa, const QString& rimedio, ComandoRifiutato comando) {
+    return rifiuta(testoCaricamentoIncompleto(cosa, rimedio, comando));
 }
 
 CaricamentoIncompleto::CaricamentoIncompleto(QString rimedio)
@@ -62,9 +78,9 @@ QString CaricamentoIncompleto::rimedio() const {
     return m_rimedioSegnato.isEmpty() ? m_rimedio() : m_rimedioSegnato;
 }
 
-bool CaricamentoIncompleto::impedisceSalvataggio() const {
+bool CaricamentoIncompleto::impedisce(ComandoRifiutato comando) const {
     if (!segnato())
         return false;
-    rifiutaCaricamentoIncompleto(m_cosa, rimedio());
+    rifiutaCaricamentoIncompleto(m_cosa, rimedio(), comando);
     return true;
 }

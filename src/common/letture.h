@@ -36,15 +36,23 @@ QString mostraLetturaFallita(const QString& cosa, const VelmaroError& e);
 // a caller that tells the failure otherwise (a silent booking stops on it).
 void registraLetturaFallita(const QString& cosa, const VelmaroError& e);
 
+// The command a window refuses on a record it could not read whole, named in
+// the refusal: the save, or the deletion.
+enum class ComandoRifiutato { Salvataggio, Cancellazione };
+
 // A save asked of a window whose stored record could not be read whole: it
 // is refused, and the user reads how that window shows the record again
 // (rimedio, a whole sentence: "Scegliere di nuovo ... e ripetere il
-// salvataggio.").
-QString testoCaricamentoIncompleto(const QString& cosa, const QString& rimedio);
+// salvataggio."). A deletion is refused in the same words for the deletion:
+// "nessun dato è stato cancellato", and the route's closing words repeat the
+// deletion ("... e ripetere la cancellazione.").
+QString testoCaricamentoIncompleto(const QString& cosa, const QString& rimedio,
+                                   ComandoRifiutato comando = ComandoRifiutato::Salvataggio);
 // Shows it ("ATTENZIONE" box) and gives false, so a save can end with
 // "return rifiutaCaricamentoIncompleto(...)": every rifiuta… (rifiuta of
 // common/errorbox too) answers false when it refuses.
-bool rifiutaCaricamentoIncompleto(const QString& cosa, const QString& rimedio);
+bool rifiutaCaricamentoIncompleto(const QString& cosa, const QString& rimedio,
+                                  ComandoRifiutato comando = ComandoRifiutato::Salvataggio);
 
 // A window's stored record that could not be read whole: what was not read is
 // marked, and every save of the record is refused until it is shown again
@@ -77,7 +85,10 @@ class CaricamentoIncompleto {
     // rifiutaCaricamentoIncompleto and gives true ("if
     // (stato.impedisceSalvataggio()) return;"). Unmarked, gives false and
     // tells nothing.
-    bool impedisceSalvataggio() const;
+    bool impedisceSalvataggio() const { return impedisce(ComandoRifiutato::Salvataggio); }
+    // The same for a deletion of the record, told as the deletion refused.
+    bool impedisceCancellazione() const { return impedisce(ComandoRifiutato::Cancellazione); }
+    bool impedisce(ComandoRifiutato comando) const;
 
   private:
     QString m_cosa;

@@ -626,6 +626,16 @@ void frmProgetti::loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaT
         m_consuntivoNonLetto.segna(cosaConsuntivo(idProgetto));
 }
 
+QString frmProgetti::rimedioConsuntivo() const {
+    if (!controlTag(txtConferma).trimmed().isEmpty())
+        return QStringLiteral(
+            "Scegliere di nuovo la conferma con la ricerca accanto a \"Conferma\" e ripetere "
+            "il salvataggio.");
+    if (m_idProgetto > 0)
+        return QStringLiteral("Chiudere la finestra, aprire di nuovo il progetto e ripetere il salvataggio.");
+    return QStringLiteral("Chiudere la finestra, aprirla di nuovo e ripetere il salvataggio.");
+}
+
 // --- Codes of the selections ---
 
 QString frmProgetti::codiceDitta() const {

@@ -128,6 +128,10 @@ class frmProgetti : public DialogFrame {
     void salvaProgetto();
     progetti::CampiProgetto leggiCampi() const;
     void selezionaConferma();
+    // How the summary is shown again without changing the project: the
+    // linked confirmation chosen again, or, with none linked (choosing one
+    // would link it), the window opened again.
+    QString rimedioConsuntivo() const;
     void importaProgettoGestionale(const QString& numero);
     void importaAttivitaGestionale(const QString& idProgetto);
     void imgEspandiNoteAttivita_Click();
@@ -149,11 +153,10 @@ class frmProgetti : public DialogFrame {
     CaricamentoIncompleto m_progettoNonLetto{
         QStringLiteral("Chiudere la finestra, aprire di nuovo il progetto e ripetere il salvataggio.")};
     // The economic summary could not be built whole: its rows, which the
-    // save writes back, are not saved until it is shown again whole (the
-    // confirmation chosen again rebuilds it).
+    // save writes back, are not saved until it is shown again whole (see
+    // rimedioConsuntivo).
     CaricamentoIncompleto m_consuntivoNonLetto{
-        QStringLiteral("Scegliere di nuovo la conferma con la ricerca accanto a \"Conferma\" e ripetere il "
-                       "salvataggio.")};
+        std::function<QString()>([this] { return rimedioConsuntivo(); })};
     // The back office's number of the project being entered, kept for a
     // retry until the window is cleared.
     NumeroRecord m_numero;

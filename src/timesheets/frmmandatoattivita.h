@@ -210,8 +210,9 @@ class frmMandatoAttivita : public DialogFrame {
     // How the activity's hours and state are read again: the activity chosen
     // again, unless the sheet's search is locked.
     QString rimedioAttivita() const;
-    // How the entry is read again: its number typed again, unless the
-    // operator's list is locked (a sheet opened by another window).
+    // How the entry is read again: its number typed again where the number
+    // box takes it, on a sheet opened from the menu; else the sheet opened
+    // again.
     QString rimedioMandato() const;
 
     QString m_modo;

@@ -436,7 +436,12 @@ QString frmMandatoAttivita::rimedioAttivita() const {
 }
 
 QString frmMandatoAttivita::rimedioMandato() const {
-    return rimedioSeAperto(cmbOperatori,
+    // Opened by another window, the sheet lost with the entry not read what
+    // that window gave it (the activity of a new entry), which it cannot
+    // choose again: only opening it again shows the entry whole.
+    if (m_modo == ma::kModoExt)
+        return rimedioRiaprireFoglio();
+    return rimedioSeAperto(txtMandato,
                            u"Digitare di nuovo il numero del mandato e ripetere il salvataggio."_s);
 }
 

@@ -120,6 +120,9 @@ class Lumo03Panel : public QObject {
     void disableLumo03();
     // A new, empty order.
     void executeNuovoLumo03();
+    // No order shown any more: the number box, the key and what was not read
+    // of the order before go; the rest of the panel as it is.
+    void lasciaOrdine();
     // Finds the number in txtIDManualeLumo03: the stored order (selecting
     // its project), else the back office's proposal.
     void executeCercaLumo03();

@@ -45,11 +45,15 @@ QString ditta000(const QString& text) {
 } // namespace
 
 void Lumo03Panel::executeNuovoLumo03() {
+    lasciaOrdine();
+    clearDisplayLumo03();
+    enableLumo03();
+}
+
+void Lumo03Panel::lasciaOrdine() {
     setChiaveOrdine(QString());
     m_caricamentoIncompleto.azzera();
     txtIDManualeLumo03->clear();
-    clearDisplayLumo03();
-    enableLumo03();
 }
 
 void Lumo03Panel::executeCercaLumo03() {

@@ -333,7 +333,7 @@ void AttivitaPanel::executeCancellaAttivita(FunzioneGestionale /*cobFunction*/, 
 bool AttivitaPanel::cancellaAttivitaPanel() {
     // An activity not read whole is refused before anything is asked: its
     // deletion would send the back office the values that were not read.
-    if (m_nonLetta.impedisceSalvataggio())
+    if (m_nonLetta.impedisceCancellazione())
         return false;
     const QString p = QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited));
     const QString a = QString::number(wholeNumber(txtIdattivita->text(), Whole::CutUnlimited));

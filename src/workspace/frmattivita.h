@@ -176,9 +176,9 @@ class frmAttivita : public DialogFrame {
     void executeSelezionaModuli();
     void executeAggiornaModuli(const QString& idProgetto);
     void executeCancellaModuli(const QString& idProgetto);
-    // The modules may not be saved: the project or its modules were not read
-    // whole (the refusal has been shown).
-    bool moduliRifiutati() const;
+    // The modules may not be saved or deleted (comando): the project or its
+    // modules were not read whole (the refusal has been shown).
+    bool moduliRifiutati(ComandoRifiutato comando) const;
     void lstModuliProgetto_ItemClick(QTreeWidgetItem* item);
 
     // Request panel.

@@ -53,13 +53,13 @@ void frmAttivita::executeSelezionaModuli() {
     });
 }
 
-bool frmAttivita::moduliRifiutati() const {
-    return m_progettoNonLetto.impedisceSalvataggio() || m_moduliNonLetti.impedisceSalvataggio();
+bool frmAttivita::moduliRifiutati(ComandoRifiutato comando) const {
+    return m_progettoNonLetto.impedisce(comando) || m_moduliNonLetti.impedisce(comando);
 }
 
 void frmAttivita::executeAggiornaModuli(const QString& idProgetto) {
     // The list shown would replace modules that could not be read.
-    if (moduliRifiutati())
+    if (moduliRifiutati(ComandoRifiutato::Salvataggio))
         return;
     BusyCursor busy;
     eseguiProtetto([&] {
@@ -85,7 +85,7 @@ void frmAttivita::executeAggiornaModuli(const QString& idProgetto) {
 void frmAttivita::executeCancellaModuli(const QString& idProgetto) {
     if (readNumber(idProgetto) == 0 || lstModuliProgetto->topLevelItemCount() == 0)
         return;
-    if (moduliRifiutati())
+    if (moduliRifiutati(ComandoRifiutato::Cancellazione))
         return;
     eseguiProtetto([&] {
         QStringList spuntati;

@@ -367,6 +367,8 @@ void frmAttivita::imgCmdProgetto_Click(int index) {
     case 0:
         entryProgetti.open(QString());
         clearDisplayProgetto();
+        // No project shown, so no order either: its number goes with the rest.
+        panelLumo03->lasciaOrdine();
         caricaElencoProgetti(QStringLiteral("####"));
         break;
     case 1:

@@ -99,6 +99,34 @@ TEST_F(LettureTest, ASaveOfARecordNotReadWholeIsRefused) {
     EXPECT_EQ(boxes.last().title, kTitoloAttenzione);
 }
 
+// A deletion refused on the same mark names the deletion, not the save; the
+// save's words stay as they are.
+TEST_F(LettureTest, ADeletionOfARecordNotReadWholeIsRefusedAsTheDeletion) {
+    CaricamentoIncompleto stato(
+        QStringLiteral("Scegliere di nuovo l'attività con la ricerca accanto al suo numero e ripetere il "
+                       "salvataggio."));
+    stato.segna(QStringLiteral("l'attività 2401/4"));
+    EXPECT_TRUE(stato.impedisceCancellazione());
+    EXPECT_TRUE(stato.impedisceSalvataggio());
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(
+        boxes.shown[0].text,
+        QStringLiteral("Non è stato possibile leggere per intero l'attività 2401/4: nessun dato è stato "
+                       "cancellato. Scegliere di nuovo l'attività con la ricerca accanto al suo numero e "
+                       "ripetere la cancellazione."));
+    EXPECT_EQ(boxes.shown[0].title, kTitoloAttenzione);
+    EXPECT_EQ(
+        boxes.shown[1].text,
+        QStringLiteral("Non è stato possibile leggere per intero l'attività 2401/4: nessun dato è stato "
+                       "salvato. Scegliere di nuovo l'attività con la ricerca accanto al suo numero e "
+                       "ripetere il salvataggio."));
+    EXPECT_EQ(testoCaricamentoIncompleto(QStringLiteral("il progetto 2401"),
+                                         QStringLiteral("Chiudere la finestra e aprirla di nuovo."),
+                                         ComandoRifiutato::Cancellazione),
+              QStringLiteral("Non è stato possibile leggere per intero il progetto 2401: nessun dato è stato "
+                             "cancellato. Chiudere la finestra e aprirla di nuovo."));
+}
+
 // The refusal names the window's route: the one it was made with, one given
 // with a mark for that mark alone, or one asked when the save is refused.
 TEST_F(LettureTest, AMarkedLoadRefusesEverySaveUntilCleared) {

@@ -242,6 +242,48 @@ TEST_F(FrmProgettiTest, ASummaryNotReadWholeIsNotSavedUntilShownAgain) {
     EXPECT_EQ(row(colonne), prima);
 }
 
+// A project with no confirmation linked is not told to choose one again,
+// which would link one it never had: the refusal names the window opened
+// again, and that route, followed as written, lets the save through with
+// nothing else changed.
+TEST_F(FrmProgettiTest, ASummaryNotReadOfAProjectWithoutConfirmationNamesTheWindowOpenedAgain) {
+    const QString colonne = QStringLiteral("SELECT ditta, TipologiaProgetto, valoreConfermaCONS, "
+                                           "valoreConfermaODL, oreConfermaODL, confermaNumero FROM progetti "
+                                           "WHERE idProgetto=2404");
+    const QStringList prima = row(colonne);
+    {
+        frmProgetti w;
+        {
+            TableHeld held(conn(), databaseName(), QStringLiteral("mandato_attivita"));
+            w.carica(QStringLiteral("2404"));
+        }
+        ASSERT_EQ(takeMessages().size(), 1);
+        ASSERT_TRUE(shown(w.picConsuntivo));
+        ASSERT_TRUE(controlTag(w.txtConferma).isEmpty());
+        w.txtDescrizione->setText(QStringLiteral("Modificata"));
+        click(w.imgConferma);
+        EXPECT_EQ(takeMessages(),
+                  QStringList{QStringLiteral(
+                      "Non è stato possibile leggere per intero l'analisi economica del progetto 2404: "
+                      "nessun dato è stato salvato. Chiudere la finestra, aprire di nuovo il progetto e "
+                      "ripetere il salvataggio.")});
+        EXPECT_TRUE(runs().isEmpty()) << runs().join('\n').toStdString();
+        // "Chiudere la finestra".
+        click(w.imgEsci);
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+    }
+    // "aprire di nuovo il progetto e ripetere il salvataggio".
+    frmProgetti w;
+    w.carica(QStringLiteral("2404"));
+    EXPECT_TRUE(takeMessages().isEmpty());
+    w.txtDescrizione->setText(QStringLiteral("Modificata"));
+    click(w.imgConferma);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(progetto(2404).first(), QStringLiteral("Modificata"));
+    EXPECT_EQ(row(colonne), prima);
+}
+
 // A type that shows no summary saves none: the mark of a summary not read
 // goes with it, and the project saves.
 TEST_F(FrmProgettiTest, ASummaryNotReadStopsNoSaveOnceTheTypeShowsNone) {

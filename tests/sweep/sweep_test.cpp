@@ -1,10 +1,13 @@
 // Every window entry and every back-office command under the three faults a
 // user meets: the back office refusing connections, lost right after a
-// command's first reply, and a table locked by another connection. One row
+// command's first reply, and a table locked by another connection (also a
+// table whose rows another connection holds, so that a time sheet's save is
+// booked and then waits on its own table). One row
 // per step: how it is opened or pressed, the fault, what the user must read,
 // what must never be read, and what must not be stored. Each run of a step
 // checks the same rules:
-//  - the user is told, in words that name the cause;
+//  - the user is told, in words that name the cause, and never in a server's
+//    or driver's own words ("Lock wait timeout", "[ma-...]");
 //  - told once: the same failure never shown twice in a row;
 //  - nothing wrong stored: every table of the schema as before, and the
 //    back office got no booking the step should not make;
@@ -26,7 +29,8 @@
 // database half failed said as not stored), and tells nothing as saved that
 // it did not store. The windows an opening opens inside another (a picker,
 // a print, a change of state) run for real where the row asks (apri), and
-// every entry of forms/windowentries.h has a row that opens it.
+// every entry of forms/windowentries.h has a row whose step opens it (each
+// row's run checks that it opened the entries it names).
 // Built and run with every build (the CMake option VELMARO_SWEEP, on unless
 // turned off: scripts/test -R sweep runs it alone). Each opening is one test,
 // "sweep.Aperture/SweepHeld.<test>/<opening>", whose failures name the table
@@ -36,6 +40,7 @@
 #include "app/frmmain.h"
 #include "app/windows.h"
 #include "backoffice/valoriconferme.h"
+#include "common/errorbox.h"
 #include "db/mailqueries.h"
 #include "db/odbcconnection.h"
 #include "forms/fieldwidgets.h"
@@ -98,6 +103,8 @@ enum class Guasto {
     GestionaleGiu,     // the back office refuses connections
     PersoDopoRisposta, // lost right after the first reply of one command
     TabellaBloccata,   // a table write-locked by another connection
+    RigheTenute,       // a table's rows held by another connection's open transaction: reads go on,
+                       // a write waits the lock out (a save's database write after its booking)
     Nessuno,           // none: the statements the step sends are recorded
 };
 
@@ -117,6 +124,23 @@ const QStringList kMaiPerUnaLettura{u"inesistente"_s,
                                     u"ERRORE SOCKET TRB301.int: -2"_s,
                                     u"Tipo non corrispondente"_s};
 
+// A server's or driver's own words, never shown as they come: the user reads
+// the program's (the busy sentence for a lock wait).
+const QStringList kTestiDelServer{u"Lock wait timeout"_s,
+                                  u"try restarting transaction"_s,
+                                  u"[ma-"_s,
+                                  u"[MariaDB]"_s,
+                                  u"[unixODBC]"_s,
+                                  u"Deadlock found"_s,
+                                  u"doesn't exist"_s,
+                                  u"Duplicate entry"_s,
+                                  u"Data too long"_s,
+                                  u"You have an error in your SQL syntax"_s,
+                                  u"Unknown column"_s,
+                                  u"Cannot add or update"_s,
+                                  u"server has gone away"_s,
+                                  u"Lost connection to"_s};
+
 // The work tables every print of a project or activity fills again for the
 // workstation (db/reportworktables.h): what a print left there is no record.
 const QStringList kTabelleDiLavoro{u"progetto_attivita_report"_s, u"progetto_lumo03_report"_s};
@@ -126,8 +150,9 @@ const QString kCaricamentoIncompleto = u"Non è stato possibile leggere per inte
 
 // The back-office functions that book or delete something: a step that only
 // opens or reads never runs one.
-const QStringList kPrenotazioni{u"VAR"_s,   u"DEL"_s,  u"DELMAN"_s, u"FORF"_s, u"MODMOD"_s, u"STP"_s,
-                                u"VARAV"_s, u"VARS"_s, u"ORED"_s,   u"GES"_s,  u"GESHL"_s,  u"MANDATO"_s};
+const QStringList kPrenotazioni{u"VAR"_s, u"DEL"_s,   u"DELMAN"_s, u"FORF"_s,   u"MODMOD"_s,
+                                u"STP"_s, u"VARAV"_s, u"VARS"_s,   u"ORE"_s,    u"ORED"_s,
+                                u"GES"_s, u"GESHL"_s, u"GESNA"_s,  u"MANDATO"_s};
 
 // Every table of the demo schema (sql/schema.sql), in lower case as the
 // server names them.
@@ -371,6 +396,9 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
             m_blocco = std::make_unique<TableHeld>(conn(), databaseName(), m_giro.tabella, 1);
             m_registro = std::make_unique<StatementRecorder>(conn());
             break;
+        case Guasto::RigheTenute:
+            m_righe = std::make_unique<RowsHeld>(conn(), databaseName(), m_giro.tabella, 1);
+            break;
         case Guasto::Nessuno:
             m_registro = std::make_unique<StatementRecorder>(conn());
             break;
@@ -384,6 +412,7 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
             return;
         m_riparato = true;
         m_blocco.reset();
+        m_righe.reset();
         if (m_registro) {
             m_istruzioni = m_registro->statements();
             m_registro.reset();
@@ -415,6 +444,14 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
 
     // Whether the step started its fault.
     bool avviato() const { return m_guastato; }
+
+    // Whether the back office was sent a booking since the fault began.
+    bool prenotato() const {
+        for (const QString& run : runs())
+            if (kPrenotazioni.contains(run.section(u' ', 1).section(u',', 0, 0)))
+                return true;
+        return false;
+    }
 
     // A file of the test's own folder.
     QString cartella(const QString& nome) const { return m_cartella.filePath(nome); }
@@ -520,9 +557,10 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
         // Told, in words that name the cause.
         QStringList attesi = r.deveLeggere;
         if (attesi.isEmpty())
-            attesi = m_giro.guasto == Guasto::GestionaleGiu     ? kTestiGiu
-                     : m_giro.guasto == Guasto::TabellaBloccata ? kTestiOccupato
-                                                                : kTestiNonFatto;
+            attesi = m_giro.guasto == Guasto::GestionaleGiu ? kTestiGiu
+                     : m_giro.guasto == Guasto::TabellaBloccata || m_giro.guasto == Guasto::RigheTenute
+                         ? kTestiOccupato
+                         : kTestiNonFatto;
         manca(contieneUno(messaggi, attesi),
               u"not told ("_s + attesi.join(u" or "_s) + u')' +
                   (m_giro.guasto == Guasto::TabellaBloccata && sulBlocco.isEmpty()
@@ -530,9 +568,12 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
                        : QString()),
               u": ["_s + tutti + u"]; back-office runs: ["_s + runs().join(u" | "_s) + u"]; log: ["_s +
                   logLines().mid(m_logPrima).join(u" | "_s) + u']');
-        // Never told wrongly.
+        // Never told wrongly, nor in a server's words.
         for (const QString& v : kMaiPerUnaLettura + r.vietati)
             manca(!tutti.contains(v), u"told wrongly: "_s + v);
+        for (const QString& v : kTestiDelServer)
+            manca(!tutti.contains(v, Qt::CaseInsensitive), u"told in the server's words: "_s + v,
+                  u": ["_s + tutti + u']');
         if (m_giro.guasto != Guasto::PersoDopoRisposta)
             manca(!letti().join(u" | "_s).contains(u"nessun dato è stato salvato"_s),
                   u"a read told as a save"_s);
@@ -559,8 +600,12 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
         }
 
         // Never told wrongly by the save either.
+        const QString dalSalvataggio = m_messaggiSalvataggio.join(u" | "_s);
         for (const QString& v : kMaiPerUnaLettura + r.vietati)
-            manca(!m_messaggiSalvataggio.join(u" | "_s).contains(v), u"save told wrongly: "_s + v);
+            manca(!dalSalvataggio.contains(v), u"save told wrongly: "_s + v);
+        for (const QString& v : kTestiDelServer)
+            manca(!dalSalvataggio.contains(v, Qt::CaseInsensitive),
+                  u"save told in the server's words: "_s + v, u": ["_s + dalSalvataggio + u']');
 
         // Nothing wrong stored: nothing, or, by a save pressed after it, what
         // the same save stores after a clean run (nothing that was not read).
@@ -612,6 +657,14 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
         return m_problemi;
     }
 
+    // The window entries the row names are entries its step opened, through
+    // the launcher, in this run: a row sweeps only the entries it opens.
+    void vociAperte(const Riga& r) {
+        for (const QString& v : r.voci)
+            manca(launcher.opened.contains(v), u"the step never opened "_s + v,
+                  u"; opened: ["_s + launcher.opened.join(u", "_s) + u']');
+    }
+
     // Runs the step; a failure it lets out (out of the window's entry or
     // handler, where nobody tells it) is one of the run's problems.
     void esegui(const Riga& r) {
@@ -640,6 +693,7 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
         m_logPrima = 0;
         m_logGiu.clear();
         m_blocco.reset();
+        m_righe.reset();
         m_registro.reset();
         m_istruzioni.clear();
         m_messaggiPrimaDelSalvataggio.reset();
@@ -725,6 +779,7 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
     }
     void TearDown() override {
         m_blocco.reset();
+        m_righe.reset();
         m_registro.reset();
         if (!m_copia.isEmpty())
             exec(u"DROP DATABASE IF EXISTS "_s + m_copia);
@@ -846,6 +901,7 @@ class Banco : public DemoWindowTestOn<DemoDatabase::PerTest> {
     qsizetype m_logPrima = 0;
     QStringList m_logGiu;
     std::unique_ptr<TableHeld> m_blocco;
+    std::unique_ptr<RowsHeld> m_righe;
     std::unique_ptr<StatementRecorder> m_registro;
     std::optional<QStringList> m_messaggiPrimaDelSalvataggio;
     QStringList m_problemi;
@@ -891,6 +947,25 @@ std::function<void(Banco&)> foglio(std::function<void(Finestra&)> apri,
     };
 }
 
+// A window opened by its entry, as the program opens it (the entry's opener
+// makes the window); `corpo` runs on it while it is up.
+template <class Finestra>
+std::function<void(Banco&)> dallaVoce(const QString& voce, std::function<void()> apriVoce,
+                                      std::function<void(Banco&, Finestra&)> corpo = {},
+                                      bool guastoPrima = true) {
+    return [=](Banco& s) {
+        if (guastoPrima)
+            s.guasta();
+        s.apri(voce, [&s, voce, corpo](QWidget* w) {
+            auto* f = dynamic_cast<Finestra*>(w);
+            ASSERT_NE(f, nullptr) << voce.toStdString() << " opened " << w->metaObject()->className();
+            if (corpo)
+                corpo(s, *f);
+        });
+        apriVoce();
+    };
+}
+
 QString tecnicoDella(int richiesta) {
     return Banco::valore(u"SELECT tecnico FROM lumoxl WHERE idLumoXL="_s + QString::number(richiesta));
 }
@@ -902,10 +977,9 @@ std::function<void(Banco&)> interventoNuovo(int richiesta,
                                             bool guastoPrima = true) {
     return [=](Banco& s) {
         const QString tecnico = tecnicoDella(richiesta);
-        foglio<frmMandatoLumoXL>(
-            [tecnico, richiesta](frmMandatoLumoXL& w) {
-                w.executeInserimentoMandatoExt(tecnico, QString::number(richiesta));
-            },
+        dallaVoce<frmMandatoLumoXL>(
+            kEntryInserimentoMandatoLumoXL,
+            [tecnico, richiesta] { entryInserimentoMandatoLumoXL.open(tecnico, QString::number(richiesta)); },
             corpo, guastoPrima)(s);
     };
 }
@@ -1040,8 +1114,11 @@ const std::vector<Riga>& righe() {
          u"lumo03"_s,
          {},
          {},
-         workspace({}, {}, u"10001"_s,
-                   [](Banco& s, W& w) { s.salvataggioRifiutato(&w, "imgCmdLumo03(1)"); })}),
+         dallaVoce<W>(kEntryAttivita, [] { entryAttivita.open({}, {}, u"10001"_s); },
+                      [](Banco& s, W& w) {
+                          QApplication::setActiveWindow(&w);
+                          s.salvataggioRifiutato(&w, "imgCmdLumo03(1)");
+                      })}),
         {"RichiestaBloccataNelWorkspace",
          Guasto::TabellaBloccata,
          u"lumoxl"_s,
@@ -1064,34 +1141,31 @@ const std::vector<Riga>& righe() {
          u"sezionicontratto"_s,
          {},
          {},
-         foglio<frmListaSezioniContratto>(
-             [](frmListaSezioniContratto& w) { w.visualizza(u"245"_s, u"14/12/2026"_s); })}),
+         dallaVoce<frmListaSezioniContratto>(kEntrySezioniContrattoVisualizza, [] {
+             entrySezioniContrattoVisualizza.open(u"245"_s, u"14/12/2026"_s);
+         })}),
         conVoci({kEntryProgetti}, {"ProgettoBloccato",
          Guasto::TabellaBloccata,
          u"progetti"_s,
          {},
          {},
-         [](Banco& s) {
-             frmProgetti w;
-             s.guasta();
-             w.carica(u"2401"_s);
-             s.salvataggioRifiutato(&w, "imgConferma");
-         }}),
+         dallaVoce<frmProgetti>(kEntryProgetti, [] { entryProgetti.open(u"2401"_s); },
+                                [](Banco& s, frmProgetti& w) { s.salvataggioRifiutato(&w, "imgConferma"); })}),
         conVoci({kEntryModificaMandatoLumo03}, {"MandatoProgrammatoreBloccato",
          Guasto::TabellaBloccata,
          u"mandato_lumo03"_s,
          {},
          {},
-         foglio<frmMandatoLumo03>(
-             [](frmMandatoLumo03& w) { w.executeModificaMandatoExt(u"LB"_s, u"2001"_s); },
+         dallaVoce<frmMandatoLumo03>(
+             kEntryModificaMandatoLumo03, [] { entryModificaMandatoLumo03.open(u"LB"_s, u"2001"_s); },
              [](Banco& s, frmMandatoLumo03& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })}),
         conVoci({kEntryModificaMandatoAttivita}, {"MandatoConsulenteBloccato",
          Guasto::TabellaBloccata,
          u"mandato_attivita"_s,
          {},
          {},
-         foglio<frmMandatoAttivita>(
-             [](frmMandatoAttivita& w) { w.executeModificaMandatoExt(u"GD"_s, u"101"_s); },
+         dallaVoce<frmMandatoAttivita>(
+             kEntryModificaMandatoAttivita, [] { entryModificaMandatoAttivita.open(u"GD"_s, u"101"_s); },
              [](Banco& s, frmMandatoAttivita& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })}),
         // A list, picker or viewer whose table is held: told, once.
         {"ElencoProgettiDelWorkspace", Guasto::TabellaBloccata, u"progetti"_s, {}, {}, workspace({}, {}, {})},
@@ -1117,36 +1191,36 @@ const std::vector<Riga>& righe() {
          u"lumo03"_s,
          {},
          {},
-         foglio<frmSelectLumoXXProgetto>(
-             [](frmSelectLumoXXProgetto& w) { w.getLumo03Selezionato(u"2401"_s, QString()); })}),
+         dallaVoce<frmSelectLumoXXProgetto>(kEntrySelezionaLumo03,
+                                            [] { entrySelezionaLumo03.open(u"2401"_s, QString()); })}),
         conVoci({kEntrySelezionaLumoXL}, {"RichiesteDelProgettoBloccate",
          Guasto::TabellaBloccata,
          u"lumoxl"_s,
          {},
          {},
-         foglio<frmSelectLumoXXProgetto>(
-             [](frmSelectLumoXXProgetto& w) { w.getLumoXLSelezionato(u"2401"_s, QString()); })}),
+         dallaVoce<frmSelectLumoXXProgetto>(kEntrySelezionaLumoXL,
+                                            [] { entrySelezionaLumoXL.open(u"2401"_s, QString()); })}),
         conVoci({kEntrySelezionaAttivita}, {"AttivitaDelProgettoBloccate",
          Guasto::TabellaBloccata,
          u"attivita"_s,
          {},
          {},
-         foglio<frmSelectLumoXXProgetto>(
-             [](frmSelectLumoXXProgetto& w) { w.getAttivitaSelezionata(u"2401"_s, QString(), u"N"_s); })}),
+         dallaVoce<frmSelectLumoXXProgetto>(
+             kEntrySelezionaAttivita, [] { entrySelezionaAttivita.open(u"2401"_s, QString(), u"N"_s); })}),
         conVoci({kEntryMandatoOperatore}, {"MandatiDelConsulenteBloccati",
          Guasto::TabellaBloccata,
          u"mandato_attivita"_s,
          {},
          {},
-         foglio<frmMandatiAttivitaOperatore>(
-             [](frmMandatiAttivitaOperatore& w) { w.getMandatoOperatore(u"GD"_s, u"2401"_s, u"1"_s); })}),
+         dallaVoce<frmMandatiAttivitaOperatore>(
+             kEntryMandatoOperatore, [] { entryMandatoOperatore.open(u"GD"_s, u"2401"_s, u"1"_s); })}),
         conVoci({kEntryMandatoProgrammatore}, {"MandatiDelProgrammatoreBloccati",
          Guasto::TabellaBloccata,
          u"mandato_lumo03"_s,
          {},
          {},
-         foglio<frmMandatiAttivitaOperatore>(
-             [](frmMandatiAttivitaOperatore& w) { w.getMandatoProgrammatore(u"LB"_s, u"10001"_s); })}),
+         dallaVoce<frmMandatiAttivitaOperatore>(
+             kEntryMandatoProgrammatore, [] { entryMandatoProgrammatore.open(u"LB"_s, u"10001"_s); })}),
         conVoci({kEntryDescrAssTecnica}, {"DescrizioneRichiestaBloccata",
          Guasto::TabellaBloccata,
          u"lumoxl"_s,
@@ -1155,8 +1229,8 @@ const std::vector<Riga>& righe() {
          [](Banco& s) {
              const int progetto =
                  Banco::valore(u"SELECT idProgetto FROM lumoxl WHERE idLumoXL=501"_s).toInt();
-             foglio<frmDescrAssTecnicaAttivita>(
-                 [progetto](frmDescrAssTecnicaAttivita& w) { w.execute(progetto, 501); })(s);
+             dallaVoce<frmDescrAssTecnicaAttivita>(kEntryDescrAssTecnica,
+                                                   [progetto] { entryDescrAssTecnica.open(progetto, 501); })(s);
          }}),
         // A new entry of the programmer, from the workspace's order 10001.
         conVoci({kEntryInserimentoMandatoLumo03}, {"RapportoProgrammatoreSullOrdineBloccato",
@@ -1164,8 +1238,8 @@ const std::vector<Riga>& righe() {
          u"lumo03"_s,
          {},
          {},
-         foglio<frmMandatoLumo03>(
-             [](frmMandatoLumo03& w) { w.executeInserimentoMandatoExt(u"10001"_s, u"LB"_s); },
+         dallaVoce<frmMandatoLumo03>(
+             kEntryInserimentoMandatoLumo03, [] { entryInserimentoMandatoLumo03.open(u"10001"_s, u"LB"_s); },
              [](Banco& s, frmMandatoLumo03& w) { s.salvataggioRifiutato(&w, "imgAggiornaMandato"); })}),
         conVoci({kEntryInserimentoMandatoLumoXL}, {"MandatoTecnicoSullaRichiestaBloccata",
          Guasto::TabellaBloccata,
@@ -1212,13 +1286,13 @@ const std::vector<Riga>& righe() {
          {},
          {},
          {},
-         foglio<frmMandatoLumoXL>([](frmMandatoLumoXL& w) { w.execute(); },
-                                  [](Banco& s, frmMandatoLumoXL& w) {
-                                      s.guasta();
-                                      Banco::scrivi(&w, "txtIdLumoXL", u"501"_s, "txtDescrizione");
-                                      s.salvataggioSenzaScritture(&w, "imgAggiornaMandato");
-                                  },
-                                  false)}),
+         dallaVoce<frmMandatoLumoXL>(kEntryMandatoLumoXL, [] { entryMandatoLumoXL.open(); },
+                                     [](Banco& s, frmMandatoLumoXL& w) {
+                                         s.guasta();
+                                         Banco::scrivi(&w, "txtIdLumoXL", u"501"_s, "txtDescrizione");
+                                         s.salvataggioSenzaScritture(&w, "imgAggiornaMandato");
+                                     },
+                                     false)}),
         // The stored intervention of request 501, stepped to from a new one.
         {"RapportoTecnicoInterventoMemorizzato",
          Guasto::TabellaBloccata,
@@ -1252,29 +1326,29 @@ const std::vector<Riga>& righe() {
          {},
          {},
          {},
-         foglio<frmMandatoAttivita>([](frmMandatoAttivita& w) { w.execute(QString(), QString()); },
-                                    [](Banco& s, frmMandatoAttivita& w) {
-                                        w.cmbOperatori->setCurrentIndex(0);
-                                        Banco::scrivi(&w, "txtMandato", u"601"_s, "txtDataMandato");
-                                        s.guasta();
-                                        Banco::scrivi(&w, "txtIdLumo03", u"10001"_s, "txtDataMandato");
-                                    },
-                                    false)}),
+         dallaVoce<frmMandatoAttivita>(kEntryMandatoAttivita, [] { entryMandatoAttivita.open(QString(), QString()); },
+                                       [](Banco& s, frmMandatoAttivita& w) {
+                                           w.cmbOperatori->setCurrentIndex(0);
+                                           Banco::scrivi(&w, "txtMandato", u"601"_s, "txtDataMandato");
+                                           s.guasta();
+                                           Banco::scrivi(&w, "txtIdLumo03", u"10001"_s, "txtDataMandato");
+                                       },
+                                       false)}),
         // The programmer's sheet from the main window: LB chosen, order 10001 typed.
         conVoci({kEntryMandatoLumo03}, {"RapportoProgrammatoreDallaFinestraPrincipale",
          Guasto::TabellaBloccata,
          {},
          {},
          {},
-         foglio<frmMandatoLumo03>([](frmMandatoLumo03& w) { w.execute(); },
-                                  [](Banco& s, frmMandatoLumo03& w) {
-                                      s.guasta();
-                                      w.cmbProgrammatori->setCurrentIndex(
-                                          getIndiceOperatore(gProgrammatori, u"LB"_s));
-                                      Banco::scrivi(&w, "txtLumo03", u"10001"_s, "txtOreLavorate");
-                                      s.salvataggioSenzaScritture(&w, "imgAggiornaMandato");
-                                  },
-                                  false)}),
+         dallaVoce<frmMandatoLumo03>(kEntryMandatoLumo03, [] { entryMandatoLumo03.open(); },
+                                     [](Banco& s, frmMandatoLumo03& w) {
+                                         s.guasta();
+                                         w.cmbProgrammatori->setCurrentIndex(
+                                             getIndiceOperatore(gProgrammatori, u"LB"_s));
+                                         Banco::scrivi(&w, "txtLumo03", u"10001"_s, "txtOreLavorate");
+                                         s.salvataggioSenzaScritture(&w, "imgAggiornaMandato");
+                                     },
+                                     false)}),
         // The main window's "Report", for the workstation.
         {"ReportDellaPostazione",
          Guasto::TabellaBloccata,
@@ -1590,8 +1664,9 @@ const std::vector<Riga>& righe() {
          {},
          {},
          {},
-         foglio<frmMandatoAttivita>(
-             [](frmMandatoAttivita& w) { w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s); })})),
+         dallaVoce<frmMandatoAttivita>(kEntryInserimentoMandatoAttivita, [] {
+             entryInserimentoMandatoAttivita.open(u"GD"_s, u"2401"_s, u"1"_s);
+         })})),
         {"RapportoConsulenteModifica",
          Guasto::GestionaleGiu,
          {},
@@ -1670,8 +1745,8 @@ const std::vector<Riga>& righe() {
              s.guasta();
              EXPECT_TRUE(Banco::premi(&w, "imgCercaConferme"));
          }}),
-        conVoci({kEntryListaModuli}, ancheApertura({"CatalogoModuli", Guasto::GestionaleGiu, {}, {}, {}, foglio<frmListaModuli>([](frmListaModuli& w) {
-             w.execute(nullptr);
+        conVoci({kEntryListaModuli}, ancheApertura({"CatalogoModuli", Guasto::GestionaleGiu, {}, {}, {}, dallaVoce<frmListaModuli>(kEntryListaModuli, [] {
+             entryListaModuli.open(std::nullopt);
          })})),
 
         // --- The back office refusing connections: commands pressed on a window it filled ---
@@ -1726,9 +1801,9 @@ const std::vector<Riga>& righe() {
          u"TRBKNS.int"_s,
          u"GESNA"_s,
          [](Banco& s) {
-             frmMandatoAttivita w;
              s.guasta();
-             w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"141226"_s, u"C"_s);
+             // Through its entry, as a change of the activity's state books it.
+             entryMandatoATTSilent.open(u"GD"_s, u"2401"_s, u"1"_s, u"141226"_s, u"C"_s);
          },
          {},
          {},
@@ -1778,6 +1853,68 @@ const std::vector<Riga>& righe() {
          {},
          {},
          {u"progetti"_s, u"lumo03"_s, u"lumoxl"_s},
+         true},
+        // --- A time sheet's own table held after its booking ---
+        // The back office takes the entry, then the database's write waits
+        // out the lock: told that the database is busy (never in the
+        // server's words), never as nothing saved, and nothing stored.
+        {"MandatoProgrammatoreTenutoDopoLaPrenotazione",
+         Guasto::RigheTenute,
+         u"mandato_lumo03"_s,
+         {},
+         {},
+         foglio<frmMandatoLumo03>(
+             [](frmMandatoLumo03& w) { w.executeInserimentoMandatoExt(u"10002"_s, u"LB"_s); },
+             [](Banco& s, frmMandatoLumo03& w) {
+                 Banco::scrivi(&w, "txtOreLavorate", u"0:15"_s, "txtMandato");
+                 s.guasta();
+                 EXPECT_TRUE(Banco::premi(&w, "imgAggiornaMandato"));
+                 EXPECT_TRUE(s.prenotato()) << "the database's write waited before the booking";
+             },
+             false),
+         {},
+         {kNessunDatoSalvato},
+         {},
+         true},
+        {"MandatoConsulenteTenutoDopoLaPrenotazione",
+         Guasto::RigheTenute,
+         u"mandato_attivita"_s,
+         {},
+         {},
+         foglio<frmMandatoAttivita>(
+             [](frmMandatoAttivita& w) { w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s); },
+             [](Banco& s, frmMandatoAttivita& w) {
+                 Banco::scrivi(&w, "txtOreContratto", u"1"_s, "txtDataMandato");
+                 w.txtDescrizione->setPlainText(u"Analisi delle giacenze"_s);
+                 s.guasta();
+                 EXPECT_TRUE(Banco::premi(&w, "imgAggiornaMandato"));
+                 EXPECT_TRUE(s.prenotato()) << "the database's write waited before the booking";
+             },
+             false),
+         {},
+         {kNessunDatoSalvato},
+         {},
+         true},
+        {"MandatoTecnicoTenutoDopoLaPrenotazione",
+         Guasto::RigheTenute,
+         u"mandato_lumoxl"_s,
+         {},
+         {},
+         interventoNuovo(
+             501,
+             [](Banco& s, frmMandatoLumoXL& w) {
+                 Banco::scrivi(&w, "txtOre", u"2:30"_s, "txtDataMandato");
+                 w.txtDescrizione->setPlainText(u"Sostituito l'alimentatore"_s);
+                 // The paid tariff's amount, as the sheet computes it.
+                 w.txtImportoDaFatturare->setText(w.txtImportoCalcolato->text());
+                 s.guasta();
+                 EXPECT_TRUE(Banco::premi(&w, "imgAggiornaMandato"));
+                 EXPECT_TRUE(s.prenotato()) << "the database's write waited before the booking";
+             },
+             false),
+         {},
+         {kNessunDatoSalvato},
+         {},
          true},
         {"NuovoProgettoPropostoEleSueAttivita",
          Guasto::PersoDopoRisposta,
@@ -1834,6 +1971,7 @@ class Sweep : public Banco, public ::testing::WithParamInterface<Riga> {
 
 TEST_P(Sweep, TellsOnceAndStoresNothingWrong) {
     esegui(GetParam());
+    vociAperte(GetParam());
     verifica(GetParam());
 }
 
@@ -1865,6 +2003,7 @@ TEST_P(SweepHeld, EachTableItReadsHeldInTurnIsToldAndStoresNothingUnread) {
     esegui(apertura);
     ASSERT_TRUE(avviato()) << "the step never started its fault";
     ripara();
+    vociAperte(apertura);
     for (auto it = launcher.corpi.cbegin(); it != launcher.corpi.cend(); ++it)
         EXPECT_TRUE(launcher.opened.contains(it.key()))
             << "the clean run never opened " << it.key().toStdString() << "; opened: ["
@@ -1962,11 +2101,12 @@ TEST(SweepTables, AreTheSchemasTablesNamedAfterFromJoinUpdateAndInto) {
         EXPECT_EQ(tabelleNominate(c.sql), c.tabelle) << c.sql.toStdString();
 }
 
-// Every window entry of forms/windowentries.h is opened by a row, so an entry
-// added later is swept too. The silent bookings run inside the saves that
-// make them: the time entry of a hot-line call (ChiamataHotLineEilSuoMandato),
-// the change of an activity's state (CambioStatoAttivita,
-// StatoAttivitaDalPicker) and of a request's (StatoRichiestaDalPicker).
+// Every window entry of forms/windowentries.h is named by a row, so an entry
+// added later is swept too; each row's run checks that its step opened the
+// entries it names (vociAperte), so a row names only what it opens. The silent bookings run inside the saves
+// that make them: the time entry of a hot-line call (ChiamataHotLineEilSuoMandato), the change of an
+// activity's state (CambioStatoAttivita, StatoAttivitaDalPicker) and of a request's
+// (StatoRichiestaDalPicker).
 TEST(SweepEntries, EveryWindowEntryHasARowThatOpensIt) {
     QFile f(TestDatabase::sourceFile(u"src/forms/windowentries.h"_s));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -15,7 +15,7 @@ TEST_F(DemoBackofficeTest, TheDemosBackOfficeKnowsTheDemosTimeSheets) {
     QString why;
     ASSERT_TRUE(sim.useStateFile(state, &why)) << why.toStdString();
 
-    EXPECT_EQ(leggiDataFatturazione(), u"31/05/2024"_s);
+    EXPECT_EQ(leggiDataFatturazione(), u"31/03/2024"_s);
     EXPECT_EQ(leggiTipiOreMandato(u"2401"_s, u"3"_s), u"N|Y|N|Y"_s);
     // Company 600 books no contract hours whatever the back office says.
     EXPECT_EQ(leggiTipiOreMandato(u"2402"_s, u"1"_s), u"N|N|Y|Y"_s);

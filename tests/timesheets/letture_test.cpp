@@ -1208,6 +1208,54 @@ TEST_F(LettureTest, TheRouteARefusalNamesShowsThePartAgain) {
     exec(u"DELETE FROM mandato_attivita WHERE mandato IN (351, 352, 353)"_s);
 }
 
+// Opened on an activity, the consultant's sheet takes a number typed into its
+// box but not the activity again, which the entry not read cleared: its
+// refusal names the sheet opened again, and so opened the entry saves.
+TEST_F(LettureTest, AnEntryNotReadOnASheetOpenedOnAnActivityNamesTheSheetOpenedAgain) {
+    const auto apri = [&](const std::function<void(frmMandatoAttivita&)>& corpo) {
+        frmMandatoAttivita w;
+        AllaFinestra f([&](QWidget* m) {
+            EXPECT_FALSE(w.cmbOperatori->isEnabled());
+            EXPECT_TRUE(w.txtMandato->isEnabled());
+            corpo(w);
+            chiudi(m);
+        });
+        w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s);
+        EXPECT_TRUE(f.aperta);
+    };
+    const auto numero = [](frmMandatoAttivita& w) {
+        w.txtMandato->clear();
+        typeText(w.txtMandato, u"354"_s);
+        lascia(w.txtMandato, w.cmbStatoAttivita);
+    };
+    boxes.shown.clear();
+    apri([&](frmMandatoAttivita& w) {
+        {
+            TableHeld tenuta(conn(), databaseName(), u"mandato_attivita"_s, 1);
+            numero(w);
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{nonLetto(u"il mandato 354"_s, kOccupato)});
+        boxes.shown.clear();
+        w.executeAggiornaMandato();
+        EXPECT_EQ(boxes.texts(), QStringList{incompleto(u"il mandato 354"_s, kRiaprire)});
+    });
+    // "Chiudere la finestra, aprirla di nuovo e ripetere il salvataggio."
+    boxes.shown.clear();
+    apri([&](frmMandatoAttivita& w) {
+        numero(w);
+        typeText(w.txtOreContratto, u"1"_s);
+        w.txtDescrizione->setPlainText(u"Analisi"_s);
+        w.executeAggiornaMandato();
+    });
+    const QString detti = boxes.texts().join(u" | "_s);
+    EXPECT_FALSE(detti.contains(u"Non è stato possibile leggere per intero"_s)) << detti.toStdString();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=354 AND idProgetto=2401 AND "
+                    u"idAttivita=1"_s),
+              1)
+        << detti.toStdString();
+    exec(u"DELETE FROM mandato_attivita WHERE mandato=354"_s);
+}
+
 // "Rapporto tecnico" on request 501 (tariff S), 2:30 typed: a tariff whose
 // cost cannot be read (its table held) leaves the computed amount blank,
 // told once, never 00.00; the hours typed after it do not wait on it again;

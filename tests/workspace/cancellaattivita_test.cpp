@@ -143,6 +143,54 @@ TEST_P(CancellaAttivitaTest, ARefusedDeletionSaysWhichStoreRefusedAndTheNextOneF
     });
 }
 
+// An activity not read whole is not deleted: the refusal names the deletion
+// and the route that shows the activity again (on project 2402, of type D,
+// the consulting panel offers its titles, the hot-line panel its search), and
+// that route, followed as written once the table is free, lets the deletion
+// through.
+TEST_P(CancellaAttivitaTest, ADeletionOfAnActivityNotReadWholeNamesTheDeletionAndItsRoute) {
+    const QString rotta = hotLine()
+                              ? QStringLiteral("Scegliere di nuovo l'attività con la ricerca accanto al "
+                                               "suo numero")
+                              : QStringLiteral("Scegliere di nuovo il titolo dell'attività dall'elenco "
+                                               "dei titoli");
+    const QString rifiuto =
+        QStringLiteral("Non è stato possibile leggere per intero l'attività 2402/7: nessun "
+                       "dato è stato cancellato. ") +
+        rotta + QStringLiteral(" e ripetere la cancellazione.");
+    withWorkspace([&] {
+        scegliProgetto(2402);
+        tab(hotLine() ? 4 : 0);
+        mostra();
+        takeMessages();
+        CommandImage* cerca = hotLine() ? w.panelHotLine->imgCercaAttivitaProgetto
+                                        : w.panelConsulenza->imgCercaAttivitaProgetto;
+        {
+            TableHeld tenuta(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            cerca->click();
+        }
+        ASSERT_EQ(takeMessages().size(), 1);
+        cancella();
+        EXPECT_EQ(takeMessages(), QStringList{rifiuto});
+        EXPECT_TRUE(nelDatabase());
+        EXPECT_TRUE(nelGestionale());
+
+        // The route, as written.
+        if (hotLine()) {
+            cerca->click();
+        } else {
+            w.lstTitoloAttivita->addItem(QStringLiteral("Da cancellare"));
+            w.lstTitoloAttivita->item(w.lstTitoloAttivita->count() - 1)->setSelected(true);
+        }
+        EXPECT_TRUE(takeMessages().isEmpty());
+        EXPECT_EQ(numeroMostrato(), QStringLiteral("7"));
+        cancella();
+        EXPECT_EQ(takeMessages(), QStringList{kDomanda});
+        EXPECT_FALSE(nelDatabase());
+        EXPECT_FALSE(nelGestionale());
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Generi, CancellaAttivitaTest, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "HotLine" : "Consulenza"); });
 

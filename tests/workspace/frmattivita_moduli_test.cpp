@@ -97,7 +97,12 @@ TEST_F(ModulesTest, ModulesNotReadAreNeitherSavedNorDeletedUntilShownAgain) {
         w.imgAggiornaModuli->click();
         tick(QStringLiteral("CG"));
         w.imgCancellaModuli->click();
-        EXPECT_EQ(boxes.texts(), QStringList(2, testoCaricamentoIncompleto(nonLetti, kProgettoDiNuovo)));
+        EXPECT_EQ(boxes.texts(),
+                  (QStringList{testoCaricamentoIncompleto(nonLetti, kProgettoDiNuovo),
+                               QStringLiteral("Non è stato possibile leggere per intero ") + nonLetti +
+                                   QStringLiteral(": nessun dato è stato cancellato. Scegliere di nuovo il "
+                                                  "progetto nell'elenco dei progetti e ripetere la "
+                                                  "cancellazione.")}));
         EXPECT_TRUE(runs().filter("MODMOD").isEmpty());
         EXPECT_EQ(stored(), (QStringList{"CG=Contabilità generale", "MG=Magazzino"}));
 

@@ -1,6 +1,7 @@
 #include "workspace/workspacetest.h"
 
 #include "forms/frmcommon.h"
+#include "workorders/lumo03panel.h"
 
 #include <tuple>
 
@@ -337,6 +338,37 @@ TEST_F(ShellTest, ProjectCommands) {
         EXPECT_TRUE(w.panelConsulenza->cmbOperatori->isEnabled());
     });
     EXPECT_EQ(launcher.entries().last(), QStringLiteral("frmReport.unload"));
+}
+
+// "Nuovo Progetto" leaves no project shown, and so no order: the order tab's
+// number box is emptied with every other field, and the order found before
+// is no longer the one a save would write.
+TEST_F(ShellTest, ANewProjectLeavesNoOrderNumberBehind) {
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        tab(2);
+        w.txtIDManualeLumo03->setText(QStringLiteral("10001"));
+        w.panelLumo03->executeCercaLumo03();
+        takeMessages();
+        ASSERT_EQ(controlTag(w.txtIDManualeLumo03), QStringLiteral("L10001"));
+        ASSERT_FALSE(w.panelLumo03->txtDescrizioneLumo03->toPlainText().isEmpty());
+
+        w.imgCmdProgetto[0]->click();
+        EXPECT_EQ(launcher.entries().last(), QStringLiteral("frmProgetti.execute"));
+        EXPECT_TRUE(w.txtIdprogetto->text().isEmpty());
+        EXPECT_TRUE(w.panelLumo03->txtDescrizioneLumo03->toPlainText().isEmpty());
+        EXPECT_TRUE(w.txtIDManualeLumo03->text().isEmpty());
+        EXPECT_TRUE(controlTag(w.txtIDManualeLumo03).isEmpty());
+        EXPECT_EQ(w.ordineMostrato(), std::nullopt);
+
+        // The order found again shows whole.
+        scegliProgetto(2401);
+        w.txtIDManualeLumo03->setText(QStringLiteral("10001"));
+        w.panelLumo03->executeCercaLumo03();
+        EXPECT_EQ(controlTag(w.txtIDManualeLumo03), QStringLiteral("L10001"));
+        EXPECT_EQ(w.panelLumo03->txtDescrizioneLumo03->toPlainText(),
+                  QStringLiteral("Stampa delle giacenze per ubicazione"));
+    });
 }
 
 TEST_F(ShellTest, PrintingAnActivityNeedsProjectAndActivity) {

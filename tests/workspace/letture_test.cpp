@@ -35,6 +35,14 @@ QString incompleto(const QString& cosa, const QString& rimedio) {
            QStringLiteral(": nessun dato è stato salvato. ") + rimedio;
 }
 
+// A deletion refused: the route's closing words repeat the deletion.
+QString incompletoCancellazione(const QString& cosa, const QString& rimedio) {
+    return QStringLiteral("Non è stato possibile leggere per intero ") + cosa +
+           QStringLiteral(": nessun dato è stato cancellato. ") +
+           QString(rimedio).replace(QStringLiteral("ripetere il salvataggio."),
+                                    QStringLiteral("ripetere la cancellazione."));
+}
+
 // Closes the named modal window if it comes up while it lives: a window that
 // should not open does not hold the test.
 class ChiudeSeAperta {
@@ -256,7 +264,7 @@ TEST_F(LettureWorkspaceTest, AReadThatFailsIsToldAndNothingIsStoredOnIt) {
              w.panelConsulenza->executeCancellaAttivita(FunzioneGestionale::Del, true);
          },
          {QStringLiteral("Impossibile leggere l'attività 2401/1: ") + kOccupato,
-          incompleto(QStringLiteral("l'attività 2401/1"), kAttivitaDiNuovo)},
+          incompletoCancellazione(QStringLiteral("l'attività 2401/1"), kAttivitaDiNuovo)},
          [&] {
              EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attivita WHERE idProgetto=2401 AND "
                                             "idAttivita=1")),

@@ -352,4 +352,84 @@ TEST_F(WorkOrderDemoTest, AnOrdersNoteOutlivesItsAnnotationImages) {
     EXPECT_TRUE(annotazioni.startsWith(QByteArray(30, '-') + "\r\n***")) << annotazioni.constData();
 }
 
+// The demo as scripts/run starts it: the simulator on every seed of
+// tools/backoffice-sim/seeds, in the order the script gives them. Each demo
+// order saves from the workspace ("Conferma Ordine e continua"), the closed
+// 10005 too: as it is shown, or, for 10004 (documentation "to be chosen") and
+// 10006 (no referent yet), once the user gives what the refusal asks. The
+// first save of an order with a note writes the note into its folder, which
+// has no annotations yet, as the first annotation.
+TEST_F(WorkOrderDemoTest, EveryDemoOrderSavesOnTheDemosBackOffice) {
+    const QDir seeds(TestDatabase::sourceFile("tools/backoffice-sim/seeds"));
+    for (const QString& name : seeds.entryList({"*.json"}, QDir::Files, QDir::Name)) {
+        QFile f(seeds.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        sim.mergeSeed(QJsonDocument::fromJson(f.readAll()).object());
+    }
+    const QMap<QString, QString> note{{"10001", "Ordinare per scaffale e ripiano."},
+                                      {"10005", "Formato 100x50, stampante Zebra."}};
+    // A refusal of the save and what the user gives then.
+    using Richiesta = std::pair<QString, std::function<void()>>;
+    struct Ordine {
+        QString numero;
+        std::vector<Richiesta> richieste; // in the order the save asks
+    };
+    const Richiesta senzaTest{"Specificare se occorre un TEST ed eventualmente l'operatore.", [&] {
+                                  QComboBox* c = w.cmbTesterLumo03;
+                                  c->setCurrentIndex(c->findText("NO"));
+                                  ASSERT_EQ(c->currentText(), "NO");
+                              }};
+    const std::vector<Ordine> ordini = {
+        {"10001", {}},
+        {"10002", {}},
+        {"10003", {}},
+        {"10004",
+         {{"Selezionare la Documentazione.",
+           [&] {
+               QComboBox* c = w.panelLumo03->cmbDocumentazioneLumo03;
+               for (int i = 0; i < c->count(); ++i)
+                   if (c->itemText(i).startsWith("N "))
+                       c->setCurrentIndex(i);
+               ASSERT_TRUE(c->currentText().startsWith("N ")) << c->currentText().toStdString();
+           }},
+          senzaTest}},
+        {"10005", {}},
+        {"10006",
+         {{"Specificare il referente per il LUMO03.",
+           [&] { w.panelLumo03->txtClienteRichiedenteLumo03->setText("Sig. Marco Fabbri"); }},
+          senzaTest}},
+    };
+    const auto registrato = [&](const QString& numero) {
+        return value(
+            "SELECT CONCAT_WS('|', stato, descrizione, IFNULL(note, '')) FROM lumo03 WHERE idLumo03=" +
+            numero);
+    };
+    withWorkspace([&] {
+        tab(2);
+        for (const Ordine& o : ordini) {
+            SCOPED_TRACE(o.numero.toStdString());
+            const QString prima = registrato(o.numero);
+            // The folder scripts/run publishes, without annotations.
+            ASSERT_TRUE(QDir().mkpath(path("doc/2024/" + o.numero)));
+            trova(o.numero);
+            ASSERT_EQ(controlTag(w.txtIDManualeLumo03), "L" + o.numero);
+            takeMessages();
+            w.panelLumo03->imgCmdLumo03[1]->click();
+            for (const auto& [rifiuto, da] : o.richieste) {
+                EXPECT_EQ(takeMessages(), QStringList{rifiuto});
+                da();
+                w.panelLumo03->imgCmdLumo03[1]->click();
+            }
+            EXPECT_EQ(takeMessages(), QStringList{});
+            EXPECT_EQ(registrato(o.numero), prima);
+            EXPECT_TRUE(QFileInfo::exists(path("doc/2024/" + o.numero + "/" + o.numero + ".html")));
+            const QString annotazioni = path("doc/2024/" + o.numero + "/" + o.numero + ".annotazioni.txt");
+            if (note.contains(o.numero))
+                EXPECT_TRUE(fromCp1252(readAll(annotazioni)).contains(note.value(o.numero)));
+            else
+                EXPECT_FALSE(QFileInfo::exists(annotazioni));
+        }
+    });
+}
+
 } // namespace
