@@ -192,7 +192,9 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         if (nuovo)
             mostraAttenzione(u"CREATO MANDATO "_s + n);
         // The entry is in both stores: a page not published says so.
-        eseguiPasso(Avanzamento::Entrambi, righe(n), [&] { ripubblicaOrdine(ordine, pubblicaOrdineLavoro); });
+        eseguiPasso(Avanzamento::Entrambi, righe(n), [&] {
+            ripubblicaOrdine(ordine, pubblicaOrdineLavoro, rigaAvanzamento(Avanzamento::Entrambi, righe(n)));
+        });
         esito = {true, n};
     });
     return esito;
@@ -219,14 +221,20 @@ QString cartellaOrdineLumo03(qint32 ordine) {
     return cartellaOrdine(*anno, QString::number(ordine));
 }
 
-void ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro) {
+void ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro, const QString& dopo) {
     std::optional<QString> anno;
     try {
         step([&] { anno = annoAperturaLumo03(ordine); });
     } catch (const VelmaroError& e) {
         // The entry is done; only its order's page is left as it was.
-        mostraLetturaFallita(
-            u"l'ordine "_s + QString::number(ordine) + u" per pubblicarne di nuovo la pagina"_s, e);
+        const QString cosa =
+            u"l'ordine "_s + QString::number(ordine) + u" per pubblicarne di nuovo la pagina"_s;
+        if (dopo.isEmpty() || e.number() == kErroreGiaSegnalato) {
+            mostraLetturaFallita(cosa, e);
+            return;
+        }
+        registraLetturaFallita(cosa, e);
+        showMessage(testoLetturaFallita(cosa, e) + kCrLf + dopo, kTitoloVelmaro, MsgIcon::Exclamation);
         return;
     }
     if (anno)

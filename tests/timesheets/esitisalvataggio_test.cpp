@@ -172,3 +172,26 @@ TEST_F(EsitiTimesheetsTest, EachSaveSaysHowFarItGotAndTheStoresAgree) {
     };
     verificaTabella(salvataggi, conn(), databaseName(), boxes);
 }
+
+// The order's page after the entry, its order not read: told as the read it
+// is, with the line that the entry stands.
+TEST_F(EsitiTimesheetsTest, AnOrderNotReadForItsPageLeavesTheEntrySaved) {
+    const int primaGestionale = int(sim.state().value(u"mandatiLumo03"_s).toObject().size());
+    const int primaDatabase = count(u"SELECT COUNT(*) FROM mandato_lumo03"_s);
+    NumeroRecord numero;
+    mandatolumo03::EsitoMandato esito;
+    {
+        TableHeld ordini(conn(), databaseName(), u"lumo03"_s);
+        esito = mandatolumo03::executeAggiornaMandato(
+            programmatore(), numero,
+            [](bool, const QString&, const QString&, const QString&, const QString&) { return true; });
+    }
+    EXPECT_TRUE(esito.salvato);
+    ASSERT_FALSE(boxes.shown.isEmpty());
+    EXPECT_EQ(boxes.last().text,
+              u"Impossibile leggere l'ordine 10002 per pubblicarne di nuovo la pagina: "_s +
+                  u"il database è occupato da un'altra operazione. Riprovare tra qualche "_s +
+                  u"istante.\r\nIl mandato "_s + esito.mandato + u" è stato salvato."_s);
+    EXPECT_EQ(int(sim.state().value(u"mandatiLumo03"_s).toObject().size()), primaGestionale + 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumo03"_s), primaDatabase + 1);
+}
