@@ -282,9 +282,7 @@ bool frmMain::Form_Load() {
                       {gIdPc});
         // A lock wait here held a read of the master lists: told as a read,
         // never as a save.
-        if (e.number() == kErroreAttesaBlocco)
-            mostraLetturaFallita(QStringLiteral("le anagrafiche di base"), e);
-        else
+        if (!mostraAttesaComeLettura(QStringLiteral("le anagrafiche di base"), e))
             mostraErrore(e);
     } catch (const std::exception& e) {
         const QString description = QString::fromLocal8Bit(e.what());

@@ -11,10 +11,13 @@ bool letturaGestionaleFallita(const VelmaroError& e) {
 }
 
 QString motivoLettura(const VelmaroError& e) {
+    if (attesaBlocco(e)) {
+        // The busy sentence, after the colon of "Impossibile leggere ...".
+        QString occupato = kMessaggioAttesaBlocco;
+        occupato[0] = occupato[0].toLower();
+        return occupato;
+    }
     switch (e.number()) {
-    case kErroreAttesaBlocco:
-        return QStringLiteral(
-            "il database è occupato da un'altra operazione. Riprovare tra qualche istante.");
     case kErroreGestionaleIrraggiungibile:
         return QStringLiteral("il gestionale non è raggiungibile.");
     case kErroreRispostaIlleggibile:
@@ -41,6 +44,13 @@ QString mostraLetturaFallita(const QString& cosa, const VelmaroError& e) {
     const QString text = testoLetturaFallita(cosa, e);
     showMessage(text, kTitoloVelmaro, MsgIcon::Exclamation);
     return text;
+}
+
+bool mostraAttesaComeLettura(const QString& cosa, const VelmaroError& e) {
+    if (!attesaBlocco(e))
+        return false;
+    mostraLetturaFallita(cosa, e);
+    return true;
 }
 
 namespace {

@@ -32,6 +32,10 @@ QString testoLetturaFallita(const QString& cosa, const VelmaroError& e);
 // (kErroreGiaSegnalato: logged only). Gives the text shown, empty when
 // nothing was.
 QString mostraLetturaFallita(const QString& cosa, const VelmaroError& e);
+// A failure of a read that runs under a command: a lock wait that ran out is
+// told as the read it is (mostraLetturaFallita) and gives true; any other
+// failure is left to the caller, which tells it as the command's.
+bool mostraAttesaComeLettura(const QString& cosa, const VelmaroError& e);
 // Logs "LETTURA NON RIUSCITA - <cosa> - <number> - <description>" only, for
 // a caller that tells the failure otherwise (a silent booking stops on it).
 void registraLetturaFallita(const QString& cosa, const VelmaroError& e);

@@ -289,9 +289,7 @@ bool loadConsuntivoGenerale(QTreeWidget* lstConsuntivoGenerale, QTreeWidget* lst
                        idTestataConferma, ditta, getValoreConferma, letto);
     } catch (const VelmaroError& e) {
         // A lock wait is told as the read it is, never as a save.
-        if (e.number() == kErroreAttesaBlocco)
-            mostraLetturaFallita(cosaConsuntivo(idProgetto), e);
-        else
+        if (!mostraAttesaComeLettura(cosaConsuntivo(idProgetto), e))
             mostraErrore(e);
     } catch (const std::exception& e) {
         logErrore();

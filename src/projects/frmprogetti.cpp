@@ -406,9 +406,7 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
         // The boxes stay empty: the user must know it is not the stored
         // project, and it is not saved over the stored one.
         m_progettoNonLetto.segna(QStringLiteral("il progetto ") + QString::number(idProgetto));
-        if (e.number() == kErroreAttesaBlocco)
-            mostraLetturaFallita(m_progettoNonLetto.cosa(), e);
-        else
+        if (!mostraAttesaComeLettura(m_progettoNonLetto.cosa(), e))
             showUnexpected(e);
         return;
     } catch (const std::exception& e) {
@@ -725,9 +723,7 @@ void frmProgetti::executeCancella() {
         attivita = contaAttivitaProgetto(numero);
     } catch (const VelmaroError& e) {
         // A lock wait on the count is told as the read it is.
-        if (e.number() == kErroreAttesaBlocco)
-            mostraLetturaFallita(u"le attività del progetto "_s + QString::number(numero), e);
-        else
+        if (!mostraAttesaComeLettura(u"le attività del progetto "_s + QString::number(numero), e))
             showUnexpected(e);
         return;
     }
@@ -920,10 +916,10 @@ void frmProgetti::importaAttivitaGestionale(const QString& idProgetto) {
                 aggiornaTitoloAttivita(p, a, campi.at(6));
             });
         }
-    } catch (const VelmaroError& e) {
+    } catch (const std::exception& e) {
+        // The project is stored in both: the box says so after the failure.
         busy.reset();
-        logError(e);
-        showMessage(QString::number(e.number()) + QStringLiteral(": ") + e.description(), kTitoloVelmaro,
-                    MsgIcon::Exclamation);
+        logLine(QStringLiteral("ERRORE ") + numeroEDescrizione(e));
+        mostraSalvataggioFallito(e, Avanzamento::Entrambi, progetti::righeProgetto(idProgetto));
     }
 }

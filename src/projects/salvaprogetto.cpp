@@ -46,7 +46,7 @@ void logError(const VelmaroError& e) {
 // A failure before the rows' transaction: nothing is stored.
 EsitoSalvataggio inatteso(const VelmaroError& e) {
     logError(e);
-    mostraErrore(e, kNessunDatoSalvato);
+    mostraSalvataggioFallito(e, Avanzamento::Niente);
     return EsitoSalvataggio::fallito(errorText(e));
 }
 
@@ -304,14 +304,10 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
             if (valori)
                 aggiornaValoriConfermaProgetto(n, *valori);
         });
-    } catch (const VelmaroError& e) {
-        logError(e);
-        const QString nonSalvato =
-            u"Il progetto "_s + n + u" è stato inviato al gestionale ma non è stato salvato."_s;
-        mostraErrore(e, nonSalvato);
-        EsitoSalvataggio esito = EsitoSalvataggio::fallito(errorText(e) + u"\r\n"_s + nonSalvato);
-        esito.numero = n;
-        return esito;
+    } catch (const std::exception& e) {
+        logLine(u"ERRORE "_s + numeroEDescrizione(e));
+        const QString detto = mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righeProgetto(n));
+        return EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, n, detto);
     }
     return EsitoSalvataggio::fatto(n);
 }
@@ -334,6 +330,11 @@ bool controlloTotaliPreventivo(const QString& totale, const QString& conferma) {
         logErrore();
         return false;
     }
+}
+
+RigheSalvataggio righeProgetto(const QString& progetto) {
+    return {u"Il progetto "_s + progetto + u" è stato inviato al gestionale ma non è stato salvato."_s,
+            u"Il progetto "_s + progetto + u" è stato salvato."_s};
 }
 
 EsitoSalvataggio salvaProgetto(const CampiProgetto& campi, NumeroRecord& kept) {

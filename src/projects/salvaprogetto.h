@@ -60,4 +60,8 @@ bool controlloTotaliPreventivo(const QString& totale, const QString& conferma);
 // unsaved.
 EsitoSalvataggio salvaProgetto(const CampiProgetto& campi, NumeroRecord& kept);
 
+// What the project's save says after a failure, by how far it got (a step
+// after it, as the import of its activities, included).
+RigheSalvataggio righeProgetto(const QString& progetto);
+
 } // namespace progetti

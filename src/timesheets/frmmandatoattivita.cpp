@@ -460,7 +460,7 @@ mandatoattivita::EsitoMandato frmMandatoAttivita::executeInserimentoMandatoGesHL
     const QString& /*durataDecimalizzataHL*/, const QString& durataDisplayHL, const QString& dataMandato,
     const QString& stato, bool garanzia) {
     m_silenzioso = true;
-    return eseguiProtetto(
+    return eseguiSalvataggio(
         [&]() -> mandatoattivita::EsitoMandato {
             if (!preparaPrenotazioneSilenziosa(parCodiceOperatore, parIdProgetto, parIdAttivita) ||
                 !mostraNoteAttivitaOMostra(parIdProgetto, parIdAttivita, u"H"_s))

@@ -349,7 +349,7 @@ void frmMandatoLumoXL::executeInserimentoMandatoExt(const QString& parIdTecnico,
 
 bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto*/, const QString& parLumoXL,
                                                     const QString& parNuovoStato, const QString& parData) {
-    return eseguiProtetto(
+    return eseguiSalvataggio(
         [&] {
             // Known from the start: a read that fails is then told once, as
             // the save's failure.
@@ -403,7 +403,7 @@ bool frmMandatoLumoXL::executeAggiornaMandatoSilent(const QString& /*parProgetto
             return executeAggiornaMandato();
         },
         // The booking itself tells what it stored.
-        false, kNessunDatoSalvato);
+        false);
 }
 
 // --- Loading a request and an intervention ---
@@ -741,7 +741,7 @@ void frmMandatoLumoXL::mostraErroreSalvataggio(const VelmaroError& e) {
         showBackofficeError(u"MANDATO NON AGGIORNATO"_s);
         return;
     }
-    mostraErrore(e, kNessunDatoSalvato);
+    mostraSalvataggioFallito(e, Avanzamento::Niente);
 }
 
 void frmMandatoLumoXL::calcolaTotaliLumoXL() {
@@ -874,10 +874,10 @@ bool frmMandatoLumoXL::executeAggiornaMandato() {
             // The totals' read has just waited on a held lock: the save's own
             // read would wait again. Said as the save's failure; the next
             // save reads them again.
-            if (m_erroreTotali && m_erroreTotali->number() == kErroreAttesaBlocco) {
+            if (m_erroreTotali && attesaBlocco(*m_erroreTotali)) {
                 const VelmaroError errore = *m_erroreTotali;
                 m_erroreTotali.reset();
-                mostraErrore(errore, kNessunDatoSalvato);
+                mostraSalvataggioFallito(errore, Avanzamento::Niente);
                 return false;
             }
             const mx::EsitoIntervento esito = mx::executeAggiornaMandato(campi(), m_numero);

@@ -41,7 +41,12 @@ const QString kRiaprirla = u": per riaprirla, "_s + kCambioStato;
 
 // "<number> - <description>", as the log keeps a failure.
 QString testoNumeroErrore(const VelmaroError& e) {
-    return QString::number(e.number()) + u" - "_s + e.description();
+    return numeroEDescrizione(e);
+}
+
+// What the entry's save says after a failure, by how far it got.
+RigheSalvataggio righe(const QString& mandato) {
+    return {kGiaInviato, u"Il mandato "_s + mandato + u" è stato salvato."_s};
 }
 
 // A hot-line activity: exactly one row, flagged "X".
@@ -216,10 +221,9 @@ bool scrivi(const Valori& v, bool soloTesti, bool& nuovo) {
     try {
         nuovo = salvaMandatoAttivita(v.campi, soloTesti, v.note, v.descrizione);
         return true;
-    } catch (const VelmaroError& e) {
-        const QString errore = QString::number(e.number()) + u" - "_s + e.description();
-        logLine(u"Mandato "_s + v.campi.mandato + u" non scritto nel database: "_s + errore);
-        mostraErrore(e, kGiaInviato);
+    } catch (const std::exception& e) {
+        logLine(u"Mandato "_s + v.campi.mandato + u" non scritto nel database: "_s + numeroEDescrizione(e));
+        mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(v.campi.mandato));
         return false;
     }
 }
@@ -371,16 +375,18 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
             return;
         if (nuovo && c.modo != kModoExtAtt)
             creato(testoNumero);
-        if (!soloTesti && (c.modo == kModoExtAtt || v.stato == u"C"_s))
-            aggiornaStatoDopoMandato(testoNumero, v);
         esito = {true, testoNumero};
+        if (!soloTesti && (c.modo == kModoExtAtt || v.stato == u"C"_s))
+            eseguiPasso(Avanzamento::Entrambi, righe(testoNumero),
+                        [&] { aggiornaStatoDopoMandato(testoNumero, v); });
     });
     return esito;
 }
 
 EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
     EsitoMandato esito;
-    eseguiProtetto([&] {
+    // What fails after the booking is told by the step that failed.
+    eseguiSalvataggio([&] {
         const Letti l = leggi(c);
         // The travel fields are not booked here: only the texts are checked.
         if (!verifica(c, l) || !colonneAmmesse({{u"Descrizione per Fatturazione"_s, u"mandato_attivita"_s,
@@ -425,16 +431,14 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
         // The number is the back office's; an entry the database already
         // holds under it is another one and is never written over.
         bool occupato = false;
-        try {
-            occupato = esisteMandatoAttivita(numero);
-        } catch (const VelmaroError& e) {
-            mostraErrore(e, kGiaInviato);
+        if (eseguiPasso(Avanzamento::SoloGestionale, righe(numero),
+                        [&] { occupato = esisteMandatoAttivita(numero); }))
             return;
-        }
         if (occupato) {
             logLine(u"Mandato "_s + numero + u" non scritto nel database: numero già presente"_s);
             showMessage(u"Il numero di mandato "_s + numero +
-                            u" dato dal gestionale è già presente nel database."_s + kCrLf + kGiaInviato,
+                            u" dato dal gestionale è già presente nel database."_s + kCrLf +
+                            rigaAvanzamento(Avanzamento::SoloGestionale, righe(numero)),
                         kTitoloVelmaro, MsgIcon::Critical);
             return;
         }
@@ -444,7 +448,9 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
         creato(numero);
         esito.salvato = true;
         if (!soloTesti && v.stato == u"C"_s)
-            aggiornaStatoAttivita(f.idProgetto, f.idAttivita, f.operatore, u"C"_s, v.dataStato);
+            eseguiPasso(Avanzamento::Entrambi, righe(numero), [&] {
+                aggiornaStatoAttivita(f.idProgetto, f.idAttivita, f.operatore, u"C"_s, v.dataStato);
+            });
     });
     return esito;
 }

@@ -28,11 +28,16 @@ const QString kCrLf = u"\r\n"_s;
 const QString kGiaInviato =
     u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
 
-// The back office holds the entry, the database does not: logged, and said
-// after the error (errore, "" for none).
-void databaseNonModificato(const QString& mandato, const QString& motivo, const QString& errore) {
+// What the entry's save says after a failure, by how far it got.
+RigheSalvataggio righe(const QString& mandato) {
+    return {kGiaInviato, u"Il mandato "_s + mandato + u" è stato salvato."_s};
+}
+
+// The back office holds the entry, the database does not, with no failure
+// to tell: logged, and said.
+void databaseNonModificato(const QString& mandato, const QString& motivo) {
     logLine(u"Mandato "_s + mandato + u" non scritto nel database: "_s + motivo);
-    showMessage(errore.isEmpty() ? kGiaInviato : errore + kCrLf + kGiaInviato, kTitoloVelmaro,
+    showMessage(rigaAvanzamento(Avanzamento::SoloGestionale, righe(mandato)), kTitoloVelmaro,
                 MsgIcon::Critical);
 }
 
@@ -41,10 +46,10 @@ bool scrivi(const MandatoLumo03Fields& campi, bool nuovo, const QString& note, c
     try {
         if (salvaMandatoLumo03(campi, nuovo, note, descrizione))
             return true;
-        databaseNonModificato(campi.mandato, u"riga inesistente"_s, QString());
-    } catch (const VelmaroError& e) {
-        const QString errore = QString::number(e.number()) + u" - "_s + e.description();
-        databaseNonModificato(campi.mandato, errore, errore);
+        databaseNonModificato(campi.mandato, u"riga inesistente"_s);
+    } catch (const std::exception& e) {
+        logLine(u"Mandato "_s + campi.mandato + u" non scritto nel database: "_s + numeroEDescrizione(e));
+        mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(campi.mandato));
     }
     return false;
 }
@@ -167,7 +172,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         // A change booked under another number would leave two entries
         // apart: the database keeps the one it has.
         if (numerato && n != numero) {
-            databaseNonModificato(numero, u"il gestionale ha risposto con il numero "_s + n, QString());
+            databaseNonModificato(numero, u"il gestionale ha risposto con il numero "_s + n);
             return;
         }
 
@@ -186,7 +191,10 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
             return;
         if (nuovo)
             mostraAttenzione(u"CREATO MANDATO "_s + n);
-        eseguiProtetto([&] { ripubblicaOrdine(ordine, pubblicaOrdineLavoro); });
+        // The entry is in both stores: a page not published says so.
+        eseguiPasso(Avanzamento::Entrambi, righe(n), [&] {
+            ripubblicaOrdine(ordine, pubblicaOrdineLavoro, rigaAvanzamento(Avanzamento::Entrambi, righe(n)));
+        });
         esito = {true, n};
     });
     return esito;
@@ -213,14 +221,20 @@ QString cartellaOrdineLumo03(qint32 ordine) {
     return cartellaOrdine(*anno, QString::number(ordine));
 }
 
-void ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro) {
+void ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro, const QString& dopo) {
     std::optional<QString> anno;
     try {
         step([&] { anno = annoAperturaLumo03(ordine); });
     } catch (const VelmaroError& e) {
         // The entry is done; only its order's page is left as it was.
-        mostraLetturaFallita(
-            u"l'ordine "_s + QString::number(ordine) + u" per pubblicarne di nuovo la pagina"_s, e);
+        const QString cosa =
+            u"l'ordine "_s + QString::number(ordine) + u" per pubblicarne di nuovo la pagina"_s;
+        if (dopo.isEmpty() || e.number() == kErroreGiaSegnalato) {
+            mostraLetturaFallita(cosa, e);
+            return;
+        }
+        registraLetturaFallita(cosa, e);
+        showMessage(testoLetturaFallita(cosa, e) + kCrLf + dopo, kTitoloVelmaro, MsgIcon::Exclamation);
         return;
     }
     if (anno)

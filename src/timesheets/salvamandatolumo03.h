@@ -83,7 +83,8 @@ QString cartellaOrdineLumo03(qint32 ordine);
 
 // Publishes the order's page again without opening it, through
 // pubblicaOrdineLavoro; an order that is not stored publishes nothing, and
-// one that could not be read is told (the page stays as it was).
-void ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro);
+// one that could not be read is told (the page stays as it was), with dopo,
+// when given, on a line after it (what stands: the entry saved).
+void ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro, const QString& dopo = {});
 
 } // namespace mandatolumo03

@@ -51,11 +51,17 @@ QString cinqueCifre(qint32 numero) {
     return QString::number(numero).rightJustified(5, u'0');
 }
 
-void erroreDopoGestionale(const QString& cosa, const QString& numero, const VelmaroError& e,
-                          const QString& gestionale) {
-    const QString errore = QString::number(e.number()) + u" - "_s + e.description();
-    logLine(u"Intervento "_s + numero + cosa + errore);
-    mostraErrore(e, gestionale);
+// What the intervention's save says after a failure, by how far it got.
+RigheSalvataggio righe(const QString& progressivo) {
+    return {u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s,
+            u"Il mandato "_s + progressivo + u" è stato salvato."_s};
+}
+
+// The database part failed after the booking: logged, and told with the
+// line of a save the back office alone holds.
+void erroreDopoGestionale(const QString& numero, const QString& progressivo, const std::exception& e) {
+    logLine(u"Intervento "_s + numero + u" non scritto nel database: "_s + numeroEDescrizione(e));
+    mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(progressivo));
 }
 
 } // namespace
@@ -380,10 +386,8 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
             return;
         try {
             registraInterventoLumoXL(nuovo, f, k, c.note.trimmed(), descrizione);
-        } catch (const VelmaroError& e) {
-            erroreDopoGestionale(
-                u" non scritto nel database: "_s, f.idLumoXL + u"/"_s + f.progressivo, e,
-                u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s);
+        } catch (const std::exception& e) {
+            erroreDopoGestionale(f.idLumoXL + u"/"_s + f.progressivo, f.progressivo, e);
             return;
         }
         if (nuovo)

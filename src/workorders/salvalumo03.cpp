@@ -27,8 +27,11 @@ namespace {
 
 const QString kNonAggiornato = u"LUMO03 NON AGGIORNATO"_s;
 const QString kNonAnnullato = u"LUMO03 NON ANNULLATO"_s;
-const QString kGiaInviato =
-    u"L'ordine è già stato inviato al gestionale: il database non è stato modificato."_s;
+// What the order's save says after a failure, by how far it got.
+RigheSalvataggio righe(const QString& ordine) {
+    return {u"L'ordine è già stato inviato al gestionale: il database non è stato modificato."_s,
+            u"L'ordine "_s + ordine + u" è stato salvato."_s};
+}
 const QString kGiaAnnullato =
     u"L'ordine è già stato annullato nel gestionale: il database non è stato modificato. "
     u"Ripetere l'annullamento per completarlo."_s;
@@ -241,7 +244,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     } catch (const VelmaroError& e) {
         // The company goes into the booking: without it nothing is sent.
         logErrore();
-        fallito(esito, mostraErrore(e, kNessunDatoSalvato));
+        fallito(esito, mostraSalvataggioFallito(e, Avanzamento::Niente));
         return;
     }
 
@@ -271,7 +274,7 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
         if (!testiAmmessi(c, o, esito))
             return;
     } catch (const VelmaroError& e) {
-        mostraErrore(e, kNessunDatoSalvato);
+        mostraSalvataggioFallito(e, Avanzamento::Niente);
         fallito(esito, e.description());
         return;
     }
@@ -292,14 +295,13 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     // The back office holds the order now: its rows, documentation and
     // history are written together or not at all.
     const QString documentazione = documentazioneDaInviare(v.testoDocumentazioneODL);
-    try {
-        salvaLumo03(o.inserire, campiDatabase(c, o), o.note, o.descrizione, documentazione,
-                    FlussoLumo03{o.letti.dataApertura, o.letti.dataChiusura, o.stato, o.codiceProgrammatore});
-    } catch (const VelmaroError& e) {
-        fallito(esito, mostraErrore(e, kGiaInviato));
-        return;
-    } catch (const std::exception& e) {
-        fallito(esito, mostraErrore(e, kGiaInviato));
+    if (const std::optional<QString> detto = eseguiPasso(Avanzamento::SoloGestionale, righe(o.ordine), [&] {
+            salvaLumo03(
+                o.inserire, campiDatabase(c, o), o.note, o.descrizione, documentazione,
+                FlussoLumo03{o.letti.dataApertura, o.letti.dataChiusura, o.stato, o.codiceProgrammatore});
+        })) {
+        static_cast<EsitoSalvataggio&>(esito) =
+            EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, o.ordine, *detto);
         return;
     }
     esito.stato = EsitoSalvataggio::Stato::Salvato;
@@ -320,10 +322,10 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
     } catch (const VelmaroError& e) {
         // The steps after the booking catch their own failures: nothing is
         // stored.
-        mostraErrore(e, kNessunDatoSalvato);
+        mostraSalvataggioFallito(e, Avanzamento::Niente);
         fallito(esito, e.description());
     } catch (const std::exception& e) {
-        mostraErrore(e, kNessunDatoSalvato);
+        mostraSalvataggioFallito(e, Avanzamento::Niente);
         fallito(esito, QString::fromLocal8Bit(e.what()));
     }
     if (!esito.salvato())
@@ -331,31 +333,32 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
 
     // The order is stored in both: what follows only reports, and a step
     // that did not go says so, with the way to finish it.
-    eseguiProtetto(
-        [&] {
-            if (!inviaForfaitLumo03(o.progetto))
-                mostraAttenzione(
-                    u"L'ordine "_s + o.ordine + u" è stato salvato, ma i totali a forfait del progetto "_s +
-                    o.progetto +
-                    u" non sono stati inviati al gestionale. Salvare di nuovo l'ordine per inviarli."_s);
-            QString inviata = esito.testoDocumentazioneODL;
-            bool irraggiungibile = false;
-            if (!inviaDocumentazioneODL(o.progetto, o.ordine, inviata, &irraggiungibile))
-                mostraAttenzione(
-                    u"L'ordine "_s + o.ordine +
-                    u" è stato salvato, ma la documentazione non è stata inviata al gestionale"_s +
-                    (irraggiungibile ? u": il gestionale non è raggiungibile"_s : QString()) +
-                    u". Salvare di nuovo l'ordine per inviarla."_s);
-            if (o.inserire)
-                mostraAttenzione(u"CREATO LUMO03 "_s + o.ordine);
-            const bool pubblicato = vicini.pubblicaOrdineLavoro(
-                true, o.ordine, o.letti.dataApertura.mid(6, 4), o.note, esito.testoDocumentazioneODL);
-            if (o.stato == u"C"_s || o.stato == u"X"_s)
-                vicini.inviaMailChiusuraLumo03(o.ordine);
-            if (pubblicato)
-                esito.statusElab = StatoElaborazione::Completato;
-        },
-        u"L'ordine "_s + o.ordine + u" è stato salvato."_s);
+    const std::optional<QString> seguito = eseguiPasso(Avanzamento::Entrambi, righe(o.ordine), [&] {
+        if (!inviaForfaitLumo03(o.progetto))
+            mostraAttenzione(
+                u"L'ordine "_s + o.ordine + u" è stato salvato, ma i totali a forfait del progetto "_s +
+                o.progetto +
+                u" non sono stati inviati al gestionale. Salvare di nuovo l'ordine per inviarli."_s);
+        QString inviata = esito.testoDocumentazioneODL;
+        bool irraggiungibile = false;
+        if (!inviaDocumentazioneODL(o.progetto, o.ordine, inviata, &irraggiungibile))
+            mostraAttenzione(u"L'ordine "_s + o.ordine +
+                             u" è stato salvato, ma la documentazione non è stata inviata al gestionale"_s +
+                             (irraggiungibile ? u": il gestionale non è raggiungibile"_s : QString()) +
+                             u". Salvare di nuovo l'ordine per inviarla."_s);
+        if (o.inserire)
+            mostraAttenzione(u"CREATO LUMO03 "_s + o.ordine);
+        const bool pubblicato = vicini.pubblicaOrdineLavoro(true, o.ordine, o.letti.dataApertura.mid(6, 4),
+                                                            o.note, esito.testoDocumentazioneODL);
+        if (o.stato == u"C"_s || o.stato == u"X"_s)
+            vicini.inviaMailChiusuraLumo03(o.ordine);
+        if (pubblicato)
+            esito.statusElab = StatoElaborazione::Completato;
+    });
+    if (seguito) {
+        esito.stato = EsitoSalvataggio::Stato::SeguitoFallito;
+        esito.messaggio = *seguito;
+    }
     return esito;
 }
 

@@ -18,6 +18,6 @@ EsitoSalvataggio salvaPriorita(const CodaPriorita& coda) {
         logLine(u"ERRORE "_s + QString::number(numero) + u" "_s + descrizione);
         // Nothing was written: the queue keeps its former positions and the
         // user may try again or leave.
-        return EsitoSalvataggio::fallito(mostraErrore(e, kNessunDatoSalvato));
+        return EsitoSalvataggio::fallito(mostraSalvataggioFallito(e, Avanzamento::Niente));
     }
 }

@@ -350,9 +350,8 @@ bool AttivitaPanel::cancellaAttivitaPanel() {
         }
     } catch (const VelmaroError& e) {
         // A lock wait on the count is told as the read it is.
-        if (e.number() == kErroreAttesaBlocco)
-            mostraLetturaFallita(QStringLiteral("i mandati dell'attività ") + p + QLatin1Char('/') + a, e);
-        else
+        if (!mostraAttesaComeLettura(QStringLiteral("i mandati dell'attività ") + p + QLatin1Char('/') + a,
+                                     e))
             mostraErrore(e);
         return false;
     } catch (const std::exception& e) {

@@ -20,8 +20,9 @@ using namespace workspace;
 
 namespace {
 
-const QString kGiaInviati =
-    QStringLiteral("I moduli sono già stati inviati al gestionale: il database non è stato modificato.");
+// What the modules' save says when the database failed after the back office took them.
+const RigheSalvataggio kRigheModuli{
+    QStringLiteral("I moduli sono già stati inviati al gestionale: il database non è stato modificato."), {}};
 
 QString progettoNoveCifre(const QString& idProgetto) {
     return QString::number(wholeNumber(idProgetto, Whole::CutUnlimited)).rightJustified(9, QLatin1Char('0'));
@@ -76,8 +77,8 @@ void frmAttivita::executeAggiornaModuli(const QString& idProgetto) {
             return;
         try {
             salvaModuliProgetto(QString::number(wholeNumber(idProgetto, Whole::CutUnlimited)), moduli);
-        } catch (const VelmaroError& e) {
-            mostraErrore(e, kGiaInviati);
+        } catch (const std::exception& e) {
+            mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, kRigheModuli);
         }
     });
 }
@@ -104,8 +105,8 @@ void frmAttivita::executeCancellaModuli(const QString& idProgetto) {
             return;
         try {
             cancellaModuliProgetto(QString::number(wholeNumber(idProgetto, Whole::CutUnlimited)), spuntati);
-        } catch (const VelmaroError& e) {
-            mostraErrore(e, kGiaInviati);
+        } catch (const std::exception& e) {
+            mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, kRigheModuli);
             return;
         }
         caricaModuliProgetto(wholeNumber(idProgetto, Whole::Cut));

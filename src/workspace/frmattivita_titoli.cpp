@@ -65,9 +65,7 @@ void frmAttivita::lstTitoloAttivita_Click() {
                 letto = true;
             } catch (const VelmaroError& e) {
                 // A lock wait is told as the read it is, never as a save.
-                if (e.number() == kErroreAttesaBlocco)
-                    mostraLetturaFallita(cosa, e);
-                else
+                if (!mostraAttesaComeLettura(cosa, e))
                     mostraErrore(e);
             } catch (const std::exception& e) {
                 mostraErrore(e);

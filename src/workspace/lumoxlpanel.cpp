@@ -576,15 +576,8 @@ void LumoXLPanel::executeAggiornaLumoXL(FunzioneGestionale cobFunction) {
         return;
     lumoxl::DatiPannelloLumoXL dati;
     // A chosen user that cannot be read would be saved as none.
-    try {
-        dati = datiPannello();
-    } catch (const VelmaroError& e) {
-        mostraErrore(e, kNessunDatoSalvato);
+    if (eseguiPasso(Avanzamento::Niente, {}, [&] { dati = datiPannello(); }))
         return;
-    } catch (const std::exception& e) {
-        mostraErrore(e, kNessunDatoSalvato);
-        return;
-    }
     const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, cobFunction, m_numero);
     if (esito.salvato()) {
         m_numero.libera();
@@ -595,7 +588,7 @@ void LumoXLPanel::executeAggiornaLumoXL(FunzioneGestionale cobFunction) {
     }
     // The back office holds a new request the database does not: the panel
     // shows its number, and saving again books under it.
-    if (!esito.numero.isEmpty() && !dati.chiave.startsWith(QLatin1Char('L'))) {
+    if (esito.stato == EsitoSalvataggio::Stato::SoloGestionale && !dati.chiave.startsWith(QLatin1Char('L'))) {
         setControlTag(txtIdManualeLumoXL, QStringLiteral("R") + esito.numero);
         txtIdManualeLumoXL->setText(esito.numero);
     }
@@ -669,9 +662,8 @@ void LumoXLPanel::executeCancellaLumoXL() {
             interventi = contaInterventiLumoXL(r);
         } catch (const VelmaroError& e) {
             // A lock wait on the count is told as the read it is.
-            if (e.number() != kErroreAttesaBlocco)
+            if (!mostraAttesaComeLettura(QStringLiteral("gli interventi della richiesta ") + r, e))
                 throw;
-            mostraLetturaFallita(QStringLiteral("gli interventi della richiesta ") + r, e);
             return;
         }
         if (interventi > 1) {

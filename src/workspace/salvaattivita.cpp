@@ -24,8 +24,13 @@ namespace {
 
 const QString kContext = QStringLiteral("Attività");
 const QString kNonAggiornata = QStringLiteral("ATTIVITA NON AGGIORNATA");
-const QString kGiaInviata =
-    QStringLiteral("L'attività è già stata inviata al gestionale: il database non è stato modificato.");
+// What the activity's save says after a failure, by how far it got.
+RigheSalvataggio righe(const QString& progetto, const QString& attivita) {
+    return {
+        QStringLiteral("L'attività è già stata inviata al gestionale: il database non è stato modificato."),
+        QStringLiteral("L'attività ") + progetto + QLatin1Char('/') + attivita +
+            QStringLiteral(" è stata salvata.")};
+}
 const QString kZero = QStringLiteral("00:00:00");
 const QString kCancellazioneRifiutata = QStringLiteral(
     "Il database ha rifiutato la cancellazione: l'attività non è stata cancellata né dal database "
@@ -200,7 +205,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             return e;
         }
         if (c.erroreLettura)
-            return fallito(e, mostraErrore(*c.erroreLettura, kNessunDatoSalvato));
+            return fallito(e, mostraSalvataggioFallito(*c.erroreLettura, Avanzamento::Niente));
         const Letti l = leggi(c);
         // The call's duration: the stopwatch, unless one is typed.
         if (hl && c.cronometro != kZero) {
@@ -292,38 +297,40 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
                 cobFunction, true))
             return fallito(e, kNonAggiornata);
 
-        try {
-            salvaAttivita(campiAttivita(e.progetto, e.attivita, v), e.nuova, hl, v.note, v.titolo);
-        } catch (const VelmaroError& err) {
-            return fallito(e, mostraErrore(err, kGiaInviata));
-        } catch (const std::exception& err) {
-            return fallito(e, mostraErrore(err, kGiaInviata));
+        if (const std::optional<QString> detto =
+                eseguiPasso(Avanzamento::SoloGestionale, righe(e.progetto, e.attivita), [&] {
+                    salvaAttivita(campiAttivita(e.progetto, e.attivita, v), e.nuova, hl, v.note, v.titolo);
+                })) {
+            e.esito = EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, e.attivita, *detto);
+            return e;
         }
 
+        e.esito = EsitoSalvataggio::fatto(e.attivita);
         if (!hl) {
             logLine(QStringLiteral("Fine Aggiornamento Attivita Progetto=") + e.progetto +
                         QStringLiteral(" Attivita=") + e.attivita,
                     kContext);
             // The activity is in both stores; only the project's totals are
             // missing, and saving it again sends them.
-            if (!inviaForfaitAttivita(e.progetto, true))
-                mostraAttenzione(
-                    QStringLiteral("L'attività ") + e.progetto + QLatin1Char('/') + e.attivita +
-                    QStringLiteral(" è stata salvata, ma i totali a forfait del progetto non sono "
-                                   "stati inviati al gestionale. Per inviarli, mostrare di nuovo "
-                                   "l'attività e salvarla."));
+            if (const std::optional<QString> detto =
+                    eseguiPasso(Avanzamento::Entrambi, righe(e.progetto, e.attivita), [&] {
+                        if (!inviaForfaitAttivita(e.progetto, true))
+                            mostraAttenzione(
+                                QStringLiteral("L'attività ") + e.progetto + QLatin1Char('/') + e.attivita +
+                                QStringLiteral(" è stata salvata, ma i totali a forfait del progetto non "
+                                               "sono stati inviati al gestionale. Per inviarli, mostrare "
+                                               "di nuovo l'attività e salvarla."));
+                    }))
+                e.esito = EsitoSalvataggio::fallitoDopo(Avanzamento::Entrambi, e.attivita, *detto);
         }
-        e.esito = EsitoSalvataggio::fatto(e.attivita);
         if (e.nuova)
             mostraAttenzione(
                 (hl ? QStringLiteral("CREATA ATTIVITÀ HOTLINE ") : QStringLiteral("CREATA ATTIVITÀ ")) +
                 e.attivita);
         return e;
-    } catch (const VelmaroError& err) {
-        // Only what comes before the booking throws: nothing is stored.
-        return fallito(e, mostraErrore(err, kNessunDatoSalvato));
     } catch (const std::exception& err) {
-        return fallito(e, mostraErrore(err, kNessunDatoSalvato));
+        // Only what comes before the booking throws: nothing is stored.
+        return fallito(e, mostraSalvataggioFallito(err, Avanzamento::Niente));
     }
 }
 

@@ -24,8 +24,9 @@ namespace lumoxl {
 
 namespace {
 
-const QString kGiaInviata =
-    u"La richiesta è già stata inviata al gestionale: il database non è stato modificato."_s;
+// What the request's save says after a failure, by how far it got.
+const RigheSalvataggio kRighe{
+    u"La richiesta è già stata inviata al gestionale: il database non è stato modificato."_s, {}};
 
 CampiVerifica campiVerifica(const DatiPannelloLumoXL& d) {
     CampiVerifica c;
@@ -244,21 +245,16 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
         if (!inviaLumoXL(cobFunction, ditta, trasferimentoLumoXL(v, sezioni)))
             return EsitoSalvataggio::fallito(u"LUMOXL NON AGGIORNATO"_s);
 
-        try {
-            scriviLumoXL(campi, nuova, v.note, v.descrizione, v.descrizioneProdotto);
-        } catch (const VelmaroError& e) {
-            return {EsitoSalvataggio::Stato::Fallito, v.idLumoXL, mostraErrore(e, kGiaInviata)};
-        } catch (const std::exception& e) {
-            return {EsitoSalvataggio::Stato::Fallito, v.idLumoXL, mostraErrore(e, kGiaInviata)};
-        }
+        if (const std::optional<QString> detto = eseguiPasso(Avanzamento::SoloGestionale, kRighe, [&] {
+                scriviLumoXL(campi, nuova, v.note, v.descrizione, v.descrizioneProdotto);
+            }))
+            return EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, v.idLumoXL, *detto);
         if (nuova)
             mostraAttenzione(u"CREATO LUMOXL "_s + v.idLumoXL);
         return EsitoSalvataggio::fatto(v.idLumoXL);
-    } catch (const VelmaroError& e) {
-        // Only what comes before the booking throws: nothing is stored.
-        return EsitoSalvataggio::fallito(mostraErrore(e, kNessunDatoSalvato));
     } catch (const std::exception& e) {
-        return EsitoSalvataggio::fallito(mostraErrore(e, kNessunDatoSalvato));
+        // Only what comes before the booking throws: nothing is stored.
+        return EsitoSalvataggio::fallito(mostraSalvataggioFallito(e, Avanzamento::Niente));
     }
 }
 

@@ -60,9 +60,9 @@ struct DatiPannelloLumoXL {
 // Salvato: in both stores, "CREATO LUMOXL <n>" shown for a new request; the
 // panel empties itself and lets numero go. Rifiutato: nothing was sent or
 // written (an empty project says nothing; a check has shown its message).
-// Fallito: the user has been told; numero keeps the number for the retry,
-// which books again under it. A Fallito with a number means the back office
-// accepted the booking under that number and the database was not written.
+// Fallito: nothing stored, the user has been told; numero keeps the number
+// for the retry, which books again under it. SoloGestionale: the back office
+// holds the request under numero and the database does not.
 EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale cobFunction,
                              NumeroRecord& numero);
 

@@ -216,9 +216,12 @@ TEST_F(ImportazioneTest, AFailingActivityStopsTheRestAndTheSaveEnds) {
     boxes.shown.clear();
     click(w.imgConferma);
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("13: "))) << boxes.last().text.toStdString();
+    // The failure, then the line that the project stands.
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("13 - "))) << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\nIl progetto 2500 è stato salvato.")))
+        << boxes.last().text.toStdString();
     EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
-    EXPECT_EQ(boxes.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
     EXPECT_FALSE(cursor.busy);
     EXPECT_EQ(rowCount("SELECT * FROM attivita WHERE idProgetto=2500 AND idAttivita=1"), 1);
     EXPECT_EQ(rowCount("SELECT * FROM attivita WHERE idProgetto=2500 AND idAttivita>1"), 0);

@@ -232,15 +232,15 @@ TEST_F(SalvaProgettoTest, EveryFaultLeavesAllOrNothingAMessageAndOneRecordAfterT
          S::Fallito,
          false,
          false},
-        {"key row refused", nuovo, refuse("progetti", "INSERT"), {inviato}, S::Fallito, true, true},
-        {"row refused", nuovo, refuse("progetti", "UPDATE"), {inviato}, S::Fallito, true, true},
-        {"notes refused", nuovo, refuseColumn("note"), {inviato}, S::Fallito, true, true},
-        {"description refused", nuovo, refuseColumn("descrizione"), {inviato}, S::Fallito, true, true},
+        {"key row refused", nuovo, refuse("progetti", "INSERT"), {inviato}, S::SoloGestionale, true, true},
+        {"row refused", nuovo, refuse("progetti", "UPDATE"), {inviato}, S::SoloGestionale, true, true},
+        {"notes refused", nuovo, refuseColumn("note"), {inviato}, S::SoloGestionale, true, true},
+        {"description refused", nuovo, refuseColumn("descrizione"), {inviato}, S::SoloGestionale, true, true},
         {"confirmation values refused",
          conConferma,
          refuseColumn("valoreConferma"),
          {inviato},
-         S::Fallito,
+         S::SoloGestionale,
          true,
          true},
         {"table held",
@@ -261,7 +261,7 @@ TEST_F(SalvaProgettoTest, EveryFaultLeavesAllOrNothingAMessageAndOneRecordAfterT
          },
          {bloccato +
           QStringLiteral("\r\nIl progetto %1 è stato inviato al gestionale ma non è stato salvato.")},
-         S::Fallito,
+         S::SoloGestionale,
          true,
          true},
         {"priority too long",
@@ -405,7 +405,7 @@ TEST_F(SalvaProgettoTest, AStoredProjectIsRewrittenWholeOrNotAtAll) {
         boxes.shown.clear();
         ColumnRefusal refusal(conn(), QString::fromLatin1(column));
         const EsitoSalvataggio esito = salvaProgetto(c, kept);
-        EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
+        EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::SoloGestionale);
         EXPECT_EQ(esito.numero, QStringLiteral("2404"));
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_TRUE(boxes.last().text.endsWith(

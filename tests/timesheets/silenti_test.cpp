@@ -62,7 +62,9 @@ TEST_F(MandatiSilentiTest, UnexpectedErrorsAreShownByTheSilentBookingsThemselves
     frmMandatoAttivita w;
     w.executeInserimentoMandatoGesHLSilent(u"GD"_s, u"99999999999"_s, u"3"_s, u"0.5"_s, u"00:30"_s,
                                            u"120624"_s, u"A"_s, false);
-    expectMessages(boxes, {u"6 - Overflow"_s}, u"VELMARO"_s, MsgIcon::Critical);
+    // Stopped before the booking: nothing is stored, and the box says so.
+    expectMessages(boxes, {u"6 - Overflow\r\nNessun dato è stato salvato."_s}, u"VELMARO"_s,
+                   MsgIcon::Critical);
     boxes.shown.clear();
     frmMandatoAttivita other;
     EXPECT_FALSE(other.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"99999999999"_s,

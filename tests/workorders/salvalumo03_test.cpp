@@ -226,7 +226,10 @@ TEST_F(SalvaLumo03Test, EveryFaultLeavesAllOrNothingAndARetryBooksTheSameOrder) 
         {
             const std::shared_ptr<void> guasto = c.guasto();
             const EsitoLumo03 esito = salva(nuovoOrdine());
-            EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
+            // A database failure after the booking: the back office alone
+            // holds the order.
+            EXPECT_EQ(esito.stato, c.fine == kGiaInviato ? EsitoSalvataggio::Stato::SoloGestionale
+                                                         : EsitoSalvataggio::Stato::Fallito);
             EXPECT_FALSE(esito.inserito);
         }
         sim.setRefuseConnections(false);

@@ -238,7 +238,11 @@ TEST_P(SalvaAttivitaTest, EveryFaultLeavesAllOrNothingAndARetryGivesOneRecord) {
             const Guard guasto = k.guasto();
             const EsitoAttivita e = salvaAttivitaPanel(c, FunzioneGestionale::Var, numero);
             EXPECT_FALSE(e.esito.salvato());
-            EXPECT_EQ(e.esito.stato, EsitoSalvataggio::Stato::Fallito);
+            // A database failure after the booking: the back office alone
+            // holds the record.
+            EXPECT_EQ(e.esito.stato, k.dbFault && k.dopoLaPrenotazione
+                                         ? EsitoSalvataggio::Stato::SoloGestionale
+                                         : EsitoSalvataggio::Stato::Fallito);
         }
         // The user was told, and the database holds none of the record.
         ASSERT_FALSE(boxes.shown.isEmpty());

@@ -269,7 +269,11 @@ TEST_P(FaultTable, ANewRequestIsAllOrNothingAndARetryBooksItOnce) {
             const std::shared_ptr<void> guasto = caso.guasto(sim, databaseName());
             esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero);
         }
-        EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
+        // A database failure after the booking: the back office alone holds
+        // the request.
+        EXPECT_EQ(esito.stato, caso.messaggi.isEmpty() && caso.dopoLaPrenotazione
+                                   ? EsitoSalvataggio::Stato::SoloGestionale
+                                   : EsitoSalvataggio::Stato::Fallito);
         EXPECT_FALSE(esito.messaggio.isEmpty());
         // The request is in the database whole or not at all: here not at all.
         EXPECT_EQ(riga(20001), QString());
@@ -358,7 +362,10 @@ TEST_F(SalvaLumoXLTest, AStoredRequestIsRewrittenWholeOrNotAtAll) {
         {
             const std::shared_ptr<void> armato = g.arma();
             const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero);
-            EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::Fallito);
+            // The database's refusals come after the booking.
+            EXPECT_EQ(esito.stato, QByteArray(g.nome).startsWith("db_")
+                                       ? EsitoSalvataggio::Stato::SoloGestionale
+                                       : EsitoSalvataggio::Stato::Fallito);
             EXPECT_FALSE(boxes.shown.isEmpty());
         }
         EXPECT_EQ(riga(503), prima);
