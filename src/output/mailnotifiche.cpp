@@ -16,7 +16,9 @@ namespace {
 // A mail whose row cannot be read is not sent, and the user is told: after
 // what its save stored, which the failure leaves as it is.
 void mostraMailNonInviata(const VelmaroError& e, const QString& salvato) {
-    mostraErrore(e, salvato + QStringLiteral("\r\nLa mail non è stata inviata."));
+    mostraSalvataggioFallito(
+        e, Avanzamento::Entrambi,
+        RigheSalvataggio{QString(), salvato + QStringLiteral("\r\nLa mail non è stata inviata.")});
 }
 
 const QString kCrLf = QStringLiteral("\r\n");

@@ -308,7 +308,9 @@ bool AttivitaPanel::executeAggiornaAttivita(FunzioneGestionale cobFunction, Stat
     // Saved in both stores: the next new activity takes a number of its own.
     m_numero.libera();
     if (e.nuova)
-        step([&] { entryMailNuovaAttivita.open(e.progetto, e.attivita); });
+        // The activity is saved whatever the mail does: a failure there says so.
+        eseguiPasso(Avanzamento::Entrambi, righeAttivita(e.progetto, e.attivita),
+                    [&] { entryMailNuovaAttivita.open(e.progetto, e.attivita); });
     if (statusElab == StatusElab::Silent) {
         txtIdattivita->setText(e.attivita);
         statusElab = StatusElab::Continue;

@@ -111,7 +111,7 @@ bool AttivitaPanel::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunctio
             const QString chiamata = chiaveChiamata(e.progetto, e.attivita);
             prenotato = false;
             try {
-                step([&] {
+                [&] {
                     const Chosen<QString> mandato = entryMandatoHotLineSilent.open(
                         v.operatore, e.progetto, e.attivita, e.durataDecimalizzata, e.durataDisplay,
                         campi.dataMandatino, v.stato, v.extraFatturazione == QLatin1String("G"));
@@ -121,10 +121,10 @@ bool AttivitaPanel::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunctio
                         m_mandatiHotLineIncerti.insert(chiamata);
                     else if (mandato.chosen)
                         m_mandatiHotLineIncerti.remove(chiamata);
-                });
-            } catch (const VelmaroError& errore) {
-                // A read the booking did not tell: shown, and the entry counts
-                // as not booked.
+                }();
+            } catch (const std::exception& errore) {
+                // A failure the booking did not tell: shown, and the entry
+                // counts as not booked.
                 mostraErrore(errore);
             }
             displayAttivita(wholeNumber(e.progetto, Whole::Cut), wholeNumber(e.attivita, Whole::Cut));

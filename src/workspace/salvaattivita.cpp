@@ -24,13 +24,6 @@ namespace {
 
 const QString kContext = QStringLiteral("Attività");
 const QString kNonAggiornata = QStringLiteral("ATTIVITA NON AGGIORNATA");
-// What the activity's save says after a failure, by how far it got.
-RigheSalvataggio righe(const QString& progetto, const QString& attivita) {
-    return {
-        QStringLiteral("L'attività è già stata inviata al gestionale: il database non è stato modificato."),
-        QStringLiteral("L'attività ") + progetto + QLatin1Char('/') + attivita +
-            QStringLiteral(" è stata salvata.")};
-}
 const QString kZero = QStringLiteral("00:00:00");
 const QString kCancellazioneRifiutata = QStringLiteral(
     "Il database ha rifiutato la cancellazione: l'attività non è stata cancellata né dal database "
@@ -111,6 +104,14 @@ EsitoAttivita fallito(EsitoAttivita e, const QString& messaggio) {
 }
 
 } // namespace
+
+// What the activity's save says after a failure, by how far it got.
+RigheSalvataggio righeAttivita(const QString& progetto, const QString& attivita) {
+    return {
+        QStringLiteral("L'attività è già stata inviata al gestionale: il database non è stato modificato."),
+        QStringLiteral("L'attività ") + progetto + QLatin1Char('/') + attivita +
+            QStringLiteral(" è stata salvata.")};
+}
 
 namespace {
 
@@ -298,7 +299,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             return fallito(e, kNonAggiornata);
 
         if (const std::optional<QString> detto =
-                eseguiPasso(Avanzamento::SoloGestionale, righe(e.progetto, e.attivita), [&] {
+                eseguiPasso(Avanzamento::SoloGestionale, righeAttivita(e.progetto, e.attivita), [&] {
                     salvaAttivita(campiAttivita(e.progetto, e.attivita, v), e.nuova, hl, v.note, v.titolo);
                 })) {
             e.esito = EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, e.attivita, *detto);
@@ -313,7 +314,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             // The activity is in both stores; only the project's totals are
             // missing, and saving it again sends them.
             if (const std::optional<QString> detto =
-                    eseguiPasso(Avanzamento::Entrambi, righe(e.progetto, e.attivita), [&] {
+                    eseguiPasso(Avanzamento::Entrambi, righeAttivita(e.progetto, e.attivita), [&] {
                         if (!inviaForfaitAttivita(e.progetto, true))
                             mostraAttenzione(
                                 QStringLiteral("L'attività ") + e.progetto + QLatin1Char('/') + e.attivita +

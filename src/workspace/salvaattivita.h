@@ -91,6 +91,10 @@ struct EsitoAttivita {
     bool prenotaMandato = false;
 };
 
+// What the activity's save says after a failure, by how far it got: the
+// back office alone holds it, or both stores do and a later step failed.
+RigheSalvataggio righeAttivita(const QString& progetto, const QString& attivita);
+
 // Saves the record (deletions go through eliminaAttivita): the kind's
 // checks, the texts against their
 // columns, the number (the kept one, else a new one from the back office,
