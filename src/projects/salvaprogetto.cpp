@@ -302,7 +302,7 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
             aggiornaNoteProgetto(n, note);
             aggiornaDescrizioneProgetto(n, descrizione);
             if (valori)
-                aggiornaValoriConfermaProgetto(n, *valori);
+                salvaValoriConferma(n, *valori);
         });
     } catch (const VelmaroError& e) {
         logError(e);
