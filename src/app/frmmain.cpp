@@ -310,6 +310,13 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void frmMain::logRichiestaCaricoOdl(int button, int shift, double /*x*/, double /*y*/) {
+    constexpr int kTastoDestro = 2;
+    constexpr int kShiftCtrlAlt = 7;
+    if (button == kTastoDestro && shift == kShiftCtrlAlt)
+        logLine(QStringLiteral("Richiesto carico ODL programmatori"));
+}
+
 void frmMain::executeAggiornaValoriConferme() {
     frmDisplay busy;
     const bool asked = eseguiAggiornaValoriConferme(

@@ -51,6 +51,10 @@ class frmMain : public QWidget {
     // The batch refresh of confirmation values, run when the command line
     // holds "-VALCONF"; it then ends the program. Nothing in the window calls it.
     void executeAggiornaValoriConferme();
+    // Logs a request to load the programmers' orders when the right button
+    // (2) goes down with Shift+Ctrl+Alt (7), as a mouse event gives them;
+    // nothing otherwise. No control is bound to it.
+    void logRichiestaCaricoOdl(int button, int shift, double x, double y);
 
     // Visible command panel.
     QFrame* picNewLinks = nullptr;

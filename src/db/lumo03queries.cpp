@@ -30,7 +30,7 @@ QString momento(const QString& data, const QDateTime& adesso) {
 
 } // namespace
 
-bool accodaFlussoLumo03(const QString& ordine, const FlussoLumo03& f) {
+bool registraFlussoLumo03(const QString& ordine, const FlussoLumo03& f) {
     const QString id = requireSqlInteger(ordine, u"idLumo03"_s);
     RecordSet rs = conn().query(u"SELECT * FROM flussolumo03 WHERE "_s + u"idLumo03 = "_s + id +
                                 u" ORDER BY "_s + u"id DESC"_s);
@@ -85,7 +85,7 @@ void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note,
     if (documentazione)
         scriviDocumentazioneLumo03(progetto, ordine, *documentazione);
     if (flusso)
-        accodaFlussoLumo03(ordine, *flusso);
+        registraFlussoLumo03(ordine, *flusso);
     transazione.commit();
 }
 
@@ -114,7 +114,7 @@ QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChius
                    u"' "_s + u"WHERE idLumo03="_s + QString::number(idLumo03) + u" and idprogetto = "_s +
                    QString::number(idProgetto));
     if (operatore)
-        accodaFlussoLumo03(QString::number(idLumo03), {QString(), dataChiusura, u"X"_s, *operatore});
+        registraFlussoLumo03(QString::number(idLumo03), {QString(), dataChiusura, u"X"_s, *operatore});
     transazione.commit();
     return apertura;
 }

@@ -10,7 +10,7 @@
 // The statements of the work-order panel: the order's row in lumo03 and its
 // state history in flussolumo03.
 
-// A row of the order's state history, as accodaFlussoLumo03 takes it.
+// A row of the order's state history, as registraFlussoLumo03 takes it.
 struct FlussoLumo03 {
     QString dataApertura; // dd/mm/yyyy or ""
     QString dataChiusura; // dd/mm/yyyy or ""
@@ -23,7 +23,7 @@ struct FlussoLumo03 {
 // sqlUpdateLumo03, then the note and the description through their named
 // commands (the plain texts; an empty one sets the column to Null), then,
 // when given, the documentation text (as salvaDocumentazioneLumo03 stores
-// it) and the history row (as accodaFlussoLumo03 appends it; a newest row
+// it) and the history row (as registraFlussoLumo03 appends it; a newest row
 // that cannot be compared appends nothing). A failure of any of them leaves
 // the database as it was and is thrown.
 void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note, const QString& descrizione,
@@ -49,4 +49,4 @@ QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChius
 // empty or unreadable date takes now's date as well. False when the newest
 // row cannot be compared (a Null state or operator): nothing is appended. An
 // order that is not a whole number or a refused statement is thrown.
-bool accodaFlussoLumo03(const QString& ordine, const FlussoLumo03& flusso);
+bool registraFlussoLumo03(const QString& ordine, const FlussoLumo03& flusso);

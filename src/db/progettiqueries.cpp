@@ -85,7 +85,7 @@ QString sqlUpdateValoriConfermaProgetto(const QString& idProgetto, const ValoriC
            requireSqlInteger(idProgetto, u"idProgetto"_s);
 }
 
-void aggiornaValoriConfermaProgetto(const QString& idProgetto, const ValoriConfermaProgetto& valori) {
+void salvaValoriConferma(const QString& idProgetto, const ValoriConfermaProgetto& valori) {
     conn().execute(sqlUpdateValoriConfermaProgetto(idProgetto, valori));
 }
 

@@ -51,7 +51,10 @@ struct ValoriConfermaProgetto {
 // "UPDATE progetti SET valoreConferma=<v>, valoreConfermaCONS=<v>, ...,
 // oreConfermaATC=<v> WHERE idProgetto=<n>".
 QString sqlUpdateValoriConfermaProgetto(const QString& idProgetto, const ValoriConfermaProgetto& valori);
-void aggiornaValoriConfermaProgetto(const QString& idProgetto, const ValoriConfermaProgetto& valori);
+// Writes the linked confirmation's value and the summary's confirmed figures
+// into the project's row. The save works them out (valoriConferma) before the
+// booking, so that a figure that cannot be stored stops it with nothing sent.
+void salvaValoriConferma(const QString& idProgetto, const ValoriConfermaProgetto& valori);
 
 // --- Deleting a project ---
 

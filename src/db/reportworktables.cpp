@@ -168,7 +168,7 @@ RecordSet queryReportStatement(const QString& sql) {
     return conn().query(sql);
 }
 
-QString reportCompanyName(const QString& codiceDitta) {
+QString getNomeDitta(const QString& codiceDitta) {
     // A failure is the caller's: a report printed with a blank name would
     // look like a company without one.
     const QString name = firstRowText(QStringLiteral("SELECT * from nomiditte WHERE codice_ditta='") +
@@ -177,7 +177,7 @@ QString reportCompanyName(const QString& codiceDitta) {
     return name.isEmpty() ? QStringLiteral(" ") : name;
 }
 
-QString reportProgressDescription(const QString& codice) {
+QString getDescrizioneAvanzamentoLumo03(const QString& codice) {
     const QString description =
         firstRowText(QStringLiteral("SELECT * from avanzamentolumo03 WHERE avanzamentoLumo03='") +
                          sqlEscapeString(codice) + QLatin1Char('\''),

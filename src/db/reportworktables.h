@@ -63,9 +63,9 @@ RecordSet queryReportStatement(const QString& sql);
 // The company's trimmed name, from "SELECT * from nomiditte WHERE
 // codice_ditta='<code>'" (the code as given); a single blank when there is no
 // row or the name is empty. A database failure is thrown: the name is printed.
-QString reportCompanyName(const QString& codiceDitta);
+QString getNomeDitta(const QString& codiceDitta);
 // The trimmed description of a work-order progress state, from "SELECT * from
 // avanzamentolumo03 WHERE avanzamentoLumo03='<code>'"; when that gives
 // nothing (no row, empty description): "Chiuso" for "X", a single blank for
 // any other code. A database failure is thrown: the description is printed.
-QString reportProgressDescription(const QString& codice);
+QString getDescrizioneAvanzamentoLumo03(const QString& codice);

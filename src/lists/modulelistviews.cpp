@@ -117,3 +117,9 @@ void fillListaModuliDaCollection(QTreeWidget* lista, QTreeWidget* listaTitoli,
     lista->clearSelection();
     lista->setCurrentItem(nullptr);
 }
+
+void caricaListaModuli(QTreeWidget* lista) {
+    clearModules(lista);
+    const KeyedList<CDitta> catalogo = leggiCatalogoModuli();
+    fillListaModuliDaCollection(lista, nullptr, &catalogo);
+}

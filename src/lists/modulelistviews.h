@@ -17,6 +17,11 @@ inline constexpr int kListItemKeyRole = Qt::UserRole;
 // list left empty: the list is written back by the modules' save, so the
 // window marks it as not read.
 void fillListaModuliProgetto(QTreeWidget* lista, QTreeWidget* listaTitoli, int idProgetto);
+// Empties the list and fills it with every module of the back office's
+// catalogue (leggiCatalogoModuli), in reply order. A read that fails is
+// thrown to the caller with the list left empty: a picker must not offer a
+// part of the catalogue.
+void caricaListaModuli(QTreeWidget* lista);
 // Fills the lists from a keyed list of modules (codiceDitta = code,
 // nomeDitta = description), values taken as they are.
 void fillListaModuliDaCollection(QTreeWidget* lista, QTreeWidget* listaTitoli,

@@ -91,7 +91,7 @@ std::optional<VelmaroError> elaboraReportProgettoAttivita(qint32 idProgetto, qin
         project.gestoreProgetto = getNomeUtente(trimmedText(rs, QStringLiteral("gestore")));
         project.commercialeProgetto = getNomeUtente(trimmedText(rs, QStringLiteral("commerciale")));
         project.dittaCodice = trimmedText(rs, QStringLiteral("ditta"));
-        project.dittaDescrizione = reportCompanyName(project.dittaCodice);
+        project.dittaDescrizione = getNomeDitta(project.dittaCodice);
         project.referenteProgetto = trimmedText(rs, QStringLiteral("referente"));
         project.dataRichiestaProgetto = dateOf(rs, QStringLiteral("dataRichiesta"));
         project.dataConsegnaProgetto = dateOf(rs, QStringLiteral("dataConsegna"));
@@ -199,7 +199,7 @@ std::optional<VelmaroError> elaboraReportProgettoLumo03(qint32 idProgetto, qint3
             row.statoLumo03 = stato == QLatin1String("X") ? QStringLiteral("C") : stato;
             row.programmatore = userName(orders, QStringLiteral("programmatore"));
             row.richiedente = userName(orders, QStringLiteral("richiedente"));
-            row.descrStatoLumo03 = reportProgressDescription(stato);
+            row.descrStatoLumo03 = getDescrizioneAvanzamentoLumo03(stato);
             row.clienteRichiedente = storedText(orders, QStringLiteral("clienteRichiedente"));
             row.destinazione = decodedDestination(storedText(orders, QStringLiteral("destinazione")));
             const Field ore = orders.field(QStringLiteral("oreProgrammazionePreviste"));

@@ -52,7 +52,7 @@ EsitoSalvataggio inatteso(const VelmaroError& e) {
 
 // The message of the first check that fails; none when the window may be
 // saved.
-std::optional<QString> primaRegolaFallita(const CampiProgetto& c) {
+std::optional<QString> verificaCampiProgetto(const CampiProgetto& c) {
     const QString tipo = c.tipologia.value_or(QString());
     if (!c.tipologia)
         return u"Specificare la tipologia del progetto."_s;
@@ -150,7 +150,7 @@ EsitoSalvataggio valoreNonLetto(const QString& conferma, const VelmaroError& e) 
 EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
     std::optional<QString> regola;
     try {
-        regola = primaRegolaFallita(c);
+        regola = verificaCampiProgetto(c);
     } catch (const VelmaroError& e) {
         if (!letturaGestionaleFallita(e))
             throw;
@@ -302,7 +302,7 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
             aggiornaNoteProgetto(n, note);
             aggiornaDescrizioneProgetto(n, descrizione);
             if (valori)
-                aggiornaValoriConfermaProgetto(n, *valori);
+                salvaValoriConferma(n, *valori);
         });
     } catch (const std::exception& e) {
         logLine(u"ERRORE "_s + numeroEDescrizione(e));

@@ -1,6 +1,5 @@
 #include "workspace/frmlistamoduli.h"
 
-#include "backoffice/progettimoduli.h"
 #include "common/letture.h"
 #include "lists/combos.h"
 #include "lists/modulelistviews.h"
@@ -40,14 +39,12 @@ std::optional<KeyedList<CDitta>> frmListaModuli::execute(const KeyedList<CDitta>
 
     // A catalogue that could not be read is not offered: its Conferma would
     // replace the project's modules with the few ticked in an empty list.
-    KeyedList<CDitta> catalogo;
     try {
-        catalogo = leggiCatalogoModuli();
+        caricaListaModuli(lstAllModuli);
     } catch (const VelmaroError& e) {
         mostraLetturaFallita(QStringLiteral("il catalogo dei moduli"), e);
         return std::nullopt;
     }
-    fillListaModuliDaCollection(lstAllModuli, nullptr, &catalogo);
     addRowCheckBoxes(lstAllModuli);
     step([&] { selezionaModuliProgetto(lstAllModuli, currModColl); });
 

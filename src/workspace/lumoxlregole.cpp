@@ -42,13 +42,13 @@ std::optional<CCausale> causaleLetta(const QString& testo) {
     return causale;
 }
 
-bool verificaCampiLumoXL(const CampiVerifica& c) {
-    return verificaCampiLumoXL(c, causaleLetta(c.causale));
+bool verifyFieldsLumoXL(const CampiVerifica& c) {
+    return verifyFieldsLumoXL(c, causaleLetta(c.causale));
 }
 
 // The dates, the decimals and the quarters are checked on their texts: it is
 // their form that is wrong.
-bool verificaCampiLumoXL(const CampiVerifica& c, const std::optional<CCausale>& letta) {
+bool verifyFieldsLumoXL(const CampiVerifica& c, const std::optional<CCausale>& letta) {
     if (!verificaData(c.dataApertura))
         return rifiuta(QStringLiteral("Data apertura non valida."));
     if (!c.richiedenteScelto)

@@ -42,9 +42,9 @@ std::optional<CCausale> causaleLetta(const QString& testo);
 // message (information icon, "ATTENZIONE") and gives false. A paid request on
 // a covered reason asks first; No gives false without a further message.
 // causale: the reason as causaleLetta read it from c.causale.
-bool verificaCampiLumoXL(const CampiVerifica& c, const std::optional<CCausale>& causale);
+bool verifyFieldsLumoXL(const CampiVerifica& c, const std::optional<CCausale>& causale);
 // The same, reading the reason here.
-bool verificaCampiLumoXL(const CampiVerifica& c);
+bool verifyFieldsLumoXL(const CampiVerifica& c);
 
 // The request number typed in the find box: digits only (blanks around them
 // allowed), above 0 and within 32 bits; none for any other text.

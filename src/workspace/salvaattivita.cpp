@@ -152,7 +152,7 @@ ValoriAttivita valori(const CampiAttivita& c, const Letti& l) {
 
 // The dates, the quarters and the duration are checked on their texts: it
 // is their form that is wrong.
-std::optional<QString> verifica(const CampiAttivita& c, const Letti& l) {
+std::optional<QString> verifyFieldsAttivita(const CampiAttivita& c, const Letti& l) {
     const bool hl = hotLine(c);
     if (c.titolo.trimmed().isEmpty())
         return QStringLiteral("Specificare una descrizione per l'attività.");
@@ -213,7 +213,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             e.durataDisplay = arrotondaOraAlMinuto(c.cronometro);
             e.durataDecimalizzata = convertiOraInCentesimi(c.cronometro);
         }
-        if (const std::optional<QString> regola = verifica(c, l)) {
+        if (const std::optional<QString> regola = verifyFieldsAttivita(c, l)) {
             mostraAttenzione(*regola);
             e.esito = EsitoSalvataggio::rifiutato(*regola);
             return e;

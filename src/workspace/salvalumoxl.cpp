@@ -169,7 +169,7 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
         if (progetto.isEmpty())
             return EsitoSalvataggio::rifiutato(QString());
         const Letti l = leggi(dati);
-        if (!verificaCampiLumoXL(campiVerifica(dati), l.causale))
+        if (!verifyFieldsLumoXL(campiVerifica(dati), l.causale))
             return EsitoSalvataggio::rifiutato(QString());
 
         ValoriLumoXL v = valori(dati, l);

@@ -332,6 +332,20 @@ TEST_F(FrmMainTest, DisabledEntriesAndTheExitCaptionDoNothing) {
     EXPECT_TRUE(conn().isOpen());
 }
 
+// Only the right button with Shift+Ctrl+Alt logs the request; every other
+// button or shift state leaves the log as it was.
+TEST_F(FrmMainTest, TheOrderLoadRequestIsLoggedOnlyForTheRightButtonWithShiftCtrlAlt) {
+    frmMain w;
+    w.logRichiestaCaricoOdl(1, 7, 10, 10); // left button
+    w.logRichiestaCaricoOdl(2, 3, 10, 10); // Shift+Ctrl
+    w.logRichiestaCaricoOdl(2, 0, 10, 10);
+    w.logRichiestaCaricoOdl(4, 7, 10, 10); // middle button
+    EXPECT_TRUE(logLines().isEmpty());
+    w.logRichiestaCaricoOdl(2, 7, 10, 10);
+    EXPECT_EQ(logLines(), QStringList{"PC07 - Richiesto carico ODL programmatori"});
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
 TEST_F(FrmMainTest, EntriesOpenTheirWindowsThroughTheLauncher) {
     RecordingLauncher windows;
     frmMain w;

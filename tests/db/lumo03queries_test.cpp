@@ -44,25 +44,25 @@ class Lumo03QueriesDb : public DatabaseTest<> {
 
 TEST_F(Lumo03QueriesDb, TheHistoryIsDatedByTheState) {
     at(2008, 3, 10, 14, 5, 30);
-    EXPECT_TRUE(accodaFlussoLumo03("10001", {"10/03/2008", "", "1", "LB"}));
+    EXPECT_TRUE(registraFlussoLumo03("10001", {"10/03/2008", "", "1", "LB"}));
     // Neither the state nor the programmer changed: nothing.
     at(2008, 3, 11, 8, 0, 0);
-    EXPECT_TRUE(accodaFlussoLumo03("10001", {"10/03/2008", "", "1", "LB"}));
+    EXPECT_TRUE(registraFlussoLumo03("10001", {"10/03/2008", "", "1", "LB"}));
     // Only the programmer changed: the moment of the save.
-    EXPECT_TRUE(accodaFlussoLumo03("10001", {"10/03/2008", "", "1", "AV"}));
+    EXPECT_TRUE(registraFlussoLumo03("10001", {"10/03/2008", "", "1", "AV"}));
     at(2008, 3, 12, 9, 15, 0);
-    EXPECT_TRUE(accodaFlussoLumo03("10001", {"10/03/2008", "", "6", "AV"}));
+    EXPECT_TRUE(registraFlussoLumo03("10001", {"10/03/2008", "", "6", "AV"}));
     // The first closing carries the closing date typed, with the time of the save.
     at(2008, 3, 25, 9, 0, 0);
-    EXPECT_TRUE(accodaFlussoLumo03("10001", {"10/03/2008", "20/03/2008", "C", "AV"}));
+    EXPECT_TRUE(registraFlussoLumo03("10001", {"10/03/2008", "20/03/2008", "C", "AV"}));
     // Reopened and closed again: the moment of that save.
     at(2008, 4, 1, 10, 0, 0);
-    EXPECT_TRUE(accodaFlussoLumo03("10001", {"10/03/2008", "20/03/2008", "A", "AV"}));
+    EXPECT_TRUE(registraFlussoLumo03("10001", {"10/03/2008", "20/03/2008", "A", "AV"}));
     at(2008, 4, 2, 11, 30, 0);
-    EXPECT_TRUE(accodaFlussoLumo03("10001", {"10/03/2008", "28/03/2008", "C", "AV"}));
+    EXPECT_TRUE(registraFlussoLumo03("10001", {"10/03/2008", "28/03/2008", "C", "AV"}));
     // An annulment after a closing: the moment of the annulment.
     at(2008, 4, 3, 12, 0, 0);
-    EXPECT_TRUE(accodaFlussoLumo03("10001", {"", "28/03/2008", "X", "AV"}));
+    EXPECT_TRUE(registraFlussoLumo03("10001", {"", "28/03/2008", "X", "AV"}));
     EXPECT_EQ(history(10001), (QStringList{"1|2008-03-10 14:05:30|LB|-", "1|2008-03-11 08:00:00|AV|-",
                                            "6|2008-03-12 09:15:00|AV|-", "C|2008-03-20 09:00:00|AV|-",
                                            "A|2008-04-01 10:00:00|AV|-", "C|2008-04-02 11:30:00|AV|-",
@@ -72,16 +72,16 @@ TEST_F(Lumo03QueriesDb, TheHistoryIsDatedByTheState) {
 TEST_F(Lumo03QueriesDb, FirstRowsAndOtherOrders) {
     at(2026, 12, 14, 10, 30, 0);
     // Another order's history does not count.
-    ASSERT_TRUE(accodaFlussoLumo03("10002", {"01/12/2026", "", "2", "LB"}));
+    ASSERT_TRUE(registraFlussoLumo03("10002", {"01/12/2026", "", "2", "LB"}));
     // A first row in state 2 takes the opening date; an annulment with no
     // earlier closing takes the closing date.
-    EXPECT_TRUE(accodaFlussoLumo03("10003", {"05/12/2026", "", "2", "LB"}));
-    EXPECT_TRUE(accodaFlussoLumo03("10004", {"", "07/12/2026", "X", "LB"}));
+    EXPECT_TRUE(registraFlussoLumo03("10003", {"05/12/2026", "", "2", "LB"}));
+    EXPECT_TRUE(registraFlussoLumo03("10004", {"", "07/12/2026", "X", "LB"}));
     // A queue state is always now, and an empty date takes today rather
     // than a date the database cannot read.
-    EXPECT_TRUE(accodaFlussoLumo03("10005", {"05/12/2026", "", "6", "LB"}));
-    EXPECT_TRUE(accodaFlussoLumo03("10006", {"", "", "C", "LB"}));
-    EXPECT_TRUE(accodaFlussoLumo03("10007", {"", "", "1", ""}));
+    EXPECT_TRUE(registraFlussoLumo03("10005", {"05/12/2026", "", "6", "LB"}));
+    EXPECT_TRUE(registraFlussoLumo03("10006", {"", "", "C", "LB"}));
+    EXPECT_TRUE(registraFlussoLumo03("10007", {"", "", "1", ""}));
     EXPECT_EQ(history(10003), QStringList{"2|2026-12-05 10:30:00|LB|-"});
     EXPECT_EQ(history(10004), QStringList{"X|2026-12-07 10:30:00|LB|-"});
     EXPECT_EQ(history(10005), QStringList{"6|2026-12-14 10:30:00|LB|-"});
@@ -92,17 +92,17 @@ TEST_F(Lumo03QueriesDb, FirstRowsAndOtherOrders) {
 TEST_F(Lumo03QueriesDb, TheHistoryTakesAnyTextAndThrowsItsFailures) {
     at(2026, 12, 14, 10, 30, 0);
     // State and operator reach the statement escaped.
-    EXPECT_TRUE(accodaFlussoLumo03("10001", {"", "", "6", "O'Neil\\"}));
+    EXPECT_TRUE(registraFlussoLumo03("10001", {"", "", "6", "O'Neil\\"}));
     EXPECT_EQ(history(10001), QStringList{"6|2026-12-14 10:30:00|O'Neil\\|-"});
     // A newest row without operator cannot be compared: nothing is written.
     conn().execute(
         "INSERT INTO flussolumo03 (idLumo03, stato, dataStato, operatore) VALUES (10002, '1', NOW(), NULL)");
-    EXPECT_FALSE(accodaFlussoLumo03("10002", {"", "", "2", "LB"}));
+    EXPECT_FALSE(registraFlussoLumo03("10002", {"", "", "2", "LB"}));
     EXPECT_EQ(history(10002).size(), 1);
     // An order that is not a whole number runs no statement: its failure is
     // the caller's.
-    EXPECT_THROW(accodaFlussoLumo03("10003 OR 1=1", {"", "", "1", "LB"}), VelmaroError);
-    EXPECT_THROW(accodaFlussoLumo03("", {"", "", "1", "LB"}), VelmaroError);
+    EXPECT_THROW(registraFlussoLumo03("10003 OR 1=1", {"", "", "1", "LB"}), VelmaroError);
+    EXPECT_THROW(registraFlussoLumo03("", {"", "", "1", "LB"}), VelmaroError);
     EXPECT_EQ(conn().query("SELECT * FROM flussolumo03").recordCount(), 2);
 }
 

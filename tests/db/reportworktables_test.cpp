@@ -101,14 +101,14 @@ TEST_F(ReportWorkTablesDb, InsertedTextsComeBackAsTyped) {
 }
 
 TEST_F(ReportWorkTablesDb, LookupsAndTheirFallbacks) {
-    EXPECT_EQ(reportCompanyName("123"), "Alfa Sistemi S.p.A.");
-    EXPECT_EQ(reportCompanyName("999"), " ");
-    EXPECT_EQ(reportCompanyName("' OR ''='"), " ");
-    EXPECT_EQ(reportProgressDescription("6"), "In coda al programmatore");
-    EXPECT_EQ(reportProgressDescription("X"), "Annullato");
-    EXPECT_EQ(reportProgressDescription("Z"), " ");
+    EXPECT_EQ(getNomeDitta("123"), "Alfa Sistemi S.p.A.");
+    EXPECT_EQ(getNomeDitta("999"), " ");
+    EXPECT_EQ(getNomeDitta("' OR ''='"), " ");
+    EXPECT_EQ(getDescrizioneAvanzamentoLumo03("6"), "In coda al programmatore");
+    EXPECT_EQ(getDescrizioneAvanzamentoLumo03("X"), "Annullato");
+    EXPECT_EQ(getDescrizioneAvanzamentoLumo03("Z"), " ");
     conn().execute("DELETE FROM avanzamentolumo03 WHERE avanzamentoLumo03='X'");
-    EXPECT_EQ(reportProgressDescription("X"), "Chiuso");
+    EXPECT_EQ(getDescrizioneAvanzamentoLumo03("X"), "Chiuso");
 }
 
 // Both go into a printed report: a lookup that cannot run is passed on, never
@@ -118,8 +118,8 @@ TEST_F(ReportWorkTablesDb, LookupsThatFailArePassedOn) {
     struct Reopen {
         ~Reopen() { TestDatabase::connect(databaseName()); }
     } reopen;
-    EXPECT_THROW(reportCompanyName("123"), VelmaroError);
-    EXPECT_THROW(reportProgressDescription("X"), VelmaroError);
+    EXPECT_THROW(getNomeDitta("123"), VelmaroError);
+    EXPECT_THROW(getDescrizioneAvanzamentoLumo03("X"), VelmaroError);
 }
 
 TEST_F(ReportWorkTablesDb, MailQueriesFindTheirRow) {

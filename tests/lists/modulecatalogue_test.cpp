@@ -2,7 +2,6 @@
 #include "support/exchangetest.h"
 #include "support/lettura.h"
 
-#include "backoffice/progettimoduli.h"
 #include "lists/combos.h"
 #include "lists/modulelistviews.h"
 
@@ -18,13 +17,14 @@ namespace {
 
 class ModuleCatalogueListTest : public ExchangeTest {};
 
-// The catalogue read and shown as the module picker shows it: a read that
-// fails leaves the list empty and gives its failure.
+// The list filled as the module picker fills it: the number of the read
+// failure it threw, 0 for none.
 long caricaCatalogo(QTreeWidget* lista) {
-    const Letto<KeyedList<CDitta>> catalogo = letto([] { return leggiCatalogoModuli(); });
-    const KeyedList<CDitta> moduli = catalogo.oppure();
-    fillListaModuliDaCollection(lista, nullptr, &moduli);
-    return catalogo.errore;
+    return letto([lista] {
+               caricaListaModuli(lista);
+               return true;
+           })
+        .errore;
 }
 
 void seedCatalogue(bosim::BackofficeSimulator& sim) {

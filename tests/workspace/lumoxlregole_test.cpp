@@ -101,7 +101,7 @@ TEST_F(LumoXLRegole, EachRuleInItsOrder) {
         boxes.shown.clear();
         CampiVerifica c = valida();
         caso.cambia(c);
-        EXPECT_EQ(verificaCampiLumoXL(c), caso.messaggio.isEmpty());
+        EXPECT_EQ(verifyFieldsLumoXL(c), caso.messaggio.isEmpty());
         if (caso.messaggio.isEmpty()) {
             EXPECT_TRUE(boxes.shown.isEmpty());
         } else {
@@ -116,7 +116,7 @@ TEST_F(LumoXLRegole, APaidRequestOnACoveredReasonAsksFirst) {
     c.causale = QStringLiteral("A1 Assistenza Operativa Server Dell PowerEdge T150 (Con Contratto)");
 
     boxes.answers.enqueue(MsgAnswer::No);
-    EXPECT_FALSE(verificaCampiLumoXL(c));
+    EXPECT_FALSE(verifyFieldsLumoXL(c));
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.last().text, domanda);
     EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
@@ -127,7 +127,7 @@ TEST_F(LumoXLRegole, APaidRequestOnACoveredReasonAsksFirst) {
     boxes.shown.clear();
     boxes.answers.enqueue(MsgAnswer::Yes);
     c.descrizione.clear();
-    EXPECT_FALSE(verificaCampiLumoXL(c));
+    EXPECT_FALSE(verifyFieldsLumoXL(c));
     EXPECT_EQ(boxes.texts(),
               (QStringList{domanda, QStringLiteral("Specificare una descrizione per il LumoXL.")}));
 
@@ -140,7 +140,7 @@ TEST_F(LumoXLRegole, APaidRequestOnACoveredReasonAsksFirst) {
             d.conferma = QStringLiteral("A..123/1 24");
         else
             d.tariffaScelta = false;
-        EXPECT_TRUE(verificaCampiLumoXL(d));
+        EXPECT_TRUE(verifyFieldsLumoXL(d));
         EXPECT_TRUE(boxes.shown.isEmpty());
     }
 }
