@@ -192,7 +192,8 @@ qint32 getNuovoProgressivoMandatoLumoXL(qint32 idLumoXL) {
 }
 
 qint32 getIdProgettoDaLumo03(qint32 idLumo03) {
-    try {
+    // -1 stands for "no single project": a failure must not pass for it.
+    return letturaDiRicerca(u"getIdProgettoDaLumo03"_s, [&] {
         RecordSet rs = conn().query(u"SELECT DISTINCT idProgetto "_s + u"FROM lumo03 "_s +
                                     u"WHERE idLumo03="_s + n(idLumo03));
         qint32 progetto = -1;
@@ -202,14 +203,7 @@ qint32 getIdProgettoDaLumo03(qint32 idLumo03) {
         }
         rs.close();
         return progetto;
-    } catch (const VelmaroError& e) {
-        // -1 stands for "no single project": a failure must not pass for it.
-        logLookupFailure(u"getIdProgettoDaLumo03"_s, e);
-        throw;
-    } catch (const std::exception& e) {
-        logLookupFailure(u"getIdProgettoDaLumo03"_s, e);
-        throw;
-    }
+    });
 }
 
 QString getTipologiaProgetto(const QString& idProgetto) {

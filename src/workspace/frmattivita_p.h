@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QString>
 #include <exception>
+#include <optional>
 
 namespace workspace {
 
@@ -38,5 +39,9 @@ inline void riempiModuliProgetto(QTreeWidget* lista, QTreeWidget* titoli, int id
     fillListaModuliProgetto(lista, titoli, idProgetto);
     addRowCheckBoxes(lista);
 }
+
+// The company of a project, for a command that opens its contract's sections:
+// none for a project no longer stored, or when the read failed (told once).
+std::optional<QString> dittaDelProgetto(const QString& idProgetto);
 
 } // namespace workspace

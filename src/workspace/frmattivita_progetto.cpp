@@ -24,6 +24,22 @@
 
 using namespace workspace;
 
+std::optional<QString> workspace::dittaDelProgetto(const QString& idProgetto) {
+    RecordSet rs;
+    try {
+        rs = selectProgetto(wholeNumber(idProgetto, Whole::Cut));
+    } catch (const VelmaroError& e) {
+        mostraLetturaFallita(QStringLiteral("il progetto ") + idProgetto.trimmed(), e);
+        return std::nullopt;
+    }
+    if (rs.recordCount() == 0)
+        return std::nullopt;
+    rs.moveFirst();
+    const QString ditta = rs.field(QStringLiteral("ditta")).toString();
+    rs.close();
+    return ditta;
+}
+
 namespace {
 
 const QString kG = QStringLiteral("G =Garanzia");

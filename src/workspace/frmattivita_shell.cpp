@@ -380,20 +380,11 @@ void frmAttivita::imgCmdProgetto_Click(int index) {
         break;
     case 3:
         if (readNumber(txtIdprogetto->text()) > 0) {
-            RecordSet rs;
-            try {
-                rs = selectProgetto(wholeNumber(txtIdprogetto->text(), Whole::Cut));
-            } catch (const VelmaroError& e) {
-                mostraLetturaFallita(QStringLiteral("il progetto ") + txtIdprogetto->text().trimmed(), e);
+            const std::optional<QString> ditta = dittaDelProgetto(txtIdprogetto->text());
+            if (!ditta)
                 return;
-            }
-            if (rs.recordCount() == 0)
-                return;
-            rs.moveFirst();
-            const QString ditta = rs.field(QStringLiteral("ditta")).toString();
-            rs.close();
             entrySezioniContrattoVisualizza.open(
-                ditta, hostInfo().now().date().toString(QStringLiteral("dd/MM/yyyy")));
+                *ditta, hostInfo().now().date().toString(QStringLiteral("dd/MM/yyyy")));
         }
         break;
     default:

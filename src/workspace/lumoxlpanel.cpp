@@ -700,22 +700,13 @@ void LumoXLPanel::imgCercaLumoXL_Click() {
 void LumoXLPanel::imgSelectCausale_Click() {
     if (wholeNumber(m_workspace.idProgetto(), Whole::Cut) <= 0)
         return;
-    RecordSet rs;
-    try {
-        rs = selectProgetto(wholeNumber(m_workspace.idProgetto(), Whole::Cut));
-    } catch (const VelmaroError& e) {
-        mostraLetturaFallita(QStringLiteral("il progetto ") + m_workspace.idProgetto().trimmed(), e);
-        return;
-    }
     // A project no longer stored offers no sections.
-    if (rs.recordCount() == 0)
+    const std::optional<QString> ditta = dittaDelProgetto(m_workspace.idProgetto());
+    if (!ditta)
         return;
-    rs.moveFirst();
-    const QString ditta = rs.field(QStringLiteral("ditta")).toString();
-    rs.close();
     const QString data = verificaData(txtDataApertura->text()) ? convertiDataGGMMAA(txtDataApertura->text())
                                                                : QStringLiteral("-1");
-    const Chosen<CCausale> scelta = entrySezioniContrattoSeleziona.open(ditta, data);
+    const Chosen<CCausale> scelta = entrySezioniContrattoSeleziona.open(*ditta, data);
     if (!scelta.chosen)
         return;
     const CCausale& causale = scelta.value;
