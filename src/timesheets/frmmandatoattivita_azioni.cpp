@@ -575,7 +575,7 @@ bool frmMandatoAttivita::executeAggiornaMandato() {
     if (!dataFatturazionePerSalvare())
         return false;
     const ma::EsitoMandato esito = ma::executeAggiornaMandato(campi(), m_numero);
-    if (!esito.salvato)
+    if (!esito.salvato())
         return false;
     m_numero.libera();
     // Ready for the next entry of the same consultant, whose car is read

@@ -714,7 +714,7 @@ void frmMandatoLumo03::executeAggiornaMandato() {
     if (m_nonLetto.impedisceSalvataggio() || m_ordineNonLetto.impedisceSalvataggio() ||
         m_mezzo.impedisceSalvataggio())
         return;
-    if (!ml::executeAggiornaMandato(campi(), m_numero, pubblicaPagina).salvato)
+    if (!ml::executeAggiornaMandato(campi(), m_numero, pubblicaPagina).salvato())
         return;
     m_numero.libera();
     // The next entry of the same programmer reads the car again.

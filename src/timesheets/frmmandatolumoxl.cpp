@@ -883,7 +883,7 @@ bool frmMandatoLumoXL::executeAggiornaMandato() {
             const mx::EsitoIntervento esito = mx::executeAggiornaMandato(campi(), m_numero);
             if (esito.importoDaFatturare)
                 txtImportoDaFatturare->setText(*esito.importoDaFatturare);
-            if (!esito.salvato)
+            if (!esito.salvato())
                 return false;
             m_numero.libera();
             resetDisplay();

@@ -215,17 +215,21 @@ bool prenota(const Valori& v) {
 }
 
 // The database part of a save; the back office already holds the entry. A
-// failure leaves the database as it was and says so. nuovo: the key row was
-// created.
-bool scrivi(const Valori& v, bool soloTesti, bool& nuovo) {
+// failure leaves the database as it was and says so: what the user was told.
+// nuovo: the key row was created.
+std::optional<QString> scrivi(const Valori& v, bool soloTesti, bool& nuovo) {
     try {
         nuovo = salvaMandatoAttivita(v.campi, soloTesti, v.note, v.descrizione);
-        return true;
+        return std::nullopt;
     } catch (const std::exception& e) {
         logLine(u"Mandato "_s + v.campi.mandato + u" non scritto nel database: "_s + numeroEDescrizione(e));
-        mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(v.campi.mandato));
-        return false;
+        return mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(v.campi.mandato));
     }
+}
+
+// The outcome's state, for a result that carries more.
+void segna(EsitoMandato& esito, const EsitoSalvataggio& stato) {
+    static_cast<EsitoSalvataggio&>(esito) = stato;
 }
 
 void creato(const QString& numero) {
@@ -235,11 +239,11 @@ void creato(const QString& numero) {
 // The activity's new state, sent after its entry is in both stores. A failure
 // says what was done, what was not and the retry that finishes it: a closing
 // is sent again by saving the entry closed, any other change by the change of
-// state once more.
-void aggiornaStatoDopoMandato(const QString& numero, const Valori& v) {
+// state once more. False when the state is not in both stores (told).
+bool aggiornaStatoDopoMandato(const QString& numero, const Valori& v) {
     const MandatoAttivitaFields& f = v.campi;
     if (readNumber(f.idAttivita) == 0 || readNumber(f.idProgetto) == 0 || v.stato.isEmpty())
-        return;
+        return true;
     const QString attivita = f.idProgetto + u"/"_s + f.idAttivita;
     const QString finire = v.stato == u"C"_s
                                ? u"Per completarlo aprire il mandato "_s + numero +
@@ -252,7 +256,7 @@ void aggiornaStatoDopoMandato(const QString& numero, const Valori& v) {
         showMessage(u"Il mandato "_s + numero + u" è stato salvato, ma lo stato dell'attività "_s + attivita +
                         u" non è stato aggiornato, né nel gestionale né nel database."_s + kCrLf + finire,
                     kTitoloVelmaro, MsgIcon::Exclamation);
-        return;
+        return false;
     }
     if (esito.errore) {
         logLine(u"Mandato "_s + numero + u" salvato, stato dell'attività "_s + attivita +
@@ -261,7 +265,9 @@ void aggiornaStatoDopoMandato(const QString& numero, const Valori& v) {
                         u" è stato inviato al gestionale, ma non è stato scritto nel database: "_s +
                         motivoLettura(*esito.errore) + kCrLf + finire,
                     kTitoloVelmaro, MsgIcon::Exclamation);
+        return false;
     }
+    return true;
 }
 
 } // namespace
@@ -323,8 +329,10 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
     // The database part and the state after it tell their own failures.
     eseguiSalvataggio([&] {
         const Letti l = leggi(c);
-        if (!verifica(c, l) || !verificaColonneMandato(c))
+        if (!verifica(c, l) || !verificaColonneMandato(c)) {
+            segna(esito, EsitoSalvataggio::rifiutato(QString()));
             return;
+        }
         const bool soloTesti = soloTestiPerFatturazione(c, l, true);
 
         qint64 numero = wholeNumber(c.mandato.trimmed(), Whole::HalfEvenOrOverflow);
@@ -360,9 +368,11 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
             numero = *dato;
         }
         if (c.modo == kModoMenu && isNumeroHotLine(numero)) {
-            showMessage(u"Attività di HOTLINE: impossibilie creare o modificare direttamente i mandati"_s +
-                            kCrLf + u"relativi ad una attività di HOTLINE"_s,
-                        kTitoloVelmaro, MsgIcon::Information);
+            const QString regola =
+                u"Attività di HOTLINE: impossibilie creare o modificare direttamente i mandati"_s + kCrLf +
+                u"relativi ad una attività di HOTLINE"_s;
+            showMessage(regola, kTitoloVelmaro, MsgIcon::Information);
+            segna(esito, EsitoSalvataggio::rifiutato(regola));
             return;
         }
 
@@ -371,14 +381,22 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
         if (!prenota(v))
             return;
         bool nuovo = false;
-        if (!scrivi(v, soloTesti, nuovo))
+        if (const std::optional<QString> detto = scrivi(v, soloTesti, nuovo)) {
+            segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, testoNumero, *detto));
             return;
+        }
         if (nuovo && c.modo != kModoExtAtt)
             creato(testoNumero);
-        esito = {true, testoNumero};
-        if (!soloTesti && (c.modo == kModoExtAtt || v.stato == u"C"_s))
-            eseguiPasso(Avanzamento::Entrambi, righe(testoNumero),
-                        [&] { aggiornaStatoDopoMandato(testoNumero, v); });
+        segna(esito, EsitoSalvataggio::fatto(testoNumero));
+        if (!soloTesti && (c.modo == kModoExtAtt || v.stato == u"C"_s)) {
+            bool aggiornato = true;
+            const std::optional<QString> errore = eseguiPasso(Avanzamento::Entrambi, righe(testoNumero), [&] {
+                aggiornato = aggiornaStatoDopoMandato(testoNumero, v);
+            });
+            if (errore || !aggiornato)
+                segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::Entrambi, testoNumero,
+                                                           errore.value_or(QString())));
+        }
     });
     return esito;
 }
@@ -392,8 +410,10 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
         if (!verifica(c, l) || !colonneAmmesse({{u"Descrizione per Fatturazione"_s, u"mandato_attivita"_s,
                                                  u"descrizione"_s, c.descrizione.trimmed()},
                                                 {u"Annotazioni Intervento"_s, u"mandato_attivita"_s,
-                                                 u"note"_s, c.note.trimmed()}}))
+                                                 u"note"_s, c.note.trimmed()}})) {
+            segna(esito, EsitoSalvataggio::rifiutato(QString()));
             return;
+        }
         const bool soloTesti = soloTestiPerFatturazione(c, l, false);
 
         Valori v = leggiValori(c, l, QString(), true);
@@ -426,31 +446,44 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
         if (!prenotato || readNumber(numero) == 0)
             return;
         esito.prenotato = true;
-        esito.mandato = numero;
+        esito.numero = numero;
         f.mandato = numero;
+        const auto soloGestionale = [&](const QString& detto) {
+            segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, numero, detto));
+        };
         // The number is the back office's; an entry the database already
         // holds under it is another one and is never written over.
         bool occupato = false;
-        if (eseguiPasso(Avanzamento::SoloGestionale, righe(numero),
-                        [&] { occupato = esisteMandatoAttivita(numero); }))
-            return;
+        if (const std::optional<QString> detto = eseguiPasso(Avanzamento::SoloGestionale, righe(numero), [&] {
+                occupato = esisteMandatoAttivita(numero);
+            }))
+            return soloGestionale(*detto);
         if (occupato) {
             logLine(u"Mandato "_s + numero + u" non scritto nel database: numero già presente"_s);
-            showMessage(u"Il numero di mandato "_s + numero +
-                            u" dato dal gestionale è già presente nel database."_s + kCrLf +
-                            rigaAvanzamento(Avanzamento::SoloGestionale, righe(numero)),
-                        kTitoloVelmaro, MsgIcon::Critical);
-            return;
+            const QString detto = u"Il numero di mandato "_s + numero +
+                                  u" dato dal gestionale è già presente nel database."_s + kCrLf +
+                                  rigaAvanzamento(Avanzamento::SoloGestionale, righe(numero));
+            showMessage(detto, kTitoloVelmaro, MsgIcon::Critical);
+            return soloGestionale(detto);
         }
         bool nuovo = false;
-        if (!scrivi(v, soloTesti, nuovo))
-            return;
+        if (const std::optional<QString> detto = scrivi(v, soloTesti, nuovo))
+            return soloGestionale(*detto);
         creato(numero);
-        esito.salvato = true;
-        if (!soloTesti && v.stato == u"C"_s)
-            eseguiPasso(Avanzamento::Entrambi, righe(numero), [&] {
-                aggiornaStatoAttivita(f.idProgetto, f.idAttivita, f.operatore, u"C"_s, v.dataStato);
+        segna(esito, EsitoSalvataggio::fatto(numero));
+        if (!soloTesti && v.stato == u"C"_s) {
+            // A zero project or activity sends nothing and fails nothing.
+            const bool daInviare = readNumber(f.idAttivita) != 0 && readNumber(f.idProgetto) != 0;
+            bool aggiornato = true;
+            const std::optional<QString> errore = eseguiPasso(Avanzamento::Entrambi, righe(numero), [&] {
+                aggiornato =
+                    aggiornaStatoAttivita(f.idProgetto, f.idAttivita, f.operatore, u"C"_s, v.dataStato) ||
+                    !daInviare;
             });
+            if (errore || !aggiornato)
+                segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::Entrambi, numero,
+                                                           errore.value_or(QString())));
+        }
     });
     return esito;
 }

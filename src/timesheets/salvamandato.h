@@ -46,11 +46,11 @@ struct CampiMandato {
     QString dataFatturazione;     // the back office's last invoice date, dd/mm/yyyy
 };
 
-struct EsitoMandato {
-    bool salvato = false;
-    QString mandato; // the number saved
-    // The back office holds the entry (mandato its number), or may hold it
-    // (mandato "": the answer of a booking numbered in its reply was lost or
+// How far the save got (numero: the entry's number once the back office
+// gave or took it).
+struct EsitoMandato : EsitoSalvataggio {
+    // The back office holds the entry (numero its number), or may hold it
+    // (numero "": the answer of a booking numbered in its reply was lost or
     // unreadable). Set by the hot-line save only.
     bool prenotato = false;
 };

@@ -34,24 +34,26 @@ RigheSalvataggio righe(const QString& mandato) {
 }
 
 // The back office holds the entry, the database does not, with no failure
-// to tell: logged, and said.
-void databaseNonModificato(const QString& mandato, const QString& motivo) {
+// to tell: logged, and said. Gives the text shown.
+QString databaseNonModificato(const QString& mandato, const QString& motivo) {
     logLine(u"Mandato "_s + mandato + u" non scritto nel database: "_s + motivo);
-    showMessage(rigaAvanzamento(Avanzamento::SoloGestionale, righe(mandato)), kTitoloVelmaro,
-                MsgIcon::Critical);
+    const QString testo = rigaAvanzamento(Avanzamento::SoloGestionale, righe(mandato));
+    showMessage(testo, kTitoloVelmaro, MsgIcon::Critical);
+    return testo;
 }
 
 // The database part of a save; the back office already holds the entry.
-bool scrivi(const MandatoLumo03Fields& campi, bool nuovo, const QString& note, const QString& descrizione) {
+// What the user was told when the database did not take it.
+std::optional<QString> scrivi(const MandatoLumo03Fields& campi, bool nuovo, const QString& note,
+                              const QString& descrizione) {
     try {
         if (salvaMandatoLumo03(campi, nuovo, note, descrizione))
-            return true;
-        databaseNonModificato(campi.mandato, u"riga inesistente"_s);
+            return std::nullopt;
+        return databaseNonModificato(campi.mandato, u"riga inesistente"_s);
     } catch (const std::exception& e) {
         logLine(u"Mandato "_s + campi.mandato + u" non scritto nel database: "_s + numeroEDescrizione(e));
-        mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(campi.mandato));
+        return mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(campi.mandato));
     }
-    return false;
 }
 
 } // namespace
@@ -129,8 +131,10 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         const Letti v = leggi(c);
         if (c.operatore.isEmpty() || v.ordineLetto == 0)
             return;
-        if (!verifica(c, v) || !verificaColonneMandato(c))
+        if (!verifica(c, v) || !verificaColonneMandato(c)) {
+            esito = EsitoSalvataggio::rifiutato(QString());
             return;
+        }
         const qint32 ordine = *v.ordine;
         const qint32 typed = wholeNumber(c.mandato, Whole::HalfEvenOrOverflow);
         // No typed number: a new entry, unless an earlier try already got
@@ -172,7 +176,9 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         // A change booked under another number would leave two entries
         // apart: the database keeps the one it has.
         if (numerato && n != numero) {
-            databaseNonModificato(numero, u"il gestionale ha risposto con il numero "_s + n);
+            esito = EsitoSalvataggio::fallitoDopo(
+                Avanzamento::SoloGestionale, n,
+                databaseNonModificato(numero, u"il gestionale ha risposto con il numero "_s + n));
             return;
         }
 
@@ -187,15 +193,21 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         f.mezzo = validaMezzo(c.mezzo);
         f.kmIniziali = maschera(v.kmIniziali, 9, 2);
         f.kmFinali = maschera(v.kmFinali, 9, 2);
-        if (!scrivi(f, nuovo, c.note.trimmed(), descrizione))
+        if (const std::optional<QString> detto = scrivi(f, nuovo, c.note.trimmed(), descrizione)) {
+            esito = EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, n, *detto);
             return;
+        }
         if (nuovo)
             mostraAttenzione(u"CREATO MANDATO "_s + n);
+        esito = EsitoSalvataggio::fatto(n);
         // The entry is in both stores: a page not published says so.
-        eseguiPasso(Avanzamento::Entrambi, righe(n), [&] {
-            ripubblicaOrdine(ordine, pubblicaOrdineLavoro, rigaAvanzamento(Avanzamento::Entrambi, righe(n)));
+        bool pubblicata = true;
+        const std::optional<QString> errore = eseguiPasso(Avanzamento::Entrambi, righe(n), [&] {
+            pubblicata = ripubblicaOrdine(ordine, pubblicaOrdineLavoro,
+                                          rigaAvanzamento(Avanzamento::Entrambi, righe(n)));
         });
-        esito = {true, n};
+        if (errore || !pubblicata)
+            esito = EsitoSalvataggio::fallitoDopo(Avanzamento::Entrambi, n, errore.value_or(QString()));
     });
     return esito;
 }
@@ -221,7 +233,7 @@ QString cartellaOrdineLumo03(qint32 ordine) {
     return cartellaOrdine(*anno, QString::number(ordine));
 }
 
-void ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro, const QString& dopo) {
+bool ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro, const QString& dopo) {
     std::optional<QString> anno;
     try {
         step([&] { anno = annoAperturaLumo03(ordine); });
@@ -231,14 +243,15 @@ void ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro,
             u"l'ordine "_s + QString::number(ordine) + u" per pubblicarne di nuovo la pagina"_s;
         if (dopo.isEmpty() || e.number() == kErroreGiaSegnalato) {
             mostraLetturaFallita(cosa, e);
-            return;
+            return false;
         }
         registraLetturaFallita(cosa, e);
         showMessage(testoLetturaFallita(cosa, e) + kCrLf + dopo, kTitoloVelmaro, MsgIcon::Exclamation);
-        return;
+        return false;
     }
     if (anno)
         pubblicaOrdineLavoro(true, QString::number(ordine), *anno, QString(), QString());
+    return true;
 }
 
 } // namespace mandatolumo03

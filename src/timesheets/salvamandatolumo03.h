@@ -42,10 +42,9 @@ struct CampiMandatoLumo03 {
     QString kmFinali;
 };
 
-struct EsitoMandato {
-    bool salvato = false;
-    QString mandato; // the number saved
-};
+// How far the save got (numero: the entry's number once the back office
+// gave it).
+using EsitoMandato = EsitoSalvataggio;
 
 // The order number of a box: only a text that is wholly a whole number
 // (blanks around it allowed) names an order; anything else names none, so
@@ -84,7 +83,7 @@ QString cartellaOrdineLumo03(qint32 ordine);
 // Publishes the order's page again without opening it, through
 // pubblicaOrdineLavoro; an order that is not stored publishes nothing, and
 // one that could not be read is told (the page stays as it was), with dopo,
-// when given, on a line after it (what stands: the entry saved).
-void ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro, const QString& dopo = {});
+// when given, on a line after it (what stands: the entry saved); false then.
+bool ripubblicaOrdine(qint32 ordine, const PubblicaOrdine& pubblicaOrdineLavoro, const QString& dopo = {});
 
 } // namespace mandatolumo03

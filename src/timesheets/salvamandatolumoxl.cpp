@@ -58,10 +58,15 @@ RigheSalvataggio righe(const QString& progressivo) {
 }
 
 // The database part failed after the booking: logged, and told with the
-// line of a save the back office alone holds.
-void erroreDopoGestionale(const QString& numero, const QString& progressivo, const std::exception& e) {
+// line of a save the back office alone holds. Gives the text shown.
+QString erroreDopoGestionale(const QString& numero, const QString& progressivo, const std::exception& e) {
     logLine(u"Intervento "_s + numero + u" non scritto nel database: "_s + numeroEDescrizione(e));
-    mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(progressivo));
+    return mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(progressivo));
+}
+
+// The outcome's state, for a result that carries more.
+void segna(EsitoIntervento& esito, const EsitoSalvataggio& stato) {
+    static_cast<EsitoSalvataggio&>(esito) = stato;
 }
 
 } // namespace
@@ -285,8 +290,10 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
         const std::optional<qint32>& progetto = v.progetto;
         if (!richiesta || !progetto || *richiesta == 0 || *progetto == 0)
             return;
-        if (!verifica(c, v, &esito.importoDaFatturare) || !verificaColonneMandato(c))
+        if (!verifica(c, v, &esito.importoDaFatturare) || !verificaColonneMandato(c)) {
+            segna(esito, EsitoSalvataggio::rifiutato(QString()));
             return;
+        }
 
         const QString flag = c.flagSospeso.left(1);
         const bool chiusa = flag == u"N"_s;
@@ -387,13 +394,14 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
         try {
             registraInterventoLumoXL(nuovo, f, k, c.note.trimmed(), descrizione);
         } catch (const std::exception& e) {
-            erroreDopoGestionale(f.idLumoXL + u"/"_s + f.progressivo, f.progressivo, e);
+            segna(esito, EsitoSalvataggio::fallitoDopo(
+                             Avanzamento::SoloGestionale, f.progressivo,
+                             erroreDopoGestionale(f.idLumoXL + u"/"_s + f.progressivo, f.progressivo, e)));
             return;
         }
         if (nuovo)
             mostraAttenzione(u"CREATO MANDATO "_s + f.progressivo);
-        esito.salvato = true;
-        esito.progressivo = f.progressivo;
+        segna(esito, EsitoSalvataggio::fatto(f.progressivo));
     });
     return esito;
 }

@@ -90,9 +90,8 @@ Totali leggiTotali(const CampiIntervento& campi, bool conImporto = true);
 // importoCorretto receives it for the box.
 bool verifyFieldsMandato(const CampiIntervento& campi, std::optional<QString>* importoCorretto = nullptr);
 
-struct EsitoIntervento {
-    bool salvato = false;
-    QString progressivo;                       // the number saved
+// How far the save got (numero: the intervention's number once booked).
+struct EsitoIntervento : EsitoSalvataggio {
     std::optional<QString> importoDaFatturare; // the amount the box must show
 };
 

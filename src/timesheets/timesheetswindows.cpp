@@ -42,7 +42,7 @@ void registerTimesheetsWindows() {
         frmMandatoAttivita window;
         const mandatoattivita::EsitoMandato e = window.executeInserimentoMandatoGesHLSilent(
             operatore, progetto, chiamata, durataDecimale, durata, data, stato, garanzia);
-        return Chosen<QString>{e.prenotato, e.mandato};
+        return Chosen<QString>{e.prenotato, e.numero};
     });
     entryMandatoATTSilent.registerOpener([](const QString& operatore, const QString& progetto,
                                             const QString& attivita, const QString& data,

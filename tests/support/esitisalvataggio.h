@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backoffice/numerorecord.h"
 #include "common/errorbox.h"
 #include "support/dbfaults.h"
 #include "support/fakes.h"
@@ -59,6 +60,9 @@ struct SalvataggioInTabella {
     std::function<std::shared_ptr<void>()> seguitoFallito{};
     // A save with no back-office part: a failure of its write stores nothing.
     bool senzaGestionale = false;
+    // The outcome the last run returned, checked against the fault; none
+    // when the table does not see it.
+    std::function<EsitoSalvataggio()> esito{};
 };
 
 // The server's own texts, which no box may show.
@@ -129,6 +133,20 @@ inline void verificaTabella(const std::vector<SalvataggioInTabella>& salvataggi,
             }
             if (g == Guasto::NonDatabase) {
                 EXPECT_TRUE(ultimo.text.startsWith(QStringLiteral("-1 - "))) << ultimo.text.toStdString();
+            }
+            if (s.esito) {
+                // The outcome says what the stores hold: nothing, the back
+                // office alone (under its number), or both.
+                using Stato = EsitoSalvataggio::Stato;
+                const EsitoSalvataggio esito = s.esito();
+                const Stato atteso = g == Guasto::PrimaDiTutto || s.senzaGestionale ? Stato::Fallito
+                                     : g == Guasto::PassoSuccessivo                 ? Stato::SeguitoFallito
+                                                                                    : Stato::SoloGestionale;
+                EXPECT_EQ(int(esito.stato), int(atteso));
+                EXPECT_EQ(esito.salvato(), atteso == Stato::SeguitoFallito);
+                if (atteso != Stato::Fallito) {
+                    EXPECT_FALSE(esito.numero.isEmpty());
+                }
             }
             for (const auto& box : boxes.shown) {
                 for (const QString& server : kTestiDelServer)

@@ -101,6 +101,8 @@ class EsitiTimesheetsTest : public Lumo03Test {
 
     // While set, the step after both stores fails (the page, the state).
     bool m_seguitoFallisce = false;
+    // What the table's last save returned.
+    EsitoSalvataggio m_esito;
     int m_richiesta = 610;
 };
 
@@ -112,7 +114,7 @@ TEST_F(EsitiTimesheetsTest, EachSaveSaysHowFarItGotAndTheStoresAgree) {
              if (prima)
                  c.mandato = kFuoriMisura;
              NumeroRecord numero;
-             mandatolumo03::executeAggiornaMandato(
+             m_esito = mandatolumo03::executeAggiornaMandato(
                  c, numero, [&](bool, const QString&, const QString&, const QString&, const QString&) {
                      if (m_seguitoFallisce)
                          throw std::runtime_error("pagina non pubblicata");
@@ -125,7 +127,8 @@ TEST_F(EsitiTimesheetsTest, EachSaveSaysHowFarItGotAndTheStoresAgree) {
          [&] {
              m_seguitoFallisce = true;
              return std::shared_ptr<void>(nullptr, [&](void*) { m_seguitoFallisce = false; });
-         }},
+         },
+         false, [&] { return m_esito; }},
         {"consultant",
          [&](bool prima) {
              mandatoattivita::CampiMandato c = consulente();
@@ -137,7 +140,7 @@ TEST_F(EsitiTimesheetsTest, EachSaveSaysHowFarItGotAndTheStoresAgree) {
                  c.dataChiusuraAttivita = u"140624"_s;
              }
              NumeroRecord numero;
-             mandatoattivita::executeAggiornaMandato(c, numero);
+             m_esito = mandatoattivita::executeAggiornaMandato(c, numero);
          },
          u"mandato_attivita"_s, u"UPDATE mandato_attivita SET"_s,
          [&] {
@@ -157,18 +160,25 @@ TEST_F(EsitiTimesheetsTest, EachSaveSaysHowFarItGotAndTheStoresAgree) {
                  interrotta.reset();
                  m_seguitoFallisce = false;
              });
-         }},
+         },
+         false, [&] { return m_esito; }},
         {"technician",
          [&](bool prima) {
              mandatolumoxl::CampiIntervento c = tecnico(nuovaRichiesta());
              if (prima)
                  c.progressivo = kFuoriMisura;
              NumeroRecord numero;
-             mandatolumoxl::executeAggiornaMandato(c, numero);
+             m_esito = mandatolumoxl::executeAggiornaMandato(c, numero);
          },
-         u"mandato_lumoxl"_s, u"UPDATE mandato_lumoxl SET"_s,
+         u"mandato_lumoxl"_s,
+         u"UPDATE mandato_lumoxl SET"_s,
          [&] { return archivio(sim.state(), u"mandatiLumoXL"_s); },
-         [] { return count(u"SELECT COUNT(*) FROM mandato_lumoxl"_s); }, kMandatoGiaInviato, kMandatoSalvato},
+         [] { return count(u"SELECT COUNT(*) FROM mandato_lumoxl"_s); },
+         kMandatoGiaInviato,
+         kMandatoSalvato,
+         {},
+         false,
+         [&] { return m_esito; }},
     };
     verificaTabella(salvataggi, conn(), databaseName(), boxes);
 }
@@ -186,12 +196,13 @@ TEST_F(EsitiTimesheetsTest, AnOrderNotReadForItsPageLeavesTheEntrySaved) {
             programmatore(), numero,
             [](bool, const QString&, const QString&, const QString&, const QString&) { return true; });
     }
-    EXPECT_TRUE(esito.salvato);
+    EXPECT_TRUE(esito.salvato());
+    EXPECT_EQ(int(esito.stato), int(EsitoSalvataggio::Stato::SeguitoFallito));
     ASSERT_FALSE(boxes.shown.isEmpty());
     EXPECT_EQ(boxes.last().text,
               u"Impossibile leggere l'ordine 10002 per pubblicarne di nuovo la pagina: "_s +
                   u"il database è occupato da un'altra operazione. Riprovare tra qualche "_s +
-                  u"istante.\r\nIl mandato "_s + esito.mandato + u" è stato salvato."_s);
+                  u"istante.\r\nIl mandato "_s + esito.numero + u" è stato salvato."_s);
     EXPECT_EQ(int(sim.state().value(u"mandatiLumo03"_s).toObject().size()), primaGestionale + 1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumo03"_s), primaDatabase + 1);
 }

@@ -99,7 +99,7 @@ class GuastiTest {
             bool salvato = false;
             {
                 const std::shared_ptr<void> guastoDb = g.database ? g.database() : nullptr;
-                salvato = salva(campi, numero).salvato;
+                salvato = salva(campi, numero).salvato();
             }
             sim.setRefuseConnections(false);
             EXPECT_FALSE(salvato);
@@ -124,7 +124,7 @@ class GuastiTest {
                 const int prenotazioniPrima = prenotazioni();
                 boxes.shown.clear();
                 boxes.answers.enqueue(MsgAnswer::No);
-                EXPECT_FALSE(salva(base(descrizione), numero).salvato);
+                EXPECT_FALSE(salva(base(descrizione), numero).salvato());
                 ASSERT_EQ(boxes.shown.size(), 1);
                 EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
                 EXPECT_EQ(prenotazioni(), prenotazioniPrima);
@@ -132,7 +132,7 @@ class GuastiTest {
             }
             // The retry in the same window, the fault gone.
             boxes.shown.clear();
-            EXPECT_TRUE(salva(base(descrizione), numero).salvato)
+            EXPECT_TRUE(salva(base(descrizione), numero).salvato())
                 << boxes.texts().join(u" | "_s).toStdString();
             EXPECT_EQ(righeDb(descrizione, numero), 1);
             EXPECT_EQ(prenotati(descrizione), 1);

@@ -474,7 +474,7 @@ TEST_F(LettureTest, ANewConsultantEntryWithTheBackOfficeOutOfReachSaysSo) {
     c.dataFatturazione = u"31/05/2024"_s;
     sim.setRefuseConnections(true);
     NumeroRecord numero;
-    EXPECT_FALSE(mandatoattivita::executeAggiornaMandato(c, numero).salvato);
+    EXPECT_FALSE(mandatoattivita::executeAggiornaMandato(c, numero).salvato());
     sim.setRefuseConnections(false);
     EXPECT_EQ(boxes.texts(), QStringList{u"Ultimo mandato non disponibile da KORVEN.\r\nIl gestionale non è "
                                          u"raggiungibile: nessun dato è stato salvato."_s});

@@ -67,8 +67,8 @@ TEST_F(MandatoLumoXLRegoleTest, NewInterventionsTakeTheNextNumberOfTheirRequest)
     c.note = u"Tornare con il ricambio"_s;
     c.importoDaFatturare = u"80"_s;
     const mx::EsitoIntervento esito = salva(conTotali(c));
-    EXPECT_TRUE(esito.salvato);
-    EXPECT_EQ(esito.progressivo, u"6"_s);
+    EXPECT_TRUE(esito.salvato());
+    EXPECT_EQ(esito.numero, u"6"_s);
     expectMessages(boxes, {u"CREATO MANDATO 6"_s}, u"ATTENZIONE"_s, MsgIcon::Information);
     EXPECT_TRUE(runs().contains(u"TRB301.int MANDATO,,/usr/tmp/mandato_601_00006.txt"_s));
     const QJsonObject booked = prenotato(u"601/6"_s);
@@ -99,7 +99,7 @@ TEST_F(MandatoLumoXLRegoleTest, NewInterventionsTakeTheNextNumberOfTheirRequest)
     // nothing is written and the number is taken again next time.
     boxes.shown.clear();
     sim.scriptReply(QStringList{u"RECORD BLOCCATO"_s});
-    EXPECT_FALSE(salva(conTotali(campiBase(602))).salvato);
+    EXPECT_FALSE(salva(conTotali(campiBase(602))).salvato());
     EXPECT_EQ(boxes.texts(), (QStringList{u"Errore Cobol RECORD BLOCCATO"_s, u"MANDATO NON AGGIORNATO"_s}));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=602"_s), 0);
 
@@ -111,7 +111,7 @@ TEST_F(MandatoLumoXLRegoleTest, NewInterventionsTakeTheNextNumberOfTheirRequest)
     c.tipoTariffa = u"G Garanzia"_s;
     c.dirittoChiamata = u"S"_s;
     c.ore = u"1:45"_s;
-    EXPECT_EQ(salva(conTotali(c)).progressivo, u"1"_s);
+    EXPECT_EQ(salva(conTotali(c)).numero, u"1"_s);
     EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 1"_s});
     EXPECT_EQ(prenotato(u"602/1"_s).value(u"stato"_s).toString(), u"C"_s);
     EXPECT_EQ(value(u"SELECT ore FROM mandato_lumoxl WHERE idLumoXL=602 AND progressivo=1"_s), u"1.75"_s);
@@ -140,7 +140,7 @@ TEST_F(MandatoLumoXLRegoleTest, TheRequestKeepsTheAgreedAmountOfTheHourlyAndTheF
         mx::CampiIntervento c = campiBase(k.richiesta);
         c.tipoTariffa = k.tariffa;
         c.importoAlternativo = u"45"_s;
-        ASSERT_TRUE(salva(conTotali(c)).salvato) << boxes.texts().join(u" / "_s).toStdString();
+        ASSERT_TRUE(salva(conTotali(c)).salvato()) << boxes.texts().join(u" / "_s).toStdString();
         const QString req = u" FROM lumoxl WHERE idLumoXL="_s + QString::number(k.richiesta);
         EXPECT_EQ(value(u"SELECT tipoTariffa"_s + req), k.tariffa.left(1));
         EXPECT_EQ(value(u"SELECT importoAlternativo"_s + req), k.stored);
@@ -160,7 +160,7 @@ TEST_F(MandatoLumoXLRegoleTest, AnInterventionNumberTakenMeanwhileLeavesTheDatab
         altra.close();
         return {};
     });
-    EXPECT_FALSE(salva(conTotali(campiBase(641))).salvato);
+    EXPECT_FALSE(salva(conTotali(campiBase(641))).salvato());
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.last().text.endsWith(
         u"\r\nIl mandato è già stato inviato al gestionale: il database non è stato modificato."_s));
@@ -201,7 +201,7 @@ TEST_F(MandatoLumoXLRegoleTest, TheSaveBooksTheRequestsTotalsOnlyWhenItCanSumThe
         {
             // Saved while they are held: nothing is booked or written.
             TableHeld held(conn(), databaseName(), tabella, 1);
-            EXPECT_FALSE(salva(mostrati).salvato);
+            EXPECT_FALSE(salva(mostrati).salvato());
         }
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_TRUE(boxes.last().text.endsWith(
@@ -218,7 +218,7 @@ TEST_F(MandatoLumoXLRegoleTest, TheSaveBooksTheRequestsTotalsOnlyWhenItCanSumThe
         // request's totals count both.
         boxes.shown.clear();
         StatementRecorder istruzioni(conn());
-        EXPECT_TRUE(salva(mostrati).salvato) << boxes.texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(salva(mostrati).salvato()) << boxes.texts().join(u" | "_s).toStdString();
         EXPECT_TRUE(std::ranges::any_of(istruzioni.statements(), [](const StatementRecorder::Statement& st) {
             return st.sql.contains(u"FROM tipitariffa WHERE codice = 'S'"_s);
         }));

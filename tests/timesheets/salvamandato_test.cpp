@@ -52,8 +52,8 @@ TEST_F(SalvaMandatoTest, ANewTypedNumberIsBookedThenWrittenWithEveryColumn) {
     CampiMandato c = campiBase();
     c.mandato = u"000401"_s;
     const EsitoMandato esito = salva(c);
-    EXPECT_TRUE(esito.salvato);
-    EXPECT_EQ(esito.mandato, u"401"_s);
+    EXPECT_TRUE(esito.salvato());
+    EXPECT_EQ(esito.numero, u"401"_s);
     expectMessages(boxes, {u"CREATO MANDATO 401"_s}, u"ATTENZIONE"_s, MsgIcon::Information);
     EXPECT_EQ(runs(), QStringList{u"TRBKNS.int GES,000401,/usr/tmp/mand_att_401.txt"_s});
     const QJsonObject booked = bookedRecord(u"GES"_s, u"000401"_s);
@@ -102,7 +102,7 @@ TEST_F(SalvaMandatoTest, TheNumberChoosesTheBackOfficeFunction) {
         CampiMandato c = campiBase();
         c.modo = QString::fromLatin1(k.modo);
         c.mandato = QString::fromLatin1(k.numero);
-        const bool salvato = salva(c).salvato;
+        const bool salvato = salva(c).salvato();
         const QString run = QString::fromLatin1(k.run);
         EXPECT_EQ(salvato, !run.isEmpty());
         if (run.isEmpty()) {
@@ -125,7 +125,7 @@ TEST_F(SalvaMandatoTest, TheNumberChoosesTheBackOfficeFunction) {
 TEST_F(SalvaMandatoTest, AnEmptyNumberTakesTheBackOfficesLastNumberUnlessItIsMissingOrTaken) {
     setCounter(u"mandatiNA"_s, 5000010);
     CampiMandato c = campiBase();
-    EXPECT_EQ(salva(c).mandato, u"5000011"_s);
+    EXPECT_EQ(salva(c).numero, u"5000011"_s);
     EXPECT_TRUE(runs().last().contains(u"GESNA,000011,"_s));
     EXPECT_EQ(column(u"operatore"_s, u"5000011"_s), u"GD"_s);
 
@@ -135,7 +135,7 @@ TEST_F(SalvaMandatoTest, AnEmptyNumberTakesTheBackOfficesLastNumberUnlessItIsMis
         u"INSERT INTO mandato_attivita (operatore, anno, mandato, descrizione) VALUES ('NC', 0, 5000012, 'x')"_s);
     boxes.shown.clear();
     sim.clearJournal();
-    EXPECT_FALSE(salva(c).salvato);
+    EXPECT_FALSE(salva(c).salvato());
     expectMessages(boxes, {indisponibile}, u"VELMARO"_s, MsgIcon::Information);
     EXPECT_EQ(runs(), QStringList{u"TRBKNS.int ULT,"_s});
     EXPECT_EQ(column(u"operatore"_s, u"5000012"_s), u"NC"_s);
@@ -143,7 +143,7 @@ TEST_F(SalvaMandatoTest, AnEmptyNumberTakesTheBackOfficesLastNumberUnlessItIsMis
     // No number at all: the bridge's message, then the time sheet's.
     boxes.shown.clear();
     sim.scriptReply(QStringList{u"NUMERO NON DISPONIBILE"_s});
-    EXPECT_FALSE(salva(c).salvato);
+    EXPECT_FALSE(salva(c).salvato());
     EXPECT_EQ(boxes.texts(), (QStringList{u"ERRORE COBOL NUMERO NON DISPONIBILE"_s, indisponibile}));
 }
 
@@ -154,7 +154,7 @@ TEST_F(SalvaMandatoTest, HotLineNumbersStoreHoursAndMinutes) {
     c.idAttivita = u"3"_s; // a hot-line call
     c.oreContratto = u"01:30"_s;
     c.orePerse = u"00:15"_s;
-    ASSERT_TRUE(salva(c).salvato);
+    ASSERT_TRUE(salva(c).salvato());
     EXPECT_EQ(column(u"oreContratto"_s, u"1000020"_s), u"1.50"_s);
     EXPECT_EQ(column(u"oreExtraContratto"_s, u"1000020"_s), u"0.00"_s);
     EXPECT_EQ(column(u"orePerse"_s, u"1000020"_s), u"0.25"_s);
@@ -165,7 +165,7 @@ TEST_F(SalvaMandatoTest, HotLineNumbersStoreHoursAndMinutes) {
     c.idAttivita = u"1"_s;
     c.oreContratto = u"2"_s;
     c.orePerse.clear();
-    ASSERT_TRUE(salva(c).salvato);
+    ASSERT_TRUE(salva(c).salvato());
     EXPECT_EQ(column(u"oreContratto"_s, u"1000021"_s), u"0.00"_s);
     EXPECT_EQ(column(u"durataHL"_s, u"1000021"_s), u"NULL"_s);
 }
@@ -175,7 +175,7 @@ TEST_F(SalvaMandatoTest, OrdinaryHoursReadHoursAndMinutes) {
     c.mandato = u"402"_s;
     c.oreContratto = u"1:30"_s;
     c.oreExtraContratto = u"0:45"_s;
-    ASSERT_TRUE(salva(c).salvato);
+    ASSERT_TRUE(salva(c).salvato());
     EXPECT_EQ(column(u"oreContratto"_s, u"402"_s), u"1.50"_s);
     EXPECT_EQ(column(u"oreExtraContratto"_s, u"402"_s), u"0.75"_s);
 }
@@ -191,7 +191,7 @@ TEST_F(SalvaMandatoTest, BeforeTheBillingDateOnlyTextsChange) {
     // An existing entry keeps its data; note and description change.
     c.mandato = u"102"_s;
     c.oreContratto = u"8"_s;
-    EXPECT_TRUE(salva(c).salvato);
+    EXPECT_TRUE(salva(c).salvato());
     expectMessages(boxes, {avviso}, u"ATTENZIONE"_s, MsgIcon::Information);
     EXPECT_EQ(column(u"oreContratto"_s, u"102"_s), u"3.50"_s);
     EXPECT_EQ(column(u"descrizione"_s, u"102"_s), u"Analisi in sede"_s);
@@ -200,7 +200,7 @@ TEST_F(SalvaMandatoTest, BeforeTheBillingDateOnlyTextsChange) {
     // A new number gets the whole entry it was booked with.
     boxes.shown.clear();
     c.mandato = u"403"_s;
-    EXPECT_TRUE(salva(c).salvato);
+    EXPECT_TRUE(salva(c).salvato());
     EXPECT_EQ(boxes.texts(), (QStringList{avviso, u"CREATO MANDATO 403"_s}));
     EXPECT_EQ(column(u"oreContratto"_s, u"403"_s), u"8.00"_s);
     EXPECT_EQ(column(u"data"_s, u"403"_s), u"2024-06-14"_s);
@@ -213,7 +213,7 @@ TEST_F(SalvaMandatoTest, BeforeTheBillingDateOnlyTextsChange) {
     c.mandato = u"404"_s;
     c.statoAttivita = u"A Aperto"_s;
     c.dataFatturazione = u"14/06/2024"_s;
-    EXPECT_TRUE(salva(c).salvato);
+    EXPECT_TRUE(salva(c).salvato());
     EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 404"_s});
 
     exec(u"INSERT INTO progetti (idProgetto, descrizione, ditta, TipologiaProgetto, stato) "
@@ -225,12 +225,12 @@ TEST_F(SalvaMandatoTest, BeforeTheBillingDateOnlyTextsChange) {
     c.idProgetto = 600;
     c.mandato = u"405"_s;
     boxes.shown.clear();
-    EXPECT_TRUE(salva(c).salvato);
+    EXPECT_TRUE(salva(c).salvato());
     EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 405"_s});
     c.idProgetto = 2402;
     c.mandato = u"406"_s;
     boxes.shown.clear();
-    EXPECT_TRUE(salva(c).salvato);
+    EXPECT_TRUE(salva(c).salvato());
     EXPECT_EQ(boxes.texts(), (QStringList{avviso, u"CREATO MANDATO 406"_s}));
 }
 
@@ -242,7 +242,7 @@ TEST_F(SalvaMandatoTest, TheActivityStateFollowsModeAndState) {
     c.operatore = u"NC"_s;
     c.statoAttivita = u"C Chiuso"_s;
     c.dataChiusuraAttivita = u"120624"_s;
-    ASSERT_TRUE(salva(c).salvato);
+    ASSERT_TRUE(salva(c).salvato());
     EXPECT_TRUE(runs().last().contains(u"TRB372.int VARS,"_s));
     EXPECT_EQ(value(u"SELECT dataStato FROM attivita WHERE idProgetto=2401 AND idAttivita=2"_s),
               u"2024-06-12"_s);
@@ -253,7 +253,7 @@ TEST_F(SalvaMandatoTest, TheActivityStateFollowsModeAndState) {
     c.mandato = u"408"_s;
     c.statoAttivita = u"A Aperto"_s;
     c.dataChiusuraAttivita.clear();
-    ASSERT_TRUE(salva(c).salvato);
+    ASSERT_TRUE(salva(c).salvato());
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=2"_s), u"A"_s);
     EXPECT_EQ(value(u"SELECT dataStato FROM attivita WHERE idProgetto=2401 AND idAttivita=2"_s),
@@ -265,7 +265,7 @@ TEST_F(SalvaMandatoTest, ANumberOfAnotherConsultantMovesTheEntry) {
         u"INSERT INTO mandato_attivita (operatore, anno, mandato, descrizione) VALUES ('NC', 0, 409, 'x')"_s);
     CampiMandato c = campiBase();
     c.mandato = u"409"_s;
-    ASSERT_TRUE(salva(c).salvato);
+    ASSERT_TRUE(salva(c).salvato());
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=409"_s), 1);
     EXPECT_EQ(column(u"operatore"_s, u"409"_s), u"GD"_s);
@@ -278,7 +278,7 @@ TEST_F(SalvaMandatoTest, ADatabaseFailureAfterTheBookingLeavesTheDatabaseAsItWas
     c.mandato = u"410"_s;
     {
         WriteRefusal rifiuto(conn(), u"mandato_attivita"_s, u"UPDATE"_s);
-        EXPECT_FALSE(salva(c).salvato);
+        EXPECT_FALSE(salva(c).salvato());
     }
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.last().text.endsWith(
@@ -295,7 +295,7 @@ TEST_F(SalvaMandatoTest, ADatabaseFailureAfterTheBookingLeavesTheDatabaseAsItWas
     c.oreContratto = u"7"_s;
     {
         WriteRefusal rifiuto(conn(), u"mandato_attivita"_s, u"UPDATE"_s);
-        EXPECT_FALSE(salva(c).salvato);
+        EXPECT_FALSE(salva(c).salvato());
     }
     EXPECT_EQ(column(u"oreContratto"_s, u"101"_s), u"4.00"_s);
     EXPECT_EQ(column(u"descrizione"_s, u"101"_s), u"Primo incontro con il magazzino"_s);
@@ -306,7 +306,7 @@ TEST_F(SalvaMandatoTest, ATextItsColumnCannotHoldIsRefusedBeforeTheBooking) {
     CampiMandato c = campiBase();
     c.descrizione = QString(300, u'd');
     c.mandato = u"412"_s;
-    EXPECT_FALSE(salva(c).salvato);
+    EXPECT_FALSE(salva(c).salvato());
     expectMessages(boxes, {u"Il campo Descrizione per Fatturazione accetta al massimo 257 caratteri."_s},
                    u"ATTENZIONE"_s, MsgIcon::Information);
     EXPECT_TRUE(runs().isEmpty());
@@ -316,7 +316,7 @@ TEST_F(SalvaMandatoTest, ATextItsColumnCannotHoldIsRefusedBeforeTheBooking) {
 TEST_F(SalvaMandatoTest, UnexpectedErrorsStopTheSaveWithTheirNumber) {
     CampiMandato c = campiBase();
     c.mandato = u"9999999999"_s;
-    EXPECT_FALSE(salva(c).salvato);
+    EXPECT_FALSE(salva(c).salvato());
     expectMessages(boxes, {u"6 - Overflow\r\nNessun dato è stato salvato."_s}, u"VELMARO"_s,
                    MsgIcon::Critical);
     EXPECT_TRUE(runs().isEmpty());
@@ -325,7 +325,7 @@ TEST_F(SalvaMandatoTest, UnexpectedErrorsStopTheSaveWithTheirNumber) {
     boxes.shown.clear();
     c.mandato = u"411"_s;
     c.dataFatturazione.clear();
-    EXPECT_FALSE(salva(c).salvato);
+    EXPECT_FALSE(salva(c).salvato());
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.last().text.startsWith(u"13 - "_s));
     EXPECT_TRUE(runs().isEmpty());
@@ -335,7 +335,7 @@ TEST_F(SalvaMandatoTest, ABackOfficeRefusalWritesNothing) {
     sim.scriptReply(QStringList{u"MANDATO BLOCCATO"_s});
     CampiMandato c = campiBase();
     c.mandato = u"412"_s;
-    EXPECT_FALSE(salva(c).salvato);
+    EXPECT_FALSE(salva(c).salvato());
     EXPECT_EQ(boxes.texts(), (QStringList{u"Errore Cobol MANDATO BLOCCATO"_s, u"MANDATO NON AGGIORNATO"_s}));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=412"_s), 0);
 }

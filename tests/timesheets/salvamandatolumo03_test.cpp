@@ -39,8 +39,8 @@ class SalvaMandatoLumo03Test : public Lumo03Test {};
 
 TEST_F(SalvaMandatoLumo03Test, ANewEntryIsNumberedByTheBackOfficeWrittenAndItsOrderPublished) {
     const EsitoMandato esito = salva(campiBase());
-    EXPECT_TRUE(esito.salvato);
-    EXPECT_EQ(esito.mandato, u"2005"_s);
+    EXPECT_TRUE(esito.salvato());
+    EXPECT_EQ(esito.numero, u"2005"_s);
     expectMessages(boxes, {u"CREATO MANDATO 2005"_s}, u"ATTENZIONE"_s, MsgIcon::Information);
     EXPECT_EQ(runs(), QStringList{u"TRBPGM.int ORE, ,/usr/tmp/mand_lumo03__10001.txt"_s});
     const QJsonObject record = booked(u"2005"_s);
@@ -74,8 +74,8 @@ TEST_F(SalvaMandatoLumo03Test, AnExistingEntryIsBookedUnderItsNumberAndRewritten
     c.partenza.clear();
     c.dataMandato = u"1406"_s;
     const EsitoMandato esito = salva(c);
-    EXPECT_TRUE(esito.salvato);
-    EXPECT_EQ(esito.mandato, u"2001"_s);
+    EXPECT_TRUE(esito.salvato());
+    EXPECT_EQ(esito.numero, u"2001"_s);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u"\n"_s).toStdString();
     EXPECT_EQ(runs(), QStringList{u"TRBPGM.int ORE,002001,/usr/tmp/mand_lumo03__10001.txt"_s});
     // Hours and minutes: 7:30 is seven and a half hours.
@@ -115,7 +115,7 @@ TEST_F(SalvaMandatoLumo03Test, WhenTheDatabaseCannotFollowTheBookingNothingIsWri
         k.arrange();
         CampiMandatoLumo03 c = campiBase();
         c.mandato = QString::fromLatin1(k.mandato);
-        EXPECT_FALSE(salva(c).salvato);
+        EXPECT_FALSE(salva(c).salvato());
         EXPECT_EQ(runs().size(), 1);
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
@@ -138,7 +138,7 @@ TEST_F(SalvaMandatoLumo03Test, WhenTheDatabaseCannotFollowTheBookingNothingIsWri
 
 TEST_F(SalvaMandatoLumo03Test, ARefusedBookingWritesNothing) {
     sim.scriptReply(QStringList{u"ORDINE CHIUSO"_s});
-    EXPECT_FALSE(salva(campiBase()).salvato);
+    EXPECT_FALSE(salva(campiBase()).salvato());
     EXPECT_EQ(boxes.texts(), QStringList{u"Errore Cobol ORDINE CHIUSO"_s});
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumo03"_s), 4);
     EXPECT_TRUE(pagesAsked().isEmpty());
@@ -146,7 +146,7 @@ TEST_F(SalvaMandatoLumo03Test, ARefusedBookingWritesNothing) {
     // An unreachable back office: said, nothing written.
     boxes.shown.clear();
     takeServerDown();
-    EXPECT_FALSE(salva(campiBase()).salvato);
+    EXPECT_FALSE(salva(campiBase()).salvato());
     EXPECT_EQ(boxes.texts(),
               (QStringList{u"Errore Connessione SOCKET"_s, u"MANDATO LUMO03 NON AGGIORNATO"_s}));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumo03"_s), 4);
@@ -179,7 +179,7 @@ TEST_F(SalvaMandatoLumo03Test, TheFieldRulesRefuseBeforeAnythingIsBooked) {
         c.oreLavorate = QString::fromLatin1(k.ore);
         c.idLumo03 = QString::fromLatin1(k.ordine);
         c.operatore = QString::fromLatin1(k.operatore);
-        EXPECT_FALSE(salva(c).salvato);
+        EXPECT_FALSE(salva(c).salvato());
         if (k.message.isEmpty()) {
             EXPECT_TRUE(boxes.shown.isEmpty());
         } else {
@@ -236,7 +236,7 @@ TEST_F(SalvaMandatoLumo03Test, TheOrderIsPublishedThroughTheHookItIsGiven) {
         return true;
     };
     NumeroRecord numero;
-    EXPECT_TRUE(executeAggiornaMandato(campiBase(), numero, hook).salvato);
+    EXPECT_TRUE(executeAggiornaMandato(campiBase(), numero, hook).salvato());
     EXPECT_EQ(published, QStringList{u"chiuso 10001/2024||"_s});
     EXPECT_TRUE(pagesAsked().isEmpty());
 

@@ -128,9 +128,9 @@ TEST_F(MandatiSilentiTest, AHotLineNumberTheDatabaseHoldsIsNotWrittenOver) {
     frmMandatoAttivita w;
     const mandatoattivita::EsitoMandato e = w.executeInserimentoMandatoGesHLSilent(
         u"GD"_s, u"2401"_s, u"3"_s, u"0.5"_s, u"00:30"_s, u"120624"_s, u"A"_s, false);
-    EXPECT_FALSE(e.salvato);
+    EXPECT_FALSE(e.salvato());
     EXPECT_TRUE(e.prenotato);
-    EXPECT_EQ(e.mandato, u"1000002"_s);
+    EXPECT_EQ(e.numero, u"1000002"_s);
     expectMessages(boxes,
                    {u"Il numero di mandato 1000002 dato dal gestionale è già presente nel database.\r\n"
                     u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s},
@@ -205,9 +205,9 @@ TEST_F(MandatiSilentiTest, AHotLineBookingWithoutAReadableReplyMayBeStored) {
         frmMandatoAttivita w;
         const mandatoattivita::EsitoMandato e = w.executeInserimentoMandatoGesHLSilent(
             u"GD"_s, u"2401"_s, u"3"_s, u"0.5"_s, u"00:30"_s, u"120624"_s, u"C"_s, false);
-        EXPECT_FALSE(e.salvato);
+        EXPECT_FALSE(e.salvato());
         EXPECT_EQ(e.prenotato, c.prenotato);
-        EXPECT_TRUE(e.mandato.isEmpty());
+        EXPECT_TRUE(e.numero.isEmpty());
         EXPECT_EQ(boxes.texts(), c.messages);
         EXPECT_EQ(count(mandati), prima);
         // Nothing of the entry reached the database: the call keeps its state.
