@@ -39,11 +39,6 @@ const QString kCambioStato =
     u"confermare \"A Aperto\" in \"CAMBIO STATO ATTIVITÀ\"."_s;
 const QString kRiaprirla = u": per riaprirla, "_s + kCambioStato;
 
-// "<number> - <description>", as the log keeps a failure.
-QString testoNumeroErrore(const VelmaroError& e) {
-    return numeroEDescrizione(e);
-}
-
 // What the entry's save says after a failure, by how far it got.
 RigheSalvataggio righe(const QString& mandato) {
     return {kGiaInviato, u"Il mandato "_s + mandato + u" è stato salvato."_s};
@@ -260,7 +255,7 @@ bool aggiornaStatoDopoMandato(const QString& numero, const Valori& v) {
     }
     if (esito.errore) {
         logLine(u"Mandato "_s + numero + u" salvato, stato dell'attività "_s + attivita +
-                u" non scritto nel database: "_s + testoNumeroErrore(*esito.errore));
+                u" non scritto nel database: "_s + numeroEDescrizione(*esito.errore));
         showMessage(u"Il mandato "_s + numero + u" è stato salvato e lo stato dell'attività "_s + attivita +
                         u" è stato inviato al gestionale, ma non è stato scritto nel database: "_s +
                         motivoLettura(*esito.errore) + kCrLf + finire,
@@ -506,7 +501,7 @@ QString riapriAttivita(const QString& numero, const MandatoDaCancellare& m) {
         return cancellato + u" non è stata riaperta, né nel gestionale né nel database"_s + kRiaprirla;
     if (esito.errore) {
         logLine(u"Mandato "_s + numero + u" cancellato, stato dell'attività "_s + attivita +
-                u" non scritto nel database: "_s + testoNumeroErrore(*esito.errore));
+                u" non scritto nel database: "_s + numeroEDescrizione(*esito.errore));
         QString motivo = motivoLettura(*esito.errore);
         if (motivo.endsWith(u'.'))
             motivo.chop(1);

@@ -273,10 +273,8 @@ void Lumo03Panel::connectHandlers() {
     // The panel tells its own reads where it makes them; any failure that
     // still reaches a handler (from a window it opened, or no read at all) is
     // shown there, never left to the event loop or to the log alone.
-    const auto gestisci = [](const auto& handler) { eseguiProtetto(handler); };
-    auto rule = [this, gestisci](QComboBox* c, void (Lumo03Panel::*handler)()) {
-        connect(c, &QComboBox::currentIndexChanged, this,
-                [this, handler, gestisci] { gestisci([&] { (this->*handler)(); }); });
+    auto rule = [this](QComboBox* c, void (Lumo03Panel::*handler)()) {
+        connect(c, &QComboBox::currentIndexChanged, this, protetto(this, handler));
     };
     rule(cmbAvanzamentoLumo03, &Lumo03Panel::cmbAvanzamentoLumo03_Click);
     rule(cmbDestinazioniLumo03, &Lumo03Panel::cmbDestinazioniLumo03_Click);
@@ -286,13 +284,12 @@ void Lumo03Panel::connectHandlers() {
 
     for (int i = 0; i < imgCmdLumo03.size(); ++i)
         connect(imgCmdLumo03[i], &CommandImage::clicked, this,
-                [this, i, gestisci] { gestisci([&] { imgCmdLumo03_Click(i); }); });
-    connect(imgCercaLumo03, &CommandImage::clicked, this,
-            [this, gestisci] { gestisci([&] { imgCercaLumo03_Click(); }); });
+                [this, i] { eseguiProtetto([&] { imgCmdLumo03_Click(i); }); });
+    connect(imgCercaLumo03, &CommandImage::clicked, this, protetto(this, &Lumo03Panel::imgCercaLumo03_Click));
     connect(imgChangeProjectLumo03, &CommandImage::clicked, this,
-            [this, gestisci] { gestisci([&] { imgChangeProjectLumo03_Click(); }); });
+            protetto(this, &Lumo03Panel::imgChangeProjectLumo03_Click));
     connect(lstConsuntivoLumo03, &QTreeWidget::itemDoubleClicked, this,
-            [this, gestisci] { gestisci([&] { lstConsuntivoLumo03_DblClick(); }); });
+            protetto(this, &Lumo03Panel::lstConsuntivoLumo03_DblClick));
     const std::pair<CommandImage*, void (Lumo03Panel::*)()> documenti[] = {
         {imgEspandiNoteLumo03, &Lumo03Panel::imgEspandiNoteLumo03_Click},
         {imgDocumentazione, &Lumo03Panel::imgDocumentazione_Click},
@@ -305,10 +302,10 @@ void Lumo03Panel::connectHandlers() {
     // instructions to show: empty ones would stand for the stored ones, and
     // what they change would be saved with the order. Refused as its save is.
     for (const auto& [image, handler] : documenti)
-        connect(image, &CommandImage::clicked, this, [this, handler, gestisci] {
+        connect(image, &CommandImage::clicked, this, [this, handler] {
             if (m_caricamentoIncompleto.impedisceSalvataggio())
                 return;
-            gestisci([&] { (this->*handler)(); });
+            eseguiProtetto([&] { (this->*handler)(); });
         });
 }
 

@@ -161,6 +161,7 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
         return;
     } catch (...) {
         logErrore();
+        mostraErrore(VelmaroError(-1, QStringLiteral("Errore sconosciuto")));
         mostraNonLetta(cosa, idAttivita);
         return;
     }

@@ -73,8 +73,12 @@ void AttivitaPanel::contaMinuti_Timer() {
         const QString tempo = ore + QLatin1Char(':') + minuti + QLatin1Char(':') + secondi;
         setControlTag(contaMinuti, tempo);
         lblCronoHL->setText(tempo);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // A stopwatch that cannot count stops and says so once, rather than
+        // failing again every second: the call's duration is typed instead.
+        contaMinuti->stop();
         logErrore();
+        mostraErrore(e);
     }
 }
 

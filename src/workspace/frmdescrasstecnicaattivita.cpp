@@ -1,6 +1,6 @@
 #include "workspace/frmdescrasstecnicaattivita.h"
 
-#include "common/errorlog.h"
+#include "common/step.h"
 #include "db/recordqueries.h"
 #include "lists/riempimento.h"
 
@@ -92,14 +92,13 @@ void frmDescrAssTecnicaAttivita::mostraDescrizioniLumoXL(qint32 idProgetto, qint
         if (rs.recordCount() == 0)
             return;
         rs.moveFirst();
+        // A value that cannot be moved into its box leaves it empty.
         const auto mostra = [&](const char* column, const std::function<void(const QString&)>& set) {
-            try {
+            step([&] {
                 const Field f = rs.field(QString::fromLatin1(column));
                 if (!f.isNull())
                     set(f.toString());
-            } catch (...) {
-                logErrore();
-            }
+            });
         };
         mostra("descrizione", [this](const QString& t) { txtDescrizioneLumoXL->setPlainText(t); });
         mostra("descrizioneProdotto", [this](const QString& t) { txtDescrizioneProdotto->setText(t); });
