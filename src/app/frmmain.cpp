@@ -5,6 +5,7 @@
 #include "common/errorlog.h"
 #include "common/letture.h"
 #include "common/messagetitles.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/masterlists.h"
 #include "forms/commandimage.h"
@@ -306,6 +307,12 @@ bool frmMain::event(QEvent* event) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    // A record the back office holds and the database does not can be
+    // finished only while the program runs: the user says whether to end.
+    if (!eseguiProtetto([] { return esciConRegistrazioniSospese(); }, true)) {
+        event->ignore();
+        return;
+    }
     Form_QueryUnload();
     event->accept();
 }

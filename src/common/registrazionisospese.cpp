@@ -1,0 +1,93 @@
+#include "common/registrazionisospese.h"
+
+#include "common/errorlog.h"
+#include "common/messagetitles.h"
+#include "platform/messagebox.h"
+
+#include <utility>
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+} // namespace
+
+const RegistrazioniSospese::Sospesa* RegistrazioniSospese::trova(GenereRegistrazione genere,
+                                                                 const QString& chiave) const {
+    for (const Sospesa& s : m_sospese)
+        if (s.genere == genere && s.chiave == chiave)
+            return &s;
+    return nullptr;
+}
+
+void RegistrazioniSospese::tieni(GenereRegistrazione genere, const QString& chiave, const QString& nome,
+                                 const QString& rimedio, std::any valori) {
+    for (Sospesa& s : m_sospese)
+        if (s.genere == genere && s.chiave == chiave) {
+            s.nome = nome;
+            s.rimedio = rimedio;
+            s.valori = std::move(valori);
+            return;
+        }
+    m_sospese.append({genere, chiave, nome, rimedio, std::move(valori)});
+}
+
+void RegistrazioniSospese::completata(GenereRegistrazione genere, const QString& chiave) {
+    m_sospese.removeIf([&](const Sospesa& s) { return s.genere == genere && s.chiave == chiave; });
+}
+
+bool RegistrazioniSospese::contiene(GenereRegistrazione genere, const QString& chiave) const {
+    return trova(genere, chiave) != nullptr;
+}
+
+QString RegistrazioniSospese::nome(GenereRegistrazione genere, const QString& chiave) const {
+    const Sospesa* s = trova(genere, chiave);
+    return s ? s->nome : QString();
+}
+
+QString RegistrazioniSospese::rimedio(GenereRegistrazione genere, const QString& chiave) const {
+    const Sospesa* s = trova(genere, chiave);
+    return s ? s->rimedio : QString();
+}
+
+QStringList RegistrazioniSospese::nomi() const {
+    QStringList nomi;
+    for (const Sospesa& s : m_sospese)
+        nomi << s.nome;
+    return nomi;
+}
+
+RegistrazioniSospese& registrazioniSospese() {
+    static RegistrazioniSospese sospese;
+    return sospese;
+}
+
+bool lasciaRegistrazioneSospesa(GenereRegistrazione genere, const QString& chiave) {
+    const RegistrazioniSospese& sospese = registrazioniSospese();
+    if (chiave.isEmpty() || !sospese.contiene(genere, chiave))
+        return true;
+    const QString nome = sospese.nome(genere, chiave);
+    QString testo = nome + QStringLiteral(" è nel gestionale ma non nel database.");
+    if (const QString rimedio = sospese.rimedio(genere, chiave); !rimedio.isEmpty())
+        testo += kCrLf + rimedio;
+    testo += kCrLf + QStringLiteral("Lasciare comunque la registrazione in sospeso?");
+    if (showMessage(testo, kTitoloAttenzione, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) !=
+        MsgAnswer::Yes)
+        return false;
+    logLine(QStringLiteral("Lasciato in sospeso, nel gestionale e non nel database: ") + nome);
+    return true;
+}
+
+bool esciConRegistrazioniSospese() {
+    const QStringList nomi = registrazioniSospese().nomi();
+    if (nomi.isEmpty())
+        return true;
+    const QString testo =
+        QStringLiteral("Sono nel gestionale ma non nel database:") + kCrLf + nomi.join(kCrLf) + kCrLf +
+        QStringLiteral("Chiudendo il programma non potranno più essere completati da qui.") + kCrLf +
+        QStringLiteral("Uscire comunque?");
+    if (showMessage(testo, kTitoloAttenzione, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) !=
+        MsgAnswer::Yes)
+        return false;
+    logLine(QStringLiteral("Uscita con registrazioni in sospeso, nel gestionale e non nel database: ") +
+            nomi.join(QStringLiteral(", ")));
+    return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <any>
+#include <optional>
+
+// The records the back office booked and the database did not take, kept
+// while the program runs, as the deletions sent are. A window that leaves
+// such a record may leave it only after the user's yes; the record's number
+// typed back into its window shows it as booked, and its save writes the
+// database row under that number without a second booking. The values are
+// what the save booked, in the save's own type.
+
+// The kinds of record a save books, each with keys of its own.
+enum class GenereRegistrazione {
+    MandatoConsulente,    // a consultant's entry (also a hot-line call's)
+    MandatoProgrammatore, // a programmer's entry on a work order
+    MandatoTecnico,       // a technician's intervention on a request
+    Attivita,             // a consulting activity or a hot-line call
+    Richiesta,            // a technical-assistance request
+    Ordine,               // a work order
+    Progetto,             // a project
+};
+
+class RegistrazioniSospese {
+  public:
+    // Keeps (or replaces) the record. nome names it to the user ("Il mandato
+    // 2007"); rimedio says how to finish it ("Digitare di nuovo ...").
+    void tieni(GenereRegistrazione genere, const QString& chiave, const QString& nome, const QString& rimedio,
+               std::any valori);
+    // The database has the record now: nothing to keep.
+    void completata(GenereRegistrazione genere, const QString& chiave);
+    bool contiene(GenereRegistrazione genere, const QString& chiave) const;
+    // The record's name and route; "" when it is not kept.
+    QString nome(GenereRegistrazione genere, const QString& chiave) const;
+    QString rimedio(GenereRegistrazione genere, const QString& chiave) const;
+    // What the save booked, when the record is kept with values of that type.
+    template <class Valori>
+    std::optional<Valori> valori(GenereRegistrazione genere, const QString& chiave) const {
+        const Sospesa* s = trova(genere, chiave);
+        if (!s)
+            return std::nullopt;
+        if (const Valori* v = std::any_cast<Valori>(&s->valori))
+            return *v;
+        return std::nullopt;
+    }
+    // The names of every record kept, in the order they were first kept.
+    QStringList nomi() const;
+    bool vuoto() const { return m_sospese.isEmpty(); }
+    // Forgets everything (a test's fresh start).
+    void svuota() { m_sospese.clear(); }
+
+  private:
+    struct Sospesa {
+        GenereRegistrazione genere;
+        QString chiave;
+        QString nome;
+        QString rimedio;
+        std::any valori;
+    };
+    const Sospesa* trova(GenereRegistrazione genere, const QString& chiave) const;
+    QList<Sospesa> m_sospese;
+};
+
+// The program's one memory of them.
+RegistrazioniSospese& registrazioniSospese();
+
+// Whether the window may leave the record it holds: true when the record is
+// not kept as booked in the back office alone, or when the user answers yes
+// to leaving it so (logged with its name). No keeps the window as it is.
+bool lasciaRegistrazioneSospesa(GenereRegistrazione genere, const QString& chiave);
+
+// Whether the program may end: true when nothing is kept, or when the user,
+// told every record kept, answers yes (logged).
+bool esciConRegistrazioniSospese();

@@ -1,0 +1,104 @@
+// The memory of records the back office booked and the database did not take:
+// what it keeps, what it gives back, and the questions of leaving them.
+#include "common/registrazionisospese.h"
+
+#include "common/session.h"
+#include "support/fakes.h"
+#include "support/logfile.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Valori {
+    QString ore;
+};
+
+using G = GenereRegistrazione;
+
+class RegistrazioniSospeseTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registrazioniSospese().svuota();
+        gLog = Clog();
+        gLog.fileName = dir.filePath(QStringLiteral("Velmaro.log"));
+    }
+    void TearDown() override {
+        registrazioniSospese().svuota();
+        gLog = Clog();
+    }
+    QStringList logged() const { return readLogMessages(gLog.fileName); }
+    QTemporaryDir dir;
+    RecordingMessageBox boxes;
+};
+
+} // namespace
+
+TEST_F(RegistrazioniSospeseTest, KeepsEachRecordByKindAndKeyUntilTheDatabaseHasIt) {
+    RegistrazioniSospese& s = registrazioniSospese();
+    s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2007"), QStringLiteral("Il mandato 2007"),
+            QStringLiteral("Digitare 2007."), Valori{QStringLiteral("0.5")});
+    s.tieni(G::MandatoConsulente, QStringLiteral("2007"), QStringLiteral("Il mandato 2007 del consulente"),
+            {}, Valori{QStringLiteral("1")});
+    // The same key of another kind is another record.
+    EXPECT_TRUE(s.contiene(G::MandatoProgrammatore, QStringLiteral("LB/2007")));
+    EXPECT_FALSE(s.contiene(G::MandatoTecnico, QStringLiteral("LB/2007")));
+    ASSERT_TRUE(s.valori<Valori>(G::MandatoProgrammatore, QStringLiteral("LB/2007")));
+    EXPECT_EQ(s.valori<Valori>(G::MandatoProgrammatore, QStringLiteral("LB/2007"))->ore,
+              QStringLiteral("0.5"));
+    // Values of another type are none.
+    EXPECT_FALSE(s.valori<QString>(G::MandatoProgrammatore, QStringLiteral("LB/2007")));
+    // Kept again: replaced, in its first place.
+    s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2007"), QStringLiteral("Il mandato 2007"),
+            QStringLiteral("Digitare 2007."), Valori{QStringLiteral("0.75")});
+    EXPECT_EQ(s.valori<Valori>(G::MandatoProgrammatore, QStringLiteral("LB/2007"))->ore,
+              QStringLiteral("0.75"));
+    EXPECT_EQ(s.nomi(), (QStringList{QStringLiteral("Il mandato 2007"),
+                                     QStringLiteral("Il mandato 2007 del consulente")}));
+    s.completata(G::MandatoProgrammatore, QStringLiteral("LB/2007"));
+    EXPECT_FALSE(s.contiene(G::MandatoProgrammatore, QStringLiteral("LB/2007")));
+    EXPECT_EQ(s.nomi(), QStringList{QStringLiteral("Il mandato 2007 del consulente")});
+}
+
+TEST_F(RegistrazioniSospeseTest, LeavingAKeptRecordAsksNamingItAndOnlyYesLeaves) {
+    registrazioniSospese().tieni(G::MandatoProgrammatore, QStringLiteral("LB/2007"),
+                                 QStringLiteral("Il mandato 2007"),
+                                 QStringLiteral("Per completarlo, digitare 2007 e salvare."), Valori{});
+    // Nothing kept under the key: no question.
+    EXPECT_TRUE(lasciaRegistrazioneSospesa(G::MandatoProgrammatore, QStringLiteral("LB/2008")));
+    EXPECT_TRUE(lasciaRegistrazioneSospesa(G::MandatoProgrammatore, QString()));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    boxes.answers.enqueue(MsgAnswer::No);
+    EXPECT_FALSE(lasciaRegistrazioneSospesa(G::MandatoProgrammatore, QStringLiteral("LB/2007")));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Il mandato 2007 è nel gestionale ma non nel database.\r\n"
+                                                "Per completarlo, digitare 2007 e salvare.\r\n"
+                                                "Lasciare comunque la registrazione in sospeso?"));
+    EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
+    EXPECT_FALSE(logged().join(QLatin1Char('\n')).contains(QStringLiteral("Il mandato 2007")));
+
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    EXPECT_TRUE(lasciaRegistrazioneSospesa(G::MandatoProgrammatore, QStringLiteral("LB/2007")));
+    EXPECT_TRUE(logged().last().endsWith(
+        QStringLiteral("Lasciato in sospeso, nel gestionale e non nel database: Il mandato 2007")));
+    // Left, it is still kept: the record can be finished later.
+    EXPECT_TRUE(registrazioniSospese().contiene(G::MandatoProgrammatore, QStringLiteral("LB/2007")));
+}
+
+TEST_F(RegistrazioniSospeseTest, TheProgramEndsAfterNamingEveryKeptRecord) {
+    EXPECT_TRUE(esciConRegistrazioniSospese());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    registrazioniSospese().tieni(G::Richiesta, QStringLiteral("1234"), QStringLiteral("La richiesta 1234"),
+                                 {}, Valori{});
+    registrazioniSospese().tieni(G::MandatoTecnico, QStringLiteral("1234/3"),
+                                 QStringLiteral("Il mandato 3 della richiesta 1234"), {}, Valori{});
+    boxes.answers << MsgAnswer::No << MsgAnswer::Yes;
+    EXPECT_FALSE(esciConRegistrazioniSospese());
+    EXPECT_TRUE(
+        boxes.last().text.contains(QStringLiteral("La richiesta 1234\r\nIl mandato 3 della richiesta 1234")))
+        << boxes.last().text.toStdString();
+    EXPECT_TRUE(esciConRegistrazioniSospese());
+}
