@@ -61,21 +61,27 @@ const QString kRipetereSalvataggio = QStringLiteral("ripetere il salvataggio.");
 QString rimedioPer(const QString& rimedio, ComandoRifiutato comando) {
     if (comando == ComandoRifiutato::Salvataggio || !rimedio.endsWith(kRipetereSalvataggio))
         return rimedio;
-    return rimedio.chopped(kRipetereSalvataggio.size()) + QStringLiteral("ripetere la cancellazione.");
+    return rimedio.chopped(kRipetereSalvataggio.size()) + (comando == ComandoRifiutato::Cancellazione
+                                                               ? QStringLiteral("ripetere la cancellazione.")
+                                                               : QStringLiteral("ripetere il comando."));
 }
 
 } // namespace
 
-QString testoCaricamentoIncompleto(const QString& cosa, const QString& rimedio, ComandoRifiutato comando) {
-    const QString esito = comando == ComandoRifiutato::Salvataggio
-                              ? QStringLiteral(": nessun dato è stato salvato. ")
-                              : QStringLiteral(": nessun dato è stato cancellato. ");
+QString testoCaricamentoIncompleto(const QString& cosa, const QString& rimedio, ComandoRifiutato comando,
+                                   const QString& nomeComando) {
+    const QString esito =
+        comando == ComandoRifiutato::Salvataggio ? QStringLiteral(": nessun dato è stato salvato. ")
+        : comando == ComandoRifiutato::Cancellazione
+            ? QStringLiteral(": nessun dato è stato cancellato. ")
+            : QStringLiteral(": il comando \"") + nomeComando + QStringLiteral("\" non è stato eseguito. ");
     return QStringLiteral("Non è stato possibile leggere per intero ") + cosa + esito +
            rimedioPer(rimedio, comando);
 }
 
-bool rifiutaCaricamentoIncompleto(const QString& cosa, const QString& rimedio, ComandoRifiutato comando) {
-    return rifiuta(testoCaricamentoIncompleto(cosa, rimedio, comando));
+bool rifiutaCaricamentoIncompleto(const QString& cosa, const QString& rimedio, ComandoRifiutato comando,
+                                  const QString& nomeComando) {
+    return rifiuta(testoCaricamentoIncompleto(cosa, rimedio, comando, nomeComando));
 }
 
 CaricamentoIncompleto::CaricamentoIncompleto(QString rimedio)
@@ -88,9 +94,9 @@ QString CaricamentoIncompleto::rimedio() const {
     return m_rimedioSegnato.isEmpty() ? m_rimedio() : m_rimedioSegnato;
 }
 
-bool CaricamentoIncompleto::impedisce(ComandoRifiutato comando) const {
+bool CaricamentoIncompleto::impedisce(ComandoRifiutato comando, const QString& nomeComando) const {
     if (!segnato())
         return false;
-    rifiutaCaricamentoIncompleto(m_cosa, rimedio(), comando);
+    rifiutaCaricamentoIncompleto(m_cosa, rimedio(), comando, nomeComando);
     return true;
 }

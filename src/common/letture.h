@@ -41,8 +41,9 @@ bool mostraAttesaComeLettura(const QString& cosa, const VelmaroError& e);
 void registraLetturaFallita(const QString& cosa, const VelmaroError& e);
 
 // The command a window refuses on a record it could not read whole, named in
-// the refusal: the save, or the deletion.
-enum class ComandoRifiutato { Salvataggio, Cancellazione };
+// the refusal: the save, the deletion, or another command (one that stores
+// nothing: its refusal says it did not run).
+enum class ComandoRifiutato { Salvataggio, Cancellazione, Comando };
 
 // A save asked of a window whose stored record could not be read whole: it
 // is refused, and the user reads how that window shows the record again
@@ -50,13 +51,18 @@ enum class ComandoRifiutato { Salvataggio, Cancellazione };
 // salvataggio."). A deletion is refused in the same words for the deletion:
 // "nessun dato è stato cancellato", and the route's closing words repeat the
 // deletion ("... e ripetere la cancellazione.").
+// Any other command, named (nomeComando: "Allega documento"), is refused as
+// not run: "... per intero <cosa>: il comando "<nome>" non è stato eseguito.
+// ..." and the route's closing words repeat the command.
 QString testoCaricamentoIncompleto(const QString& cosa, const QString& rimedio,
-                                   ComandoRifiutato comando = ComandoRifiutato::Salvataggio);
+                                   ComandoRifiutato comando = ComandoRifiutato::Salvataggio,
+                                   const QString& nomeComando = {});
 // Shows it ("ATTENZIONE" box) and gives false, so a save can end with
 // "return rifiutaCaricamentoIncompleto(...)": every rifiuta… (rifiuta of
 // common/errorbox too) answers false when it refuses.
 bool rifiutaCaricamentoIncompleto(const QString& cosa, const QString& rimedio,
-                                  ComandoRifiutato comando = ComandoRifiutato::Salvataggio);
+                                  ComandoRifiutato comando = ComandoRifiutato::Salvataggio,
+                                  const QString& nomeComando = {});
 
 // A window's stored record that could not be read whole: what was not read is
 // marked, and every save of the record is refused until it is shown again
@@ -92,7 +98,12 @@ class CaricamentoIncompleto {
     bool impedisceSalvataggio() const { return impedisce(ComandoRifiutato::Salvataggio); }
     // The same for a deletion of the record, told as the deletion refused.
     bool impedisceCancellazione() const { return impedisce(ComandoRifiutato::Cancellazione); }
-    bool impedisce(ComandoRifiutato comando) const;
+    // The same for any other command (one that stores nothing), named as the
+    // user knows it ("Allega documento"): told as the command not run.
+    bool impedisceComando(const QString& nomeComando) const {
+        return impedisce(ComandoRifiutato::Comando, nomeComando);
+    }
+    bool impedisce(ComandoRifiutato comando, const QString& nomeComando = {}) const;
 
   private:
     QString m_cosa;

@@ -127,6 +127,30 @@ TEST_F(LettureTest, ADeletionOfARecordNotReadWholeIsRefusedAsTheDeletion) {
                              "cancellato. Chiudere la finestra e aprirla di nuovo."));
 }
 
+// A command that stores nothing, refused on the same mark, says it did not
+// run and repeats itself at the end of the route: no save is named.
+TEST_F(LettureTest, ACommandThatStoresNothingIsRefusedInItsOwnWords) {
+    CaricamentoIncompleto stato(
+        QStringLiteral("Digitare di nuovo il numero dell'ordine e ripetere il salvataggio."));
+    stato.segna(QStringLiteral("l'ordine 10001"));
+    EXPECT_TRUE(stato.impedisceComando(QStringLiteral("Allega documento")));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text,
+              QStringLiteral("Non è stato possibile leggere per intero l'ordine 10001: il comando \"Allega "
+                             "documento\" non è stato eseguito. Digitare di nuovo il numero dell'ordine e "
+                             "ripetere il comando."));
+    EXPECT_EQ(boxes.shown[0].title, kTitoloAttenzione);
+    // A route that does not end with the save stays as it is.
+    EXPECT_EQ(testoCaricamentoIncompleto(QStringLiteral("l'ordine 10001"),
+                                         QStringLiteral("Chiudere la finestra e aprirla di nuovo."),
+                                         ComandoRifiutato::Comando, QStringLiteral("Sfoglia allegati")),
+              QStringLiteral("Non è stato possibile leggere per intero l'ordine 10001: il comando \"Sfoglia "
+                             "allegati\" non è stato eseguito. Chiudere la finestra e aprirla di nuovo."));
+    stato.azzera();
+    EXPECT_FALSE(stato.impedisceComando(QStringLiteral("Allega documento")));
+    EXPECT_EQ(boxes.shown.size(), 1);
+}
+
 // The refusal names the window's route: the one it was made with, one given
 // with a mark for that mark alone, or one asked when the save is refused.
 TEST_F(LettureTest, AMarkedLoadRefusesEverySaveUntilCleared) {
