@@ -1,4 +1,5 @@
 #include "app/frmmain.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "forms/commandimage.h"
 #include "forms/frmcommon.h"
@@ -416,6 +417,36 @@ TEST_F(FrmMainTest, ExitEndsTheSession) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(conn().isOpen());
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("PC07 - Fine Sessione Velmaro")});
+    TestDatabase::connect(databaseName());
+}
+
+// A record the back office holds and the database does not can be finished
+// only while the program runs: leaving names it, and No keeps the program.
+TEST_F(FrmMainTest, ExitNamesTheRecordsTheDatabaseHasNotTakenAndNoStays) {
+    registrazioniSospese().tieni(GenereRegistrazione::MandatoProgrammatore, QStringLiteral("LB/2007"),
+                                 QStringLiteral("Il mandato 2007"), {}, 0);
+    frmMain w;
+    w.show();
+    boxes.answers.enqueue(MsgAnswer::No);
+    click(w.imgEsci);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(conn().isOpen());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("\r\nIl mandato 2007\r\n")))
+        << boxes.last().text.toStdString();
+    EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(logLines().isEmpty());
+
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    click(w.imgEsci);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(conn().isOpen());
+    EXPECT_EQ(
+        logLines(),
+        (QStringList{QStringLiteral("PC07 - Uscita con registrazioni in sospeso, nel gestionale e non nel "
+                                    "database: Il mandato 2007"),
+                     QStringLiteral("PC07 - Fine Sessione Velmaro")}));
+    registrazioniSospese().svuota();
     TestDatabase::connect(databaseName());
 }
 
