@@ -82,9 +82,10 @@ std::optional<QString> scrivi(const MandatoLumo03Fields& campi, bool nuovo, bool
         inserito = nuovo;
         if (salvaMandatoLumo03(campi, nuovo, note, descrizione))
             return std::nullopt;
-        inserito = true;
-        if (sospeso && salvaMandatoLumo03(campi, true, note, descrizione))
+        if (sospeso && salvaMandatoLumo03(campi, true, note, descrizione)) {
+            inserito = true;
             return std::nullopt;
+        }
         return databaseNonModificato(campi.mandato, u"riga inesistente"_s, righe(campi.mandato, modo));
     } catch (const std::exception& e) {
         logLine(u"Mandato "_s + campi.mandato + u" non scritto nel database: "_s + numeroEDescrizione(e));
@@ -214,8 +215,8 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         if (nuovo && !numeroTenuto.assegnato())
             numeroTenuto.assegna(n.toLongLong());
         // A change booked under another number would leave two entries
-        // apart: the database keeps the one it has.
-        // The entry is named as saved; no route finishes it from here.
+        // apart: the database keeps the one it has. The entry is named as
+        // saved; no route finishes it from here.
         if (numerato && n != numero) {
             esito = EsitoSalvataggio::fallitoDopo(
                 Avanzamento::SoloGestionale, n,
