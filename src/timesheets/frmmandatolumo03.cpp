@@ -7,6 +7,7 @@
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
@@ -193,7 +194,7 @@ void frmMandatoLumo03::creaControlli() {
 }
 
 void frmMandatoLumo03::collegaEventi() {
-    connect(imgEsci, &CommandImage::clicked, this, protetto(this, &frmMandatoLumo03::esci));
+    connect(imgEsci, &CommandImage::clicked, this, protetto(this, &frmMandatoLumo03::imgEsci_Click));
     closeButtonClicks(imgEsci);
     connect(imgNuovoMandato, &CommandImage::clicked, this,
             protetto(this, &frmMandatoLumo03::executeNewMandato));
@@ -352,6 +353,15 @@ void frmMandatoLumo03::mostraOrdine(RecordSet& rs, qint32 ordine) {
 void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*/, qint32 mandato) {
     if (codice.size() != 2 || mandato < 0)
         return;
+    // Booked and not in the database (or not as booked): shown as booked, so
+    // that its save writes the row.
+    if (const std::optional<ml::CampiMandatoLumo03> prenotato =
+            registrazioniSospese().valori<ml::CampiMandatoLumo03>(
+                GenereRegistrazione::MandatoProgrammatore,
+                ml::chiaveSospesa(codice, QString::number(mandato)))) {
+        mostraSospeso(*prenotato, mandato);
+        return;
+    }
     RecordSet rs;
     bool trovato = false;
     try {
@@ -436,9 +446,51 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
     step([&] { calcolaTotaleOreLavorate(salvate); });
 }
 
+void frmMandatoLumo03::mostraSospeso(const ml::CampiMandatoLumo03& prenotato, qint32 mandato) {
+    // The vehicle booked, as its row would hold it: not the programmer's car.
+    step([&] { resetCampiMandatoLumo03(false); });
+    step([&] { txtOreLavorate->setText(prenotato.oreLavorate); });
+    step([&] { txtDataMandato->setText(prenotato.dataMandato); });
+    step([&] { showLongText(txtDescrizione, prenotato.descrizione); });
+    step([&] {
+        if (!prenotato.partenza.isEmpty())
+            cmbPartenze->setCurrentIndex(getIndicePartenza(gDitte, prenotato.partenza));
+    });
+    step([&] {
+        txtKMIniziali->setText(prenotato.kmIniziali);
+        txtKMFinali->setText(prenotato.kmFinali);
+        calcolaKmPercorsi();
+    });
+    step([&] { m_mezzo.mostra(validaMezzo(prenotato.mezzo)); });
+    step([&] { txtLumo03->setText(prenotato.idLumo03); });
+    txtMandato->setText(QString::number(mandato));
+    m_numero.assegna(mandato);
+    m_sospeso = ml::chiaveSospesa(prenotato.operatore, QString::number(mandato));
+    step([&] { displayDatiLumo03(prenotato.idLumo03); });
+    step([&] { calcolaTotaleOreLavorate(); });
+}
+
+void frmMandatoLumo03::tieniSospeso(const QString& mandato) {
+    const QString chiave = ml::chiaveSospesa(codiceProgrammatore(), mandato);
+    if (!registrazioniSospese().contiene(GenereRegistrazione::MandatoProgrammatore, chiave))
+        return;
+    txtMandato->setText(mandato);
+    m_numero.assegna(mandato.toLongLong());
+    m_sospeso = chiave;
+}
+
+bool frmMandatoLumo03::lasciaSospeso() {
+    return lasciaRegistrazioneSospesa(GenereRegistrazione::MandatoProgrammatore, m_sospeso);
+}
+
+QString frmMandatoLumo03::numeroSospeso() const {
+    return m_sospeso.isEmpty() ? QString() : QString::number(m_numero.numero());
+}
+
 void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
     // Cleared or another entry loaded: a kept number belongs to no entry now.
     m_numero.libera();
+    m_sospeso.clear();
     m_nonLetto.azzera();
     m_ordineNonLetto.azzera();
     m_totaleNonLetto = false;
@@ -562,7 +614,19 @@ void frmMandatoLumo03::esci() {
 
 // --- Handlers ---
 
+void frmMandatoLumo03::imgEsci_Click() {
+    if (lasciaSospeso())
+        esci();
+}
+
 void frmMandatoLumo03::cmbProgrammatori_Click() {
+    // Another programmer clears the entry: one kept as booked is left only
+    // after a yes; a no chooses its programmer again.
+    if (!m_sospeso.isEmpty() && !lasciaSospeso()) {
+        const QSignalBlocker quiet(cmbProgrammatori);
+        scegliProgrammatore(m_sospeso.section(u'/', 0, 0));
+        return;
+    }
     // The reset shows the chosen programmer's car already.
     resetCampiMandatoLumo03();
     if (cmbProgrammatori->currentIndex() < 0) {
@@ -585,6 +649,13 @@ void frmMandatoLumo03::mostraMezzoProgrammatore(const QString& codice, bool scel
 }
 
 void frmMandatoLumo03::txtMandato_Validate() {
+    // Another number over an entry kept as booked: left only after a yes; a
+    // no puts its number back.
+    const QString sospeso = numeroSospeso();
+    if (!sospeso.isEmpty() && ml::ordineIntero(txtMandato->text()) != sospeso.toInt() && !lasciaSospeso()) {
+        txtMandato->setText(sospeso);
+        return;
+    }
     // Another entry, or the same shown again: the car told as not read is
     // read again.
     m_mezzo.nuovoMandato();
@@ -633,7 +704,9 @@ void frmMandatoLumo03::txtLumo03_Validate() {
         m_ordineNonLetto.azzera();
         txtDescrizioneOrdine->clear();
         txtLumo03->clear();
-        txtMandato->clear();
+        // An entry kept as booked keeps its number in the box.
+        if (m_sospeso.isEmpty())
+            txtMandato->clear();
         clearLongText(txtDescrizione);
     }
     calcolaTotaleOreLavorate();
@@ -661,6 +734,9 @@ void frmMandatoLumo03::imgCercaMandatiLumo03_Click() {
         return;
     const QString codice = codiceProgrammatore();
     const QString scelta = entryMandatoProgrammatore.open(codice, QString()).value;
+    const QString sospeso = numeroSospeso();
+    if (!sospeso.isEmpty() && ml::ordineIntero(scelta) != sospeso.toInt() && !lasciaSospeso())
+        return;
     m_mezzo.nuovoMandato();
     if (readNumber(scelta) > 0) {
         txtMandato->setText(scelta.trimmed());
@@ -714,8 +790,12 @@ void frmMandatoLumo03::executeAggiornaMandato() {
     if (m_nonLetto.impedisceSalvataggio() || m_ordineNonLetto.impedisceSalvataggio() ||
         m_mezzo.impedisceSalvataggio())
         return;
-    if (!ml::executeAggiornaMandato(campi(), m_numero, pubblicaPagina).salvato())
+    const ml::EsitoMandato esito = ml::executeAggiornaMandato(campi(), m_numero, pubblicaPagina);
+    if (!esito.salvato()) {
+        if (esito.stato == EsitoSalvataggio::Stato::SoloGestionale)
+            tieniSospeso(esito.numero);
         return;
+    }
     m_numero.libera();
     // The next entry of the same programmer reads the car again.
     m_mezzo.nuovoMandato();
@@ -771,6 +851,8 @@ void frmMandatoLumo03::executeCancellaMandato() {
 }
 
 void frmMandatoLumo03::executeNewMandato() {
+    if (!lasciaSospeso())
+        return;
     m_mezzo.nuovoMandato();
     step([&] {
         txtMandato->clear();
@@ -815,5 +897,6 @@ ml::CampiMandatoLumo03 frmMandatoLumo03::campi() const {
     c.mezzo = txtMezzo->text();
     c.kmIniziali = txtKMIniziali->text();
     c.kmFinali = txtKMFinali->text();
+    c.modo = m_modo;
     return c;
 }

@@ -98,7 +98,20 @@ class frmMandatoLumo03 : public DialogFrame {
     void calcolaKmPercorsi();
     void esci();
 
+    // The entry the back office booked and the database did not take, as
+    // booked (the number typed back after the window was left or cleared).
+    void mostraSospeso(const mandatolumo03::CampiMandatoLumo03& prenotato, qint32 mandato);
+    // The entry just booked that the database did not take: its number stays
+    // in the box and in m_numero.
+    void tieniSospeso(const QString& mandato);
+    // Whether the window may leave or clear the entry it shows: asked when
+    // it is kept as booked in the back office alone.
+    bool lasciaSospeso();
+    // The number of that entry; "" when the window shows none.
+    QString numeroSospeso() const;
+
     // Handlers.
+    void imgEsci_Click();
     void cmbProgrammatori_Click();
     void cmbProgrammatori_Activated();
     // The programmer's car into "Mezzo" (chosen again: read whatever happened
@@ -136,4 +149,7 @@ class frmMandatoLumo03 : public DialogFrame {
     // The back office's number of the new entry shown, kept for a retry until
     // it is saved or the window cleared.
     NumeroRecord m_numero;
+    // The key (registrazioniSospese) of the entry shown that the back office
+    // holds and the database does not; "" none.
+    QString m_sospeso;
 };

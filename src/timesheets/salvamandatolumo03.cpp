@@ -7,6 +7,7 @@
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "db/mandatilumo03.h"
@@ -16,6 +17,7 @@
 #include "timesheets/timesheetsupport.h"
 
 #include <limits>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace timesheets;
@@ -25,38 +27,77 @@ namespace mandatolumo03 {
 namespace {
 
 const QString kCrLf = u"\r\n"_s;
-const QString kGiaInviato =
-    u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
+
+// The sentence of an entry the back office took and the database did not.
+QString giaInviato(const QString& mandato) {
+    return u"Il mandato "_s + mandato +
+           u" è già stato inviato al gestionale: il database non è stato modificato."_s;
+}
+
+// How to finish it: the number typed back into "Archivio Mandato", which
+// the sheet opened from a work order keeps locked; the main window's sheet
+// takes it there.
+QString comeCompletare(const QString& mandato, const QString& modo) {
+    const QString dove = modo == kModoExt ? u"\"Archivio Mandato\" del \"Rapporto programmatore\""_s
+                                          : u"\"Archivio Mandato\""_s;
+    return u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare "_s +
+           mandato + u" in "_s + dove + u" e salvare)."_s;
+}
 
 // What the entry's save says after a failure, by how far it got.
-RigheSalvataggio righe(const QString& mandato) {
-    return {kGiaInviato, u"Il mandato "_s + mandato + u" è stato salvato."_s};
+RigheSalvataggio righe(const QString& mandato, const QString& modo) {
+    return {giaInviato(mandato) + u" "_s + comeCompletare(mandato, modo),
+            u"Il mandato "_s + mandato + u" è stato salvato."_s};
 }
 
 // The back office holds the entry, the database does not, with no failure
-// to tell: logged, and said. Gives the text shown.
-QString databaseNonModificato(const QString& mandato, const QString& motivo) {
+// to tell: logged, and said with the line of righeMandato. Gives the text
+// shown.
+QString databaseNonModificato(const QString& mandato, const QString& motivo,
+                              const RigheSalvataggio& righeMandato) {
     logLine(u"Mandato "_s + mandato + u" non scritto nel database: "_s + motivo);
-    const QString testo = rigaAvanzamento(Avanzamento::SoloGestionale, righe(mandato));
+    const QString testo = rigaAvanzamento(Avanzamento::SoloGestionale, righeMandato);
     showMessage(testo, kTitoloVelmaro, MsgIcon::Critical);
     return testo;
 }
 
+// Kept until a save writes its row: what was booked, under its number.
+void tieniSospeso(const CampiMandatoLumo03& prenotato, const QString& mandato) {
+    CampiMandatoLumo03 valori = prenotato;
+    valori.mandato = mandato;
+    registrazioniSospese().tieni(GenereRegistrazione::MandatoProgrammatore,
+                                 chiaveSospesa(prenotato.operatore, mandato), u"Il mandato "_s + mandato,
+                                 u"Per completarlo, digitare "_s + mandato +
+                                     u" in \"Archivio Mandato\" del \"Rapporto programmatore\" e salvare."_s,
+                                 std::move(valori));
+}
+
 // The database part of a save; the back office already holds the entry.
-// What the user was told when the database did not take it.
-std::optional<QString> scrivi(const MandatoLumo03Fields& campi, bool nuovo, const QString& note,
-                              const QString& descrizione) {
+// What the user was told when the database did not take it. A row that is
+// not there for an entry kept as booked (sospeso) is inserted; inserito says
+// whether the row is new.
+std::optional<QString> scrivi(const MandatoLumo03Fields& campi, bool nuovo, bool sospeso, const QString& modo,
+                              const QString& note, const QString& descrizione, bool& inserito) {
     try {
+        inserito = nuovo;
         if (salvaMandatoLumo03(campi, nuovo, note, descrizione))
             return std::nullopt;
-        return databaseNonModificato(campi.mandato, u"riga inesistente"_s);
+        if (sospeso && salvaMandatoLumo03(campi, true, note, descrizione)) {
+            inserito = true;
+            return std::nullopt;
+        }
+        return databaseNonModificato(campi.mandato, u"riga inesistente"_s, righe(campi.mandato, modo));
     } catch (const std::exception& e) {
         logLine(u"Mandato "_s + campi.mandato + u" non scritto nel database: "_s + numeroEDescrizione(e));
-        return mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(campi.mandato));
+        return mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(campi.mandato, modo));
     }
 }
 
 } // namespace
+
+QString chiaveSospesa(const QString& operatore, const QString& numero) {
+    return operatore + u"/"_s + numero;
+}
 
 std::optional<qint32> ordineIntero(const QString& testo) {
     const QString t = testo.trimmed();
@@ -174,11 +215,13 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         if (nuovo && !numeroTenuto.assegnato())
             numeroTenuto.assegna(n.toLongLong());
         // A change booked under another number would leave two entries
-        // apart: the database keeps the one it has.
+        // apart: the database keeps the one it has. The entry is named as
+        // saved; no route finishes it from here.
         if (numerato && n != numero) {
             esito = EsitoSalvataggio::fallitoDopo(
                 Avanzamento::SoloGestionale, n,
-                databaseNonModificato(numero, u"il gestionale ha risposto con il numero "_s + n));
+                databaseNonModificato(numero, u"il gestionale ha risposto con il numero "_s + n,
+                                      {giaInviato(numero), QString()}));
             return;
         }
 
@@ -193,18 +236,25 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         f.mezzo = validaMezzo(c.mezzo);
         f.kmIniziali = maschera(v.kmIniziali, 9, 2);
         f.kmFinali = maschera(v.kmFinali, 9, 2);
-        if (const std::optional<QString> detto = scrivi(f, nuovo, c.note.trimmed(), descrizione)) {
+        const QString chiave = chiaveSospesa(c.operatore, n);
+        const bool sospeso =
+            registrazioniSospese().contiene(GenereRegistrazione::MandatoProgrammatore, chiave);
+        bool inserito = false;
+        if (const std::optional<QString> detto =
+                scrivi(f, nuovo, sospeso, c.modo, c.note.trimmed(), descrizione, inserito)) {
+            tieniSospeso(c, n);
             esito = EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, n, *detto);
             return;
         }
-        if (nuovo)
+        registrazioniSospese().completata(GenereRegistrazione::MandatoProgrammatore, chiave);
+        if (inserito)
             mostraAttenzione(u"CREATO MANDATO "_s + n);
         esito = EsitoSalvataggio::fatto(n);
         // The entry is in both stores: a page not published says so.
         bool pubblicata = true;
-        const std::optional<QString> errore = eseguiPasso(Avanzamento::Entrambi, righe(n), [&] {
+        const std::optional<QString> errore = eseguiPasso(Avanzamento::Entrambi, righe(n, c.modo), [&] {
             pubblicata = ripubblicaOrdine(ordine, pubblicaOrdineLavoro,
-                                          rigaAvanzamento(Avanzamento::Entrambi, righe(n)));
+                                          rigaAvanzamento(Avanzamento::Entrambi, righe(n, c.modo)));
         });
         if (errore || !pubblicata)
             esito = EsitoSalvataggio::fallitoDopo(Avanzamento::Entrambi, n, errore.value_or(QString()));
@@ -214,16 +264,22 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
 
 EsitoCancellazione eliminaMandato(const QString& operatore, qint32 mandato) {
     const QString numero = QString::number(mandato);
-    return cancella({.genere = GenereCancellazione::MandatoProgrammatore,
-                     .chiave = operatore + u"/"_s + numero,
-                     .nome = u"Mandato "_s + numero,
-                     .gestionale =
-                         [&](bool giaInviata) {
-                             return cancellaMandatoLumo03(numero.rightJustified(6, u'0'), giaInviata);
-                         },
-                     .database = [&] { eliminaMandatoLumo03(operatore, numero); },
-                     .nonCancellato = kMandatoNonCancellato,
-                     .soloGestionale = kCancellatoNelGestionale});
+    const EsitoCancellazione esito =
+        cancella({.genere = GenereCancellazione::MandatoProgrammatore,
+                  .chiave = operatore + u"/"_s + numero,
+                  .nome = u"Mandato "_s + numero,
+                  .gestionale =
+                      [&](bool giaInviata) {
+                          return cancellaMandatoLumo03(numero.rightJustified(6, u'0'), giaInviata);
+                      },
+                  .database = [&] { eliminaMandatoLumo03(operatore, numero); },
+                  .nonCancellato = kMandatoNonCancellato,
+                  .soloGestionale = kCancellatoNelGestionale});
+    // Gone from the back office: nothing is left there to finish.
+    if (esito.nelGestionale())
+        registrazioniSospese().completata(GenereRegistrazione::MandatoProgrammatore,
+                                          chiaveSospesa(operatore, numero));
+    return esito;
 }
 
 QString cartellaOrdineLumo03(qint32 ordine) {

@@ -40,7 +40,13 @@ struct CampiMandatoLumo03 {
     QString mezzo;
     QString kmIniziali;
     QString kmFinali;
+    // The window's mode: the route to finish an entry the database did not
+    // take names the number box only where it can be typed in.
+    QString modo = kModoMenu;
 };
+
+// The key of a programmer's entry in registrazioniSospese(): "<operator>/<number>".
+QString chiaveSospesa(const QString& operatore, const QString& numero);
 
 // How far the save got (numero: the entry's number once the back office
 // gave it).
@@ -66,6 +72,11 @@ bool verificaColonneMandato(const CampiMandatoLumo03& campi);
 // number unreadable the user is told the entry may be booked, and a new try
 // books it again only after the user's yes. Every failure has been shown when
 // it returns unsaved. The page goes through pubblicaOrdineLavoro.
+// An entry the back office took and the database did not is kept in
+// registrazioniSospese() with the values booked (its number in mandato), and
+// its line names the number and the route to finish it. Its row is written
+// (inserted when the database has none) by a later save under that number,
+// which forgets it then.
 EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi, NumeroRecord& numeroTenuto,
                                     const PubblicaOrdine& pubblicaOrdineLavoro);
 
@@ -73,7 +84,8 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi, NumeroRecor
 // back office deleted it but the row could not be deleted, a retry deletes
 // the row alone; so does a retry after an answer that was lost, when the back
 // office no longer knows the entry (also from a window opened again). The
-// window shows the outcome (mostraCancellazione).
+// window shows the outcome (mostraCancellazione). An entry the back office
+// deleted is no longer kept as booked there alone.
 EsitoCancellazione eliminaMandato(const QString& operatore, qint32 mandato);
 
 // The order's document folder (gPathDocumentazione/<year>/<number>); "" when

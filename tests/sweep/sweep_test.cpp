@@ -41,6 +41,7 @@
 #include "app/windows.h"
 #include "backoffice/valoriconferme.h"
 #include "common/errorbox.h"
+#include "common/registrazionisospese.h"
 #include "db/mailqueries.h"
 #include "db/odbcconnection.h"
 #include "forms/fieldwidgets.h"
@@ -1870,6 +1871,11 @@ const std::vector<Riga>& righe() {
                  s.guasta();
                  EXPECT_TRUE(Banco::premi(&w, "imgAggiornaMandato"));
                  EXPECT_TRUE(s.prenotato()) << "the database's write waited before the booking";
+                 // Kept as booked in the back office alone: leaving the
+                 // window asks first, and the sweep leaves it.
+                 EXPECT_FALSE(registrazioniSospese().vuoto());
+                 if (auto* risposte = dynamic_cast<RecordingMessageBox*>(&messageBoxService()))
+                     risposte->answers.enqueue(MsgAnswer::Yes);
              },
              false),
          {},

@@ -20,6 +20,11 @@ const QString kFuoriMisura = u"99999999999"_s;
 
 const QRegularExpression kMandatoGiaInviato(
     u"^Il mandato è già stato inviato al gestionale: il database non è stato modificato\\.$"_s);
+// The programmer's entry: its number, and the route to finish it under it.
+const QRegularExpression kMandatoLumo03GiaInviato(
+    u"^Il mandato (\\d+) è già stato inviato al gestionale: il database non è stato modificato\\. "_s
+    u"Per completarlo, ripetere il salvataggio \\(anche dopo aver chiuso la finestra: digitare \\1 in "_s
+    u"\"Archivio Mandato\" e salvare\\)\\.$"_s);
 const QRegularExpression kMandatoSalvato(u"^Il mandato \\d+ è stato salvato\\.$"_s);
 
 int archivio(const QJsonObject& stato, const QString& nome) {
@@ -123,7 +128,8 @@ TEST_F(EsitiTimesheetsTest, EachSaveSaysHowFarItGotAndTheStoresAgree) {
          },
          u"mandato_lumo03"_s, u"UPDATE mandato_lumo03 SET"_s,
          [&] { return archivio(sim.state(), u"mandatiLumo03"_s); },
-         [] { return count(u"SELECT COUNT(*) FROM mandato_lumo03"_s); }, kMandatoGiaInviato, kMandatoSalvato,
+         [] { return count(u"SELECT COUNT(*) FROM mandato_lumo03"_s); }, kMandatoLumo03GiaInviato,
+         kMandatoSalvato,
          [&] {
              m_seguitoFallisce = true;
              return std::shared_ptr<void>(nullptr, [&](void*) { m_seguitoFallisce = false; });

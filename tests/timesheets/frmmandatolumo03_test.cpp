@@ -1,10 +1,12 @@
 // The programmer time sheet, driven offscreen through its controls against
 // the demo database, the back-office simulator and the report server.
+#include "common/registrazionisospese.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/combos.h"
 #include "lumo03fixture.h"
 #include "orders/documentiordine.h"
+#include "support/dbfaults.h"
 #include "support/keyinput.h"
 #include "support/recordinglauncher.h"
 #include "timesheets/frmmandatolumo03.h"
@@ -47,9 +49,29 @@ void chiudiSeResta(QWidget* w, bool& rimasta) {
     });
 }
 
+// The line of a programmer's entry the back office holds and the database
+// does not, with the route to finish it (where to type its number).
+QString daCompletare(const QString& mandato, const QString& dove) {
+    return u"Il mandato "_s + mandato +
+           u" è già stato inviato al gestionale: il database non è stato modificato. Per completarlo, "_s +
+           u"ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare "_s + mandato + u" in "_s +
+           dove + u" e salvare)."_s;
+}
+
+// The question before such an entry is left.
+QString domandaLascia(const QString& mandato) {
+    return u"Il mandato "_s + mandato +
+           u" è nel gestionale ma non nel database.\r\nPer completarlo, digitare "_s + mandato +
+           u" in \"Archivio Mandato\" del \"Rapporto programmatore\" e salvare.\r\n"_s +
+           u"Lasciare comunque la registrazione in sospeso?"_s;
+}
+
 } // namespace
 
-class FrmMandatoLumo03Test : public Lumo03Test {};
+class FrmMandatoLumo03Test : public Lumo03Test {
+  protected:
+    int nelGestionale() const { return int(sim.state().value(u"mandatiLumo03"_s).toObject().size()); }
+};
 
 TEST_F(FrmMandatoLumo03Test, FromTheMainWindowAnEntryIsCreatedLoadedAndDeleted) {
     bool ran = false;
@@ -372,4 +394,190 @@ TEST_F(FrmMandatoLumo03Test, OnAn800x600ScreenTheShiftBarMovesThePanels) {
     });
     w.execute();
     EXPECT_TRUE(ran);
+}
+
+// A new entry booked while the database's rows were held: the box names its
+// number and the route, the number box keeps it, and every way of leaving
+// or clearing the window asks first (no keeps the window as it was). Left
+// after a yes (logged), the number typed back in a new window shows the
+// entry as booked, and its save writes the row under that number, booked
+// again under it, never under a new one.
+TEST_F(FrmMandatoLumo03Test, AnEntryTheDatabaseDidNotTakeIsKeptAskedForAndFinishedAfterTheWindowIsLeft) {
+    const int gestionalePrima = nelGestionale();
+    const QString descrizione = u"Stampa delle etichette"_s;
+    bool rimasta = false;
+    bool ran = false;
+    qsizetype righeLog = 0;
+    whenWindow(u"frmMandatoLumo03"_s, [&](QWidget*) {
+        frmMandatoLumo03& w = *aperta();
+        chiudiSeResta(&w, rimasta);
+        const int lb = getIndiceOperatore(gProgrammatori, u"LB"_s);
+        w.cmbProgrammatori->setCurrentIndex(lb);
+        typeText(w.txtLumo03, u"10001"_s);
+        leave(w.txtLumo03, w.txtOreLavorate);
+        typeText(w.txtOreLavorate, u"0:30"_s);
+        leave(w.txtOreLavorate, w.txtDescrizione);
+        typeText(w.txtDescrizione, descrizione);
+        boxes.shown.clear();
+        {
+            RowsHeld bloccata(conn(), databaseName(), u"mandato_lumo03"_s);
+            w.imgAggiornaMandato->click();
+        }
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.last().text,
+                  kMessaggioAttesaBlocco + u"\r\n"_s + daCompletare(u"2005"_s, u"\"Archivio Mandato\""_s));
+        EXPECT_EQ(w.txtMandato->text(), u"2005"_s);
+        EXPECT_EQ(rows(u"2005"_s), 0);
+        EXPECT_EQ(nelGestionale(), gestionalePrima + 1);
+
+        ASSERT_GT(w.cmbProgrammatori->count(), 1);
+        const std::vector<std::pair<const char*, std::function<void()>>> vie = {
+            {"Nuovo Mandato", [&] { w.imgNuovoMandato->click(); }},
+            {"another number typed",
+             [&] {
+                 w.txtMandato->clear();
+                 typeText(w.txtMandato, u"2001"_s);
+                 leave(w.txtMandato, w.txtDataMandato);
+             }},
+            {"the number box emptied",
+             [&] {
+                 w.txtMandato->clear();
+                 leave(w.txtMandato, w.txtDataMandato);
+             }},
+            {"another entry picked",
+             [&] {
+                 RecordingLauncher finestre;
+                 finestre.results.insert(kEntryMandatoProgrammatore, {true, u"2001"_s});
+                 w.imgCercaMandatiLumo03->click();
+                 EXPECT_EQ(finestre.entries(), QStringList{kEntryMandatoProgrammatore});
+             }},
+            {"another programmer", [&] { w.cmbProgrammatori->setCurrentIndex(lb == 0 ? 1 : 0); }},
+            {"Esci", [&] { w.imgEsci->click(); }},
+            {"the window's cross", [&] { w.close(); }},
+        };
+        for (const auto& [via, fai] : vie) {
+            SCOPED_TRACE(via);
+            boxes.shown.clear();
+            fai();
+            ASSERT_EQ(boxes.texts(), QStringList{domandaLascia(u"2005"_s)});
+            EXPECT_EQ(boxes.last().title, u"ATTENZIONE"_s);
+            EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
+            // The default, no: nothing changed.
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.cmbProgrammatori->currentIndex(), lb);
+            EXPECT_EQ(w.txtMandato->text(), u"2005"_s);
+            EXPECT_EQ(w.txtLumo03->text(), u"10001"_s);
+            EXPECT_EQ(w.txtOreLavorate->text(), u"0:30"_s);
+            EXPECT_EQ(w.txtDescrizione->toPlainText(), descrizione);
+        }
+        righeLog = logLines().size();
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgEsci->click();
+        ran = true;
+    });
+    openWindow(kEntryMandatoLumo03);
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(rimasta);
+    EXPECT_EQ(boxes.texts(), QStringList{domandaLascia(u"2005"_s)});
+    const QStringList lasciato = logLines().mid(righeLog).filter(u"Lasciato in sospeso"_s);
+    ASSERT_EQ(lasciato.size(), 1);
+    EXPECT_TRUE(lasciato.first().endsWith(
+        u" - Lasciato in sospeso, nel gestionale e non nel database: Il mandato 2005"_s))
+        << lasciato.first().toStdString();
+    EXPECT_EQ(registrazioniSospese().nomi(), QStringList{u"Il mandato 2005"_s});
+
+    ran = false;
+    whenWindow(u"frmMandatoLumo03"_s, [&](QWidget*) {
+        frmMandatoLumo03& w = *aperta();
+        chiudiSeResta(&w, rimasta);
+        w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+        typeText(w.txtMandato, u"2005"_s);
+        leave(w.txtMandato, w.txtDataMandato);
+        // Shown as booked.
+        EXPECT_EQ(w.txtMandato->text(), u"2005"_s);
+        EXPECT_EQ(w.txtLumo03->text(), u"10001"_s);
+        EXPECT_EQ(w.txtOreLavorate->text(), u"0:30"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), descrizione);
+        EXPECT_EQ(w.txtDescrizioneOrdine->toPlainText(), u"Stampa delle giacenze per ubicazione"_s);
+        boxes.shown.clear();
+        sim.clearJournal();
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2005"_s});
+        EXPECT_EQ(runs().filter(u"TRBPGM.int ORE"_s),
+                  QStringList{u"TRBPGM.int ORE,002005,/usr/tmp/mand_lumo03__10001.txt"_s});
+        EXPECT_EQ(w.txtMandato->text(), QString());
+        // Nothing is left to ask for.
+        boxes.shown.clear();
+        w.imgEsci->click();
+        EXPECT_TRUE(boxes.shown.isEmpty());
+        ran = true;
+    });
+    openWindow(kEntryMandatoLumo03);
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(rimasta);
+    EXPECT_EQ(rows(u"2005"_s), 1);
+    EXPECT_EQ(column(u"oreLavorate"_s, u"2005"_s), u"0.50"_s);
+    EXPECT_EQ(column(u"descrizione"_s, u"2005"_s), descrizione);
+    EXPECT_EQ(nelGestionale(), gestionalePrima + 1);
+    EXPECT_EQ(booked(u"2005"_s).value(u"ore"_s).toString(), u"00,50"_s);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// The sheet a work order's panel opens locks its number box: the line names
+// the main window's sheet, where the entry is finished; the window's cross
+// asks, and a yes closes it.
+TEST_F(FrmMandatoLumo03Test, AnEntryOfTheWorkOrdersSheetIsFinishedFromTheMainWindowsSheet) {
+    bool rimasta = false;
+    bool ran = false;
+    whenWindow(u"frmMandatoLumo03"_s, [&](QWidget*) {
+        frmMandatoLumo03& w = *aperta();
+        chiudiSeResta(&w, rimasta);
+        typeText(w.txtOreLavorate, u"1:15"_s);
+        boxes.shown.clear();
+        {
+            StatementInterrupted interrotta(conn(), u"UPDATE mandato_lumo03 SET"_s);
+            w.imgAggiornaMandato->click();
+        }
+        EXPECT_EQ(
+            boxes.texts(),
+            QStringList{u"-1 - lettura interrotta\r\n"_s +
+                        daCompletare(u"2005"_s, u"\"Archivio Mandato\" del \"Rapporto programmatore\""_s)});
+        EXPECT_EQ(w.txtMandato->text(), u"2005"_s);
+        EXPECT_FALSE(w.txtMandato->isEnabled());
+        boxes.shown.clear();
+        w.close();
+        EXPECT_EQ(boxes.texts(), QStringList{domandaLascia(u"2005"_s)});
+        EXPECT_TRUE(w.isVisible());
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.close();
+        ran = true;
+    });
+    openWindow(kEntryInserimentoMandatoLumo03, {u"10001"_s, u"LB"_s});
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(rimasta);
+    EXPECT_EQ(rows(u"2005"_s), 0);
+
+    ran = false;
+    whenWindow(u"frmMandatoLumo03"_s, [&](QWidget*) {
+        frmMandatoLumo03& w = *aperta();
+        chiudiSeResta(&w, rimasta);
+        w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+        typeText(w.txtMandato, u"2005"_s);
+        leave(w.txtMandato, w.txtDataMandato);
+        EXPECT_EQ(w.txtOreLavorate->text(), u"1:15"_s);
+        boxes.shown.clear();
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2005"_s});
+        w.imgEsci->click();
+        ran = true;
+    });
+    openWindow(kEntryMandatoLumo03);
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(rimasta);
+    EXPECT_EQ(column(u"oreLavorate"_s, u"2005"_s), u"1.25"_s);
+    EXPECT_EQ(runs().filter(u"TRBPGM.int ORE,"_s),
+              (QStringList{u"TRBPGM.int ORE, ,/usr/tmp/mand_lumo03__10001.txt"_s,
+                           u"TRBPGM.int ORE,002005,/usr/tmp/mand_lumo03__10001.txt"_s}));
+    EXPECT_TRUE(registrazioniSospese().vuoto());
 }

@@ -298,6 +298,13 @@ mandatolumo03::CampiMandatoLumo03 campiProgrammatore(const QString& descrizione)
     return c;
 }
 
+// What the programmer's entry says when the back office holds it and the
+// database does not: with its number, how to finish it.
+const QString kDaCompletare =
+    u" è già stato inviato al gestionale: il database non è stato modificato. "_s
+    u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: "_s
+    u"digitare "_s;
+
 } // namespace
 
 class GuastiMandatoLumo03Test : public Lumo03Test {
@@ -349,13 +356,13 @@ TEST_F(GuastiMandatoLumo03Test, AnEntryIsWholeOrAbsentAndARetryKeepsTheNumberItG
          {},
          u"Errore Cobol Numero Mandato 0"_s},
         {"extra line", prossima({u"ALTRO"_s}, End::Normal, true), {}, {}, u"Errore Cobol Numero Mandato"_s},
-        {"key row refused", {}, rifiuta(u"INSERT"_s), {}, kGiaInviato},
-        {"data columns refused", {}, rifiuta(u"UPDATE"_s), {}, kGiaInviato},
+        {"key row refused", {}, rifiuta(u"INSERT"_s), {}, kDaCompletare},
+        {"data columns refused", {}, rifiuta(u"UPDATE"_s), {}, kDaCompletare},
         {"table held",
          {},
          [] { return std::make_shared<TableHeld>(conn(), databaseName(), u"mandato_lumo03"_s, 1); },
          {},
-         kGiaInviato},
+         kDaCompletare},
         {"description of 100,000 characters",
          {},
          {},

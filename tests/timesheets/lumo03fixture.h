@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/windows.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "output/frminet.h"
 #include "reportserver-sim/reportserver.h"
@@ -27,6 +28,9 @@ class Lumo03Test : public TimesheetsTest {
   protected:
     void SetUp() override {
         TimesheetsTest::SetUp();
+        // The entries booked in the back office alone are the program's
+        // memory: each test starts and ends without any.
+        registrazioniSospese().svuota();
         ASSERT_TRUE(m_docs.isValid());
         for (const char* folder : {"doc", "tmp", "reports"})
             ASSERT_TRUE(QDir(m_docs.path()).mkpath(QString::fromLatin1(folder)));
@@ -64,6 +68,7 @@ class Lumo03Test : public TimesheetsTest {
         registerWindows();
     }
     void TearDown() override {
+        registrazioniSospese().svuota();
         pages.stop();
         frmINET::setTimeouts(15000, 30000);
         gPathDocumentazione = m_saved.value(0);

@@ -1,7 +1,9 @@
 // The programmer time sheet's save and deletion on the window's values: the
 // back office first (simulator), then the database (private MariaDB) and the
 // order's page (report-server simulator).
+#include "common/registrazionisospese.h"
 #include "lumo03fixture.h"
+#include "support/dbfaults.h"
 #include "timesheets/salvamandatolumo03.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -9,8 +11,17 @@ using namespace mandatolumo03;
 
 namespace {
 
-const QString kGiaInviato =
-    u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
+// The line of an entry the back office took and the database did not.
+QString giaInviato(const QString& mandato) {
+    return u"Il mandato "_s + mandato +
+           u" è già stato inviato al gestionale: il database non è stato modificato."_s;
+}
+// The same with the route to finish it from the main window's sheet.
+QString daCompletare(const QString& mandato) {
+    return giaInviato(mandato) +
+           u" Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare "_s +
+           mandato + u" in \"Archivio Mandato\" e salvare)."_s;
+}
 
 // A new entry of Luca Bianchi on order 10001.
 CampiMandatoLumo03 campiBase() {
@@ -33,9 +44,20 @@ EsitoMandato salva(const CampiMandatoLumo03& c) {
     return executeAggiornaMandato(c, numero, pubblicaComeLaFinestra);
 }
 
+// The entry of Luca Bianchi of that number kept as booked in the back office alone.
+std::optional<CampiMandatoLumo03> sospeso(const QString& mandato) {
+    return registrazioniSospese().valori<CampiMandatoLumo03>(GenereRegistrazione::MandatoProgrammatore,
+                                                             u"LB/"_s + mandato);
+}
+
 } // namespace
 
-class SalvaMandatoLumo03Test : public Lumo03Test {};
+class SalvaMandatoLumo03Test : public Lumo03Test {
+  protected:
+    // The bookings sent, and the entries the back office holds.
+    int prenotazioni() const { return int(runs().filter(u"TRBPGM.int ORE,"_s).size()); }
+    int nelGestionale() const { return int(sim.state().value(u"mandatiLumo03"_s).toObject().size()); }
+};
 
 TEST_F(SalvaMandatoLumo03Test, ANewEntryIsNumberedByTheBackOfficeWrittenAndItsOrderPublished) {
     const EsitoMandato esito = salva(campiBase());
@@ -100,10 +122,10 @@ TEST_F(SalvaMandatoLumo03Test, WhenTheDatabaseCannotFollowTheBookingNothingIsWri
     };
     const std::vector<Case> cases = {
         // The back office books the change under another number.
-        {"other number", "2001", [&] { sim.scriptReply(QStringList{u"Numero Mandato 2999"_s}); }, kGiaInviato,
-         "2999"},
+        {"other number", "2001", [&] { sim.scriptReply(QStringList{u"Numero Mandato 2999"_s}); },
+         giaInviato(u"2001"_s), "2999"},
         // The entry's row has gone meanwhile.
-        {"row gone", "2050", [] {}, kGiaInviato, "2050"},
+        {"row gone", "2050", [] {}, daCompletare(u"2050"_s), "2050"},
         // Another workstation holds the number the back office gives.
         {"number taken", "", [&] { setCounter(u"mandatiLumo03"_s, 2000); }, QString(), ""},
     };
@@ -121,7 +143,7 @@ TEST_F(SalvaMandatoLumo03Test, WhenTheDatabaseCannotFollowTheBookingNothingIsWri
         EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
         EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
         if (k.message.isEmpty()) {
-            EXPECT_TRUE(boxes.last().text.endsWith(u"\r\n"_s + kGiaInviato))
+            EXPECT_TRUE(boxes.last().text.endsWith(u"\r\n"_s + daCompletare(u"2001"_s)))
                 << boxes.last().text.toStdString();
         } else {
             EXPECT_EQ(boxes.last().text, k.message);
@@ -244,4 +266,133 @@ TEST_F(SalvaMandatoLumo03Test, TheOrderIsPublishedThroughTheHookItIsGiven) {
     ripubblicaOrdine(10005, hook);
     ripubblicaOrdine(99999, hook);
     EXPECT_EQ(published, QStringList{u"chiuso 10005/2024||"_s});
+}
+
+// A new entry the back office booked and the database did not take: its line
+// names the number and the route of the window it came from, the program
+// keeps what was booked, and a save under that number from a window without
+// it (the number typed back) books it again under it and inserts its row.
+TEST_F(SalvaMandatoLumo03Test, ANewEntryTheDatabaseDidNotTakeIsKeptAndFinishedUnderItsNumber) {
+    struct Case {
+        const char* name;
+        QString modo;
+        bool bloccata; // the table's rows held, or the write interrupted
+        QString route;
+    };
+    const std::vector<Case> cases = {
+        {"main window, rows held", kModoMenu, true, u"\"Archivio Mandato\""_s},
+        {"work order's sheet, write interrupted", kModoExt, false,
+         u"\"Archivio Mandato\" del \"Rapporto programmatore\""_s},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        boxes.shown.clear();
+        sim.clearJournal();
+        const int gestionalePrima = nelGestionale();
+        CampiMandatoLumo03 c = campiBase();
+        c.modo = k.modo;
+        NumeroRecord numero;
+        EsitoMandato esito;
+        {
+            std::optional<RowsHeld> bloccata;
+            std::optional<StatementInterrupted> interrotta;
+            if (k.bloccata)
+                bloccata.emplace(conn(), databaseName(), u"mandato_lumo03"_s);
+            else
+                interrotta.emplace(conn(), u"UPDATE mandato_lumo03 SET"_s);
+            esito = executeAggiornaMandato(c, numero, pubblicaComeLaFinestra);
+        }
+        EXPECT_EQ(int(esito.stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+        const QString n = esito.numero;
+        ASSERT_FALSE(n.isEmpty());
+        EXPECT_EQ(numero.numero(), n.toLongLong());
+        ASSERT_EQ(boxes.shown.size(), 1);
+        const QStringList righe = boxes.last().text.split(u"\r\n"_s);
+        ASSERT_EQ(righe.size(), 2);
+        EXPECT_EQ(righe.first(), k.bloccata ? kMessaggioAttesaBlocco : u"-1 - lettura interrotta"_s);
+        EXPECT_EQ(righe.last(),
+                  giaInviato(n) + u" Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la "_s +
+                      u"finestra: digitare "_s + n + u" in "_s + k.route + u" e salvare)."_s);
+        EXPECT_EQ(rows(n), 0);
+        EXPECT_EQ(nelGestionale(), gestionalePrima + 1);
+        EXPECT_EQ(registrazioniSospese().nomi(), QStringList{u"Il mandato "_s + n});
+        EXPECT_EQ(registrazioniSospese().rimedio(GenereRegistrazione::MandatoProgrammatore, u"LB/"_s + n),
+                  u"Per completarlo, digitare "_s + n +
+                      u" in \"Archivio Mandato\" del \"Rapporto programmatore\" e salvare."_s);
+        const std::optional<CampiMandatoLumo03> tenuto = sospeso(n);
+        ASSERT_TRUE(tenuto);
+        EXPECT_EQ(tenuto->mandato, n);
+        EXPECT_EQ(tenuto->oreLavorate, c.oreLavorate);
+        EXPECT_EQ(tenuto->idLumo03, c.idLumo03);
+        EXPECT_EQ(tenuto->descrizione, c.descrizione);
+        EXPECT_EQ(tenuto->kmFinali, c.kmFinali);
+
+        // Typed back in another window: booked again under its number, the
+        // row inserted, and the program forgets it.
+        boxes.shown.clear();
+        CampiMandatoLumo03 ripresa = *tenuto;
+        ripresa.modo = kModoMenu;
+        EXPECT_TRUE(salva(ripresa).salvato()) << boxes.texts().join(u" | "_s).toStdString();
+        expectMessages(boxes, {u"CREATO MANDATO "_s + n}, u"ATTENZIONE"_s, MsgIcon::Information);
+        EXPECT_EQ(runs().filter(u"TRBPGM.int ORE,"_s),
+                  (QStringList{u"TRBPGM.int ORE, ,/usr/tmp/mand_lumo03__10001.txt"_s,
+                               u"TRBPGM.int ORE,"_s + n.rightJustified(6, u'0') +
+                                   u",/usr/tmp/mand_lumo03__10001.txt"_s}));
+        EXPECT_EQ(nelGestionale(), gestionalePrima + 1);
+        EXPECT_EQ(rows(n), 1);
+        EXPECT_EQ(column(u"oreLavorate"_s, n), u"7.50"_s);
+        EXPECT_EQ(column(u"descrizione"_s, n), u"Stampa per ubicazione: l'ordinamento"_s);
+        EXPECT_EQ(column(u"kmFinali"_s, n), u"120.00"_s);
+        EXPECT_TRUE(registrazioniSospese().vuoto());
+    }
+}
+
+// A save under a typed number whose row the database lacks after the back
+// office took it: kept and told with the number and the route, and the next
+// save inserts the row. A change of a stored entry kept so is written by the
+// next save as a change; a deletion forgets the entry kept.
+TEST_F(SalvaMandatoLumo03Test, ATypedNumberTheDatabaseLacksIsKeptAndTheNextSaveInsertsIt) {
+    CampiMandatoLumo03 c = campiBase();
+    c.mandato = u"2050"_s;
+    EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+    EXPECT_EQ(boxes.texts(), QStringList{daCompletare(u"2050"_s)});
+    ASSERT_TRUE(sospeso(u"2050"_s));
+    EXPECT_EQ(rows(u"2050"_s), 0);
+
+    boxes.shown.clear();
+    const EsitoMandato esito = salva(c);
+    EXPECT_TRUE(esito.salvato());
+    EXPECT_EQ(esito.numero, u"2050"_s);
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2050"_s});
+    EXPECT_EQ(rows(u"2050"_s), 1);
+    EXPECT_EQ(column(u"oreLavorate"_s, u"2050"_s), u"7.50"_s);
+    EXPECT_EQ(prenotazioni(), 2);
+    EXPECT_EQ(runs().filter(u"ORE,002050,"_s).size(), 2);
+    EXPECT_FALSE(sospeso(u"2050"_s));
+
+    // A stored entry whose change the database did not take.
+    boxes.shown.clear();
+    c.mandato = u"2001"_s;
+    c.oreLavorate = u"2"_s;
+    {
+        RowsHeld bloccata(conn(), databaseName(), u"mandato_lumo03"_s);
+        EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+    }
+    EXPECT_TRUE(boxes.last().text.endsWith(u"\r\n"_s + daCompletare(u"2001"_s)))
+        << boxes.last().text.toStdString();
+    ASSERT_TRUE(sospeso(u"2001"_s));
+    EXPECT_EQ(column(u"oreLavorate"_s, u"2001"_s), u"6.50"_s);
+    boxes.shown.clear();
+    EXPECT_TRUE(salva(*sospeso(u"2001"_s)).salvato());
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(rows(u"2001"_s), 1);
+    EXPECT_EQ(column(u"oreLavorate"_s, u"2001"_s), u"2.00"_s);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+
+    // Kept, then deleted: nothing is left to finish.
+    c.mandato = u"2060"_s;
+    salva(c);
+    ASSERT_TRUE(sospeso(u"2060"_s));
+    EXPECT_TRUE(eliminaMandato(u"LB"_s, 2060).cancellato);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
 }
