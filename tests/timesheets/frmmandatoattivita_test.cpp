@@ -672,7 +672,10 @@ TEST_F(FrmMandatoAttivitaTest, NuovoEmptiesTheWorkOrderAndARetryKeepsTheBackOffi
         }
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_TRUE(boxes.texts().first().endsWith(
-            u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s));
+            u"Il mandato 5000201 è già stato inviato al gestionale: il database non è stato modificato. "
+            u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare "
+            u"5000201 in \"N° Mandato\" e salvare)."_s))
+            << boxes.texts().first().toStdString();
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=5000201"_s), 0);
 
         // The retry books the same number again, and only it.

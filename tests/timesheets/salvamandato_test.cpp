@@ -282,7 +282,10 @@ TEST_F(SalvaMandatoTest, ADatabaseFailureAfterTheBookingLeavesTheDatabaseAsItWas
     }
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.last().text.endsWith(
-        u"\r\nIl mandato è già stato inviato al gestionale: il database non è stato modificato."_s));
+        u"\r\nIl mandato 410 è già stato inviato al gestionale: il database non è stato modificato. "
+        u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare 410 in "
+        u"\"N° Mandato\" e salvare)."_s))
+        << boxes.last().text.toStdString();
     EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
     EXPECT_FALSE(bookedRecord(u"GES"_s, u"000410"_s).isEmpty());

@@ -133,12 +133,15 @@ TEST_F(MandatiSilentiTest, AHotLineNumberTheDatabaseHoldsIsNotWrittenOver) {
     EXPECT_EQ(e.numero, u"1000002"_s);
     expectMessages(boxes,
                    {u"Il numero di mandato 1000002 dato dal gestionale è già presente nel database.\r\n"
-                    u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s},
+                    u"Il mandato 1000002 è già stato inviato al gestionale: il database non è stato "
+                    u"modificato."_s},
                    u"VELMARO"_s, MsgIcon::Critical);
     EXPECT_EQ(value(riga), prima);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=1000002"_s), 1);
     EXPECT_TRUE(
         logLines().contains(u"PC07 - Mandato 1000002 non scritto nel database: numero già presente"_s));
+    // No save finishes it: the sheet would write over the entry the database holds.
+    EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::MandatoConsulente, u"1000002"_s));
 }
 
 // The number comes only in the booking's reply: a reply lost, cut off or not
