@@ -821,7 +821,9 @@ void frmMandatoAttivita::cancellaMandato() {
         mostraErrore(e);
         return;
     }
-    if (m_modo == ma::kModoExt)
+    // An entry still held as booked in the back office alone is left only
+    // after the user's yes.
+    if (m_modo == ma::kModoExt && lasciaMandatoSospeso())
         chiudi();
 }
 
