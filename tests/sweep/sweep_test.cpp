@@ -41,6 +41,7 @@
 #include "app/windows.h"
 #include "backoffice/valoriconferme.h"
 #include "common/errorbox.h"
+#include "common/registrazionisospese.h"
 #include "db/mailqueries.h"
 #include "db/odbcconnection.h"
 #include "forms/fieldwidgets.h"
@@ -281,7 +282,15 @@ bool premiComando(QWidget* finestra, const char* nome) {
 void chiudi(QWidget* finestra) {
     if (!finestra->isVisible())
         return;
+    // A window holding a record the back office booked and the database did
+    // not take asks before it is left (No by default): the sweep leaves it.
+    auto* risposte = dynamic_cast<RecordingMessageBox*>(&messageBoxService());
+    const bool lascia = risposte && risposte->answers.isEmpty() && !registrazioniSospese().vuoto();
+    if (lascia)
+        risposte->answers.enqueue(MsgAnswer::Yes);
     premiComando(finestra, "imgEsci");
+    if (lascia)
+        risposte->answers.clear();
     if (finestra->isVisible()) {
         if (auto* d = qobject_cast<QDialog*>(finestra))
             d->reject();
