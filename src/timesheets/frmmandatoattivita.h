@@ -166,7 +166,15 @@ class frmMandatoAttivita : public DialogFrame {
     void mandatoNonLetto(qint32 mandato, const VelmaroError& e);
     void mostraModale();
 
+    // The entry of that number: the one the back office holds and the
+    // database does not, as booked (kept by the save), or the stored one.
     void caricaMandato(qint32 mandato);
+    // The entry booked in the back office alone, shown as booked and held
+    // under its number, whose save writes its row.
+    void mostraMandatoSospeso(qint32 mandato, const mandatoattivita::CampiMandato& prenotato);
+    // Whether the window may leave the entry it holds: asked when the back
+    // office holds it and the database does not (No: the window stays as it is).
+    bool lasciaMandatoSospeso();
     // Without the operator's car when the entry about to be shown brings its own vehicle.
     void resetCampiMandato(bool conMezzo = true);
     void nuovoMandato();
@@ -233,6 +241,8 @@ class frmMandatoAttivita : public DialogFrame {
     // A silent booking: never shown, its reads only logged.
     bool m_silenzioso = false;
     // The back office's number of the entry being created without a typed
-    // one, kept for a retry until the entry is saved or the window cleared.
+    // one, kept for a retry until the entry is saved or the window cleared;
+    // also the number of an entry the back office holds and the database
+    // does not, shown in the number box.
     NumeroRecord m_numero;
 };

@@ -9,6 +9,7 @@
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/mandatiattivita.h"
 #include "db/masterlists.h"
@@ -109,6 +110,11 @@ void frmMandatoAttivita::collegaEventi() {
 void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     if (mandato < 0)
         return;
+    // The back office holds it and the database does not (or not as booked).
+    if (const std::optional<ma::CampiMandato> prenotato = ma::mandatoSospeso(mandato)) {
+        mostraMandatoSospeso(mandato, *prenotato);
+        return;
+    }
     RecordSet rs;
     bool trovato = false;
     try {
@@ -212,6 +218,77 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     rs.close();
 }
 
+void frmMandatoAttivita::mostraMandatoSospeso(qint32 mandato, const ma::CampiMandato& p) {
+    const bool mezzoProprio = !p.mezzo.trimmed().isEmpty();
+    step([&] { resetCampiMandato(!mezzoProprio); });
+    step([&] { txtDataMandato->setText(p.dataMandato); });
+    step([&] { showLongText(txtDescrizione, p.descrizione); });
+    step([&] { showLongText(txtNote, p.note); });
+    step([&] {
+        txtKMIniziali->setText(p.kmIniziali.trimmed());
+        txtKMFinali->setText(p.kmFinali.trimmed());
+        calcolaKmPercorsi();
+    });
+    step([&] { scegliOperatore(p.operatore); });
+    step([&] { cmbPartenze->setCurrentIndex(getIndicePartenza(gDitte, p.partenza)); });
+    step([&] {
+        cmbProgetti->setCurrentIndex(p.idProgetto ? getIndiceDaItemData(cmbProgetti, *p.idProgetto) : -1);
+    });
+    if (ma::isNumeroHotLine(mandato))
+        lblCronoHL->show();
+    const std::pair<QLineEdit*, QString> ore[] = {{txtOreContratto, p.oreContratto},
+                                                  {txtOreExtraContratto, p.oreExtraContratto},
+                                                  {txtOrePerse, p.orePerse}};
+    for (const auto& [box, testo] : ore)
+        box->setText(testo);
+    step([&] { cmbFlagTrasferta->setCurrentIndex(getIndiceSiNo(p.flagTrasferta)); });
+    step([&] { cmbDirittoChiamata->setCurrentIndex(getIndiceSiNo(p.flagDirittoChiamata)); });
+    step([&] {
+        txtIdattivita->clear();
+        txtIdLumo03->setText(p.idLumo03.trimmed());
+    });
+    step([&] {
+        if (txtIdLumo03->text().isEmpty()) {
+            txtIdattivita->setText(p.idAttivita.trimmed());
+            caricaInfoAttivita();
+        } else {
+            impostaTipiOre(u"N|N|N|Y"_s, kNessunaSezione);
+            calcolaTotaliOre();
+        }
+    });
+    // The hours as booked, also in a section the activity no longer shows.
+    bool oreCambiate = false;
+    for (const auto& [box, testo] : ore) {
+        if (box->text() != testo) {
+            box->setText(testo);
+            oreCambiate = true;
+        }
+    }
+    if (oreCambiate)
+        step([&] { calcolaTotaliOre(); });
+    // The state as booked: the save sends it again.
+    step([&] {
+        scegliStato(p.statoAttivita.left(1));
+        if (p.statoAttivita.startsWith(u'C'))
+            txtDataChiusuraAttivita->setText(p.dataChiusuraAttivita);
+    });
+    step([&] { loadComboCausaliMandato(cmbCausale, p.causale.left(1)); });
+    step([&] {
+        if (mezzoProprio)
+            m_mezzo.mostra(p.mezzo);
+        else
+            mostraMezzoOperatore(p.operatore);
+    });
+    step([&] { abilitaCampiMandato(); });
+    txtMandato->setText(QString::number(mandato));
+    m_numero.assegna(mandato);
+}
+
+bool frmMandatoAttivita::lasciaMandatoSospeso() {
+    return !m_numero.assegnato() || lasciaRegistrazioneSospesa(GenereRegistrazione::MandatoConsulente,
+                                                               QString::number(m_numero.numero()));
+}
+
 void frmMandatoAttivita::mandatoNonLetto(qint32 mandato, const VelmaroError& e) {
     step([&] { resetCampiMandato(); });
     disabilitaCampiMandato();
@@ -263,6 +340,8 @@ void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
 }
 
 void frmMandatoAttivita::nuovoMandato() {
+    if (!lasciaMandatoSospeso())
+        return;
     step([&] { cmbOperatori->setCurrentIndex(-1); });
     step([&] { txtMandato->clear(); });
     step([&] { resetCampiMandato(); });
@@ -271,6 +350,8 @@ void frmMandatoAttivita::nuovoMandato() {
 }
 
 void frmMandatoAttivita::esci() {
+    if (!lasciaMandatoSospeso())
+        return;
     chiudi();
 }
 
@@ -575,6 +656,12 @@ bool frmMandatoAttivita::executeAggiornaMandato() {
     if (!dataFatturazionePerSalvare())
         return false;
     const ma::EsitoMandato esito = ma::executeAggiornaMandato(campi(), m_numero);
+    if (esito.stato == EsitoSalvataggio::Stato::SoloGestionale && !esito.numero.isEmpty()) {
+        // The back office holds it under its number: shown, and held for the
+        // retry that writes the row.
+        txtMandato->setText(esito.numero);
+        m_numero.assegna(wholeNumber(esito.numero, Whole::HalfEvenOrOverflow));
+    }
     if (!esito.salvato())
         return false;
     m_numero.libera();
@@ -610,12 +697,23 @@ void frmMandatoAttivita::txtMandato_Validate() {
     const double valore = readNumber(txtMandato->text());
     if (valore <= 0)
         return;
+    // The entry held as booked in the back office alone: its own number
+    // leaves it as it is, another one only after the user's yes.
+    if (m_numero.assegnato() && ma::mandatoSospeso(m_numero.numero())) {
+        if (valore == double(m_numero.numero()))
+            return;
+        if (!lasciaMandatoSospeso()) {
+            txtMandato->setText(QString::number(m_numero.numero()));
+            return;
+        }
+    }
     // Another entry, or the same shown again: the car told as not read is
     // read again.
     m_mezzo.nuovoMandato();
     step([&] {
         const qint32 numero = wholeNumber(valore, Whole::HalfEvenOrOverflow);
-        if (m_modo != ma::kModoExt) {
+        // Held as booked in the back office alone: shown as booked.
+        if (m_modo != ma::kModoExt || ma::mandatoSospeso(numero)) {
             caricaMandato(numero);
             return;
         }
@@ -723,7 +821,9 @@ void frmMandatoAttivita::cancellaMandato() {
         mostraErrore(e);
         return;
     }
-    if (m_modo == ma::kModoExt)
+    // An entry still held as booked in the back office alone is left only
+    // after the user's yes.
+    if (m_modo == ma::kModoExt && lasciaMandatoSospeso())
         chiudi();
 }
 
@@ -858,6 +958,12 @@ void frmMandatoAttivita::imgCercaMandatiOperatore_Click() {
     if (m_modo == ma::kModoExt || cmbOperatori->currentIndex() < 0)
         return;
     const QString scelta = entryMandatoOperatore.open(codiceOperatoreScelto(), QString(), QString()).value;
+    // Another entry (or none) in place of the one held as booked in the back
+    // office alone: only after the user's yes.
+    if (m_numero.assegnato() &&
+        (readNumber(scelta) <= 0 || readNumber(scelta) != double(m_numero.numero())) &&
+        !lasciaMandatoSospeso())
+        return;
     if (readNumber(scelta) <= 0) {
         txtMandato->clear();
         return;

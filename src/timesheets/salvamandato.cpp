@@ -9,6 +9,7 @@
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/backofficequeries.h"
 #include "db/mandatiattivita.h"
@@ -28,8 +29,6 @@ namespace mandatoattivita {
 namespace {
 
 const QString kCrLf = u"\r\n"_s;
-const QString kGiaInviato =
-    u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
 const QString kNonRaggiungibile = u"Il gestionale non è raggiungibile: nessun dato è stato salvato."_s;
 // How a consulting activity is reopened by hand: its change of state from the
 // project's list of consulting activities, which books the entry that sends it.
@@ -39,9 +38,57 @@ const QString kCambioStato =
     u"confermare \"A Aperto\" in \"CAMBIO STATO ATTIVITÀ\"."_s;
 const QString kRiaprirla = u": per riaprirla, "_s + kCambioStato;
 
-// What the entry's save says after a failure, by how far it got.
-RigheSalvataggio righe(const QString& mandato) {
-    return {kGiaInviato, u"Il mandato "_s + mandato + u" è stato salvato."_s};
+QString giaInviato(const QString& mandato) {
+    return u"Il mandato "_s + mandato +
+           u" è già stato inviato al gestionale: il database non è stato modificato."_s;
+}
+
+// How an entry the back office holds and the database does not is finished
+// from anywhere: its number typed in the sheet opened from the menu, whose
+// save writes the row.
+QString rimedioSospeso(const QString& mandato) {
+    return u"Per completarlo, digitare "_s + mandato +
+           u" in \"N° Mandato\" del \"Rapporto consulente\" e salvare."_s;
+}
+
+// Where the save was made: the sheet opened from the menu, the sheet opened
+// by another window, or a booking with no window shown.
+enum class Dove { Menu, Finestra, Silenziosa };
+
+Dove dove(const QString& modo) {
+    if (modo == kModoMenu)
+        return Dove::Menu;
+    return modo == kModoExt ? Dove::Finestra : Dove::Silenziosa;
+}
+
+// What the entry's save says after a failure, by how far it got; the back
+// office alone says how to finish the entry from where it was saved.
+RigheSalvataggio righe(const QString& mandato, Dove da) {
+    QString soloGestionale = giaInviato(mandato) + u" "_s;
+    switch (da) {
+    case Dove::Menu:
+        soloGestionale += u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: "
+                          u"digitare "_s +
+                          mandato + u" in \"N° Mandato\" e salvare)."_s;
+        break;
+    case Dove::Finestra:
+        soloGestionale += u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: "
+                          u"digitare "_s +
+                          mandato + u" in \"N° Mandato\" del \"Rapporto consulente\" e salvare)."_s;
+        break;
+    case Dove::Silenziosa:
+        soloGestionale += rimedioSospeso(mandato);
+        break;
+    }
+    return {soloGestionale, u"Il mandato "_s + mandato + u" è stato salvato."_s};
+}
+
+// The entry booked and not written, kept with what was booked until a save
+// writes it.
+void tieniSospeso(const CampiMandato& prenotato) {
+    registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, prenotato.mandato,
+                                 u"Il mandato "_s + prenotato.mandato, rimedioSospeso(prenotato.mandato),
+                                 prenotato);
 }
 
 // A hot-line activity: exactly one row, flagged "X".
@@ -212,13 +259,13 @@ bool prenota(const Valori& v) {
 // The database part of a save; the back office already holds the entry. A
 // failure leaves the database as it was and says so: what the user was told.
 // nuovo: the key row was created.
-std::optional<QString> scrivi(const Valori& v, bool soloTesti, bool& nuovo) {
+std::optional<QString> scrivi(const Valori& v, bool soloTesti, bool& nuovo, const RigheSalvataggio& righe) {
     try {
         nuovo = salvaMandatoAttivita(v.campi, soloTesti, v.note, v.descrizione);
         return std::nullopt;
     } catch (const std::exception& e) {
         logLine(u"Mandato "_s + v.campi.mandato + u" non scritto nel database: "_s + numeroEDescrizione(e));
-        return mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(v.campi.mandato));
+        return mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe);
     }
 }
 
@@ -269,6 +316,11 @@ bool aggiornaStatoDopoMandato(const QString& numero, const Valori& v) {
 
 bool isNumeroHotLine(qint64 numero) {
     return numero > 999999 && numero <= 1999999;
+}
+
+std::optional<CampiMandato> mandatoSospeso(qint64 numero) {
+    return registrazioniSospese().valori<CampiMandato>(GenereRegistrazione::MandatoConsulente,
+                                                       QString::number(numero));
 }
 
 namespace {
@@ -362,7 +414,12 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
             }
             numero = *dato;
         }
-        if (c.modo == kModoMenu && isNumeroHotLine(numero)) {
+        const QString testoNumero = QString::number(numero);
+        // An entry the back office holds and the database does not: a
+        // hot-line call's entry booked from the workspace is finished here
+        // too, and a change of state booked silently still sends its state.
+        const std::optional<CampiMandato> sospeso = mandatoSospeso(numero);
+        if (c.modo == kModoMenu && isNumeroHotLine(numero) && !sospeso) {
             const QString regola =
                 u"Attività di HOTLINE: impossibilie creare o modificare direttamente i mandati"_s + kCrLf +
                 u"relativi ad una attività di HOTLINE"_s;
@@ -370,22 +427,28 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
             segna(esito, EsitoSalvataggio::rifiutato(regola));
             return;
         }
+        CampiMandato prenotato = c;
+        prenotato.mandato = testoNumero;
+        if (sospeso && sospeso->modo == kModoExtAtt)
+            prenotato.modo = kModoExtAtt;
 
-        const QString testoNumero = QString::number(numero);
-        const Valori v = leggiValori(c, l, testoNumero, isNumeroHotLine(numero));
+        const RigheSalvataggio righeMandato = righe(testoNumero, dove(c.modo));
+        const Valori v = leggiValori(prenotato, l, testoNumero, isNumeroHotLine(numero));
         if (!prenota(v))
             return;
         bool nuovo = false;
-        if (const std::optional<QString> detto = scrivi(v, soloTesti, nuovo)) {
+        if (const std::optional<QString> detto = scrivi(v, soloTesti, nuovo, righeMandato)) {
+            tieniSospeso(prenotato);
             segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, testoNumero, *detto));
             return;
         }
+        registrazioniSospese().completata(GenereRegistrazione::MandatoConsulente, testoNumero);
         if (nuovo && c.modo != kModoExtAtt)
             creato(testoNumero);
         segna(esito, EsitoSalvataggio::fatto(testoNumero));
-        if (!soloTesti && (c.modo == kModoExtAtt || v.stato == u"C"_s)) {
+        if (!soloTesti && (prenotato.modo == kModoExtAtt || v.stato == u"C"_s)) {
             bool aggiornato = true;
-            const std::optional<QString> errore = eseguiPasso(Avanzamento::Entrambi, righe(testoNumero), [&] {
+            const std::optional<QString> errore = eseguiPasso(Avanzamento::Entrambi, righeMandato, [&] {
                 aggiornato = aggiornaStatoDopoMandato(testoNumero, v);
             });
             if (errore || !aggiornato)
@@ -443,26 +506,38 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
         esito.prenotato = true;
         esito.numero = numero;
         f.mandato = numero;
+        // What was booked, as the sheet shows it: the entry is finished there.
+        CampiMandato prenotatoHL = c;
+        prenotatoHL.mandato = numero;
+        prenotatoHL.idAttivita = f.idAttivita;
+        prenotatoHL.partenza.clear();
+        prenotatoHL.mezzo = f.mezzo;
+        prenotatoHL.kmIniziali.clear();
+        prenotatoHL.kmFinali.clear();
+        const RigheSalvataggio righeMandato = righe(numero, Dove::Silenziosa);
         const auto soloGestionale = [&](const QString& detto) {
+            tieniSospeso(prenotatoHL);
             segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, numero, detto));
         };
         // The number is the back office's; an entry the database already
         // holds under it is another one and is never written over.
         bool occupato = false;
-        if (const std::optional<QString> detto = eseguiPasso(Avanzamento::SoloGestionale, righe(numero), [&] {
-                occupato = esisteMandatoAttivita(numero);
-            }))
+        if (const std::optional<QString> detto = eseguiPasso(
+                Avanzamento::SoloGestionale, righeMandato, [&] { occupato = esisteMandatoAttivita(numero); }))
             return soloGestionale(*detto);
         if (occupato) {
+            // No save finishes it: the sheet shows the entry the database
+            // holds under that number, which a save would write over.
             logLine(u"Mandato "_s + numero + u" non scritto nel database: numero già presente"_s);
             const QString detto = u"Il numero di mandato "_s + numero +
                                   u" dato dal gestionale è già presente nel database."_s + kCrLf +
-                                  rigaAvanzamento(Avanzamento::SoloGestionale, righe(numero));
+                                  giaInviato(numero);
             showMessage(detto, kTitoloVelmaro, MsgIcon::Critical);
-            return soloGestionale(detto);
+            segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, numero, detto));
+            return;
         }
         bool nuovo = false;
-        if (const std::optional<QString> detto = scrivi(v, soloTesti, nuovo))
+        if (const std::optional<QString> detto = scrivi(v, soloTesti, nuovo, righeMandato))
             return soloGestionale(*detto);
         creato(numero);
         segna(esito, EsitoSalvataggio::fatto(numero));
@@ -470,7 +545,7 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
             // A zero project or activity sends nothing and fails nothing.
             const bool daInviare = readNumber(f.idAttivita) != 0 && readNumber(f.idProgetto) != 0;
             bool aggiornato = true;
-            const std::optional<QString> errore = eseguiPasso(Avanzamento::Entrambi, righe(numero), [&] {
+            const std::optional<QString> errore = eseguiPasso(Avanzamento::Entrambi, righeMandato, [&] {
                 aggiornato =
                     aggiornaStatoAttivita(f.idProgetto, f.idAttivita, f.operatore, u"C"_s, v.dataStato) ||
                     !daInviare;
@@ -515,7 +590,7 @@ QString riapriAttivita(const QString& numero, const MandatoDaCancellare& m) {
 
 EsitoCancellazione cancellaMandato(const MandatoDaCancellare& m) {
     const QString numero = m.mandato.trimmed();
-    return cancella(
+    const EsitoCancellazione esito = cancella(
         {.genere = GenereCancellazione::MandatoConsulente,
          .chiave = m.operatore + u"/"_s + numero,
          .nome = u"Mandato "_s + numero,
@@ -529,6 +604,12 @@ EsitoCancellazione cancellaMandato(const MandatoDaCancellare& m) {
          },
          .nonCancellato = kMandatoNonCancellato,
          .soloGestionale = kCancellatoNelGestionale});
+    // An entry kept as booked in the back office alone is gone from both.
+    bool intero = false;
+    const qlonglong n = numero.toLongLong(&intero);
+    if (esito.cancellato && intero)
+        registrazioniSospese().completata(GenereRegistrazione::MandatoConsulente, QString::number(n));
+    return esito;
 }
 
 } // namespace mandatoattivita

@@ -58,6 +58,12 @@ struct EsitoMandato : EsitoSalvataggio {
 // True for the hot-line numbers: above 999999, up to 1999999.
 bool isNumeroHotLine(qint64 numero);
 
+// The entry the back office holds under the number and the database does not
+// (a save whose database part failed after the booking), as it was booked:
+// the fields of the save, with the number. None when no such entry is kept.
+// Its save, under that number, books it again as an update and writes its row.
+std::optional<CampiMandato> mandatoSospeso(qint64 numero);
+
 // Checks the fields in their order and shows the first failure's message
 // (title "ATTENZIONE"); the distance check may ask for a confirmation.
 bool verifyFieldsMandato(const CampiMandato& campi);
@@ -71,13 +77,16 @@ bool verificaColonneMandato(const CampiMandato& campi);
 // entry dated before the billing date changes only note and description.
 // Without a typed number the entry takes the kept one, or a new one from the
 // back office that stays kept, so a retry after any failure books under the
-// same number; the window lets it go once saved or cleared. Every failure has
-// been shown when it returns unsaved.
+// same number; the window lets it go once saved or cleared. An entry the
+// database did not take after the booking is kept (mandatoSospeso) until a
+// save writes it. Every failure has been shown when it returns unsaved.
 EsitoMandato executeAggiornaMandato(const CampiMandato& campi, NumeroRecord& numeroTenuto);
 
 // The save of a new hot-line entry whose number the back office assigns. A
 // number that already names an entry of the database is not written over;
-// an answer lost or unreadable is said as an entry that may be booked.
+// an answer lost or unreadable is said as an entry that may be booked. An
+// entry the database did not take is kept (mandatoSospeso), to be finished
+// from the sheet opened from the menu.
 EsitoMandato executeAggiornaMandatoHL(const CampiMandato& campi);
 
 // The entry as its deletion takes it: the operator's code, the number as

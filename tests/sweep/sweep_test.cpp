@@ -282,7 +282,15 @@ bool premiComando(QWidget* finestra, const char* nome) {
 void chiudi(QWidget* finestra) {
     if (!finestra->isVisible())
         return;
+    // A window holding a record the back office booked and the database did
+    // not take asks before it is left (No by default): the sweep leaves it.
+    auto* risposte = dynamic_cast<RecordingMessageBox*>(&messageBoxService());
+    const bool lascia = risposte && risposte->answers.isEmpty() && !registrazioniSospese().vuoto();
+    if (lascia)
+        risposte->answers.enqueue(MsgAnswer::Yes);
     premiComando(finestra, "imgEsci");
+    if (lascia)
+        risposte->answers.clear();
     if (finestra->isVisible()) {
         if (auto* d = qobject_cast<QDialog*>(finestra))
             d->reject();

@@ -26,6 +26,15 @@ const QRegularExpression kMandatoLumo03GiaInviato(
     u"Per completarlo, ripetere il salvataggio \\(anche dopo aver chiuso la finestra: digitare \\1 in "_s
     u"\"Archivio Mandato\" e salvare\\)\\.$"_s);
 const QRegularExpression kMandatoSalvato(u"^Il mandato \\d+ è stato salvato\\.$"_s);
+// The consultant's entry saved in the sheet opened from the menu, and the
+// hot-line call's entry booked with no window: the number, and how to finish it.
+const QRegularExpression kMandatoConsulenteGiaInviato(
+    u"^Il mandato (\\d+) è già stato inviato al gestionale: il database non è stato modificato\\. "
+    u"Per completarlo, ripetere il salvataggio \\(anche dopo aver chiuso la finestra: digitare \\1 in "
+    u"\"N° Mandato\" e salvare\\)\\.$"_s);
+const QRegularExpression kMandatoHotLineGiaInviato(
+    u"^Il mandato (1\\d{6}) è già stato inviato al gestionale: il database non è stato modificato\\. "
+    u"Per completarlo, digitare \\1 in \"N° Mandato\" del \"Rapporto consulente\" e salvare\\.$"_s);
 
 int archivio(const QJsonObject& stato, const QString& nome) {
     return int(stato.value(nome).toObject().size());
@@ -78,6 +87,22 @@ class EsitiTimesheetsTest : public Lumo03Test {
         c.flagDirittoChiamata = u"N"_s;
         c.partenza = u"NORVADELI"_s;
         c.descrizione = u"Analisi in sede"_s;
+        c.statoAttivita = u"A Aperto"_s;
+        c.dataFatturazione = u"31/05/2024"_s;
+        return c;
+    }
+    // A hot-line call of Giulia D'Angelo on activity 3 of project 2401, as the
+    // workspace books it (a duration, no travel).
+    static mandatoattivita::CampiMandato chiamata() {
+        mandatoattivita::CampiMandato c;
+        c.modo = mandatoattivita::kModoExt;
+        c.operatore = u"GD"_s;
+        c.dataMandato = u"140624"_s;
+        c.idProgetto = 2401;
+        c.idAttivita = u"3"_s;
+        c.causale = u"F Formazione"_s;
+        c.oreContratto = u"00:30"_s;
+        c.descrizione = u"La bolla di consegna esce senza logo."_s;
         c.statoAttivita = u"A Aperto"_s;
         c.dataFatturazione = u"31/05/2024"_s;
         return c;
@@ -156,10 +181,38 @@ TEST_F(EsitiTimesheetsTest, EachSaveSaysHowFarItGotAndTheStoresAgree) {
                  n += int(it.value().toObject().size());
              return n;
          },
-         [] { return count(u"SELECT COUNT(*) FROM mandato_attivita"_s); }, kMandatoGiaInviato,
+         [] { return count(u"SELECT COUNT(*) FROM mandato_attivita"_s); }, kMandatoConsulenteGiaInviato,
          kMandatoSalvato,
          [&] {
              // The activity's state is written after both stores hold the entry.
+             m_seguitoFallisce = true;
+             auto interrotta = std::make_shared<StatementInterrupted>(conn(), u"UPDATE attivita set"_s);
+             return std::shared_ptr<void>(interrotta.get(), [this, interrotta](void*) mutable {
+                 interrotta.reset();
+                 m_seguitoFallisce = false;
+             });
+         },
+         false, [&] { return m_esito; }},
+        // The hot-line call's entry, numbered by the back office: the
+        // statement interrupted is the check of that number against the
+        // database, right after the booking.
+        {"hot-line call's entry",
+         [&](bool prima) {
+             mandatoattivita::CampiMandato c = chiamata();
+             if (prima)
+                 c.idAttivita = kFuoriMisura;
+             // Closing the call sends its state after the entry.
+             if (m_seguitoFallisce) {
+                 c.statoAttivita = u"C Chiuso"_s;
+                 c.dataChiusuraAttivita = u"140624"_s;
+             }
+             m_esito = mandatoattivita::executeAggiornaMandatoHL(c);
+         },
+         u"mandato_attivita"_s, u"SELECT * FROM mandato_attivita WHERE"_s,
+         [&] { return archivio(sim.state().value(u"mandatiAttivita"_s).toObject(), u"HL"_s); },
+         [] { return count(u"SELECT COUNT(*) FROM mandato_attivita"_s); }, kMandatoHotLineGiaInviato,
+         kMandatoSalvato,
+         [&] {
              m_seguitoFallisce = true;
              auto interrotta = std::make_shared<StatementInterrupted>(conn(), u"UPDATE attivita set"_s);
              return std::shared_ptr<void>(interrotta.get(), [this, interrotta](void*) mutable {

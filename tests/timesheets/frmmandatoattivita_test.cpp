@@ -672,7 +672,10 @@ TEST_F(FrmMandatoAttivitaTest, NuovoEmptiesTheWorkOrderAndARetryKeepsTheBackOffi
         }
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_TRUE(boxes.texts().first().endsWith(
-            u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s));
+            u"Il mandato 5000201 è già stato inviato al gestionale: il database non è stato modificato. "
+            u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare "
+            u"5000201 in \"N° Mandato\" e salvare)."_s))
+            << boxes.texts().first().toStdString();
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=5000201"_s), 0);
 
         // The retry books the same number again, and only it.
@@ -688,4 +691,140 @@ TEST_F(FrmMandatoAttivitaTest, NuovoEmptiesTheWorkOrderAndARetryKeepsTheBackOffi
     });
     w.execute(QString(), QString());
     ASSERT_TRUE(ran);
+}
+
+// A new entry the back office books while the database's table is held: the
+// number stays in its box and the entry is kept as booked; leaving it asks
+// first, and its number typed again after leaving shows it, whose save writes
+// the row under that number without booking a second entry.
+TEST_F(FrmMandatoAttivitaTest, AnEntryTheDatabaseDidNotTakeIsNamedGuardedAndFinishedUnderItsNumber) {
+    setCounter(u"mandatiNA"_s, 5000400);
+    RecordingLauncher windows;
+    windows.results[kEntrySelezionaAttivita] = {true, u"00001"_s};
+    const QString numero = u"5000401"_s;
+    const QString domanda =
+        u"Il mandato 5000401 è nel gestionale ma non nel database.\r\n"
+        u"Per completarlo, digitare 5000401 in \"N° Mandato\" del \"Rapporto consulente\" "
+        u"e salvare.\r\nLasciare comunque la registrazione in sospeso?"_s;
+    frmMandatoAttivita w;
+    bool ran = false;
+    whenModal([&](QWidget*) {
+        ran = true;
+        w.imgNuovoMandato->click();
+        w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
+        w.cmbProgetti->setCurrentIndex(indexOfProject(w.cmbProgetti, 2401));
+        w.imgCercaAttivitaProgetto->click();
+        typeText(w.txtOreContratto, u"2.5"_s);
+        leave(w.txtOreContratto, w.txtOreExtraContratto);
+        boxes.shown.clear();
+        {
+            RowsHeld tenute(conn(), databaseName(), u"mandato_attivita"_s);
+            w.imgAggiornaMandato->click();
+        }
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.last().text,
+                  kMessaggioAttesaBlocco +
+                      u"\r\nIl mandato 5000401 è già stato inviato al gestionale: il database non è stato "
+                      u"modificato. Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la "
+                      u"finestra: digitare 5000401 in \"N° Mandato\" e salvare)."_s);
+        EXPECT_EQ(w.txtMandato->text(), numero);
+
+        // No, to the window's cross, "Nuovo Mandato" and another number typed:
+        // the window stays as it was.
+        for (const auto& [come, lascia] :
+             std::initializer_list<std::pair<const char*, std::function<void()>>>{
+                 {"cross", [&] { w.close(); }},
+                 {"Nuovo Mandato", [&] { w.imgNuovoMandato->click(); }},
+                 {"another number", [&] {
+                      w.txtMandato->clear();
+                      typeText(w.txtMandato, u"102"_s);
+                      leave(w.txtMandato, w.txtDataMandato);
+                  }}}) {
+            SCOPED_TRACE(come);
+            boxes.shown.clear();
+            boxes.answers.enqueue(MsgAnswer::No);
+            lascia();
+            QApplication::processEvents();
+            expectMessages(boxes, {domanda}, u"ATTENZIONE"_s, MsgIcon::Question);
+            EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.txtMandato->text(), numero);
+            EXPECT_EQ(w.txtOreContratto->text(), u"2.5"_s);
+            EXPECT_EQ(w.cmbOperatori->currentText(), u"Giulia D'Angelo"_s);
+        }
+        // Yes to "Esci": the window goes, the entry stays kept.
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgEsci->click();
+        EXPECT_EQ(boxes.texts(), QStringList{domanda});
+    });
+    w.execute(QString(), QString());
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(logLines().contains(
+        u"PC07 - Lasciato in sospeso, nel gestionale e non nel database: Il mandato 5000401"_s))
+        << logLines().join(u"\n"_s).toStdString();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=5000401"_s), 0);
+    EXPECT_FALSE(bookedRecord(u"NA"_s, u"000401"_s).isEmpty());
+
+    // The sheet opened again: the number typed shows the entry as booked, and
+    // its save writes the row under it.
+    boxes.shown.clear();
+    frmMandatoAttivita again;
+    whenModal([&](QWidget*) {
+        typeText(again.txtMandato, numero);
+        leave(again.txtMandato, again.txtDataMandato);
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(again.cmbOperatori->currentText(), u"Giulia D'Angelo"_s);
+        EXPECT_EQ(again.cmbProgetti->currentData().toInt(), 2401);
+        EXPECT_EQ(again.txtIdattivita->text(), u"00001"_s);
+        EXPECT_EQ(again.txtOreContratto->text(), u"2.5"_s);
+        EXPECT_EQ(again.txtDescrizione->toPlainText(), u"Incontri con l'ufficio acquisti e il magazzino."_s);
+        EXPECT_TRUE(again.imgAggiornaMandato->isEnabled());
+        again.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 5000401"_s});
+        // Saved in both: nothing left to ask on leaving.
+        again.imgEsci->click();
+        EXPECT_EQ(boxes.shown.size(), 1);
+    });
+    again.execute(QString(), QString());
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=5000401"_s), 1);
+    EXPECT_EQ(value(u"SELECT oreContratto FROM mandato_attivita WHERE mandato=5000401"_s), u"2.50"_s);
+    EXPECT_EQ(value(u"SELECT operatore FROM mandato_attivita WHERE mandato=5000401"_s), u"GD"_s);
+    // Booked twice under the one number, numbered once: no second entry.
+    EXPECT_EQ(runs().filter(u"TRBKNS.int ULT"_s).size(), 1);
+    EXPECT_EQ(runs().filter(u"TRBKNS.int GESNA,000401"_s).size(), 2);
+    EXPECT_TRUE(bookedRecord(u"NA"_s, u"000402"_s).isEmpty());
+    EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::MandatoConsulente, numero));
+}
+
+// Opened by another window, the sheet names the sheet of the menu as the road
+// that still finishes the entry once it is closed.
+TEST_F(FrmMandatoAttivitaTest, FromTheWorkspaceTheEntryTheDatabaseDidNotTakeNamesTheConsultantsSheet) {
+    setCounter(u"mandatiNA"_s, 5000500);
+    frmMandatoAttivita w;
+    whenModal([&](QWidget*) {
+        typeText(w.txtOreContratto, u"1"_s);
+        {
+            StatementInterrupted interrotta(conn(), u"INSERT INTO mandato_attivita"_s);
+            w.imgAggiornaMandato->click();
+        }
+        ASSERT_FALSE(boxes.shown.isEmpty());
+        EXPECT_EQ(boxes.last().text,
+                  u"-1 - lettura interrotta\r\nIl mandato 5000501 è già stato inviato al gestionale: il "
+                  u"database non è stato modificato. Per completarlo, ripetere il salvataggio (anche dopo "
+                  u"aver chiuso la finestra: digitare 5000501 in \"N° Mandato\" del \"Rapporto consulente\" "
+                  u"e salvare)."_s);
+        EXPECT_EQ(w.txtMandato->text(), u"5000501"_s);
+        // The retry in the window writes it.
+        boxes.shown.clear();
+        w.imgAggiornaMandato->click();
+    });
+    w.executeInserimentoMandatoExt(u"GD"_s, u"2401"_s, u"1"_s);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 5000501"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=5000501"_s), 1);
+    EXPECT_EQ(runs().filter(u"TRBKNS.int GESNA,000501"_s).size(), 2);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
 }

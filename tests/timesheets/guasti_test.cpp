@@ -49,6 +49,10 @@ int conDescrizione(const QJsonObject& archivio, const QString& descrizione) {
 const QString kSocket = u"Errore Connessione SOCKET"_s;
 const QString kGiaInviato =
     u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s;
+// The consultant's line after the entry's number, which the back office gave.
+const QString kGiaInviatoConsulente =
+    u" è già stato inviato al gestionale: il database non è stato modificato. Per completarlo, ripetere "
+    u"il salvataggio (anche dopo aver chiuso la finestra: digitare "_s;
 
 // A fault of the database, held while the save runs.
 using GuastoDb = std::function<std::shared_ptr<void>()>;
@@ -239,8 +243,8 @@ TEST_F(GuastiMandatoTest, ANumberedEntryIsWholeOrAbsentAndARetryKeepsItsNumber) 
          {},
          nonDisponibile,
          true},
-        {"key row refused", {}, rifiuta(u"INSERT"_s), {}, kGiaInviato},
-        {"data columns refused", {}, rifiuta(u"UPDATE"_s), {}, kGiaInviato},
+        {"key row refused", {}, rifiuta(u"INSERT"_s), {}, kGiaInviatoConsulente},
+        {"data columns refused", {}, rifiuta(u"UPDATE"_s), {}, kGiaInviatoConsulente},
         {"table held", {}, tiene(), {}, {}, true},
         {"description of 100,000 characters",
          {},
@@ -272,7 +276,14 @@ TEST_F(GuastiMandatoTest, ATypedEntryIsWholeOrAbsentAndARetryBooksItOnce) {
         {"server down", [this] { sim.setRefuseConnections(true); }, {}, {}, kSocket},
         {"stored but late", prossima({}, End::Stall, true, u"GES"_s), {}, {}, u"Errore Cobol"_s},
         {"extra line", prossima({u"ALTRO"_s}, End::Normal, true, u"GES"_s), {}, {}, u"Errore Cobol ALTRO"_s},
-        {"key row refused", {}, rifiuta(u"INSERT"_s), {}, kGiaInviato},
+        // The fourth number.
+        {"key row refused",
+         {},
+         rifiuta(u"INSERT"_s),
+         {},
+         u"Il mandato 904 è già stato inviato al gestionale: il database non è stato modificato. Per "
+         u"completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare 904 in "
+         u"\"N° Mandato\" e salvare)."_s},
     };
     for (const Guasto<Campi>& g : guasti) {
         ++numero;

@@ -1,5 +1,6 @@
 // The consultant time sheet's save on the window's values: the back office
 // first (simulator), then the database (private MariaDB).
+#include "common/registrazionisospese.h"
 #include "support/dbfaults.h"
 #include "timesheets/salvamandato.h"
 #include "timesheetsfixture.h"
@@ -282,7 +283,10 @@ TEST_F(SalvaMandatoTest, ADatabaseFailureAfterTheBookingLeavesTheDatabaseAsItWas
     }
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.last().text.endsWith(
-        u"\r\nIl mandato è già stato inviato al gestionale: il database non è stato modificato."_s));
+        u"\r\nIl mandato 410 è già stato inviato al gestionale: il database non è stato modificato. "
+        u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare 410 in "
+        u"\"N° Mandato\" e salvare)."_s))
+        << boxes.last().text.toStdString();
     EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
     EXPECT_FALSE(bookedRecord(u"GES"_s, u"000410"_s).isEmpty());
@@ -447,4 +451,77 @@ TEST_F(SalvaMandatoTest, ValidationStopsAtTheFirstFailingRule) {
             expectMessages(boxes, {k.message}, u"ATTENZIONE"_s, MsgIcon::Information);
     }
     EXPECT_TRUE(runs().isEmpty());
+}
+
+// The entry the back office booked and the database did not take is kept as
+// booked, under its number, until a save writes it or a deletion takes it
+// from both stores.
+TEST_F(SalvaMandatoTest, AnEntryTheDatabaseDidNotTakeIsKeptUntilASaveWritesIt) {
+    const auto tenuto = [](const QString& n) {
+        return registrazioniSospese().contiene(GenereRegistrazione::MandatoConsulente, n);
+    };
+    CampiMandato c = campiBase();
+    c.mandato = u"000420"_s;
+    EsitoMandato esito;
+    {
+        WriteRefusal rifiuto(conn(), u"mandato_attivita"_s, u"INSERT"_s);
+        esito = salva(c);
+    }
+    EXPECT_EQ(int(esito.stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+    EXPECT_EQ(esito.numero, u"420"_s);
+    EXPECT_EQ(registrazioniSospese().nome(GenereRegistrazione::MandatoConsulente, u"420"_s),
+              u"Il mandato 420"_s);
+    EXPECT_EQ(registrazioniSospese().rimedio(GenereRegistrazione::MandatoConsulente, u"420"_s),
+              u"Per completarlo, digitare 420 in \"N° Mandato\" del \"Rapporto consulente\" e salvare."_s);
+    const std::optional<CampiMandato> prenotato = mandatoSospeso(420);
+    ASSERT_TRUE(prenotato);
+    EXPECT_EQ(prenotato->mandato, u"420"_s);
+    EXPECT_EQ(prenotato->oreContratto, u"2.5"_s);
+    EXPECT_EQ(prenotato->descrizione, c.descrizione);
+    EXPECT_FALSE(mandatoSospeso(421));
+
+    // A failure before the database keeps it; the save that writes it lets it go.
+    {
+        WriteRefusal rifiuto(conn(), u"mandato_attivita"_s, u"INSERT"_s);
+        EXPECT_FALSE(salva(prenotato.value()).salvato());
+    }
+    EXPECT_TRUE(tenuto(u"420"_s));
+    EXPECT_TRUE(salva(prenotato.value()).salvato());
+    EXPECT_FALSE(tenuto(u"420"_s));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=420"_s), 1);
+    EXPECT_EQ(runs().filter(u"TRBKNS.int GES,000420,"_s).size(), 3);
+
+    // Deleted from both stores while kept: nothing is left to finish.
+    c.mandato = u"421"_s;
+    {
+        WriteRefusal rifiuto(conn(), u"mandato_attivita"_s, u"INSERT"_s);
+        EXPECT_FALSE(salva(c).salvato());
+    }
+    ASSERT_TRUE(tenuto(u"421"_s));
+    const EsitoCancellazione cancellato =
+        cancellaMandato({u"GD"_s, u"421"_s, u"2401"_s, u"1"_s, u"14/06/2024"_s});
+    EXPECT_TRUE(cancellato.cancellato);
+    EXPECT_FALSE(tenuto(u"421"_s));
+}
+
+// From the menu no hot-line entry is made, but one the back office booked for
+// a call and the database did not take is finished there.
+TEST_F(SalvaMandatoTest, FromTheMenuOnlyAKeptHotLineEntryIsSaved) {
+    CampiMandato c = campiBase();
+    c.mandato = u"1000030"_s;
+    c.idAttivita = u"3"_s;
+    c.oreContratto = u"00:45"_s;
+    EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::Rifiutato));
+    EXPECT_TRUE(runs().isEmpty());
+
+    CampiMandato chiamata = c;
+    chiamata.modo = kModoExt;
+    registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, u"1000030"_s,
+                                 u"Il mandato 1000030"_s, QString(), chiamata);
+    boxes.shown.clear();
+    EXPECT_TRUE(salva(c).salvato());
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 1000030"_s});
+    EXPECT_EQ(runs(), QStringList{u"TRBKNS.int GESHL,000030,/usr/tmp/mand_att_1000030.txt"_s});
+    EXPECT_EQ(column(u"durataHL"_s, u"1000030"_s), u"00:45:00"_s);
+    EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::MandatoConsulente, u"1000030"_s));
 }

@@ -1,10 +1,14 @@
 // The consultant time sheet's silent bookings: never shown, their messages
 // recorded.
 #include "support/dbfaults.h"
+#include "support/keyinput.h"
 #include "timesheets/frmmandatoattivita.h"
 #include "timesheetsfixture.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -133,12 +137,15 @@ TEST_F(MandatiSilentiTest, AHotLineNumberTheDatabaseHoldsIsNotWrittenOver) {
     EXPECT_EQ(e.numero, u"1000002"_s);
     expectMessages(boxes,
                    {u"Il numero di mandato 1000002 dato dal gestionale è già presente nel database.\r\n"
-                    u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s},
+                    u"Il mandato 1000002 è già stato inviato al gestionale: il database non è stato "
+                    u"modificato."_s},
                    u"VELMARO"_s, MsgIcon::Critical);
     EXPECT_EQ(value(riga), prima);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=1000002"_s), 1);
     EXPECT_TRUE(
         logLines().contains(u"PC07 - Mandato 1000002 non scritto nel database: numero già presente"_s));
+    // No save finishes it: the sheet would write over the entry the database holds.
+    EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::MandatoConsulente, u"1000002"_s));
 }
 
 // The number comes only in the booking's reply: a reply lost, cut off or not
@@ -234,4 +241,118 @@ TEST_F(MandatiSilentiTest, AChangeOfStateBookedWhileTheUserListIsHeldReadsNoCar)
     EXPECT_EQ(utenti, QStringList()) << utenti.join(u"\n"_s).toStdString();
     EXPECT_TRUE(logLines().filter(u"il mezzo di"_s).isEmpty()) << logLines().join(u"\n"_s).toStdString();
     EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s), u"C"_s);
+}
+
+namespace {
+
+// Types the number in "N° Mandato" of the sheet opened from the menu, leaves
+// the box and saves: what the sheet showed is given to check first.
+void finisciDalMenu(const QString& numero, const std::function<void(frmMandatoAttivita&)>& mostrato) {
+    frmMandatoAttivita w;
+    bool ran = false;
+    whenModal([&](QWidget*) {
+        ran = true;
+        typeText(w.txtMandato, numero);
+        w.activateWindow();
+        w.txtMandato->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        w.txtDataMandato->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        mostrato(w);
+        w.imgAggiornaMandato->click();
+        w.imgEsci->click();
+    });
+    w.execute(QString(), QString());
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(w.isVisible());
+}
+
+} // namespace
+
+// The hot-line call's entry booked while its table is held: the number check
+// after the booking waits out the lock. The box names the number and the sheet
+// that finishes it, the entry is kept, and its number typed there writes it.
+TEST_F(MandatiSilentiTest, AHotLineEntryTheDatabaseDidNotTakeIsNamedKeptAndFinishedFromTheSheet) {
+    const auto prenotati = [this] {
+        return sim.state().value(u"mandatiAttivita"_s).toObject().value(u"HL"_s).toObject().size();
+    };
+    const auto prima = prenotati();
+    mandatoattivita::EsitoMandato e;
+    {
+        TableHeld tenuta(conn(), databaseName(), u"mandato_attivita"_s);
+        frmMandatoAttivita w;
+        e = w.executeInserimentoMandatoGesHLSilent(u"GD"_s, u"2401"_s, u"3"_s, u"0.5"_s, u"00:30"_s,
+                                                   u"120624"_s, u"A"_s, false);
+    }
+    EXPECT_EQ(int(e.stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+    EXPECT_TRUE(e.prenotato);
+    EXPECT_EQ(e.numero, u"1000003"_s);
+    ASSERT_FALSE(boxes.shown.isEmpty());
+    EXPECT_EQ(boxes.last().text,
+              kMessaggioAttesaBlocco +
+                  u"\r\nIl mandato 1000003 è già stato inviato al gestionale: il database non è stato "
+                  u"modificato. Per completarlo, digitare 1000003 in \"N° Mandato\" del \"Rapporto "
+                  u"consulente\" e salvare."_s);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(registrazioniSospese().nome(GenereRegistrazione::MandatoConsulente, u"1000003"_s),
+              u"Il mandato 1000003"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=1000003"_s), 0);
+    EXPECT_FALSE(bookedRecord(u"HL"_s, u"000003"_s).isEmpty());
+
+    // A hot-line entry is not made from the menu; the one booked is finished there.
+    boxes.shown.clear();
+    finisciDalMenu(u"1000003"_s, [](frmMandatoAttivita& w) {
+        EXPECT_TRUE(w.lblCronoHL->isVisibleTo(&w));
+        EXPECT_EQ(w.txtOreContratto->text(), u"00:30"_s);
+        EXPECT_EQ(w.txtIdattivita->text(), u"3"_s);
+        EXPECT_EQ(w.txtMezzo->text(), u"PROPRIO"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"La bolla di consegna esce senza logo."_s);
+    });
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 1000003"_s});
+    const QString row = u" FROM mandato_attivita WHERE mandato=1000003"_s;
+    EXPECT_EQ(count(u"SELECT COUNT(*)"_s + row), 1);
+    EXPECT_EQ(value(u"SELECT oreContratto"_s + row), u"0.50"_s);
+    EXPECT_EQ(value(u"SELECT durataHL"_s + row), u"00:30:00"_s);
+    EXPECT_EQ(value(u"SELECT data"_s + row), u"2024-06-12"_s);
+    EXPECT_EQ(value(u"SELECT partenza"_s + row), u"NULL"_s);
+    EXPECT_EQ(value(u"SELECT mezzo"_s + row), u"PROPRIO"_s);
+    // Booked again under its own number: the back office holds one entry.
+    EXPECT_EQ(runs().filter(u"TRBKNS.int GESHL,000003,"_s).size(), 1);
+    EXPECT_EQ(runs().filter(u"TRBKNS.int GESHL,,"_s).size(), 1);
+    EXPECT_EQ(prenotati(), prima + 1);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// The entry of a change of state that the database did not take: the state was
+// not sent either, and the entry finished from the sheet sends it.
+TEST_F(MandatiSilentiTest, AChangeOfStateTheDatabaseDidNotTakeIsFinishedWithItsStateFromTheSheet) {
+    setCounter(u"mandatiNA"_s, 5000600);
+    exec(u"UPDATE attivita SET stato='C', dataStato='2024-06-01' WHERE idProgetto=2401 AND idAttivita=1"_s);
+    {
+        RowsHeld tenute(conn(), databaseName(), u"mandato_attivita"_s);
+        frmMandatoAttivita w;
+        EXPECT_FALSE(
+            w.executeInserimentoMandatoGesATTSilent(u"GD"_s, u"2401"_s, u"1"_s, u"140624"_s, u"A"_s));
+    }
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text,
+              kMessaggioAttesaBlocco +
+                  u"\r\nIl mandato 5000601 è già stato inviato al gestionale: il database non è stato "
+                  u"modificato. Per completarlo, digitare 5000601 in \"N° Mandato\" del \"Rapporto "
+                  u"consulente\" e salvare."_s);
+    EXPECT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::MandatoConsulente, u"5000601"_s));
+    EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s), u"C"_s);
+
+    boxes.shown.clear();
+    finisciDalMenu(u"5000601"_s, [](frmMandatoAttivita& w) {
+        EXPECT_EQ(w.cmbStatoAttivita->currentText(), u"A Aperto"_s);
+        EXPECT_EQ(w.txtOrePerse->text(), u"00,00"_s);
+    });
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 5000601"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=5000601"_s), 1);
+    EXPECT_EQ(value(u"SELECT stato FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s), u"A"_s);
+    EXPECT_EQ(value(u"SELECT dataStato FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s),
+              u"2024-06-14"_s);
+    EXPECT_EQ(runs().filter(u"TRBKNS.int GESNA,000601,"_s).size(), 2);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
 }

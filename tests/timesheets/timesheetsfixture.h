@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/dtvelmaroenv.h"
 #include "db/masterlists.h"
@@ -27,6 +28,13 @@ class TimesheetsTest : public DemoWindowTestOn<DemoDatabase::PerSuite> {
         setBackoffice(QStringLiteral("dataFatturazione"), QStringLiteral("31/05/2024"));
         // The demo's hot-line entries are numbered up to 1000002.
         setCounter(QStringLiteral("mandatiHL"), 1000002);
+        // The entries kept as booked in the back office alone live as long
+        // as the program: each test starts and ends without any.
+        registrazioniSospese().svuota();
+    }
+    void TearDown() override {
+        registrazioniSospese().svuota();
+        DemoWindowTestOn::TearDown();
     }
 
     void setBackoffice(const QString& key, const QJsonValue& v) {
