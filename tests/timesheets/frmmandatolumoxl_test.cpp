@@ -736,3 +736,53 @@ TEST_F(FrmMandatoLumoXLTest, LeavingAnInterventionTheDatabaseDidNotTakeAsksFirst
     }
     EXPECT_EQ(mostrate, int(vie.size()));
 }
+
+// The open/close dialog's silent booking of the request's last intervention,
+// the database not taking it: told with the way through the sheet, which
+// shows the intervention as booked and writes it.
+TEST_F(FrmMandatoLumoXLTest, ASilentBookingTheDatabaseDidNotTakeIsFinishedFromTheSheet) {
+    richiesta(695, u"tipoTariffa='G'"_s);
+    intervento(695, 1, u"2.00"_s);
+    fatturazione(695, u"S"_s);
+    bool salvato = true;
+    {
+        RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+        frmMandatoLumoXL silenziosa;
+        salvato = silenziosa.executeAggiornaMandatoSilent(u"2403"_s, u"695"_s, u"C"_s, u"140624"_s);
+    }
+    EXPECT_FALSE(salvato);
+    expectMessages(
+        boxes,
+        {kMessaggioAttesaBlocco +
+         u"\r\nIl mandato 1 della richiesta 695 è già stato inviato al gestionale: il database non "
+         u"è stato modificato. Per completarlo, digitare 695 in \"N° Attività\" del \"Rapporto "
+         u"tecnico\", scegliere 1 in \"N° Intervento\" e salvare."_s},
+        u"VELMARO"_s, MsgIcon::Critical);
+    EXPECT_EQ(prenotato(u"695/1"_s).value(u"funzione"_s).toString(), u"MANDATOS"_s);
+    EXPECT_EQ(value(u"SELECT flagSospeso FROM mandato_lumoxl WHERE idLumoXL=695"_s), u"S"_s);
+    EXPECT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, u"695/1"_s));
+
+    boxes.shown.clear();
+    frmMandatoLumoXL w;
+    whenModal([&](QWidget*) {
+        apri(w, u"695"_s);
+        EXPECT_EQ(voci(w.cmbProgressivo), QStringList{u"1"_s});
+        w.cmbProgressivo->setCurrentIndex(0);
+        EXPECT_EQ(w.cmbFlagSospeso->currentText(), u"N Chiusa"_s);
+        EXPECT_EQ(w.txtOre->text(), u"02.00"_s);
+        w.imgAggiornaMandato->click();
+        w.imgEsci->click();
+        if (w.isVisible()) {
+            ADD_FAILURE() << "still open";
+            w.done(0);
+        }
+    });
+    w.execute();
+    EXPECT_EQ(boxes.texts(), QStringList());
+    EXPECT_EQ(value(u"SELECT flagSospeso FROM mandato_lumoxl WHERE idLumoXL=695"_s), u"N"_s);
+    EXPECT_EQ(value(u"SELECT stato FROM lumoxl WHERE idLumoXL=695"_s), u"C"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=695"_s), 1);
+    EXPECT_EQ(prenotatiDi(695), QStringList{u"695/1"_s});
+    EXPECT_EQ(prenotato(u"695/1"_s).value(u"stato"_s).toString(), u"C"_s);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
