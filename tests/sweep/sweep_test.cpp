@@ -41,6 +41,7 @@
 #include "app/windows.h"
 #include "backoffice/valoriconferme.h"
 #include "common/errorbox.h"
+#include "common/registrazionisospese.h"
 #include "db/mailqueries.h"
 #include "db/odbcconnection.h"
 #include "forms/fieldwidgets.h"
@@ -281,6 +282,10 @@ bool premiComando(QWidget* finestra, const char* nome) {
 void chiudi(QWidget* finestra) {
     if (!finestra->isVisible())
         return;
+    // A record the step left in the back office alone is let go, as a user
+    // who answers yes to leaving it: the window closes, and the next run
+    // numbers as the first did.
+    registrazioniSospese().svuota();
     premiComando(finestra, "imgEsci");
     if (finestra->isVisible()) {
         if (auto* d = qobject_cast<QDialog*>(finestra))
