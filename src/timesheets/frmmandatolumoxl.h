@@ -187,8 +187,8 @@ class frmMandatoLumoXL : public DialogFrame {
     // The state-list entry of the request shown; none when it has no flag or
     // no request is shown.
     std::optional<int> m_flagRichiesta;
-    // The number of the new intervention shown, kept for a retry until it is
-    // saved or the window cleared.
+    // The number of the new intervention shown (or of one the back office
+    // alone holds), kept for a retry until it is saved or the window cleared.
     NumeroRecord m_numero;
     // "<request>/<number>" of the intervention shown that the back office
     // alone holds; "" when it shows none.
