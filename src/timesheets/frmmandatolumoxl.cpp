@@ -9,6 +9,7 @@
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "db/masterlists.h"
@@ -303,7 +304,15 @@ bool frmMandatoLumoXL::eventFilter(QObject* watched, QEvent* event) {
             key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ? kKeyTab : keyCodeOf(key);
         if ((code == kKeyBackspace || code == kKeyTab || code == kKeyLineFeed) &&
             !controlTag(txtIdLumoXL).isEmpty()) {
-            eseguiProtetto([&] { lasciaRichiesta(); });
+            // No keeps the request and its intervention: the key is dropped.
+            bool lascia = true;
+            eseguiProtetto([&] {
+                lascia = lasciaInterventoSospeso();
+                if (lascia)
+                    lasciaRichiesta();
+            });
+            if (!lascia)
+                return true;
         }
     }
     return DialogFrame::eventFilter(watched, event);
@@ -490,6 +499,17 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
             const QSignalBlocker quiet(cmbProgressivo);
             try {
                 loadComboProgressivi(cmbProgressivo, QString::number(n), u"####"_s);
+                // The interventions the back office alone holds are listed
+                // too, to be finished.
+                for (const qint32 sospeso : mx::interventiSospesi(n)) {
+                    const QString numero = QString::number(sospeso);
+                    if (cmbProgressivo->findText(numero) >= 0)
+                        continue;
+                    int i = 0;
+                    while (i < cmbProgressivo->count() && cmbProgressivo->itemText(i).toInt() < sospeso)
+                        ++i;
+                    cmbProgressivo->insertItem(i, numero);
+                }
             } catch (const VelmaroError& e) {
                 // Without its interventions a new one would take a number in use.
                 m_richiestaNonLetta.segna(u"gli interventi della richiesta "_s + QString::number(n));
@@ -534,6 +554,14 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
     if (richiesta < 0 || progressivo < 0)
         return;
     step([&] { resetCampiMandatoLumoXL(); });
+    // One the back office alone holds is shown as booked, to be finished.
+    if (const std::optional<mx::CampiIntervento> prenotato = mx::interventoSospeso(richiesta, progressivo)) {
+        step([&] { mostraInterventoPrenotato(*prenotato); });
+        m_sospeso = QString::number(richiesta) + u"/"_s + QString::number(progressivo);
+        m_numero.assegna(progressivo);
+        step([&] { calcolaTotaliLumoXL(); });
+        return;
+    }
     step([&] {
         RecordSet rs;
         try {
@@ -596,6 +624,7 @@ void frmMandatoLumoXL::caricaMandatoLumoXL(qint32 richiesta, qint32 progressivo)
 void frmMandatoLumoXL::resetCampiMandatoLumoXL() {
     // Cleared or another intervention loaded: a kept number belongs to none now.
     m_numero.libera();
+    m_sospeso.clear();
     m_interventoNonLetto.azzera();
     m_erroreIntervento.reset();
     for (QLineEdit* box : {txtCostoEsterno, txtKMFinali, txtKMIniziali, txtKMPercorsi, txtCostoMateriale,
@@ -802,6 +831,13 @@ void frmMandatoLumoXL::mostraMandatoLumoXLPrecedente() {
 }
 
 void frmMandatoLumoXL::validateIdLumoXlInserito() {
+    // Leaving the box loads the request again: an intervention the back
+    // office alone holds is left only on the user's yes; No shows its
+    // request again.
+    if (!m_sospeso.isEmpty() && !lasciaInterventoSospeso()) {
+        txtIdLumoXL->setText(m_sospeso.section(u'/', 0, 0));
+        return;
+    }
     const QString testo = txtIdLumoXL->text().trimmed();
     // Text that is not a request number reaches neither the database nor
     // the back office.
@@ -835,6 +871,8 @@ void frmMandatoLumoXL::executeModificaAttivita() {
 }
 
 void frmMandatoLumoXL::executeNewMandato() {
+    if (!lasciaInterventoSospeso())
+        return;
     cmbProgressivo->setCurrentIndex(-1);
     nuovoIntervento();
 }
@@ -883,6 +921,8 @@ bool frmMandatoLumoXL::executeAggiornaMandato() {
             const mx::EsitoIntervento esito = mx::executeAggiornaMandato(campi(), m_numero);
             if (esito.importoDaFatturare)
                 txtImportoDaFatturare->setText(*esito.importoDaFatturare);
+            if (esito.stato == EsitoSalvataggio::Stato::SoloGestionale)
+                tieniInterventoSospeso(esito.numero);
             if (!esito.salvato())
                 return false;
             m_numero.libera();
@@ -908,6 +948,18 @@ void frmMandatoLumoXL::executeCancellaMandato() {
 // --- Handlers ---
 
 void frmMandatoLumoXL::cmbProgressivo_Click() {
+    // Another choice leaves the intervention the back office alone holds
+    // only on the user's yes; No chooses it again.
+    if (!m_sospeso.isEmpty()) {
+        const QString numero = m_sospeso.section(u'/', 1);
+        if (cmbProgressivo->currentText() == numero && cmbProgressivo->currentIndex() >= 0)
+            return;
+        if (!lasciaInterventoSospeso()) {
+            const QSignalBlocker quiet(cmbProgressivo);
+            cmbProgressivo->setCurrentIndex(cmbProgressivo->findText(numero));
+            return;
+        }
+    }
     // No intervention chosen is a new one. The list may say so again after
     // its entries were replaced with its signals held.
     if (cmbProgressivo->currentIndex() < 0)
@@ -985,13 +1037,71 @@ void frmMandatoLumoXL::imgEspandiNotaLumoXL_Click() {
 }
 
 void frmMandatoLumoXL::imgModificaAttivita_Click() {
+    // The request is loaded again afterwards, its intervention cleared.
+    if (!lasciaInterventoSospeso())
+        return;
     executeModificaAttivita();
     validateIdLumoXlInserito();
 }
 
 void frmMandatoLumoXL::chiudi() {
-    if (isVisible())
-        closeWith(Accepted);
+    if (!isVisible() || !lasciaInterventoSospeso())
+        return;
+    closeWith(Accepted);
+}
+
+bool frmMandatoLumoXL::lasciaInterventoSospeso() {
+    if (m_sospeso.isEmpty())
+        return true;
+    if (!lasciaRegistrazioneSospesa(GenereRegistrazione::MandatoTecnico, m_sospeso))
+        return false;
+    m_sospeso.clear();
+    return true;
+}
+
+void frmMandatoLumoXL::tieniInterventoSospeso(const QString& numero) {
+    const QString chiave = mx::chiaveIntervento(txtIdLumoXL->text(), numero);
+    if (chiave.isEmpty() || !registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, chiave))
+        return;
+    m_sospeso = chiave;
+    m_numero.assegna(numero.toLongLong());
+    const QSignalBlocker quiet(cmbProgressivo);
+    int i = cmbProgressivo->findText(numero);
+    if (i < 0) {
+        i = 0;
+        while (i < cmbProgressivo->count() && cmbProgressivo->itemText(i).toInt() < numero.toInt())
+            ++i;
+        cmbProgressivo->insertItem(i, numero);
+    }
+    cmbProgressivo->setCurrentIndex(i);
+}
+
+void frmMandatoLumoXL::mostraInterventoPrenotato(const mx::CampiIntervento& p) {
+    txtDataMandato->setText(p.dataMandato);
+    // The technician first: choosing one shows its car, the booked vehicle
+    // goes over it.
+    step([&] {
+        scegliCodiceMemorizzato(cmbOperatori, getIndiceOperatore(gTecnici, p.operatore), p.operatore);
+    });
+    m_mezzo.mostra(p.mezzo);
+    txtOre->setText(p.ore);
+    showLongText(txtDescrizione, p.descrizione);
+    showLongText(txtNote, p.note);
+    txtCostoEsterno->setText(p.costoEsterno);
+    txtCostoMateriale->setText(p.costoMateriale);
+    txtCostoSostituzioni->setText(p.costoSostituzioni);
+    cmbFlagSospeso->setCurrentIndex(cmbFlagSospeso->findText(p.flagSospeso));
+    cmbFlagSospeso_Click();
+    cmbDirittoChiamata->setCurrentIndex(cmbDirittoChiamata->findText(p.dirittoChiamata));
+    step([&] { cmbPartenze->setCurrentIndex(getIndicePartenza(gDitte, p.partenza)); });
+    txtKMIniziali->setText(p.kmIniziali);
+    txtKMFinali->setText(p.kmFinali);
+    calcolaKmPercorsi();
+    // The request's billing as booked with it.
+    const QString tariffa = p.tipoTariffa.left(1);
+    scegliCodiceMemorizzato(cmbTipoTariffa, getIndiceTipoTariffa(cmbTipoTariffa, tariffa), tariffa);
+    txtImportoAlternativo->setText(p.importoAlternativo);
+    txtImportoDaFatturare->setText(p.importoDaFatturare);
 }
 
 // --- The fields as the rules read them ---

@@ -127,6 +127,14 @@ class frmMandatoLumoXL : public DialogFrame {
     // The loaded request dropped from the number box (Backspace, Tab, LF).
     void lasciaRichiesta();
     void chiudi();
+    // Whether the window may leave the intervention it shows: true unless it
+    // is one the back office alone holds and the user answers No to leaving it.
+    bool lasciaInterventoSospeso();
+    // The intervention the back office took and the database did not, under
+    // its number: the number shown in "N° Intervento" and kept.
+    void tieniInterventoSospeso(const QString& numero);
+    // What was booked for such an intervention, into the boxes.
+    void mostraInterventoPrenotato(const mandatolumoxl::CampiIntervento& prenotato);
 
     void cmbProgressivo_Click();
     void cmbFlagSospeso_Click();
@@ -179,7 +187,10 @@ class frmMandatoLumoXL : public DialogFrame {
     // The state-list entry of the request shown; none when it has no flag or
     // no request is shown.
     std::optional<int> m_flagRichiesta;
-    // The number of the new intervention shown, kept for a retry until it is
-    // saved or the window cleared.
+    // The number of the new intervention shown (or of one the back office
+    // alone holds), kept for a retry until it is saved or the window cleared.
     NumeroRecord m_numero;
+    // "<request>/<number>" of the intervention shown that the back office
+    // alone holds; "" when it shows none.
+    QString m_sospeso;
 };

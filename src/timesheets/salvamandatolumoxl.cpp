@@ -8,6 +8,7 @@
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "common/valuerecords.h"
@@ -17,6 +18,7 @@
 #include "platform/messagebox.h"
 #include "timesheets/timesheetsupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,17 +53,63 @@ QString cinqueCifre(qint32 numero) {
     return QString::number(numero).rightJustified(5, u'0');
 }
 
-// What the intervention's save says after a failure, by how far it got.
-RigheSalvataggio righe(const QString& progressivo) {
-    return {u"Il mandato è già stato inviato al gestionale: il database non è stato modificato."_s,
-            u"Il mandato "_s + progressivo + u" è stato salvato."_s};
+// An intervention as the user reads it, and how to finish it from the sheet
+// when the back office holds it and the database does not.
+QString nomeIntervento(const QString& richiesta, const QString& progressivo) {
+    return u"Il mandato "_s + progressivo + u" della richiesta "_s + richiesta;
+}
+QString percorso(const QString& richiesta) {
+    return u"digitare "_s + richiesta + u" in \"N° Attività\""_s;
+}
+QString sceltaIntervento(const QString& progressivo) {
+    return u"scegliere "_s + progressivo + u" in \"N° Intervento\" e salvare"_s;
+}
+QString rimedioIntervento(const QString& richiesta, const QString& progressivo) {
+    return u"Per completarlo, "_s + percorso(richiesta) + u" del \"Rapporto tecnico\", "_s +
+           sceltaIntervento(progressivo) + u"."_s;
+}
+
+// What the intervention's save says after a failure, by how far it got. The
+// sheet shown can repeat the save; the silent booking has no sheet to repeat
+// it in, so it names the sheet.
+RigheSalvataggio righe(const QString& richiesta, const QString& progressivo, ModoIntervento modo) {
+    const QString giaInviato = nomeIntervento(richiesta, progressivo) +
+                               u" è già stato inviato al gestionale: il database non è stato modificato. "_s;
+    const QString rimedio =
+        modo == ModoIntervento::Silent
+            ? rimedioIntervento(richiesta, progressivo)
+            : u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: "_s +
+                  percorso(richiesta) + u", "_s + sceltaIntervento(progressivo) + u")."_s;
+    return {giaInviato + rimedio, u"Il mandato "_s + progressivo + u" è stato salvato."_s};
+}
+
+// The interventions this save kept as booked in the back office alone, as
+// "<request>/<number>": which of them are still kept is the store's to say.
+QStringList& chiaviTenute() {
+    static QStringList chiavi;
+    return chiavi;
+}
+
+// Keeps the intervention the back office took and the database did not,
+// with what was booked, for a later save to finish.
+void tieniIntervento(const CampiIntervento& c, const QString& richiesta, const QString& progressivo) {
+    CampiIntervento prenotato = c;
+    prenotato.progressivo = progressivo;
+    const QString chiave = richiesta + u"/"_s + progressivo;
+    registrazioniSospese().tieni(GenereRegistrazione::MandatoTecnico, chiave,
+                                 nomeIntervento(richiesta, progressivo),
+                                 rimedioIntervento(richiesta, progressivo), prenotato);
+    if (!chiaviTenute().contains(chiave))
+        chiaviTenute().append(chiave);
 }
 
 // The database part failed after the booking: logged, and told with the
 // line of a save the back office alone holds. Gives the text shown.
-QString erroreDopoGestionale(const QString& numero, const QString& progressivo, const std::exception& e) {
-    logLine(u"Intervento "_s + numero + u" non scritto nel database: "_s + numeroEDescrizione(e));
-    return mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(progressivo));
+QString erroreDopoGestionale(const QString& richiesta, const QString& progressivo, ModoIntervento modo,
+                             const std::exception& e) {
+    logLine(u"Intervento "_s + richiesta + u"/"_s + progressivo + u" non scritto nel database: "_s +
+            numeroEDescrizione(e));
+    return mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(richiesta, progressivo, modo));
 }
 
 // The outcome's state, for a result that carries more.
@@ -313,7 +361,13 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
             std::optional<qint64> dato;
             try {
                 dato = numeroTenuto.ottieni([&]() -> std::optional<qint64> {
-                    const qint32 n = getNuovoProgressivoMandatoLumoXL(*richiesta);
+                    qint32 n = getNuovoProgressivoMandatoLumoXL(*richiesta);
+                    // A number the back office alone holds is taken: booked
+                    // again, it would write over that intervention.
+                    while (n >= 1 && registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico,
+                                                                     QString::number(*richiesta) + u"/"_s +
+                                                                         QString::number(n)))
+                        ++n;
                     return n < 1 ? std::nullopt : std::optional<qint64>(n);
                 });
             } catch (const VelmaroError& e) {
@@ -347,6 +401,24 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
                     u" non salvato, totali della richiesta non letti: "_s + errore);
             mostraErrore(e, u"Totali della richiesta non disponibili: il mandato non è stato salvato."_s);
             return;
+        }
+
+        // An intervention shown under its number whose row the database
+        // lacks: the row is written when this program keeps it as booked;
+        // otherwise the back office takes it and it is kept for the next
+        // save, said.
+        const QString chiave = QString::number(*richiesta) + u"/"_s + QString::number(numero);
+        bool inserisci = nuovo;
+        bool rigaMancante = false;
+        if (!nuovo) {
+            RecordSet riga = selectMandatoLumoXL(*richiesta, numero);
+            rigaMancante = riga.recordCount() == 0;
+            riga.close();
+            if (rigaMancante &&
+                registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, chiave)) {
+                inserisci = true;
+                rigaMancante = false;
+            }
         }
 
         MandatoLumoXLFields f;
@@ -391,19 +463,55 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
                                       k.costoEsterno, k.costoMateriale, k.valoreMateriale, k.ore, v.modo,
                                       dataChiusura))
             return;
-        try {
-            registraInterventoLumoXL(nuovo, f, k, c.note.trimmed(), descrizione);
-        } catch (const std::exception& e) {
-            segna(esito, EsitoSalvataggio::fallitoDopo(
-                             Avanzamento::SoloGestionale, f.progressivo,
-                             erroreDopoGestionale(f.idLumoXL + u"/"_s + f.progressivo, f.progressivo, e)));
+        if (rigaMancante) {
+            tieniIntervento(c, f.idLumoXL, f.progressivo);
+            logLine(u"Intervento "_s + chiave + u" non scritto nel database: riga inesistente"_s);
+            const QString testo =
+                rigaAvanzamento(Avanzamento::SoloGestionale, righe(f.idLumoXL, f.progressivo, v.modo));
+            showMessage(testo, kTitoloVelmaro, MsgIcon::Critical);
+            segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, f.progressivo, testo));
             return;
         }
-        if (nuovo)
+        try {
+            registraInterventoLumoXL(inserisci, f, k, c.note.trimmed(), descrizione);
+        } catch (const std::exception& e) {
+            tieniIntervento(c, f.idLumoXL, f.progressivo);
+            segna(esito,
+                  EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, f.progressivo,
+                                                erroreDopoGestionale(f.idLumoXL, f.progressivo, v.modo, e)));
+            return;
+        }
+        registrazioniSospese().completata(GenereRegistrazione::MandatoTecnico, chiave);
+        if (inserisci)
             mostraAttenzione(u"CREATO MANDATO "_s + f.progressivo);
         segna(esito, EsitoSalvataggio::fatto(f.progressivo));
     });
     return esito;
+}
+
+QString chiaveIntervento(const QString& idLumoXL, const QString& progressivo) {
+    const std::optional<qint32> richiesta = numeroPerIstruzione(idLumoXL);
+    const std::optional<qint32> numero = numeroPerIstruzione(progressivo);
+    if (!richiesta || !numero)
+        return QString();
+    return QString::number(*richiesta) + u"/"_s + QString::number(*numero);
+}
+
+QList<qint32> interventiSospesi(qint32 richiesta) {
+    const QString prefisso = QString::number(richiesta) + u"/"_s;
+    QList<qint32> numeri;
+    for (const QString& chiave : std::as_const(chiaviTenute()))
+        if (chiave.startsWith(prefisso) &&
+            registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, chiave))
+            numeri << chiave.mid(prefisso.size()).toInt();
+    std::sort(numeri.begin(), numeri.end());
+    return numeri;
+}
+
+std::optional<CampiIntervento> interventoSospeso(qint32 richiesta, qint32 progressivo) {
+    return registrazioniSospese().valori<CampiIntervento>(GenereRegistrazione::MandatoTecnico,
+                                                          QString::number(richiesta) + u"/"_s +
+                                                              QString::number(progressivo));
 }
 
 EsitoCancellazione executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL,
@@ -435,6 +543,9 @@ EsitoCancellazione executeCancellaMandato(const QString& idProgetto, const QStri
                  },
              .nonCancellato = kMandatoNonCancellato,
              .soloGestionale = kCancellatoNelGestionale});
+        // Gone from both stores: nothing left to finish.
+        if (esito.cancellato)
+            registrazioniSospese().completata(GenereRegistrazione::MandatoTecnico, intervento);
     });
     return esito;
 }

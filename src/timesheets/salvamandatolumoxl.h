@@ -6,6 +6,7 @@
 #include "db/modointervento.h"
 #include "timesheets/timesheetsupport.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -100,19 +101,35 @@ struct EsitoIntervento : EsitoSalvataggio {
 bool verificaColonneMandato(const CampiIntervento& campi);
 
 // The save: nothing without a loaded request; validation; the number (the
-// next of the request for a new one, kept in numeroTenuto so a retry books
-// under it again; one that cannot be read is told and nothing is stored);
-// the request's totals (a failed read, the tariff's cost among them, stops
-// the save); the booking ("MANDATOS" in mode kModoSilent); then the database in one
-// transaction. Every failure has been shown when it returns unsaved.
+// next of the request for a new one, past any the back office alone holds,
+// kept in numeroTenuto so a retry books under it again; one that cannot be
+// read is told and nothing is stored); the request's totals (a failed read,
+// the tariff's cost among them, stops the save); the booking ("MANDATOS" in
+// mode kModoSilent); then the database in one transaction. Every failure has
+// been shown when it returns unsaved.
+//
+// An intervention the back office took and the database did not is kept in
+// registrazioniSospese() (GenereRegistrazione::MandatoTecnico, key
+// "<request>/<number>", the values booked) and told with its request, its
+// number and how to finish it. A save under a number whose row the database
+// lacks writes the row when the intervention is kept so; otherwise the back
+// office takes it and it is kept and told, for the next save to finish.
 EsitoIntervento executeAggiornaMandato(const CampiIntervento& campi, NumeroRecord& numeroTenuto);
+
+// "<request>/<number>" of an intervention as the store keeps it; "" when
+// either is not a number.
+QString chiaveIntervento(const QString& idLumoXL, const QString& progressivo);
+// The numbers of the request's interventions the back office alone holds,
+// in order.
+QList<qint32> interventiSospesi(qint32 richiesta);
+// What was booked for such an intervention (its number in progressivo).
+std::optional<CampiIntervento> interventoSospeso(qint32 richiesta, qint32 progressivo);
 
 // The deletion of an intervention after the confirmation: the back office,
 // then the database (the request reopened with the totals of the remaining
-// interventions). When the database refuses, or the back office's answer is
-// lost, a retry finishes it (also from a window opened again). The window
-// shows the outcome (mostraCancellazione); nothing asked or refused gives an
-// outcome with nothing to show.
+// interventions); one the back office alone held is no longer kept. When the database refuses, or the back
+// office's answer is lost, a retry finishes it (also from a window opened again). The window shows the
+// outcome (mostraCancellazione); nothing asked or refused gives an outcome with nothing to show.
 EsitoCancellazione executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL,
                                           const QString& progressivo);
 

@@ -291,6 +291,9 @@ void chiudi(QWidget* finestra) {
     premiComando(finestra, "imgEsci");
     if (lascia)
         risposte->answers.clear();
+    // Let go, the record is no longer the step's: the next run numbers as
+    // the first did.
+    registrazioniSospese().svuota();
     if (finestra->isVisible()) {
         if (auto* d = qobject_cast<QDialog*>(finestra))
             d->reject();

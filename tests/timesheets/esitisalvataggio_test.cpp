@@ -35,6 +35,12 @@ const QRegularExpression kMandatoConsulenteGiaInviato(
 const QRegularExpression kMandatoHotLineGiaInviato(
     u"^Il mandato (1\\d{6}) è già stato inviato al gestionale: il database non è stato modificato\\. "
     u"Per completarlo, digitare \\1 in \"N° Mandato\" del \"Rapporto consulente\" e salvare\\.$"_s);
+// The technician's intervention is named by its request and its number, with
+// the route that finishes it from the sheet.
+const QRegularExpression kInterventoGiaInviato(
+    u"^Il mandato (\\d+) della richiesta (\\d+) è già stato inviato al gestionale: il database non è stato "
+    u"modificato\\. Per completarlo, ripetere il salvataggio \\(anche dopo aver chiuso la finestra: "
+    u"digitare \\2 in \"N° Attività\", scegliere \\1 in \"N° Intervento\" e salvare\\)\\.$"_s);
 
 int archivio(const QJsonObject& stato, const QString& nome) {
     return int(stato.value(nome).toObject().size());
@@ -233,7 +239,7 @@ TEST_F(EsitiTimesheetsTest, EachSaveSaysHowFarItGotAndTheStoresAgree) {
          u"UPDATE mandato_lumoxl SET"_s,
          [&] { return archivio(sim.state(), u"mandatiLumoXL"_s); },
          [] { return count(u"SELECT COUNT(*) FROM mandato_lumoxl"_s); },
-         kMandatoGiaInviato,
+         kInterventoGiaInviato,
          kMandatoSalvato,
          {},
          false,

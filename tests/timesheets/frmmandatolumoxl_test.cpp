@@ -509,3 +509,280 @@ TEST_F(FrmMandatoLumoXLTest, ARequestClosedWhileTheUserListIsHeldStopsAtTheCarNo
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL="_s + richiesta), 1);
     }
 }
+
+namespace {
+
+// A new intervention of 1:30 on the request shown, saved while fault lives.
+void salvaConGuasto(frmMandatoLumoXL& w, const std::function<std::shared_ptr<void>()>& guasto) {
+    typeText(w.txtOre, u"1:30"_s);
+    leave(w.txtOre, w.txtDescrizione);
+    typeText(w.txtDescrizione, u"Cablaggio del rack"_s);
+    const std::shared_ptr<void> attivo = guasto();
+    w.imgAggiornaMandato->click();
+}
+
+// The line of intervention 2 of request r that the back office alone holds.
+QString giaInviato2(const QString& r) {
+    return u"Il mandato 2 della richiesta "_s + r +
+           u" è già stato inviato al gestionale: il database non è stato modificato. Per completarlo, "
+           u"ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare "_s +
+           r + u" in \"N° Attività\", scegliere 2 in \"N° Intervento\" e salvare)."_s;
+}
+
+} // namespace
+
+// A new intervention the back office took and the database did not: the box
+// names its request and number and how to finish it, the boxes keep them,
+// Esci asks (No stays, Yes closes and is logged). Typed back in another
+// window, it is listed and shown as booked, and its save writes it under its
+// number: one record in each store, never a second booking.
+TEST_F(FrmMandatoLumoXLTest, AnInterventionTheDatabaseDidNotTakeIsNamedKeptAndFinishedFromTheSheet) {
+    struct Guasto {
+        const char* nome;
+        std::function<std::shared_ptr<void>()> attiva;
+        QString errore; // the failure's line, before the outcome's
+    };
+    const std::vector<Guasto> guasti = {
+        {"interventions held",
+         [] { return std::make_shared<RowsHeld>(conn(), databaseName(), u"mandato_lumoxl"_s); },
+         kMessaggioAttesaBlocco},
+        {"its write interrupted",
+         [] { return std::make_shared<StatementInterrupted>(conn(), u"INSERT INTO mandato_lumoxl"_s); },
+         u"-1 - lettura interrotta"_s},
+    };
+    int n = 670;
+    for (const Guasto& g : guasti) {
+        SCOPED_TRACE(g.nome);
+        const QString r = QString::number(++n);
+        richiesta(n, u"tipoTariffa='G'"_s);
+        intervento(n, 1, u"1.00"_s);
+        fatturazione(n, u"S"_s);
+        boxes.shown.clear();
+        const qsizetype logPrima = logLines().size();
+        const QString domanda =
+            u"Il mandato 2 della richiesta "_s + r +
+            u" è nel gestionale ma non nel database.\r\nPer completarlo, digitare "_s + r +
+            u" in \"N° Attività\" del \"Rapporto tecnico\", scegliere 2 in \"N° Intervento\" "
+            u"e salvare.\r\nLasciare comunque la registrazione in sospeso?"_s;
+        {
+            frmMandatoLumoXL w;
+            whenModal([&](QWidget*) {
+                apri(w, r);
+                salvaConGuasto(w, g.attiva);
+                EXPECT_EQ(boxes.texts(), QStringList{g.errore + u"\r\n"_s + giaInviato2(r)});
+                EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+                // The boxes keep the request and the intervention's number.
+                EXPECT_EQ(w.txtIdLumoXL->text(), r);
+                EXPECT_EQ(controlTag(w.txtIdLumoXL), u"2403"_s);
+                EXPECT_EQ(voci(w.cmbProgressivo), (QStringList{u"1"_s, u"2"_s}));
+                EXPECT_EQ(w.cmbProgressivo->currentText(), u"2"_s);
+                EXPECT_EQ(w.txtOre->text(), u"1:30"_s);
+
+                boxes.shown.clear();
+                boxes.answers.enqueue(MsgAnswer::No);
+                w.imgEsci->click();
+                EXPECT_TRUE(w.isVisible());
+                expectMessages(boxes, {domanda}, u"ATTENZIONE"_s, MsgIcon::Question);
+                EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
+                EXPECT_EQ(w.cmbProgressivo->currentText(), u"2"_s);
+                EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Cablaggio del rack"_s);
+                boxes.answers.enqueue(MsgAnswer::Yes);
+                w.imgEsci->click();
+                if (w.isVisible()) {
+                    ADD_FAILURE() << "still open after Yes";
+                    w.done(0);
+                }
+            });
+            w.execute();
+        }
+        EXPECT_EQ(boxes.texts(), (QStringList{domanda, domanda}));
+        EXPECT_EQ(logLines()
+                      .mid(logPrima)
+                      .filter(u"Lasciato in sospeso, nel gestionale e non nel database: Il mandato 2 della "
+                              u"richiesta "_s +
+                              r)
+                      .size(),
+                  1);
+        EXPECT_EQ(prenotatiDi(n), QStringList{r + u"/2"_s});
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL="_s + r), 1);
+
+        boxes.shown.clear();
+        frmMandatoLumoXL w;
+        whenModal([&](QWidget*) {
+            apri(w, r);
+            EXPECT_EQ(voci(w.cmbProgressivo), (QStringList{u"1"_s, u"2"_s}));
+            EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
+            w.cmbProgressivo->setCurrentIndex(1);
+            EXPECT_EQ(w.txtOre->text(), u"1:30"_s);
+            EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Cablaggio del rack"_s);
+            EXPECT_EQ(w.cmbOperatori->currentText(), u"Niccolò Conti"_s);
+            EXPECT_EQ(w.cmbTipoTariffa->currentText(), u"G Garanzia"_s);
+            EXPECT_EQ(w.txtTotaleOre->text(), u"02.50"_s);
+            w.imgAggiornaMandato->click();
+            EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2"_s});
+            // Both stores hold it: leaving asks nothing.
+            w.imgEsci->click();
+            if (w.isVisible()) {
+                ADD_FAILURE() << "still open";
+                w.done(0);
+            }
+        });
+        w.execute();
+        EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2"_s});
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL="_s + r), 2);
+        EXPECT_EQ(value(u"SELECT ore FROM mandato_lumoxl WHERE idLumoXL="_s + r + u" AND progressivo=2"_s),
+                  u"1.50"_s);
+        EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL="_s + r), u"2.50"_s);
+        EXPECT_EQ(prenotatiDi(n), QStringList{r + u"/2"_s});
+        EXPECT_EQ(runs().filter(u"mandato_"_s + r + u"_00002"_s).size(), 2);
+        EXPECT_TRUE(runs().filter(u"mandato_"_s + r + u"_00003"_s).isEmpty());
+        EXPECT_TRUE(registrazioniSospese().vuoto());
+    }
+}
+
+// Every way of leaving or clearing the intervention the back office alone
+// holds asks first: No keeps the window as it was (the request typed over
+// shown again), Yes goes on, logged.
+TEST_F(FrmMandatoLumoXLTest, LeavingAnInterventionTheDatabaseDidNotTakeAsksFirst) {
+    richiesta(690, u"tipoTariffa='G'"_s);
+    fatturazione(690, u"S"_s);
+    struct Via {
+        const char* nome;
+        std::function<void(frmMandatoLumoXL&)> fai;
+        // What the window shows after a yes.
+        std::function<void(frmMandatoLumoXL&)> dopo;
+    };
+    RecordingLauncher finestre;
+    const std::vector<Via> vie = {
+        {"Esci", [](frmMandatoLumoXL& w) { w.imgEsci->click(); },
+         [](frmMandatoLumoXL& w) { EXPECT_FALSE(w.isVisible()); }},
+        {"the window's cross", [](frmMandatoLumoXL& w) { w.close(); },
+         [](frmMandatoLumoXL& w) { EXPECT_FALSE(w.isVisible()); }},
+        {"Nuovo Intervento", [](frmMandatoLumoXL& w) { w.imgNuovoMandato->click(); },
+         [](frmMandatoLumoXL& w) {
+             EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
+             EXPECT_EQ(w.txtOre->text(), QString());
+         }},
+        {"another intervention chosen", [](frmMandatoLumoXL& w) { w.cmbProgressivo->setCurrentIndex(0); },
+         [](frmMandatoLumoXL& w) { EXPECT_EQ(w.txtOre->text(), u"01.00"_s); }},
+        {"the arrow", [](frmMandatoLumoXL& w) { w.lblBackMandato->click(); },
+         [](frmMandatoLumoXL& w) { EXPECT_EQ(w.cmbProgressivo->currentText(), u"1"_s); }},
+        {"another request typed", [](frmMandatoLumoXL& w) { apri(w, u"690"_s); },
+         [](frmMandatoLumoXL& w) {
+             EXPECT_EQ(w.txtIdLumoXL->text(), u"690"_s);
+             EXPECT_EQ(w.cmbProgressivo->count(), 0);
+         }},
+        {"Backspace in the request's box",
+         [](frmMandatoLumoXL& w) { pressKey(w.txtIdLumoXL, Qt::Key_Backspace); },
+         [](frmMandatoLumoXL& w) { EXPECT_EQ(controlTag(w.txtIdLumoXL), QString()); }},
+        {"Modifica Attività", [](frmMandatoLumoXL& w) { w.imgModificaAttivita->click(); },
+         [&finestre](frmMandatoLumoXL& w) {
+             EXPECT_EQ(finestre.opened.size(), 1);
+             // The request shown again: a new intervention, the one left listed.
+             EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
+             EXPECT_EQ(voci(w.cmbProgressivo), (QStringList{u"1"_s, u"2"_s}));
+         }},
+    };
+    int n = 680;
+    int mostrate = 0;
+    for (const Via& via : vie) {
+        SCOPED_TRACE(via.nome);
+        const QString r = QString::number(++n);
+        richiesta(n, u"tipoTariffa='G'"_s);
+        intervento(n, 1, u"1.00"_s);
+        fatturazione(n, u"S"_s);
+        finestre.opened.clear();
+        const qsizetype logPrima = logLines().size();
+        frmMandatoLumoXL w;
+        whenModal([&](QWidget*) {
+            ++mostrate;
+            apri(w, r);
+            salvaConGuasto(w, [] {
+                return std::make_shared<StatementInterrupted>(conn(), u"INSERT INTO mandato_lumoxl"_s);
+            });
+            EXPECT_EQ(w.cmbProgressivo->currentText(), u"2"_s);
+
+            boxes.shown.clear();
+            boxes.answers.enqueue(MsgAnswer::No);
+            via.fai(w);
+            EXPECT_EQ(boxes.shown.size(), 1) << boxes.texts().join(u" | "_s).toStdString();
+            EXPECT_EQ(boxes.last().title, u"ATTENZIONE"_s);
+            EXPECT_TRUE(boxes.last().text.startsWith(u"Il mandato 2 della richiesta "_s + r))
+                << boxes.last().text.toStdString();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.txtIdLumoXL->text(), r);
+            EXPECT_EQ(controlTag(w.txtIdLumoXL), u"2403"_s);
+            EXPECT_EQ(w.cmbProgressivo->currentText(), u"2"_s);
+            EXPECT_EQ(w.txtOre->text(), u"1:30"_s);
+            EXPECT_TRUE(finestre.opened.isEmpty());
+
+            boxes.answers.enqueue(MsgAnswer::Yes);
+            via.fai(w);
+            EXPECT_EQ(boxes.shown.size(), 2);
+            via.dopo(w);
+            // Left: Esci asks no more.
+            if (w.isVisible())
+                w.imgEsci->click();
+            EXPECT_EQ(boxes.shown.size(), 2) << boxes.texts().join(u" | "_s).toStdString();
+            if (w.isVisible()) {
+                ADD_FAILURE() << "still open";
+                w.done(0);
+            }
+        });
+        w.execute();
+        EXPECT_EQ(logLines().mid(logPrima).filter(u"Lasciato in sospeso"_s).size(), 1);
+        // Still finishable: the program keeps it.
+        EXPECT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, r + u"/2"_s));
+    }
+    EXPECT_EQ(mostrate, int(vie.size()));
+}
+
+// The open/close dialog's silent booking of the request's last intervention,
+// the database not taking it: told with the way through the sheet, which
+// shows the intervention as booked and writes it.
+TEST_F(FrmMandatoLumoXLTest, ASilentBookingTheDatabaseDidNotTakeIsFinishedFromTheSheet) {
+    richiesta(695, u"tipoTariffa='G'"_s);
+    intervento(695, 1, u"2.00"_s);
+    fatturazione(695, u"S"_s);
+    bool salvato = true;
+    {
+        RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+        frmMandatoLumoXL silenziosa;
+        salvato = silenziosa.executeAggiornaMandatoSilent(u"2403"_s, u"695"_s, u"C"_s, u"140624"_s);
+    }
+    EXPECT_FALSE(salvato);
+    expectMessages(
+        boxes,
+        {kMessaggioAttesaBlocco +
+         u"\r\nIl mandato 1 della richiesta 695 è già stato inviato al gestionale: il database non "
+         u"è stato modificato. Per completarlo, digitare 695 in \"N° Attività\" del \"Rapporto "
+         u"tecnico\", scegliere 1 in \"N° Intervento\" e salvare."_s},
+        u"VELMARO"_s, MsgIcon::Critical);
+    EXPECT_EQ(prenotato(u"695/1"_s).value(u"funzione"_s).toString(), u"MANDATOS"_s);
+    EXPECT_EQ(value(u"SELECT flagSospeso FROM mandato_lumoxl WHERE idLumoXL=695"_s), u"S"_s);
+    EXPECT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, u"695/1"_s));
+
+    boxes.shown.clear();
+    frmMandatoLumoXL w;
+    whenModal([&](QWidget*) {
+        apri(w, u"695"_s);
+        EXPECT_EQ(voci(w.cmbProgressivo), QStringList{u"1"_s});
+        w.cmbProgressivo->setCurrentIndex(0);
+        EXPECT_EQ(w.cmbFlagSospeso->currentText(), u"N Chiusa"_s);
+        EXPECT_EQ(w.txtOre->text(), u"02.00"_s);
+        w.imgAggiornaMandato->click();
+        w.imgEsci->click();
+        if (w.isVisible()) {
+            ADD_FAILURE() << "still open";
+            w.done(0);
+        }
+    });
+    w.execute();
+    EXPECT_EQ(boxes.texts(), QStringList());
+    EXPECT_EQ(value(u"SELECT flagSospeso FROM mandato_lumoxl WHERE idLumoXL=695"_s), u"N"_s);
+    EXPECT_EQ(value(u"SELECT stato FROM lumoxl WHERE idLumoXL=695"_s), u"C"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=695"_s), 1);
+    EXPECT_EQ(prenotatiDi(695), QStringList{u"695/1"_s});
+    EXPECT_EQ(prenotato(u"695/1"_s).value(u"stato"_s).toString(), u"C"_s);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}

@@ -428,6 +428,10 @@ TEST_F(GuastiMandatoLumoXLTest, AnInterventionIsWholeOrAbsentAndARetryBooksItOnc
     const auto tiene = [](const QString& tabella) -> GuastoDb {
         return [=] { return std::make_shared<TableHeld>(conn(), databaseName(), tabella, 1); };
     };
+    // The intervention named by its request (one per case: put in below) and its number.
+    const QString giaInviato =
+        u"Il mandato 1 della richiesta <richiesta> è già stato inviato al gestionale: "_s +
+        u"il database non è stato modificato. Per completarlo, ripetere il salvataggio"_s;
     const std::vector<Guasto<Campi>> guasti = {
         {"server down", [this] { sim.setRefuseConnections(true); }, {}, {}, kSocket + u" | "_s + na},
         {"drop mid-reply", prossima({}, End::Drop, false), {}, {}, u"Errore Cobol"_s},
@@ -442,9 +446,9 @@ TEST_F(GuastiMandatoLumoXLTest, AnInterventionIsWholeOrAbsentAndARetryBooksItOnc
          u"Errore Cobol ERRORE CHIAVE MANDATO"_s},
         {"unreadable line", prossima({u"@@?"_s}, End::Normal, false), {}, {}, u"Errore Cobol @@?"_s},
         {"extra line", prossima({u"ALTRO"_s}, End::Normal, true), {}, {}, u"Errore Cobol ALTRO"_s},
-        {"key row refused", {}, rifiuta(u"mandato_lumoxl"_s, u"INSERT"_s), {}, kGiaInviato},
-        {"data columns refused", {}, rifiuta(u"mandato_lumoxl"_s, u"UPDATE"_s), {}, kGiaInviato},
-        {"request refused", {}, rifiuta(u"lumoxl"_s, u"UPDATE"_s), {}, kGiaInviato},
+        {"key row refused", {}, rifiuta(u"mandato_lumoxl"_s, u"INSERT"_s), {}, giaInviato},
+        {"data columns refused", {}, rifiuta(u"mandato_lumoxl"_s, u"UPDATE"_s), {}, giaInviato},
+        {"request refused", {}, rifiuta(u"lumoxl"_s, u"UPDATE"_s), {}, giaInviato},
         // The new number cannot even be read: told as not read (the request's
         // number varies by case), nothing is booked.
         {"interventions held",
@@ -495,8 +499,10 @@ TEST_F(GuastiMandatoLumoXLTest, AnInterventionIsWholeOrAbsentAndARetryBooksItOnc
             c.totaleCostoSostituzioni = t.costoSostituzioni;
             return c;
         };
+        Guasto<Campi> caso = g;
+        caso.messaggio.replace(u"<richiesta>"_s, QString::number(n));
         GuastiTest::prova<Campi, mandatolumoxl::EsitoIntervento>(
-            {g}, campi,
+            {caso}, campi,
             [](const Campi& c, NumeroRecord& numero) {
                 return mandatolumoxl::executeAggiornaMandato(c, numero);
             },

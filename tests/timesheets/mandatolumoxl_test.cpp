@@ -163,7 +163,10 @@ TEST_F(MandatoLumoXLRegoleTest, AnInterventionNumberTakenMeanwhileLeavesTheDatab
     EXPECT_FALSE(salva(conTotali(campiBase(641))).salvato());
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.last().text.endsWith(
-        u"\r\nIl mandato è già stato inviato al gestionale: il database non è stato modificato."_s));
+        u"\r\nIl mandato 2 della richiesta 641 è già stato inviato al gestionale: il database non è stato "
+        u"modificato. Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare "
+        u"641 in \"N° Attività\", scegliere 2 in \"N° Intervento\" e salvare)."_s))
+        << boxes.last().text.toStdString();
     EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
     EXPECT_EQ(value(u"SELECT descrizione FROM mandato_lumoxl WHERE idLumoXL=641 AND progressivo=2"_s),
@@ -529,4 +532,120 @@ TEST_F(MandatoLumoXLRegoleTest, ClosingRulesAndHours) {
             EXPECT_EQ(s.title, u"ATTENZIONE"_s);
         EXPECT_EQ(amount.value_or(QString()), k.amount);
     }
+}
+
+// A new intervention the back office took and the database did not: told
+// with its request, its number and the route, kept with what was booked; the
+// next new one of the request takes the number after it; a save under its
+// number writes the row, one booking in each store, and it is kept no more.
+TEST_F(MandatoLumoXLRegoleTest, AnInterventionTheDatabaseDidNotTakeIsKeptAndFinishedUnderItsNumber) {
+    richiesta(661);
+    intervento(661, 1, u"1.00"_s);
+    mx::CampiIntervento c = campiBase(661);
+    c.note = u"Tornare con il ricambio"_s;
+    mx::EsitoIntervento esito;
+    {
+        RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+        esito = salva(conTotali(c));
+    }
+    EXPECT_EQ(int(esito.stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+    EXPECT_EQ(esito.numero, u"2"_s);
+    const QString riga =
+        u"Il mandato 2 della richiesta 661 è già stato inviato al gestionale: il database non è stato "
+        u"modificato. Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare "
+        u"661 in \"N° Attività\", scegliere 2 in \"N° Intervento\" e salvare)."_s;
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text, kMessaggioAttesaBlocco + u"\r\n"_s + riga);
+    EXPECT_EQ(esito.messaggio, boxes.last().text);
+    const RegistrazioniSospese& sospese = registrazioniSospese();
+    EXPECT_EQ(sospese.nome(GenereRegistrazione::MandatoTecnico, u"661/2"_s),
+              u"Il mandato 2 della richiesta 661"_s);
+    EXPECT_EQ(sospese.rimedio(GenereRegistrazione::MandatoTecnico, u"661/2"_s),
+              u"Per completarlo, digitare 661 in \"N° Attività\" del \"Rapporto tecnico\", scegliere 2 in "
+              u"\"N° Intervento\" e salvare."_s);
+    const std::optional<mx::CampiIntervento> prenotato = mx::interventoSospeso(661, 2);
+    ASSERT_TRUE(prenotato.has_value());
+    EXPECT_EQ(prenotato->progressivo, u"2"_s);
+    EXPECT_EQ(prenotato->note, u"Tornare con il ricambio"_s);
+    EXPECT_EQ(mx::interventiSospesi(661), QList<qint32>{2});
+    EXPECT_EQ(prenotatiDi(661), QStringList{u"661/2"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=661"_s), 1);
+
+    // A new intervention meanwhile: the back office's 2 is not written over.
+    boxes.shown.clear();
+    EXPECT_EQ(salva(conTotali(campiBase(661))).numero, u"3"_s);
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 3"_s});
+
+    // Saved under its number, from a window that keeps none: the row is
+    // written under 2, the back office books 2 again (no new number).
+    boxes.shown.clear();
+    mx::CampiIntervento ripresa = *prenotato;
+    ripresa = conTotali(ripresa);
+    esito = salva(ripresa);
+    EXPECT_TRUE(esito.salvato()) << boxes.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(esito.numero, u"2"_s);
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2"_s});
+    EXPECT_FALSE(sospese.contiene(GenereRegistrazione::MandatoTecnico, u"661/2"_s));
+    EXPECT_TRUE(mx::interventiSospesi(661).isEmpty());
+    EXPECT_EQ(runs().filter(u"mandato_661_00002"_s).size(), 2);
+    EXPECT_EQ(prenotatiDi(661), (QStringList{u"661/2"_s, u"661/3"_s}));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=661 AND progressivo=2"_s), 1);
+    EXPECT_EQ(value(u"SELECT note FROM mandato_lumoxl WHERE idLumoXL=661 AND progressivo=2"_s),
+              u"Tornare con il ricambio"_s);
+    // The request counts the three interventions.
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=661"_s), u"5.00"_s);
+}
+
+// A save under a number whose row the database lacks, not kept by this
+// program (deleted from another workstation meanwhile): the back office takes
+// it, the database is left as it was, and it is told and kept; the next save
+// writes the row. Deleted instead, it is kept no more.
+TEST_F(MandatoLumoXLRegoleTest, ASaveUnderANumberTheDatabaseLacksIsKeptAndTold) {
+    richiesta(662, u"ore=9"_s);
+    mx::CampiIntervento c = conTotali(campiBase(662));
+    c.progressivo = u"1"_s;
+    mx::EsitoIntervento esito;
+    QStringList scritture;
+    {
+        StatementRecorder istruzioni(conn());
+        esito = salva(c);
+        for (const auto& st : istruzioni.statements())
+            if (st.sql.trimmed().startsWith(u"UPDATE"_s, Qt::CaseInsensitive) ||
+                st.sql.trimmed().startsWith(u"INSERT"_s, Qt::CaseInsensitive))
+                scritture << st.sql;
+    }
+    EXPECT_EQ(int(esito.stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+    EXPECT_EQ(esito.numero, u"1"_s);
+    expectMessages(
+        boxes,
+        {u"Il mandato 1 della richiesta 662 è già stato inviato al gestionale: il database non è "
+         u"stato modificato. Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la "
+         u"finestra: digitare 662 in \"N° Attività\", scegliere 1 in \"N° Intervento\" e salvare)."_s},
+        u"VELMARO"_s, MsgIcon::Critical);
+    EXPECT_EQ(logLines().filter(u"Intervento 662/1 non scritto nel database: riga inesistente"_s).size(), 1);
+    EXPECT_EQ(prenotatiDi(662), QStringList{u"662/1"_s});
+    EXPECT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, u"662/1"_s));
+    // Nothing written: not the request's totals either.
+    EXPECT_EQ(scritture, QStringList());
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=662"_s), u"9.00"_s);
+
+    boxes.shown.clear();
+    esito = salva(c);
+    EXPECT_TRUE(esito.salvato()) << boxes.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 1"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=662"_s), 1);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=662"_s), u"2.00"_s);
+    EXPECT_EQ(prenotatiDi(662), QStringList{u"662/1"_s});
+    EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, u"662/1"_s));
+
+    // Kept, then deleted from both stores: nothing left to finish.
+    richiesta(663);
+    c = conTotali(campiBase(663));
+    c.progressivo = u"1"_s;
+    salva(c);
+    ASSERT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, u"663/1"_s));
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    EXPECT_TRUE(mx::executeCancellaMandato(u"2403"_s, u"663"_s, u"1"_s).cancellato);
+    EXPECT_TRUE(prenotatiDi(663).isEmpty());
+    EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, u"663/1"_s));
 }

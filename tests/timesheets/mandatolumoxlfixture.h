@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/registrazionisospese.h"
 #include "timesheetsfixture.h"
 
 #include <QJsonObject>
@@ -11,11 +12,19 @@ class MandatoLumoXLTest : public TimesheetsTest {
   protected:
     void SetUp() override {
         TimesheetsTest::SetUp();
+        // Interventions kept as booked in the back office alone live as long
+        // as the program: each test starts, and ends, without any.
+        registrazioniSospese().svuota();
         sim.updateState([](QJsonObject& s) {
             s.insert(QStringLiteral("prezziLumoXL"),
                      QJsonObject{{QStringLiteral("S"), QStringLiteral("55.00")},
                                  {QStringLiteral("X"), QStringLiteral("80.00")}});
         });
+    }
+
+    void TearDown() override {
+        registrazioniSospese().svuota();
+        TimesheetsTest::TearDown();
     }
 
     // A request of project 2403 (company 245) for technician NC, open, without
@@ -55,6 +64,15 @@ class MandatoLumoXLTest : public TimesheetsTest {
     // An intervention the back office holds, "<request>/<number>".
     QJsonObject prenotato(const QString& chiave) const {
         return sim.state().value(QStringLiteral("mandatiLumoXL")).toObject().value(chiave).toObject();
+    }
+    // The keys of the request's interventions the back office holds.
+    QStringList prenotatiDi(int n) const {
+        QStringList chiavi;
+        const QString prefisso = QString::number(n) + QLatin1Char('/');
+        for (const QString& k : sim.state().value(QStringLiteral("mandatiLumoXL")).toObject().keys())
+            if (k.startsWith(prefisso))
+                chiavi << k;
+        return chiavi;
     }
     void prenota(const QString& chiave) {
         sim.updateState([&](QJsonObject& s) {
