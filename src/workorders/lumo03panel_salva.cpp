@@ -197,7 +197,8 @@ void Lumo03Panel::imgCmdLumo03_Click(int index) {
     case 2: {
         const QString chiave = chiaveOrdine();
         if (idProgetto().trimmed().isEmpty() || !chiave.startsWith(QLatin1Char('L')) ||
-            !isWholeNumber(chiave.mid(1)) || documentazioneMancante())
+            !isWholeNumber(chiave.mid(1)) ||
+            m_documentazioneNonLetta.impedisceComando(QStringLiteral("Ordine on line")))
             break;
         neighbours.pubblicaOrdineLavoro(false, QString::number(wholeNumber(chiave.mid(1), Whole::Cut)),
                                         convertiDataGGMMAA(txtDataAperturaLumo03->text()).mid(6, 4),
@@ -217,6 +218,10 @@ void Lumo03Panel::imgCmdLumo03_Click(int index) {
 }
 
 void Lumo03Panel::imgCreaNuovoMandato() {
+    // An order not read whole gets no entry: its sheet would stand on what
+    // the panel could not read.
+    if (m_caricamentoIncompleto.impedisceComando(QStringLiteral("Crea Nuovo Mandato")))
+        return;
     const qint32 ordine = wholeNumber(txtIDManualeLumo03->text(), Whole::Cut);
     if (ordine <= 0 || readNumber(idProgetto()) <= 0)
         return;

@@ -525,9 +525,14 @@ TEST_F(SaveTest, AnOrderWhoseDocumentationCouldNotBeReadIsNeitherSavedNorPublish
     EXPECT_EQ(salva(), "NOT_COMPLETED");
     EXPECT_EQ(boxes.texts(), detto);
     EXPECT_TRUE(runs().isEmpty());
+    // Its page is refused as the command it is: nothing was being saved.
     boxes.shown.clear();
     p->imgCmdLumo03_Click(2);
-    EXPECT_EQ(boxes.texts(), detto);
+    EXPECT_EQ(
+        boxes.texts(),
+        QStringList{"Non è stato possibile leggere per intero la documentazione dell'ordine 10001: il "
+                    "comando \"Ordine on line\" non è stato eseguito. Scegliere di nuovo l'ordine con la "
+                    "ricerca accanto al suo numero, o digitarne di nuovo il numero, e ripetere il comando."});
     EXPECT_TRUE(published.isEmpty());
 
     // Found again, the order is whole and saves as ever.
