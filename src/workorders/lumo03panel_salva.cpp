@@ -10,6 +10,7 @@
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "forms/commandimage.h"
@@ -144,7 +145,31 @@ void Lumo03Panel::executeAggiornaLumo03(FunzioneGestionale cobFunction,
         txtIDManualeLumo03->setText(esito.numero);
         setChiaveOrdine(QStringLiteral("L") + esito.numero);
     }
+    if (esito.stato == EsitoSalvataggio::Stato::SoloGestionale) {
+        // The back office holds the order, the database does not: its number
+        // stays shown, and a new order is from now on one the back office
+        // has and the database is still to take ("R"), so a retry books it
+        // again under that number and inserts its row.
+        txtIDManualeLumo03->setText(esito.numero);
+        if (chiaveOrdine().isEmpty()) {
+            setChiaveOrdine(QStringLiteral("R") + esito.numero);
+            oldStatoAvanzamento.clear();
+        }
+    }
     statusElab = esito.statusElab;
+}
+
+bool Lumo03Panel::lasciaRecordSospeso() {
+    const QString numero = numeroSospeso();
+    return numero.isEmpty() || lasciaRegistrazioneSospesa(GenereRegistrazione::Ordine, numero);
+}
+
+QString Lumo03Panel::numeroSospeso() const {
+    const QString chiave = chiaveOrdine();
+    if (chiave.size() < 2)
+        return QString();
+    const QString numero = QString::number(wholeNumber(chiave.mid(1), Whole::Cut));
+    return registrazioniSospese().contiene(GenereRegistrazione::Ordine, numero) ? numero : QString();
 }
 
 // --- Annulment ---
@@ -179,7 +204,8 @@ void Lumo03Panel::annullaOrdine() {
 void Lumo03Panel::imgCmdLumo03_Click(int index) {
     switch (index) {
     case 0:
-        executeNuovoLumo03();
+        if (lasciaRecordSospeso())
+            executeNuovoLumo03();
         break;
     case 1:
     case 5:
