@@ -326,4 +326,14 @@ void Lumo03Panel::lstConsuntivoLumo03_DblClick() {
         return;
     }
     displayLumo03(progetto, ordine);
+    // A change the back office took and the database did not stays shown
+    // as it was booked.
+    auto prenotato = registrazioniSospese().valori<salvalumo03::CampiLumo03>(GenereRegistrazione::Ordine,
+                                                                             QString::number(ordine));
+    const QString chiave = QStringLiteral("L") + QString::number(ordine);
+    if (prenotato && !m_caricamentoIncompleto.segnato() && chiaveOrdine() == chiave &&
+        wholeNumber(prenotato->idProgetto, Whole::Cut) == progetto) {
+        prenotato->valori.chiaveOrdine = chiave;
+        mostraOrdineSospeso(*prenotato);
+    }
 }

@@ -1,6 +1,7 @@
 // Saving work orders: the back office first, then the database, against the
 // simulator and the private database.
 
+#include "forms/windowentries.h"
 #include "support/dbfaults.h"
 #include "workorders/lumo03paneltest.h"
 
@@ -699,6 +700,16 @@ TEST_F(SaveTest, AStoredOrderChangeTheDatabaseDidNotTakeIsShownAsBookedWhenTyped
     trova("10002");
     EXPECT_EQ(p->chiaveOrdine(), "L10002");
     EXPECT_EQ(p->txtDescrizioneLumo03->toPlainText(), "Import cambiato");
+    // An entry of its hours changed in its sheet: the order shown again is
+    // still the change as booked.
+    launcher.results[kEntryMandatoProgrammatore] = {true, "2004"};
+    launcher.results[kEntryModificaMandatoLumo03] = {true, false};
+    ASSERT_EQ(p->lstConsuntivoLumo03->topLevelItemCount(), 1);
+    p->lstConsuntivoLumo03->topLevelItem(0)->setSelected(true);
+    p->lstConsuntivoLumo03_DblClick();
+    EXPECT_EQ(launcher.entries().last(), kEntryModificaMandatoLumo03);
+    EXPECT_EQ(p->txtDescrizioneLumo03->toPlainText(), "Import cambiato");
+    EXPECT_EQ(p->chiaveOrdine(), "L10002");
     sim.clearJournal();
     EXPECT_EQ(salva(), "COMPLETED");
     EXPECT_EQ(boxes.texts(), QStringList{});
