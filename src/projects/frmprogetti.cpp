@@ -13,6 +13,7 @@
 #include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "common/step.h"
 #include "common/textchecks.h"
@@ -292,7 +293,11 @@ void frmProgetti::connectEvents() {
     // rather than leave the handler or end in the log alone.
     connect(imgConferma, &CommandImage::clicked, this, protetto(this, &frmProgetti::salvaProgetto));
     connect(imgCancella, &CommandImage::clicked, this, protetto(this, &frmProgetti::executeCancella));
-    connect(imgEsci, &CommandImage::clicked, this, [this] { closeWith(Rejected); });
+    // Leaving a project the back office alone holds asks first.
+    connect(imgEsci, &CommandImage::clicked, this, [this] {
+        if (eseguiProtetto([&] { return lasciaProgettoSospeso(); }, false))
+            closeWith(Rejected);
+    });
     closeButtonClicks(imgEsci);
     connect(imgCercaConferme, &CommandImage::clicked, this, [this] {
         eseguiProtetto([&] {
@@ -376,6 +381,12 @@ void frmProgetti::carica(const QString& idProgetto) {
             lblIdProgetto->setText(idProgetto);
         });
         step([&] { displayProgetto(numero); });
+        // A change the back office took and the database did not is shown
+        // as it was booked.
+        if (!m_progettoNonLetto.segnato())
+            if (const auto prenotato = registrazioniSospese().valori<progetti::CampiProgetto>(
+                    GenereRegistrazione::Progetto, QString::number(numero)))
+                step([&] { mostraProgettoSospeso(*prenotato); });
         // Whatever the display managed, a user without the right changes
         // nothing. A project that could not be read ends the opening there:
         // read-only, with no further statement.
@@ -714,6 +725,52 @@ void frmProgetti::salvaProgetto() {
     closeWith(Accepted);
 }
 
+bool frmProgetti::lasciaProgettoSospeso() {
+    const qint32 numero = wholeNumber(lblIdProgetto->text(), Whole::HalfEven);
+    return numero < 1 || lasciaRegistrazioneSospesa(GenereRegistrazione::Progetto, QString::number(numero));
+}
+
+void frmProgetti::mostraProgettoSospeso(const progetti::CampiProgetto& c) {
+    step([&] { lblIdProgetto->setText(c.numero); });
+    // The company and the confirmation first: the type's switch builds the
+    // summary from them.
+    step([&] { selezionaDitta(c.ditta.value_or(QString())); });
+    step([&] {
+        CConferma conferma;
+        conferma.setTag(c.conferma.trimmed());
+        setControlTag(txtConferma, c.conferma);
+        txtConferma->setText(c.conferma.trimmed().isEmpty() ? QString() : conferma.getDisplayTestata());
+    });
+    step([&] {
+        const int index = getIndiceTipologiaProgetto(gTipologieProgetto, c.tipologia.value_or(QString()));
+        if (index >= 0)
+            selezionaTipologia(index);
+    });
+    // This replaces the company that the switch selects for type S.
+    step([&] { selezionaDitta(c.ditta.value_or(QString())); });
+    step([&] {
+        selectComboEntry(cmbGestori,
+                         getIndiceOperatore(gResponsabiliProgetti, c.gestore.value_or(QString())));
+    });
+    step([&] {
+        selectComboEntry(cmbCommerciali,
+                         getIndiceOperatore(gCommercialiProgetti, c.commerciale.value_or(QString())));
+    });
+    step([&] { selezionaStato(c.stato.value_or(QString())); });
+    step([&] {
+        txtDescrizione->setText(c.descrizione);
+        txtNote->setPlainText(c.note);
+        txtReferente->setText(c.referente);
+        txtPriorita->setText(c.priorita);
+        txtBudget->setText(c.budget);
+        m_dataRichiestaAssente = c.dataRichiestaAssente;
+        txtDataRichiesta->setText(c.dataRichiesta);
+        txtDataConsegna->setText(c.dataConsegna);
+        txtDataStato->setText(c.dataStato);
+        txtDataAccettazione->setText(c.dataAccettazione);
+    });
+}
+
 void frmProgetti::executeCancella() {
     const qint32 numero = wholeNumber(lblIdProgetto->text(), Whole::HalfEven);
     if (numero < 1)
@@ -785,10 +842,27 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
     const double valore = readNumber(numero);
     if (!(valore > 0))
         return;
+    // Another project in place of one the back office alone holds: asked
+    // first; No keeps the window as it was.
+    const QString digitato = QString::number(static_cast<qint64>(halfEven(valore)));
+    if (digitato != lblIdProgetto->text().trimmed() && !lasciaProgettoSospeso()) {
+        txtIdManualeProgetto->setText(m_numeroKorven);
+        return;
+    }
+    m_numeroKorven = numero;
     if (!lblIdProgetto->text().isEmpty())
         lblIdProgetto->setText(QString());
     pulisciProgetto();
     txtIdManualeProgetto->setText(numero);
+    // One the back office took and the database did not: shown as it was
+    // booked, and saved under its number as that booking was (not as a
+    // proposal, whose activities come over with it).
+    if (const auto prenotato =
+            registrazioniSospese().valori<progetti::CampiProgetto>(GenereRegistrazione::Progetto, digitato)) {
+        mostraProgettoSospeso(*prenotato);
+        setControlTag(txtIdManualeProgetto, QString());
+        return;
+    }
 
     QString record;
     const QString codice =

@@ -133,6 +133,12 @@ class frmProgetti : public DialogFrame {
     // would link it), the window opened again.
     QString rimedioConsuntivo() const;
     void importaProgettoGestionale(const QString& numero);
+    // Whether the window may leave the project it shows: true unless the
+    // back office alone holds it and the user, asked, keeps it.
+    bool lasciaProgettoSospeso();
+    // Shows a project the back office took and the database did not, as it
+    // was booked, over what the window shows.
+    void mostraProgettoSospeso(const progetti::CampiProgetto& prenotato);
     void importaAttivitaGestionale(const QString& idProgetto);
     void imgEspandiNoteAttivita_Click();
 
@@ -160,4 +166,7 @@ class frmProgetti : public DialogFrame {
     // The back office's number of the project being entered, kept for a
     // retry until the window is cleared.
     NumeroRecord m_numero;
+    // What "N° Korven" last brought in: given back when the user keeps the
+    // project the window holds instead of another typed there.
+    QString m_numeroKorven;
 };

@@ -11,6 +11,7 @@
 #include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "common/valuerecords.h"
@@ -307,8 +308,16 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
     } catch (const std::exception& e) {
         logLine(u"ERRORE "_s + numeroEDescrizione(e));
         const QString detto = mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righeProgetto(n));
+        // Kept as booked, under its number, until a save writes its rows.
+        CampiProgetto prenotato = c;
+        prenotato.numero = n;
+        registrazioniSospese().tieni(GenereRegistrazione::Progetto, n, u"Il progetto "_s + n,
+                                     u"Per completarlo, digitare "_s + n +
+                                         u" in \"N° Korven\" di un nuovo progetto e salvare."_s,
+                                     prenotato);
         return EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, n, detto);
     }
+    registrazioniSospese().completata(GenereRegistrazione::Progetto, n);
     return EsitoSalvataggio::fatto(n);
 }
 
@@ -333,7 +342,10 @@ bool controlloTotaliPreventivo(const QString& totale, const QString& conferma) {
 }
 
 RigheSalvataggio righeProgetto(const QString& progetto) {
-    return {u"Il progetto "_s + progetto + u" è stato inviato al gestionale ma non è stato salvato."_s,
+    return {u"Il progetto "_s + progetto +
+                u" è stato inviato al gestionale ma non è stato salvato. Per completarlo, ripetere il "
+                u"salvataggio (anche dopo aver chiuso la finestra: digitare "_s +
+                progetto + u" in \"N° Korven\" di un nuovo progetto e salvare)."_s,
             u"Il progetto "_s + progetto + u" è stato salvato."_s};
 }
 

@@ -57,7 +57,9 @@ bool controlloTotaliPreventivo(const QString& totale, const QString& conferma);
 // a new project asks the back office for one only when none is kept, and the
 // number stays kept after any failure, so a retry books again under it. On
 // Salvato the window lets it go. Every failure has been shown when it returns
-// unsaved.
+// unsaved. A project the back office took and the database did not is kept
+// (registrazioniSospese, GenereRegistrazione::Progetto) with the values it
+// was booked with, its numero set, until a save writes its rows.
 EsitoSalvataggio salvaProgetto(const CampiProgetto& campi, NumeroRecord& kept);
 
 // What the project's save says after a failure, by how far it got (a step

@@ -404,7 +404,9 @@ void FormScansione::avviaAcquisizione(int pagina) {
 }
 
 void FormScansione::postScan(int flag) {
-    try {
+    // Called by the device inside a command: a failure here is shown, and
+    // the acquisition goes on.
+    eseguiProtetto([&] {
         if (flag == 0) {
             const int p = m_currentPage;
             m_pages.insert(p, VSTSCAN->imageCount() - 1);
@@ -429,9 +431,7 @@ void FormScansione::postScan(int flag) {
             showMessage(QStringLiteral("ERRORE ACQUISIZIONE IMMAGINE.") + QStringLiteral("CODICE ") +
                             QString::number(codice) + kCrLf + errore,
                         QStringLiteral("ERRORE"), MsgIcon::None, MsgButtons::Ok);
-    } catch (...) {
-        logErrore();
-    }
+    });
 }
 
 // --- Pages ---
@@ -500,8 +500,9 @@ void FormScansione::annulla() {
 }
 
 void FormScansione::conferma() {
-    // Whatever happens while saving, the dialog closes with the files saved so far.
-    try {
+    // Whatever happens while saving, the dialog closes with the files saved
+    // so far; a failure is shown first.
+    eseguiProtetto([&] {
         BusyCursor busy;
         const QString cartella = hostInfo().tempPath() + QLatin1Char('/');
         if (!m_pages.isEmpty()) {
@@ -527,9 +528,7 @@ void FormScansione::conferma() {
                 salvaPdf();
             }
         }
-    } catch (...) {
-        logErrore();
-    }
+    });
     closeWith(Accepted);
 }
 

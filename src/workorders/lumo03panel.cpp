@@ -290,23 +290,33 @@ void Lumo03Panel::connectHandlers() {
             protetto(this, &Lumo03Panel::imgChangeProjectLumo03_Click));
     connect(lstConsuntivoLumo03, &QTreeWidget::itemDoubleClicked, this,
             protetto(this, &Lumo03Panel::lstConsuntivoLumo03_DblClick));
-    const std::pair<CommandImage*, void (Lumo03Panel::*)()> documenti[] = {
-        {imgEspandiNoteLumo03, &Lumo03Panel::imgEspandiNoteLumo03_Click},
-        {imgDocumentazione, &Lumo03Panel::imgDocumentazione_Click},
-        {imgAllegaDocumentazioneLumo03, &Lumo03Panel::imgAllegaDocumentazioneLumo03_Click},
-        {imgSfogliaAllegatiLumo03, &Lumo03Panel::imgSfogliaAllegatiLumo03_Click},
-        {imgPrerequisitiLumo03, &Lumo03Panel::imgPrerequisitiLumo03_Click},
-        {imgIstruzioniSpedizioneLumo03, &Lumo03Panel::imgIstruzioniSpedizioneLumo03_Click},
-        {imgScannerLumo03, &Lumo03Panel::imgScannerLumo03_Click}};
+    // Each named as the user knows it: its tool tip, else the box it serves.
+    const struct {
+        CommandImage* image;
+        const char* nome;
+        void (Lumo03Panel::*handler)();
+    } documenti[] = {
+        {imgEspandiNoteLumo03, "Annotazioni Interne", &Lumo03Panel::imgEspandiNoteLumo03_Click},
+        {imgDocumentazione, "Documentazione", &Lumo03Panel::imgDocumentazione_Click},
+        {imgAllegaDocumentazioneLumo03, "Allega documento",
+         &Lumo03Panel::imgAllegaDocumentazioneLumo03_Click},
+        {imgSfogliaAllegatiLumo03, "Sfoglia allegati", &Lumo03Panel::imgSfogliaAllegatiLumo03_Click},
+        {imgPrerequisitiLumo03, "Programmi interessati e Prerequisiti",
+         &Lumo03Panel::imgPrerequisitiLumo03_Click},
+        {imgIstruzioniSpedizioneLumo03, "Istruzioni per la spedizione",
+         &Lumo03Panel::imgIstruzioniSpedizioneLumo03_Click},
+        {imgScannerLumo03, "Scansione documento", &Lumo03Panel::imgScannerLumo03_Click}};
     // An order not read whole has no documents, prerequisites or shipping
     // instructions to show: empty ones would stand for the stored ones, and
-    // what they change would be saved with the order. Refused as its save is.
-    for (const auto& [image, handler] : documenti)
-        connect(image, &CommandImage::clicked, this, [this, handler] {
-            if (m_caricamentoIncompleto.impedisceSalvataggio())
-                return;
-            eseguiProtetto([&] { (this->*handler)(); });
-        });
+    // what they change would be saved with the order. Each command is refused
+    // as not run; nothing was being saved.
+    for (const auto& d : documenti)
+        connect(d.image, &CommandImage::clicked, this,
+                [this, nome = QString::fromUtf8(d.nome), handler = d.handler] {
+                    if (m_caricamentoIncompleto.impedisceComando(nome))
+                        return;
+                    eseguiProtetto([&] { (this->*handler)(); });
+                });
 }
 
 // --- Clear, enable, disable ---

@@ -120,6 +120,12 @@ class Lumo03Panel : public QObject {
     void disableLumo03();
     // A new, empty order.
     void executeNuovoLumo03();
+    // Whether the panel may be left (or cleared): true unless it shows an
+    // order the back office took and the database did not, and the user,
+    // asked, keeps it (lasciaRegistrazioneSospesa). The panel's own "Pulisci
+    // Maschera" and another order typed ask it; the workspace asks it before
+    // it leaves the panel.
+    bool lasciaRecordSospeso();
     // No order shown any more: the number box, the key and what was not read
     // of the order before go; the rest of the panel as it is.
     void lasciaOrdine();
@@ -235,6 +241,12 @@ class Lumo03Panel : public QObject {
     void selezionaDestinazione(const QString& codice);
     void imgCreaNuovoMandato();
     void annullaOrdine();
+    // The number of the shown order when the program keeps it as booked in
+    // the back office alone; "" otherwise.
+    QString numeroSospeso() const;
+    // Shows an order the back office took and the database did not, as it
+    // was booked (registrazioniSospese): over the panel as the find left it.
+    void mostraOrdineSospeso(const salvalumo03::CampiLumo03& prenotato);
 
     // Sets the order key: the panel shows another order (or a stored one)
     // from now on, so a number kept for a new order is let go.

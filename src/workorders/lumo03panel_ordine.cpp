@@ -8,6 +8,7 @@
 #include "backoffice/ordini.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "db/documentazione.h"
@@ -59,6 +60,13 @@ void Lumo03Panel::lasciaOrdine() {
 void Lumo03Panel::executeCercaLumo03() {
     const QString digitato = txtIDManualeLumo03->text();
     const std::optional<qint32> numero = numeroPositivo(digitato);
+    // Another order in place of one the back office alone holds: the user
+    // is asked first, and No keeps the panel as it was, its number shown.
+    const QString sospeso = numeroSospeso();
+    if (!sospeso.isEmpty() && (!numero || QString::number(*numero) != sospeso) && !lasciaRecordSospeso()) {
+        txtIDManualeLumo03->setText(sospeso);
+        return;
+    }
     try {
         cercaLumo03(digitato, numero);
     } catch (const VelmaroError& e) {
@@ -106,11 +114,30 @@ void Lumo03Panel::cercaLumo03(const QString& digitato, const std::optional<qint3
     enableLumo03();
     clearDisplayLumo03();
 
+    // An order the back office took and the database did not is shown as
+    // it was booked: over its stored row (an update), else in place of the
+    // back office's proposal.
+    std::optional<salvalumo03::CampiLumo03> prenotato;
+    if (numero)
+        prenotato = registrazioniSospese().valori<salvalumo03::CampiLumo03>(GenereRegistrazione::Ordine,
+                                                                            QString::number(*numero));
     // Each tells what it could not read; an order not read marks the panel.
-    if (trovato)
+    if (trovato) {
         displayLumo03(idProgettoNumero(), *numero);
-    else if (numero)
+        // Booked under another project (moved), it is the stored order's.
+        if (prenotato && (m_caricamentoIncompleto.segnato() || !chiaveOrdine().startsWith(QLatin1Char('L')) ||
+                          wholeNumber(prenotato->idProgetto, Whole::Cut) != idProgettoNumero()))
+            prenotato.reset();
+        // The row is there: the save updates it.
+        if (prenotato)
+            prenotato->valori.chiaveOrdine = QStringLiteral("L") + QString::number(*numero);
+    } else if (numero && prenotato) {
+        prenotato->valori.chiaveOrdine = QStringLiteral("R") + QString::number(*numero);
+    } else if (numero) {
         displayLumo03Gestionale(digitato);
+    }
+    if (prenotato)
+        mostraOrdineSospeso(*prenotato);
 
     step([&] {
         if (chiaveOrdine().isEmpty() && !m_caricamentoIncompleto.segnato())
@@ -122,6 +149,13 @@ void Lumo03Panel::cercaLumo03(const QString& digitato, const std::optional<qint3
     // The order as found, for the checks and the queue rule of the save.
     testoDocumentazioneODL.clear();
     m_documentazioneNonLetta.azzera();
+    if (prenotato) {
+        // As booked: the documentation and the state it was booked from.
+        testoDocumentazioneODL = prenotato->valori.testoDocumentazioneODL;
+        oldCodiceDocumentazione = prenotato->valori.oldCodiceDocumentazione;
+        oldStatoAvanzamento = prenotato->oldStatoAvanzamento;
+        return;
+    }
     if (numero && !m_caricamentoIncompleto.segnato()) {
         const QString documentazione =
             QStringLiteral("la documentazione dell'ordine ") + QString::number(*numero);
@@ -140,6 +174,78 @@ void Lumo03Panel::cercaLumo03(const QString& digitato, const std::optional<qint3
                                   ? QString()
                                   : cmbDocumentazioneLumo03->currentText().left(1);
     oldStatoAvanzamento = codiceStato();
+}
+
+void Lumo03Panel::mostraOrdineSospeso(const salvalumo03::CampiLumo03& c) {
+    const Lumo03Values& v = c.valori;
+    const QString numero = QString::number(wholeNumber(v.chiaveOrdine.mid(1), Whole::Cut));
+    if (!v.chiaveOrdine.startsWith(QLatin1Char('L'))) {
+        // Not in the database: its project is selected as for a stored
+        // order, and the panel starts empty.
+        step([&] {
+            QComboBox* progetti = m_workspace.cmbProgetti;
+            const int indice =
+                progetti ? getIndiceDaItemData(progetti, wholeNumber(c.idProgetto, Whole::Cut)) : -1;
+            if (indice >= 0)
+                scegli(progetti, indice);
+        });
+        enableLumo03();
+        clearDisplayLumo03();
+    }
+    // The key first: the lists' rules treat it as an order already booked.
+    txtIDManualeLumo03->setText(numero);
+    setChiaveOrdine(v.chiaveOrdine);
+    step(
+        [&] { scegli(cmbAvanzamentoLumo03, getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, v.codiceStato)); });
+    step([&] {
+        if (m_modalitaFatturazioneNonLette)
+            selezionaDestinazione(v.codiceDestinazione);
+        else
+            scegliCodiceMemorizzato(cmbDestinazioniLumo03,
+                                    getIndiceDestinazione(cmbDestinazioniLumo03, v.codiceDestinazione),
+                                    v.codiceDestinazione);
+    });
+    step([&] { scegli(cmbModuloLumo03, getIndiceModulo(cmbModuloLumo03, c.codiceModulo)); });
+    step([&] { scegli(cmbRepartoLumo03, getIndiceReparto(c.codiceReparto)); });
+    step([&] { scegli(cmbFasciaAssegnataLumo03, getIndiceFasciaAssegnata(c.codiceFascia)); });
+    step([&] { selezionaDocumentazione(v.codiceDocumentazione); });
+    step([&] {
+        const QString richiedente = c.richiedente ? c.richiedente->Codice : QString();
+        scegliCodiceMemorizzato(cmbRichiedenteLumo03, getIndiceOperatore(gRichiedentiOdl, richiedente),
+                                richiedente);
+    });
+    step([&] {
+        const QString programmatore = c.programmatore ? c.programmatore->Codice : QString();
+        scegliCodiceMemorizzato(cmbProgrammatoreLumo03, getIndiceOperatore(gProgrammatori, programmatore),
+                                programmatore);
+    });
+    step([&] {
+        const QString tester = c.tester ? c.tester->Codice : QString();
+        const int indice = getIndiceOperatore(gOperatoriTest, tester);
+        m_testMemorizzato = indice < 0 && c.tester ? QStringLiteral("SI ") + c.tester->nome : QString();
+        scegliCodiceMemorizzato(cmbTesterLumo03, indice, m_testMemorizzato.isEmpty() ? QString() : tester);
+    });
+    step([&] {
+        txtDataAperturaLumo03->setText(v.dataApertura);
+        txtDataAssegnataLumo03->setText(v.dataAssegnata);
+        txtDataConsegnaLumo03->setText(v.dataConsegna);
+        txtDataFineProgrammazioneLumo03->setText(v.dataFineProgrammazione);
+        txtDataChiusuraLumo03->setText(v.dataChiusura);
+        txtDataAccettazioneLumo03->setText(v.dataAccettazione);
+        txtDataOffertaLumo03->setText(v.dataOfferta);
+        m_dataAccettazioneLetta = v.dataAccettazione;
+        m_dataOffertaLetta = v.dataOfferta;
+    });
+    step([&] { mostraReferente(c.referente); });
+    step([&] {
+        txtDescrizioneLumo03->setPlainText(c.descrizione);
+        txtNoteLumo03->setPlainText(c.note);
+        txtOreProgrammazionePrevisteLumo03->setText(v.oreProgrammazionePreviste);
+        txtOreDaFatturareLumo03->setText(v.oreDaFatturare);
+        txtImportoDaFatturareLumo03->setText(v.importo);
+    });
+    PrerequisitiLumo03 = c.prerequisiti;
+    IstruzioniSpedizioniLumo03 = c.istruzioni;
 }
 
 void Lumo03Panel::letturaOrdineFallita(const QString& numero, const QString& cosa,

@@ -10,6 +10,7 @@
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "forms/commandimage.h"
@@ -144,7 +145,31 @@ void Lumo03Panel::executeAggiornaLumo03(FunzioneGestionale cobFunction,
         txtIDManualeLumo03->setText(esito.numero);
         setChiaveOrdine(QStringLiteral("L") + esito.numero);
     }
+    if (esito.stato == EsitoSalvataggio::Stato::SoloGestionale) {
+        // The back office holds the order, the database does not: its number
+        // stays shown, and a new order is from now on one the back office
+        // has and the database is still to take ("R"), so a retry books it
+        // again under that number and inserts its row.
+        txtIDManualeLumo03->setText(esito.numero);
+        if (chiaveOrdine().isEmpty()) {
+            setChiaveOrdine(QStringLiteral("R") + esito.numero);
+            oldStatoAvanzamento.clear();
+        }
+    }
     statusElab = esito.statusElab;
+}
+
+bool Lumo03Panel::lasciaRecordSospeso() {
+    const QString numero = numeroSospeso();
+    return numero.isEmpty() || lasciaRegistrazioneSospesa(GenereRegistrazione::Ordine, numero);
+}
+
+QString Lumo03Panel::numeroSospeso() const {
+    const QString chiave = chiaveOrdine();
+    if (chiave.size() < 2)
+        return QString();
+    const QString numero = QString::number(wholeNumber(chiave.mid(1), Whole::Cut));
+    return registrazioniSospese().contiene(GenereRegistrazione::Ordine, numero) ? numero : QString();
 }
 
 // --- Annulment ---
@@ -179,7 +204,8 @@ void Lumo03Panel::annullaOrdine() {
 void Lumo03Panel::imgCmdLumo03_Click(int index) {
     switch (index) {
     case 0:
-        executeNuovoLumo03();
+        if (lasciaRecordSospeso())
+            executeNuovoLumo03();
         break;
     case 1:
     case 5:
@@ -197,7 +223,8 @@ void Lumo03Panel::imgCmdLumo03_Click(int index) {
     case 2: {
         const QString chiave = chiaveOrdine();
         if (idProgetto().trimmed().isEmpty() || !chiave.startsWith(QLatin1Char('L')) ||
-            !isWholeNumber(chiave.mid(1)) || documentazioneMancante())
+            !isWholeNumber(chiave.mid(1)) ||
+            m_documentazioneNonLetta.impedisceComando(QStringLiteral("Ordine on line")))
             break;
         neighbours.pubblicaOrdineLavoro(false, QString::number(wholeNumber(chiave.mid(1), Whole::Cut)),
                                         convertiDataGGMMAA(txtDataAperturaLumo03->text()).mid(6, 4),
@@ -217,6 +244,10 @@ void Lumo03Panel::imgCmdLumo03_Click(int index) {
 }
 
 void Lumo03Panel::imgCreaNuovoMandato() {
+    // An order not read whole gets no entry: its sheet would stand on what
+    // the panel could not read.
+    if (m_caricamentoIncompleto.impedisceComando(QStringLiteral("Crea Nuovo Mandato")))
+        return;
     const qint32 ordine = wholeNumber(txtIDManualeLumo03->text(), Whole::Cut);
     if (ordine <= 0 || readNumber(idProgetto()) <= 0)
         return;
@@ -295,4 +326,14 @@ void Lumo03Panel::lstConsuntivoLumo03_DblClick() {
         return;
     }
     displayLumo03(progetto, ordine);
+    // A change the back office took and the database did not stays shown
+    // as it was booked.
+    auto prenotato = registrazioniSospese().valori<salvalumo03::CampiLumo03>(GenereRegistrazione::Ordine,
+                                                                             QString::number(ordine));
+    const QString chiave = QStringLiteral("L") + QString::number(ordine);
+    if (prenotato && !m_caricamentoIncompleto.segnato() && chiaveOrdine() == chiave &&
+        wholeNumber(prenotato->idProgetto, Whole::Cut) == progetto) {
+        prenotato->valori.chiaveOrdine = chiave;
+        mostraOrdineSospeso(*prenotato);
+    }
 }

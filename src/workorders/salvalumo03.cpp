@@ -9,6 +9,7 @@
 #include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/textchecks.h"
 #include "db/columnlimits.h"
 #include "db/lumo03queries.h"
@@ -27,11 +28,17 @@ namespace {
 
 const QString kNonAggiornato = u"LUMO03 NON AGGIORNATO"_s;
 const QString kNonAnnullato = u"LUMO03 NON ANNULLATO"_s;
-// What the order's save says after a failure, by how far it got.
+// What the order's save says after a failure, by how far it got. The back
+// office's line names the number and how to finish it: the panel keeps the
+// order, and the number typed back shows it as booked.
 RigheSalvataggio righe(const QString& ordine) {
-    return {u"L'ordine è già stato inviato al gestionale: il database non è stato modificato."_s,
+    return {u"L'ordine "_s + ordine +
+                u" è già stato inviato al gestionale: il database non è stato modificato. Per completarlo, "
+                u"ripetere il salvataggio (anche dopo aver lasciato l'ordine: digitare "_s +
+                ordine + u" in \"N° Ordine\" e salvare)."_s,
             u"L'ordine "_s + ordine + u" è stato salvato."_s};
 }
+
 const QString kGiaAnnullato =
     u"L'ordine è già stato annullato nel gestionale: il database non è stato modificato. "
     u"Ripetere l'annullamento per completarlo."_s;
@@ -119,6 +126,21 @@ struct Ordine {
     QString test;
     qint16 posizione = 0;
 };
+
+// Keeps the order the back office took and the database did not, with what
+// was booked: its key says whether the database row is still to be inserted
+// ("R") or updated ("L"), and the queue rule reads the state it was booked
+// from.
+void tieniSospeso(const CampiLumo03& c, const Ordine& o, bool nuovo) {
+    CampiLumo03 prenotato = c;
+    prenotato.valori.chiaveOrdine = (o.inserire ? u"R"_s : u"L"_s) + o.ordine;
+    if (nuovo)
+        prenotato.oldStatoAvanzamento.clear();
+    registrazioniSospese().tieni(GenereRegistrazione::Ordine, o.ordine, u"L'ordine "_s + o.ordine,
+                                 u"Per completarlo, digitare "_s + o.ordine +
+                                     u" in \"N° Ordine\" degli ordini di lavoro e salvare."_s,
+                                 prenotato);
+}
 
 TracciatoLumo03 tracciato(const CampiLumo03& c, const Ordine& o) {
     const Lumo03Values& v = c.valori;
@@ -302,8 +324,10 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
         })) {
         static_cast<EsitoSalvataggio&>(esito) =
             EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, o.ordine, *detto);
+        tieniSospeso(c, o, nuovo);
         return;
     }
+    registrazioniSospese().completata(GenereRegistrazione::Ordine, o.ordine);
     esito.stato = EsitoSalvataggio::Stato::Salvato;
     esito.numero = o.ordine;
     esito.inserito = o.inserire;

@@ -44,7 +44,10 @@ TEST_F(EsitiProgettiTest, TheSaveSaysHowFarItGotAndTheStoresAgree) {
          u"progetti"_s, u"UPDATE progetti SET"_s,
          [&] { return int(sim.state().value(u"progetti"_s).toObject().size()); },
          [] { return count(u"SELECT COUNT(*) FROM progetti"_s); },
-         QRegularExpression(u"^Il progetto \\d+ è stato inviato al gestionale ma non è stato salvato\\.$"_s),
+         QRegularExpression(
+             u"^Il progetto (\\d+) è stato inviato al gestionale ma non è stato salvato\\. Per "
+             u"completarlo, ripetere il salvataggio \\(anche dopo aver chiuso la finestra: "
+             u"digitare \\1 in \"N° Korven\" di un nuovo progetto e salvare\\)\\.$"_s),
          QRegularExpression(u"^$"_s)},
     };
     verificaTabella(salvataggi, conn(), databaseName(), boxes);

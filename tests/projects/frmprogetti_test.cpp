@@ -2,6 +2,7 @@
 // simulator over TCP.
 #include "common/errorbox.h"
 #include "common/letture.h"
+#include "common/registrazionisospese.h"
 #include "db/dtvelmaroenv.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
@@ -859,8 +860,10 @@ TEST_F(FrmProgettiTest, ADatabaseFailureAfterTheBackOfficeKeepsTheNumberForTheRe
     }
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("1644 - "))) << boxes.last().text.toStdString();
-    EXPECT_TRUE(boxes.last().text.endsWith(
-        QStringLiteral("\r\nIl progetto 2406 è stato inviato al gestionale ma non è stato salvato.")));
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral(
+        "\r\nIl progetto 2406 è stato inviato al gestionale ma non è stato salvato. Per "
+        "completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare 2406 "
+        "in \"N° Korven\" di un nuovo progetto e salvare).")));
     EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
     EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2406"), 0); // the key row went back too
@@ -876,6 +879,129 @@ TEST_F(FrmProgettiTest, ADatabaseFailureAfterTheBackOfficeKeepsTheNumberForTheRe
     EXPECT_EQ(runs(), (QStringList{"TRB371.int VALR210,:::", "TRB371.int VAR,/usr/tmp/progetto2406.txt"}));
     EXPECT_EQ(progetto(2406).at(10), QStringLiteral("1"));
     EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+// A new project the back office took while the database held its rows: the
+// box names the number and how to finish it, the window keeps it, and
+// leaving it (Esci, the window's cross, another number in "N° Korven")
+// asks. Typed back in "N° Korven" of a new window, it shows as booked, and
+// its save books it again under that number and writes its rows: one
+// project in each store, one number asked for.
+TEST_F(FrmProgettiTest, ANewProjectTheDatabaseDidNotTakeIsKeptAskedForAndFinishedUnderItsNumber) {
+    const QString domanda = QStringLiteral(
+        "Il progetto 2406 è nel gestionale ma non nel database.\r\nPer completarlo, digitare 2406 in \"N° "
+        "Korven\" di un nuovo progetto e salvare.\r\nLasciare comunque la registrazione in sospeso?");
+    {
+        frmProgetti w;
+        w.carica(QString());
+        w.show();
+        compila(w);
+        w.txtNote->setPlainText(QStringLiteral("Prima fase"));
+        {
+            RowsHeld held(conn(), databaseName(), QStringLiteral("progetti"));
+            click(w.imgConferma);
+        }
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(
+            boxes.last().text,
+            kMessaggioAttesaBlocco +
+                QStringLiteral("\r\nIl progetto 2406 è stato inviato al gestionale ma non è stato salvato. "
+                               "Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la "
+                               "finestra: digitare 2406 in \"N° Korven\" di un nuovo progetto e salvare)."));
+        EXPECT_EQ(w.lblIdProgetto->text(), QStringLiteral("2406"));
+        EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2406"), 0);
+        EXPECT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::Progetto, QStringLiteral("2406")));
+
+        const std::vector<std::pair<const char*, std::function<void()>>> lasciare = {
+            {"Esci", [&] { click(w.imgEsci); }},
+            {"the window's cross", [&] { w.close(); }},
+            {"another number in N° Korven",
+             [&] {
+                 typeText(w.txtIdManualeProgetto, QStringLiteral("2500"));
+                 moveFocus(w.txtIdManualeProgetto, w.txtDescrizione);
+             }},
+        };
+        for (const auto& [nome, lascia] : lasciare) {
+            SCOPED_TRACE(nome);
+            boxes.shown.clear();
+            boxes.answers.enqueue(MsgAnswer::No);
+            lascia();
+            EXPECT_EQ(boxes.texts(), QStringList{domanda});
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.lblIdProgetto->text(), QStringLiteral("2406"));
+            EXPECT_EQ(w.txtIdManualeProgetto->text(), QString());
+            EXPECT_EQ(w.txtDescrizione->text(), QStringLiteral("Nuovo portale clienti"));
+        }
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        click(w.imgEsci);
+        EXPECT_EQ(boxes.texts(), QStringList{domanda});
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(logLines().last().endsWith(
+            QStringLiteral("Lasciato in sospeso, nel gestionale e non nel database: Il progetto 2406")))
+            << logLines().last().toStdString();
+    }
+    EXPECT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::Progetto, QStringLiteral("2406")));
+
+    frmProgetti w;
+    w.carica(QString());
+    w.show();
+    boxes.shown.clear();
+    sim.clearJournal();
+    typeText(w.txtIdManualeProgetto, QStringLiteral("2406"));
+    moveFocus(w.txtIdManualeProgetto, w.txtDescrizione);
+    // As booked, not as the back office proposes it.
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_FALSE(runs().contains(QStringLiteral("TRB371.int KORVEN,2406")));
+    EXPECT_EQ(w.lblIdProgetto->text(), QStringLiteral("2406"));
+    EXPECT_EQ(w.txtNote->toPlainText(), QStringLiteral("Prima fase"));
+    EXPECT_EQ(w.txtBudget->text(), QStringLiteral("12000"));
+    click(w.imgConferma);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_FALSE(runs().contains(QStringLiteral("TRB371.int ULT,")));
+    EXPECT_TRUE(runs().contains(QStringLiteral("TRB371.int VAR,/usr/tmp/progetto2406.txt")));
+    const QStringList salvato = progetto(2406);
+    ASSERT_FALSE(salvato.isEmpty());
+    EXPECT_EQ(salvato.mid(0, 5), (QStringList{"Nuovo portale clienti", "Prima fase", "123", "P", "A"}));
+    EXPECT_EQ(salvato.mid(10), (QStringList{"2", "Ing. Bruno Sala", "MR", "FE", "12000.00"}));
+    // One number asked for, one project under it in the back office.
+    EXPECT_EQ(sim.state().value("contatori").toObject().value("progetti").toInt(), 2406);
+    EXPECT_FALSE(sim.state().value("progetti").toObject().contains("2407"));
+    EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::Progetto, QStringLiteral("2406")));
+}
+
+// A stored project's change the back office took while the database held
+// its rows: opened again from the list, the project shows the change as
+// booked, and its save writes it.
+TEST_F(FrmProgettiTest, AStoredProjectsChangeTheDatabaseDidNotTakeIsShownAsBookedWhenOpenedAgain) {
+    {
+        frmProgetti w;
+        w.carica(QStringLiteral("2404"));
+        w.show();
+        w.txtDescrizione->setText(QStringLiteral("Modificata"));
+        {
+            RowsHeld held(conn(), databaseName(), QStringLiteral("progetti"));
+            click(w.imgConferma);
+        }
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("digitare 2404 in \"N° Korven\" di un nuovo "
+                                                              "progetto e salvare).")));
+        EXPECT_NE(progetto(2404).first(), QStringLiteral("Modificata"));
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        click(w.imgEsci);
+        EXPECT_FALSE(w.isVisible());
+    }
+    boxes.shown.clear();
+    frmProgetti w;
+    w.carica(QStringLiteral("2404"));
+    EXPECT_EQ(w.txtDescrizione->text(), QStringLiteral("Modificata"));
+    EXPECT_EQ(w.cmbTipologiaProgetto->currentText(), QStringLiteral("Sviluppo"));
+    EXPECT_EQ(w.txtBudget->text(), QStringLiteral("8000"));
+    click(w.imgConferma);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(progetto(2404).first(), QStringLiteral("Modificata"));
+    EXPECT_TRUE(registrazioniSospese().vuoto());
 }
 
 TEST_F(FrmProgettiTest, ABookingAnsweredLateIsBookedAgainUnderTheSameNumber) {

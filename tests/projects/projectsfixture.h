@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/masterlists.h"
 #include "forms/commandimage.h"
@@ -21,12 +22,18 @@ class ProjectsTest : public DemoWindowTest {
   protected:
     void SetUp() override {
         DemoWindowTest::SetUp();
+        registrazioniSospese().svuota();
         // The demo projects' confirmations are worth their stored totals, so
         // that their economic summaries match them.
         sim.updateState([](QJsonObject& s) {
             s.insert("contatori", QJsonObject{{"progetti", 2405}});
             s.insert("valoriR210", QJsonObject{{"A-24-123-1", "15000,00"}, {"A-23-87-1", "3500,00"}});
         });
+    }
+
+    void TearDown() override {
+        registrazioniSospese().svuota();
+        DemoWindowTest::TearDown();
     }
 
     static void click(CommandImage* image) { image->click(); }

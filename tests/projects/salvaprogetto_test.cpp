@@ -260,7 +260,10 @@ TEST_F(SalvaProgettoTest, EveryFaultLeavesAllOrNothingAMessageAndOneRecordAfterT
              return std::make_shared<RowsHeld>(conn(), databaseName(), QStringLiteral("progetti"), 1);
          },
          {bloccato +
-          QStringLiteral("\r\nIl progetto %1 è stato inviato al gestionale ma non è stato salvato.")},
+          QStringLiteral(
+              "\r\nIl progetto %1 è stato inviato al gestionale ma non è stato salvato. Per "
+              "completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare %1 "
+              "in \"N° Korven\" di un nuovo progetto e salvare).")},
          S::SoloGestionale,
          true,
          true},
@@ -324,7 +327,9 @@ TEST_F(SalvaProgettoTest, EveryFaultLeavesAllOrNothingAMessageAndOneRecordAfterT
                 EXPECT_TRUE(
                     visto.startsWith(inviato) &&
                     visto.endsWith(QStringLiteral("\r\nIl progetto %1 è stato inviato al gestionale ma "
-                                                  "non è stato salvato.")
+                                                  "non è stato salvato. Per completarlo, ripetere il "
+                                                  "salvataggio (anche dopo aver chiuso la finestra: digitare "
+                                                  "%1 in \"N° Korven\" di un nuovo progetto e salvare).")
                                        .arg(kept.numero())))
                     << visto.toStdString();
             else if (atteso.endsWith(QLatin1String(" - ")))
@@ -408,8 +413,10 @@ TEST_F(SalvaProgettoTest, AStoredProjectIsRewrittenWholeOrNotAtAll) {
         EXPECT_EQ(esito.stato, EsitoSalvataggio::Stato::SoloGestionale);
         EXPECT_EQ(esito.numero, QStringLiteral("2404"));
         ASSERT_EQ(boxes.shown.size(), 1);
-        EXPECT_TRUE(boxes.last().text.endsWith(
-            QStringLiteral("Il progetto 2404 è stato inviato al gestionale ma non è stato salvato.")));
+        EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral(
+            "Il progetto 2404 è stato inviato al gestionale ma non è stato salvato. Per "
+            "completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare "
+            "2404 in \"N° Korven\" di un nuovo progetto e salvare).")));
         EXPECT_EQ(row(QStringLiteral("SELECT * FROM progetti WHERE idProgetto=2404")).join('|'), prima);
     }
     EXPECT_FALSE(kept.assegnato()); // a stored project's number is its own

@@ -1,6 +1,7 @@
 // The work orders' saves (an order, the planner's queue) under every fault
 // point: the box's last line says how far the save got, and the back office
 // (simulator) and the database hold what it says.
+#include "common/registrazionisospese.h"
 #include "db/masterlists.h"
 #include "support/demowindowtest.h"
 #include "support/esitisalvataggio.h"
@@ -17,6 +18,7 @@ class EsitiWorkordersTest : public DemoWindowTest {
   protected:
     void SetUp() override {
         DemoWindowTest::SetUp();
+        registrazioniSospese().svuota();
         sim.updateState([](QJsonObject& s) {
             s.insert("contatori", QJsonObject{{"odl", 10007}});
             s.insert("dataFatturazione", "30/11/2026");
@@ -56,6 +58,11 @@ class EsitiWorkordersTest : public DemoWindowTest {
         return c;
     }
 
+    void TearDown() override {
+        registrazioniSospese().svuota();
+        DemoWindowTest::TearDown();
+    }
+
     salvalumo03::Vicini vicini;
     bool m_paginaFallisce = false;
 };
@@ -93,7 +100,9 @@ TEST_F(EsitiWorkordersTest, EachSaveSaysHowFarItGotAndTheStoresAgree) {
          [&] { return int(sim.state().value(u"lumo03"_s).toObject().size()); },
          [] { return count(u"SELECT COUNT(*) FROM lumo03"_s); },
          QRegularExpression(
-             u"^L'ordine è già stato inviato al gestionale: il database non è stato modificato\\.$"_s),
+             u"^L'ordine (\\d+) è già stato inviato al gestionale: il database non è stato "
+             u"modificato\\. Per completarlo, ripetere il salvataggio \\(anche dopo aver lasciato "
+             u"l'ordine: digitare \\1 in \"N° Ordine\" e salvare\\)\\.$"_s),
          QRegularExpression(u"^L'ordine \\d+ è stato salvato\\.$"_s),
          [&] {
              // The order's page is published after both stores hold it.

@@ -39,6 +39,86 @@ enum {
     Scanners = 12
 };
 
+// The scripted device with one operation that fails as a device's library
+// may (an exception, not an error code): the operation named in guasto
+// throws each time it is called. Installed over the scripted device for its
+// lifetime.
+class ScannerGuasto final : public ScannerService {
+  public:
+    ScannerGuasto(FakeScanner& fake, QString guasto) : m_fake(fake), m_guasto(std::move(guasto)) {
+        setScannerService(this);
+    }
+    ~ScannerGuasto() override { setScannerService(&m_fake); }
+
+    std::unique_ptr<ScannerDevice> createDevice() override { return createControl(); }
+    std::unique_ptr<ScanningControl> createControl() override {
+        return std::make_unique<Control>(m_fake.createControl(), m_guasto);
+    }
+
+  private:
+    class Control final : public ScanningControl {
+      public:
+        Control(std::unique_ptr<ScanningControl> c, QString guasto) : m_c(std::move(c)), m_guasto(guasto) {}
+        bool start() override { return m_c->start(); }
+        int sourceCount() override { return m_c->sourceCount(); }
+        void stop() override { m_c->stop(); }
+        int currentSource() const override { return m_c->currentSource(); }
+        void setCurrentSource(int i) override { m_c->setCurrentSource(i); }
+        QString sourceName(int i) const override { return m_c->sourceName(i); }
+        bool isSourceOpen() const override { return m_c->isSourceOpen(); }
+        bool openSource() override { return m_c->openSource(); }
+        void closeSource() override { m_c->closeSource(); }
+        int errorCode() const override { return m_c->errorCode(); }
+        QString errorText() const override { return m_c->errorText(); }
+        bool isCapabilitySupported(ScanCapability c) override { return m_c->isCapabilitySupported(c); }
+        void setCapability(ScanCapability c, double v) override { m_c->setCapability(c, v); }
+        void setPixelType(int t) override { m_c->setPixelType(t); }
+        void setJpegQuality(int q) override { m_c->setJpegQuality(q); }
+        void setTiffCompression(int c) override { m_c->setTiffCompression(c); }
+        void brightnessRange(double& a, double& b) override { m_c->brightnessRange(a, b); }
+        void setBrightness(double v) override { m_c->setBrightness(v); }
+        void contrastRange(double& a, double& b) override { m_c->contrastRange(a, b); }
+        void setContrast(double v) override { m_c->setContrast(v); }
+        void setScanArea(double l, double t, double r, double b) override { m_c->setScanArea(l, t, r, b); }
+        void setPageSizeA4() override { m_c->setPageSizeA4(); }
+        void setResolution(int dpi) override { m_c->setResolution(dpi); }
+        int readinessIndicator(int w) override { return m_c->readinessIndicator(w); }
+        void setImageLimit(int n) override { m_c->setImageLimit(n); }
+        void setPostScanHandler(std::function<void(int)> h) override {
+            m_c->setPostScanHandler(std::move(h));
+        }
+        void acquire() override {
+            guasto("acquire");
+            m_c->acquire();
+        }
+        int imageCount() const override { return m_c->imageCount(); }
+        QImage image(int i) const override {
+            guasto("image");
+            return m_c->image(i);
+        }
+        void rotateImage(int i, int gradi) override {
+            guasto("rotate");
+            m_c->rotateImage(i, gradi);
+        }
+        void setMultiPageTiff(bool on) override { m_c->setMultiPageTiff(on); }
+        bool saveImage(int i, const QString& path) override {
+            guasto("save");
+            return m_c->saveImage(i, path);
+        }
+
+      private:
+        void guasto(const char* operazione) const {
+            if (m_guasto == QLatin1String(operazione))
+                throw std::runtime_error(std::string("scanner guasto: ") + operazione);
+        }
+        std::unique_ptr<ScanningControl> m_c;
+        QString m_guasto;
+    };
+
+    FakeScanner& m_fake;
+    QString m_guasto;
+};
+
 class ScanningDialog : public OrdersTest {
   protected:
     void SetUp() override {
@@ -417,6 +497,60 @@ TEST_F(ScanningDialog, PdfHasOneA4PagePerScannedPage) {
     // A4 in points.
     EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595")) << pdf.left(2000).constData();
     EXPECT_TRUE(QDir(path("tmp")).entryList({"*.bmp"}, QDir::Files).isEmpty());
+}
+
+// A command whose device fails with an exception shows the failure (never
+// only the log), and the dialog goes on: a page that arrives and cannot be
+// shown, a turn, an acquisition, and Conferma, which still closes with what
+// it saved.
+TEST_F(ScanningDialog, ACommandThatFailsShowsItsFailure) {
+    const struct {
+        const char* guasto;
+        std::function<void(QWidget*)> comandi;
+        QStringList file; // what the dialog gives back
+        int volte = 1;    // the failure shown once for each time it happened
+    } casi[] = {
+        {"acquire",
+         [](QWidget* w) {
+             command(w, Acquisisci);
+             command(w, Conferma);
+         },
+         {}},
+        // The page as it arrives, then the first page when the acquisition ends.
+        {"image",
+         [](QWidget* w) {
+             command(w, Acquisisci);
+             command(w, Conferma);
+         },
+         {pageFile(1)},
+         2},
+        {"rotate",
+         [](QWidget* w) {
+             command(w, Acquisisci);
+             command(w, Ruota);
+             command(w, Conferma);
+         },
+         {pageFile(1)}},
+        {"save",
+         [](QWidget* w) {
+             command(w, Acquisisci);
+             command(w, Conferma);
+         },
+         {}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.guasto);
+        boxes.shown.clear();
+        QFile::remove(pageFile(1));
+        ScannerGuasto guasto(scanner, QString::fromLatin1(c.guasto));
+        const auto files = run(c.comandi);
+        ASSERT_TRUE(files);
+        EXPECT_EQ(*files, c.file);
+        QStringList attesi;
+        for (int i = 0; i < c.volte; ++i)
+            attesi << QStringLiteral("-1 - scanner guasto: ") + QString::fromLatin1(c.guasto);
+        expectMessages(boxes, attesi, QStringLiteral("VELMARO"), MsgIcon::Critical);
+    }
 }
 
 } // namespace

@@ -24,6 +24,15 @@ QString incompleto(const QString& cosa) {
                           "al suo numero, o digitarne di nuovo il numero, e ripetere il salvataggio.");
 }
 
+// The refusal of a command that stores nothing, named as the user knows it.
+QString nonEseguito(const QString& cosa, const QString& comando) {
+    return QStringLiteral("Non è stato possibile leggere per intero ") + cosa +
+           QStringLiteral(": il comando \"") + comando +
+           QStringLiteral(
+               "\" non è stato eseguito. Scegliere di nuovo l'ordine con la ricerca accanto al suo "
+               "numero, o digitarne di nuovo il numero, e ripetere il comando.");
+}
+
 class LettureFalliteTest : public Lumo03PanelTest {
   protected:
     QString salva() {
@@ -81,7 +90,7 @@ TEST_F(LettureFalliteTest, AFailedReadIsToldAndNothingIsStoredOnWhatWasNotRead) 
              EXPECT_EQ(p->chiaveOrdine(), "L10001");
              EXPECT_FALSE(p->caricamentoIncompleto().segnato());
          }},
-        {"order 10001 found with its table held: its documents are refused as its save is",
+        {"order 10001 found with its table held: its documents are refused as commands not run",
          {},
          [this] { return tieni("lumo03"); },
          [this] {
@@ -90,8 +99,9 @@ TEST_F(LettureFalliteTest, AFailedReadIsToldAndNothingIsStoredOnWhatWasNotRead) 
              p->imgEspandiNoteLumo03->click();
              EXPECT_TRUE(launcher.opened.isEmpty());
          },
-         {"Impossibile leggere l'ordine 10001" + kOccupato, incompleto("l'ordine 10001"),
-          incompleto("l'ordine 10001")},
+         {"Impossibile leggere l'ordine 10001" + kOccupato,
+          nonEseguito("l'ordine 10001", "Programmi interessati e Prerequisiti"),
+          nonEseguito("l'ordine 10001", "Annotazioni Interne")},
          {},
          {}},
         {"a number unknown to the database, back office down: the number stays, no new order",

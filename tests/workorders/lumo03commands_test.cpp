@@ -370,6 +370,13 @@ TEST_F(CommandsTest, EveryCommandShowsAFailureThatIsNoRead) {
              riga->setSelected(true);
              emit p->lstConsuntivoLumo03->itemDoubleClicked(riga, 0);
          }},
+        {"an entry of the hours list, its sheet", kEntryModificaMandatoLumo03,
+         [&] {
+             launcher.results[kEntryMandatoProgrammatore] = {true, "2002"};
+             QTreeWidgetItem* riga = p->lstConsuntivoLumo03->topLevelItem(0);
+             riga->setSelected(true);
+             emit p->lstConsuntivoLumo03->itemDoubleClicked(riga, 0);
+         }},
         {"Documentazione", kEntryText, [&] { p->imgDocumentazione->click(); }},
         {"Prerequisiti", kEntryPrerequisiti, [&] { p->imgPrerequisitiLumo03->click(); }},
         {"Istruzioni per la spedizione", kEntryIstruzioniSpedizione,
@@ -387,6 +394,7 @@ TEST_F(CommandsTest, EveryCommandShowsAFailureThatIsNoRead) {
             launcher.failures.insert(c.finestra, QStringLiteral("finestra guasta"));
         EXPECT_NO_THROW(c.comando());
         launcher.failures.clear();
+        launcher.results.clear();
         cartella = true;
         p->neighbours.renderOrderIntoFolder = render;
         EXPECT_EQ(boxes.texts(), QStringList{guasta}) << boxes.texts().join('\n').toStdString();

@@ -149,6 +149,72 @@ TEST_F(Lumo03DocumentsTest, TheScannerImageScansIntoTheOrdersFolder) {
     EXPECT_TRUE(takeMessages().isEmpty());
 }
 
+// An order not read whole (its table held while it was found): each command
+// beside it is refused in its own words, as a command that did not run, not
+// as a save; none opens a window, touches the order's folder or reaches
+// either store.
+TEST_F(Lumo03DocumentsTest, OnAnOrderNotReadWholeEachCommandIsRefusedAsNotRun) {
+    const QString folder = mostra10001();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(aggiungiAnnotazione(folder + "/10001.annotazioni.txt", "Nota condivisa"));
+    writeBytes(path("home/Scanner.ini"), "[MAIN]\r\n");
+    writeBytes(path("src/Specifica.PDF"), "specifica");
+    {
+        TableHeld held(conn(), databaseName(), "lumo03", 1);
+        trova("10001");
+    }
+    ASSERT_TRUE(p->caricamentoIncompleto().segnato());
+    // What the order keeps in the database, its hours included.
+    const auto archivio = [] {
+        return value(
+            "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM mandato_lumo03), "
+            "(SELECT GROUP_CONCAT(CONCAT_WS(',', idLumo03, stato, note, Prerequisiti, TipoSpedizione) "
+            "ORDER BY idLumo03) FROM lumo03))");
+    };
+    const QString archivioIniziale = archivio();
+    const QStringList fileIniziali = files(folder);
+    p->cmbProgrammatoreLumo03->setCurrentIndex(0);
+    takeMessages();
+    sim.clearJournal();
+    const struct {
+        const char* nome;
+        CommandImage* comando;
+    } casi[] = {
+        {"Annotazioni Interne", p->imgEspandiNoteLumo03},
+        {"Documentazione", p->imgDocumentazione},
+        {"Allega documento", p->imgAllegaDocumentazioneLumo03},
+        {"Sfoglia allegati", p->imgSfogliaAllegatiLumo03},
+        {"Scansione documento", p->imgScannerLumo03},
+        {"Programmi interessati e Prerequisiti", p->imgPrerequisitiLumo03},
+        {"Istruzioni per la spedizione", p->imgIstruzioniSpedizioneLumo03},
+        {"Crea Nuovo Mandato", p->imgCmdLumo03[4]},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        // What each would take, were it run.
+        dialogs.answers.clear();
+        dialogs.answers.enqueue(path("src/Specifica.PDF"));
+        launcher.results.insert(kEntryAnnotazioneCondivisa, {true, {}});
+        ASSERT_TRUE(c.comando->isEnabled());
+        c.comando->click();
+        EXPECT_EQ(
+            takeMessages(),
+            QStringList{
+                QStringLiteral("Non è stato possibile leggere per intero l'ordine 10001: il comando \"") +
+                QString::fromUtf8(c.nome) +
+                "\" non è stato eseguito. Scegliere di nuovo l'ordine con la ricerca accanto al "
+                "suo numero, o digitarne di nuovo il numero, e ripetere il comando."});
+    }
+    EXPECT_TRUE(launcher.opened.isEmpty());
+    EXPECT_TRUE(dialogs.opened.isEmpty());
+    EXPECT_TRUE(dialogs.saved.isEmpty());
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_EQ(renders, 0);
+    EXPECT_EQ(files(folder), fileIniziali);
+    EXPECT_EQ(archivio(), archivioIniziale);
+    EXPECT_TRUE(sim.journal().commands().isEmpty()) << sim.journal().commands().join('\n').toStdString();
+}
+
 // A stored order that was never published has no folder: the buttons say so
 // or do nothing, and make none.
 TEST_F(Lumo03DocumentsTest, WithoutAFolderTheButtonsRefuse) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/masterlists.h"
 #include "forms/commandimage.h"
@@ -49,6 +50,7 @@ class Lumo03PanelTest : public DemoWindowTest {
   protected:
     void SetUp() override {
         DemoWindowTest::SetUp();
+        registrazioniSospese().svuota();
         sim.updateState([](QJsonObject& s) {
             s.insert("contatori", QJsonObject{{"odl", 10007}});
             s.insert("dataFatturazione", "30/11/2026");
@@ -90,6 +92,7 @@ class Lumo03PanelTest : public DemoWindowTest {
 
     void TearDown() override {
         delete p;
+        registrazioniSospese().svuota();
         DemoWindowTest::TearDown();
     }
 

@@ -1,6 +1,7 @@
 // Saving work orders: the back office first, then the database, against the
 // simulator and the private database.
 
+#include "forms/windowentries.h"
 #include "support/dbfaults.h"
 #include "workorders/lumo03paneltest.h"
 
@@ -457,11 +458,15 @@ TEST_F(SaveTest, ADatabaseFailureAfterTheBackOfficeWritesNothingAndSaysSo) {
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.last().text.startsWith("1644 - ")) << boxes.last().text.toStdString();
     EXPECT_TRUE(boxes.last().text.endsWith(
-        "\r\nL'ordine è già stato inviato al gestionale: il database non è stato modificato."));
+        "\r\nL'ordine 10008 è già stato inviato al gestionale: il database non è stato modificato. Per "
+        "completarlo, ripetere il salvataggio (anche dopo aver lasciato l'ordine: digitare 10008 in \"N° "
+        "Ordine\" e salvare)."));
     EXPECT_EQ(boxes.last().title, "VELMARO");
     EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
     EXPECT_EQ(ordini(), 6);
-    EXPECT_EQ(p->chiaveOrdine(), "");
+    // The panel shows the number the back office holds the order under.
+    EXPECT_EQ(p->txtIDManualeLumo03->text(), "10008");
+    EXPECT_EQ(p->chiaveOrdine(), "R10008");
     EXPECT_TRUE(storia(10008).isEmpty());
     EXPECT_TRUE(published.isEmpty());
 
@@ -525,9 +530,14 @@ TEST_F(SaveTest, AnOrderWhoseDocumentationCouldNotBeReadIsNeitherSavedNorPublish
     EXPECT_EQ(salva(), "NOT_COMPLETED");
     EXPECT_EQ(boxes.texts(), detto);
     EXPECT_TRUE(runs().isEmpty());
+    // Its page is refused as the command it is: nothing was being saved.
     boxes.shown.clear();
     p->imgCmdLumo03_Click(2);
-    EXPECT_EQ(boxes.texts(), detto);
+    EXPECT_EQ(
+        boxes.texts(),
+        QStringList{"Non è stato possibile leggere per intero la documentazione dell'ordine 10001: il "
+                    "comando \"Ordine on line\" non è stato eseguito. Scegliere di nuovo l'ordine con la "
+                    "ricerca accanto al suo numero, o digitarne di nuovo il numero, e ripetere il comando."});
     EXPECT_TRUE(published.isEmpty());
 
     // Found again, the order is whole and saves as ever.
@@ -560,4 +570,151 @@ TEST_F(SaveTest, NuovoAfterAnOrderThatCouldNotBeReadStartsANewOrderThatSaves) {
     EXPECT_EQ(boxes.texts(), QStringList{"CREATO LUMO03 10008"});
     EXPECT_EQ(runs().value(1), "TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10008.txt");
     EXPECT_EQ(column("idProgetto", 10008), "2401");
+}
+
+namespace {
+
+// The question before an order the back office alone holds is left.
+QString domandaSospeso(const QString& numero) {
+    return "L'ordine " + numero + " è nel gestionale ma non nel database.\r\nPer completarlo, digitare " +
+           numero +
+           " in \"N° Ordine\" degli ordini di lavoro e salvare.\r\nLasciare comunque la registrazione in "
+           "sospeso?";
+}
+
+QString rigaSoloGestionale(const QString& numero) {
+    return "L'ordine " + numero +
+           " è già stato inviato al gestionale: il database non è stato modificato. Per completarlo, "
+           "ripetere il "
+           "salvataggio (anche dopo aver lasciato l'ordine: digitare " +
+           numero + " in \"N° Ordine\" e salvare).";
+}
+
+} // namespace
+
+// A new order the back office took while the database held its table: the
+// box names the number and the way to finish it, the panel keeps it, and
+// leaving it asks. Typed back after another order, it shows as booked, and
+// its save books it again under that number and writes its row: one order in
+// each store, one number asked for.
+TEST_F(SaveTest, ANewOrderTheDatabaseDidNotTakeIsKeptAskedForAndFinishedUnderItsNumber) {
+    nuovoOrdine();
+    p->PrerequisitiLumo03.Prerequisiti = "Versione 5";
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text, kMessaggioAttesaBlocco + "\r\n" + rigaSoloGestionale("10008"));
+    EXPECT_EQ(ordini(), 6);
+    EXPECT_EQ(p->txtIDManualeLumo03->text(), "10008");
+    EXPECT_EQ(p->chiaveOrdine(), "R10008");
+    EXPECT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::Ordine, "10008"));
+    const QString descrizione = p->txtDescrizioneLumo03->toPlainText();
+
+    // "Pulisci Maschera", the workspace leaving the panel, another order
+    // typed: each asks, and No keeps the order as it was.
+    const std::vector<std::pair<const char*, std::function<void()>>> lasciare = {
+        {"Pulisci Maschera", [&] { p->imgCmdLumo03[0]->click(); }},
+        {"the workspace", [&] { EXPECT_FALSE(p->lasciaRecordSospeso()); }},
+        {"another order typed", [&] { trova("10001"); }},
+        {"the number box emptied", [&] { trova(""); }},
+    };
+    for (const auto& [nome, lascia] : lasciare) {
+        SCOPED_TRACE(nome);
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::No);
+        lascia();
+        EXPECT_EQ(boxes.texts(), QStringList{domandaSospeso("10008")});
+        EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
+        EXPECT_EQ(p->txtIDManualeLumo03->text(), "10008");
+        EXPECT_EQ(p->chiaveOrdine(), "R10008");
+        EXPECT_EQ(p->txtDescrizioneLumo03->toPlainText(), descrizione);
+    }
+    // The same number again is no other order: nothing asked.
+    boxes.shown.clear();
+    trova("10008");
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    // Yes: another order is shown, and the program still keeps this one.
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    trova("10001");
+    EXPECT_EQ(boxes.texts(), QStringList{domandaSospeso("10008")});
+    EXPECT_EQ(p->chiaveOrdine(), "L10001");
+    EXPECT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::Ordine, "10008"));
+    EXPECT_TRUE(p->lasciaRecordSospeso());
+
+    // Typed back: the order as booked, not the back office's proposal.
+    p->executeNuovoLumo03();
+    boxes.shown.clear();
+    sim.clearJournal();
+    trova("10008");
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(p->chiaveOrdine(), "R10008");
+    EXPECT_EQ(p->txtDescrizioneLumo03->toPlainText(), descrizione);
+    EXPECT_EQ(p->cmbProgrammatoreLumo03->currentText(), "Luca Bianchi");
+    EXPECT_EQ(p->PrerequisitiLumo03.Prerequisiti, "Versione 5");
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_EQ(runs(), (QStringList{"TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10008.txt",
+                                   "TRBPGM.int FORF,600,/usr/tmp/lumo03_forf_2401.txt"}));
+    EXPECT_EQ(boxes.texts(), QStringList{"CREATO LUMO03 10008"});
+    EXPECT_EQ(p->chiaveOrdine(), "L10008");
+    EXPECT_EQ(ordini(), 7);
+    EXPECT_EQ(riga(10008),
+              "2401|2026-12-14|-|-|2026-12-31|-|NC|Dott. O'Neri \\ ||F|-|12.00|10.00|400.00|-|P|MG|LB|-|"
+              "2|-|NO|-|[ ]|LIBERA|[Versione 5]|-");
+    EXPECT_EQ(storia(10008), QStringList{"2|2026-12-14 10:30:00|LB"});
+    // One order in the back office under that number, and one number asked.
+    EXPECT_EQ(sim.state().value("contatori").toObject().value("odl").toInt(), 10008);
+    EXPECT_EQ(campoRicevuto("10008", "o-num"), "10008");
+    EXPECT_FALSE(sim.state().value("lumo03").toObject().contains("10009"));
+    EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::Ordine, "10008"));
+    // Nothing held any more: leaving asks nothing.
+    boxes.shown.clear();
+    p->imgCmdLumo03[0]->click();
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(p->chiaveOrdine(), "");
+}
+
+// A stored order changed while the database held its table: the back office
+// has the change, the database the old row. The box names it, leaving asks,
+// and typed back it shows the change as booked, whose save writes it.
+TEST_F(SaveTest, AStoredOrderChangeTheDatabaseDidNotTakeIsShownAsBookedWhenTypedBack) {
+    scegliProgetto(2401);
+    trova("10002");
+    p->txtDescrizioneLumo03->setPlainText("Import cambiato");
+    boxes.shown.clear();
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text, kMessaggioAttesaBlocco + "\r\n" + rigaSoloGestionale("10002"));
+    EXPECT_EQ(p->chiaveOrdine(), "L10002");
+    EXPECT_EQ(column("descrizione", 10002), "Import degli articoli dal vecchio archivio");
+
+    boxes.shown.clear();
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    trova("10001");
+    EXPECT_EQ(boxes.texts(), QStringList{domandaSospeso("10002")});
+    boxes.shown.clear();
+    trova("10002");
+    EXPECT_EQ(p->chiaveOrdine(), "L10002");
+    EXPECT_EQ(p->txtDescrizioneLumo03->toPlainText(), "Import cambiato");
+    // An entry of its hours changed in its sheet: the order shown again is
+    // still the change as booked.
+    launcher.results[kEntryMandatoProgrammatore] = {true, "2004"};
+    launcher.results[kEntryModificaMandatoLumo03] = {true, false};
+    ASSERT_EQ(p->lstConsuntivoLumo03->topLevelItemCount(), 1);
+    p->lstConsuntivoLumo03->topLevelItem(0)->setSelected(true);
+    p->lstConsuntivoLumo03_DblClick();
+    EXPECT_EQ(launcher.entries().last(), kEntryModificaMandatoLumo03);
+    EXPECT_EQ(p->txtDescrizioneLumo03->toPlainText(), "Import cambiato");
+    EXPECT_EQ(p->chiaveOrdine(), "L10002");
+    sim.clearJournal();
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(runs().value(0), "TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10002.txt");
+    EXPECT_EQ(column("descrizione", 10002), "Import cambiato");
+    EXPECT_EQ(ordini(), 6);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
 }

@@ -4,6 +4,7 @@
 // the same kept number gives one order in each store.
 
 #include "common/errorbox.h"
+#include "common/registrazionisospese.h"
 #include "forms/esitocancellazione.h"
 #include "support/dbfaults.h"
 #include "support/demowindowtest.h"
@@ -19,8 +20,17 @@ using salvalumo03::CampiAnnullamento;
 using salvalumo03::CampiLumo03;
 using salvalumo03::EsitoLumo03;
 
-const QString kGiaInviato =
-    QStringLiteral("L'ordine è già stato inviato al gestionale: il database non è stato modificato.");
+// The back office holds the order, the database does not: the line names
+// the order (kGiaInviato marks the cases, giaInviato gives the line).
+const QString kGiaInviato = QStringLiteral("già inviato");
+QString giaInviato(qint64 ordine) {
+    const QString n = QString::number(ordine);
+    return QStringLiteral("L'ordine ") + n +
+           QStringLiteral(
+               " è già stato inviato al gestionale: il database non è stato modificato. Per "
+               "completarlo, ripetere il salvataggio (anche dopo aver lasciato l'ordine: digitare ") +
+           n + QStringLiteral(" in \"N° Ordine\" e salvare).");
+}
 const QString kGiaAnnullato =
     QStringLiteral("L'ordine è già stato annullato nel gestionale: il database non è stato modificato. "
                    "Ripetere l'annullamento per completarlo.");
@@ -32,6 +42,7 @@ class SalvaLumo03Test : public DemoWindowTest {
   protected:
     void SetUp() override {
         DemoWindowTest::SetUp();
+        registrazioniSospese().svuota();
         sim.updateState([](QJsonObject& s) {
             s.insert("contatori", QJsonObject{{"odl", 10007}});
             s.insert("dataFatturazione", "30/11/2026");
@@ -71,6 +82,11 @@ class SalvaLumo03Test : public DemoWindowTest {
         c.programmatore = gProgrammatori.item("LB");
         c.tester = gOperatoriTest.item("FAKE_NO");
         return c;
+    }
+
+    void TearDown() override {
+        registrazioniSospese().svuota();
+        DemoWindowTest::TearDown();
     }
 
     EsitoLumo03 salva(const CampiLumo03& c) { return salvalumo03::salva(c, numero, vicini); }
@@ -239,7 +255,8 @@ TEST_F(SalvaLumo03Test, EveryFaultLeavesAllOrNothingAndARetryBooksTheSameOrder) 
             expectErrorBoxes(c.messaggi);
         } else {
             ASSERT_EQ(boxes.shown.size(), 1);
-            EXPECT_TRUE(boxes.last().text.endsWith("\r\n" + c.fine)) << boxes.last().text.toStdString();
+            const QString fine = c.fine == kGiaInviato ? giaInviato(numero.numero()) : c.fine;
+            EXPECT_TRUE(boxes.last().text.endsWith("\r\n" + fine)) << boxes.last().text.toStdString();
             EXPECT_EQ(boxes.last().title, "VELMARO");
             EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
         }
@@ -250,6 +267,10 @@ TEST_F(SalvaLumo03Test, EveryFaultLeavesAllOrNothingAndARetryBooksTheSameOrder) 
             EXPECT_EQ(righe(numero.numero()), (QList<int>{0, 0, 0}));
             EXPECT_EQ(ordiniGestionale().contains(QString::number(numero.numero())), c.nelGestionale);
         }
+        // Kept by the program while the back office alone holds it.
+        const QString tenutoDalProgramma = QString::number(numero.numero());
+        EXPECT_EQ(registrazioniSospese().contiene(GenereRegistrazione::Ordine, tenutoDalProgramma),
+                  c.fine == kGiaInviato);
         EXPECT_TRUE(pubblicati.isEmpty());
 
         // The retry, faults gone: one order in each store, under the kept number.
@@ -267,6 +288,7 @@ TEST_F(SalvaLumo03Test, EveryFaultLeavesAllOrNothingAndARetryBooksTheSameOrder) 
         EXPECT_TRUE(ordiniGestionale().contains(esito.numero));
         EXPECT_EQ(contatore(), primoNumero + 1) << "one number asked for the order";
         EXPECT_EQ(pubblicati, QStringList{esito.numero});
+        EXPECT_TRUE(registrazioniSospese().vuoto());
         pubblicati.clear();
     }
 }
@@ -499,7 +521,8 @@ TEST_F(AnnullaLumo03Test, EveryFaultLeavesTheOrderWhollyAnnulledOrNotAndARetryAn
             expectErrorBoxes(c.messaggi);
         } else {
             ASSERT_EQ(boxes.shown.size(), 1);
-            EXPECT_TRUE(boxes.last().text.endsWith("\r\n" + c.fine)) << boxes.last().text.toStdString();
+            const QString fine = c.fine == kGiaInviato ? giaInviato(numero.numero()) : c.fine;
+            EXPECT_TRUE(boxes.last().text.endsWith("\r\n" + fine)) << boxes.last().text.toStdString();
         }
         EXPECT_EQ(annullamento(), "6|0");
         EXPECT_EQ(annullataNelGestionale(), c.nelGestionale);
