@@ -147,6 +147,14 @@ inline void verificaTabella(const std::vector<SalvataggioInTabella>& salvataggi,
                 if (atteso != Stato::Fallito) {
                     EXPECT_FALSE(esito.numero.isEmpty());
                 }
+                // The back office alone holds it: the line names it, so the
+                // user can finish it under that number.
+                if (atteso == Stato::SoloGestionale) {
+                    const QRegularExpression numero(QStringLiteral("\\b") +
+                                                    QRegularExpression::escape(esito.numero) +
+                                                    QStringLiteral("\\b"));
+                    EXPECT_TRUE(numero.match(riga).hasMatch()) << riga.toStdString();
+                }
             }
             for (const auto& box : boxes.shown) {
                 for (const QString& server : kTestiDelServer)
