@@ -79,6 +79,10 @@ class AttivitaPanel : public QObject {
     // panel shows no value of it, its number (none when not known), and its
     // save refuses until it is shown again whole or the panel is cleared.
     void mostraNonLetta(const QString& cosa, std::optional<qint32> idAttivita);
+    // Whether the panel may leave the record it shows: true unless it is one
+    // the back office holds and the database does not and the user, asked,
+    // keeps it (lasciaRegistrazioneSospesa).
+    bool lasciaRegistrazione() const;
 
     // --- Events ---
     void cmbExtraFatturazione_Click();
@@ -152,7 +156,16 @@ class AttivitaPanel : public QObject {
     void setDataMandatinoHotLine();
     // A save the panel must refuse (the record or its project not read whole);
     // the refusal has been shown.
-    bool salvataggioRifiutato() const;
+    // The save of "Crea Nuovo Mandato" is refused as that command, which did
+    // not run.
+    bool salvataggioRifiutato(const QString& comando = {}) const;
+    // The new activity as its save booked it, kept while the database has no
+    // row of it: shown in the panel (cleared by the display), its save
+    // finishing it under its number. False when none is kept.
+    bool mostraSospesa(qint32 idProgetto, qint32 idAttivita);
+    // The search offers the activities of the project and kind the back office
+    // holds and the database does not; true when one was chosen and shown.
+    bool offriSospese();
 
     workspace::GenereAttivita m_genere;
     QLineEdit* txtIdprogetto;

@@ -7,6 +7,7 @@
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "db/attivitadb.h"
 #include "db/recordqueries.h"
 #include "forms/esitocancellazione.h"
@@ -165,8 +166,12 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
         mostraNonLetta(cosa, idAttivita);
         return;
     }
-    if (rs.recordCount() == 0)
+    // No row: an activity the back office holds and the database does not
+    // is shown as it was booked.
+    if (rs.recordCount() == 0) {
+        mostraSospesa(idProgetto, idAttivita);
         return;
+    }
     rs.moveFirst();
     mostraRigaAttivita(rs, *this);
     if (hl)
@@ -292,18 +297,108 @@ QString AttivitaPanel::rimedioNonLetta() const {
         "Scegliere di nuovo l'attività con la ricerca accanto al suo numero e ripetere il salvataggio.");
 }
 
-bool AttivitaPanel::salvataggioRifiutato() const {
+bool AttivitaPanel::salvataggioRifiutato(const QString& comando) const {
+    if (!comando.isEmpty())
+        return m_nonLetta.impedisceComando(comando) ||
+               (m_progettoNonLetto && m_progettoNonLetto().impedisceComando(comando));
     return m_nonLetta.impedisceSalvataggio() ||
            (m_progettoNonLetto && m_progettoNonLetto().impedisceSalvataggio());
+}
+
+// --- An activity the back office holds and the database does not ---
+
+namespace {
+
+QString chiaveMostrata(const QLineEdit* progetto, const QLineEdit* attivita) {
+    return chiaveAttivita(QString::number(wholeNumber(progetto->text(), Whole::CutUnlimited)),
+                          QString::number(wholeNumber(attivita->text(), Whole::CutUnlimited)));
+}
+
+void scegliTesto(QComboBox* combo, const QString& testo) {
+    combo->setCurrentIndex(testo.isEmpty() ? -1 : combo->findText(testo));
+}
+
+} // namespace
+
+bool AttivitaPanel::lasciaRegistrazione() const {
+    if (txtIdattivita->text().trimmed().isEmpty())
+        return true;
+    return lasciaRegistrazioneSospesa(GenereRegistrazione::Attivita,
+                                      chiaveMostrata(txtIdprogetto, txtIdattivita));
+}
+
+bool AttivitaPanel::mostraSospesa(qint32 idProgetto, qint32 idAttivita) {
+    const std::optional<AttivitaSospesa> sospesa = registrazioniSospese().valori<AttivitaSospesa>(
+        GenereRegistrazione::Attivita,
+        chiaveAttivita(QString::number(idProgetto), QString::number(idAttivita)));
+    if (!sospesa || sospesa->campi.genere != m_genere)
+        return false;
+    const CampiAttivita& c = sospesa->campi;
+    txtIdattivita->setText(QString::number(idAttivita));
+    step([&] { txtDescrizioneAttivita->setText(c.titolo); });
+    step([&] { showLongText(txtNote, c.note); });
+    step([&] { scegliTesto(cmbTipoAttivita, c.tipo); });
+    step([&] { scegliTesto(cmbStato, c.stato); });
+    step([&] { txtDataStato->setText(c.dataStato); });
+    step([&] { txtDataAssegnataAttivita->setText(c.dataAssegnata); });
+    step([&] { txtDataConsegna->setText(c.dataConsegna); });
+    // A user no longer in the list shows the code booked.
+    const auto utente = [](QComboBox* combo, const KeyedList<COperatore>& utenti, const QString& codice) {
+        step([&] {
+            scegliCodiceMemorizzato(combo, codice.isEmpty() ? -1 : getIndiceOperatore(utenti, codice),
+                                    codice);
+        });
+    };
+    utente(cmbOperatori, gOperatoriAttivita, c.operatore);
+    utente(cmbResponsabili, gResponsabiliProgetti, c.responsabile);
+    step([&] { scegliTesto(cmbFasciaAssegnataAttivita, c.fascia); });
+    // The billing mode before the planned amounts it shows.
+    step([&] { scegliTesto(cmbExtraFatturazione, c.extraFatturazione); });
+    step([&] { txtOrePreviste->setText(c.orePreviste); });
+    step([&] { txtForfaitPrevisto->setText(c.forfaitPrevisto); });
+    if (isHotLine()) {
+        step([&] { txtDataMandatinoHotline->setText(c.dataMandatino); });
+        // The call's duration as booked: typed, or the stopwatch's.
+        step([&] {
+            txtCronoManuale->setText(!c.durataDigitata.isEmpty() || c.cronometro == QLatin1String("00:00:00")
+                                         ? c.durataDigitata
+                                         : arrotondaOraAlMinuto(c.cronometro));
+        });
+    }
+    // The save books it again under its number and inserts the row.
+    m_numero.assegna(idAttivita);
+    return true;
+}
+
+bool AttivitaPanel::offriSospese() {
+    const QString progetto = QString::number(wholeNumber(txtIdprogetto->text(), Whole::CutUnlimited));
+    for (const qint32 a : attivitaSospese(progetto, m_genere)) {
+        const QString nome = registrazioniSospese().nome(GenereRegistrazione::Attivita,
+                                                         chiaveAttivita(progetto, QString::number(a)));
+        if (showMessage(nome + QStringLiteral(" è nel gestionale ma non nel database.\r\nMostrarla per "
+                                              "completarla?"),
+                        kTitoloAttenzione, MsgIcon::Question, MsgButtons::YesNo,
+                        MsgAnswer::Yes) != MsgAnswer::Yes)
+            continue;
+        txtIdattivita->setText(QString::number(a));
+        displayAttivita(wholeNumber(progetto, Whole::Cut), a);
+        return true;
+    }
+    return false;
 }
 
 // --- Saving ---
 
 bool AttivitaPanel::executeAggiornaAttivita(FunzioneGestionale cobFunction, StatusElab& statusElab) {
-    if (salvataggioRifiutato())
+    if (salvataggioRifiutato(statusElab == StatusElab::Silent ? QStringLiteral("Crea Nuovo Mandato")
+                                                              : QString()))
         return false;
     const EsitoAttivita e =
         salvaAttivitaPanel(leggiCampi(*this, txtIdprogetto->text()), cobFunction, m_numero);
+    // The back office holds it under its number: the panel shows the number,
+    // and saving again finishes it.
+    if (e.esito.stato == EsitoSalvataggio::Stato::SoloGestionale)
+        txtIdattivita->setText(e.attivita);
     if (!e.esito.salvato())
         return false;
     // Saved in both stores: the next new activity takes a number of its own.
@@ -363,8 +458,11 @@ bool AttivitaPanel::cancellaAttivitaPanel() {
     }
     const EsitoCancellazione esito = eliminaAttivita(leggiCampi(*this, txtIdprogetto->text()));
     mostraCancellazione(esito);
-    if (esito.cancellato)
+    if (esito.cancellato) {
         m_numero.libera();
+        // In neither store now: nothing is left to finish.
+        registrazioniSospese().completata(GenereRegistrazione::Attivita, chiaveAttivita(p, a));
+    }
     return esito.cancellato;
 }
 
@@ -373,7 +471,11 @@ bool AttivitaPanel::cancellaAttivitaPanel() {
 void AttivitaPanel::imgCercaAttivitaProgetto_Click() {
     if (readNumber(txtIdprogetto->text()) <= 0)
         return;
+    if (!lasciaRegistrazione())
+        return;
     txtIdattivita->clear();
+    if (offriSospese())
+        return;
     // The selector lists the activities of the kind: hot-line calls or not.
     const QString chiamate = isHotLine() ? QStringLiteral("Y") : QStringLiteral("N");
     const QString scelta = entrySelezionaAttivita.open(txtIdprogetto->text(), QString(), chiamate).value;

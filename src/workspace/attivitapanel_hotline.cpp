@@ -101,6 +101,10 @@ bool AttivitaPanel::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunctio
     campi.mandatoIncerto =
         m_mandatiHotLineIncerti.contains(chiaveChiamata(txtIdprogetto->text(), txtIdattivita->text()));
     const EsitoAttivita e = salvaAttivitaPanel(campi, cobFunction, m_numero);
+    // The back office holds it under its number: the panel shows the number,
+    // and saving again finishes it.
+    if (e.esito.stato == EsitoSalvataggio::Stato::SoloGestionale)
+        txtIdattivita->setText(e.attivita);
     if (!e.esito.salvato())
         return false;
     // Saved in both stores: the next new call takes a number of its own.
@@ -156,6 +160,8 @@ bool AttivitaPanel::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunctio
 // --- Buttons ---
 
 void AttivitaPanel::imgNuovaAttivita_Click() {
+    if (!lasciaRegistrazione())
+        return;
     executeNuovaAttivita();
     // A new call is timed from here.
     if (isHotLine() && !txtIdprogetto->text().isEmpty())

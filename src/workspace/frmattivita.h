@@ -166,6 +166,10 @@ class frmAttivita : public DialogFrame {
     void imgCmdProgetto_Click(int index);
     void imgCercaProgetto_Click();
     void imgEsci_Click();
+    // Whether the window may leave what its panels show: each panel holding
+    // a record the back office holds and the database does not asks first
+    // (lasciaRegistrazioneSospesa); the first No keeps everything as it is.
+    bool lasciaPannelli();
     void executeChiudi();
     void Form_QueryUnload();
 

@@ -25,6 +25,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
 #include <utility>
@@ -254,6 +255,17 @@ void frmAttivita::mostraAttivita(qint32 idProgetto, qint32 idAttivita) {
 // --- The project ---
 
 void frmAttivita::cmbProgetti_Click() {
+    // Loading a project clears the panels: a record they hold that only the
+    // back office has is left only on the user's yes; No keeps the project.
+    if (!lasciaPannelli()) {
+        // The list shows again the project the panels show.
+        const QSignalBlocker quiet(cmbProgetti);
+        cmbProgetti->setCurrentIndex(
+            txtIdprogetto->text().trimmed().isEmpty()
+                ? -1
+                : getIndiceDaItemData(cmbProgetti, wholeNumber(txtIdprogetto->text(), Whole::Cut)));
+        return;
+    }
     if (cmbProgetti->currentIndex() < 0) {
         step([&] { clearDisplayProgetto(); });
         step([&] { panelConsulenza->disableAttivita(); });
@@ -365,6 +377,9 @@ void frmAttivita::abilitaTabHotLine() {
 void frmAttivita::imgCmdProgetto_Click(int index) {
     switch (index) {
     case 0:
+        // The workspace is cleared after the new project.
+        if (!lasciaPannelli())
+            return;
         entryProgetti.open(QString());
         clearDisplayProgetto();
         // No project shown, so no order either: its number goes with the rest.
@@ -405,7 +420,20 @@ void frmAttivita::visualizzaSituazioneContrattuale(const QString& /*parDitta*/) 
 // --- Closing ---
 
 void frmAttivita::imgEsci_Click() {
+    // Esci and the window's cross alike.
+    if (!lasciaPannelli())
+        return;
     executeChiudi();
+}
+
+bool frmAttivita::lasciaPannelli() {
+    if (!panelConsulenza->lasciaRegistrazione() || !lumoXL->lasciaRegistrazione() ||
+        !panelHotLine->lasciaRegistrazione())
+        return false;
+    // The work-order panel's record the back office holds and the database
+    // does not: asked here with the others once the panel can tell it.
+    // INTEGRATION: `if (!panelLumo03->lasciaRecordSospeso()) return false;`
+    return true;
 }
 
 void frmAttivita::executeChiudi() {

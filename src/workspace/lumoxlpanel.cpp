@@ -11,6 +11,7 @@
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "db/columnlimits.h"
 #include "db/lumoxldb.h"
 #include "db/recordqueries.h"
@@ -596,7 +597,73 @@ void LumoXLPanel::executeAggiornaLumoXL(FunzioneGestionale cobFunction) {
 
 // --- Finding, starting and deleting requests ---
 
+bool LumoXLPanel::lasciaRegistrazione() const {
+    const QString chiave = controlTag(txtIdManualeLumoXL);
+    if (chiave.isEmpty())
+        return true;
+    return lasciaRegistrazioneSospesa(GenereRegistrazione::Richiesta, chiave.mid(1));
+}
+
+void LumoXLPanel::mostraSospesa(const lumoxl::DatiPannelloLumoXL& d) {
+    const QString numero = d.chiave.mid(1);
+    setControlTag(txtIdManualeLumoXL, d.chiave);
+    txtIdManualeLumoXL->setText(numero);
+    step([&] { txtDataApertura->setText(d.dataApertura); });
+    step([&] { txtDataAssegnataLumoXL->setText(d.dataAssegnata); });
+    step([&] { txtDataChiusuraLumoXL->setText(d.dataChiusura); });
+    step([&] { txtClienteRichiedente->setText(d.clienteRichiedente); });
+    step([&] { txtRifChiamataCliente->setText(d.riferimentoChiamataCliente); });
+    step([&] { showLongText(txtDescrizioneLumoXL, d.descrizione); });
+    step([&] { txtDescrizioneProdotto->setText(d.descrizioneProdotto); });
+    step([&] { showLongText(txtNoteLumoXL, d.note); });
+    step([&] {
+        txtCausaleSezioneContratto->setText(d.causale);
+        txtCausaleSezioneContratto->setCursorPosition(0);
+    });
+    // A user no longer in the lists shows the code booked.
+    step([&] {
+        scegliCodiceMemorizzato(
+            cmbRichiedenti,
+            d.richiedente.isEmpty() ? -1 : getIndiceOperatore(gResponsabiliLumoXL, d.richiedente),
+            d.richiedente);
+    });
+    step([&] {
+        scegliCodiceMemorizzato(
+            cmbTecnici, d.tecnico.isEmpty() ? -1 : getIndiceOperatore(gTecnici, d.tecnico), d.tecnico);
+    });
+    step([&] {
+        cmbFasciaAssegnataLumoXL->setCurrentIndex(
+            d.fasciaAssegnata.isEmpty() ? -1 : getIndiceFasciaAssegnata(d.fasciaAssegnata));
+    });
+    step([&] { cmbStatoLumoXl->setCurrentIndex(d.statoScelto ? getIndiceStatoAttivita(d.stato) : -1); });
+    // The tariff before what it shows and the confirmation it excludes.
+    step([&] {
+        const int indice = d.tariffaScelta ? getIndiceTipoTariffa(cmbTipoTariffa, d.tipoTariffa) : -1;
+        scegliCodiceMemorizzato(cmbTipoTariffa, indice, d.tariffaScelta ? d.tipoTariffa : QString());
+    });
+    step([&] { txtImportoAlternativo->setText(d.importoAlternativo); });
+    step([&] { txtForfaitPrevistoLumoXL->setText(d.forfaitPrevisto); });
+    step([&] { txtOrePrevisteLumoXL->setText(d.orePreviste); });
+    step([&] {
+        if (d.confermaTag.isEmpty())
+            return;
+        txtConferma->setText(d.conferma);
+        setControlTag(txtConferma, d.confermaTag);
+    });
+    // The hidden carriers as booked.
+    txtOre->setText(d.ore);
+    txtImportoFattura->setText(d.importoFattura);
+    txtCostoEsterno->setText(d.costoEsterno);
+    txtCostoMateriale->setText(d.costoMateriale);
+    txtValoreMateriale->setText(d.valoreMateriale);
+    m_flagSospeso = d.flagSospeso;
+    // It is booked again under its number, and its row inserted.
+    m_numero.assegna(numero.toLongLong());
+}
+
 void LumoXLPanel::executeNuovoLumoXL() {
+    if (!lasciaRegistrazione())
+        return;
     m_numero.libera();
     m_nonLetta.azzera();
     txtIdManualeLumoXL->clear();
@@ -607,12 +674,22 @@ void LumoXLPanel::executeNuovoLumoXL() {
 
 void LumoXLPanel::executeCercaLumoXL() {
     const QString digitato = txtIdManualeLumoXL->text();
+    // Only a whole number is a request's number; any other text finds none.
+    const std::optional<qint32> numero = lumoxl::numeroRichiestaDigitato(digitato);
+    // Another request typed over one the back office holds and the database
+    // does not: the user says whether to leave it; No puts its number back.
+    const QString tenuta = controlTag(txtIdManualeLumoXL).mid(1);
+    if (!tenuta.isEmpty() && (!numero || QString::number(*numero) != tenuta) && !lasciaRegistrazione()) {
+        txtIdManualeLumoXL->setText(tenuta);
+        return;
+    }
     setControlTag(txtIdManualeLumoXL, QString());
     m_numero.libera();
     m_nonLetta.azzera();
-    // Only a whole number is a request's number; any other text finds none.
-    const std::optional<qint32> numero = lumoxl::numeroRichiestaDigitato(digitato);
     bool trovata = false;
+    // No row: a request the back office holds and the database does not is
+    // shown as it was booked, in its project.
+    std::optional<lumoxl::DatiPannelloLumoXL> sospesa;
     if (numero)
         step([&] {
             RecordSet rs;
@@ -625,8 +702,17 @@ void LumoXLPanel::executeCercaLumoXL() {
                 return;
             }
             trovata = rs.recordCount() == 1;
-            if (!trovata)
+            if (!trovata) {
+                sospesa = lumoxl::richiestaSospesa(*numero);
+                if (!sospesa)
+                    return;
+                m_workspace.scegliProgetto(wholeNumber(sospesa->idProgetto, Whole::Cut));
+                // A project left as it was (the user kept another panel's record) shows none of it.
+                if (wholeNumber(m_workspace.idProgetto(), Whole::Cut) !=
+                    wholeNumber(sospesa->idProgetto, Whole::Cut))
+                    sospesa.reset();
                 return;
+            }
             rs.moveFirst();
             const qint32 progetto = rs.field(QStringLiteral("idProgetto")).toInt();
             rs.close();
@@ -640,6 +726,8 @@ void LumoXLPanel::executeCercaLumoXL() {
         step([&] { disableLumoXL(); });
     } else if (trovata)
         step([&] { displayRichiestaLumoXL(wholeNumber(m_workspace.idProgetto(), Whole::Cut), *numero); });
+    else if (sospesa)
+        mostraSospesa(*sospesa);
     else
         showMessage(QStringLiteral("Richiesta assistenza tecnica inesistente."), kTitoloVelmaro,
                     MsgIcon::Critical);
@@ -678,6 +766,8 @@ void LumoXLPanel::executeCancellaLumoXL() {
         mostraCancellazione(esito);
         if (!esito.cancellato)
             return;
+        // In neither store now: nothing is left to finish.
+        registrazioniSospese().completata(GenereRegistrazione::Richiesta, r);
         m_numero.libera();
         clearDisplayLumoXL();
         txtIdManualeLumoXL->clear();

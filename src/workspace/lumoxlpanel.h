@@ -64,6 +64,10 @@ class LumoXLPanel : public QObject {
     void executeCercaLumoXL();
     void executeCancellaLumoXL();
     void selezionaConfermaLumoXL();
+    // Whether the panel may leave the request it shows: true unless it is one
+    // the back office holds and the database does not and the user, asked,
+    // keeps it (lasciaRegistrazioneSospesa).
+    bool lasciaRegistrazione() const;
 
     // The panel as the save reads it.
     lumoxl::DatiPannelloLumoXL datiPannello() const;
@@ -123,6 +127,11 @@ class LumoXLPanel : public QObject {
     void imgSelectCausale_Click();
     void imgEspandiNoteLumoXL_Click();
     void imgNuovoMandatoLumoXL_Click();
+
+    // The request as its save booked it (lumoxl::richiestaSospesa), shown in
+    // the panel with its key and number; a new one's number is kept for the
+    // save, which finishes it.
+    void mostraSospesa(const lumoxl::DatiPannelloLumoXL& dati);
 
     // The company of the loaded project; "" when there is no row or no code.
     QString dittaProgetto() const;

@@ -8,6 +8,7 @@
 #include "common/fieldtext.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/attivitadb.h"
 #include "db/columnlimits.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace workspace {
 
@@ -105,12 +107,79 @@ EsitoAttivita fallito(EsitoAttivita e, const QString& messaggio) {
 
 } // namespace
 
+namespace {
+
+// How the workspace shows a new activity again once it was left: the
+// project, then the search beside the panel's number, which offers the
+// activities kept as booked. (Where that search is hidden no new activity
+// can be entered: its title is only picked from the stored ones.)
+QString percorso(const QString& progetto, GenereAttivita genere) {
+    const QString scelta = QStringLiteral("scegliere il progetto ") + progetto + QStringLiteral(", ");
+    if (genere == GenereAttivita::HotLine)
+        return scelta +
+               QStringLiteral("cercare la chiamata con la ricerca accanto a \"N° Hot Line\" e salvare");
+    return scelta + QStringLiteral("cercare l'attività con la ricerca accanto a \"N° Consulenze\" e salvare");
+}
+
+// The keys of the activities kept as booked, in the order they were kept:
+// the program's memory finds a record by its key, the search lists them.
+QStringList& chiaviSospese() {
+    static QStringList chiavi;
+    return chiavi;
+}
+
+// The new record the back office holds and the database does not is kept,
+// with what was booked, until a save writes its row.
+void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c) {
+    const QString chiave = chiaveAttivita(e.progetto, e.attivita);
+    AttivitaSospesa sospesa{c};
+    sospesa.campi.idAttivita = e.attivita;
+    registrazioniSospese().tieni(GenereRegistrazione::Attivita, chiave,
+                                 QStringLiteral("L'attività ") + chiave,
+                                 QStringLiteral("Per completarla, aprire \"Attività\", ") +
+                                     percorso(e.progetto, c.genere) + QLatin1Char('.'),
+                                 sospesa);
+    chiaviSospese().removeAll(chiave);
+    chiaviSospese().append(chiave);
+}
+
+} // namespace
+
 // What the activity's save says after a failure, by how far it got.
-RigheSalvataggio righeAttivita(const QString& progetto, const QString& attivita) {
-    return {
-        QStringLiteral("L'attività è già stata inviata al gestionale: il database non è stato modificato."),
-        QStringLiteral("L'attività ") + progetto + QLatin1Char('/') + attivita +
-            QStringLiteral(" è stata salvata.")};
+RigheSalvataggio righeAttivita(const QString& progetto, const QString& attivita, GenereAttivita genere,
+                               bool nuova) {
+    // A stored activity shown again would show the database's row: it is
+    // finished from the panel that still shows what was booked.
+    const QString dopo = nuova ? QStringLiteral(" (anche dopo aver chiuso la finestra: ") +
+                                     percorso(progetto, genere) + QLatin1Char(')')
+                               : QString();
+    return {QStringLiteral("L'attività ") + progetto + QLatin1Char('/') + attivita +
+                QStringLiteral(" è già stata inviata al gestionale: il database non è stato modificato. Per "
+                               "completarla, ripetere il salvataggio") +
+                dopo + QLatin1Char('.'),
+            QStringLiteral("L'attività ") + progetto + QLatin1Char('/') + attivita +
+                QStringLiteral(" è stata salvata.")};
+}
+
+QString chiaveAttivita(const QString& progetto, const QString& attivita) {
+    return progetto + QLatin1Char('/') + attivita;
+}
+
+QList<qint32> attivitaSospese(const QString& progetto, GenereAttivita genere) {
+    QList<qint32> numeri;
+    QStringList& chiavi = chiaviSospese();
+    chiavi.removeIf([](const QString& chiave) {
+        return !registrazioniSospese().contiene(GenereRegistrazione::Attivita, chiave);
+    });
+    for (const QString& chiave : std::as_const(chiavi)) {
+        if (chiave.section(QLatin1Char('/'), 0, 0) != progetto)
+            continue;
+        const std::optional<AttivitaSospesa> sospesa =
+            registrazioniSospese().valori<AttivitaSospesa>(GenereRegistrazione::Attivita, chiave);
+        if (sospesa && sospesa->campi.genere == genere)
+            numeri << chiave.section(QLatin1Char('/'), 1).toInt();
+    }
+    return numeri;
 }
 
 namespace {
@@ -272,7 +341,16 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             !mandatoattivita::confermaNuovaRegistrazione(QStringLiteral("dell'attività ") + e.attivita))
             e.prenotaMandato = false;
 
-        e.nuova = c.idAttivita.trimmed().isEmpty();
+        // An activity the back office holds and the database does not is
+        // finished under its number: the row is inserted, never booked anew.
+        const std::optional<AttivitaSospesa> sospesa =
+            c.idAttivita.trimmed().isEmpty()
+                ? std::nullopt
+                : registrazioniSospese().valori<AttivitaSospesa>(GenereRegistrazione::Attivita,
+                                                                 chiaveAttivita(e.progetto, e.attivita));
+        e.nuova = c.idAttivita.trimmed().isEmpty() || sospesa.has_value();
+        if (e.nuova && !c.idAttivita.trimmed().isEmpty() && !numero.assegnato())
+            numero.assegna(e.attivita.toLongLong());
         if (e.nuova) {
             // The number kept from an earlier attempt names the same record.
             const NumeroRecord::Libero libero = numero.ottieniLibero(
@@ -298,15 +376,20 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
                 cobFunction, true))
             return fallito(e, kNonAggiornata);
 
-        if (const std::optional<QString> detto =
-                eseguiPasso(Avanzamento::SoloGestionale, righeAttivita(e.progetto, e.attivita), [&] {
+        if (const std::optional<QString> detto = eseguiPasso(
+                Avanzamento::SoloGestionale, righeAttivita(e.progetto, e.attivita, c.genere, e.nuova), [&] {
                     salvaAttivita(campiAttivita(e.progetto, e.attivita, v), e.nuova, hl, v.note, v.titolo);
                 })) {
             e.esito = EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, e.attivita, *detto);
+            // A stored one is still in the database, as it was.
+            if (e.nuova)
+                tieniSospesa(e, c);
             return e;
         }
 
         e.esito = EsitoSalvataggio::fatto(e.attivita);
+        registrazioniSospese().completata(GenereRegistrazione::Attivita,
+                                          chiaveAttivita(e.progetto, e.attivita));
         if (!hl) {
             logLine(QStringLiteral("Fine Aggiornamento Attivita Progetto=") + e.progetto +
                         QStringLiteral(" Attivita=") + e.attivita,

@@ -92,8 +92,25 @@ struct EsitoAttivita {
 };
 
 // What the activity's save says after a failure, by how far it got: the
-// back office alone holds it, or both stores do and a later step failed.
-RigheSalvataggio righeAttivita(const QString& progetto, const QString& attivita);
+// back office alone holds it (named, with how the panel finishes it), or
+// both stores do and a later step failed.
+// A stored activity (nuova false) is finished from the panel that still
+// shows it; a new one also after the window was left, from the search beside
+// the panel's number.
+RigheSalvataggio righeAttivita(const QString& progetto, const QString& attivita,
+                               GenereAttivita genere = GenereAttivita::Consulenza, bool nuova = true);
+
+// A new activity the back office holds and the database has no row of, as
+// its save booked it (common/registrazionisospese.h, kind Attivita, key
+// "project/number"): the panel's boxes, with the number.
+struct AttivitaSospesa {
+    CampiAttivita campi;
+};
+// The key of an activity in the program's memory of such records.
+QString chiaveAttivita(const QString& progetto, const QString& attivita);
+// The numbers of the project's activities of the kind kept so, in the order
+// they were kept.
+QList<qint32> attivitaSospese(const QString& progetto, GenereAttivita genere);
 
 // Saves the record (deletions go through eliminaAttivita): the kind's
 // checks, the texts against their

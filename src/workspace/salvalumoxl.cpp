@@ -8,6 +8,7 @@
 #include "common/fieldtext.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/textchecks.h"
 #include "db/columnlimits.h"
 #include "db/lumoxldb.h"
@@ -24,9 +25,20 @@ namespace lumoxl {
 
 namespace {
 
-// What the request's save says after a failure, by how far it got.
-const RigheSalvataggio kRighe{
-    u"La richiesta è già stata inviata al gestionale: il database non è stato modificato."_s, {}};
+// What the request's save says after a failure, by how far it got: the back
+// office alone holds it, named with the route that finishes it. A stored
+// request typed again would show the database's row: it is finished from
+// the panel that still shows what was booked.
+RigheSalvataggio righe(const QString& idLumoXL, bool nuova) {
+    const QString dopo = nuova ? u" (anche dopo aver chiuso la finestra: digitare "_s + idLumoXL +
+                                     u" in \"N° Richiesta\", premere Invio e salvare)"_s
+                               : QString();
+    return {u"La richiesta "_s + idLumoXL +
+                u" è già stata inviata al gestionale: il database non è stato modificato. Per completarla, "
+                "ripetere il salvataggio"_s +
+                dopo + u"."_s,
+            {}};
+}
 
 CampiVerifica campiVerifica(const DatiPannelloLumoXL& d) {
     CampiVerifica c;
@@ -245,10 +257,25 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
         if (!inviaLumoXL(cobFunction, ditta, trasferimentoLumoXL(v, sezioni)))
             return EsitoSalvataggio::fallito(u"LUMOXL NON AGGIORNATO"_s);
 
-        if (const std::optional<QString> detto = eseguiPasso(Avanzamento::SoloGestionale, kRighe, [&] {
-                scriviLumoXL(campi, nuova, v.note, v.descrizione, v.descrizioneProdotto);
-            }))
+        if (const std::optional<QString> detto =
+                eseguiPasso(Avanzamento::SoloGestionale, righe(v.idLumoXL, nuova), [&] {
+                    scriviLumoXL(campi, nuova, v.note, v.descrizione, v.descrizioneProdotto);
+                })) {
+            // A new one is kept as booked until a save writes its row; a
+            // stored one is still in the database, as it was.
+            if (nuova) {
+                DatiPannelloLumoXL sospesa = dati;
+                sospesa.chiave = u"R"_s + v.idLumoXL;
+                registrazioniSospese().tieni(
+                    GenereRegistrazione::Richiesta, v.idLumoXL, u"La richiesta "_s + v.idLumoXL,
+                    u"Per completarla, aprire \"Attività\", digitare "_s + v.idLumoXL +
+                        u" in \"N° Richiesta\" della scheda \"Assistenza Tecnica\", "
+                        "premere Invio e salvare."_s,
+                    sospesa);
+            }
             return EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, v.idLumoXL, *detto);
+        }
+        registrazioniSospese().completata(GenereRegistrazione::Richiesta, v.idLumoXL);
         if (nuova)
             mostraAttenzione(u"CREATO LUMOXL "_s + v.idLumoXL);
         return EsitoSalvataggio::fatto(v.idLumoXL);
@@ -271,6 +298,11 @@ EsitoCancellazione cancellaRichiesta(const QString& idProgetto, const QString& i
          .soloGestionale = QStringLiteral(
              "La richiesta è già stata cancellata dal gestionale ma non dal database: ripetere la "
              "cancellazione per completarla.")});
+}
+
+std::optional<DatiPannelloLumoXL> richiestaSospesa(qint64 idLumoXL) {
+    return registrazioniSospese().valori<DatiPannelloLumoXL>(GenereRegistrazione::Richiesta,
+                                                             QString::number(idLumoXL));
 }
 
 bool cancellazioneInviata(const QString& idLumoXL) {

@@ -5,6 +5,7 @@
 #include "backoffice/numerorecord.h"
 
 #include <QString>
+#include <optional>
 
 // The save of a technical-assistance request, without widgets: the request
 // panel reads its boxes into DatiPannelloLumoXL, calls salvaLumoXL with the
@@ -63,8 +64,17 @@ struct DatiPannelloLumoXL {
 // Fallito: nothing stored, the user has been told; numero keeps the number
 // for the retry, which books again under it. SoloGestionale: the back office
 // holds the request under numero and the database does not.
+//
+// A new request the back office holds and the database does not is kept in
+// the program's memory of such records (common/registrazionisospese.h, kind
+// Richiesta, key its number) with the panel as it was booked
+// (DatiPannelloLumoXL, its key "R" and the number), until a save writes its
+// row.
 EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale cobFunction,
                              NumeroRecord& numero);
+// The new request as its save booked it, while the database has no row of
+// it; none when it is not kept.
+std::optional<DatiPannelloLumoXL> richiestaSospesa(qint64 idLumoXL);
 
 // Deletes the request (numbers as digits) in the back office, then its row.
 // A retry finishes a deletion whose database part failed or whose answer was

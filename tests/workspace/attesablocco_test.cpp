@@ -118,8 +118,12 @@ TEST_F(AttesaBloccoTest, EachStepSaysWhatItStoredAndNothingMore) {
          nuovaAttivita,
          "attivita",
          true,
-         {occupato + QStringLiteral("\r\nL'attività è già stata inviata al gestionale: il database non è "
-                                    "stato modificato.")},
+         // %N: the number the panel keeps, which the back office holds.
+         {occupato +
+          QStringLiteral("\r\nL'attività 2401/%N è già stata inviata al gestionale: il database non "
+                         "è stato modificato. Per completarla, ripetere il salvataggio (anche dopo "
+                         "aver chiuso la finestra: scegliere il progetto 2401, cercare l'attività con "
+                         "la ricerca accanto a \"N° Consulenze\" e salvare).")},
          Esito::SalvatoInParte},
         {"project sheet, modules held",
          kEntryStampaProgetto,
@@ -167,6 +171,9 @@ TEST_F(AttesaBloccoTest, EachStepSaysWhatItStoredAndNothingMore) {
             scegliProgetto(2401);
             if (c.comando == nuovaAttivita) {
                 tab(0);
+                // The activity the back office alone holds is left (asked).
+                if (!registrazioniSospese().vuoto())
+                    boxes.answers.enqueue(MsgAnswer::Yes);
                 w.panelConsulenza->imgNuovaAttivita->click();
                 w.panelConsulenza->txtDescrizioneAttivita->setText(QStringLiteral("Verifica"));
                 selectByText(w.panelConsulenza->cmbTipoAttivita, QStringLiteral("Tecnica"));
@@ -202,8 +209,14 @@ TEST_F(AttesaBloccoTest, EachStepSaysWhatItStoredAndNothingMore) {
             const QString numero =
                 value(QStringLiteral("SELECT MAX(idAttivita) FROM attivita WHERE idProgetto=2401"));
             QStringList attesi;
-            for (const QString& m : c.messaggi)
-                attesi << (m.contains(QLatin1String("%1")) ? m.arg(numero) : m);
+            for (const QString& m : c.messaggi) {
+                if (m.contains(QLatin1String("%N"))) {
+                    const QString tenuto = w.panelConsulenza->txtIdattivita->text();
+                    EXPECT_FALSE(tenuto.isEmpty());
+                    attesi << QString(m).replace(QLatin1String("%N"), tenuto);
+                } else
+                    attesi << (m.contains(QLatin1String("%1")) ? m.arg(numero) : m);
+            }
             EXPECT_EQ(boxes.texts(), attesi);
             // Only a save that stored nothing says so.
             EXPECT_EQ(boxes.texts().join('\n').contains(QStringLiteral("nessun dato è stato salvato"),
@@ -213,6 +226,9 @@ TEST_F(AttesaBloccoTest, EachStepSaysWhatItStoredAndNothingMore) {
             EXPECT_TRUE(preview.shown.isEmpty());
             EXPECT_TRUE(mail.sent.isEmpty());
         }
+        // Esci leaves the activity the back office alone holds (asked).
+        if (!registrazioniSospese().vuoto())
+            boxes.answers.enqueue(MsgAnswer::Yes);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "workspace/workspacetest.h"
 
+#include "support/dbfaults.h"
+
 namespace {
 
 const QByteArray kNames =
@@ -304,6 +306,53 @@ TEST_F(ConsultingTest, NewTimeSheetWithoutOperatorOrWithAnInvalidPanel) {
     });
     EXPECT_TRUE(launcher.entries().filter("frmMandatoAttivita").isEmpty());
     EXPECT_EQ(column("operatore", 4), QStringLiteral("NULL"));
+}
+
+// "Crea Nuovo Mandato" on an activity, or a project, not read whole is
+// refused as that command: it did not run, and the route repeats it.
+TEST_F(ConsultingTest, NewTimeSheetOnARecordNotReadWholeIsRefusedAsThatCommand) {
+    struct Caso {
+        const char* nome;
+        bool progettoPrima;           // the project loaded whole before
+        QString interrotta;           // a piece of the statement that fails
+        std::function<void()> mostra; // run with the statement failing
+        QString rifiuto;
+    };
+    const std::vector<Caso> casi = {
+        {"the activity not read", true, QStringLiteral("SELECT * FROM attivita WHERE"),
+         [&] { w.mostraAttivita(2401, 1); },
+         QStringLiteral(
+             "Non è stato possibile leggere per intero l'attività 2401/1: il comando \"Crea Nuovo "
+             "Mandato\" non è stato eseguito. Scegliere di nuovo l'attività con la ricerca accanto al "
+             "suo numero e ripetere il comando.")},
+        {"the project's type not read", false, QStringLiteral("SELECT TipologiaProgetto FROM progetti"),
+         [&] { scegliProgetto(2401); },
+         QStringLiteral("Non è stato possibile leggere per intero il progetto 2401: il comando \"Crea Nuovo "
+                        "Mandato\" non è stato eseguito. Scegliere di nuovo il progetto nell'elenco dei "
+                        "progetti e ripetere il comando.")},
+    };
+    withWorkspace([&] {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(c.nome);
+            scegliProgetto(2404);
+            if (c.progettoPrima)
+                scegliProgetto(2401);
+            tab(0);
+            {
+                StatementInterrupted interrotta(conn(), c.interrotta);
+                c.mostra();
+            }
+            if (w.panelConsulenza->cmbOperatori->currentIndex() < 0)
+                selectByText(w.panelConsulenza->cmbOperatori, QStringLiteral("Giulia D'Angelo"));
+            boxes.shown.clear();
+            w.panelConsulenza->imgNuovoMandatoAttivita->click();
+            EXPECT_EQ(boxes.texts(), QStringList{c.rifiuto});
+            EXPECT_EQ(boxes.last().title, QStringLiteral("ATTENZIONE"));
+        }
+    });
+    EXPECT_TRUE(runs().filter("TRB372").isEmpty());
+    EXPECT_TRUE(launcher.entries().filter("frmMandatoAttivita").isEmpty());
+    EXPECT_EQ(activities(), 6);
 }
 
 TEST_F(ConsultingTest, AChosenUserThatCannotBeReadStopsTheSave) {

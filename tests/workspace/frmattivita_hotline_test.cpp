@@ -202,8 +202,13 @@ TEST_F(HotLineTest, ARetryAfterADatabaseFailureBooksTheSameCallOnce) {
         const QStringList failure = takeMessages();
         ASSERT_EQ(failure.size(), 1);
         EXPECT_TRUE(failure.first().endsWith(QStringLiteral(
-            "L'attività è già stata inviata al gestionale: il database non è stato modificato.")));
+            "L'attività 2401/4 è già stata inviata al gestionale: il database non è stato modificato. Per "
+            "completarla, ripetere il salvataggio (anche dopo aver chiuso la finestra: scegliere il progetto "
+            "2401, cercare la chiamata con la ricerca accanto a \"N° Hot Line\" e salvare).")))
+            << failure.first().toStdString();
         EXPECT_EQ(w.panelHotLine->txtCronoManuale->text(), QStringLiteral("00:10"));
+        // The panel shows the number the back office holds it under.
+        EXPECT_EQ(w.panelHotLine->txtIdattivita->text(), QStringLiteral("4"));
         EXPECT_TRUE(bookings().isEmpty());
         w.panelHotLine->imgAggiornaAttivita->click();
         EXPECT_EQ(takeMessages(), QStringList{"CREATA ATTIVITÀ HOTLINE 4"});

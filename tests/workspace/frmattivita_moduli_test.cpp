@@ -118,6 +118,29 @@ TEST_F(ModulesTest, ModulesNotReadAreNeitherSavedNorDeletedUntilShownAgain) {
     EXPECT_EQ(localFile(), QByteArray("000002401|CG|MG\r\n"));
 }
 
+// "Cancella moduli" on a project whose type could not be read: refused as
+// the deletion it is, before anything is asked or sent.
+TEST_F(ModulesTest, DeletingModulesOfAProjectNotReadWholeIsRefusedAsADeletion) {
+    withWorkspace([&] {
+        {
+            StatementInterrupted interrotta(conn(), QStringLiteral("SELECT TipologiaProgetto FROM progetti"));
+            scegliProgetto(2401);
+        }
+        tab(3);
+        ASSERT_EQ(rows(), (QStringList{"CG=Contabilità generale", "MG=Magazzino"}));
+        tick(QStringLiteral("MG"));
+        boxes.shown.clear();
+        w.imgCancellaModuli->click();
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
+                                     "Non è stato possibile leggere per intero il progetto 2401: nessun "
+                                     "dato è stato cancellato. Scegliere di nuovo il progetto "
+                                     "nell'elenco dei progetti e ripetere la cancellazione.")});
+        EXPECT_EQ(boxes.last().title, QStringLiteral("ATTENZIONE"));
+    });
+    EXPECT_TRUE(runs().filter("MODMOD").isEmpty());
+    EXPECT_EQ(stored(), (QStringList{"CG=Contabilità generale", "MG=Magazzino"}));
+}
+
 // Choosing in the project list the project shown, as the user does (the list
 // drops down, the entry is picked), shows it again: the modules not read are
 // read again and, read whole, saved. A choice of another project loads it

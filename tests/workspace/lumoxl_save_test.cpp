@@ -305,3 +305,60 @@ TEST_F(LumoXLSave, NothingIsSentWithoutProjectCompanyOrValidFields) {
 }
 
 } // namespace
+
+namespace {
+
+// A new request the back office took and the database refused: the number
+// box shows the back office's number (kept as the key of a new request), and
+// the retry from the panel books under it once and inserts the row.
+TEST_F(LumoXLSave, ANewRequestTheDatabaseRefusedIsRetriedUnderTheBackOfficesNumber) {
+    struct Caso {
+        const char* nome;
+        std::function<std::shared_ptr<void>()> guasto;
+    };
+    const std::vector<Caso> casi = {
+        {"its rows held",
+         [&] { return std::make_shared<RowsHeld>(conn(), databaseName(), QStringLiteral("lumoxl"), 1); }},
+        {"its write interrupted",
+         [&] {
+             return std::make_shared<StatementInterrupted>(conn(), QStringLiteral("INSERT INTO lumoxl"));
+         }},
+    };
+    int numero = 20001;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString n = QString::number(numero);
+        compilaNuova();
+        boxes.shown.clear();
+        {
+            const std::shared_ptr<void> guasto = c.guasto();
+            panel->imgAggiornaLumoXL->click();
+        }
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("La richiesta ") + n +
+                                               QStringLiteral(" è già stata inviata al gestionale")))
+            << boxes.last().text.toStdString();
+        EXPECT_EQ(panel->txtIdManualeLumoXL->text(), n);
+        EXPECT_EQ(controlTag(panel->txtIdManualeLumoXL), QStringLiteral("R") + n);
+        EXPECT_EQ(colonna(QStringLiteral("COUNT(*)"), numero), QStringLiteral("0"));
+
+        boxes.shown.clear();
+        panel->imgAggiornaLumoXL->click();
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATO LUMOXL ") + n});
+        EXPECT_EQ(colonna(QStringLiteral("CONCAT_WS('|', idProgetto, clienteRichiedente)"), numero),
+                  QStringLiteral("2403|Sig. Bruno Galli"));
+        expectPannelloVuoto();
+        ++numero;
+    }
+    // One number each, each booked twice under it.
+    EXPECT_EQ(runs().filter(QStringLiteral("ULT")).size(), 2);
+    EXPECT_EQ(runs().filter(QStringLiteral("VAR")),
+              (QStringList{QStringLiteral("TRB301.int VAR,245,/usr/tmp/lumoxl_2403_20001.txt"),
+                           QStringLiteral("TRB301.int VAR,245,/usr/tmp/lumoxl_2403_20001.txt"),
+                           QStringLiteral("TRB301.int VAR,245,/usr/tmp/lumoxl_2403_20002.txt"),
+                           QStringLiteral("TRB301.int VAR,245,/usr/tmp/lumoxl_2403_20002.txt")}));
+    EXPECT_EQ(sim.state().value("lumoxl").toObject().keys().filter(QStringLiteral("2000")).size(), 2);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+} // namespace

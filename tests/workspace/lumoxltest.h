@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
@@ -35,6 +36,7 @@ class LumoXLTest : public DemoWindowTest {
   protected:
     void SetUp() override {
         DemoWindowTest::SetUp();
+        registrazioniSospese().svuota();
         sim.updateState([](QJsonObject& s) {
             s.insert("lumoxl",
                      QJsonObject{{"501", QJsonObject{}}, {"502", QJsonObject{}}, {"503", QJsonObject{}}});
@@ -52,6 +54,7 @@ class LumoXLTest : public DemoWindowTest {
 
     void TearDown() override {
         panel.reset();
+        registrazioniSospese().svuota();
         DemoWindowTest::TearDown();
     }
 

@@ -4,6 +4,7 @@
 // record in each store.
 
 #include "backoffice/numerazione.h"
+#include "common/registrazionisospese.h"
 #include "support/dbfaults.h"
 #include "support/demowindowtest.h"
 #include "workspace/salvaattivita.h"
@@ -24,8 +25,20 @@ void PrintTo(GenereAttivita genere, std::ostream* os) {
 
 namespace {
 
+// The line of a record the back office holds and the database does not.
 const QString kGiaInviata =
-    QStringLiteral("L'attività è già stata inviata al gestionale: il database non è stato modificato.");
+    QStringLiteral(" è già stata inviata al gestionale: il database non è stato modificato.");
+// That line as the save of the kind gives it, for activity 2401/<numero>:
+// the number, and how the workspace finishes it.
+QString giaInviata(const QString& numero, bool hotLine) {
+    return QStringLiteral("L'attività 2401/") + numero + kGiaInviata +
+           QStringLiteral(" Per completarla, ripetere il salvataggio (anche dopo aver chiuso la finestra: "
+                          "scegliere il progetto 2401, ") +
+           (hotLine
+                ? QStringLiteral("cercare la chiamata con la ricerca accanto a \"N° Hot Line\" e salvare).")
+                : QStringLiteral(
+                      "cercare l'attività con la ricerca accanto a \"N° Consulenze\" e salvare)."));
+}
 const QString kNonAggiornata = QStringLiteral("ATTIVITA NON AGGIORNATA");
 
 // While it lives, the database refuses the UPDATE of attivita that writes a
@@ -54,8 +67,13 @@ class SalvaAttivitaTest : public DemoWindowTest, public ::testing::WithParamInte
   protected:
     void SetUp() override {
         DemoWindowTest::SetUp();
+        registrazioniSospese().svuota();
         sim.updateState([](QJsonObject& s) { s.insert("contatori", QJsonObject{{"attivita/2401", 3}}); });
         m_state = sim.state();
+    }
+    void TearDown() override {
+        registrazioniSospese().svuota();
+        DemoWindowTest::TearDown();
     }
 
     bool hotLine() const { return GetParam() == GenereAttivita::HotLine; }
@@ -234,6 +252,7 @@ TEST_P(SalvaAttivitaTest, EveryFaultLeavesAllOrNothingAndARetryGivesOneRecord) {
         NumeroRecord numero;
         if (k.numeroGiaDato)
             numero.assegna(getUltimoNumeroAttivita(QStringLiteral("2401")));
+        QString prenotata;
         {
             const Guard guasto = k.guasto();
             const EsitoAttivita e = salvaAttivitaPanel(c, FunzioneGestionale::Var, numero);
@@ -243,15 +262,20 @@ TEST_P(SalvaAttivitaTest, EveryFaultLeavesAllOrNothingAndARetryGivesOneRecord) {
             EXPECT_EQ(e.esito.stato, k.dbFault && k.dopoLaPrenotazione
                                          ? EsitoSalvataggio::Stato::SoloGestionale
                                          : EsitoSalvataggio::Stato::Fallito);
+            prenotata = e.esito.numero;
         }
+        const QString chiave = QStringLiteral("2401/") + prenotata;
         // The user was told, and the database holds none of the record.
         ASSERT_FALSE(boxes.shown.isEmpty());
         if (!k.messaggi.isEmpty())
             EXPECT_EQ(boxes.texts().mid(0, k.messaggi.size()), k.messaggi);
-        else if (k.dbFault && k.dopoLaPrenotazione)
-            EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\n") + kGiaInviata))
+        else if (k.dbFault && k.dopoLaPrenotazione) {
+            // Named with its number and the route, and kept as booked.
+            EXPECT_EQ(prenotata, QString::number(numero.numero()));
+            EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("\r\n") + giaInviata(prenotata, hotLine())))
                 << boxes.last().text.toStdString();
-        else if (k.dbFault) {
+            EXPECT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::Attivita, chiave));
+        } else if (k.dbFault) {
             EXPECT_FALSE(boxes.last().text.contains(kGiaInviata)) << boxes.last().text.toStdString();
             EXPECT_EQ(boxes.last().title, QStringLiteral("VELMARO"));
             EXPECT_EQ(runsOf(QStringLiteral("VAR")), 0);
@@ -274,6 +298,9 @@ TEST_P(SalvaAttivitaTest, EveryFaultLeavesAllOrNothingAndARetryGivesOneRecord) {
         EXPECT_EQ(nuoveNelGestionale(), 1);
         EXPECT_EQ(riga(e.attivita), rigaAttesa(c));
         EXPECT_EQ(boxes.texts().filter(QStringLiteral("CREATA")).size(), 1);
+        // In the database now: nothing is left to finish.
+        EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::Attivita,
+                                                     QStringLiteral("2401/") + e.attivita));
     }
 }
 

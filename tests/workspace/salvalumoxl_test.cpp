@@ -2,6 +2,7 @@
 // and of the database: all of the request or none of it in the database, a
 // message for the user, and a retry under the kept number that leaves one
 // request in each store.
+#include "common/registrazionisospese.h"
 #include "support/dbfaults.h"
 #include "support/demowindowtest.h"
 #include "workspace/salvalumoxl.h"
@@ -15,8 +16,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kGiaInviata =
-    u"La richiesta è già stata inviata al gestionale: il database non è stato modificato."_s;
+// The line of a request the back office holds and the database does not.
+const QString kGiaInviata = u" è già stata inviata al gestionale: il database non è stato modificato."_s;
+// That line for request <numero>: the number, and how the panel finishes it.
+QString giaInviata(const QString& numero) {
+    return u"La richiesta "_s + numero + kGiaInviata +
+           u" Per completarla, ripetere il salvataggio (anche dopo aver chiuso la finestra: digitare "_s +
+           numero + u" in \"N° Richiesta\", premere Invio e salvare)."_s;
+}
 
 // While it lives, the database refuses every UPDATE of lumoxl that changes
 // the column: one step of the save, the earlier ones having gone through.
@@ -61,10 +68,15 @@ class SalvaLumoXLTest : public DemoWindowTest {
   protected:
     void SetUp() override {
         DemoWindowTest::SetUp();
+        registrazioniSospese().svuota();
         sim.updateState([](QJsonObject& s) {
             s.insert("lumoxl",
                      QJsonObject{{"501", QJsonObject{}}, {"502", QJsonObject{}}, {"503", QJsonObject{}}});
         });
+    }
+    void TearDown() override {
+        registrazioniSospese().svuota();
+        DemoWindowTest::TearDown();
     }
 
     // A new request of project 2403 that passes every check.
@@ -287,12 +299,17 @@ TEST_P(FaultTable, ANewRequestIsAllOrNothingAndARetryBooksItOnce) {
             EXPECT_TRUE(corse(u"VAR"_s).isEmpty());
         } else if (caso.messaggi.isEmpty()) {
             ASSERT_EQ(boxes.shown.size(), 1);
-            EXPECT_TRUE(boxes.last().text.endsWith(u"\r\n"_s + kGiaInviata))
+            EXPECT_TRUE(boxes.last().text.endsWith(u"\r\n"_s + giaInviata(u"20001"_s)))
                 << boxes.last().text.toStdString();
             EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
             EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
-            // The panel shows the number the back office holds.
+            // The panel shows the number the back office holds, and the
+            // program keeps the request as booked.
             EXPECT_EQ(esito.numero, u"20001"_s);
+            const std::optional<lumoxl::DatiPannelloLumoXL> tenuta = lumoxl::richiestaSospesa(20001);
+            ASSERT_TRUE(tenuta.has_value());
+            EXPECT_EQ(tenuta->chiave, u"R20001"_s);
+            EXPECT_EQ(tenuta->descrizione, dati.descrizione);
         } else {
             expectErrorBoxes(caso.messaggi);
             EXPECT_TRUE(esito.numero.isEmpty());
@@ -319,6 +336,7 @@ TEST_P(FaultTable, ANewRequestIsAllOrNothingAndARetryBooksItOnce) {
     EXPECT_EQ(ultimoNumeroDato(), 20001);
     for (const QString& p : corse(u"VAR"_s))
         EXPECT_EQ(p, u"VAR,245,/usr/tmp/lumoxl_2403_20001.txt"_s);
+    EXPECT_FALSE(lumoxl::richiestaSospesa(20001).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Guasti, FaultTable, ::testing::ValuesIn(kCasi),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/masterlists.h"
 #include "forms/commandimage.h"
@@ -32,6 +33,9 @@ class WorkspaceTest : public DemoWindowTest {
   protected:
     void SetUp() override {
         DemoWindowTest::SetUp();
+        // The records the back office holds and the database does not live
+        // as long as the program: each test starts and ends without any.
+        registrazioniSospese().svuota();
         sim.updateState([](QJsonObject& s) {
             s.insert("destinazioniDitte",
                      QJsonObject{{"012", ""}, {"123", ""}, {"245", "F C"}, {"600", "F C"}, {"731", "F"}});
@@ -42,7 +46,10 @@ class WorkspaceTest : public DemoWindowTest {
         launcher.results[kEntryMandatoHotLineSilent] = {true, QStringLiteral("1000002")};
     }
 
-    void TearDown() override { DemoWindowTest::TearDown(); }
+    void TearDown() override {
+        registrazioniSospese().svuota();
+        DemoWindowTest::TearDown();
+    }
 
     // Opens the window as the caller says, runs the body while it is up and
     // leaves it through Esci.
@@ -51,7 +58,15 @@ class WorkspaceTest : public DemoWindowTest {
         whenModal([&](QWidget*) {
             struct Leave {
                 frmAttivita& w;
-                ~Leave() { w.imgEsci->click(); }
+                ~Leave() {
+                    w.imgEsci->click();
+                    // A window that stays (a record kept on the user's No) is
+                    // a failure of the test, not a wait until its time-out.
+                    if (w.isVisible()) {
+                        ADD_FAILURE() << "the workspace stayed open after Esci";
+                        w.done(QDialog::Rejected);
+                    }
+                }
             } leave{w};
             // Focus moves only inside the active window.
             QApplication::setActiveWindow(&w);

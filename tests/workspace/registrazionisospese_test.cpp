@@ -1,0 +1,373 @@
+// An activity, a call or a request the back office booked and the database
+// did not take: the box names it and says how to finish it, the panel keeps
+// its number, leaving it asks, and after the window was left the record is
+// shown again as booked and its save writes the row under the same number,
+// with no second booking.
+#include "workspace/workspacetest.h"
+
+#include "common/registrazionisospese.h"
+#include "support/dbfaults.h"
+#include "workspace/lumoxlpanel.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+namespace {
+
+const QString kLascia = QStringLiteral("\r\nLasciare comunque la registrazione in sospeso?");
+
+class SospeseWorkspaceTest : public WorkspaceTest {
+  protected:
+    void SetUp() override {
+        WorkspaceTest::SetUp();
+        // The demo's requests, as the back office knows them.
+        QFile seed(QStringLiteral(VELMARO_SOURCE_DIR "/tools/backoffice-sim/seeds/richieste.json"));
+        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+        const QJsonObject seme = QJsonDocument::fromJson(seed.readAll()).object();
+        sim.updateState([&](QJsonObject& s) {
+            for (auto it = seme.begin(); it != seme.end(); ++it)
+                s.insert(it.key(), it.value());
+        });
+    }
+
+    // Another workspace, opened after the first was left: nothing of the
+    // first one's panels is in it.
+    void inUnaNuovaFinestra(const std::function<void(frmAttivita&)>& body) {
+        frmAttivita altra;
+        whenModal([&](QWidget*) {
+            struct Leave {
+                frmAttivita& w;
+                ~Leave() {
+                    w.imgEsci->click();
+                    if (w.isVisible()) {
+                        ADD_FAILURE() << "the workspace stayed open after Esci";
+                        w.done(QDialog::Rejected);
+                    }
+                }
+            } leave{altra};
+            QApplication::setActiveWindow(&altra);
+            body(altra);
+        });
+        altra.execute(QString(), QString(), QString());
+    }
+    static void scegli(frmAttivita& f, int progetto) {
+        const int index = f.cmbProgetti->findData(progetto);
+        ASSERT_GE(index, 0) << progetto;
+        f.cmbProgetti->setCurrentIndex(index);
+    }
+    // The records of the back office's archive whose key starts so.
+    int nelGestionale(const QString& archivio, const QString& prefisso = QString()) {
+        int n = 0;
+        const QJsonObject records = sim.state().value(archivio).toObject();
+        for (auto it = records.begin(); it != records.end(); ++it)
+            n += it.key().startsWith(prefisso) ? 1 : 0;
+        return n;
+    }
+    void nuovaAttivita(AttivitaPanel* p, const QString& titolo) {
+        p->imgNuovaAttivita->click();
+        p->txtDescrizioneAttivita->setText(titolo);
+        p->txtNote->setPlainText(QStringLiteral("Prima riga\nseconda riga"));
+        selectByText(p->cmbTipoAttivita, QStringLiteral("Tecnica"));
+        selectByText(p->cmbOperatori, QStringLiteral("Giulia D'Angelo"));
+        selectByText(p->cmbResponsabili, QStringLiteral("Mario Rossi"));
+    }
+    QString attivita(const QString& colonne, int numero) {
+        return value(
+            QStringLiteral("SELECT CONCAT_WS('|', %1) FROM attivita WHERE idProgetto=2401 AND idAttivita=%2")
+                .arg(colonne)
+                .arg(numero));
+    }
+};
+
+// A consulting activity whose row waits out a lock after the back office
+// took it.
+TEST_F(SospeseWorkspaceTest, AConsultingActivityHeldAfterItsBookingIsKeptAndFinishedUnderItsNumber) {
+    const QString nome = QStringLiteral("L'attività 2401/4");
+    const QString domanda =
+        nome +
+        QStringLiteral(" è nel gestionale ma non nel database.\r\nPer completarla, aprire \"Attività\", "
+                       "scegliere il progetto 2401, cercare l'attività con la ricerca accanto a "
+                       "\"N° Consulenze\" e salvare.") +
+        kLascia;
+    const int attivitaPrima = count(QStringLiteral("SELECT COUNT(*) FROM attivita WHERE idProgetto=2401"));
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        tab(0);
+        AttivitaPanel* p = w.panelConsulenza;
+        nuovaAttivita(p, QStringLiteral("Verifica archivio"));
+        {
+            RowsHeld tenute(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            p->imgAggiornaAttivita->click();
+        }
+        const QStringList fallito = takeMessages();
+        ASSERT_EQ(fallito.size(), 1);
+        EXPECT_EQ(
+            fallito.first(),
+            kMessaggioAttesaBlocco +
+                QStringLiteral("\r\nL'attività 2401/4 è già stata inviata al gestionale: il database non è "
+                               "stato modificato. Per completarla, ripetere il salvataggio (anche dopo "
+                               "aver chiuso la finestra: scegliere il progetto 2401, cercare l'attività "
+                               "con la ricerca accanto a \"N° Consulenze\" e salvare)."));
+        EXPECT_EQ(p->txtIdattivita->text(), QStringLiteral("4"));
+
+        // "Nuova Attività", another project, the search and Esci each ask;
+        // No keeps the panel, the project and the window as they were.
+        const auto restaComEra = [&] {
+            EXPECT_EQ(p->txtIdattivita->text(), QStringLiteral("4"));
+            EXPECT_EQ(p->txtDescrizioneAttivita->text(), QStringLiteral("Verifica archivio"));
+            EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2401"));
+            EXPECT_EQ(w.cmbProgetti->currentData().toInt(), 2401);
+            EXPECT_TRUE(w.isVisible());
+        };
+        const int finestre = launcher.entries().size();
+        for (const auto& [comando, azione] : std::vector<std::pair<const char*, std::function<void()>>>{
+                 {"Nuova Attività", [&] { p->imgNuovaAttivita->click(); }},
+                 {"another project", [&] { scegliProgetto(2402); }},
+                 {"the activity search", [&] { p->imgCercaAttivitaProgetto->click(); }},
+                 {"Esci", [&] { w.imgEsci->click(); }},
+                 {"the window's cross", [&] { w.close(); }}}) {
+            SCOPED_TRACE(comando);
+            boxes.answers.enqueue(MsgAnswer::No);
+            azione();
+            ASSERT_EQ(boxes.texts(), QStringList{domanda});
+            EXPECT_EQ(boxes.last().title, QStringLiteral("ATTENZIONE"));
+            boxes.shown.clear();
+            restaComEra();
+        }
+        // The search opened no selector.
+        EXPECT_EQ(launcher.entries().size(), finestre);
+        // Yes leaves it, kept for later.
+        boxes.answers.enqueue(MsgAnswer::Yes);
+    });
+    EXPECT_EQ(boxes.texts(), QStringList{domanda});
+    EXPECT_EQ(logLines()
+                  .filter(QStringLiteral("Lasciato in sospeso, nel gestionale e non nel database: ") + nome)
+                  .size(),
+              1);
+    EXPECT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::Attivita, QStringLiteral("2401/4")));
+
+    // Another window: the search offers it, shown as booked, and its save
+    // inserts the row under 4 without a new number.
+    boxes.shown.clear();
+    inUnaNuovaFinestra([&](frmAttivita& f) {
+        scegli(f, 2401);
+        f.lblTab[0]->click();
+        AttivitaPanel* p = f.panelConsulenza;
+        EXPECT_TRUE(p->txtIdattivita->text().isEmpty());
+        p->imgCercaAttivitaProgetto->click();
+        ASSERT_EQ(takeMessages(),
+                  QStringList{nome + QStringLiteral(" è nel gestionale ma non nel database.\r\n"
+                                                    "Mostrarla per completarla?")});
+        EXPECT_EQ(p->txtIdattivita->text(), QStringLiteral("4"));
+        EXPECT_EQ(p->txtDescrizioneAttivita->text(), QStringLiteral("Verifica archivio"));
+        EXPECT_EQ(p->cmbTipoAttivita->currentText(), QStringLiteral("Tecnica"));
+        EXPECT_EQ(p->cmbOperatori->currentText(), QStringLiteral("Giulia D'Angelo"));
+        p->imgAggiornaAttivita->click();
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATA ATTIVITÀ 4")});
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attivita WHERE idProgetto=2401")),
+              attivitaPrima + 1);
+    EXPECT_EQ(attivita(QStringLiteral("descrizione, note, tipoAttivita, operatore, responsabile"), 4),
+              QStringLiteral("Verifica archivio|Prima riga\nseconda riga|T|GD|MR"));
+    EXPECT_EQ(runs().filter(QStringLiteral("TRB372.int ULT")).size(), 1);
+    EXPECT_EQ(runs().filter(QStringLiteral("TRB372.int VAR")),
+              (QStringList{QStringLiteral("TRB372.int VAR,/usr/tmp/attivita_2401_4.txt"),
+                           QStringLiteral("TRB372.int VAR,/usr/tmp/attivita_2401_4.txt")}));
+    EXPECT_EQ(sim.state().value("attivita").toObject().keys(), QStringList{QStringLiteral("2401/4")});
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// A call whose row the database refuses after the back office took it.
+TEST_F(SospeseWorkspaceTest, ACallInterruptedAfterItsBookingIsKeptAndFinishedUnderItsNumber) {
+    const QString nome = QStringLiteral("L'attività 2401/4");
+    withWorkspace([&] {
+        tab(4);
+        scegliProgetto(2401);
+        AttivitaPanel* p = w.panelHotLine;
+        nuovaAttivita(p, QStringLiteral("Errore in stampa"));
+        p->txtCronoManuale->setText(QStringLiteral("00:10"));
+        {
+            StatementInterrupted interrotta(conn(), QStringLiteral("INSERT INTO attivita"));
+            p->imgAggiornaAttivita->click();
+        }
+        const QStringList fallito = takeMessages();
+        ASSERT_EQ(fallito.size(), 1);
+        EXPECT_TRUE(fallito.first().startsWith(QStringLiteral("-1 - "))) << fallito.first().toStdString();
+        EXPECT_TRUE(fallito.first().endsWith(QStringLiteral(
+            "\r\nL'attività 2401/4 è già stata inviata al gestionale: il database non è stato "
+            "modificato. Per completarla, ripetere il salvataggio (anche dopo aver chiuso la "
+            "finestra: scegliere il progetto 2401, cercare la chiamata con la ricerca accanto a "
+            "\"N° Hot Line\" e salvare).")))
+            << fallito.first().toStdString();
+        EXPECT_EQ(p->txtIdattivita->text(), QStringLiteral("4"));
+        // "Nuova Attività" asks; No keeps the call.
+        boxes.answers.enqueue(MsgAnswer::No);
+        p->imgNuovaAttivita->click();
+        EXPECT_EQ(takeMessages().size(), 1);
+        EXPECT_EQ(p->txtIdattivita->text(), QStringLiteral("4"));
+        EXPECT_EQ(p->txtCronoManuale->text(), QStringLiteral("00:10"));
+        boxes.answers.enqueue(MsgAnswer::Yes);
+    });
+    EXPECT_EQ(takeMessages().size(), 1);
+    EXPECT_TRUE(launcher.entries().filter(kEntryMandatoHotLineSilent).isEmpty());
+
+    inUnaNuovaFinestra([&](frmAttivita& f) {
+        f.lblTab[4]->click();
+        scegli(f, 2401);
+        AttivitaPanel* p = f.panelHotLine;
+        p->imgCercaAttivitaProgetto->click();
+        ASSERT_EQ(takeMessages(),
+                  QStringList{nome + QStringLiteral(" è nel gestionale ma non nel database.\r\n"
+                                                    "Mostrarla per completarla?")});
+        EXPECT_EQ(p->txtIdattivita->text(), QStringLiteral("4"));
+        EXPECT_EQ(p->txtCronoManuale->text(), QStringLiteral("00:10"));
+        EXPECT_EQ(p->txtNote->toPlainText(), QStringLiteral("Prima riga\nseconda riga"));
+        p->imgAggiornaAttivita->click();
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATA ATTIVITÀ HOTLINE 4")});
+    });
+    EXPECT_EQ(attivita(QStringLiteral("hotLine, descrizione"), 4), QStringLiteral("X|Errore in stampa"));
+    EXPECT_EQ(runs().filter(QStringLiteral("TRB372.int ULT")).size(), 1);
+    EXPECT_EQ(runs().filter(QStringLiteral("TRB372.int VAR")).size(), 2);
+    EXPECT_EQ(sim.state().value("attivita").toObject().keys(), QStringList{QStringLiteral("2401/4")});
+    // The call's time entry is booked once, with the finished call.
+    EXPECT_EQ(launcher.entries().filter(kEntryMandatoHotLineSilent).size(), 1);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// A new request whose row waits out a lock after the back office took it.
+TEST_F(SospeseWorkspaceTest, ARequestHeldAfterItsBookingIsKeptAndFinishedUnderItsNumber) {
+    const QString nome = QStringLiteral("La richiesta 20001");
+    const QString domanda =
+        nome +
+        QStringLiteral(" è nel gestionale ma non nel database.\r\nPer completarla, aprire \"Attività\", "
+                       "digitare 20001 in \"N° Richiesta\" della scheda \"Assistenza Tecnica\", premere "
+                       "Invio e salvare.") +
+        kLascia;
+    const int richiestePrima = count(QStringLiteral("SELECT COUNT(*) FROM lumoxl"));
+    const int nelGestionalePrima = nelGestionale(QStringLiteral("lumoxl"));
+    withWorkspace([&] {
+        scegliProgetto(2403);
+        tab(1);
+        LumoXLPanel& p = *w.lumoXL;
+        selectByText(p.cmbRichiedenti, QStringLiteral("Mario Rossi"));
+        selectByText(p.cmbTecnici, QStringLiteral("Niccolò Conti"));
+        p.txtClienteRichiedente->setText(QStringLiteral("Sig. Bruno Galli"));
+        p.txtCausaleSezioneContratto->setText(QStringLiteral("B1 Assistenza Rete (Senza Contratto)"));
+        p.txtDescrizioneLumoXL->setPlainText(QStringLiteral("Rete lenta"));
+        selectByText(p.cmbTipoTariffa, QStringLiteral("S =Tariffa standard"));
+        {
+            RowsHeld tenute(conn(), databaseName(), QStringLiteral("lumoxl"), 1);
+            p.imgAggiornaLumoXL->click();
+        }
+        EXPECT_EQ(
+            takeMessages(),
+            QStringList{kMessaggioAttesaBlocco +
+                        QStringLiteral("\r\nLa richiesta 20001 è già stata inviata al gestionale: il "
+                                       "database non è stato modificato. Per completarla, ripetere il "
+                                       "salvataggio (anche dopo aver chiuso la finestra: digitare 20001 "
+                                       "in \"N° Richiesta\", premere Invio e salvare).")});
+        EXPECT_EQ(p.txtIdManualeLumoXL->text(), QStringLiteral("20001"));
+        EXPECT_EQ(controlTag(p.txtIdManualeLumoXL), QStringLiteral("R20001"));
+
+        // "Nuova Richiesta" asks; No keeps it.
+        boxes.answers.enqueue(MsgAnswer::No);
+        p.imgNuovoLumoXL->click();
+        EXPECT_EQ(takeMessages(), QStringList{domanda});
+        EXPECT_EQ(p.txtIdManualeLumoXL->text(), QStringLiteral("20001"));
+        // Another number typed over it asks; No puts its number back.
+        p.txtIdManualeLumoXL->setText(QStringLiteral("501"));
+        boxes.answers.enqueue(MsgAnswer::No);
+        p.executeCercaLumoXL();
+        EXPECT_EQ(takeMessages(), QStringList{domanda});
+        EXPECT_EQ(p.txtIdManualeLumoXL->text(), QStringLiteral("20001"));
+        EXPECT_EQ(controlTag(p.txtIdManualeLumoXL), QStringLiteral("R20001"));
+        EXPECT_EQ(p.txtDescrizioneLumoXL->toPlainText(), QStringLiteral("Rete lenta"));
+        // Its own number again is no other request: shown as booked.
+        p.executeCercaLumoXL();
+        EXPECT_TRUE(takeMessages().isEmpty());
+        EXPECT_EQ(controlTag(p.txtIdManualeLumoXL), QStringLiteral("R20001"));
+        EXPECT_EQ(p.txtClienteRichiedente->text(), QStringLiteral("Sig. Bruno Galli"));
+        boxes.answers.enqueue(MsgAnswer::Yes);
+    });
+    EXPECT_EQ(boxes.texts(), QStringList{domanda});
+    EXPECT_EQ(logLines()
+                  .filter(QStringLiteral("Lasciato in sospeso, nel gestionale e non nel database: ") + nome)
+                  .size(),
+              1);
+
+    // Another window: the number typed shows it in its project, and the save
+    // books it again under 20001 and inserts its row.
+    boxes.shown.clear();
+    inUnaNuovaFinestra([&](frmAttivita& f) {
+        f.lblTab[1]->click();
+        LumoXLPanel& p = *f.lumoXL;
+        p.txtIdManualeLumoXL->setText(QStringLiteral("20001"));
+        p.executeCercaLumoXL();
+        EXPECT_TRUE(takeMessages().isEmpty());
+        EXPECT_EQ(f.txtIdprogetto->text(), QStringLiteral("2403"));
+        EXPECT_EQ(controlTag(p.txtIdManualeLumoXL), QStringLiteral("R20001"));
+        EXPECT_EQ(p.txtDescrizioneLumoXL->toPlainText(), QStringLiteral("Rete lenta"));
+        EXPECT_EQ(p.cmbTecnici->currentText(), QStringLiteral("Niccolò Conti"));
+        EXPECT_EQ(p.cmbTipoTariffa->currentText(), QStringLiteral("S =Tariffa standard"));
+        p.imgAggiornaLumoXL->click();
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATO LUMOXL 20001")});
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM lumoxl")), richiestePrima + 1);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT CONCAT_WS('|', idProgetto, clienteRichiedente, descrizione) FROM lumoxl "
+                             "WHERE idLumoXL=20001")),
+        QStringLiteral("2403|Sig. Bruno Galli|Rete lenta"));
+    EXPECT_EQ(runs().filter(QStringLiteral("TRB301.int ULT")).size(), 1);
+    EXPECT_EQ(runs().filter(QStringLiteral("TRB301.int VAR")),
+              (QStringList{QStringLiteral("TRB301.int VAR,245,/usr/tmp/lumoxl_2403_20001.txt"),
+                           QStringLiteral("TRB301.int VAR,245,/usr/tmp/lumoxl_2403_20001.txt")}));
+    EXPECT_EQ(nelGestionale(QStringLiteral("lumoxl")), nelGestionalePrima + 1);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+} // namespace
+
+namespace {
+
+// A stored activity or request whose changes the back office took and the
+// database refused: the database still has its row, so the box names it and
+// the route is the panel that shows it; nothing is kept, and leaving asks
+// nothing.
+TEST_F(SospeseWorkspaceTest, AStoredRecordTheDatabaseRefusedIsFinishedFromThePanelThatShowsIt) {
+    const QString riga = u" è già stata inviata al gestionale: il database non è stato modificato. Per "
+                         "completarla, ripetere il salvataggio."_qs;
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        tab(0);
+        w.panelConsulenza->displayAttivita(2401, 2);
+        w.panelConsulenza->txtDescrizioneAttivita->setText(QStringLiteral("Formazione rinviata"));
+        boxes.shown.clear();
+        {
+            RowsHeld tenute(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            w.panelConsulenza->imgAggiornaAttivita->click();
+        }
+        EXPECT_EQ(takeMessages(),
+                  QStringList{kMessaggioAttesaBlocco + QStringLiteral("\r\nL'attività 2401/2") + riga});
+        EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("2"));
+
+        scegliProgetto(2403);
+        tab(1);
+        w.txtIdManualeLumoXL->setText(QStringLiteral("501"));
+        w.lumoXL->executeCercaLumoXL();
+        boxes.shown.clear();
+        {
+            RowsHeld tenute(conn(), databaseName(), QStringLiteral("lumoxl"), 1);
+            w.lumoXL->imgAggiornaLumoXL->click();
+        }
+        // (after the question of a paid request on a contract)
+        EXPECT_EQ(takeMessages().last(),
+                  kMessaggioAttesaBlocco + QStringLiteral("\r\nLa richiesta 501") + riga);
+        EXPECT_EQ(controlTag(w.txtIdManualeLumoXL), QStringLiteral("L501"));
+        EXPECT_TRUE(registrazioniSospese().vuoto());
+    });
+    // Esci asked nothing.
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" / "_qs).toStdString();
+    EXPECT_EQ(attivita(QStringLiteral("descrizione"), 2), QStringLiteral("Formazione utenti"));
+}
+
+} // namespace
