@@ -427,13 +427,8 @@ void frmAttivita::imgEsci_Click() {
 }
 
 bool frmAttivita::lasciaPannelli() {
-    if (!panelConsulenza->lasciaRegistrazione() || !lumoXL->lasciaRegistrazione() ||
-        !panelHotLine->lasciaRegistrazione())
-        return false;
-    // The work-order panel's record the back office holds and the database
-    // does not: asked here with the others once the panel can tell it.
-    // INTEGRATION: `if (!panelLumo03->lasciaRecordSospeso()) return false;`
-    return true;
+    return panelConsulenza->lasciaRegistrazione() && lumoXL->lasciaRegistrazione() &&
+           panelHotLine->lasciaRegistrazione() && panelLumo03->lasciaRecordSospeso();
 }
 
 void frmAttivita::executeChiudi() {

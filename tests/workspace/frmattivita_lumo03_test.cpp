@@ -2,6 +2,7 @@
 // simulator's demo seed.
 
 #include "lists/combos.h"
+#include "support/dbfaults.h"
 #include "support/roundtrip.h"
 #include "workorders/lumo03panel.h"
 #include "workspace/workspacetest.h"
@@ -127,6 +128,59 @@ TEST_F(WorkOrdersInWorkspaceTest, TheWorkspaceProposesCreatesFindsQueuesClosesAn
               "Menu Magazzino > Pallet");
     EXPECT_EQ(mail.sent.size(), 2);
     EXPECT_EQ(runs().filter("ULT,").size(), 1);
+}
+
+// A new order the back office took and the database did not: the workspace
+// asks before it leaves the order panel with it, by Esci or by another
+// project chosen, and No keeps both as they were.
+TEST_F(WorkOrdersInWorkspaceTest, TheWorkspaceAsksBeforeLeavingAnOrderTheDatabaseDidNotTake) {
+    const QString domanda =
+        QStringLiteral("L'ordine 10008 è nel gestionale ma non nel database.\r\n"
+                       "Per completarlo, digitare 10008 in \"N° Ordine\" degli ordini di "
+                       "lavoro e salvare.\r\nLasciare comunque la registrazione in sospeso?");
+    withWorkspace([&] {
+        Lumo03Panel* p = w.panelLumo03;
+        scegliProgetto(2401);
+        tab(2);
+        p->imgCmdLumo03[0]->click();
+        typeText(p->txtDataConsegnaLumo03, "310126");
+        typeText(p->txtClienteRichiedenteLumo03, "Dott. Carlo Neri");
+        p->txtDescrizioneLumo03->setPlainText("Etichette per i pallet");
+        selectByCode(w.cmbDocumentazioneLumo03, "T");
+        selectByText(w.cmbTesterLumo03, "NO");
+        selectByText(w.cmbRichiedenteLumo03, "Mario Rossi");
+        selectByText(w.cmbProgrammatoreLumo03, "Anna Verdi");
+        selectByCode(w.cmbModuloLumo03, "MG");
+        selectByCode(w.cmbDestinazioniLumo03, "S");
+        typeText(p->txtOreProgrammazionePrevisteLumo03, "6");
+        {
+            RowsHeld held(conn(), databaseName(), "lumo03");
+            p->imgCmdLumo03[1]->click();
+        }
+        const QStringList salvataggio = takeMessages();
+        ASSERT_EQ(salvataggio.size(), 1);
+        EXPECT_TRUE(salvataggio.first().contains("L'ordine 10008 è già stato inviato al gestionale"))
+            << salvataggio.first().toStdString();
+        EXPECT_EQ(p->txtIDManualeLumo03->text(), "10008");
+
+        boxes.answers.enqueue(MsgAnswer::No);
+        w.imgEsci->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(takeMessages(), QStringList{domanda});
+
+        boxes.answers.enqueue(MsgAnswer::No);
+        scegliProgetto(2404);
+        EXPECT_EQ(takeMessages(), QStringList{domanda});
+        EXPECT_EQ(w.txtIdprogetto->text(), "2401");
+        EXPECT_EQ(p->txtIDManualeLumo03->text(), "10008");
+        EXPECT_EQ(controlTag(w.txtIDManualeLumo03), "R10008");
+        EXPECT_EQ(p->txtDescrizioneLumo03->toPlainText(), "Etichette per i pallet");
+        // The fixture's Esci is answered yes: the order stays kept.
+        boxes.answers.enqueue(MsgAnswer::Yes);
+    });
+    EXPECT_EQ(boxes.texts(), QStringList{domanda});
+    EXPECT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::Ordine, "10008"));
+    EXPECT_EQ(column("COUNT(*)", 10008), "0");
 }
 
 } // namespace
