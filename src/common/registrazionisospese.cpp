@@ -48,6 +48,14 @@ QString RegistrazioniSospese::rimedio(GenereRegistrazione genere, const QString&
     return s ? s->rimedio : QString();
 }
 
+QStringList RegistrazioniSospese::chiavi(GenereRegistrazione genere) const {
+    QStringList chiavi;
+    for (const Sospesa& s : m_sospese)
+        if (s.genere == genere)
+            chiavi << s.chiave;
+    return chiavi;
+}
+
 QStringList RegistrazioniSospese::nomi() const {
     QStringList nomi;
     for (const Sospesa& s : m_sospese)

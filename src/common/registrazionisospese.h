@@ -46,6 +46,8 @@ class RegistrazioniSospese {
             return *v;
         return std::nullopt;
     }
+    // The keys of the kind's records kept, in the order they were first kept.
+    QStringList chiavi(GenereRegistrazione genere) const;
     // The names of every record kept, in the order they were first kept.
     QStringList nomi() const;
     bool vuoto() const { return m_sospese.isEmpty(); }

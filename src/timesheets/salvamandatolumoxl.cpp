@@ -83,13 +83,6 @@ RigheSalvataggio righe(const QString& richiesta, const QString& progressivo, Mod
     return {giaInviato + rimedio, u"Il mandato "_s + progressivo + u" è stato salvato."_s};
 }
 
-// The interventions this save kept as booked in the back office alone, as
-// "<request>/<number>": which of them are still kept is the store's to say.
-QStringList& chiaviTenute() {
-    static QStringList chiavi;
-    return chiavi;
-}
-
 // Keeps the intervention the back office took and the database did not,
 // with what was booked, for a later save to finish.
 void tieniIntervento(const CampiIntervento& c, const QString& richiesta, const QString& progressivo) {
@@ -99,8 +92,6 @@ void tieniIntervento(const CampiIntervento& c, const QString& richiesta, const Q
     registrazioniSospese().tieni(GenereRegistrazione::MandatoTecnico, chiave,
                                  nomeIntervento(richiesta, progressivo),
                                  rimedioIntervento(richiesta, progressivo), prenotato);
-    if (!chiaviTenute().contains(chiave))
-        chiaviTenute().append(chiave);
 }
 
 // The database part failed after the booking: logged, and told with the
@@ -500,9 +491,8 @@ QString chiaveIntervento(const QString& idLumoXL, const QString& progressivo) {
 QList<qint32> interventiSospesi(qint32 richiesta) {
     const QString prefisso = QString::number(richiesta) + u"/"_s;
     QList<qint32> numeri;
-    for (const QString& chiave : std::as_const(chiaviTenute()))
-        if (chiave.startsWith(prefisso) &&
-            registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, chiave))
+    for (const QString& chiave : registrazioniSospese().chiavi(GenereRegistrazione::MandatoTecnico))
+        if (chiave.startsWith(prefisso))
             numeri << chiave.mid(prefisso.size()).toInt();
     std::sort(numeri.begin(), numeri.end());
     return numeri;

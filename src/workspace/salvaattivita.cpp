@@ -121,13 +121,6 @@ QString percorso(const QString& progetto, GenereAttivita genere) {
     return scelta + QStringLiteral("cercare l'attività con la ricerca accanto a \"N° Consulenze\" e salvare");
 }
 
-// The keys of the activities kept as booked, in the order they were kept:
-// the program's memory finds a record by its key, the search lists them.
-QStringList& chiaviSospese() {
-    static QStringList chiavi;
-    return chiavi;
-}
-
 // The new record the back office holds and the database does not is kept,
 // with what was booked, until a save writes its row.
 void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c) {
@@ -139,8 +132,6 @@ void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c) {
                                  QStringLiteral("Per completarla, aprire \"Attività\", ") +
                                      percorso(e.progetto, c.genere) + QLatin1Char('.'),
                                  sospesa);
-    chiaviSospese().removeAll(chiave);
-    chiaviSospese().append(chiave);
 }
 
 } // namespace
@@ -167,11 +158,7 @@ QString chiaveAttivita(const QString& progetto, const QString& attivita) {
 
 QList<qint32> attivitaSospese(const QString& progetto, GenereAttivita genere) {
     QList<qint32> numeri;
-    QStringList& chiavi = chiaviSospese();
-    chiavi.removeIf([](const QString& chiave) {
-        return !registrazioniSospese().contiene(GenereRegistrazione::Attivita, chiave);
-    });
-    for (const QString& chiave : std::as_const(chiavi)) {
+    for (const QString& chiave : registrazioniSospese().chiavi(GenereRegistrazione::Attivita)) {
         if (chiave.section(QLatin1Char('/'), 0, 0) != progetto)
             continue;
         const std::optional<AttivitaSospesa> sospesa =

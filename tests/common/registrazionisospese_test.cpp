@@ -57,7 +57,10 @@ TEST_F(RegistrazioniSospeseTest, KeepsEachRecordByKindAndKeyUntilTheDatabaseHasI
               QStringLiteral("0.75"));
     EXPECT_EQ(s.nomi(), (QStringList{QStringLiteral("Il mandato 2007"),
                                      QStringLiteral("Il mandato 2007 del consulente")}));
+    EXPECT_EQ(s.chiavi(G::MandatoProgrammatore), QStringList{QStringLiteral("LB/2007")});
+    EXPECT_EQ(s.chiavi(G::MandatoTecnico), QStringList{});
     s.completata(G::MandatoProgrammatore, QStringLiteral("LB/2007"));
+    EXPECT_EQ(s.chiavi(G::MandatoProgrammatore), QStringList{});
     EXPECT_FALSE(s.contiene(G::MandatoProgrammatore, QStringLiteral("LB/2007")));
     EXPECT_EQ(s.nomi(), QStringList{QStringLiteral("Il mandato 2007 del consulente")});
 }
