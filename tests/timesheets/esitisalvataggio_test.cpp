@@ -135,6 +135,17 @@ class EsitiTimesheetsTest : public Lumo03Test {
         return c;
     }
 
+    // The activity's state, written after both stores hold the entry, fails
+    // while the handle lives.
+    std::shared_ptr<void> statoAttivitaInterrotto() {
+        m_seguitoFallisce = true;
+        auto interrotta = std::make_shared<StatementInterrupted>(conn(), u"UPDATE attivita set"_s);
+        return std::shared_ptr<void>(interrotta.get(), [this, interrotta](void*) mutable {
+            interrotta.reset();
+            m_seguitoFallisce = false;
+        });
+    }
+
     // While set, the step after both stores fails (the page, the state).
     bool m_seguitoFallisce = false;
     // What the table's last save returned.
@@ -188,17 +199,7 @@ TEST_F(EsitiTimesheetsTest, EachSaveSaysHowFarItGotAndTheStoresAgree) {
              return n;
          },
          [] { return count(u"SELECT COUNT(*) FROM mandato_attivita"_s); }, kMandatoConsulenteGiaInviato,
-         kMandatoSalvato,
-         [&] {
-             // The activity's state is written after both stores hold the entry.
-             m_seguitoFallisce = true;
-             auto interrotta = std::make_shared<StatementInterrupted>(conn(), u"UPDATE attivita set"_s);
-             return std::shared_ptr<void>(interrotta.get(), [this, interrotta](void*) mutable {
-                 interrotta.reset();
-                 m_seguitoFallisce = false;
-             });
-         },
-         false, [&] { return m_esito; }},
+         kMandatoSalvato, [&] { return statoAttivitaInterrotto(); }, false, [&] { return m_esito; }},
         // The hot-line call's entry, numbered by the back office: the
         // statement interrupted is the check of that number against the
         // database, right after the booking.
@@ -217,16 +218,7 @@ TEST_F(EsitiTimesheetsTest, EachSaveSaysHowFarItGotAndTheStoresAgree) {
          u"mandato_attivita"_s, u"SELECT * FROM mandato_attivita WHERE"_s,
          [&] { return archivio(sim.state().value(u"mandatiAttivita"_s).toObject(), u"HL"_s); },
          [] { return count(u"SELECT COUNT(*) FROM mandato_attivita"_s); }, kMandatoHotLineGiaInviato,
-         kMandatoSalvato,
-         [&] {
-             m_seguitoFallisce = true;
-             auto interrotta = std::make_shared<StatementInterrupted>(conn(), u"UPDATE attivita set"_s);
-             return std::shared_ptr<void>(interrotta.get(), [this, interrotta](void*) mutable {
-                 interrotta.reset();
-                 m_seguitoFallisce = false;
-             });
-         },
-         false, [&] { return m_esito; }},
+         kMandatoSalvato, [&] { return statoAttivitaInterrotto(); }, false, [&] { return m_esito; }},
         {"technician",
          [&](bool prima) {
              mandatolumoxl::CampiIntervento c = tecnico(nuovaRichiesta());

@@ -47,6 +47,21 @@ class WorkOrdersInWorkspaceTest : public WorkspaceTest {
         typeText(p->txtIDManualeLumo03, numero);
         p->txtDataConsegnaLumo03->setFocus();
     }
+    // A new order in the panel, filled as the user does.
+    void nuovoOrdine() {
+        Lumo03Panel* p = w.panelLumo03;
+        p->imgCmdLumo03[0]->click();
+        typeText(p->txtDataConsegnaLumo03, "310126");
+        typeText(p->txtClienteRichiedenteLumo03, "Dott. Carlo Neri");
+        p->txtDescrizioneLumo03->setPlainText("Etichette per i pallet");
+        selectByCode(w.cmbDocumentazioneLumo03, "T");
+        selectByText(w.cmbTesterLumo03, "NO");
+        selectByText(w.cmbRichiedenteLumo03, "Mario Rossi");
+        selectByText(w.cmbProgrammatoreLumo03, "Anna Verdi");
+        selectByCode(w.cmbModuloLumo03, "MG");
+        selectByCode(w.cmbDestinazioniLumo03, "S");
+        typeText(p->txtOreProgrammazionePrevisteLumo03, "6");
+    }
     void stato(const QString& codice) {
         w.cmbAvanzamentoLumo03->setCurrentIndex(getIndiceAvanzamentoLumo03(gAvanzamentiLumo03, codice));
     }
@@ -84,17 +99,7 @@ TEST_F(WorkOrdersInWorkspaceTest, TheWorkspaceProposesCreatesFindsQueuesClosesAn
         EXPECT_EQ(takeMessages(), (QStringList{"CREATO LUMO03 10007"}));
 
         // A new order takes the back office's next number.
-        p->imgCmdLumo03[0]->click();
-        typeText(p->txtDataConsegnaLumo03, "310126");
-        typeText(p->txtClienteRichiedenteLumo03, "Dott. Carlo Neri");
-        p->txtDescrizioneLumo03->setPlainText("Etichette per i pallet");
-        selectByCode(w.cmbDocumentazioneLumo03, "T");
-        selectByText(w.cmbTesterLumo03, "NO");
-        selectByText(w.cmbRichiedenteLumo03, "Mario Rossi");
-        selectByText(w.cmbProgrammatoreLumo03, "Anna Verdi");
-        selectByCode(w.cmbModuloLumo03, "MG");
-        selectByCode(w.cmbDestinazioniLumo03, "S");
-        typeText(p->txtOreProgrammazionePrevisteLumo03, "6");
+        nuovoOrdine();
         p->imgCmdLumo03[1]->click();
         EXPECT_EQ(takeMessages(), (QStringList{"CREATO LUMO03 10008"}));
 
@@ -142,17 +147,7 @@ TEST_F(WorkOrdersInWorkspaceTest, TheWorkspaceAsksBeforeLeavingAnOrderTheDatabas
         Lumo03Panel* p = w.panelLumo03;
         scegliProgetto(2401);
         tab(2);
-        p->imgCmdLumo03[0]->click();
-        typeText(p->txtDataConsegnaLumo03, "310126");
-        typeText(p->txtClienteRichiedenteLumo03, "Dott. Carlo Neri");
-        p->txtDescrizioneLumo03->setPlainText("Etichette per i pallet");
-        selectByCode(w.cmbDocumentazioneLumo03, "T");
-        selectByText(w.cmbTesterLumo03, "NO");
-        selectByText(w.cmbRichiedenteLumo03, "Mario Rossi");
-        selectByText(w.cmbProgrammatoreLumo03, "Anna Verdi");
-        selectByCode(w.cmbModuloLumo03, "MG");
-        selectByCode(w.cmbDestinazioniLumo03, "S");
-        typeText(p->txtOreProgrammazionePrevisteLumo03, "6");
+        nuovoOrdine();
         {
             RowsHeld held(conn(), databaseName(), "lumo03");
             p->imgCmdLumo03[1]->click();

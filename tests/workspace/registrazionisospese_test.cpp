@@ -34,21 +34,7 @@ class SospeseWorkspaceTest : public WorkspaceTest {
     // first one's panels is in it.
     void inUnaNuovaFinestra(const std::function<void(frmAttivita&)>& body) {
         frmAttivita altra;
-        whenModal([&](QWidget*) {
-            struct Leave {
-                frmAttivita& w;
-                ~Leave() {
-                    w.imgEsci->click();
-                    if (w.isVisible()) {
-                        ADD_FAILURE() << "the workspace stayed open after Esci";
-                        w.done(QDialog::Rejected);
-                    }
-                }
-            } leave{altra};
-            QApplication::setActiveWindow(&altra);
-            body(altra);
-        });
-        altra.execute(QString(), QString(), QString());
+        withWindow(altra, QString(), QString(), QString(), [&] { body(altra); });
     }
     static void scegli(frmAttivita& f, int progetto) {
         const int index = f.cmbProgetti->findData(progetto);

@@ -55,6 +55,11 @@ class WorkspaceTest : public DemoWindowTest {
     // leaves it through Esci.
     void withWorkspace(const QString& progetto, const QString& richiesta, const QString& ordine,
                        const std::function<void()>& body) {
+        withWindow(w, progetto, richiesta, ordine, body);
+    }
+    // The same for another workspace window than the fixture's.
+    static void withWindow(frmAttivita& finestra, const QString& progetto, const QString& richiesta,
+                           const QString& ordine, const std::function<void()>& body) {
         whenModal([&](QWidget*) {
             struct Leave {
                 frmAttivita& w;
@@ -67,12 +72,12 @@ class WorkspaceTest : public DemoWindowTest {
                         w.done(QDialog::Rejected);
                     }
                 }
-            } leave{w};
+            } leave{finestra};
             // Focus moves only inside the active window.
-            QApplication::setActiveWindow(&w);
+            QApplication::setActiveWindow(&finestra);
             body();
         });
-        w.execute(progetto, richiesta, ordine);
+        finestra.execute(progetto, richiesta, ordine);
     }
     void withWorkspace(const std::function<void()>& body) {
         withWorkspace(QString(), QString(), QString(), body);
