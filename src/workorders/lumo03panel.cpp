@@ -445,8 +445,11 @@ void Lumo03Panel::cmbAvanzamentoLumo03_Click() {
         } catch (const VelmaroError& e) {
             mostraLetturaFallita(QStringLiteral("le date dell'ordine ") + QString::number(numero), e);
             return std::nullopt;
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // Not read either: told, and no date is proposed as stored.
             logErrore();
+            mostraErrore(e);
+            return std::nullopt;
         }
         return data;
     };

@@ -153,6 +153,15 @@ TEST_F(LettureFalliteTest, AFailedReadIsToldAndNothingIsStoredOnWhatWasNotRead) 
          {"Impossibile leggere le date dell'ordine 10002" + kOccupato},
          {},
          [this] { EXPECT_EQ(p->txtDataChiusuraLumo03->text(), ""); }},
+        {"closing 10002 with its read cut off by no database error: told, today is not proposed",
+         [this] { trova("10002"); },
+         [] {
+             return std::make_shared<StatementInterrupted>(conn(), QStringLiteral("SELECT * FROM lumo03"));
+         },
+         [this] { selectState(p->cmbAvanzamentoLumo03, "C"); },
+         {"-1 - lettura interrotta"},
+         {},
+         [this] { EXPECT_EQ(p->txtDataChiusuraLumo03->text(), ""); }},
         {"order 10001 shown when the company's billing modes were not read: its mode stays",
          [this] {
              scegliProgetto(2401);
