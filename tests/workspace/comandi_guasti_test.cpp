@@ -6,8 +6,6 @@
 #include "support/dbfaults.h"
 #include "workspace/lumoxlpanel.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <functional>
 #include <optional>
 
@@ -17,15 +15,7 @@ class ComandiGuastiTest : public WorkspaceTest {
   protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
-        // What the back office knows of the demo's requests: request 501 is open.
-        QFile seed(QStringLiteral(VELMARO_SOURCE_DIR "/tools/backoffice-sim/seeds/richieste.json"));
-        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
-        const QJsonObject seme = QJsonDocument::fromJson(seed.readAll()).object();
-        ASSERT_FALSE(seme.isEmpty());
-        sim.updateState([&](QJsonObject& s) {
-            for (auto it = seme.begin(); it != seme.end(); ++it)
-                s.insert(it.key(), it.value());
-        });
+        semeRichieste();
     }
 };
 

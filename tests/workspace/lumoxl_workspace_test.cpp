@@ -4,24 +4,13 @@
 
 #include "workspace/lumoxlpanel.h"
 
-#include <QFile>
-#include <QJsonDocument>
-
 namespace {
 
 class LumoXLWorkspaceTest : public WorkspaceTest {
   protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
-        // The demo's seed of the simulator: what the back office knows of the demo's requests.
-        QFile seed(QStringLiteral(VELMARO_SOURCE_DIR "/tools/backoffice-sim/seeds/richieste.json"));
-        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
-        const QJsonObject seme = QJsonDocument::fromJson(seed.readAll()).object();
-        ASSERT_FALSE(seme.isEmpty());
-        sim.updateState([&](QJsonObject& s) {
-            for (auto it = seme.begin(); it != seme.end(); ++it)
-                s.insert(it.key(), it.value());
-        });
+        semeRichieste();
     }
     LumoXLPanel& p() { return *w.lumoXL; }
     bool aperta() { return p().txtClienteRichiedente->isEnabled() && p().imgCancellaLumoXL->isEnabled(); }

@@ -9,9 +9,6 @@
 #include "support/dbfaults.h"
 #include "workspace/lumoxlpanel.h"
 
-#include <QFile>
-#include <QJsonDocument>
-
 namespace {
 
 const QString kLascia = QStringLiteral("\r\nLasciare comunque la registrazione in sospeso?");
@@ -20,14 +17,7 @@ class SospeseWorkspaceTest : public WorkspaceTest {
   protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
-        // The demo's requests, as the back office knows them.
-        QFile seed(QStringLiteral(VELMARO_SOURCE_DIR "/tools/backoffice-sim/seeds/richieste.json"));
-        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
-        const QJsonObject seme = QJsonDocument::fromJson(seed.readAll()).object();
-        sim.updateState([&](QJsonObject& s) {
-            for (auto it = seme.begin(); it != seme.end(); ++it)
-                s.insert(it.key(), it.value());
-        });
+        semeRichieste();
     }
 
     // Another workspace, opened after the first was left: nothing of the

@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +92,19 @@ class WorkspaceTest : public DemoWindowTest {
         w.cmbProgetti->setCurrentIndex(index);
     }
     void tab(int index) { w.lblTab[index]->click(); }
+
+    // What the back office knows of the demo's requests (the simulator's
+    // seed): request 501 is open.
+    void semeRichieste() {
+        QFile seed(QStringLiteral(VELMARO_SOURCE_DIR "/tools/backoffice-sim/seeds/richieste.json"));
+        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+        const QJsonObject seme = QJsonDocument::fromJson(seed.readAll()).object();
+        ASSERT_FALSE(seme.isEmpty());
+        sim.updateState([&](QJsonObject& s) {
+            for (auto it = seme.begin(); it != seme.end(); ++it)
+                s.insert(it.key(), it.value());
+        });
+    }
 
     template <class T> T* c(const char* name) {
         T* control = w.findChild<T*>(QString::fromLatin1(name));
