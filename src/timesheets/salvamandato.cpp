@@ -65,21 +65,16 @@ Dove dove(const QString& modo) {
 // office alone says how to finish the entry from where it was saved.
 RigheSalvataggio righe(const QString& mandato, Dove da) {
     QString soloGestionale = giaInviato(mandato) + u" "_s;
-    switch (da) {
-    case Dove::Menu:
-        soloGestionale += u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: "
-                          u"digitare "_s +
-                          mandato + u" in \"N° Mandato\" e salvare)."_s;
-        break;
-    case Dove::Finestra:
-        soloGestionale += u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: "
-                          u"digitare "_s +
-                          mandato + u" in \"N° Mandato\" del \"Rapporto consulente\" e salvare)."_s;
-        break;
-    case Dove::Silenziosa:
+    if (da == Dove::Silenziosa)
         soloGestionale += rimedioSospeso(mandato);
-        break;
-    }
+    else
+        // A sheet another window opened does not take a typed number: the
+        // menu's sheet does.
+        soloGestionale += u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: "
+                          u"digitare "_s +
+                          mandato + u" in \"N° Mandato\""_s +
+                          (da == Dove::Finestra ? u" del \"Rapporto consulente\""_s : QString()) +
+                          u" e salvare)."_s;
     return {soloGestionale, u"Il mandato "_s + mandato + u" è stato salvato."_s};
 }
 
