@@ -84,6 +84,23 @@ bool lasciaRegistrazioneSospesa(GenereRegistrazione genere, const QString& chiav
     return true;
 }
 
+QString nomeDellaModifica(const QString& nome) {
+    const QString modifica = QStringLiteral("La modifica ");
+    if (nome.startsWith(QStringLiteral("Il ")))
+        return modifica + QStringLiteral("del ") + nome.mid(3);
+    if (nome.startsWith(QStringLiteral("La ")))
+        return modifica + QStringLiteral("della ") + nome.mid(3);
+    if (nome.startsWith(QStringLiteral("L'")))
+        return modifica + QStringLiteral("dell'") + nome.mid(2);
+    return modifica + QStringLiteral("di ") + nome;
+}
+
+void rifiutaNumeroInesistente(const QString& nome) {
+    logLine(QStringLiteral("Salvataggio non eseguito, numero inesistente nel database: ") + nome);
+    showMessage(nome + QStringLiteral(" risulta inesistente: nessun dato è stato salvato."), kTitoloVelmaro,
+                MsgIcon::Exclamation);
+}
+
 bool esciConRegistrazioniSospese() {
     const QStringList nomi = registrazioniSospese().nomi();
     if (nomi.isEmpty())

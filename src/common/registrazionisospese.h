@@ -74,6 +74,16 @@ RegistrazioniSospese& registrazioniSospese();
 // to leaving it so (logged with its name). No keeps the window as it is.
 bool lasciaRegistrazioneSospesa(GenereRegistrazione genere, const QString& chiave);
 
+// The name of a kept change of a record the database holds with its older
+// values: "Il mandato 2005" gives "La modifica del mandato 2005", "L'ordine
+// 10001" "La modifica dell'ordine 10001".
+QString nomeDellaModifica(const QString& nome);
+
+// A save under a typed number that the database does not hold and this
+// program does not keep is refused before anything is booked: says so,
+// naming the record ("Il mandato 2999"), and logs it.
+void rifiutaNumeroInesistente(const QString& nome);
+
 // Whether the program may end: true when nothing is kept, or when the user,
 // told every record kept, answers yes (logged).
 bool esciConRegistrazioniSospese();

@@ -105,3 +105,55 @@ TEST_F(RegistrazioniSospeseTest, TheProgramEndsAfterNamingEveryKeptRecord) {
         << boxes.last().text.toStdString();
     EXPECT_TRUE(esciConRegistrazioniSospese());
 }
+
+TEST_F(RegistrazioniSospeseTest, FinishingOneKindLeavesAnotherKeptUnderTheSameKey) {
+    RegistrazioniSospese& s = registrazioniSospese();
+    s.tieni(G::Richiesta, QStringLiteral("501"), QStringLiteral("La richiesta 501"), {}, Valori{});
+    s.tieni(G::Ordine, QStringLiteral("501"), QStringLiteral("L'ordine 501"), {}, Valori{});
+    s.tieni(G::MandatoConsulente, QStringLiteral("501"), QStringLiteral("Il mandato 501"), {}, Valori{});
+    s.completata(G::Ordine, QStringLiteral("501"));
+    EXPECT_TRUE(s.contiene(G::Richiesta, QStringLiteral("501")));
+    EXPECT_FALSE(s.contiene(G::Ordine, QStringLiteral("501")));
+    EXPECT_TRUE(s.contiene(G::MandatoConsulente, QStringLiteral("501")));
+    EXPECT_EQ(s.nomi(), (QStringList{QStringLiteral("La richiesta 501"), QStringLiteral("Il mandato 501")}));
+    // Kept again under the key, the other kind's record is not replaced.
+    s.tieni(G::Richiesta, QStringLiteral("501"), QStringLiteral("La modifica della richiesta 501"), {},
+            Valori{});
+    EXPECT_EQ(s.nome(G::MandatoConsulente, QStringLiteral("501")), QStringLiteral("Il mandato 501"));
+    s.completata(G::MandatoConsulente, QStringLiteral("501"));
+    EXPECT_EQ(s.nomi(), QStringList{QStringLiteral("La modifica della richiesta 501")});
+}
+
+TEST_F(RegistrazioniSospeseTest, TheExitQuestionLeftToItsDefaultKeepsTheProgram) {
+    registrazioniSospese().tieni(G::Ordine, QStringLiteral("10001"), QStringLiteral("L'ordine 10001"), {},
+                                 Valori{});
+    EXPECT_FALSE(esciConRegistrazioniSospese());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_FALSE(logged().join(QLatin1Char('\n')).contains(QStringLiteral("Uscita con registrazioni")));
+    // Left to its default, the leaving question keeps the record too.
+    EXPECT_FALSE(lasciaRegistrazioneSospesa(G::Ordine, QStringLiteral("10001")));
+}
+
+TEST_F(RegistrazioniSospeseTest, AChangeIsNamedAsTheChangeNotStored) {
+    const struct {
+        const char* nome;
+        const char* modifica;
+    } casi[] = {
+        {"Il mandato 2005", "La modifica del mandato 2005"},
+        {"Il mandato 2 della richiesta 501", "La modifica del mandato 2 della richiesta 501"},
+        {"L'ordine 10001", "La modifica dell'ordine 10001"},
+        {"Il progetto 2401", "La modifica del progetto 2401"},
+        {"La richiesta 20001", "La modifica della richiesta 20001"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(nomeDellaModifica(QString::fromUtf8(c.nome)), QString::fromUtf8(c.modifica));
+}
+
+TEST_F(RegistrazioniSospeseTest, ANumberTheDatabaseLacksIsRefusedNamingIt) {
+    rifiutaNumeroInesistente(QStringLiteral("Il mandato 2999"));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("Il mandato 2999 risulta inesistente: nessun dato è stato salvato."));
+    EXPECT_TRUE(logged().last().endsWith(
+        QStringLiteral("Salvataggio non eseguito, numero inesistente nel database: Il mandato 2999")));
+}
