@@ -8,6 +8,8 @@
 #include "common/error.h"
 #include "common/session.h"
 #include "db/backofficequeries.h"
+#include "db/recordqueries.h"
+#include "db/sqlquote.h"
 #include "platform/busycursor.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
@@ -49,6 +51,29 @@ QString totale(const RecordSet& rs, const QString& campo) {
     if (f.isNull())
         return QStringLiteral("0");
     QString testo = f.toString();
+    testo.replace(QLatin1Char('.'), hostInfo().decimalSeparator());
+    return testo;
+}
+
+// A sum or a column of the order table exactly; 0 for Null.
+Decimal decimale(const Field& f) {
+    if (f.isNull())
+        return Decimal();
+    const std::optional<Decimal> valore = Decimal::parse(f.toString().trimmed());
+    if (!valore)
+        throw VelmaroError(kErrTypeMismatch, QStringLiteral("Type mismatch: ") + f.name());
+    return *valore;
+}
+
+// A total with kept orders in it, written as the database writes its sums
+// (two decimals), in the workstation's number format.
+QString totaleCorretto(const Decimal& valore) {
+    QString testo = valore.toString();
+    const qsizetype punto = testo.indexOf(QLatin1Char('.'));
+    if (punto < 0)
+        testo += QStringLiteral(".00");
+    else if (testo.size() - punto - 1 < 2)
+        testo += QString(2 - (testo.size() - punto - 1), QLatin1Char('0'));
     testo.replace(QLatin1Char('.'), hostInfo().decimalSeparator());
     return testo;
 }
@@ -133,6 +158,10 @@ bool inviaLumo03(const TracciatoLumo03& o, FunzioneGestionale funzione) {
 }
 
 bool inviaForfaitLumo03(const QString& idProgetto) {
+    return inviaForfaitLumo03(idProgetto, OrdiniSospesiForfait());
+}
+
+bool inviaForfaitLumo03(const QString& idProgetto, const OrdiniSospesiForfait& sospesi) {
     BusyCursor busy;
     QString oreProgrammazione;
     QString oreFatturare;
@@ -143,6 +172,26 @@ bool inviaForfaitLumo03(const QString& idProgetto) {
         oreProgrammazione = totale(rs, QStringLiteral("SumOforeProgrammazionePreviste"));
         oreFatturare = totale(rs, QStringLiteral("SumOforeDaFatturare"));
         importo = totale(rs, QStringLiteral("SumOfimporto"));
+        if (!sospesi.esclusi.isEmpty()) {
+            Decimal somme[] = {decimale(rs.field(QStringLiteral("SumOforeProgrammazionePreviste"))),
+                               decimale(rs.field(QStringLiteral("SumOforeDaFatturare"))),
+                               decimale(rs.field(QStringLiteral("SumOfimporto")))};
+            // A kept order's row counts with the values it was booked with,
+            // or not at all when booked under another project.
+            for (const qint32 ordine : sospesi.esclusi) {
+                RecordSet riga = selectLumo03(idProgetto.toInt(), ordine, true);
+                if (riga.recordCount() > 0) {
+                    riga.moveFirst();
+                    somme[0] = somme[0] - decimale(riga.field(QStringLiteral("oreProgrammazionePreviste")));
+                    somme[1] = somme[1] - decimale(riga.field(QStringLiteral("oreDaFatturare")));
+                    somme[2] = somme[2] - decimale(riga.field(QStringLiteral("importo")));
+                }
+                riga.close();
+            }
+            oreProgrammazione = totaleCorretto(somme[0] + sospesi.oreProgrammazione);
+            oreFatturare = totaleCorretto(somme[1] + sospesi.oreFatturare);
+            importo = totaleCorretto(somme[2] + sospesi.importo);
+        }
         rs.close();
     } catch (const VelmaroError& e) {
         showUnexpectedError(e);

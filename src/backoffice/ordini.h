@@ -2,7 +2,9 @@
 
 #include "backoffice/funzione.h"
 #include "common/cancellazioniinviate.h"
+#include "common/decimal.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +54,21 @@ bool inviaLumo03(const TracciatoLumo03& ordine, FunzioneGestionale funzione = Fu
 // over all its work orders, read from the database ("FORF,600,..."). True
 // when accepted.
 bool inviaForfaitLumo03(const QString& idProgetto);
+
+// The work orders the program keeps as booked in the back office and not in
+// the database (common/registrazionisospese.h), as the totals count them:
+// each once, with the values it was booked with.
+struct OrdiniSospesiForfait {
+    // Every order kept: its database row, when the project has it, holds
+    // older values or none the back office has under this project.
+    QList<qint32> esclusi;
+    // The values of those booked under this project, as the database would
+    // store them.
+    Decimal oreProgrammazione, oreFatturare, importo;
+};
+// The same totals with the kept orders counted in place of their rows; with
+// none kept, the totals as the database gives them.
+bool inviaForfaitLumo03(const QString& idProgetto, const OrdiniSospesiForfait& sospesi);
 
 // The record of a work order the back office knows ("KORVEN"): reply line 2
 // as received; "" when the back office answered without one or with its own

@@ -308,13 +308,19 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
     } catch (const std::exception& e) {
         logLine(u"ERRORE "_s + numeroEDescrizione(e));
         const QString detto = mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righeProgetto(n));
-        // Kept as booked, under its number, until a save writes its rows.
+        // Kept as booked, under its number, until a save writes its rows. A
+        // stored project's row holds its older values: what is kept is the
+        // change. A project kept already keeps its first name.
         CampiProgetto prenotato = c;
         prenotato.numero = n;
-        registrazioniSospese().tieni(GenereRegistrazione::Progetto, n, u"Il progetto "_s + n,
-                                     u"Per completarlo, digitare "_s + n +
-                                         u" in \"N° Korven\" di un nuovo progetto e salvare."_s,
-                                     prenotato);
+        RegistrazioniSospese& sospese = registrazioniSospese();
+        QString nome = sospese.nome(GenereRegistrazione::Progetto, n);
+        if (nome.isEmpty())
+            nome = daNumerare || nuovo ? u"Il progetto "_s + n : nomeDellaModifica(u"Il progetto "_s + n);
+        sospese.tieni(GenereRegistrazione::Progetto, n, nome,
+                      u"Per completarlo, digitare "_s + n +
+                          u" in \"N° Korven\" di un nuovo progetto e salvare."_s,
+                      prenotato);
         return EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, n, detto);
     }
     registrazioniSospese().completata(GenereRegistrazione::Progetto, n);

@@ -221,6 +221,10 @@ void Lumo03Panel::imgCmdLumo03_Click(int index) {
         }
         break;
     case 2: {
+        // An order not read whole is refused before its key is looked at: a
+        // read that failed leaves no key, and the command would end unsaid.
+        if (m_caricamentoIncompleto.impedisceComando(QStringLiteral("Ordine on line")))
+            break;
         const QString chiave = chiaveOrdine();
         if (idProgetto().trimmed().isEmpty() || !chiave.startsWith(QLatin1Char('L')) ||
             !isWholeNumber(chiave.mid(1)) ||
@@ -301,7 +305,10 @@ void Lumo03Panel::imgChangeProjectLumo03_Click() {
     // Whatever the save did: the old project is shown again, its totals go
     // without the order, and the order is found again under its project.
     m_workspace.txtIdprogetto->setText(vecchio);
-    eseguiProtetto([&] { inviaForfaitLumo03(QString::number(wholeNumber(vecchio, Whole::Cut))); });
+    eseguiProtetto([&] {
+        const qint64 progetto = wholeNumber(vecchio, Whole::Cut);
+        inviaForfaitLumo03(QString::number(progetto), salvalumo03::ordiniSospesiForfait(progetto));
+    });
     executeCercaLumo03();
 }
 

@@ -130,16 +130,21 @@ struct Ordine {
 // Keeps the order the back office took and the database did not, with what
 // was booked: its key says whether the database row is still to be inserted
 // ("R") or updated ("L"), and the queue rule reads the state it was booked
-// from.
+// from. A stored order's row holds its older values: what is kept is the
+// change. An order kept already keeps its first name.
 void tieniSospeso(const CampiLumo03& c, const Ordine& o, bool nuovo) {
     CampiLumo03 prenotato = c;
     prenotato.valori.chiaveOrdine = (o.inserire ? u"R"_s : u"L"_s) + o.ordine;
     if (nuovo)
         prenotato.oldStatoAvanzamento.clear();
-    registrazioniSospese().tieni(GenereRegistrazione::Ordine, o.ordine, u"L'ordine "_s + o.ordine,
-                                 u"Per completarlo, digitare "_s + o.ordine +
-                                     u" in \"N° Ordine\" degli ordini di lavoro e salvare."_s,
-                                 prenotato);
+    RegistrazioniSospese& sospese = registrazioniSospese();
+    QString nome = sospese.nome(GenereRegistrazione::Ordine, o.ordine);
+    if (nome.isEmpty())
+        nome = o.inserire ? u"L'ordine "_s + o.ordine : nomeDellaModifica(u"L'ordine "_s + o.ordine);
+    sospese.tieni(GenereRegistrazione::Ordine, o.ordine, nome,
+                  u"Per completarlo, digitare "_s + o.ordine +
+                      u" in \"N° Ordine\" degli ordini di lavoro e salvare."_s,
+                  prenotato);
 }
 
 TracciatoLumo03 tracciato(const CampiLumo03& c, const Ordine& o) {
@@ -358,7 +363,7 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
     // The order is stored in both: what follows only reports, and a step
     // that did not go says so, with the way to finish it.
     const std::optional<QString> seguito = eseguiPasso(Avanzamento::Entrambi, righe(o.ordine), [&] {
-        if (!inviaForfaitLumo03(o.progetto))
+        if (!inviaForfaitLumo03(o.progetto, ordiniSospesiForfait(o.numeroProgetto)))
             mostraAttenzione(
                 u"L'ordine "_s + o.ordine + u" è stato salvato, ma i totali a forfait del progetto "_s +
                 o.progetto +
@@ -386,6 +391,27 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
     return esito;
 }
 
+OrdiniSospesiForfait ordiniSospesiForfait(qint64 progetto) {
+    OrdiniSospesiForfait sospesi;
+    const RegistrazioniSospese& memoria = registrazioniSospese();
+    for (const QString& numero : memoria.chiavi(GenereRegistrazione::Ordine)) {
+        const std::optional<CampiLumo03> prenotato =
+            memoria.valori<CampiLumo03>(GenereRegistrazione::Ordine, numero);
+        if (!prenotato)
+            continue;
+        sospesi.esclusi << qint32(wholeNumber(numero, Whole::Cut));
+        if (wholeNumber(prenotato->idProgetto, Whole::Cut) != progetto)
+            continue;
+        // As the save writes them.
+        const Lumo03Letti letti = leggiLumo03(prenotato->valori);
+        sospesi.oreProgrammazione +=
+            Decimal::parse(oreDatabase(letti.oreProgrammazionePreviste)).value_or(Decimal());
+        sospesi.oreFatturare += Decimal::parse(oreDatabase(letti.oreDaFatturare)).value_or(Decimal());
+        sospesi.importo += Decimal::parse(importoDatabase(letti.importo)).value_or(Decimal());
+    }
+    return sospesi;
+}
+
 EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
     EsitoAnnullamento esito;
     esito.stato = EsitoSalvataggio::Stato::Rifiutato;
@@ -402,6 +428,25 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         }
         if (progetto == 0 || ordine == 0)
             return;
+        // A number typed over the order shown, its box not left, is no order
+        // the panel read: it goes to the back office only when the database
+        // holds it or the program keeps it.
+        const QString n = QString::number(ordine);
+        if (ordine != wholeNumber(readNumber(c.chiaveOrdine.mid(1)), Whole::Cut) &&
+            !registrazioniSospese().contiene(GenereRegistrazione::Ordine, n)) {
+            bool presente = false;
+            try {
+                presente = esisteLumo03(ordine);
+            } catch (const VelmaroError& e) {
+                esito.stato = EsitoSalvataggio::Stato::Fallito;
+                esito.messaggio = mostraLetturaFallita(u"l'ordine "_s + n, e);
+                return;
+            }
+            if (!presente) {
+                rifiutaNumeroInesistente(u"L'ordine "_s + n);
+                return;
+            }
+        }
         // The annulment date is checked before the back office is told: an
         // empty box takes today.
         QString dataChiusura = c.dataChiusura;
@@ -415,7 +460,6 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         }
 
         esito.stato = EsitoSalvataggio::Stato::Fallito;
-        const QString n = QString::number(ordine);
         const QString chiusura = data(dataChiusura);
         QDate apertura;
         esito.cancellazione = cancella(

@@ -3,6 +3,7 @@
 #include "backoffice/cancellazione.h"
 #include "backoffice/funzione.h"
 #include "backoffice/numerorecord.h"
+#include "backoffice/ordini.h"
 #include "common/masterrecords.h"
 #include "workorders/lumo03records.h"
 #include "workorders/lumo03rules.h"
@@ -76,6 +77,10 @@ struct EsitoLumo03 : EsitoSalvataggio {
 // it returns unsaved.
 EsitoLumo03 salva(const CampiLumo03& campi, NumeroRecord& numero, const Vicini& vicini,
                   FunzioneGestionale cobFunction = FunzioneGestionale::Var);
+
+// The orders the program keeps (registrazioniSospese) as the totals of the
+// project (a number) count them, for inviaForfaitLumo03.
+OrdiniSospesiForfait ordiniSospesiForfait(qint64 progetto);
 
 // The annulment as the panel reads it.
 struct CampiAnnullamento {

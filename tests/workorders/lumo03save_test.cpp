@@ -574,10 +574,11 @@ TEST_F(SaveTest, NuovoAfterAnOrderThatCouldNotBeReadStartsANewOrderThatSaves) {
 
 namespace {
 
-// The question before an order the back office alone holds is left.
-QString domandaSospeso(const QString& numero) {
-    return "L'ordine " + numero + " è nel gestionale ma non nel database.\r\nPer completarlo, digitare " +
-           numero +
+// The question before an order the back office alone holds is left; a
+// change of a stored order is named as the change.
+QString domandaSospeso(const QString& numero, const QString& nome = {}) {
+    return (nome.isEmpty() ? "L'ordine " + numero : nome) +
+           " è nel gestionale ma non nel database.\r\nPer completarlo, digitare " + numero +
            " in \"N° Ordine\" degli ordini di lavoro e salvare.\r\nLasciare comunque la registrazione in "
            "sospeso?";
 }
@@ -695,7 +696,7 @@ TEST_F(SaveTest, AStoredOrderChangeTheDatabaseDidNotTakeIsShownAsBookedWhenTyped
     boxes.shown.clear();
     boxes.answers.enqueue(MsgAnswer::Yes);
     trova("10001");
-    EXPECT_EQ(boxes.texts(), QStringList{domandaSospeso("10002")});
+    EXPECT_EQ(boxes.texts(), QStringList{domandaSospeso("10002", "La modifica dell'ordine 10002")});
     boxes.shown.clear();
     trova("10002");
     EXPECT_EQ(p->chiaveOrdine(), "L10002");
@@ -717,4 +718,165 @@ TEST_F(SaveTest, AStoredOrderChangeTheDatabaseDidNotTakeIsShownAsBookedWhenTyped
     EXPECT_EQ(column("descrizione", 10002), "Import cambiato");
     EXPECT_EQ(ordini(), 6);
     EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+namespace {
+
+// The project's totals the back office last took: "oreprogr|orefatt|importo".
+QString forfaitRicevuto(const bosim::BackofficeSimulator& sim, const QString& progetto) {
+    const QJsonObject t = sim.state().value("forfaitLumo03").toObject().value(progetto).toObject();
+    return t.value("oreprogr").toString() + "|" + t.value("orefatt").toString() + "|" +
+           t.value("importo").toString();
+}
+
+} // namespace
+
+// A stored order changed while the database held its rows, beside a new
+// order kept the same way: the change is named as the change not stored, in
+// the question and in the list the main window's Esci reads, also after a
+// second save the database refuses; the new order keeps its own name.
+TEST_F(SaveTest, AChangeOfAStoredOrderIsNamedAsTheChangeNotStored) {
+    nuovoOrdine();
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    trova("10002");
+    p->txtDescrizioneLumo03->setPlainText("Import cambiato");
+    boxes.shown.clear();
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
+    // The save's box keeps its words.
+    EXPECT_EQ(boxes.texts(), QStringList{kMessaggioAttesaBlocco + "\r\n" + rigaSoloGestionale("10002")});
+    EXPECT_EQ(registrazioniSospese().nomi(),
+              (QStringList{"L'ordine 10008", "La modifica dell'ordine 10002"}));
+
+    // Saved again, refused again: the same change, kept once.
+    boxes.shown.clear();
+    sim.clearJournal();
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
+    EXPECT_EQ(runs().value(0), "TRBPGM.int VAR,123,/usr/tmp/lumo03_2401_10002.txt");
+    EXPECT_EQ(registrazioniSospese().nomi(),
+              (QStringList{"L'ordine 10008", "La modifica dell'ordine 10002"}));
+    EXPECT_EQ(column("descrizione", 10002), "Import degli articoli dal vecchio archivio");
+
+    // Leaving it asks about the change; No keeps it shown.
+    boxes.shown.clear();
+    boxes.answers.enqueue(MsgAnswer::No);
+    trova("10001");
+    EXPECT_EQ(boxes.texts(), QStringList{domandaSospeso("10002", "La modifica dell'ordine 10002")});
+    EXPECT_EQ(p->txtIDManualeLumo03->text(), "10002");
+    EXPECT_EQ(p->txtDescrizioneLumo03->toPlainText(), "Import cambiato");
+
+    // The new order, saved again and refused again, is still the order.
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    trova("10008");
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
+    boxes.shown.clear();
+    boxes.answers.enqueue(MsgAnswer::No);
+    EXPECT_FALSE(p->lasciaRecordSospeso());
+    EXPECT_EQ(boxes.texts(), QStringList{domandaSospeso("10008")});
+    EXPECT_EQ(registrazioniSospese().nomi(),
+              (QStringList{"L'ordine 10008", "La modifica dell'ordine 10002"}));
+
+    // Both finished: one row each, nothing kept.
+    EXPECT_EQ(salva(), "COMPLETED");
+    trova("10002");
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_EQ(column("descrizione", 10002), "Import cambiato");
+    EXPECT_EQ(ordini(), 7);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// The project's totals the back office gets after an order is saved count
+// each order the program keeps once, with the values it was booked with: a
+// new order the database did not take, and a stored order's change in place
+// of its row's older values. Kept again after a second refusal, finished one
+// after the other, the totals stay the same.
+TEST_F(SaveTest, TheProjectsTotalsCountEachKeptOrderOnceAsBooked) {
+    // Stored: 10001 12|10|600, 10002 8|0|0, 10005 10|10|550.
+    const QString conservati = "45,00|31,00|1600,00";
+    nuovoOrdine(); // 12|10|400
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    trova("10001");
+    p->txtOreProgrammazionePrevisteLumo03->setText("15");
+    p->txtOreDaFatturareLumo03->setText("11");
+    p->txtImportoDaFatturareLumo03->setText("650");
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
+    ASSERT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Ordine), (QStringList{"10008", "10001"}));
+    EXPECT_FALSE(runs().contains("TRBPGM.int FORF,600,/usr/tmp/lumo03_forf_2401.txt"));
+
+    // Another order of the project saved: the totals hold both as booked.
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    trova("10002");
+    sim.clearJournal();
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_TRUE(runs().contains("TRBPGM.int FORF,600,/usr/tmp/lumo03_forf_2401.txt"));
+    EXPECT_EQ(forfaitRicevuto(sim, "2401"), conservati);
+
+    // The new order saved again while the database still refuses: kept,
+    // and no totals go.
+    trova("10008");
+    sim.clearJournal();
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
+    EXPECT_FALSE(runs().contains("TRBPGM.int FORF,600,/usr/tmp/lumo03_forf_2401.txt"));
+    EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Ordine), (QStringList{"10008", "10001"}));
+
+    // Finished one after the other: its row counts now, the other as booked.
+    sim.clearJournal();
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_TRUE(runs().contains("TRBPGM.int FORF,600,/usr/tmp/lumo03_forf_2401.txt"));
+    EXPECT_EQ(forfaitRicevuto(sim, "2401"), conservati);
+    boxes.shown.clear();
+    trova("10001");
+    EXPECT_EQ(p->txtOreProgrammazionePrevisteLumo03->text(), "15");
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_EQ(forfaitRicevuto(sim, "2401"), conservati);
+    EXPECT_EQ(column("CONCAT_WS('|', oreProgrammazionePreviste, oreDaFatturare, importo)", 10001),
+              "15.00|11.00|650.00");
+    EXPECT_EQ(ordini(), 7);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// An order moved to another project while the database held its rows is
+// booked under the new project only: the old project's totals leave it out.
+TEST_F(SaveTest, AnOrderKeptUnderAnotherProjectLeavesTheOldProjectsTotals) {
+    nuovoOrdine();
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    trova("10002"); // 8|0|0 under 2401
+    launcher.results["frmCercaProgetti.getProgettoSelezionato"] = {true, "2404"};
+    sim.clearJournal();
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        p->imgChangeProjectLumo03->click();
+    }
+    EXPECT_EQ(runs().value(0), "TRBPGM.int VAR,600,/usr/tmp/lumo03_2404_10002.txt");
+    EXPECT_EQ(column("idProgetto", 10002), "2401");
+    ASSERT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Ordine), (QStringList{"10008", "10002"}));
+    // 10001 and 10005 stored, 10008 kept with 12|10|400.
+    EXPECT_TRUE(runs().contains("TRBPGM.int FORF,600,/usr/tmp/lumo03_forf_2401.txt"));
+    EXPECT_EQ(forfaitRicevuto(sim, "2401"), "34,00|30,00|1550,00");
 }
