@@ -188,6 +188,7 @@ TEST_F(Lumo03DocumentsTest, OnAnOrderNotReadWholeEachCommandIsRefusedAsNotRun) {
         {"Programmi interessati e Prerequisiti", p->imgPrerequisitiLumo03},
         {"Istruzioni per la spedizione", p->imgIstruzioniSpedizioneLumo03},
         {"Crea Nuovo Mandato", p->imgCmdLumo03[4]},
+        {"Ordine on line", p->imgCmdLumo03[2]},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -210,9 +211,56 @@ TEST_F(Lumo03DocumentsTest, OnAnOrderNotReadWholeEachCommandIsRefusedAsNotRun) {
     EXPECT_TRUE(dialogs.saved.isEmpty());
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_EQ(renders, 0);
+    EXPECT_TRUE(published.isEmpty());
     EXPECT_EQ(files(folder), fileIniziali);
     EXPECT_EQ(archivio(), archivioIniziale);
     EXPECT_TRUE(sim.journal().commands().isEmpty()) << sim.journal().commands().join('\n').toStdString();
+}
+
+// "Ordine on line" on an order not read whole is refused in its own words
+// whichever read left it so: the find that failed (which leaves the order
+// without its key) or the time sheet of an entry that could not read it
+// (which leaves the key): no page is published.
+TEST_F(Lumo03DocumentsTest, OrdineOnLineRefusesAnOrderNotReadWholeWhicheverReadLeftIt) {
+    const struct {
+        const char* nome;
+        std::function<void()> lettura;
+    } casi[] = {
+        {"the find",
+         [&] {
+             TableHeld held(conn(), databaseName(), "lumo03", 1);
+             trova("10001");
+         }},
+        {"an entry's time sheet",
+         [&] {
+             launcher.results[kEntryMandatoProgrammatore] = {true, "2002"};
+             launcher.results[kEntryModificaMandatoLumo03] = {true, true};
+             ASSERT_EQ(p->lstConsuntivoLumo03->topLevelItemCount(), 1);
+             p->lstConsuntivoLumo03->topLevelItem(0)->setSelected(true);
+             p->lstConsuntivoLumo03_DblClick();
+         }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        mostra10001();
+        takeMessages();
+        c.lettura();
+        ASSERT_TRUE(p->caricamentoIncompleto().segnato());
+        takeMessages();
+        p->imgCmdLumo03[2]->click();
+        EXPECT_EQ(
+            takeMessages(),
+            QStringList{"Non è stato possibile leggere per intero l'ordine 10001: il comando \"Ordine on "
+                        "line\" non è stato eseguito. Scegliere di nuovo l'ordine con la ricerca accanto "
+                        "al suo numero, o digitarne di nuovo il numero, e ripetere il comando."});
+        EXPECT_TRUE(published.isEmpty());
+    }
+    // Found again whole, its page is published.
+    trova("10001");
+    p->imgCmdLumo03[2]->click();
+    EXPECT_EQ(takeMessages(), QStringList{});
+    ASSERT_EQ(published.size(), 1);
+    EXPECT_EQ(published[0].value(1), "10001");
 }
 
 // A stored order that was never published has no folder: the buttons say so

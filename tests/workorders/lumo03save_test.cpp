@@ -880,3 +880,95 @@ TEST_F(SaveTest, AnOrderKeptUnderAnotherProjectLeavesTheOldProjectsTotals) {
     EXPECT_TRUE(runs().contains("TRBPGM.int FORF,600,/usr/tmp/lumo03_forf_2401.txt"));
     EXPECT_EQ(forfaitRicevuto(sim, "2401"), "34,00|30,00|1550,00");
 }
+
+// "Conferma" with the state "X" annuls the number in "N° Ordine". A number
+// typed over the order shown (its box not left) that the database does not
+// hold and the program does not keep is refused naming it, before the back
+// office hears of it, also when asked again, with two orders kept that stay
+// kept; a read that fails is told as such. The order shown is annulled as
+// ever once its number is back.
+TEST_F(SaveTest, ANumberTypedOverTheOrderShownThatTheDatabaseLacksIsNotAnnulled) {
+    const auto seed = [this](const QString& numero) {
+        sim.updateState([&](QJsonObject& s) {
+            QJsonObject ordini = s.value("lumo03").toObject();
+            ordini.insert(numero, QJsonObject{{"ditta", "123"}, {"campi", QJsonObject{{"o-num", numero}}}});
+            s.insert("lumo03", ordini);
+        });
+    };
+    const auto annullato = [this](const QString& numero) {
+        return sim.state().value("lumo03").toObject().value(numero).toObject().value("annullato").toBool();
+    };
+    const auto storiaX = [] { return count("SELECT COUNT(*) FROM flussolumo03 WHERE stato='X'"); };
+    // Two orders kept: a new one and a stored one's change.
+    nuovoOrdine();
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    trova("10002");
+    p->txtDescrizioneLumo03->setPlainText("Import cambiato");
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
+    const QStringList tenuti = registrazioniSospese().nomi();
+    ASSERT_EQ(tenuti.size(), 2);
+    // 10003 is stored in the back office, its row gone from the database.
+    seed("10001");
+    seed("10003");
+    conn().execute("DELETE FROM lumo03 WHERE idLumo03=10003");
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    trova("10001");
+    selectState(p->cmbAvanzamentoLumo03, "X");
+    p->txtDataChiusuraLumo03->setText("151226");
+
+    for (const char* numero : {"10099", "10003"}) {
+        SCOPED_TRACE(numero);
+        for (int volta = 1; volta <= 2; ++volta) {
+            SCOPED_TRACE(volta);
+            boxes.shown.clear();
+            sim.clearJournal();
+            p->txtIDManualeLumo03->setText(numero);
+            p->imgCmdLumo03[1]->click();
+            expectMessages(
+                boxes,
+                {QStringLiteral("L'ordine ") + numero + " risulta inesistente: nessun dato è stato salvato."},
+                "VELMARO", MsgIcon::Exclamation);
+            EXPECT_TRUE(runs().isEmpty()) << runs().join('\n').toStdString();
+            EXPECT_EQ(p->txtIDManualeLumo03->text(), numero);
+            EXPECT_EQ(p->chiaveOrdine(), "L10001");
+            EXPECT_EQ(p->txtDataChiusuraLumo03->text(), "151226");
+        }
+    }
+    EXPECT_FALSE(annullato("10003"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lumo03 WHERE idLumo03=10003"), 0);
+    EXPECT_EQ(column("stato", 10001), "6");
+    EXPECT_EQ(storiaX(), 0);
+    EXPECT_EQ(registrazioniSospese().nomi(), tenuti);
+    EXPECT_TRUE(published.isEmpty());
+    EXPECT_TRUE(mail.sent.isEmpty());
+
+    // The check cannot read the order: told as the read, nothing sent.
+    boxes.shown.clear();
+    sim.clearJournal();
+    p->txtIDManualeLumo03->setText("10099");
+    {
+        TableHeld held(conn(), databaseName(), "lumo03", 1);
+        p->imgCmdLumo03[1]->click();
+    }
+    EXPECT_EQ(boxes.texts(), QStringList{"Impossibile leggere l'ordine 10099: il database è occupato da "
+                                         "un'altra operazione. Riprovare tra qualche istante."});
+    EXPECT_TRUE(runs().isEmpty());
+
+    // Its own number back: the order shown is annulled.
+    boxes.shown.clear();
+    sim.clearJournal();
+    p->txtIDManualeLumo03->setText("10001");
+    p->imgCmdLumo03[1]->click();
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(runs(), QStringList{"TRBPGM.int DEL,10001"});
+    EXPECT_TRUE(annullato("10001"));
+    EXPECT_EQ(column("stato", 10001), "X");
+    EXPECT_EQ(registrazioniSospese().nomi(), tenuti);
+}
