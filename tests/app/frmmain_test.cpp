@@ -17,7 +17,10 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +56,7 @@ class FrmMainTest : public DatabaseTest<true> {
         ASSERT_EQ(::chmod(QFile::encodeName(launcher()).constData(), 0755), 0);
     }
     void TearDown() override {
+        registrazioniSospese().svuota();
         gLog = Clog();
         gIdPc.clear();
     }
@@ -448,6 +452,44 @@ TEST_F(FrmMainTest, ExitNamesTheRecordsTheDatabaseHasNotTakenAndNoStays) {
                      QStringLiteral("PC07 - Fine Sessione Velmaro")}));
     registrazioniSospese().svuota();
     TestDatabase::connect(databaseName());
+}
+
+} // namespace
+
+namespace {
+
+// The exit question left to its default answer (the user closes it, or
+// presses Enter) keeps the program and every record it names; Esci and the
+// window's cross alike.
+TEST_F(FrmMainTest, TheExitQuestionLeftToItsDefaultKeepsTheProgram) {
+    registrazioniSospese().tieni(GenereRegistrazione::Ordine, QStringLiteral("10008"),
+                                 QStringLiteral("L'ordine 10008"), {}, 0);
+    registrazioniSospese().tieni(GenereRegistrazione::Progetto, QStringLiteral("2404"),
+                                 QStringLiteral("La modifica del progetto 2404"), {}, 0);
+    frmMain w;
+    w.show();
+    const std::vector<std::pair<const char*, std::function<void()>>> uscite = {
+        {"Esci", [&] { click(w.imgEsci); }},
+        {"the window's cross", [&] { w.close(); }},
+    };
+    for (const auto& [nome, esci] : uscite) {
+        SCOPED_TRACE(nome);
+        boxes.shown.clear();
+        esci();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(
+            boxes.last().text,
+            QStringLiteral("Sono nel gestionale ma non nel database:\r\nL'ordine 10008\r\nLa modifica del "
+                           "progetto 2404\r\nChiudendo il programma non potranno più essere completati da "
+                           "qui.\r\nUscire comunque?"));
+        EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(conn().isOpen());
+        EXPECT_TRUE(logLines().isEmpty());
+    }
+    EXPECT_EQ(registrazioniSospese().nomi(), (QStringList{QStringLiteral("L'ordine 10008"),
+                                                          QStringLiteral("La modifica del progetto 2404")}));
+    registrazioniSospese().svuota();
 }
 
 } // namespace

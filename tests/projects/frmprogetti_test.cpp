@@ -55,6 +55,24 @@ class FrmProgettiTest : public ProjectsTest {
 
     static bool shown(QWidget* group) { return !group->isHidden(); }
 
+    // A new project the back office took while the database held its rows,
+    // left kept (Esci answered Yes).
+    void tieniNuovoProgetto(const QString& descrizione) {
+        frmProgetti w;
+        w.carica(QString());
+        w.show();
+        compila(w);
+        w.txtDescrizione->setText(descrizione);
+        {
+            RowsHeld held(conn(), databaseName(), QStringLiteral("progetti"));
+            click(w.imgConferma);
+        }
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        click(w.imgEsci);
+        ASSERT_FALSE(w.isVisible());
+        boxes.shown.clear();
+    }
+
     QStringList progetto(int id) const {
         return row(QStringLiteral("SELECT descrizione, note, ditta, TipologiaProgetto, stato, dataStato, "
                                   "dataApertura, dataRichiesta, dataConsegna, dataAccettazione, priorita, "
@@ -1002,6 +1020,114 @@ TEST_F(FrmProgettiTest, AStoredProjectsChangeTheDatabaseDidNotTakeIsShownAsBooke
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(progetto(2404).first(), QStringLiteral("Modificata"));
     EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// The question before a project the back office alone holds is left.
+QString domandaProgetto(const QString& nome, const QString& numero) {
+    return nome + QStringLiteral(" è nel gestionale ma non nel database.\r\nPer completarlo, digitare ") +
+           numero +
+           QStringLiteral(" in \"N° Korven\" di un nuovo progetto e salvare.\r\nLasciare comunque la "
+                          "registrazione in sospeso?");
+}
+
+// A stored project changed while the database held its rows, beside a new
+// project kept the same way: the change is named as the change not stored,
+// in the question and in the list the main window's Esci reads, also after a
+// second save the database refuses; the new project keeps its own name.
+TEST_F(FrmProgettiTest, AChangeOfAStoredProjectIsNamedAsTheChangeNotStored) {
+    tieniNuovoProgetto(QStringLiteral("Nuovo portale clienti"));
+    const QString descrizione = progetto(2404).first();
+    frmProgetti w;
+    w.carica(QStringLiteral("2404"));
+    w.show();
+    w.txtDescrizione->setText(QStringLiteral("Modificata"));
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        boxes.shown.clear();
+        sim.clearJournal();
+        {
+            RowsHeld held(conn(), databaseName(), QStringLiteral("progetti"));
+            click(w.imgConferma);
+        }
+        // The save's box keeps its words.
+        EXPECT_EQ(
+            boxes.texts(),
+            QStringList{kMessaggioAttesaBlocco +
+                        QStringLiteral("\r\nIl progetto 2404 è stato inviato al gestionale ma non è stato "
+                                       "salvato. Per completarlo, ripetere il salvataggio (anche dopo aver "
+                                       "chiuso la finestra: digitare 2404 in \"N° Korven\" di un nuovo "
+                                       "progetto e salvare).")});
+        EXPECT_TRUE(runs().contains(QStringLiteral("TRB371.int VAR,/usr/tmp/progetto2404.txt")));
+        EXPECT_EQ(registrazioniSospese().nomi(),
+                  (QStringList{"Il progetto 2406", "La modifica del progetto 2404"}));
+        EXPECT_EQ(progetto(2404).first(), descrizione);
+    }
+    boxes.shown.clear();
+    boxes.answers.enqueue(MsgAnswer::No);
+    click(w.imgEsci);
+    EXPECT_EQ(boxes.texts(), QStringList{domandaProgetto(QStringLiteral("La modifica del progetto 2404"),
+                                                         QStringLiteral("2404"))});
+    EXPECT_TRUE(w.isVisible());
+
+    // Finished: the change stored, the new project still kept as itself.
+    boxes.shown.clear();
+    click(w.imgConferma);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(progetto(2404).first(), QStringLiteral("Modificata"));
+    EXPECT_EQ(registrazioniSospese().nomi(), QStringList{"Il progetto 2406"});
+}
+
+// Two new projects kept. The first, typed back in "N° Korven" of a new
+// window, shows as booked and, saved again while the database still
+// refuses, stays kept under its number. Another number typed over it in
+// "N° Korven" (one never issued, or the other kept project) asks first, and
+// No gives the box its number back with the project as it was. Finished: one
+// project in each store, the other still kept.
+TEST_F(FrmProgettiTest, AKeptProjectTypedBackGetsItsNumberBackWhenTheUserKeepsIt) {
+    tieniNuovoProgetto(QStringLiteral("Primo portale"));
+    tieniNuovoProgetto(QStringLiteral("Secondo portale"));
+    ASSERT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Progetto), (QStringList{"2406", "2407"}));
+
+    frmProgetti w;
+    w.carica(QString());
+    w.show();
+    typeText(w.txtIdManualeProgetto, QStringLiteral("2406"));
+    moveFocus(w.txtIdManualeProgetto, w.txtDescrizione);
+    ASSERT_EQ(w.txtDescrizione->text(), QStringLiteral("Primo portale"));
+    sim.clearJournal();
+    {
+        RowsHeld held(conn(), databaseName(), QStringLiteral("progetti"));
+        click(w.imgConferma);
+    }
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(runs().contains(QStringLiteral("TRB371.int VAR,/usr/tmp/progetto2406.txt")));
+    EXPECT_FALSE(runs().contains(QStringLiteral("TRB371.int ULT,")));
+    EXPECT_EQ(w.lblIdProgetto->text(), QStringLiteral("2406"));
+    EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Progetto), (QStringList{"2406", "2407"}));
+
+    for (const char* digitato : {"2500", "2407"}) {
+        SCOPED_TRACE(digitato);
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::No);
+        w.txtIdManualeProgetto->selectAll();
+        typeText(w.txtIdManualeProgetto, QString::fromLatin1(digitato));
+        moveFocus(w.txtIdManualeProgetto, w.txtDescrizione);
+        EXPECT_EQ(boxes.texts(),
+                  QStringList{domandaProgetto(QStringLiteral("Il progetto 2406"), QStringLiteral("2406"))});
+        EXPECT_EQ(w.txtIdManualeProgetto->text(), QStringLiteral("2406"));
+        EXPECT_EQ(w.lblIdProgetto->text(), QStringLiteral("2406"));
+        EXPECT_EQ(w.txtDescrizione->text(), QStringLiteral("Primo portale"));
+    }
+
+    boxes.shown.clear();
+    sim.clearJournal();
+    click(w.imgConferma);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(runs(), (QStringList{"TRB371.int VALR210,:::", "TRB371.int VAR,/usr/tmp/progetto2406.txt"}));
+    EXPECT_EQ(progetto(2406).first(), QStringLiteral("Primo portale"));
+    EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto=2407"), 0);
+    EXPECT_EQ(sim.state().value("contatori").toObject().value("progetti").toInt(), 2407);
+    EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Progetto), QStringList{"2407"});
 }
 
 TEST_F(FrmProgettiTest, ABookingAnsweredLateIsBookedAgainUnderTheSameNumber) {
