@@ -59,8 +59,8 @@ bool inviaForfaitLumo03(const QString& idProgetto);
 // the database (common/registrazionisospese.h), as the totals count them:
 // each once, with the values it was booked with.
 struct OrdiniSospesiForfait {
-    // Every order kept: its database row, when the project has it, holds
-    // older values or none the back office has under this project.
+    // Every order kept: its database row, when this project has one, is
+    // left out (older values, or an order booked under another project).
     QList<qint32> esclusi;
     // The values of those booked under this project, as the database would
     // store them.
