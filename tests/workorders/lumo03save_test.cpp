@@ -804,8 +804,9 @@ TEST_F(SaveTest, AChangeOfAStoredOrderIsNamedAsTheChangeNotStored) {
 // after the other, the totals stay the same.
 TEST_F(SaveTest, TheProjectsTotalsCountEachKeptOrderOnceAsBooked) {
     // Stored: 10001 12|10|600, 10002 8|0|0, 10005 10|10|550.
-    const QString conservati = "45,00|31,00|1600,00";
-    nuovoOrdine(); // 12|10|400
+    const QString conservati = "45,00|31,00|1600,50";
+    nuovoOrdine();
+    p->txtImportoDaFatturareLumo03->setText("400.5"); // 12|10|400.5
     {
         RowsHeld held(conn(), databaseName(), "lumo03");
         EXPECT_EQ(salva(), "NOT_COMPLETED");
