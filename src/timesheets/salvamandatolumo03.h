@@ -57,6 +57,11 @@ using EsitoMandato = EsitoSalvataggio;
 // it reaches no path, statement or back-office call.
 std::optional<qint32> ordineIntero(const QString& testo);
 
+// The hours the back office's total of the order counts for the programmer's
+// entry kept in registrazioniSospese(): those it was booked with, 0 when it
+// was booked on another order; none when the entry is not kept.
+std::optional<double> oreSospeseSullOrdine(const QString& operatore, const QString& numero, qint32 ordine);
+
 // Checks the fields in their order and shows the first failure's message
 // (title "ATTENZIONE"); the distance check may ask for a confirmation.
 bool verifyFieldsMandato(const CampiMandatoLumo03& campi);
