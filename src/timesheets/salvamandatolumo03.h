@@ -81,7 +81,8 @@ bool verificaColonneMandato(const CampiMandatoLumo03& campi);
 // registrazioniSospese() with the values booked (its number in mandato), and
 // its line names the number and the route to finish it. Its row is written
 // (inserted when the database has none) by a later save under that number,
-// which forgets it then.
+// which forgets it then. A typed number that the database does not hold and
+// the program does not keep is refused before anything is booked.
 EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi, NumeroRecord& numeroTenuto,
                                     const PubblicaOrdine& pubblicaOrdineLavoro);
 
