@@ -50,6 +50,13 @@ bool salvaMandatoLumo03(const MandatoLumo03Fields& campi, bool nuovo, const QStr
     return true;
 }
 
+bool esisteMandatoLumo03(const QString& operatore, qint32 mandato) {
+    RecordSet rs = selectMandatoLumo03(operatore, 0, mandato);
+    const bool trovato = rs.recordCount() > 0;
+    rs.close();
+    return trovato;
+}
+
 void eliminaMandatoLumo03(const QString& operatore, const QString& mandato) {
     DtVelmaroEnv::instance().LumoConn.execute(
         sqlDeleteMandatoLumo03(operatore, u"0"_s, bare(mandato, u"mandato"_s)));

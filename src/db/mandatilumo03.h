@@ -25,6 +25,9 @@ QString sqlInsertMandatoLumo03(const QString& operatore, const QString& mandato)
 bool salvaMandatoLumo03(const MandatoLumo03Fields& campi, bool nuovo, const QString& note,
                         const QString& descrizione);
 
+// Whether the database holds the programmer's entry of that number.
+bool esisteMandatoLumo03(const QString& operatore, qint32 mandato);
+
 // Deletes the programmer's entry of that number.
 void eliminaMandatoLumo03(const QString& operatore, const QString& mandato);
 

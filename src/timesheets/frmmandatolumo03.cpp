@@ -561,6 +561,14 @@ void frmMandatoLumo03::calcolaTotaleOreLavorate(std::optional<double> oreSalvate
             return;
         }
         const qint32 numero = valoreIntero(txtMandato->text());
+        // An entry kept as booked counts in the back office's hours as booked:
+        // the database's hours, or their absence, would count it twice or not
+        // at all.
+        if (const std::optional<double> tenute =
+                ml::oreSospeseSullOrdine(codiceProgrammatore(), QString::number(numero), *ordine)) {
+            salvate = *tenute;
+            return;
+        }
         RecordSet rs;
         try {
             rs = selectMandatoLumo03(codiceProgrammatore(), 0, numero);

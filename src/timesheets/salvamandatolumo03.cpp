@@ -61,27 +61,58 @@ QString databaseNonModificato(const QString& mandato, const QString& motivo,
     return testo;
 }
 
-// Kept until a save writes its row: what was booked, under its number.
-void tieniSospeso(const CampiMandatoLumo03& prenotato, const QString& mandato) {
+// Kept until a save writes its row: what was booked, under its number. An
+// entry already kept keeps the name it was first kept under; a change of an
+// entry the database holds with its older values is named as the change.
+void tieniSospeso(const CampiMandatoLumo03& prenotato, const QString& mandato, bool modifica) {
+    const QString chiave = chiaveSospesa(prenotato.operatore, mandato);
+    QString nome = registrazioniSospese().nome(GenereRegistrazione::MandatoProgrammatore, chiave);
+    if (nome.isEmpty())
+        nome = modifica ? nomeDellaModifica(u"Il mandato "_s + mandato) : u"Il mandato "_s + mandato;
     CampiMandatoLumo03 valori = prenotato;
     valori.mandato = mandato;
-    registrazioniSospese().tieni(GenereRegistrazione::MandatoProgrammatore,
-                                 chiaveSospesa(prenotato.operatore, mandato), u"Il mandato "_s + mandato,
+    registrazioniSospese().tieni(GenereRegistrazione::MandatoProgrammatore, chiave, nome,
                                  u"Per completarlo, digitare "_s + mandato +
                                      u" in \"Archivio Mandato\" del \"Rapporto programmatore\" e salvare."_s,
                                  std::move(valori));
 }
 
+// Whether a typed number names an entry to book: one the program keeps or
+// one the database holds (nelDatabase). Any other is refused before anything
+// is booked, and a read that fails is told as the read it is: the outcome
+// then, none when the entry may be booked.
+std::optional<EsitoSalvataggio> numeroNonPrenotabile(const QString& operatore, qint32 numero,
+                                                     bool& nelDatabase) {
+    nelDatabase = false;
+    const QString testo = QString::number(numero);
+    if (registrazioniSospese().contiene(GenereRegistrazione::MandatoProgrammatore,
+                                        chiaveSospesa(operatore, testo)))
+        return std::nullopt;
+    try {
+        nelDatabase = esisteMandatoLumo03(operatore, numero);
+    } catch (const VelmaroError& e) {
+        return EsitoSalvataggio::fallito(
+            mostraLetturaFallita(u"il mandato "_s + operatore + u"/"_s + testo, e));
+    }
+    if (nelDatabase)
+        return std::nullopt;
+    rifiutaNumeroInesistente(u"Il mandato "_s + testo);
+    return EsitoSalvataggio::rifiutato(QString());
+}
+
 // The database part of a save; the back office already holds the entry.
 // What the user was told when the database did not take it. A row that is
 // not there for an entry kept as booked (sospeso) is inserted; inserito says
-// whether the row is new.
+// whether the row is new, senzaRiga that an existing entry's row was not there.
 std::optional<QString> scrivi(const MandatoLumo03Fields& campi, bool nuovo, bool sospeso, const QString& modo,
-                              const QString& note, const QString& descrizione, bool& inserito) {
+                              const QString& note, const QString& descrizione, bool& inserito,
+                              bool& senzaRiga) {
     try {
         inserito = nuovo;
+        senzaRiga = false;
         if (salvaMandatoLumo03(campi, nuovo, note, descrizione))
             return std::nullopt;
+        senzaRiga = true;
         if (sospeso && salvaMandatoLumo03(campi, true, note, descrizione)) {
             inserito = true;
             return std::nullopt;
@@ -151,6 +182,15 @@ bool verifica(const CampiMandatoLumo03& c, const Letti& v) {
 
 } // namespace
 
+std::optional<double> oreSospeseSullOrdine(const QString& operatore, const QString& numero, qint32 ordine) {
+    const std::optional<CampiMandatoLumo03> prenotato = registrazioniSospese().valori<CampiMandatoLumo03>(
+        GenereRegistrazione::MandatoProgrammatore, chiaveSospesa(operatore, numero));
+    if (!prenotato)
+        return std::nullopt;
+    const Letti v = leggi(*prenotato);
+    return v.ordine == ordine ? v.ore : 0.0;
+}
+
 bool verifyFieldsMandato(const CampiMandatoLumo03& c) {
     return verifica(c, leggi(c));
 }
@@ -185,6 +225,16 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         const QString numero = !nuovo                     ? QString::number(typed)
                                : numeroTenuto.assegnato() ? QString::number(numeroTenuto.numero())
                                                           : u" "_s;
+        // A typed number names an entry the program keeps or the database
+        // holds: any other would be booked outside the back office's numbering.
+        bool nelDatabase = false;
+        if (!nuovo) {
+            if (std::optional<EsitoSalvataggio> fermato =
+                    numeroNonPrenotabile(c.operatore, typed, nelDatabase)) {
+                esito = *fermato;
+                return;
+            }
+        }
         const double ore = v.ore;
         const QString& data = v.data;
         const QString descrizione = c.descrizione.trimmed();
@@ -240,9 +290,10 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         const bool sospeso =
             registrazioniSospese().contiene(GenereRegistrazione::MandatoProgrammatore, chiave);
         bool inserito = false;
+        bool senzaRiga = false;
         if (const std::optional<QString> detto =
-                scrivi(f, nuovo, sospeso, c.modo, c.note.trimmed(), descrizione, inserito)) {
-            tieniSospeso(c, n);
+                scrivi(f, nuovo, sospeso, c.modo, c.note.trimmed(), descrizione, inserito, senzaRiga)) {
+            tieniSospeso(c, n, nelDatabase && !senzaRiga);
             esito = EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, n, *detto);
             return;
         }

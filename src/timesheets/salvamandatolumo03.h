@@ -57,6 +57,11 @@ using EsitoMandato = EsitoSalvataggio;
 // it reaches no path, statement or back-office call.
 std::optional<qint32> ordineIntero(const QString& testo);
 
+// The hours the back office's total of the order counts for the programmer's
+// entry kept in registrazioniSospese(): those it was booked with, 0 when it
+// was booked on another order; none when the entry is not kept.
+std::optional<double> oreSospeseSullOrdine(const QString& operatore, const QString& numero, qint32 ordine);
+
 // Checks the fields in their order and shows the first failure's message
 // (title "ATTENZIONE"); the distance check may ask for a confirmation.
 bool verifyFieldsMandato(const CampiMandatoLumo03& campi);
@@ -76,7 +81,8 @@ bool verificaColonneMandato(const CampiMandatoLumo03& campi);
 // registrazioniSospese() with the values booked (its number in mandato), and
 // its line names the number and the route to finish it. Its row is written
 // (inserted when the database has none) by a later save under that number,
-// which forgets it then.
+// which forgets it then. A typed number that the database does not hold and
+// the program does not keep is refused before anything is booked.
 EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi, NumeroRecord& numeroTenuto,
                                     const PubblicaOrdine& pubblicaOrdineLavoro);
 

@@ -10,6 +10,7 @@
 #include "support/keyinput.h"
 #include "support/recordinglauncher.h"
 #include "timesheets/frmmandatolumo03.h"
+#include "timesheets/timesheetsupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -58,12 +59,20 @@ QString daCompletare(const QString& mandato, const QString& dove) {
            dove + u" e salvare)."_s;
 }
 
-// The question before such an entry is left.
-QString domandaLascia(const QString& mandato) {
-    return u"Il mandato "_s + mandato +
-           u" è nel gestionale ma non nel database.\r\nPer completarlo, digitare "_s + mandato +
+// The question before such an entry is left, the entry named as kept ("Il
+// mandato 2005", "La modifica del mandato 2005").
+QString domandaLascia(const QString& mandato, const QString& nome) {
+    return nome + u" è nel gestionale ma non nel database.\r\nPer completarlo, digitare "_s + mandato +
            u" in \"Archivio Mandato\" del \"Rapporto programmatore\" e salvare.\r\n"_s +
            u"Lasciare comunque la registrazione in sospeso?"_s;
+}
+QString domandaLascia(const QString& mandato) {
+    return domandaLascia(mandato, u"Il mandato "_s + mandato);
+}
+
+// A save under a number neither stored nor kept, refused.
+QString inesistente(const QString& mandato) {
+    return u"Il mandato "_s + mandato + u" risulta inesistente: nessun dato è stato salvato."_s;
 }
 
 } // namespace
@@ -71,6 +80,41 @@ QString domandaLascia(const QString& mandato) {
 class FrmMandatoLumo03Test : public Lumo03Test {
   protected:
     int nelGestionale() const { return int(sim.state().value(u"mandatiLumo03"_s).toObject().size()); }
+    // The entries the back office holds, and the last number it gave.
+    QJsonObject mandatiNelGestionale() const { return sim.state().value(u"mandatiLumo03"_s).toObject(); }
+    qint64 contatore() const {
+        return sim.state().value(u"contatori"_s).toObject().value(u"mandatiLumo03"_s).toInteger();
+    }
+
+    // A box's text typed over as a user would: the box entered first (the
+    // leave check of the one left runs), then left for the next one.
+    static void scrivi(QLineEdit* box, const QString& testo, QWidget* poi) {
+        box->window()->activateWindow();
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        box->clear();
+        typeText(box, testo);
+        leave(box, poi);
+    }
+    // The entry of that number typed in "Archivio Mandato".
+    static void mostra(frmMandatoLumo03& w, const QString& numero) {
+        scrivi(w.txtMandato, numero, w.txtDataMandato);
+    }
+    // The order and the hours typed.
+    static void digita(frmMandatoLumo03& w, const QString& ordine, const QString& ore) {
+        scrivi(w.txtLumo03, ordine, w.txtOreLavorate);
+        scrivi(w.txtOreLavorate, ore, w.txtDescrizione);
+    }
+    // "Totale Ore Lavorate" once the hours' box is left again.
+    static QString totale(frmMandatoLumo03& w) {
+        leave(w.txtOreLavorate, w.txtDescrizione);
+        return w.txtTotaleOreLavorate->text();
+    }
+    // "Aggiorna Mandato" while another connection holds the table's rows.
+    static void salvaConRigheTenute(frmMandatoLumo03& w) {
+        RowsHeld bloccata(conn(), databaseName(), u"mandato_lumo03"_s);
+        w.imgAggiornaMandato->click();
+    }
 };
 
 TEST_F(FrmMandatoLumo03Test, FromTheMainWindowAnEntryIsCreatedLoadedAndDeleted) {
@@ -580,4 +624,352 @@ TEST_F(FrmMandatoLumo03Test, AnEntryOfTheWorkOrdersSheetIsFinishedFromTheMainWin
               (QStringList{u"TRBPGM.int ORE, ,/usr/tmp/mand_lumo03__10001.txt"_s,
                            u"TRBPGM.int ORE,002005,/usr/tmp/mand_lumo03__10001.txt"_s}));
     EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// --- Entries kept as booked in the back office alone ---
+
+// The order's total is the back office's hours worked on it, which count
+// every entry it booked (those the database did not take too), with the
+// entry shown counted by its hours typed instead of those the back office
+// holds for it: a kept entry's booked hours, never the database's (or none);
+// an entry booked on another order is not in this order's hours at all.
+TEST_F(FrmMandatoLumo03Test, TheOrdersTotalCountsEveryKeptEntryOnceWithItsBookedHours) {
+    ASSERT_TRUE(QDir().mkpath(docPath(u"doc/2024/10005"_s)));
+    frmMandatoLumo03 w;
+    bool rimasta = false;
+    bool ran = false;
+    whenModal([&](QWidget*) {
+        chiudiSeResta(&w, rimasta);
+        w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+        // 2001 and 2002 booked 9.75 hours on 10001. A new entry of 2 hours,
+        // kept as 2005, and saved again with the rows still held.
+        digita(w, u"10001"_s, u"2"_s);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"11.75"_s);
+        for (int prova = 1; prova <= 2; ++prova) {
+            SCOPED_TRACE(prova);
+            salvaConRigheTenute(w);
+            ASSERT_EQ(w.txtMandato->text(), u"2005"_s);
+            EXPECT_EQ(totale(w), u"11.75"_s);
+        }
+        EXPECT_EQ(contatore(), 2005);
+        EXPECT_EQ(rows(u"2005"_s), 0);
+
+        // Another of 1 hour kept as 2006: 2005 counts once, in the back
+        // office's hours.
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgNuovoMandato->click();
+        digita(w, u"10001"_s, u"1"_s);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"12.75"_s);
+        salvaConRigheTenute(w);
+        ASSERT_EQ(w.txtMandato->text(), u"2006"_s);
+        EXPECT_EQ(totale(w), u"12.75"_s);
+        // Moved to order 10005 (7.75 hours), whose hours do not hold it.
+        scrivi(w.txtLumo03, u"10005"_s, w.txtOreLavorate);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"8.75"_s);
+        scrivi(w.txtLumo03, u"10001"_s, w.txtOreLavorate);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"12.75"_s);
+
+        // 2005 typed back: shown with its booked hours, counted once.
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        mostra(w, u"2005"_s);
+        EXPECT_EQ(w.txtOreLavorate->text(), u"2"_s);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"12.75"_s);
+
+        // A stored entry's change kept: 2001's 6.5 hours are 2 in the back
+        // office, still 6.5 in the database.
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        mostra(w, u"2001"_s);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"12.75"_s);
+        w.txtOreLavorate->setText(u"2"_s);
+        EXPECT_EQ(totale(w), u"8.25"_s);
+        for (int prova = 1; prova <= 2; ++prova) {
+            SCOPED_TRACE(prova);
+            salvaConRigheTenute(w);
+            EXPECT_EQ(totale(w), u"8.25"_s);
+        }
+        EXPECT_EQ(column(u"oreLavorate"_s, u"2001"_s), u"6.50"_s);
+        EXPECT_EQ(booked(u"2001"_s).value(u"ore"_s).toString(), u"02,00"_s);
+
+        // 2005 finished: its row counts as its booking did.
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        mostra(w, u"2005"_s);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"8.25"_s);
+        boxes.shown.clear();
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2005"_s});
+        mostra(w, u"2005"_s);
+        EXPECT_EQ(w.txtOreLavorate->text(), u"02.00"_s);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"8.25"_s);
+
+        // A new entry beside the two still kept, neither shown.
+        w.imgNuovoMandato->click();
+        digita(w, u"10001"_s, u"0.5"_s);
+        EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"8.75"_s);
+        boxes.shown.clear();
+        w.imgEsci->click();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+        ran = true;
+    });
+    w.execute();
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(rimasta);
+    EXPECT_EQ(registrazioniSospese().nomi(),
+              (QStringList{u"Il mandato 2006"_s, u"La modifica del mandato 2001"_s}));
+    EXPECT_EQ(rows(u"2005"_s), 1);
+    EXPECT_EQ(rows(u"2006"_s), 0);
+}
+
+// A save under a number typed in "Archivio Mandato" that the database does
+// not hold and the program does not keep (never issued, or an entry just
+// deleted) is refused before anything is booked, again alike; the number box
+// keeps it, and the entries kept stay as they were and are finished after.
+TEST_F(FrmMandatoLumo03Test, ATypedNumberNeitherStoredNorKeptIsRefusedBeforeTheBooking) {
+    frmMandatoLumo03 w;
+    bool rimasta = false;
+    bool ran = false;
+    whenModal([&](QWidget*) {
+        chiudiSeResta(&w, rimasta);
+        w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+        // Two new entries kept: 2005 and 2006.
+        digita(w, u"10001"_s, u"2"_s);
+        salvaConRigheTenute(w);
+        ASSERT_EQ(w.txtMandato->text(), u"2005"_s);
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgNuovoMandato->click();
+        digita(w, u"10001"_s, u"1"_s);
+        salvaConRigheTenute(w);
+        ASSERT_EQ(w.txtMandato->text(), u"2006"_s);
+        // 2002 deleted from both stores.
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        mostra(w, u"2002"_s);
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgCancellaMandato->click();
+        ASSERT_EQ(rows(u"2002"_s), 0);
+        ASSERT_FALSE(mandatiNelGestionale().contains(u"2002"_s));
+
+        const QJsonObject gestionale = mandatiNelGestionale();
+        for (const QString& numero : {u"2999"_s, u"2002"_s}) {
+            SCOPED_TRACE(numero.toStdString());
+            mostra(w, numero);
+            EXPECT_EQ(w.txtOreLavorate->text(), QString());
+            digita(w, u"10001"_s, u"1"_s);
+            sim.clearJournal();
+            for (int prova = 1; prova <= 2; ++prova) {
+                SCOPED_TRACE(prova);
+                boxes.shown.clear();
+                w.imgAggiornaMandato->click();
+                ASSERT_EQ(boxes.texts(), QStringList{inesistente(numero)});
+                EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+                EXPECT_EQ(boxes.last().icon, MsgIcon::Exclamation);
+                EXPECT_EQ(w.txtMandato->text(), numero);
+                EXPECT_EQ(w.txtLumo03->text(), u"10001"_s);
+                EXPECT_EQ(w.txtOreLavorate->text(), u"1"_s);
+            }
+            EXPECT_TRUE(runs().filter(u"TRBPGM.int ORE,"_s).isEmpty()) << runs().join(u"\n"_s).toStdString();
+            EXPECT_EQ(mandatiNelGestionale(), gestionale);
+            EXPECT_EQ(contatore(), 2006);
+            EXPECT_EQ(rows(numero), 0);
+            EXPECT_EQ(registrazioniSospese().nomi(),
+                      (QStringList{u"Il mandato 2005"_s, u"Il mandato 2006"_s}));
+        }
+
+        // The entries kept, typed back, are finished under their numbers.
+        for (const QString& numero : {u"2005"_s, u"2006"_s}) {
+            SCOPED_TRACE(numero.toStdString());
+            mostra(w, numero);
+            boxes.shown.clear();
+            w.imgAggiornaMandato->click();
+            EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO "_s + numero});
+        }
+        w.imgEsci->click();
+        ran = true;
+    });
+    w.execute();
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(rimasta);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_EQ(rows(u"2005"_s), 1);
+    EXPECT_EQ(rows(u"2006"_s), 1);
+    EXPECT_EQ(contatore(), 2006);
+    EXPECT_EQ(runs().filter(u"ORE,002999"_s), QStringList());
+}
+
+// A kept entry deleted while the database is busy (a new entry, and a
+// stored entry's change): once the back office has deleted it the program
+// keeps it no more, also after a retry still refused. Nothing is asked before
+// the window is cleared, the exit names nothing, its number typed back shows
+// nothing kept and saves nothing; the table free, the deletion ends in
+// neither store.
+TEST_F(FrmMandatoLumo03Test, AKeptEntryTheBackOfficeDeletedIsNoLongerKept) {
+    frmMandatoLumo03 w;
+    bool rimasta = false;
+    bool ran = false;
+    const QString conferma = u"Confermi cancellazione del Mandato selezionato?"_s;
+    whenModal([&](QWidget*) {
+        chiudiSeResta(&w, rimasta);
+        w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+        digita(w, u"10001"_s, u"2"_s);
+        salvaConRigheTenute(w);
+        ASSERT_EQ(w.txtMandato->text(), u"2005"_s);
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        mostra(w, u"2001"_s);
+        w.txtOreLavorate->setText(u"2"_s);
+        salvaConRigheTenute(w);
+        ASSERT_EQ(registrazioniSospese().nomi(),
+                  (QStringList{u"Il mandato 2005"_s, u"La modifica del mandato 2001"_s}));
+
+        struct Caso {
+            QString numero;
+            QString oreNelDatabase; // what its number typed back shows
+            QStringList ancoraTenuti;
+        };
+        const std::vector<Caso> casi = {
+            {u"2001"_s, u"06.50"_s, {u"Il mandato 2005"_s}},
+            {u"2005"_s, QString(), {}},
+        };
+        for (const Caso& caso : casi) {
+            SCOPED_TRACE(caso.numero.toStdString());
+            if (w.txtMandato->text() != caso.numero)
+                mostra(w, caso.numero);
+            ASSERT_EQ(w.txtOreLavorate->text(), u"2"_s);
+            for (int prova = 1; prova <= 2; ++prova) {
+                SCOPED_TRACE(prova);
+                boxes.shown.clear();
+                boxes.answers.enqueue(MsgAnswer::Yes);
+                {
+                    TableHeld tenuta(conn(), databaseName(), u"mandato_lumo03"_s);
+                    w.imgCancellaMandato->click();
+                }
+                EXPECT_EQ(boxes.texts(), (QStringList{conferma, kMessaggioAttesaBlocco + u"\r\n"_s +
+                                                                    timesheets::kCancellatoNelGestionale}));
+                EXPECT_FALSE(mandatiNelGestionale().contains(caso.numero));
+                EXPECT_EQ(registrazioniSospese().nomi(), caso.ancoraTenuti);
+                // Nothing to ask before the window is cleared; typed back,
+                // nothing kept comes back.
+                boxes.shown.clear();
+                w.imgNuovoMandato->click();
+                EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+                mostra(w, caso.numero);
+                EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+                EXPECT_EQ(w.txtOreLavorate->text(), caso.oreNelDatabase);
+            }
+            boxes.shown.clear();
+            boxes.answers.enqueue(MsgAnswer::Yes);
+            w.imgCancellaMandato->click();
+            EXPECT_EQ(boxes.texts(), QStringList{conferma});
+            EXPECT_EQ(rows(caso.numero), 0);
+            EXPECT_FALSE(mandatiNelGestionale().contains(caso.numero));
+        }
+
+        // Typed back and saved: no entry of that number is booked again.
+        mostra(w, u"2005"_s);
+        digita(w, u"10001"_s, u"2"_s);
+        boxes.shown.clear();
+        sim.clearJournal();
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{inesistente(u"2005"_s)});
+        EXPECT_TRUE(runs().filter(u"TRBPGM.int ORE,"_s).isEmpty());
+        boxes.shown.clear();
+        w.imgEsci->click();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+        ran = true;
+    });
+    w.execute();
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(rimasta);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    boxes.shown.clear();
+    EXPECT_TRUE(esciConRegistrazioniSospese());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    for (const QString& numero : {u"2001"_s, u"2005"_s}) {
+        EXPECT_EQ(rows(numero), 0);
+        EXPECT_FALSE(mandatiNelGestionale().contains(numero));
+    }
+    EXPECT_EQ(contatore(), 2005);
+}
+
+// A change of a stored entry the database did not take: its box says what
+// it says of any entry booked and not stored, while the leaving question
+// and the main window's exit list speak of the change (the database holds the
+// entry with its older values). Saved again and refused again it keeps that
+// name, beside a new entry kept under its own; both are finished after.
+TEST_F(FrmMandatoLumo03Test, AKeptChangeOfAStoredEntryIsNamedAsTheChange) {
+    frmMandatoLumo03 w;
+    bool rimasta = false;
+    bool ran = false;
+    const QString modifica = u"La modifica del mandato 2005"_s;
+    whenModal([&](QWidget*) {
+        chiudiSeResta(&w, rimasta);
+        w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+        digita(w, u"10001"_s, u"2"_s);
+        typeText(w.txtDescrizione, u"Prima stesura"_s);
+        boxes.shown.clear();
+        w.imgAggiornaMandato->click();
+        ASSERT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2005"_s});
+
+        mostra(w, u"2005"_s);
+        w.txtDescrizione->clear();
+        typeText(w.txtDescrizione, u"Seconda stesura"_s);
+        for (int prova = 1; prova <= 2; ++prova) {
+            SCOPED_TRACE(prova);
+            boxes.shown.clear();
+            salvaConRigheTenute(w);
+            EXPECT_EQ(boxes.texts(), QStringList{kMessaggioAttesaBlocco + u"\r\n"_s +
+                                                 daCompletare(u"2005"_s, u"\"Archivio Mandato\""_s)});
+            EXPECT_EQ(registrazioniSospese().nomi(), QStringList{modifica});
+        }
+        EXPECT_EQ(column(u"descrizione"_s, u"2005"_s), u"Prima stesura"_s);
+        EXPECT_EQ(booked(u"2005"_s).value(u"descrizione"_s).toString(), u"Seconda stesura"_s);
+        EXPECT_EQ(contatore(), 2005);
+
+        const std::vector<std::pair<const char*, std::function<void()>>> vie = {
+            {"Esci", [&] { w.imgEsci->click(); }},
+            {"Nuovo Mandato", [&] { w.imgNuovoMandato->click(); }},
+        };
+        for (const auto& [via, fai] : vie) {
+            SCOPED_TRACE(via);
+            boxes.shown.clear();
+            fai();
+            EXPECT_EQ(boxes.texts(), QStringList{domandaLascia(u"2005"_s, modifica)});
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.txtMandato->text(), u"2005"_s);
+            EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Seconda stesura"_s);
+        }
+
+        // A new entry kept beside it, saved again too, keeps its own name.
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgNuovoMandato->click();
+        digita(w, u"10001"_s, u"1"_s);
+        salvaConRigheTenute(w);
+        ASSERT_EQ(w.txtMandato->text(), u"2006"_s);
+        salvaConRigheTenute(w);
+        EXPECT_EQ(registrazioniSospese().nomi(), (QStringList{modifica, u"Il mandato 2006"_s}));
+        EXPECT_EQ(contatore(), 2006);
+        boxes.shown.clear();
+        EXPECT_FALSE(esciConRegistrazioniSospese());
+        EXPECT_EQ(boxes.texts(),
+                  QStringList{u"Sono nel gestionale ma non nel database:\r\n"_s + modifica +
+                              u"\r\nIl mandato 2006\r\nChiudendo il programma non potranno più essere "_s +
+                              u"completati da qui.\r\nUscire comunque?"_s});
+
+        // Both finished.
+        boxes.shown.clear();
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2006"_s});
+        mostra(w, u"2005"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Seconda stesura"_s);
+        boxes.shown.clear();
+        w.imgAggiornaMandato->click();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+        w.imgEsci->click();
+        ran = true;
+    });
+    w.execute();
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(rimasta);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_EQ(column(u"descrizione"_s, u"2005"_s), u"Seconda stesura"_s);
+    EXPECT_EQ(rows(u"2005"_s), 1);
+    EXPECT_EQ(rows(u"2006"_s), 1);
+    EXPECT_EQ(contatore(), 2006);
 }

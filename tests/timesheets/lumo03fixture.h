@@ -20,6 +20,38 @@ inline bool pubblicaComeLaFinestra(bool nonAprire, const QString& numero, const 
     return pubblicaOrdineLavoro(nonAprire, numero, anno, note, documentazione);
 }
 
+// While it lives, LB's entry of that number has a row, which another
+// connection deletes just before a save's write looks for it: the row is
+// there when the save checks the number and gone when it writes.
+class RigaCheSparisce {
+  public:
+    RigaCheSparisce(const QString& database, const QString& mandato) {
+        DtVelmaroEnv::instance().LumoConn.execute(
+            QStringLiteral("INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03) "
+                           "VALUES ('LB', 0, ") +
+            mandato + QStringLiteral(", 10001)"));
+        m_other.open(TestDatabase::connectionString(database));
+        const QString cancella =
+            QStringLiteral("DELETE FROM mandato_lumo03 WHERE operatore='LB' AND anno=0 AND mandato=") +
+            mandato;
+        DtVelmaroEnv::instance().LumoConn.setStatementObserver(
+            [this, cancella](const QString& sql, const QVector<SqlValue>&) {
+                if (sql.contains(QStringLiteral("FROM mandato_lumo03")) &&
+                    sql.contains(QStringLiteral("FOR UPDATE")))
+                    m_other.execute(cancella);
+            });
+    }
+    ~RigaCheSparisce() {
+        DtVelmaroEnv::instance().LumoConn.setStatementObserver({});
+        m_other.close();
+    }
+    RigaCheSparisce(const RigaCheSparisce&) = delete;
+    RigaCheSparisce& operator=(const RigaCheSparisce&) = delete;
+
+  private:
+    OdbcConnection m_other;
+};
+
 // The programmer time sheet's world: the demo database and back office
 // (with the demo's programmer entries from the simulator's seed), the
 // document tree with the folder of order 10001 (opened in 2024) only, and

@@ -50,6 +50,11 @@ std::optional<CampiMandatoLumo03> sospeso(const QString& mandato) {
                                                              u"LB/"_s + mandato);
 }
 
+// A save under a number neither stored nor kept, refused.
+QString inesistente(const QString& mandato) {
+    return u"Il mandato "_s + mandato + u" risulta inesistente: nessun dato è stato salvato."_s;
+}
+
 } // namespace
 
 class SalvaMandatoLumo03Test : public Lumo03Test {
@@ -57,6 +62,9 @@ class SalvaMandatoLumo03Test : public Lumo03Test {
     // The bookings sent, and the entries the back office holds.
     int prenotazioni() const { return int(runs().filter(u"TRBPGM.int ORE,"_s).size()); }
     int nelGestionale() const { return int(sim.state().value(u"mandatiLumo03"_s).toObject().size()); }
+    qint64 contatore() const {
+        return sim.state().value(u"contatori"_s).toObject().value(u"mandatiLumo03"_s).toInteger();
+    }
 };
 
 TEST_F(SalvaMandatoLumo03Test, ANewEntryIsNumberedByTheBackOfficeWrittenAndItsOrderPublished) {
@@ -116,28 +124,40 @@ TEST_F(SalvaMandatoLumo03Test, WhenTheDatabaseCannotFollowTheBookingNothingIsWri
     struct Case {
         const char* name;
         const char* mandato;
-        std::function<void()> arrange;
+        std::function<std::shared_ptr<void>()> arrange;
         QString message;
         const char* absent; // a number that must have no row afterwards, or ""
     };
     const std::vector<Case> cases = {
         // The back office books the change under another number.
-        {"other number", "2001", [&] { sim.scriptReply(QStringList{u"Numero Mandato 2999"_s}); },
+        {"other number", "2001",
+         [&] {
+             sim.scriptReply(QStringList{u"Numero Mandato 2999"_s});
+             return std::shared_ptr<void>();
+         },
          giaInviato(u"2001"_s), "2999"},
         // The entry's row has gone meanwhile.
-        {"row gone", "2050", [] {}, daCompletare(u"2050"_s), "2050"},
+        {"row gone", "2050", [&] { return std::make_shared<RigaCheSparisce>(databaseName(), u"2050"_s); },
+         daCompletare(u"2050"_s), "2050"},
         // Another workstation holds the number the back office gives.
-        {"number taken", "", [&] { setCounter(u"mandatiLumo03"_s, 2000); }, QString(), ""},
+        {"number taken", "",
+         [&] {
+             setCounter(u"mandatiLumo03"_s, 2000);
+             return std::shared_ptr<void>();
+         },
+         QString(), ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         boxes.shown.clear();
         sim.clearJournal();
         pages.clearJournal();
-        k.arrange();
         CampiMandatoLumo03 c = campiBase();
         c.mandato = QString::fromLatin1(k.mandato);
-        EXPECT_FALSE(salva(c).salvato());
+        {
+            const std::shared_ptr<void> guasto = k.arrange();
+            EXPECT_FALSE(salva(c).salvato());
+        }
         EXPECT_EQ(runs().size(), 1);
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
@@ -354,7 +374,10 @@ TEST_F(SalvaMandatoLumo03Test, ANewEntryTheDatabaseDidNotTakeIsKeptAndFinishedUn
 TEST_F(SalvaMandatoLumo03Test, ATypedNumberTheDatabaseLacksIsKeptAndTheNextSaveInsertsIt) {
     CampiMandatoLumo03 c = campiBase();
     c.mandato = u"2050"_s;
-    EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+    {
+        RigaCheSparisce sparita(databaseName(), u"2050"_s);
+        EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+    }
     EXPECT_EQ(boxes.texts(), QStringList{daCompletare(u"2050"_s)});
     ASSERT_TRUE(sospeso(u"2050"_s));
     EXPECT_EQ(rows(u"2050"_s), 0);
@@ -391,8 +414,126 @@ TEST_F(SalvaMandatoLumo03Test, ATypedNumberTheDatabaseLacksIsKeptAndTheNextSaveI
 
     // Kept, then deleted: nothing is left to finish.
     c.mandato = u"2060"_s;
-    salva(c);
+    {
+        RigaCheSparisce sparita(databaseName(), u"2060"_s);
+        salva(c);
+    }
     ASSERT_TRUE(sospeso(u"2060"_s));
     EXPECT_TRUE(eliminaMandato(u"LB"_s, 2060).cancellato);
     EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// The name an entry is kept under: a change of an entry the database holds
+// with its older values is named as the change; a new entry, and one whose
+// row went between the check of its number and its write, by its number.
+// Typed back and refused again, each keeps its name and its number.
+TEST_F(SalvaMandatoLumo03Test, AKeptEntryIsNamedAsNewOrAsTheChangeOfAStoredEntry) {
+    struct Case {
+        const char* name;
+        const char* mandato;
+        std::function<std::shared_ptr<void>()> guasto;
+        QString nome;
+    };
+    const auto righeTenute = [] {
+        return std::make_shared<RowsHeld>(conn(), databaseName(), u"mandato_lumo03"_s);
+    };
+    const std::vector<Case> cases = {
+        {"change of a stored entry", "2001", righeTenute, u"La modifica del mandato 2001"_s},
+        {"new entry", "", righeTenute, u"Il mandato 2005"_s},
+        {"row gone meanwhile", "2050",
+         [] { return std::make_shared<RigaCheSparisce>(databaseName(), u"2050"_s); }, u"Il mandato 2050"_s},
+    };
+    QStringList nomi;
+    QStringList numeri;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CampiMandatoLumo03 c = campiBase();
+        c.mandato = QString::fromLatin1(k.mandato);
+        NumeroRecord numero;
+        EsitoMandato esito;
+        {
+            const std::shared_ptr<void> guasto = k.guasto();
+            esito = executeAggiornaMandato(c, numero, pubblicaComeLaFinestra);
+        }
+        ASSERT_EQ(int(esito.stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+        const QString n = esito.numero;
+        nomi << k.nome;
+        numeri << n;
+        EXPECT_EQ(registrazioniSospese().nomi(), nomi);
+
+        const int gestionale = nelGestionale();
+        sim.clearJournal();
+        {
+            RowsHeld bloccata(conn(), databaseName(), u"mandato_lumo03"_s);
+            EXPECT_EQ(int(salva(*sospeso(n)).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+        }
+        EXPECT_EQ(registrazioniSospese().nomi(), nomi);
+        EXPECT_EQ(runs().filter(u"TRBPGM.int ORE,"_s),
+                  QStringList{u"TRBPGM.int ORE,"_s + n.rightJustified(6, u'0') +
+                              u",/usr/tmp/mand_lumo03__10001.txt"_s});
+        EXPECT_EQ(nelGestionale(), gestionale);
+    }
+    EXPECT_EQ(numeri, (QStringList{u"2001"_s, u"2005"_s, u"2050"_s}));
+    EXPECT_EQ(contatore(), 2005);
+
+    for (const QString& n : numeri) {
+        SCOPED_TRACE(n.toStdString());
+        EXPECT_TRUE(salva(*sospeso(n)).salvato()) << boxes.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(rows(n), 1);
+        EXPECT_EQ(column(u"oreLavorate"_s, n), u"7.50"_s);
+    }
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// A typed number is checked before anything is booked: a check that cannot
+// read the database is told as the read it is (the database busy), twice
+// alike, and books nothing; an entry the program keeps is not read there, and
+// is booked again under its number. The table free, the number neither
+// stored nor kept is refused, and the entries kept are finished.
+TEST_F(SalvaMandatoLumo03Test, ATypedNumberIsCheckedBeforeTheBooking) {
+    QStringList tenuti;
+    for (int i = 0; i < 2; ++i) {
+        NumeroRecord numero;
+        RowsHeld bloccata(conn(), databaseName(), u"mandato_lumo03"_s);
+        const EsitoMandato esito = executeAggiornaMandato(campiBase(), numero, pubblicaComeLaFinestra);
+        ASSERT_EQ(int(esito.stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+        tenuti << esito.numero;
+    }
+    ASSERT_EQ(tenuti, (QStringList{u"2005"_s, u"2006"_s}));
+    const int gestionale = nelGestionale();
+    sim.clearJournal();
+    CampiMandatoLumo03 c = campiBase();
+    c.mandato = u"2999"_s;
+    {
+        TableHeld tenuta(conn(), databaseName(), u"mandato_lumo03"_s);
+        for (int prova = 1; prova <= 2; ++prova) {
+            SCOPED_TRACE(prova);
+            boxes.shown.clear();
+            EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::Fallito));
+            ASSERT_EQ(boxes.texts(),
+                      QStringList{u"Impossibile leggere il mandato LB/2999: il database è occupato "_s
+                                  u"da un'altra operazione. Riprovare tra qualche istante."_s});
+            EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+            EXPECT_EQ(boxes.last().icon, MsgIcon::Exclamation);
+        }
+        boxes.shown.clear();
+        EXPECT_EQ(int(salva(*sospeso(u"2005"_s)).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+    }
+    EXPECT_EQ(runs().filter(u"TRBPGM.int ORE,"_s),
+              QStringList{u"TRBPGM.int ORE,002005,/usr/tmp/mand_lumo03__10001.txt"_s});
+    EXPECT_EQ(nelGestionale(), gestionale);
+    EXPECT_EQ(contatore(), 2006);
+    EXPECT_EQ(rows(u"2999"_s), 0);
+    EXPECT_EQ(registrazioniSospese().nomi(), (QStringList{u"Il mandato 2005"_s, u"Il mandato 2006"_s}));
+
+    boxes.shown.clear();
+    EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::Rifiutato));
+    EXPECT_EQ(boxes.texts(), QStringList{inesistente(u"2999"_s)});
+    for (const QString& n : tenuti)
+        EXPECT_TRUE(salva(*sospeso(n)).salvato()) << boxes.texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_TRUE(runs().filter(u"ORE,002999"_s).isEmpty());
+    EXPECT_EQ(nelGestionale(), gestionale);
+    EXPECT_EQ(rows(u"2005"_s), 1);
+    EXPECT_EQ(rows(u"2006"_s), 1);
 }
