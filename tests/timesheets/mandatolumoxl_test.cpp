@@ -849,11 +849,16 @@ TEST_F(MandatoLumoXLRegoleTest, AKeptInterventionTheBackOfficeDeletedIsKeptNoMor
         RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
         EXPECT_EQ(salva(conTotali(campiBase(665))).numero, u"2"_s);
         EXPECT_EQ(salva(conTotali(campiBase(665))).numero, u"3"_s);
+        EXPECT_EQ(salva(conTotali(campiBase(665))).numero, u"4"_s);
     }
     const auto cancella = [this](const QString& numero) {
         boxes.answers.enqueue(MsgAnswer::Yes);
         return mx::executeCancellaMandato(u"2403"_s, u"665"_s, numero);
     };
+
+    // Deleted from both stores.
+    EXPECT_TRUE(cancella(u"4"_s).cancellato);
+    EXPECT_EQ(mx::interventiSospesi(665), (QList<qint32>{2, 3}));
 
     // Not done in the back office: still kept.
     sim.scriptReply(QStringList{u"RECORD BLOCCATO"_s});
