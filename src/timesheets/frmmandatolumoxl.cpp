@@ -288,6 +288,8 @@ void frmMandatoLumoXL::collegaEventi() {
 
     installLeaveCheck(cmbOperatori, [this] { setControlTag(cmbOperatori, QString()); });
     installLeaveCheck(txtIdLumoXL, protetto(this, &frmMandatoLumoXL::validateIdLumoXlInserito));
+    connect(txtIdLumoXL, &QLineEdit::textEdited, this,
+            protetto(this, &frmMandatoLumoXL::richiestaModificata));
     installLeaveCheck(txtKMIniziali, [this] { calcolaKmPercorsi(); });
     installLeaveCheck(txtKMFinali, [this] { calcolaKmPercorsi(); });
     m_mezzo.collega(txtMezzo, cmbOperatori, u"il tecnico"_s);
@@ -302,8 +304,12 @@ bool frmMandatoLumoXL::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const int code =
             key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ? kKeyTab : keyCodeOf(key);
+        // Tab and line feed with the kept intervention's request still in
+        // the box leave nothing: it stays shown.
+        const bool restaSospeso =
+            code != kKeyBackspace && interventoSospesoMostrato() && txtIdLumoXL->text() == m_richiesta;
         if ((code == kKeyBackspace || code == kKeyTab || code == kKeyLineFeed) &&
-            !controlTag(txtIdLumoXL).isEmpty()) {
+            !controlTag(txtIdLumoXL).isEmpty() && !restaSospeso) {
             // No keeps the request and its intervention: the key is dropped.
             bool lascia = true;
             eseguiProtetto([&] {
@@ -426,6 +432,7 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
     m_richiestaNonLetta.azzera();
     m_erroreRichiesta.reset();
     step([&] { resetCampiLumoXL(); });
+    m_richiesta = txtIdLumoXL->text();
     const QString richiesta = u"la richiesta "_s + QString::number(n);
 
     QString importoFattura;
@@ -732,6 +739,7 @@ void frmMandatoLumoXL::disabilitaCampiMandatoLumoXL() {
 }
 
 void frmMandatoLumoXL::lasciaRichiesta() {
+    m_richiesta.clear();
     m_flagRichiesta.reset();
     m_richiestaNonLetta.azzera();
     m_erroreRichiesta.reset();
@@ -799,7 +807,7 @@ void frmMandatoLumoXL::calcolaTotaliLumoXL() {
     } catch (const VelmaroError& e) {
         // Totals not read are no figures: blank, and told.
         svuota();
-        letturaFallita(u"i totali della richiesta "_s + txtIdLumoXL->text().trimmed(), e, m_erroreTotali);
+        letturaFallita(u"i totali della richiesta "_s + m_richiesta.trimmed(), e, m_erroreTotali);
         return;
     }
     txtTotaleOre->setText(t.ore);
@@ -833,10 +841,14 @@ void frmMandatoLumoXL::mostraMandatoLumoXLPrecedente() {
 void frmMandatoLumoXL::validateIdLumoXlInserito() {
     // Leaving the box loads the request again: an intervention the back
     // office alone holds is left only on the user's yes; No shows its
-    // request again.
-    if (!m_sospeso.isEmpty() && !lasciaInterventoSospeso()) {
-        txtIdLumoXL->setText(m_sospeso.section(u'/', 0, 0));
-        return;
+    // request again. With its request's number still there it stays shown.
+    if (interventoSospesoMostrato()) {
+        if (txtIdLumoXL->text() == m_richiesta)
+            return;
+        if (!lasciaInterventoSospeso()) {
+            txtIdLumoXL->setText(m_richiesta);
+            return;
+        }
     }
     const QString testo = txtIdLumoXL->text().trimmed();
     // Text that is not a request number reaches neither the database nor
@@ -846,6 +858,7 @@ void frmMandatoLumoXL::validateIdLumoXlInserito() {
     // again.
     m_mezzo.nuovoMandato();
     if (n <= 0) {
+        m_richiesta.clear();
         resetCampiLumoXL();
         return;
     }
@@ -855,6 +868,7 @@ void frmMandatoLumoXL::validateIdLumoXlInserito() {
 
 void frmMandatoLumoXL::resetDisplay() {
     txtIdLumoXL->clear();
+    m_richiesta.clear();
     setControlTag(txtIdLumoXL, QString());
     txtDitta->clear();
     txtOperatoreLumoXL->clear();
@@ -935,11 +949,11 @@ bool frmMandatoLumoXL::executeAggiornaMandato() {
 }
 
 void frmMandatoLumoXL::executeCancellaMandato() {
-    if (cmbProgressivo->currentIndex() < 0 || txtIdLumoXL->text().trimmed().isEmpty() ||
+    if (cmbProgressivo->currentIndex() < 0 || m_richiesta.trimmed().isEmpty() ||
         controlTag(txtIdLumoXL).trimmed().isEmpty())
         return;
-    const EsitoCancellazione esito = mx::executeCancellaMandato(controlTag(txtIdLumoXL), txtIdLumoXL->text(),
-                                                                cmbProgressivo->currentText());
+    const EsitoCancellazione esito =
+        mx::executeCancellaMandato(controlTag(txtIdLumoXL), m_richiesta, cmbProgressivo->currentText());
     mostraCancellazione(esito);
     if (esito.cancellato)
         resetDisplay();
@@ -965,7 +979,7 @@ void frmMandatoLumoXL::cmbProgressivo_Click() {
     if (cmbProgressivo->currentIndex() < 0)
         nuovoIntervento();
     else
-        caricaMandatoLumoXL(wholeNumber(txtIdLumoXL->text(), Whole::Cut),
+        caricaMandatoLumoXL(wholeNumber(m_richiesta, Whole::Cut),
                             wholeNumber(cmbProgressivo->currentText(), Whole::Cut));
 }
 
@@ -1050,6 +1064,24 @@ void frmMandatoLumoXL::chiudi() {
     closeWith(Accepted);
 }
 
+bool frmMandatoLumoXL::interventoSospesoMostrato() const {
+    return !m_sospeso.isEmpty() &&
+           registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, m_sospeso);
+}
+
+void frmMandatoLumoXL::richiestaModificata() {
+    // Another number in the box leaves the intervention the back office
+    // alone holds only on the user's yes, which drops its request as
+    // Backspace does; No gives the box its request's number back.
+    if (!interventoSospesoMostrato() || txtIdLumoXL->text() == m_richiesta)
+        return;
+    if (!lasciaInterventoSospeso()) {
+        txtIdLumoXL->setText(m_richiesta);
+        return;
+    }
+    lasciaRichiesta();
+}
+
 bool frmMandatoLumoXL::lasciaInterventoSospeso() {
     if (m_sospeso.isEmpty())
         return true;
@@ -1060,7 +1092,7 @@ bool frmMandatoLumoXL::lasciaInterventoSospeso() {
 }
 
 void frmMandatoLumoXL::tieniInterventoSospeso(const QString& numero) {
-    const QString chiave = mx::chiaveIntervento(txtIdLumoXL->text(), numero);
+    const QString chiave = mx::chiaveIntervento(m_richiesta, numero);
     if (chiave.isEmpty() || !registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, chiave))
         return;
     m_sospeso = chiave;
@@ -1137,7 +1169,9 @@ mx::CampiIntervento frmMandatoLumoXL::campi() const {
     };
     mx::CampiIntervento c;
     c.modo = m_modo;
-    c.idLumoXL = txtIdLumoXL->text();
+    // The request read: a number typed over it and not yet read is no
+    // request of the intervention shown.
+    c.idLumoXL = m_richiesta;
     c.idProgetto = controlTag(txtIdLumoXL);
     c.progressivo = scelta(cmbProgressivo);
     c.dataMandato = txtDataMandato->text();

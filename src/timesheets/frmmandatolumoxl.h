@@ -126,6 +126,10 @@ class frmMandatoLumoXL : public DialogFrame {
     void calcolaKmPercorsi();
     // The loaded request dropped from the number box (Backspace, Tab, LF).
     void lasciaRichiesta();
+    // The number box edited by the user (typed, pasted, cut, deleted).
+    void richiestaModificata();
+    // Whether the intervention shown is one the back office alone holds.
+    bool interventoSospesoMostrato() const;
     void chiudi();
     // Whether the window may leave the intervention it shows: true unless it
     // is one the back office alone holds and the user answers No to leaving it.
@@ -163,6 +167,10 @@ class frmMandatoLumoXL : public DialogFrame {
     static void mostraErroreSalvataggio(const VelmaroError& e);
 
     QString m_modo;
+    // The number box's text when its request was read: the request the
+    // window shows, which the save, the deletion and the intervention list
+    // go by; "" when none was read.
+    QString m_richiesta;
     // What of the request or of the intervention shown could not be read, and
     // why: a save is refused until it is shown again whole.
     CaricamentoIncompleto m_richiestaNonLetta{

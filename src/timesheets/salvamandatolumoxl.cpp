@@ -84,14 +84,23 @@ RigheSalvataggio righe(const QString& richiesta, const QString& progressivo, Mod
 }
 
 // Keeps the intervention the back office took and the database did not,
-// with what was booked, for a later save to finish.
-void tieniIntervento(const CampiIntervento& c, const QString& richiesta, const QString& progressivo) {
+// with what was booked, for a later save to finish. The change of a row the
+// database held before is named as a change, the database holding the older
+// values; one kept already keeps the name it was first kept under.
+void tieniIntervento(const CampiIntervento& c, const QString& richiesta, const QString& progressivo,
+                     bool modifica) {
     CampiIntervento prenotato = c;
     prenotato.progressivo = progressivo;
     const QString chiave = richiesta + u"/"_s + progressivo;
-    registrazioniSospese().tieni(GenereRegistrazione::MandatoTecnico, chiave,
-                                 nomeIntervento(richiesta, progressivo),
-                                 rimedioIntervento(richiesta, progressivo), prenotato);
+    RegistrazioniSospese& sospese = registrazioniSospese();
+    QString nome = sospese.nome(GenereRegistrazione::MandatoTecnico, chiave);
+    if (nome.isEmpty()) {
+        nome = nomeIntervento(richiesta, progressivo);
+        if (modifica)
+            nome = nomeDellaModifica(nome);
+    }
+    sospese.tieni(GenereRegistrazione::MandatoTecnico, chiave, nome,
+                  rimedioIntervento(richiesta, progressivo), prenotato);
 }
 
 // The database part failed after the booking: logged, and told with the
@@ -170,6 +179,42 @@ Letti leggi(const CampiIntervento& c) {
     return v;
 }
 
+double colonna(const RecordSet& rs, const QString& nome) {
+    const Field f = rs.field(nome);
+    return f.isNull() ? 0.0 : f.toDouble();
+}
+
+// The sums of the request's interventions other than escluso (-1: every
+// one), each one kept counted once with the values booked for it: the
+// database's row of a kept change gives way to it, and a kept new one, which
+// the database lacks, is added.
+SommeInterventiLumoXL sommeAltri(qint32 richiesta, qint32 escluso) {
+    SommeInterventiLumoXL s = sommeAltriInterventiLumoXL(richiesta, escluso);
+    for (const qint32 numero : interventiSospesi(richiesta)) {
+        if (numero == escluso)
+            continue;
+        const std::optional<CampiIntervento> prenotato = interventoSospeso(richiesta, numero);
+        if (!prenotato)
+            continue;
+        RecordSet riga = selectMandatoLumoXL(richiesta, numero);
+        if (riga.recordCount() > 0) {
+            riga.moveFirst();
+            s.costoEsterno -= colonna(riga, u"costoEsterno"_s);
+            s.costoMateriale -= colonna(riga, u"costoMateriale"_s);
+            s.valoreMateriale -= colonna(riga, u"valoreMateriale"_s);
+            s.ore -= colonna(riga, u"ore"_s);
+        }
+        riga.close();
+        const Letti v = leggi(*prenotato);
+        s.righe = true;
+        s.costoEsterno += v.costoEsterno;
+        s.costoMateriale += v.costoMateriale;
+        s.valoreMateriale += v.costoSostituzioni;
+        s.ore += v.ore;
+    }
+    return s;
+}
+
 // conImporto: the computed amount too, which reads the tariff's cost.
 Totali totaliCon(const CampiIntervento& c, const Letti& v, const SommeInterventiLumoXL& altri,
                  bool conImporto = true);
@@ -181,9 +226,9 @@ Totali leggiTotali(const CampiIntervento& c, bool conImporto) {
     const Letti v = leggi(c);
     SommeInterventiLumoXL altri;
     if (v.richiesta)
-        altri = sommeAltriInterventiLumoXL(
-            *v.richiesta,
-            c.progressivo.trimmed().isEmpty() ? -1 : wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow));
+        altri = sommeAltri(*v.richiesta, c.progressivo.trimmed().isEmpty()
+                                             ? -1
+                                             : wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow));
     return totaliCon(c, v, altri, conImporto);
 }
 
@@ -383,7 +428,7 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
         // stop the save when one fails.
         Totali totali;
         try {
-            totali = totaliCon(c, v, sommeAltriInterventiLumoXL(*richiesta, nuovo ? -1 : numero));
+            totali = totaliCon(c, v, sommeAltri(*richiesta, nuovo ? -1 : numero));
             if (totali.erroreTariffa)
                 throw *totali.erroreTariffa;
         } catch (const VelmaroError& e) {
@@ -396,19 +441,22 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
 
         // An intervention shown under its number whose row the database
         // lacks: the row is written when this program keeps it as booked;
-        // otherwise the back office takes it and it is kept for the next
-        // save, said.
+        // otherwise nothing under that number is left to save (deleted
+        // meanwhile), and nothing is booked.
         const QString chiave = QString::number(*richiesta) + u"/"_s + QString::number(numero);
         bool inserisci = nuovo;
-        bool rigaMancante = false;
         if (!nuovo) {
             RecordSet riga = selectMandatoLumoXL(*richiesta, numero);
-            rigaMancante = riga.recordCount() == 0;
+            const bool rigaMancante = riga.recordCount() == 0;
             riga.close();
-            if (rigaMancante &&
-                registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, chiave)) {
+            if (rigaMancante) {
+                if (!registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, chiave)) {
+                    rifiutaNumeroInesistente(
+                        nomeIntervento(QString::number(*richiesta), QString::number(numero)));
+                    segna(esito, EsitoSalvataggio::rifiutato(QString()));
+                    return;
+                }
                 inserisci = true;
-                rigaMancante = false;
             }
         }
 
@@ -454,19 +502,10 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
                                       k.costoEsterno, k.costoMateriale, k.valoreMateriale, k.ore, v.modo,
                                       dataChiusura))
             return;
-        if (rigaMancante) {
-            tieniIntervento(c, f.idLumoXL, f.progressivo);
-            logLine(u"Intervento "_s + chiave + u" non scritto nel database: riga inesistente"_s);
-            const QString testo =
-                rigaAvanzamento(Avanzamento::SoloGestionale, righe(f.idLumoXL, f.progressivo, v.modo));
-            showMessage(testo, kTitoloVelmaro, MsgIcon::Critical);
-            segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, f.progressivo, testo));
-            return;
-        }
         try {
             registraInterventoLumoXL(inserisci, f, k, c.note.trimmed(), descrizione);
         } catch (const std::exception& e) {
-            tieniIntervento(c, f.idLumoXL, f.progressivo);
+            tieniIntervento(c, f.idLumoXL, f.progressivo, !inserisci);
             segna(esito,
                   EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, f.progressivo,
                                                 erroreDopoGestionale(f.idLumoXL, f.progressivo, v.modo, e)));
@@ -533,8 +572,8 @@ EsitoCancellazione executeCancellaMandato(const QString& idProgetto, const QStri
                  },
              .nonCancellato = kMandatoNonCancellato,
              .soloGestionale = kCancellatoNelGestionale});
-        // Gone from both stores: nothing left to finish.
-        if (esito.cancellato)
+        // Gone from the back office: nothing is left there to finish.
+        if (esito.nelGestionale())
             registrazioniSospese().completata(GenereRegistrazione::MandatoTecnico, intervento);
     });
     return esito;

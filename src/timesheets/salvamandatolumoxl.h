@@ -76,7 +76,8 @@ struct Totali {
     QString tariffaNonLetta;
     std::optional<VelmaroError> erroreTariffa;
 };
-// The request's other interventions (all of them for a new one) plus the
+// The request's other interventions (all of them for a new one; one kept as
+// booked in the back office alone counts with what was booked) plus the
 // boxes, and the amount the request comes to: the confirmation price when
 // there is one, otherwise by the tariff plus the costs (a flat amount
 // alone). A sum that cannot be read throws VelmaroError for the window to
@@ -111,9 +112,10 @@ bool verificaColonneMandato(const CampiIntervento& campi);
 // An intervention the back office took and the database did not is kept in
 // registrazioniSospese() (GenereRegistrazione::MandatoTecnico, key
 // "<request>/<number>", the values booked) and told with its request, its
-// number and how to finish it. A save under a number whose row the database
-// lacks writes the row when the intervention is kept so; otherwise the back
-// office takes it and it is kept and told, for the next save to finish.
+// number and how to finish it; a change of a stored one is kept as a change.
+// A save under a number whose row the database lacks writes the row when the
+// intervention is kept so; otherwise it is refused before anything is booked.
+// The request's totals count every kept intervention once, as booked.
 EsitoIntervento executeAggiornaMandato(const CampiIntervento& campi, NumeroRecord& numeroTenuto);
 
 // "<request>/<number>" of an intervention as the store keeps it; "" when
@@ -127,7 +129,8 @@ std::optional<CampiIntervento> interventoSospeso(qint32 richiesta, qint32 progre
 
 // The deletion of an intervention after the confirmation: the back office,
 // then the database (the request reopened with the totals of the remaining
-// interventions); one the back office alone held is no longer kept. When the database refuses, or the back
+// interventions); once the back office has done its part the intervention is
+// no longer kept, whatever the database does. When the database refuses, or the back
 // office's answer is lost, a retry finishes it (also from a window opened again). The window shows the
 // outcome (mostraCancellazione); nothing asked or refused gives an outcome with nothing to show.
 EsitoCancellazione executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL,

@@ -11,7 +11,9 @@
 #include "timesheets/frmchiusuraattivita.h"
 #include "timesheets/frmmandatolumoxl.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,6 +39,20 @@ void apri(frmMandatoLumoXL& w, const QString& numero) {
     w.txtIdLumoXL->clear();
     typeText(w.txtIdLumoXL, numero);
     leave(w.txtIdLumoXL, w.txtDescrizione);
+}
+
+// Selects the request's number, as the user would before typing over it,
+// and does the edit.
+void sopraIlNumero(frmMandatoLumoXL& w, const std::function<void()>& modifica) {
+    w.txtIdLumoXL->setFocus(Qt::MouseFocusReason);
+    w.txtIdLumoXL->selectAll();
+    modifica();
+}
+
+// Pastes text into the box through the clipboard (Ctrl+V).
+void incolla(QLineEdit* box, const QString& testo) {
+    QGuiApplication::clipboard()->setText(testo);
+    pressKey(box, Qt::Key_V, QString(), Qt::ControlModifier);
 }
 
 QStringList voci(const QComboBox* combo) {
@@ -667,10 +683,34 @@ TEST_F(FrmMandatoLumoXLTest, LeavingAnInterventionTheDatabaseDidNotTakeAsksFirst
          [](frmMandatoLumoXL& w) { EXPECT_EQ(w.txtOre->text(), u"01.00"_s); }},
         {"the arrow", [](frmMandatoLumoXL& w) { w.lblBackMandato->click(); },
          [](frmMandatoLumoXL& w) { EXPECT_EQ(w.cmbProgressivo->currentText(), u"1"_s); }},
-        {"another request typed", [](frmMandatoLumoXL& w) { apri(w, u"690"_s); },
+        {"another request pasted over the number",
+         [](frmMandatoLumoXL& w) {
+             sopraIlNumero(w, [&] { incolla(w.txtIdLumoXL, u"690"_s); });
+             leave(w.txtIdLumoXL, w.txtDescrizione);
+         },
          [](frmMandatoLumoXL& w) {
              EXPECT_EQ(w.txtIdLumoXL->text(), u"690"_s);
              EXPECT_EQ(w.cmbProgressivo->count(), 0);
+         }},
+        {"a digit typed over the number",
+         [](frmMandatoLumoXL& w) { sopraIlNumero(w, [&] { typeText(w.txtIdLumoXL, u"6"_s); }); },
+         [](frmMandatoLumoXL& w) {
+             EXPECT_EQ(w.txtIdLumoXL->text(), u"6"_s);
+             EXPECT_EQ(controlTag(w.txtIdLumoXL), QString());
+         }},
+        {"the number cut",
+         [](frmMandatoLumoXL& w) {
+             sopraIlNumero(w, [&] { pressKey(w.txtIdLumoXL, Qt::Key_X, QString(), Qt::ControlModifier); });
+         },
+         [](frmMandatoLumoXL& w) {
+             EXPECT_EQ(w.txtIdLumoXL->text(), QString());
+             EXPECT_EQ(controlTag(w.txtIdLumoXL), QString());
+         }},
+        {"Delete on the number",
+         [](frmMandatoLumoXL& w) { sopraIlNumero(w, [&] { pressKey(w.txtIdLumoXL, Qt::Key_Delete); }); },
+         [](frmMandatoLumoXL& w) {
+             EXPECT_EQ(w.txtIdLumoXL->text(), QString());
+             EXPECT_EQ(controlTag(w.txtIdLumoXL), QString());
          }},
         {"Backspace in the request's box",
          [](frmMandatoLumoXL& w) { pressKey(w.txtIdLumoXL, Qt::Key_Backspace); },
@@ -683,7 +723,7 @@ TEST_F(FrmMandatoLumoXLTest, LeavingAnInterventionTheDatabaseDidNotTakeAsksFirst
              EXPECT_EQ(voci(w.cmbProgressivo), (QStringList{u"1"_s, u"2"_s}));
          }},
     };
-    int n = 680;
+    int n = 720;
     int mostrate = 0;
     for (const Via& via : vie) {
         SCOPED_TRACE(via.nome);
@@ -785,4 +825,290 @@ TEST_F(FrmMandatoLumoXLTest, ASilentBookingTheDatabaseDidNotTakeIsFinishedFromTh
     EXPECT_EQ(prenotatiDi(695), QStringList{u"695/1"_s});
     EXPECT_EQ(prenotato(u"695/1"_s).value(u"stato"_s).toString(), u"C"_s);
     EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+namespace {
+
+// A new intervention typed on the request shown and saved.
+void salvaNuovo(frmMandatoLumoXL& w, const QString& ore, const QString& descrizione) {
+    typeText(w.txtOre, ore);
+    leave(w.txtOre, w.txtDescrizione);
+    typeText(w.txtDescrizione, descrizione);
+    w.imgAggiornaMandato->click();
+}
+
+// What leaving a kept intervention asks.
+QString domandaSospeso(const QString& nome, const QString& r, const QString& numero) {
+    return nome + u" è nel gestionale ma non nel database.\r\nPer completarlo, digitare "_s + r +
+           u" in \"N° Attività\" del \"Rapporto tecnico\", scegliere "_s + numero +
+           u" in \"N° Intervento\" e salvare.\r\nLasciare comunque la registrazione in sospeso?"_s;
+}
+
+// Closes the window with Esci; fails if it asked to stay.
+void esci(frmMandatoLumoXL& w) {
+    w.imgEsci->click();
+    if (w.isVisible()) {
+        ADD_FAILURE() << "still open";
+        w.done(0);
+    }
+}
+
+} // namespace
+
+// Two interventions kept (the database refusing the second write too); the
+// one shown is 3. Another request's number typed or pasted over the box asks
+// first, naming it; No gives the box 711 back with the window as it was, and
+// moving on from the box then asks nothing and leaves it shown. The save books
+// it under 711 only; the totals shown count each kept one once.
+TEST_F(FrmMandatoLumoXLTest, AnotherRequestsNumberOverAKeptInterventionAsksAndNoGivesItsNumberBack) {
+    richiesta(711, u"tipoTariffa='G'"_s);
+    intervento(711, 1, u"1.00"_s);
+    fatturazione(711, u"S"_s);
+    richiesta(712, u"tipoTariffa='G', stato='C'"_s);
+    fatturazione(712, u"S"_s);
+    const QString domanda = domandaSospeso(u"Il mandato 3 della richiesta 711"_s, u"711"_s, u"3"_s);
+    frmMandatoLumoXL w;
+    whenModal([&](QWidget*) {
+        apri(w, u"711"_s);
+        {
+            RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+            salvaNuovo(w, u"1:30"_s, u"Cablaggio del rack"_s);
+            EXPECT_EQ(w.cmbProgressivo->currentText(), u"2"_s);
+            boxes.answers.enqueue(MsgAnswer::Yes); // leaving 2 kept
+            w.imgNuovoMandato->click();
+            salvaNuovo(w, u"2"_s, u"Collaudo"_s);
+            EXPECT_EQ(w.cmbProgressivo->currentText(), u"3"_s);
+            boxes.shown.clear();
+            w.imgAggiornaMandato->click();
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_TRUE(boxes.last().text.contains(u"Il mandato 3 della richiesta 711 è già stato inviato"_s))
+                << boxes.last().text.toStdString();
+        }
+        EXPECT_EQ(mandatolumoxl::interventiSospesi(711), (QList<qint32>{2, 3}));
+        EXPECT_EQ(w.txtTotaleOre->text(), u"04.50"_s);
+
+        boxes.shown.clear();
+        sopraIlNumero(w, [&] { typeText(w.txtIdLumoXL, u"712"_s); });
+        EXPECT_EQ(w.txtIdLumoXL->text(), u"711"_s);
+        pressKey(w.txtIdLumoXL, Qt::Key_Tab);
+        leave(w.txtIdLumoXL, w.txtDescrizione);
+        sopraIlNumero(w, [&] { incolla(w.txtIdLumoXL, u"712"_s); });
+        EXPECT_EQ(w.txtIdLumoXL->text(), u"711"_s);
+        leave(w.txtIdLumoXL, w.txtDescrizione);
+        // One question a key typed, one for the paste, each answered No.
+        EXPECT_EQ(boxes.texts(), QStringList(4, domanda));
+        EXPECT_EQ(controlTag(w.txtIdLumoXL), u"2403"_s);
+        EXPECT_EQ(voci(w.cmbProgressivo), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        EXPECT_EQ(w.cmbProgressivo->currentText(), u"3"_s);
+        EXPECT_EQ(w.txtOre->text(), u"2"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Collaudo"_s);
+        EXPECT_EQ(w.txtTotaleOre->text(), u"04.50"_s);
+        EXPECT_TRUE(w.txtOre->isEnabled());
+
+        boxes.shown.clear();
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 3"_s});
+
+        // The other one, finished from the sheet opened on it again.
+        apri(w, u"711"_s);
+        w.cmbProgressivo->setCurrentIndex(1);
+        EXPECT_EQ(w.txtTotaleOre->text(), u"04.50"_s);
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), (QStringList{u"CREATO MANDATO 3"_s, u"CREATO MANDATO 2"_s}));
+        esci(w);
+    });
+    w.execute();
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_EQ(prenotatiDi(711), (QStringList{u"711/2"_s, u"711/3"_s}));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=711"_s), 3);
+    EXPECT_EQ(value(u"SELECT descrizione FROM mandato_lumoxl WHERE idLumoXL=711 AND progressivo=3"_s),
+              u"Collaudo"_s);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=711"_s), u"4.50"_s);
+    EXPECT_TRUE(prenotatiDi(712).isEmpty());
+    EXPECT_TRUE(runs().filter(u"mandato_712_"_s).isEmpty());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=712"_s), 0);
+}
+
+// A number typed over the request's and not yet read (the box not left):
+// the save books the intervention shown under the request the window read.
+TEST_F(FrmMandatoLumoXLTest, TheSaveBooksTheInterventionShownUnderTheRequestRead) {
+    richiesta(713, u"tipoTariffa='G'"_s);
+    intervento(713, 1, u"1.00"_s);
+    fatturazione(713, u"S"_s);
+    richiesta(714, u"tipoTariffa='G'"_s);
+    intervento(714, 1, u"1.00"_s);
+    fatturazione(714, u"S"_s);
+    frmMandatoLumoXL w;
+    whenModal([&](QWidget*) {
+        apri(w, u"713"_s);
+        typeText(w.txtOre, u"2"_s);
+        leave(w.txtOre, w.txtDescrizione);
+        typeText(w.txtDescrizione, u"Sostituito il disco"_s);
+        sopraIlNumero(w, [&] { typeText(w.txtIdLumoXL, u"714"_s); });
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2"_s});
+        esci(w);
+    });
+    w.execute();
+    EXPECT_EQ(prenotatiDi(713), QStringList{u"713/2"_s});
+    EXPECT_EQ(value(u"SELECT descrizione FROM mandato_lumoxl WHERE idLumoXL=713 AND progressivo=2"_s),
+              u"Sostituito il disco"_s);
+    EXPECT_TRUE(prenotatiDi(714).isEmpty());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=714"_s), 1);
+}
+
+// Two interventions kept; the one shown deleted, the back office taking the
+// deletion and the database refusing it (twice): the program keeps it no
+// more. Leaving asks nothing of it, the main window's exit names only the
+// other, its save is refused as of a number the database lacks, and typed
+// back it is not listed. Released, the deletion and the other are finished:
+// one record in each store.
+TEST_F(FrmMandatoLumoXLTest, AKeptInterventionDeletedWithTheDatabaseRefusingIsNeitherAskedAboutNorNamed) {
+    richiesta(715, u"tipoTariffa='G'"_s);
+    intervento(715, 1, u"1.00"_s);
+    fatturazione(715, u"S"_s);
+    const QString nome3 = u"Il mandato 3 della richiesta 715"_s;
+    {
+        frmMandatoLumoXL w;
+        whenModal([&](QWidget*) {
+            apri(w, u"715"_s);
+            {
+                RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+                salvaNuovo(w, u"1:30"_s, u"Cablaggio del rack"_s);
+                boxes.answers.enqueue(MsgAnswer::Yes); // leaving 2 kept
+                w.imgNuovoMandato->click();
+                salvaNuovo(w, u"2"_s, u"Collaudo"_s);
+            }
+            boxes.answers.enqueue(MsgAnswer::Yes); // leaving 3 kept
+            w.cmbProgressivo->setCurrentIndex(1);
+            EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Cablaggio del rack"_s);
+
+            for (int volta = 1; volta <= 2; ++volta) {
+                SCOPED_TRACE(volta);
+                boxes.shown.clear();
+                RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
+                boxes.answers.enqueue(MsgAnswer::Yes);
+                w.imgCancellaMandato->click();
+                ASSERT_EQ(boxes.shown.size(), 2) << boxes.texts().join(u" | "_s).toStdString();
+                EXPECT_TRUE(boxes.last().text.endsWith(timesheets::kCancellatoNelGestionale))
+                    << boxes.last().text.toStdString();
+                EXPECT_EQ(registrazioniSospese().nomi(), QStringList{nome3});
+                EXPECT_EQ(w.cmbProgressivo->currentText(), u"2"_s);
+            }
+            EXPECT_TRUE(prenotato(u"715/2"_s).isEmpty());
+
+            // Its number saved again: refused, nothing booked.
+            boxes.shown.clear();
+            const qsizetype prenotazioni = runs().filter(u"mandato_715_00002"_s).size();
+            w.imgAggiornaMandato->click();
+            expectMessages(
+                boxes,
+                {u"Il mandato 2 della richiesta 715 risulta inesistente: nessun dato è stato salvato."_s},
+                u"VELMARO"_s, MsgIcon::Exclamation);
+            EXPECT_EQ(runs().filter(u"mandato_715_00002"_s).size(), prenotazioni);
+            EXPECT_TRUE(prenotato(u"715/2"_s).isEmpty());
+
+            // Leaving it asks nothing.
+            boxes.shown.clear();
+            esci(w);
+            EXPECT_EQ(boxes.texts(), QStringList());
+        });
+        w.execute();
+    }
+    // The main window's exit names the other alone.
+    boxes.shown.clear();
+    EXPECT_FALSE(esciConRegistrazioniSospese());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.last().text, u"Sono nel gestionale ma non nel database:\r\n"_s + nome3 +
+                                     u"\r\nChiudendo il programma non potranno più essere completati da qui."
+                                     u"\r\nUscire comunque?"_s);
+
+    boxes.shown.clear();
+    frmMandatoLumoXL w;
+    whenModal([&](QWidget*) {
+        apri(w, u"715"_s);
+        EXPECT_EQ(voci(w.cmbProgressivo), (QStringList{u"1"_s, u"3"_s}));
+        w.cmbProgressivo->setCurrentIndex(1);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Collaudo"_s);
+        w.imgAggiornaMandato->click();
+        esci(w);
+    });
+    w.execute();
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 3"_s});
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_EQ(prenotatiDi(715), QStringList{u"715/3"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=715 AND progressivo=3"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=715 AND progressivo=2"_s), 0);
+}
+
+// A change of stored intervention 1 the back office took and the database
+// did not (twice) is asked about, and named at the main window's exit, as a
+// change; a new one kept beside it keeps its own name. The save's box says
+// what it always said. Released, both are finished: one record in each store.
+TEST_F(FrmMandatoLumoXLTest, AKeptChangeOfAStoredInterventionIsAskedAboutAsAChange) {
+    richiesta(716, u"tipoTariffa='G'"_s);
+    intervento(716, 1, u"1.00"_s);
+    prenota(u"716/1"_s);
+    fatturazione(716, u"S"_s);
+    const QString modifica = u"La modifica del mandato 1 della richiesta 716"_s;
+    const QString nuovo = u"Il mandato 2 della richiesta 716"_s;
+    frmMandatoLumoXL w;
+    whenModal([&](QWidget*) {
+        apri(w, u"716"_s);
+        w.cmbProgressivo->setCurrentIndex(0);
+        w.txtDescrizione->selectAll();
+        typeText(w.txtDescrizione, u"Intervento rivisto"_s);
+        {
+            RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+            for (int volta = 1; volta <= 2; ++volta) {
+                SCOPED_TRACE(volta);
+                boxes.shown.clear();
+                w.imgAggiornaMandato->click();
+                expectMessages(boxes,
+                               {kMessaggioAttesaBlocco +
+                                u"\r\nIl mandato 1 della richiesta 716 è già stato inviato al gestionale: il "
+                                u"database non è stato modificato. Per completarlo, ripetere il salvataggio "
+                                u"(anche dopo aver chiuso la finestra: digitare 716 in \"N° Attività\", "
+                                u"scegliere 1 in \"N° Intervento\" e salvare)."_s},
+                               u"VELMARO"_s, MsgIcon::Critical);
+                EXPECT_EQ(registrazioniSospese().nomi(), QStringList{modifica});
+            }
+            boxes.shown.clear();
+            w.imgEsci->click();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(boxes.texts(), QStringList{domandaSospeso(modifica, u"716"_s, u"1"_s)});
+
+            boxes.answers.enqueue(MsgAnswer::Yes);
+            w.imgNuovoMandato->click();
+            salvaNuovo(w, u"2"_s, u"Collaudo"_s);
+            w.imgAggiornaMandato->click();
+        }
+        EXPECT_EQ(registrazioniSospese().nomi(), (QStringList{modifica, nuovo}));
+        boxes.shown.clear();
+        EXPECT_FALSE(esciConRegistrazioniSospese());
+        EXPECT_EQ(boxes.texts(),
+                  QStringList{u"Sono nel gestionale ma non nel database:\r\n"_s + modifica + u"\r\n"_s +
+                              nuovo +
+                              u"\r\nChiudendo il programma non potranno più essere completati da qui.\r\n"
+                              u"Uscire comunque?"_s});
+
+        // Both finished from the sheet.
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::Yes); // leaving 2 kept
+        w.cmbProgressivo->setCurrentIndex(0);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Intervento rivisto"_s);
+        w.imgAggiornaMandato->click();
+        apri(w, u"716"_s);
+        w.cmbProgressivo->setCurrentIndex(1);
+        w.imgAggiornaMandato->click();
+        esci(w);
+    });
+    w.execute();
+    EXPECT_EQ(boxes.texts(), (QStringList{domandaSospeso(nuovo, u"716"_s, u"2"_s), u"CREATO MANDATO 2"_s}));
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_EQ(prenotatiDi(716), (QStringList{u"716/1"_s, u"716/2"_s}));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=716"_s), 2);
+    EXPECT_EQ(value(u"SELECT descrizione FROM mandato_lumoxl WHERE idLumoXL=716 AND progressivo=1"_s),
+              u"Intervento rivisto"_s);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=716"_s), u"3.00"_s);
 }

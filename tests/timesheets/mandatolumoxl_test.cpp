@@ -596,56 +596,296 @@ TEST_F(MandatoLumoXLRegoleTest, AnInterventionTheDatabaseDidNotTakeIsKeptAndFini
     EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=661"_s), u"5.00"_s);
 }
 
-// A save under a number whose row the database lacks, not kept by this
-// program (deleted from another workstation meanwhile): the back office takes
-// it, the database is left as it was, and it is told and kept; the next save
-// writes the row. Deleted instead, it is kept no more.
-TEST_F(MandatoLumoXLRegoleTest, ASaveUnderANumberTheDatabaseLacksIsKeptAndTold) {
-    richiesta(662, u"ore=9"_s);
-    mx::CampiIntervento c = conTotali(campiBase(662));
-    c.progressivo = u"1"_s;
-    mx::EsitoIntervento esito;
-    QStringList scritture;
-    {
-        StatementRecorder istruzioni(conn());
-        esito = salva(c);
-        for (const auto& st : istruzioni.statements())
-            if (st.sql.trimmed().startsWith(u"UPDATE"_s, Qt::CaseInsensitive) ||
-                st.sql.trimmed().startsWith(u"INSERT"_s, Qt::CaseInsensitive))
-                scritture << st.sql;
+// The statements of the program's connection that write, while it lives.
+class Scritture {
+  public:
+    Scritture() : m_istruzioni(DtVelmaroEnv::instance().LumoConn) {}
+    QStringList testi() const {
+        QStringList out;
+        for (const auto& st : m_istruzioni.statements()) {
+            const QString sql = st.sql.trimmed();
+            if (sql.startsWith(u"UPDATE"_s, Qt::CaseInsensitive) ||
+                sql.startsWith(u"INSERT"_s, Qt::CaseInsensitive) ||
+                sql.startsWith(u"DELETE"_s, Qt::CaseInsensitive))
+                out << sql;
+        }
+        return out;
     }
-    EXPECT_EQ(int(esito.stato), int(EsitoSalvataggio::Stato::SoloGestionale));
-    EXPECT_EQ(esito.numero, u"1"_s);
-    expectMessages(
-        boxes,
-        {u"Il mandato 1 della richiesta 662 è già stato inviato al gestionale: il database non è "
-         u"stato modificato. Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la "
-         u"finestra: digitare 662 in \"N° Attività\", scegliere 1 in \"N° Intervento\" e salvare)."_s},
-        u"VELMARO"_s, MsgIcon::Critical);
-    EXPECT_EQ(logLines().filter(u"Intervento 662/1 non scritto nel database: riga inesistente"_s).size(), 1);
-    EXPECT_EQ(prenotatiDi(662), QStringList{u"662/1"_s});
-    EXPECT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, u"662/1"_s));
-    // Nothing written: not the request's totals either.
-    EXPECT_EQ(scritture, QStringList());
-    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=662"_s), u"9.00"_s);
+
+  private:
+    StatementRecorder m_istruzioni;
+};
+
+// A save under a number the database does not hold and this program does not
+// keep is refused before anything is booked, naming the intervention: a
+// number never issued, one deleted from another workstation meanwhile, one
+// kept here and then deleted from the back office with the database refusing.
+// Nothing is sent, written or kept; saved again, it is refused again.
+TEST_F(MandatoLumoXLRegoleTest, ASaveUnderANumberTheDatabaseLacksIsRefusedBeforeTheBooking) {
+    struct Caso {
+        const char* nome;
+        int richiesta;
+        std::function<void(int)> prepara;
+    };
+    const std::vector<Caso> casi = {
+        {"never issued", 662, [](int) {}},
+        {"deleted from another workstation", 664,
+         [this](int n) {
+             intervento(n, 1, u"9.00"_s);
+             prenota(QString::number(n) + u"/1"_s);
+             OdbcConnection altra;
+             altra.open(TestDatabase::connectionString(databaseName()));
+             altra.execute(u"DELETE FROM mandato_lumoxl WHERE idLumoXL="_s + QString::number(n));
+             altra.close();
+         }},
+        {"kept, then deleted with the database refusing", 663,
+         [this](int n) {
+             const QString r = QString::number(n);
+             {
+                 RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+                 ASSERT_EQ(int(salva(conTotali(campiBase(n))).stato),
+                           int(EsitoSalvataggio::Stato::SoloGestionale));
+             }
+             {
+                 // The request, reopened by the deletion, is held.
+                 RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
+                 boxes.answers.enqueue(MsgAnswer::Yes);
+                 const EsitoCancellazione cancellazione = mx::executeCancellaMandato(u"2403"_s, r, u"1"_s);
+                 ASSERT_TRUE(cancellazione.nelGestionale());
+                 ASSERT_FALSE(cancellazione.cancellato);
+             }
+             ASSERT_TRUE(prenotatiDi(n).isEmpty());
+         }},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        const QString r = QString::number(k.richiesta);
+        richiesta(k.richiesta, u"ore=9"_s);
+        k.prepara(k.richiesta);
+        const QString nome = u"Il mandato 1 della richiesta "_s + r;
+        const QStringList prenotati = prenotatiDi(k.richiesta);
+        mx::CampiIntervento c = conTotali(campiBase(k.richiesta));
+        c.progressivo = u"1"_s;
+        for (int volta = 1; volta <= 2; ++volta) {
+            SCOPED_TRACE(volta);
+            boxes.shown.clear();
+            const qsizetype prenotazioni = runs().filter(u"TRB301.int MANDATO"_s).size();
+            const qsizetype righe =
+                logLines()
+                    .filter(u"Salvataggio non eseguito, numero inesistente nel database: "_s + nome)
+                    .size();
+            mx::EsitoIntervento esito;
+            QStringList scritture;
+            {
+                Scritture registro;
+                esito = salva(c);
+                scritture = registro.testi();
+            }
+            EXPECT_EQ(int(esito.stato), int(EsitoSalvataggio::Stato::Rifiutato));
+            expectMessages(boxes, {nome + u" risulta inesistente: nessun dato è stato salvato."_s},
+                           u"VELMARO"_s, MsgIcon::Exclamation);
+            EXPECT_EQ(logLines()
+                          .filter(u"Salvataggio non eseguito, numero inesistente nel database: "_s + nome)
+                          .size(),
+                      righe + 1);
+            EXPECT_EQ(runs().filter(u"TRB301.int MANDATO"_s).size(), prenotazioni);
+            EXPECT_EQ(prenotatiDi(k.richiesta), prenotati);
+            EXPECT_EQ(scritture, QStringList());
+            EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, r + u"/1"_s));
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL="_s + r), 0);
+            EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL="_s + r), u"9.00"_s);
+        }
+    }
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// Whether the database holds the number is read before the booking: a read
+// that fails is told as a failure, never as a number that does not exist,
+// and nothing is booked.
+TEST_F(MandatoLumoXLRegoleTest, TheNumbersRowNotReadIsNoNumberThatDoesNotExist) {
+    richiesta(668, u"ore=9"_s);
+    intervento(668, 1, u"2.00"_s);
+    prenota(u"668/1"_s);
+    mx::CampiIntervento c = conTotali(campiBase(668));
+    c.progressivo = u"1"_s;
+    const qsizetype prenotazioni = runs().filter(u"TRB301.int MANDATO"_s).size();
+    mx::EsitoIntervento esito;
+    {
+        StatementInterrupted interrotta(conn(), u"SELECT * FROM mandato_lumoxl WHERE idLUMOXL=668 AND"_s);
+        esito = salva(c);
+    }
+    EXPECT_FALSE(esito.salvato());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(u"-1 - lettura interrotta"_s))
+        << boxes.last().text.toStdString();
+    EXPECT_FALSE(boxes.last().text.contains(u"inesistente"_s));
+    EXPECT_EQ(runs().filter(u"TRB301.int MANDATO"_s).size(), prenotazioni);
+    EXPECT_EQ(value(u"SELECT ore FROM mandato_lumoxl WHERE idLumoXL=668"_s), u"2.00"_s);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// New interventions while others of the request are kept as booked in the
+// back office alone take a number past every one kept, however many: 2 and 3
+// kept (the database refusing the second write too), the next is 4, never a
+// booking over 3. Finished, each is one record in each store.
+TEST_F(MandatoLumoXLRegoleTest, ANewInterventionTakesANumberPastEveryOneKept) {
+    richiesta(666);
+    intervento(666, 1, u"1.00"_s);
+    {
+        RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+        for (const QString& atteso : {u"2"_s, u"3"_s}) {
+            const mx::EsitoIntervento esito = salva(conTotali(campiBase(666)));
+            EXPECT_EQ(int(esito.stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+            EXPECT_EQ(esito.numero, atteso);
+        }
+    }
+    EXPECT_EQ(mx::interventiSospesi(666), (QList<qint32>{2, 3}));
 
     boxes.shown.clear();
-    esito = salva(c);
-    EXPECT_TRUE(esito.salvato()) << boxes.texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 1"_s});
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=662"_s), 1);
-    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=662"_s), u"2.00"_s);
-    EXPECT_EQ(prenotatiDi(662), QStringList{u"662/1"_s});
-    EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, u"662/1"_s));
+    const mx::EsitoIntervento nuovo = salva(conTotali(campiBase(666)));
+    EXPECT_TRUE(nuovo.salvato()) << boxes.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(nuovo.numero, u"4"_s);
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 4"_s});
+    EXPECT_EQ(runs().filter(u"mandato_666_00003"_s).size(), 1);
+    EXPECT_EQ(mx::interventiSospesi(666), (QList<qint32>{2, 3}));
 
-    // Kept, then deleted from both stores: nothing left to finish.
-    richiesta(663);
-    c = conTotali(campiBase(663));
-    c.progressivo = u"1"_s;
-    salva(c);
-    ASSERT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, u"663/1"_s));
-    boxes.answers.enqueue(MsgAnswer::Yes);
-    EXPECT_TRUE(mx::executeCancellaMandato(u"2403"_s, u"663"_s, u"1"_s).cancellato);
-    EXPECT_TRUE(prenotatiDi(663).isEmpty());
-    EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, u"663/1"_s));
+    for (const qint32 numero : {2, 3}) {
+        const std::optional<mx::CampiIntervento> prenotato = mx::interventoSospeso(666, numero);
+        ASSERT_TRUE(prenotato.has_value());
+        EXPECT_TRUE(salva(conTotali(*prenotato)).salvato());
+    }
+    EXPECT_TRUE(mx::interventiSospesi(666).isEmpty());
+    EXPECT_EQ(prenotatiDi(666), (QStringList{u"666/2"_s, u"666/3"_s, u"666/4"_s}));
+    for (const int numero : {2, 3, 4})
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=666 AND progressivo="_s +
+                        QString::number(numero)),
+                  1);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=666"_s), u"7.00"_s);
+}
+
+// The request's totals, shown and sent with each intervention, count every
+// intervention kept as booked in the back office alone once, with what was
+// booked for it: a kept change of stored intervention 1 (1 hour stored, 3
+// booked) with its booked hours, kept new 2 and 3 (1 and 2 hours) though the
+// database lacks them. A change of a stored intervention is kept as a change,
+// under the name it was first kept under.
+TEST_F(MandatoLumoXLRegoleTest, TheRequestsTotalsCountEachKeptInterventionOnceAsBooked) {
+    richiesta(667);
+    intervento(667, 1, u"1.00"_s, u"10"_s);
+    prenota(u"667/1"_s);
+    mx::CampiIntervento modifica = campiBase(667);
+    modifica.progressivo = u"1"_s;
+    modifica.ore = u"3"_s;
+    modifica.costoEsterno = u"15"_s;
+    mx::CampiIntervento secondo = campiBase(667);
+    secondo.ore = u"1"_s;
+    mx::CampiIntervento terzo = campiBase(667);
+    terzo.ore = u"2"_s;
+    const RegistrazioniSospese& sospese = registrazioniSospese();
+    {
+        RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+        // Twice each: the database refuses the second write too.
+        for (int volta = 1; volta <= 2; ++volta) {
+            SCOPED_TRACE(volta);
+            EXPECT_EQ(int(salva(conTotali(modifica)).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+            EXPECT_EQ(prenotato(u"667/1"_s).value(u"oreTotali"_s).toString(), u"03,00"_s);
+            EXPECT_EQ(prenotato(u"667/1"_s).value(u"costoEsterno"_s).toString(), u"000000015,00"_s);
+        }
+        EXPECT_EQ(sospese.nome(GenereRegistrazione::MandatoTecnico, u"667/1"_s),
+                  u"La modifica del mandato 1 della richiesta 667"_s);
+        EXPECT_EQ(salva(conTotali(secondo)).numero, u"2"_s);
+        EXPECT_EQ(prenotato(u"667/2"_s).value(u"oreTotali"_s).toString(), u"04,00"_s);
+        EXPECT_EQ(salva(conTotali(terzo)).numero, u"3"_s);
+        EXPECT_EQ(prenotato(u"667/3"_s).value(u"oreTotali"_s).toString(), u"06,00"_s);
+        // Saved again under its number, still refused: its own hours once.
+        mx::CampiIntervento ancora = *mx::interventoSospeso(667, 2);
+        EXPECT_EQ(int(salva(conTotali(ancora)).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+        EXPECT_EQ(prenotato(u"667/2"_s).value(u"oreTotali"_s).toString(), u"06,00"_s);
+        EXPECT_EQ(sospese.nome(GenereRegistrazione::MandatoTecnico, u"667/2"_s),
+                  u"Il mandato 2 della richiesta 667"_s);
+        EXPECT_EQ(sospese.nome(GenereRegistrazione::MandatoTecnico, u"667/1"_s),
+                  u"La modifica del mandato 1 della richiesta 667"_s);
+    }
+    EXPECT_EQ(sospese.nomi(),
+              (QStringList{u"La modifica del mandato 1 della richiesta 667"_s,
+                           u"Il mandato 2 della richiesta 667"_s, u"Il mandato 3 della richiesta 667"_s}));
+
+    // What the sheet shows for a new one of 2 hours, and what goes with it.
+    mx::CampiIntervento quarto = campiBase(667);
+    quarto.ore = u"2"_s;
+    const mx::Totali mostrati = mx::leggiTotali(quarto);
+    EXPECT_EQ(mostrati.ore, u"08.00"_s);
+    EXPECT_EQ(mostrati.costoEsterno, u"15.00"_s);
+    boxes.shown.clear();
+    EXPECT_EQ(salva(conTotali(quarto)).numero, u"4"_s);
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 4"_s});
+    EXPECT_EQ(prenotato(u"667/4"_s).value(u"oreTotali"_s).toString(), u"08,00"_s);
+    EXPECT_EQ(prenotato(u"667/4"_s).value(u"costoEsterno"_s).toString(), u"000000015,00"_s);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=667"_s), u"8.00"_s);
+
+    // Finished one by one, the request's total stays the same.
+    for (const qint32 numero : {1, 2, 3}) {
+        SCOPED_TRACE(numero);
+        const std::optional<mx::CampiIntervento> prenotato = mx::interventoSospeso(667, numero);
+        ASSERT_TRUE(prenotato.has_value());
+        EXPECT_EQ(mx::leggiTotali(*prenotato).ore, u"08.00"_s);
+        EXPECT_TRUE(salva(conTotali(*prenotato)).salvato());
+        EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=667"_s), u"8.00"_s);
+    }
+    EXPECT_TRUE(sospese.vuoto());
+    EXPECT_EQ(value(u"SELECT ore FROM mandato_lumoxl WHERE idLumoXL=667 AND progressivo=1"_s), u"3.00"_s);
+    EXPECT_EQ(value(u"SELECT costoEsterno FROM lumoxl WHERE idLumoXL=667"_s), u"15.00"_s);
+    EXPECT_EQ(prenotatiDi(667), (QStringList{u"667/1"_s, u"667/2"_s, u"667/3"_s, u"667/4"_s}));
+}
+
+// A kept intervention deleted: once the back office no longer holds it, the
+// program keeps it no more, whatever the database then does; the other kept
+// one stays kept. A deletion the back office refused or never received
+// leaves it kept.
+TEST_F(MandatoLumoXLRegoleTest, AKeptInterventionTheBackOfficeDeletedIsKeptNoMore) {
+    richiesta(665);
+    intervento(665, 1, u"1.00"_s);
+    {
+        RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+        EXPECT_EQ(salva(conTotali(campiBase(665))).numero, u"2"_s);
+        EXPECT_EQ(salva(conTotali(campiBase(665))).numero, u"3"_s);
+        EXPECT_EQ(salva(conTotali(campiBase(665))).numero, u"4"_s);
+    }
+    const auto cancella = [this](const QString& numero) {
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        return mx::executeCancellaMandato(u"2403"_s, u"665"_s, numero);
+    };
+
+    // Deleted from both stores.
+    EXPECT_TRUE(cancella(u"4"_s).cancellato);
+    EXPECT_EQ(mx::interventiSospesi(665), (QList<qint32>{2, 3}));
+
+    // Not done in the back office: still kept.
+    sim.scriptReply(QStringList{u"RECORD BLOCCATO"_s});
+    EXPECT_FALSE(cancella(u"2"_s).nelGestionale());
+    sim.setRefuseConnections(true);
+    EXPECT_FALSE(cancella(u"2"_s).nelGestionale());
+    sim.setRefuseConnections(false);
+    EXPECT_EQ(mx::interventiSospesi(665), (QList<qint32>{2, 3}));
+
+    // Deleted from the back office, the database refusing, twice: the
+    // request it reopens is held.
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
+        const EsitoCancellazione esito = cancella(u"2"_s);
+        EXPECT_TRUE(esito.nelGestionale());
+        EXPECT_FALSE(esito.cancellato);
+        EXPECT_EQ(mx::interventiSospesi(665), QList<qint32>{3});
+        EXPECT_EQ(registrazioniSospese().nomi(), QStringList{u"Il mandato 3 della richiesta 665"_s});
+    }
+    EXPECT_EQ(prenotatiDi(665), QStringList{u"665/3"_s});
+    EXPECT_TRUE(cancella(u"2"_s).cancellato);
+
+    // The other one finished: one record in each store.
+    EXPECT_TRUE(salva(conTotali(*mx::interventoSospeso(665, 3))).salvato());
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_EQ(prenotatiDi(665), QStringList{u"665/3"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=665"_s), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=665 AND progressivo=2"_s), 0);
 }
