@@ -9,6 +9,8 @@
 #include "support/dbfaults.h"
 #include "workspace/lumoxlpanel.h"
 
+#include <optional>
+
 namespace {
 
 const QString kLascia = QStringLiteral("\r\nLasciare comunque la registrazione in sospeso?");
@@ -86,8 +88,9 @@ TEST_F(SospeseWorkspaceTest, AConsultingActivityHeldAfterItsBookingIsKeptAndFini
                                "con la ricerca accanto a \"N° Consulenze\" e salvare)."));
         EXPECT_EQ(p->txtIdattivita->text(), QStringLiteral("4"));
 
-        // "Nuova Attività", another project, the search and Esci each ask;
-        // No keeps the panel, the project and the window as they were.
+        // "Nuova Attività", another project, the search, "Nuovo Progetto" and
+        // Esci each ask; No keeps the panel, the project and the window as
+        // they were.
         const auto restaComEra = [&] {
             EXPECT_EQ(p->txtIdattivita->text(), QStringLiteral("4"));
             EXPECT_EQ(p->txtDescrizioneAttivita->text(), QStringLiteral("Verifica archivio"));
@@ -100,6 +103,7 @@ TEST_F(SospeseWorkspaceTest, AConsultingActivityHeldAfterItsBookingIsKeptAndFini
                  {"Nuova Attività", [&] { p->imgNuovaAttivita->click(); }},
                  {"another project", [&] { scegliProgetto(2402); }},
                  {"the activity search", [&] { p->imgCercaAttivitaProgetto->click(); }},
+                 {"Nuovo Progetto", [&] { w.imgCmdProgetto[0]->click(); }},
                  {"Esci", [&] { w.imgEsci->click(); }},
                  {"the window's cross", [&] { w.close(); }}}) {
             SCOPED_TRACE(comando);
@@ -110,7 +114,7 @@ TEST_F(SospeseWorkspaceTest, AConsultingActivityHeldAfterItsBookingIsKeptAndFini
             boxes.shown.clear();
             restaComEra();
         }
-        // The search opened no selector.
+        // Neither the search nor "Nuovo Progetto" opened a window.
         EXPECT_EQ(launcher.entries().size(), finestre);
         // Yes leaves it, kept for later.
         boxes.answers.enqueue(MsgAnswer::Yes);
@@ -344,6 +348,184 @@ TEST_F(SospeseWorkspaceTest, AStoredRecordTheDatabaseRefusedIsFinishedFromThePan
     // Esci asked nothing.
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" / "_qs).toStdString();
     EXPECT_EQ(attivita(QStringLiteral("descrizione"), 2), QStringLiteral("Formazione utenti"));
+}
+
+} // namespace
+
+namespace {
+
+const QString kConfermaCancellazioneRichiesta = QStringLiteral("Confermi cancellazione lumoxl selezionato?");
+const QString kConfermaCancellazioneAttivita = QStringLiteral("Confermi cancellazione attivita selezionata?");
+
+// Records kept as booked in the back office alone, then deleted there: once
+// the back office has done its part the program no longer keeps them,
+// whatever the database did. No question, no name at the main window's Esci,
+// the number shown again brings nothing back, and a save under it books
+// nothing; the other record kept is still finished under its own number.
+class SospeseCancellateTest : public SospeseWorkspaceTest {
+  protected:
+    static QString domandaRichiesta(const QString& n) {
+        return QStringLiteral("La richiesta ") + n +
+               QStringLiteral(
+                   " è nel gestionale ma non nel database.\r\nPer completarla, aprire \"Attività\", "
+                   "digitare ") +
+               n +
+               QStringLiteral(" in \"N° Richiesta\" della scheda \"Assistenza Tecnica\", premere Invio e "
+                              "salvare.") +
+               kLascia;
+    }
+    static QString richiestaInviata(const QString& n) {
+        return kMessaggioAttesaBlocco + QStringLiteral("\r\nLa richiesta ") + n +
+               QStringLiteral(" è già stata inviata al gestionale: il database non è stato modificato. Per "
+                              "completarla, ripetere il salvataggio (anche dopo aver chiuso la finestra: "
+                              "digitare ") +
+               n + QStringLiteral(" in \"N° Richiesta\", premere Invio e salvare).");
+    }
+    // A new request of project 2403 whose row waits out the rows held: kept
+    // under the number the box then shows.
+    void tieniRichiesta(LumoXLPanel& p, const QString& descrizione, const QString& n) {
+        selectByText(p.cmbRichiedenti, QStringLiteral("Mario Rossi"));
+        selectByText(p.cmbTecnici, QStringLiteral("Niccolò Conti"));
+        p.txtClienteRichiedente->setText(QStringLiteral("Sig. Bruno Galli"));
+        p.txtCausaleSezioneContratto->setText(QStringLiteral("B1 Assistenza Rete (Senza Contratto)"));
+        p.txtDescrizioneLumoXL->setPlainText(descrizione);
+        selectByText(p.cmbTipoTariffa, QStringLiteral("S =Tariffa standard"));
+        {
+            RowsHeld tenute(conn(), databaseName(), QStringLiteral("lumoxl"), 1);
+            p.imgAggiornaLumoXL->click();
+        }
+        EXPECT_EQ(takeMessages(), QStringList{richiestaInviata(n)});
+        EXPECT_EQ(controlTag(p.txtIdManualeLumoXL), QStringLiteral("R") + n);
+    }
+    // The number typed in "N° Richiesta" and confirmed.
+    static void digita(LumoXLPanel& p, const QString& n) {
+        p.txtIdManualeLumoXL->setText(n);
+        p.executeCercaLumoXL();
+    }
+    bool richiestaNelGestionale(const QString& n) const {
+        return sim.state().value("lumoxl").toObject().contains(n);
+    }
+    int richiesteNelDatabase(const QString& n) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM lumoxl WHERE idLumoXL=") + n);
+    }
+    // The main window's Esci, answered No: the records it names.
+    QStringList nominatiAllUscita() {
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::No);
+        EXPECT_FALSE(esciConRegistrazioniSospese());
+        const QStringList detto = takeMessages();
+        if (detto.size() != 1)
+            return detto;
+        const QStringList righe = detto.first().split(QStringLiteral("\r\n"));
+        return righe.mid(1, righe.size() - 3);
+    }
+
+    // Two requests kept (20001 and 20002), 20001 shown again and deleted, the
+    // database's part refused or not; then everything the user could do with
+    // 20001, and 20002 finished with the database refusing its second write.
+    void dueRichiesteUnaCancellata(bool databaseRifiuta) {
+        const QString soloNelGestionale = QStringLiteral(
+            "La richiesta è già stata cancellata dal gestionale ma non dal database: ripetere la "
+            "cancellazione per completarla.");
+        withWorkspace([&] {
+            scegliProgetto(2403);
+            tab(1);
+            LumoXLPanel& p = *w.lumoXL;
+            tieniRichiesta(p, QStringLiteral("Rete lenta"), QStringLiteral("20001"));
+            boxes.answers.enqueue(MsgAnswer::Yes);
+            p.imgNuovoLumoXL->click();
+            EXPECT_EQ(takeMessages(), QStringList{domandaRichiesta(QStringLiteral("20001"))});
+            tieniRichiesta(p, QStringLiteral("Stampante ferma"), QStringLiteral("20002"));
+            boxes.answers.enqueue(MsgAnswer::Yes);
+            digita(p, QStringLiteral("20001"));
+            EXPECT_EQ(takeMessages(), QStringList{domandaRichiesta(QStringLiteral("20002"))});
+            ASSERT_EQ(controlTag(p.txtIdManualeLumoXL), QStringLiteral("R20001"));
+            ASSERT_EQ(p.txtDescrizioneLumoXL->toPlainText(), QStringLiteral("Rete lenta"));
+
+            {
+                std::optional<TableHeld> tenuta;
+                if (databaseRifiuta)
+                    tenuta.emplace(conn(), databaseName(), QStringLiteral("lumoxl"), 1);
+                p.imgCancellaLumoXL->click();
+            }
+            QStringList attesi{kConfermaCancellazioneRichiesta};
+            if (databaseRifiuta)
+                attesi << kMessaggioAttesaBlocco + QStringLiteral("\r\n") + soloNelGestionale;
+            EXPECT_EQ(takeMessages(), attesi);
+            EXPECT_FALSE(richiestaNelGestionale(QStringLiteral("20001")));
+            EXPECT_TRUE(richiestaNelGestionale(QStringLiteral("20002")));
+            EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Richiesta),
+                      QStringList{QStringLiteral("20002")});
+            EXPECT_EQ(nominatiAllUscita(), QStringList{QStringLiteral("La richiesta 20002")});
+
+            if (databaseRifiuta) {
+                // Still shown: a save books nothing, the table held or not.
+                EXPECT_EQ(controlTag(p.txtIdManualeLumoXL), QStringLiteral("R20001"));
+                const QString inesistente =
+                    QStringLiteral("La richiesta 20001 risulta inesistente: nessun dato è stato salvato.");
+                for (const bool tenuta : {true, false}) {
+                    SCOPED_TRACE(tenuta ? "table held" : "table free");
+                    std::optional<TableHeld> tenute;
+                    if (tenuta)
+                        tenute.emplace(conn(), databaseName(), QStringLiteral("lumoxl"), 1);
+                    p.imgAggiornaLumoXL->click();
+                    EXPECT_EQ(takeMessages(),
+                              tenuta
+                                  ? QStringList{QStringLiteral(
+                                        "Impossibile leggere la richiesta 20001: il database è occupato da "
+                                        "un'altra operazione. Riprovare tra qualche istante.")}
+                                  : QStringList{inesistente});
+                }
+                EXPECT_FALSE(richiestaNelGestionale(QStringLiteral("20001")));
+                EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Richiesta),
+                          QStringList{QStringLiteral("20002")});
+            } else {
+                EXPECT_TRUE(controlTag(p.txtIdManualeLumoXL).isEmpty());
+                EXPECT_TRUE(p.txtIdManualeLumoXL->text().isEmpty());
+            }
+            // "Nuova Richiesta" asks nothing; the number typed back finds nothing.
+            p.imgNuovoLumoXL->click();
+            EXPECT_TRUE(takeMessages().isEmpty());
+            digita(p, QStringLiteral("20001"));
+            EXPECT_EQ(takeMessages(),
+                      QStringList{QStringLiteral("Richiesta assistenza tecnica inesistente.")});
+            EXPECT_TRUE(controlTag(p.txtIdManualeLumoXL).isEmpty());
+            EXPECT_TRUE(p.txtDescrizioneLumoXL->toPlainText().isEmpty());
+
+            // 20002 is finished under its number, its row refused once more first.
+            digita(p, QStringLiteral("20002"));
+            EXPECT_TRUE(takeMessages().isEmpty());
+            ASSERT_EQ(controlTag(p.txtIdManualeLumoXL), QStringLiteral("R20002"));
+            {
+                RowsHeld tenute(conn(), databaseName(), QStringLiteral("lumoxl"), 1);
+                p.imgAggiornaLumoXL->click();
+            }
+            EXPECT_EQ(takeMessages(), QStringList{richiestaInviata(QStringLiteral("20002"))});
+            EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Richiesta),
+                      QStringList{QStringLiteral("20002")});
+            p.imgAggiornaLumoXL->click();
+            EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATO LUMOXL 20002")});
+        });
+        // Esci asked nothing.
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" / "_qs).toStdString();
+        EXPECT_EQ(runs().filter(QStringLiteral("TRB301.int ULT")).size(), 2);
+        EXPECT_EQ(runs().filter(QStringLiteral("lumoxl_2403_20001.txt")),
+                  QStringList{QStringLiteral("TRB301.int VAR,245,/usr/tmp/lumoxl_2403_20001.txt")});
+        EXPECT_EQ(runs().filter(QStringLiteral("VAR,245,/usr/tmp/lumoxl_2403_20002.txt")).size(), 3);
+        EXPECT_FALSE(richiestaNelGestionale(QStringLiteral("20001")));
+        EXPECT_TRUE(richiestaNelGestionale(QStringLiteral("20002")));
+        EXPECT_EQ(richiesteNelDatabase(QStringLiteral("20001")), 0);
+        EXPECT_EQ(richiesteNelDatabase(QStringLiteral("20002")), 1);
+        EXPECT_TRUE(registrazioniSospese().vuoto());
+    }
+};
+
+TEST_F(SospeseCancellateTest, ARequestKeptWhoseDeletionTheDatabaseRefusedIsNoLongerKept) {
+    dueRichiesteUnaCancellata(true);
+}
+
+TEST_F(SospeseCancellateTest, ARequestKeptAndDeletedFromBothStoresIsNoLongerKept) {
+    dueRichiesteUnaCancellata(false);
 }
 
 } // namespace
