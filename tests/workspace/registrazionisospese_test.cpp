@@ -420,6 +420,104 @@ class SospeseCancellateTest : public SospeseWorkspaceTest {
         return righe.mid(1, righe.size() - 3);
     }
 
+    // The kind's question before an activity of project 2401 is left, and
+    // the search's offer to show it.
+    static QString domandaAttivita(const QString& n, bool hotLine) {
+        return QStringLiteral("L'attività 2401/") + n +
+               QStringLiteral(
+                   " è nel gestionale ma non nel database.\r\nPer completarla, aprire \"Attività\", "
+                   "scegliere il progetto 2401, ") +
+               (hotLine ? QStringLiteral("cercare la chiamata con la ricerca accanto a \"N° Hot Line\"")
+                        : QStringLiteral("cercare l'attività con la ricerca accanto a \"N° Consulenze\"")) +
+               QStringLiteral(" e salvare.") + kLascia;
+    }
+    static QString offertaAttivita(const QString& n) {
+        return QStringLiteral("L'attività 2401/") + n +
+               QStringLiteral(" è nel gestionale ma non nel database.\r\nMostrarla per completarla?");
+    }
+    // A new activity of the panel's kind on project 2401 whose row waits out
+    // the rows held: kept under the number the panel then shows.
+    void tieniAttivita(AttivitaPanel* p, const QString& titolo, const QString& n) {
+        nuovaAttivita(p, titolo);
+        if (p->genere() == workspace::GenereAttivita::HotLine)
+            p->txtCronoManuale->setText(QStringLiteral("00:10"));
+        {
+            RowsHeld tenute(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            p->imgAggiornaAttivita->click();
+        }
+        EXPECT_EQ(
+            takeMessages(),
+            QStringList{kMessaggioAttesaBlocco + QStringLiteral("\r\nL'attività 2401/") + n +
+                        QStringLiteral(" è già stata inviata al gestionale: il database non è stato "
+                                       "modificato. Per completarla, ripetere il salvataggio (anche dopo "
+                                       "aver chiuso la finestra: scegliere il progetto 2401, ") +
+                        (p->genere() == workspace::GenereAttivita::HotLine
+                             ? QStringLiteral("cercare la chiamata con la ricerca accanto a \"N° Hot "
+                                              "Line\"")
+                             : QStringLiteral("cercare l'attività con la ricerca accanto a \"N° "
+                                              "Consulenze\"")) +
+                        QStringLiteral(" e salvare).")});
+        EXPECT_EQ(p->txtIdattivita->text(), n);
+    }
+    // Activities 2401/4 and 2401/5 of the panel's kind kept; 4 shown again
+    // through the search (5 left on the user's yes).
+    void dueAttivitaTenute(AttivitaPanel* p, const QString& primo, const QString& secondo) {
+        const bool hotLine = p->genere() == workspace::GenereAttivita::HotLine;
+        tieniAttivita(p, primo, QStringLiteral("4"));
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        p->imgNuovaAttivita->click();
+        EXPECT_EQ(takeMessages(), QStringList{domandaAttivita(QStringLiteral("4"), hotLine)});
+        tieniAttivita(p, secondo, QStringLiteral("5"));
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        p->imgCercaAttivitaProgetto->click();
+        EXPECT_EQ(takeMessages(), (QStringList{domandaAttivita(QStringLiteral("5"), hotLine),
+                                               offertaAttivita(QStringLiteral("4"))}));
+        EXPECT_EQ(p->txtIdattivita->text(), QStringLiteral("4"));
+        EXPECT_EQ(p->txtDescrizioneAttivita->text(), primo);
+        EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Attivita),
+                  (QStringList{QStringLiteral("2401/4"), QStringLiteral("2401/5")}));
+    }
+    // The deletion of the activity shown, confirmed.
+    void cancellaAttivita(AttivitaPanel* p) {
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        p->imgCancellaAttivita->click();
+    }
+    // 2401/5 shown from the search and finished under its number, its row
+    // refused once more first.
+    void finisciLaQuinta(AttivitaPanel* p, const QString& creata) {
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        p->imgCercaAttivitaProgetto->click();
+        EXPECT_EQ(takeMessages(), QStringList{offertaAttivita(QStringLiteral("5"))});
+        ASSERT_EQ(p->txtIdattivita->text(), QStringLiteral("5"));
+        {
+            RowsHeld tenute(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            p->imgAggiornaAttivita->click();
+        }
+        const QStringList fallito = takeMessages();
+        ASSERT_EQ(fallito.size(), 1);
+        EXPECT_TRUE(fallito.first().startsWith(kMessaggioAttesaBlocco +
+                                               QStringLiteral("\r\nL'attività 2401/5 è già stata inviata")))
+            << fallito.first().toStdString();
+        EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Attivita),
+                  QStringList{QStringLiteral("2401/5")});
+        p->imgAggiornaAttivita->click();
+        EXPECT_EQ(takeMessages(), QStringList{creata});
+    }
+    // What each store holds of project 2401's activities 4 and 5 at the end.
+    void soloLaQuintaInEntrambi() {
+        const QJsonObject nelGestionale = sim.state().value("attivita").toObject();
+        EXPECT_FALSE(nelGestionale.contains(QStringLiteral("2401/4")));
+        EXPECT_TRUE(nelGestionale.contains(QStringLiteral("2401/5")));
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM attivita WHERE idProgetto=2401 AND idAttivita=4")), 0);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM attivita WHERE idProgetto=2401 AND idAttivita=5")), 1);
+        EXPECT_EQ(runs().filter(QStringLiteral("TRB372.int ULT")).size(), 2);
+        EXPECT_EQ(runs().filter(QStringLiteral("VAR,/usr/tmp/attivita_2401_4.txt")).size(), 1);
+        EXPECT_TRUE(registrazioniSospese().vuoto());
+    }
+
     // Two requests kept (20001 and 20002), 20001 shown again and deleted, the
     // database's part refused or not; then everything the user could do with
     // 20001, and 20002 finished with the database refusing its second write.
@@ -526,6 +624,125 @@ TEST_F(SospeseCancellateTest, ARequestKeptWhoseDeletionTheDatabaseRefusedIsNoLon
 
 TEST_F(SospeseCancellateTest, ARequestKeptAndDeletedFromBothStoresIsNoLongerKept) {
     dueRichiesteUnaCancellata(false);
+}
+
+// A consulting activity's deletion reaches the back office only after its
+// row's: the database refusing that leaves it kept, as the back office still
+// holds it. Once the back office took it, a failure of the database's part
+// (here the project's totals that follow it) leaves it kept no more.
+TEST_F(SospeseCancellateTest, AConsultingActivityKeptIsNoLongerKeptOnceTheBackOfficeTookItsDeletion) {
+    const QString rifiutata = QStringLiteral(
+        "Il database ha rifiutato la cancellazione: l'attività non è stata cancellata né dal database né dal "
+        "gestionale. Ripetere la cancellazione per completarla.");
+    const QString soloNelGestionale =
+        QStringLiteral("L'attività è già stata cancellata dal gestionale ma non dal database: ripetere la "
+                       "cancellazione per completarla.");
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        tab(0);
+        AttivitaPanel* p = w.panelConsulenza;
+        dueAttivitaTenute(p, QStringLiteral("Verifica archivio"), QStringLiteral("Collaudo finale"));
+
+        {
+            TableHeld tenuta(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            cancellaAttivita(p);
+        }
+        EXPECT_EQ(takeMessages(), (QStringList{kConfermaCancellazioneAttivita,
+                                               kMessaggioAttesaBlocco + QStringLiteral("\r\n") + rifiutata}));
+        EXPECT_EQ(nelGestionale(QStringLiteral("attivita"), QStringLiteral("2401/")), 2);
+        EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Attivita),
+                  (QStringList{QStringLiteral("2401/4"), QStringLiteral("2401/5")}));
+        p->imgNuovaAttivita->click(); // left on No: still shown
+        EXPECT_EQ(takeMessages(), QStringList{domandaAttivita(QStringLiteral("4"), false)});
+        EXPECT_EQ(p->txtIdattivita->text(), QStringLiteral("4"));
+
+        {
+            StatementInterrupted interrotta(conn(), QStringLiteral("SumOfforfaitPrevisto"));
+            cancellaAttivita(p);
+        }
+        EXPECT_EQ(takeMessages(),
+                  (QStringList{kConfermaCancellazioneAttivita,
+                               QStringLiteral("-1 - lettura interrotta\r\n") + soloNelGestionale}));
+        EXPECT_EQ(nelGestionale(QStringLiteral("attivita"), QStringLiteral("2401/")), 1);
+        EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Attivita),
+                  QStringList{QStringLiteral("2401/5")});
+        EXPECT_EQ(nominatiAllUscita(), QStringList{QStringLiteral("L'attività 2401/5")});
+
+        // Still shown: a save books nothing, the table held or not.
+        EXPECT_EQ(p->txtIdattivita->text(), QStringLiteral("4"));
+        for (const bool tenuta : {true, false}) {
+            SCOPED_TRACE(tenuta ? "table held" : "table free");
+            {
+                std::optional<TableHeld> tenute;
+                if (tenuta)
+                    tenute.emplace(conn(), databaseName(), QStringLiteral("attivita"), 1);
+                p->imgAggiornaAttivita->click();
+            }
+            EXPECT_EQ(takeMessages(),
+                      QStringList{tenuta
+                                      ? QStringLiteral("Impossibile leggere l'attività 2401/4: il database è "
+                                                       "occupato da un'altra operazione. Riprovare tra "
+                                                       "qualche istante.")
+                                      : QStringLiteral("L'attività 2401/4 risulta inesistente: nessun dato "
+                                                       "è stato salvato.")});
+        }
+        EXPECT_EQ(nelGestionale(QStringLiteral("attivita"), QStringLiteral("2401/")), 1);
+        // "Nuova Attività" asks nothing; the search offers only the other one.
+        p->imgNuovaAttivita->click();
+        EXPECT_TRUE(takeMessages().isEmpty());
+        boxes.answers.enqueue(MsgAnswer::No);
+        p->imgCercaAttivitaProgetto->click();
+        EXPECT_EQ(takeMessages(), QStringList{offertaAttivita(QStringLiteral("5"))});
+        EXPECT_TRUE(p->txtIdattivita->text().isEmpty());
+
+        finisciLaQuinta(p, QStringLiteral("CREATA ATTIVITÀ 5"));
+    });
+    // Esci asked nothing.
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" / "_qs).toStdString();
+    soloLaQuintaInEntrambi();
+}
+
+// A call's deletion too: refused by the database it stays kept, as it does
+// when the back office's answer is lost; once the back office has done its
+// part and the database its own, nothing of it is kept.
+TEST_F(SospeseCancellateTest, ACallKeptIsNoLongerKeptOnceItsDeletionIsDone) {
+    const QString rifiutata = QStringLiteral(
+        "Il database ha rifiutato la cancellazione: l'attività non è stata cancellata né dal database né dal "
+        "gestionale. Ripetere la cancellazione per completarla.");
+    withWorkspace([&] {
+        tab(4);
+        scegliProgetto(2401);
+        AttivitaPanel* p = w.panelHotLine;
+        dueAttivitaTenute(p, QStringLiteral("Errore in stampa"), QStringLiteral("Stampa lenta"));
+
+        {
+            TableHeld tenuta(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            cancellaAttivita(p);
+        }
+        EXPECT_EQ(takeMessages(), (QStringList{kConfermaCancellazioneAttivita,
+                                               kMessaggioAttesaBlocco + QStringLiteral("\r\n") + rifiutata}));
+        EXPECT_EQ(nelGestionale(QStringLiteral("attivita"), QStringLiteral("2401/")), 2);
+        sim.storeThenDrop(QStringLiteral("TRB372.int"));
+        cancellaAttivita(p);
+        EXPECT_EQ(takeMessages(), (QStringList{kConfermaCancellazioneAttivita, QStringLiteral("Errore Cobol"),
+                                               QStringLiteral("ATTIVITA NON AGGIORNATA")}));
+        EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Attivita),
+                  (QStringList{QStringLiteral("2401/4"), QStringLiteral("2401/5")}));
+        p->imgNuovaAttivita->click(); // left on No: still shown
+        EXPECT_EQ(takeMessages(), QStringList{domandaAttivita(QStringLiteral("4"), true)});
+        EXPECT_EQ(p->txtIdattivita->text(), QStringLiteral("4"));
+
+        cancellaAttivita(p);
+        EXPECT_EQ(takeMessages(), QStringList{kConfermaCancellazioneAttivita});
+        EXPECT_TRUE(p->txtIdattivita->text().isEmpty());
+        EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Attivita),
+                  QStringList{QStringLiteral("2401/5")});
+        EXPECT_EQ(nominatiAllUscita(), QStringList{QStringLiteral("L'attività 2401/5")});
+
+        finisciLaQuinta(p, QStringLiteral("CREATA ATTIVITÀ HOTLINE 5"));
+    });
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" / "_qs).toStdString();
+    soloLaQuintaInEntrambi();
 }
 
 } // namespace
