@@ -7,6 +7,7 @@
 
 #include "common/registrazionisospese.h"
 #include "support/dbfaults.h"
+#include "timesheets/timesheetswindows.h"
 #include "workspace/lumoxlpanel.h"
 
 #include <optional>
@@ -743,6 +744,140 @@ TEST_F(SospeseCancellateTest, ACallKeptIsNoLongerKeptOnceItsDeletionIsDone) {
     });
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" / "_qs).toStdString();
     soloLaQuintaInEntrambi();
+}
+
+} // namespace
+
+namespace {
+
+// The fixture's recording launcher, but a call's time entry booked by the
+// time sheet as the program books it.
+class MandatoChiamataVero final : public WindowLauncher {
+  public:
+    explicit MandatoChiamataVero(WindowLauncher& registrate) : m_registrate(registrate) {
+        registerTimesheetsWindows();
+        setWindowLauncher(this);
+    }
+    ~MandatoChiamataVero() override { setWindowLauncher(&m_registrate); }
+    MandatoChiamataVero(const MandatoChiamataVero&) = delete;
+    MandatoChiamataVero& operator=(const MandatoChiamataVero&) = delete;
+
+    WindowResult open(const QString& entry, const QVariantList& arguments) override {
+        if (entry != kEntryMandatoHotLineSilent)
+            return m_registrate.open(entry, arguments);
+        setWindowLauncher(nullptr);
+        const WindowResult result = openWindow(entry, arguments);
+        setWindowLauncher(this);
+        return result;
+    }
+
+  private:
+    WindowLauncher& m_registrate;
+};
+
+// A new call stored while its time entry's row waits out the rows held: the
+// back office holds the entry, the database does not. The panel is cleared
+// for the next call, yet every way of leaving it asks first, naming the
+// entry; No keeps the window as it was, and a yes lets each entry go.
+TEST_F(SospeseWorkspaceTest, ACallsTimeEntryTheDatabaseDidNotTakeIsAskedAboutBeforeThePanelIsLeft) {
+    sim.updateState([](QJsonObject& s) {
+        s.insert("dataFatturazione", "31/05/2024");
+        QJsonObject contatori = s.value("contatori").toObject();
+        contatori.insert("mandatiHL", 1000002);
+        s.insert("contatori", contatori);
+    });
+    const auto domanda = [](const QString& n) {
+        return QStringLiteral("Il mandato ") + n +
+               QStringLiteral(" è nel gestionale ma non nel database.\r\nPer completarlo, digitare ") + n +
+               QStringLiteral(" in \"N° Mandato\" del \"Rapporto consulente\" e salvare.") + kLascia;
+    };
+    MandatoChiamataVero mandatoVero(launcher);
+    withWorkspace([&] {
+        tab(4);
+        scegliProgetto(2401);
+        AttivitaPanel* p = w.panelHotLine;
+        // The second call's "Nuova Attività" asks about the first one's entry
+        // (its No leaves the panel as it was: empty, ready for the call).
+        struct Chiamata {
+            QString titolo, numero, mandato;
+            QStringList domandePrima;
+        };
+        for (const Chiamata& c :
+             {Chiamata{
+                  QStringLiteral("Errore in stampa"), QStringLiteral("4"), QStringLiteral("1000003"), {}},
+              Chiamata{QStringLiteral("Stampa lenta"),
+                       QStringLiteral("5"),
+                       QStringLiteral("1000004"),
+                       {domanda(QStringLiteral("1000003"))}}}) {
+            nuovaAttivita(p, c.titolo);
+            p->txtCronoManuale->setText(QStringLiteral("00:10"));
+            {
+                RowsHeld tenute(conn(), databaseName(), QStringLiteral("mandato_attivita"), 1);
+                p->imgAggiornaAttivita->click();
+            }
+            const QStringList attesi =
+                c.domandePrima +
+                QStringList{QStringLiteral("CREATA ATTIVITÀ HOTLINE ") + c.numero,
+                            kMessaggioAttesaBlocco + QStringLiteral("\r\nIl mandato ") + c.mandato +
+                                QStringLiteral(" è già stato inviato al gestionale: il database non è stato "
+                                               "modificato. Per completarlo, digitare ") +
+                                c.mandato +
+                                QStringLiteral(" in \"N° Mandato\" del \"Rapporto consulente\" e salvare.")};
+            EXPECT_EQ(takeMessages(), attesi);
+            // Cleared for the next call.
+            EXPECT_TRUE(p->txtIdattivita->text().isEmpty());
+        }
+        EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::MandatoConsulente),
+                  (QStringList{QStringLiteral("1000003"), QStringLiteral("1000004")}));
+
+        const auto restaComEra = [&] {
+            EXPECT_TRUE(p->txtIdattivita->text().isEmpty());
+            EXPECT_EQ(w.txtIdprogetto->text(), QStringLiteral("2401"));
+            EXPECT_EQ(w.cmbProgetti->currentData().toInt(), 2401);
+            EXPECT_TRUE(w.isVisible());
+        };
+        const int finestre = launcher.entries().size();
+        for (const auto& [comando, azione] : std::vector<std::pair<const char*, std::function<void()>>>{
+                 {"Nuova Attività", [&] { p->imgNuovaAttivita->click(); }},
+                 {"the call search", [&] { p->imgCercaAttivitaProgetto->click(); }},
+                 {"another project", [&] { scegliProgetto(2402); }},
+                 {"Nuovo Progetto", [&] { w.imgCmdProgetto[0]->click(); }},
+                 {"Esci", [&] { w.imgEsci->click(); }},
+                 {"the window's cross", [&] { w.close(); }}}) {
+            SCOPED_TRACE(comando);
+            boxes.answers.enqueue(MsgAnswer::No);
+            azione();
+            EXPECT_EQ(takeMessages(), QStringList{domanda(QStringLiteral("1000003"))});
+            restaComEra();
+        }
+        EXPECT_EQ(launcher.entries().size(), finestre);
+
+        // A yes lets the first go; the second is still asked about.
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        boxes.answers.enqueue(MsgAnswer::No);
+        p->imgNuovaAttivita->click();
+        EXPECT_EQ(takeMessages(),
+                  (QStringList{domanda(QStringLiteral("1000003")), domanda(QStringLiteral("1000004"))}));
+        restaComEra();
+        boxes.answers.enqueue(MsgAnswer::Yes);
+    });
+    EXPECT_EQ(takeMessages(), QStringList{domanda(QStringLiteral("1000004"))});
+    for (const char* n : {"1000003", "1000004"})
+        EXPECT_EQ(logLines()
+                      .filter(QStringLiteral(
+                                  "Lasciato in sospeso, nel gestionale e non nel database: Il mandato ") +
+                              QString::fromLatin1(n))
+                      .size(),
+                  1)
+            << n;
+    // Both calls stored; their entries in the back office alone, still kept.
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM attivita WHERE idProgetto=2401 AND idAttivita IN (4,5)")),
+        2);
+    EXPECT_EQ(runs().filter(QStringLiteral("GESHL,,")).size(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mandato_attivita WHERE mandato>1000002")), 0);
+    EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::MandatoConsulente),
+              (QStringList{QStringLiteral("1000003"), QStringLiteral("1000004")}));
 }
 
 } // namespace
