@@ -50,6 +50,44 @@ class SospeseWorkspaceTest : public WorkspaceTest {
         selectByText(p->cmbOperatori, QStringLiteral("Giulia D'Angelo"));
         selectByText(p->cmbResponsabili, QStringLiteral("Mario Rossi"));
     }
+    // How the kind's panel shows a record kept again.
+    static QString cercaLa(bool hotLine) {
+        return hotLine ? QStringLiteral("cercare la chiamata con la ricerca accanto a \"N° Hot Line\"")
+                       : QStringLiteral("cercare l'attività con la ricerca accanto a \"N° Consulenze\"");
+    }
+    // The kind's question before an activity of project 2401 is left, and
+    // the search's offer to show it.
+    static QString domandaAttivita(const QString& n, bool hotLine) {
+        return QStringLiteral("L'attività 2401/") + n +
+               QStringLiteral(
+                   " è nel gestionale ma non nel database.\r\nPer completarla, aprire \"Attività\", "
+                   "scegliere il progetto 2401, ") +
+               cercaLa(hotLine) + QStringLiteral(" e salvare.") + kLascia;
+    }
+    static QString offertaAttivita(const QString& n) {
+        return QStringLiteral("L'attività 2401/") + n +
+               QStringLiteral(" è nel gestionale ma non nel database.\r\nMostrarla per completarla?");
+    }
+    // A new activity of the panel's kind on project 2401 whose row waits out
+    // the rows held: kept under the number the panel then shows.
+    void tieniAttivita(AttivitaPanel* p, const QString& titolo, const QString& n) {
+        const bool hotLine = p->genere() == workspace::GenereAttivita::HotLine;
+        nuovaAttivita(p, titolo);
+        if (hotLine)
+            p->txtCronoManuale->setText(QStringLiteral("00:10"));
+        {
+            RowsHeld tenute(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            p->imgAggiornaAttivita->click();
+        }
+        EXPECT_EQ(
+            takeMessages(),
+            QStringList{kMessaggioAttesaBlocco + QStringLiteral("\r\nL'attività 2401/") + n +
+                        QStringLiteral(" è già stata inviata al gestionale: il database non è stato "
+                                       "modificato. Per completarla, ripetere il salvataggio (anche dopo "
+                                       "aver chiuso la finestra: scegliere il progetto 2401, ") +
+                        cercaLa(hotLine) + QStringLiteral(" e salvare).")});
+        EXPECT_EQ(p->txtIdattivita->text(), n);
+    }
     QString attivita(const QString& colonne, int numero) {
         return value(
             QStringLiteral("SELECT CONCAT_WS('|', %1) FROM attivita WHERE idProgetto=2401 AND idAttivita=%2")
@@ -421,45 +459,6 @@ class SospeseCancellateTest : public SospeseWorkspaceTest {
         return righe.mid(1, righe.size() - 3);
     }
 
-    // The kind's question before an activity of project 2401 is left, and
-    // the search's offer to show it.
-    static QString domandaAttivita(const QString& n, bool hotLine) {
-        return QStringLiteral("L'attività 2401/") + n +
-               QStringLiteral(
-                   " è nel gestionale ma non nel database.\r\nPer completarla, aprire \"Attività\", "
-                   "scegliere il progetto 2401, ") +
-               (hotLine ? QStringLiteral("cercare la chiamata con la ricerca accanto a \"N° Hot Line\"")
-                        : QStringLiteral("cercare l'attività con la ricerca accanto a \"N° Consulenze\"")) +
-               QStringLiteral(" e salvare.") + kLascia;
-    }
-    static QString offertaAttivita(const QString& n) {
-        return QStringLiteral("L'attività 2401/") + n +
-               QStringLiteral(" è nel gestionale ma non nel database.\r\nMostrarla per completarla?");
-    }
-    // A new activity of the panel's kind on project 2401 whose row waits out
-    // the rows held: kept under the number the panel then shows.
-    void tieniAttivita(AttivitaPanel* p, const QString& titolo, const QString& n) {
-        nuovaAttivita(p, titolo);
-        if (p->genere() == workspace::GenereAttivita::HotLine)
-            p->txtCronoManuale->setText(QStringLiteral("00:10"));
-        {
-            RowsHeld tenute(conn(), databaseName(), QStringLiteral("attivita"), 1);
-            p->imgAggiornaAttivita->click();
-        }
-        EXPECT_EQ(
-            takeMessages(),
-            QStringList{kMessaggioAttesaBlocco + QStringLiteral("\r\nL'attività 2401/") + n +
-                        QStringLiteral(" è già stata inviata al gestionale: il database non è stato "
-                                       "modificato. Per completarla, ripetere il salvataggio (anche dopo "
-                                       "aver chiuso la finestra: scegliere il progetto 2401, ") +
-                        (p->genere() == workspace::GenereAttivita::HotLine
-                             ? QStringLiteral("cercare la chiamata con la ricerca accanto a \"N° Hot "
-                                              "Line\"")
-                             : QStringLiteral("cercare l'attività con la ricerca accanto a \"N° "
-                                              "Consulenze\"")) +
-                        QStringLiteral(" e salvare).")});
-        EXPECT_EQ(p->txtIdattivita->text(), n);
-    }
     // Activities 2401/4 and 2401/5 of the panel's kind kept; 4 shown again
     // through the search (5 left on the user's yes).
     void dueAttivitaTenute(AttivitaPanel* p, const QString& primo, const QString& secondo) {
@@ -878,6 +877,143 @@ TEST_F(SospeseWorkspaceTest, ACallsTimeEntryTheDatabaseDidNotTakeIsAskedAboutBef
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mandato_attivita WHERE mandato>1000002")), 0);
     EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::MandatoConsulente),
               (QStringList{QStringLiteral("1000003"), QStringLiteral("1000004")}));
+}
+
+} // namespace
+
+namespace {
+
+// Each panel's search offers the records kept of its own kind only: the
+// consulting search never a call, the hot-line search never a consulting
+// activity, with calls 2401/4 and 2401/5 and activity 2401/6 kept.
+TEST_F(SospeseWorkspaceTest, EachSearchOffersOnlyTheRecordsKeptOfItsKind) {
+    const QString selettore = QStringLiteral("frmSelectLumoXXProgetto.getAttivitaSelezionata");
+    withWorkspace([&] {
+        tab(4);
+        scegliProgetto(2401);
+        AttivitaPanel* chiamate = w.panelHotLine;
+        AttivitaPanel* consulenze = w.panelConsulenza;
+        tieniAttivita(chiamate, QStringLiteral("Errore in stampa"), QStringLiteral("4"));
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        chiamate->imgNuovaAttivita->click();
+        takeMessages();
+        tieniAttivita(chiamate, QStringLiteral("Stampa lenta"), QStringLiteral("5"));
+        tab(0);
+        tieniAttivita(consulenze, QStringLiteral("Verifica archivio"), QStringLiteral("6"));
+
+        // Leaving the one shown (yes), then each offer declined: the selector
+        // of the kind opens.
+        for (const auto& [pannello, hotLine, mostrata, offerte, genere] :
+             {std::tuple{consulenze, false, QStringLiteral("6"), QStringList{QStringLiteral("6")},
+                         QStringLiteral("N")},
+              std::tuple{chiamate, true, QStringLiteral("5"),
+                         QStringList{QStringLiteral("4"), QStringLiteral("5")}, QStringLiteral("Y")}}) {
+            SCOPED_TRACE(hotLine ? "hot line" : "consulting");
+            tab(hotLine ? 4 : 0);
+            boxes.answers.enqueue(MsgAnswer::Yes);
+            for (qsizetype i = 0; i < offerte.size(); ++i)
+                boxes.answers.enqueue(MsgAnswer::No);
+            launcher.opened.clear();
+            pannello->imgCercaAttivitaProgetto->click();
+            QStringList attesi{domandaAttivita(mostrata, hotLine)};
+            for (const QString& n : offerte)
+                attesi << offertaAttivita(n);
+            EXPECT_EQ(takeMessages(), attesi);
+            ASSERT_EQ(launcher.entries(), QStringList{selettore});
+            EXPECT_EQ(launcher.opened.first().arguments.value(2).toString(), genere);
+            EXPECT_TRUE(pannello->txtIdattivita->text().isEmpty());
+        }
+    });
+    // Esci asked nothing: no panel shows a record kept.
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" / "_qs).toStdString();
+    EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Attivita),
+              (QStringList{QStringLiteral("2401/4"), QStringLiteral("2401/5"), QStringLiteral("2401/6")}));
+}
+
+// The project's planned totals the back office receives after a consulting
+// activity's save or deletion count each activity kept as booked in the back
+// office alone once, with the planned amounts it was booked with: 2401/4 (10
+// hours) and 2401/5 (300 of forfait) kept, beside the demo's 800 and 16 hours
+// stored.
+TEST_F(SospeseWorkspaceTest, TheProjectsForfaitTotalsCountEachActivityKeptOnce) {
+    const auto totali = [&] {
+        const QJsonObject forf = sim.state().value("forfaitAttivita").toObject().value("2401").toObject();
+        return forf.value("forfait").toString() + QLatin1Char('|') + forf.value("ore").toString();
+    };
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        tab(0);
+        AttivitaPanel* p = w.panelConsulenza;
+        struct Prevista {
+            QString titolo, numero, ore, forfait;
+        };
+        for (const Prevista& k : {Prevista{QStringLiteral("Verifica archivio"), QStringLiteral("4"),
+                                           QStringLiteral("10"), QString()},
+                                  Prevista{QStringLiteral("Collaudo finale"), QStringLiteral("5"), QString(),
+                                           QStringLiteral("300")}}) {
+            SCOPED_TRACE(k.numero.toStdString());
+            boxes.answers.enqueue(MsgAnswer::Yes); // leaves the one kept before, if any
+            p->imgNuovaAttivita->click();
+            takeMessages();
+            boxes.answers.clear();
+            nuovaAttivita(p, k.titolo);
+            selectByText(p->cmbExtraFatturazione, QStringLiteral("P =A Carico Progetto"));
+            p->txtOrePreviste->setText(k.ore);
+            p->txtForfaitPrevisto->setText(k.forfait);
+            {
+                RowsHeld tenute(conn(), databaseName(), QStringLiteral("attivita"), 1);
+                p->imgAggiornaAttivita->click();
+            }
+            ASSERT_EQ(takeMessages().size(), 1);
+            ASSERT_EQ(p->txtIdattivita->text(), k.numero);
+        }
+        // Nothing sent so far: each save stopped before its totals.
+        EXPECT_TRUE(runs().filter(QStringLiteral("FORF")).isEmpty());
+
+        // A stored activity saved: the totals with both kept.
+        boxes.answers.enqueue(MsgAnswer::Yes); // leaves 5
+        boxes.answers.enqueue(MsgAnswer::No);  // not 4
+        boxes.answers.enqueue(MsgAnswer::No);  // nor 5
+        launcher.results[QStringLiteral("frmSelectLumoXXProgetto.getAttivitaSelezionata")] = {
+            true, QStringLiteral("1")};
+        p->imgCercaAttivitaProgetto->click();
+        EXPECT_EQ(takeMessages().size(), 3);
+        ASSERT_EQ(p->txtIdattivita->text(), QStringLiteral("1"));
+        p->imgAggiornaAttivita->click();
+        EXPECT_TRUE(takeMessages().isEmpty());
+        EXPECT_EQ(totali(), QStringLiteral("1100|26"));
+
+        // 4 deleted: without it, with 5 still kept.
+        launcher.results.remove(QStringLiteral("frmSelectLumoXXProgetto.getAttivitaSelezionata"));
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        p->imgCercaAttivitaProgetto->click();
+        EXPECT_EQ(takeMessages(), QStringList{offertaAttivita(QStringLiteral("4"))});
+        ASSERT_EQ(p->txtIdattivita->text(), QStringLiteral("4"));
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        p->imgCancellaAttivita->click();
+        EXPECT_EQ(takeMessages(),
+                  QStringList{QStringLiteral("Confermi cancellazione attivita selezionata?")});
+        EXPECT_EQ(totali(), QStringLiteral("1100|16"));
+
+        // 5 finished, its row refused once more first: counted once, stored.
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        p->imgCercaAttivitaProgetto->click();
+        EXPECT_EQ(takeMessages(), QStringList{offertaAttivita(QStringLiteral("5"))});
+        ASSERT_EQ(p->txtIdattivita->text(), QStringLiteral("5"));
+        const int inviati = runs().filter(QStringLiteral("FORF")).size();
+        {
+            RowsHeld tenute(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            p->imgAggiornaAttivita->click();
+        }
+        EXPECT_EQ(takeMessages().size(), 1);
+        EXPECT_EQ(runs().filter(QStringLiteral("FORF")).size(), inviati);
+        p->imgAggiornaAttivita->click();
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATA ATTIVITÀ 5")});
+        EXPECT_EQ(totali(), QStringLiteral("1100|16"));
+    });
+    EXPECT_EQ(attivita(QStringLiteral("orePreviste, forfaitPrevisto, extraFatturazione"), 5),
+              QStringLiteral("0.00|300.00|P"));
+    EXPECT_TRUE(registrazioniSospese().vuoto());
 }
 
 } // namespace
