@@ -68,8 +68,7 @@ TransferFileCall chiamataAttivita(const AttivitaTrasferimento& a, FunzioneGestio
 
 // A database sum as the workstation writes a number: its own decimal
 // separator, no thousands separator, no trailing zeros; "0" when empty.
-QString sumText(const Field& field) {
-    QString text = field.isNull() ? QString() : field.toString().trimmed();
+QString sumText(QString text) {
     if (text.isEmpty())
         return QStringLiteral("0");
     if (text.contains(QLatin1Char('.'))) {
@@ -81,6 +80,14 @@ QString sumText(const Field& field) {
     if (text.isEmpty() || text == QLatin1String("-"))
         return QStringLiteral("0");
     return text.replace(QLatin1Char('.'), hostInfo().decimalSeparator());
+}
+
+// The sum with what the database cannot see added; as it is when nothing is.
+QString sumText(const Field& field, double aggiunto) {
+    const QString text = field.isNull() ? QString() : field.toString().trimmed();
+    if (aggiunto == 0)
+        return sumText(text);
+    return sumText(QString::number(text.toDouble() + aggiunto, 'f', 2));
 }
 
 } // namespace
@@ -102,7 +109,7 @@ bool inviaAttivita(const QString& progetto, const QString& attivita, const QStri
                          funzione);
 }
 
-bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione) {
+bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione, const ForfaitAggiunto& aggiunto) {
     const QString fileName = QStringLiteral("attivita_forf_") + progetto + QStringLiteral(".txt");
     const QString line2 = QStringLiteral("progetto|forfait|ore|");
     const QString notUpdated = QStringLiteral("FORFAIT ATTIVITA NON AGGIORNATO");
@@ -118,8 +125,8 @@ bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione) {
         RecordSet rs = sommeForfaitAttivita(progetto);
         if (rs.recordCount() > 0) {
             rs.moveFirst();
-            forfait = sumText(rs.field(QStringLiteral("SumOfforfaitPrevisto")));
-            ore = sumText(rs.field(QStringLiteral("SumOforePreviste")));
+            forfait = sumText(rs.field(QStringLiteral("SumOfforfaitPrevisto")), aggiunto.forfait);
+            ore = sumText(rs.field(QStringLiteral("SumOforePreviste")), aggiunto.ore);
         }
         rs.close();
     } catch (const VelmaroError& e) {

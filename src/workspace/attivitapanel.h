@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QtGlobal>
 #include <functional>
@@ -81,8 +82,11 @@ class AttivitaPanel : public QObject {
     void mostraNonLetta(const QString& cosa, std::optional<qint32> idAttivita);
     // Whether the panel may leave the record it shows: true unless it is one
     // the back office holds and the database does not and the user, asked,
-    // keeps it (lasciaRegistrazioneSospesa).
-    bool lasciaRegistrazione() const;
+    // keeps it (lasciaRegistrazioneSospesa). The hot line asks the same of
+    // the time entries its calls booked that only the back office holds,
+    // which the panel cleared for the next call still answers for; a yes
+    // lets each go.
+    bool lasciaRegistrazione();
 
     // --- Events ---
     void cmbExtraFatturazione_Click();
@@ -177,6 +181,9 @@ class AttivitaPanel : public QObject {
     // Calls ("project/call") whose last time entry may be booked although its
     // number never came: the next booking for them asks first.
     QSet<QString> m_mandatiHotLineIncerti;
+    // The numbers of the time entries the calls saved here booked that the
+    // back office holds and the database does not, in the order booked.
+    QStringList m_mandatiSospesi;
     // The record shown could not be read whole: shown again from the search
     // beside its number, or from the preset titles where that search is
     // hidden.

@@ -320,11 +320,18 @@ void scegliTesto(QComboBox* combo, const QString& testo) {
 
 } // namespace
 
-bool AttivitaPanel::lasciaRegistrazione() const {
-    if (txtIdattivita->text().trimmed().isEmpty())
-        return true;
-    return lasciaRegistrazioneSospesa(GenereRegistrazione::Attivita,
-                                      chiaveMostrata(txtIdprogetto, txtIdattivita));
+bool AttivitaPanel::lasciaRegistrazione() {
+    if (!txtIdattivita->text().trimmed().isEmpty() &&
+        !lasciaRegistrazioneSospesa(GenereRegistrazione::Attivita,
+                                    chiaveMostrata(txtIdprogetto, txtIdattivita)))
+        return false;
+    // An entry no longer kept (finished or deleted since) asks nothing.
+    while (!m_mandatiSospesi.isEmpty()) {
+        if (!lasciaRegistrazioneSospesa(GenereRegistrazione::MandatoConsulente, m_mandatiSospesi.first()))
+            return false;
+        m_mandatiSospesi.removeFirst();
+    }
+    return true;
 }
 
 bool AttivitaPanel::mostraSospesa(qint32 idProgetto, qint32 idAttivita) {

@@ -6,6 +6,7 @@
 
 #include "common/fieldtext.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "workspace/attivitavalori.h"
@@ -129,6 +130,13 @@ bool AttivitaPanel::executeAggiornaAttivitaHotLine(FunzioneGestionale cobFunctio
                         m_mandatiHotLineIncerti.insert(chiamata);
                     else if (mandato.chosen)
                         m_mandatiHotLineIncerti.remove(chiamata);
+                    // Booked and not written: the panel, cleared for the next
+                    // call, still asks before it is left.
+                    if (mandato.chosen && !mandato.value.isEmpty() &&
+                        registrazioniSospese().contiene(GenereRegistrazione::MandatoConsulente,
+                                                        mandato.value) &&
+                        !m_mandatiSospesi.contains(mandato.value))
+                        m_mandatiSospesi << mandato.value;
                 }();
             } catch (const std::exception& errore) {
                 // A failure the booking did not tell: shown, and the entry

@@ -6,6 +6,7 @@
 #include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/registrazionisospese.h"
@@ -206,6 +207,25 @@ ValoriAttivita valori(const CampiAttivita& c, const Letti& l) {
     return v;
 }
 
+// The planned amounts of the project's activities the back office holds and
+// the database does not, as their saves would write them (the one being
+// deleted aside): the database's sums sent to the back office cannot see them.
+ForfaitAggiunto forfaitSospese(const QString& progetto, const QString& tranne = {}) {
+    ForfaitAggiunto aggiunto;
+    for (const QString& chiave : registrazioniSospese().chiavi(GenereRegistrazione::Attivita)) {
+        if (chiave.section(QLatin1Char('/'), 0, 0) != progetto || chiave == tranne)
+            continue;
+        const std::optional<AttivitaSospesa> sospesa =
+            registrazioniSospese().valori<AttivitaSospesa>(GenereRegistrazione::Attivita, chiave);
+        if (!sospesa)
+            continue;
+        const ValoriAttivita v = valori(sospesa->campi, leggi(sospesa->campi));
+        aggiunto.forfait += readNumber(v.forfaitPrevisto);
+        aggiunto.ore += readNumber(v.orePreviste);
+    }
+    return aggiunto;
+}
+
 // The dates, the quarters and the duration are checked on their texts: it
 // is their form that is wrong.
 std::optional<QString> verifyFieldsAttivita(const CampiAttivita& c, const Letti& l) {
@@ -323,11 +343,6 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             e.esito = EsitoSalvataggio::rifiutato(*colonna);
             return e;
         }
-        // The time entry of the call's last save may be booked already.
-        if (e.prenotaMandato && c.mandatoIncerto &&
-            !mandatoattivita::confermaNuovaRegistrazione(QStringLiteral("dell'attività ") + e.attivita))
-            e.prenotaMandato = false;
-
         // An activity the back office holds and the database does not is
         // finished under its number: the row is inserted, never booked anew.
         const std::optional<AttivitaSospesa> sospesa =
@@ -335,6 +350,31 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
                 ? std::nullopt
                 : registrazioniSospese().valori<AttivitaSospesa>(GenereRegistrazione::Attivita,
                                                                  chiaveAttivita(e.progetto, e.attivita));
+        // Any other number shown is a stored record's: one the database no
+        // longer holds (its deletion went through in the back office) is not
+        // booked again.
+        if (!c.idAttivita.trimmed().isEmpty() && !sospesa) {
+            const QString chiave = chiaveAttivita(e.progetto, e.attivita);
+            bool nelDatabase = false;
+            try {
+                nelDatabase = esisteAttivita(static_cast<qint32>(progetto),
+                                             static_cast<qint32>(e.attivita.toLongLong()));
+            } catch (const VelmaroError& err) {
+                return fallito(e, mostraLetturaFallita(QStringLiteral("l'attività ") + chiave, err));
+            }
+            if (!nelDatabase) {
+                const QString nome = QStringLiteral("L'attività ") + chiave;
+                rifiutaNumeroInesistente(nome);
+                e.esito = EsitoSalvataggio::rifiutato(
+                    nome + QStringLiteral(" risulta inesistente: nessun dato è stato salvato."));
+                return e;
+            }
+        }
+        // The time entry of the call's last save may be booked already.
+        if (e.prenotaMandato && c.mandatoIncerto &&
+            !mandatoattivita::confermaNuovaRegistrazione(QStringLiteral("dell'attività ") + e.attivita))
+            e.prenotaMandato = false;
+
         e.nuova = c.idAttivita.trimmed().isEmpty() || sospesa.has_value();
         if (e.nuova && !c.idAttivita.trimmed().isEmpty() && !numero.assegnato())
             numero.assegna(e.attivita.toLongLong());
@@ -385,7 +425,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             // missing, and saving it again sends them.
             if (const std::optional<QString> detto =
                     eseguiPasso(Avanzamento::Entrambi, righeAttivita(e.progetto, e.attivita), [&] {
-                        if (!inviaForfaitAttivita(e.progetto, true))
+                        if (!inviaForfaitAttivita(e.progetto, true, forfaitSospese(e.progetto)))
                             mostraAttenzione(
                                 QStringLiteral("L'attività ") + e.progetto + QLatin1Char('/') + e.attivita +
                                 QStringLiteral(" è stata salvata, ma i totali a forfait del progetto non "
@@ -431,34 +471,40 @@ EsitoCancellazione eliminaAttivita(const CampiAttivita& c) {
     // The row is deleted first and kept only once the back office has
     // deleted the record too (the forfait totals, summed without it, go
     // before the commit).
-    return cancella({.genere = GenereCancellazione::Attivita,
-                     .chiave = p + QLatin1Char('/') + a,
-                     .gestionale =
-                         [&](bool) {
-                             logLine((hl ? QStringLiteral("Aggiorno Attività HotLine Progetto=")
-                                         : QStringLiteral("Aggiorno Attività Progetto=")) +
-                                         p + QStringLiteral(" Attivita=") + a,
-                                     kContext);
-                             return cancellaAttivitaGestionale(
-                                 trasferimento(p, a, v, hl ? QStringLiteral("H") : QStringLiteral("C")));
-                         },
-                     .databaseAttorno =
-                         [&](const std::function<bool()>& gestionale) {
-                             return cancellaAttivita(p, a, [&] {
-                                 if (!gestionale())
-                                     return false;
-                                 if (!hl) {
-                                     logLine(QStringLiteral("Fine Aggiornamento Attivita Progetto=") + p +
-                                                 QStringLiteral(" Attivita=") + a,
-                                             kContext);
-                                     inviaForfaitAttivita(p);
-                                 }
-                                 return true;
-                             });
-                         },
-                     .nonCancellato = kNonAggiornata,
-                     .soloGestionale = kCancellataSoloNelGestionale,
-                     .rifiutataDalDatabase = kCancellazioneRifiutata});
+    const EsitoCancellazione fatta =
+        cancella({.genere = GenereCancellazione::Attivita,
+                  .chiave = p + QLatin1Char('/') + a,
+                  .gestionale =
+                      [&](bool) {
+                          logLine((hl ? QStringLiteral("Aggiorno Attività HotLine Progetto=")
+                                      : QStringLiteral("Aggiorno Attività Progetto=")) +
+                                      p + QStringLiteral(" Attivita=") + a,
+                                  kContext);
+                          return cancellaAttivitaGestionale(
+                              trasferimento(p, a, v, hl ? QStringLiteral("H") : QStringLiteral("C")));
+                      },
+                  .databaseAttorno =
+                      [&](const std::function<bool()>& gestionale) {
+                          return cancellaAttivita(p, a, [&] {
+                              if (!gestionale())
+                                  return false;
+                              if (!hl) {
+                                  logLine(QStringLiteral("Fine Aggiornamento Attivita Progetto=") + p +
+                                              QStringLiteral(" Attivita=") + a,
+                                          kContext);
+                                  inviaForfaitAttivita(p, false, forfaitSospese(p, chiaveAttivita(p, a)));
+                              }
+                              return true;
+                          });
+                      },
+                  .nonCancellato = kNonAggiornata,
+                  .soloGestionale = kCancellataSoloNelGestionale,
+                  .rifiutataDalDatabase = kCancellazioneRifiutata});
+    // Gone from the back office: an activity kept as booked there alone is no
+    // longer there to finish, whatever the database did.
+    if (fatta.nelGestionale())
+        registrazioniSospese().completata(GenereRegistrazione::Attivita, chiaveAttivita(p, a));
+    return fatta;
 }
 
 AttivitaTrasferimento trasferimento(const QString& progetto, const QString& attivita, const ValoriAttivita& v,

@@ -113,24 +113,27 @@ QString chiaveAttivita(const QString& progetto, const QString& attivita);
 QList<qint32> attivitaSospese(const QString& progetto, GenereAttivita genere);
 
 // Saves the record (deletions go through eliminaAttivita): the kind's
-// checks, the texts against their
-// columns, the number (the kept one, else a new one from the back office,
-// kept from then on), the booking, the database steps in one transaction,
-// the closing log line, the forfait totals of a consulting activity and the
-// creation message of a new record. A hot-line call that books its time entry
+// checks, the texts against their columns, the number (the kept one, else a
+// new one from the back office, kept from then on; a number shown that the
+// program does not keep and the database does not hold is refused, naming
+// the record, before anything is sent), the booking, the database steps in
+// one transaction, the closing log line, the forfait totals of a consulting
+// activity (with those of the activities kept as booked) and the creation
+// message of a new record. A hot-line call that books its time entry
 // afterwards has that entry's checks run with its own, before anything is
-// sent. A project that is not loaded ends it
-// with nothing shown (Rifiutato, no message). Every failure has been shown.
-// The caller lets `numero` go once the record is saved.
+// sent. A project that is not loaded ends it with nothing shown (Rifiutato,
+// no message). Every failure has been shown. The caller lets `numero` go once
+// the record is saved.
 EsitoAttivita salvaAttivitaPanel(const CampiAttivita& campi, FunzioneGestionale cobFunction,
                                  NumeroRecord& numero);
 
 // Deletes the record shown: its row, kept only once the back office has
 // deleted it too (a consulting activity's forfait totals sent in between). A
 // retry finishes a deletion either store refused, also after the record is
-// shown again. Nothing is sent without a loaded project; a box that could not
-// be read is shown and stops it. The panel shows the outcome
-// (mostraCancellazione).
+// shown again. Once the back office has done its part the record is no
+// longer kept as booked there alone, whatever the database then does.
+// Nothing is sent without a loaded project; a box that could not be read is
+// shown and stops it. The panel shows the outcome (mostraCancellazione).
 EsitoCancellazione eliminaAttivita(const CampiAttivita& campi);
 
 // The record the back office receives; tipo "C" consulting, "H" hot line.

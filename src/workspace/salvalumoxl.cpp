@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "common/errorbox.h"
 #include "common/fieldtext.h"
+#include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
 #include "common/registrazionisospese.h"
@@ -208,6 +209,26 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
         sqlUpdateLumoXL(campiLumoXL(v));
 
         if (nuova) {
+            if (chiave.startsWith(u'R')) {
+                // Under the number the back office gave it, a request is
+                // finished only while it is kept as booked there: one whose
+                // deletion the back office took is not booked again.
+                const QString dato = QString::number(wholeNumber(chiave.mid(1), Whole::CutUnlimited));
+                if (!registrazioniSospese().contiene(GenereRegistrazione::Richiesta, dato)) {
+                    bool nelDatabase = false;
+                    try {
+                        nelDatabase = esisteLumoXL(dato);
+                    } catch (const VelmaroError& e) {
+                        return EsitoSalvataggio::fallito(mostraLetturaFallita(u"la richiesta "_s + dato, e));
+                    }
+                    if (!nelDatabase) {
+                        const QString nome = u"La richiesta "_s + dato;
+                        rifiutaNumeroInesistente(nome);
+                        return EsitoSalvataggio::rifiutato(
+                            nome + u" risulta inesistente: nessun dato è stato salvato."_s);
+                    }
+                }
+            }
             if (chiave.startsWith(u'R') && !numero.assegnato()) {
                 const qint64 proposto = static_cast<qint64>(readNumber(chiave.mid(1)));
                 if (proposto >= 1)
@@ -286,7 +307,7 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
 }
 
 EsitoCancellazione cancellaRichiesta(const QString& idProgetto, const QString& idLumoXL) {
-    return cancella(
+    const EsitoCancellazione esito = cancella(
         {.genere = GenereCancellazione::Richiesta,
          .chiave = idLumoXL,
          .gestionale =
@@ -298,6 +319,11 @@ EsitoCancellazione cancellaRichiesta(const QString& idProgetto, const QString& i
          .soloGestionale = QStringLiteral(
              "La richiesta è già stata cancellata dal gestionale ma non dal database: ripetere la "
              "cancellazione per completarla.")});
+    // Gone from the back office: a request kept as booked there alone is no
+    // longer there to finish, whatever the database did.
+    if (esito.nelGestionale())
+        registrazioniSospese().completata(GenereRegistrazione::Richiesta, idLumoXL);
+    return esito;
 }
 
 std::optional<DatiPannelloLumoXL> richiestaSospesa(qint64 idLumoXL) {

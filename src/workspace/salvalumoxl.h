@@ -56,7 +56,9 @@ struct DatiPannelloLumoXL {
 // every text against its column, the number (for a new request: the one
 // kept in numero, else a new one from the back office, kept there from then
 // on), the booking, then the database in one transaction. A request with a
-// key "R" + number is new and takes that number when none is kept.
+// key "R" + number is new and takes that number when none is kept; one the
+// program no longer keeps and the database does not hold (the back office
+// took its deletion) is refused before anything is sent, naming it.
 //
 // Salvato: in both stores, "CREATO LUMOXL <n>" shown for a new request; the
 // panel empties itself and lets numero go. Rifiutato: nothing was sent or
@@ -78,8 +80,10 @@ std::optional<DatiPannelloLumoXL> richiestaSospesa(qint64 idLumoXL);
 
 // Deletes the request (numbers as digits) in the back office, then its row.
 // A retry finishes a deletion whose database part failed or whose answer was
-// lost, also from the panel showing the request again. The panel shows the
-// outcome (mostraCancellazione).
+// lost, also from the panel showing the request again. Once the back office
+// has done its part the request is no longer kept as booked there alone,
+// whatever the database then does. The panel shows the outcome
+// (mostraCancellazione).
 EsitoCancellazione cancellaRichiesta(const QString& idProgetto, const QString& idLumoXL);
 // The request's deletion was sent and is not finished: the back office may no
 // longer know it, and the deletion stays at hand.

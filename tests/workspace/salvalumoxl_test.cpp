@@ -465,9 +465,12 @@ TEST_F(SalvaLumoXLTest, AProjectThatCannotBeReadIsReported) {
     EXPECT_EQ(righe(), 3);
 }
 
-// A key "R" + number is a request the back office holds under that number.
+// A key "R" + number is a request the back office holds under that number,
+// kept as booked there.
 TEST_F(SalvaLumoXLTest, AProposedKeyIsSavedUnderItsNumber) {
     dati.chiave = u"R20007"_s;
+    registrazioniSospese().tieni(GenereRegistrazione::Richiesta, u"20007"_s, u"La richiesta 20007"_s,
+                                 QString(), dati);
     const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Stp, numero);
     EXPECT_TRUE(esito.salvato());
     EXPECT_EQ(esito.numero, u"20007"_s);
@@ -477,6 +480,65 @@ TEST_F(SalvaLumoXLTest, AProposedKeyIsSavedUnderItsNumber) {
     EXPECT_EQ(ultimoNumeroDato(), 0);
     EXPECT_EQ(scritta(20007).section(u'|', 0, 0), u"2403"_s);
     EXPECT_TRUE(prenotate().contains(u"20007"_s));
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// A key "R" + number the program no longer keeps (the back office took its
+// deletion) and the database does not hold is refused before anything is
+// sent, naming the request; a number that cannot be looked up is told as the
+// read it is. Nothing is booked, stored or kept, and the other request kept
+// stays so.
+TEST_F(SalvaLumoXLTest, AProposedKeyNoLongerKeptIsRefusedBeforeTheBooking) {
+    lumoxl::DatiPannelloLumoXL altra = nuova();
+    altra.chiave = u"R20008"_s;
+    registrazioniSospese().tieni(GenereRegistrazione::Richiesta, u"20008"_s, u"La richiesta 20008"_s,
+                                 QString(), altra);
+    struct Caso {
+        const char* nome;
+        std::function<std::shared_ptr<void>()> guasto;
+        QString detto;
+    };
+    const Caso casi[] = {
+        {"not in the database", [] { return std::shared_ptr<void>(); },
+         u"La richiesta 20007 risulta inesistente: nessun dato è stato salvato."_s},
+        {"the database busy",
+         [this] { return std::make_shared<TableHeld>(conn(), databaseName(), u"lumoxl"_s, 1); },
+         u"Impossibile leggere la richiesta 20007: il database è occupato da un'altra operazione. Riprovare "
+         "tra qualche istante."_s},
+    };
+    dati.chiave = u"R20007"_s;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (int volta = 0; volta < 2; ++volta) {
+            boxes.shown.clear();
+            EsitoSalvataggio esito;
+            {
+                const std::shared_ptr<void> guasto = c.guasto();
+                esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Var, numero);
+            }
+            EXPECT_FALSE(esito.salvato());
+            EXPECT_NE(esito.stato, EsitoSalvataggio::Stato::SoloGestionale);
+            EXPECT_EQ(boxes.texts(), QStringList{c.detto});
+            EXPECT_TRUE(sim.journal().commands().filter(u"cobrun"_s).isEmpty());
+            EXPECT_EQ(righe(), 3);
+            EXPECT_FALSE(prenotate().contains(u"20007"_s));
+            EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::Richiesta, u"20007"_s));
+            EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Richiesta), QStringList{u"20008"_s});
+        }
+    }
+    EXPECT_EQ(boxes.last().title, u"VELMARO"_s);
+    EXPECT_EQ(logLines()
+                  .filter(u"Salvataggio non eseguito, numero inesistente nel database: La richiesta 20007"_s)
+                  .size(),
+              2);
+
+    // The one still kept is finished under its number.
+    boxes.shown.clear();
+    EXPECT_TRUE(lumoxl::salvaLumoXL(altra, FunzioneGestionale::Var, numero).salvato());
+    EXPECT_EQ(boxes.texts(), QStringList{u"CREATO LUMOXL 20008"_s});
+    EXPECT_EQ(corse(u"VAR"_s), QStringList{u"VAR,245,/usr/tmp/lumoxl_2403_20008.txt"_s});
+    EXPECT_EQ(righe(), 4);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
 }
 
 // A number the database already holds would book over another request: it is
