@@ -25,9 +25,12 @@ void RegistrazioniSospese::tieni(GenereRegistrazione genere, const QString& chia
             s.nome = nome;
             s.rimedio = rimedio;
             s.valori = std::move(valori);
+            // Figures of the values replaced would count them: the save
+            // gives the new ones.
+            s.cifre.reset();
             return;
         }
-    m_sospese.append({genere, chiave, nome, rimedio, std::move(valori)});
+    m_sospese.append({genere, chiave, nome, rimedio, std::move(valori), std::nullopt});
 }
 
 void RegistrazioniSospese::completata(GenereRegistrazione genere, const QString& chiave) {
@@ -46,6 +49,22 @@ QString RegistrazioniSospese::nome(GenereRegistrazione genere, const QString& ch
 QString RegistrazioniSospese::rimedio(GenereRegistrazione genere, const QString& chiave) const {
     const Sospesa* s = trova(genere, chiave);
     return s ? s->rimedio : QString();
+}
+
+void RegistrazioniSospese::tieniCifre(GenereRegistrazione genere, const QString& chiave, CifreSospese cifre) {
+    for (Sospesa& s : m_sospese)
+        if (s.genere == genere && s.chiave == chiave) {
+            s.cifre = std::move(cifre);
+            return;
+        }
+}
+
+QList<CifreSospese> RegistrazioniSospese::cifre(GenereRegistrazione genere) const {
+    QList<CifreSospese> cifre;
+    for (const Sospesa& s : m_sospese)
+        if (s.genere == genere && s.cifre)
+            cifre << *s.cifre;
+    return cifre;
 }
 
 QStringList RegistrazioniSospese::chiavi(GenereRegistrazione genere) const {

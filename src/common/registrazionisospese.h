@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,9 +25,25 @@ enum class GenereRegistrazione {
     Progetto,             // a project
 };
 
+// What a kept record adds to the totals that count it, for the totals summed
+// where the record's own type is not known (lists, the summaries and saves of
+// other windows): where it counts and who booked it, and its figures as the
+// database would store them, by the column that holds them. A total counts a
+// kept record once: its database row, when there is one (the older values of
+// a change), gives way to these figures.
+struct CifreSospese {
+    QString progetto;
+    QString attivita;
+    QString ordine;
+    QString richiesta;
+    QString operatore;
+    QString numero; // the record's own number (an intervention's, within its request)
+    QHash<QString, double> valori;
+};
+
 class RegistrazioniSospese {
   public:
-    // Keeps (or replaces) the record. nome names it to the user ("Il mandato
+    // Keeps (or replaces, figures included) the record. nome names it to the user ("Il mandato
     // 2007"); rimedio says how to finish it ("Digitare di nuovo ...").
     void tieni(GenereRegistrazione genere, const QString& chiave, const QString& nome, const QString& rimedio,
                std::any valori);
@@ -46,6 +63,12 @@ class RegistrazioniSospese {
             return *v;
         return std::nullopt;
     }
+    // Gives the kept record the figures the totals count it with; nothing
+    // when it is not kept.
+    void tieniCifre(GenereRegistrazione genere, const QString& chiave, CifreSospese cifre);
+    // The figures of the kind's records kept that have them, in the order the
+    // records were first kept.
+    QList<CifreSospese> cifre(GenereRegistrazione genere) const;
     // The keys of the kind's records kept, in the order they were first kept.
     QStringList chiavi(GenereRegistrazione genere) const;
     // The names of every record kept, in the order they were first kept.
@@ -61,6 +84,7 @@ class RegistrazioniSospese {
         QString nome;
         QString rimedio;
         std::any valori;
+        std::optional<CifreSospese> cifre;
     };
     const Sospesa* trova(GenereRegistrazione genere, const QString& chiave) const;
     QList<Sospesa> m_sospese;

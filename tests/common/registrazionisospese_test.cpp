@@ -157,3 +157,36 @@ TEST_F(RegistrazioniSospeseTest, ANumberTheDatabaseLacksIsRefusedNamingIt) {
     EXPECT_TRUE(logged().last().endsWith(
         QStringLiteral("Salvataggio non eseguito, numero inesistente nel database: Il mandato 2999")));
 }
+
+TEST_F(RegistrazioniSospeseTest, FiguresFollowTheirRecordAndAreReplacedWithIt) {
+    RegistrazioniSospese& s = registrazioniSospese();
+    CifreSospese due;
+    due.ordine = QStringLiteral("10001");
+    due.numero = QStringLiteral("2005");
+    due.valori.insert(QStringLiteral("oreLavorate"), 2);
+    // Not kept: no figures.
+    s.tieniCifre(G::MandatoProgrammatore, QStringLiteral("LB/2005"), due);
+    EXPECT_TRUE(s.cifre(G::MandatoProgrammatore).isEmpty());
+
+    s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2005"), QStringLiteral("Il mandato 2005"), {},
+            Valori{});
+    s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2006"), QStringLiteral("Il mandato 2006"), {},
+            Valori{});
+    s.tieni(G::Ordine, QStringLiteral("LB/2005"), QStringLiteral("L'ordine"), {}, Valori{});
+    s.tieniCifre(G::MandatoProgrammatore, QStringLiteral("LB/2005"), due);
+    CifreSospese sei = due;
+    sei.numero = QStringLiteral("2006");
+    s.tieniCifre(G::MandatoProgrammatore, QStringLiteral("LB/2006"), sei);
+    ASSERT_EQ(s.cifre(G::MandatoProgrammatore).size(), 2);
+    EXPECT_EQ(s.cifre(G::MandatoProgrammatore).at(0).numero, QStringLiteral("2005"));
+    EXPECT_EQ(s.cifre(G::MandatoProgrammatore).at(1).numero, QStringLiteral("2006"));
+    EXPECT_TRUE(s.cifre(G::Ordine).isEmpty());
+
+    // Kept again, the record's old figures go with its old values.
+    s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2005"), QStringLiteral("Il mandato 2005"), {},
+            Valori{});
+    ASSERT_EQ(s.cifre(G::MandatoProgrammatore).size(), 1);
+    EXPECT_EQ(s.cifre(G::MandatoProgrammatore).at(0).numero, QStringLiteral("2006"));
+    s.completata(G::MandatoProgrammatore, QStringLiteral("LB/2006"));
+    EXPECT_TRUE(s.cifre(G::MandatoProgrammatore).isEmpty());
+}
