@@ -61,7 +61,7 @@ void eliminaMandatoAttivita(const QString& operatore, const QString& mandato) {
 }
 
 SommeOreMandati sommeOreMandati(const QString& idProgetto, const QString& idAttivita, const QString& idLumo03,
-                                const QString& escluso) {
+                                const QString& escluso, const QStringList& altriEsclusi) {
     QString sql = u"SELECT SUM(oreContratto) as totOreContratto,"_s +
                   u"SUM(oreExtraContratto) as totOreExtraContratto,"_s +
                   u"SUM(orePerse) as totOrePerse FROM mandato_attivita WHERE "_s + u"(idProgetto="_s +
@@ -73,6 +73,8 @@ SommeOreMandati sommeOreMandati(const QString& idProgetto, const QString& idAtti
     // A new sheet has no number yet: every stored sheet counts.
     if (readNumber(escluso) != 0)
         sql += u" AND "_s + u"(mandato <> "_s + bare(escluso, u"mandato"_s) + u")"_s;
+    for (const QString& altro : altriEsclusi)
+        sql += u" AND "_s + u"(mandato <> "_s + bare(altro, u"mandato"_s) + u")"_s;
 
     RecordSet rs = conn().query(sql);
     SommeOreMandati somme;

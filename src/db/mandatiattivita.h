@@ -3,6 +3,7 @@
 #include "db/sqlbuilders.h"
 
 #include <QString>
+#include <QStringList>
 
 // Statements of the consultant time sheets (table mandato_attivita) beyond
 // the builders: the key row, the save and the deletion as one unit each, the
@@ -31,15 +32,15 @@ void eliminaMandatoAttivita(const QString& operatore, const QString& mandato);
 
 // Sums of the three kinds of hours over the time sheets of one activity (or,
 // when idLumo03 is above 0, of one work order) of a project, leaving out the
-// sheet numbered escluso unless that is empty or 0. A kind no sheet holds
-// sums to 0.
+// sheet numbered escluso unless that is empty or 0, and the sheets numbered
+// in altriEsclusi. A kind no sheet holds sums to 0.
 struct SommeOreMandati {
     double oreContratto = 0;
     double oreExtraContratto = 0;
     double orePerse = 0;
 };
 SommeOreMandati sommeOreMandati(const QString& idProgetto, const QString& idAttivita, const QString& idLumo03,
-                                const QString& escluso);
+                                const QString& escluso, const QStringList& altriEsclusi = {});
 
 // The hours of every time sheet of a consulting activity, -1 when it has
 // none. A kind of hours no sheet holds counts 0.

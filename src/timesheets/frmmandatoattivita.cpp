@@ -564,5 +564,6 @@ CampiMandato frmMandatoAttivita::campi() const {
     c.statoAttivita = scelta(cmbStatoAttivita);
     c.dataChiusuraAttivita = txtDataChiusuraAttivita->text();
     c.dataFatturazione = lblDataFatturazione->text();
+    c.nuovoAccettato = m_numeroAccettato && readNumber(c.mandato) == double(*m_numeroAccettato);
     return c;
 }

@@ -245,4 +245,8 @@ class frmMandatoAttivita : public DialogFrame {
     // also the number of an entry the back office holds and the database
     // does not, shown in the number box.
     NumeroRecord m_numero;
+    // The number typed that the back office accepted for a new entry, while
+    // the window shows that entry and until the back office holds it: the
+    // only number the database lacks under which a save books a new entry.
+    std::optional<qint64> m_numeroAccettato;
 };

@@ -138,10 +138,12 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     if (!trovato) {
         // A new number: the back office says whether it may be used.
         step([&] {
-            if (numeroLibero(mandato))
+            if (numeroLibero(mandato)) {
+                m_numeroAccettato = mandato;
                 abilitaCampiMandato();
-            else
+            } else {
                 disabilitaCampiMandato();
+            }
         });
         rs.close();
         return;
@@ -297,8 +299,10 @@ void frmMandatoAttivita::mandatoNonLetto(qint32 mandato, const VelmaroError& e) 
 }
 
 void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
-    // Cleared or another entry loaded: a kept number belongs to no entry now.
+    // Cleared or another entry loaded: a kept number belongs to no entry now,
+    // nor a number accepted for a new one.
     m_numero.libera();
+    m_numeroAccettato.reset();
     m_mandatoNonLetto.azzera();
     m_ordineNonLetto.azzera();
     m_statoNonLetto.azzera();
@@ -427,9 +431,12 @@ void frmMandatoAttivita::calcolaTotaliOre() {
             t->setText(u"0"_s);
         return;
     }
+    // The number box emptied on an entry held under its number: still that entry.
+    if (mandato == u"0"_s && m_numero.assegnato())
+        mandato = QString::number(m_numero.numero());
     SommeOreMandati somme;
     try {
-        somme = sommeOreMandati(QString::number(*progetto), attivita, ordine, mandato);
+        somme = ma::sommeOreAltriMandati(QString::number(*progetto), attivita, ordine, mandato);
     } catch (const VelmaroError& e) {
         // A sum not read is no 0.
         for (QLineEdit* t : totali)
@@ -658,9 +665,11 @@ bool frmMandatoAttivita::executeAggiornaMandato() {
     const ma::EsitoMandato esito = ma::executeAggiornaMandato(campi(), m_numero);
     if (esito.stato == EsitoSalvataggio::Stato::SoloGestionale && !esito.numero.isEmpty()) {
         // The back office holds it under its number: shown, and held for the
-        // retry that writes the row.
+        // retry that writes the row. No longer a free number: once no store
+        // holds it, it is not booked again from here.
         txtMandato->setText(esito.numero);
         m_numero.assegna(wholeNumber(esito.numero, Whole::HalfEvenOrOverflow));
+        m_numeroAccettato.reset();
     }
     if (!esito.salvato())
         return false;
@@ -729,6 +738,8 @@ void frmMandatoAttivita::txtMandato_Validate() {
             showMessage(u"Mandato esistente"_s, kTitoloVelmaro, MsgIcon::None, MsgButtons::Ok);
         } else if (!numeroLibero(numero)) {
             txtMandato->clear();
+        } else {
+            m_numeroAccettato = numero;
         }
     });
 }
@@ -807,6 +818,10 @@ void frmMandatoAttivita::cancellaMandato() {
         if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes) {
             const EsitoCancellazione esito = ma::cancellaMandato(m);
+            // Gone from the back office: its number is no longer held for a
+            // retry (a save with the box emptied takes a number of its own).
+            if (esito.nelGestionale())
+                m_numero.libera();
             mostraCancellazione(esito);
             if (esito.erroreDatabase)
                 return;

@@ -21,6 +21,8 @@
 
 #include <QDate>
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace timesheets;
 
@@ -79,11 +81,18 @@ RigheSalvataggio righe(const QString& mandato, Dove da) {
 }
 
 // The entry booked and not written, kept with what was booked until a save
-// writes it.
-void tieniSospeso(const CampiMandato& prenotato) {
-    registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, prenotato.mandato,
-                                 u"Il mandato "_s + prenotato.mandato, rimedioSospeso(prenotato.mandato),
-                                 prenotato);
+// writes it. modifica: the database holds the entry with its older values,
+// so what is kept is the change. One kept already keeps its first name.
+void tieniSospeso(const CampiMandato& prenotato, bool modifica) {
+    RegistrazioniSospese& sospese = registrazioniSospese();
+    const GenereRegistrazione genere = GenereRegistrazione::MandatoConsulente;
+    QString nome = sospese.nome(genere, prenotato.mandato);
+    if (nome.isEmpty()) {
+        nome = u"Il mandato "_s + prenotato.mandato;
+        if (modifica)
+            nome = nomeDellaModifica(nome);
+    }
+    sospese.tieni(genere, prenotato.mandato, nome, rimedioSospeso(prenotato.mandato), prenotato);
 }
 
 // A hot-line activity: exactly one row, flagged "X".
@@ -318,6 +327,40 @@ std::optional<CampiMandato> mandatoSospeso(qint64 numero) {
                                                        QString::number(numero));
 }
 
+SommeOreMandati sommeOreAltriMandati(const QString& idProgetto, const QString& idAttivita,
+                                     const QString& idLumo03, const QString& escluso) {
+    const bool suOrdine = readNumber(idLumo03) > 0;
+    const QString voce = numeroPositivo(readNumber(suOrdine ? idLumo03 : idAttivita));
+    QStringList sospesi;
+    SommeOreMandati prenotate;
+    for (const QString& chiave : registrazioniSospese().chiavi(GenereRegistrazione::MandatoConsulente)) {
+        const qint64 numero = chiave.toLongLong();
+        if (numero == readNumber(escluso))
+            continue;
+        // What the database holds of it is not what was booked.
+        sospesi << chiave;
+        const std::optional<CampiMandato> c = mandatoSospeso(numero);
+        if (!c || !c->idProgetto || QString::number(*c->idProgetto) != idProgetto.trimmed() ||
+            numeroPositivo(readNumber(suOrdine ? c->idLumo03 : c->idAttivita)) != voce)
+            continue;
+        // The hours as the booking sent them (mascheraOre): a hot-line
+        // number's read as h:mm, to the hundredth.
+        const bool hotLine = isNumeroHotLine(numero);
+        const auto ore = [&](const QString& box) {
+            const Ore o = leggiOre(box);
+            return std::round((hotLine ? o.valoreHL : o.valore) * 100) / 100;
+        };
+        prenotate.oreContratto += ore(c->oreContratto);
+        prenotate.oreExtraContratto += ore(c->oreExtraContratto);
+        prenotate.orePerse += ore(c->orePerse);
+    }
+    SommeOreMandati somme = sommeOreMandati(idProgetto, idAttivita, idLumo03, escluso, sospesi);
+    somme.oreContratto += prenotate.oreContratto;
+    somme.oreExtraContratto += prenotate.oreExtraContratto;
+    somme.orePerse += prenotate.orePerse;
+    return somme;
+}
+
 namespace {
 
 bool verifica(const CampiMandato& c, const Letti& v) {
@@ -375,10 +418,34 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
             segna(esito, EsitoSalvataggio::rifiutato(QString()));
             return;
         }
+        qint64 numero = wholeNumber(c.mandato.trimmed(), Whole::HalfEvenOrOverflow);
+        // A typed number names the entry the database holds, the one kept as
+        // booked, or a new one the back office accepted; any other (never
+        // issued, or deleted) is refused before anything is sent. Whether the
+        // database held it says whether a failure below keeps a change.
+        bool modifica = false;
+        if (numero != 0 && !mandatoSospeso(numero)) {
+            const QString testo = QString::number(numero);
+            try {
+                modifica = esisteMandatoAttivita(testo);
+            } catch (const VelmaroError& e) {
+                segna(esito, EsitoSalvataggio::fallito(mostraLetturaFallita(u"il mandato "_s + testo, e)));
+                return;
+            }
+            if (!modifica && !c.nuovoAccettato) {
+                rifiutaNumeroInesistente(u"Il mandato "_s + testo);
+                segna(esito, EsitoSalvataggio::rifiutato(QString()));
+                return;
+            }
+        }
         const bool soloTesti = soloTestiPerFatturazione(c, l, true);
 
-        qint64 numero = wholeNumber(c.mandato.trimmed(), Whole::HalfEvenOrOverflow);
-        if (numero == 0) {
+        if (numero == 0 && numeroTenuto.assegnato() && mandatoSospeso(numeroTenuto.numero())) {
+            // The entry kept as booked that the window shows, its number box
+            // emptied: its own number, also when the database holds the entry
+            // with its older values.
+            numero = numeroTenuto.numero();
+        } else if (numero == 0) {
             bool irraggiungibile = false;
             // A number that already has an entry would overwrite it.
             const std::optional<qint64> dato =
@@ -433,7 +500,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
             return;
         bool nuovo = false;
         if (const std::optional<QString> detto = scrivi(v, soloTesti, nuovo, righeMandato)) {
-            tieniSospeso(prenotato);
+            tieniSospeso(prenotato, modifica);
             segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, testoNumero, *detto));
             return;
         }
@@ -511,7 +578,7 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
         prenotatoHL.kmFinali.clear();
         const RigheSalvataggio righeMandato = righe(numero, Dove::Silenziosa);
         const auto soloGestionale = [&](const QString& detto) {
-            tieniSospeso(prenotatoHL);
+            tieniSospeso(prenotatoHL, false);
             segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, numero, detto));
         };
         // The number is the back office's; an entry the database already
@@ -599,10 +666,11 @@ EsitoCancellazione cancellaMandato(const MandatoDaCancellare& m) {
          },
          .nonCancellato = kMandatoNonCancellato,
          .soloGestionale = kCancellatoNelGestionale});
-    // An entry kept as booked in the back office alone is gone from both.
+    // Gone from the back office: an entry kept as booked there alone has
+    // nothing left to finish, whatever the database did.
     bool intero = false;
     const qlonglong n = numero.toLongLong(&intero);
-    if (esito.cancellato && intero)
+    if (esito.nelGestionale() && intero)
         registrazioniSospese().completata(GenereRegistrazione::MandatoConsulente, QString::number(n));
     return esito;
 }

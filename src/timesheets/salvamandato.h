@@ -2,6 +2,7 @@
 
 #include "backoffice/cancellazione.h"
 #include "backoffice/numerorecord.h"
+#include "db/mandatiattivita.h"
 #include "orders/mandatochiamata.h"
 
 #include <QString>
@@ -44,6 +45,12 @@ struct CampiMandato {
     QString statoAttivita;        // text of the chosen state ("A Aperto", "C Chiuso")
     QString dataChiusuraAttivita; // ddmmyy
     QString dataFatturazione;     // the back office's last invoice date, dd/mm/yyyy
+    // A typed number the database does not hold names a new entry only when
+    // the back office accepted it as it was typed (the window asks as its
+    // number box is left); false for one it did not accept, which the save
+    // refuses unless this program keeps its entry. A caller without a number
+    // box settles its numbers itself.
+    bool nuovoAccettato = true;
 };
 
 // How far the save got (numero: the entry's number once the back office
@@ -64,6 +71,14 @@ bool isNumeroHotLine(qint64 numero);
 // Its save, under that number, books it again as an update and writes its row.
 std::optional<CampiMandato> mandatoSospeso(qint64 numero);
 
+// The hours of the other entries of the activity (or, with an order above
+// 0, of the work order) of the project, for the window's totals: the stored
+// ones, and those kept as booked in the back office alone with the hours
+// they were booked with, in place of whatever the database holds of them.
+// The entry numbered escluso (0: none) is left out. A failed read throws.
+SommeOreMandati sommeOreAltriMandati(const QString& idProgetto, const QString& idAttivita,
+                                     const QString& idLumo03, const QString& escluso);
+
 // Checks the fields in their order and shows the first failure's message
 // (title "ATTENZIONE"); the distance check may ask for a confirmation.
 bool verifyFieldsMandato(const CampiMandato& campi);
@@ -77,9 +92,13 @@ bool verificaColonneMandato(const CampiMandato& campi);
 // entry dated before the billing date changes only note and description.
 // Without a typed number the entry takes the kept one, or a new one from the
 // back office that stays kept, so a retry after any failure books under the
-// same number; the window lets it go once saved or cleared. An entry the
-// database did not take after the booking is kept (mandatoSospeso) until a
-// save writes it. Every failure has been shown when it returns unsaved.
+// same number; the window lets it go once saved or cleared. A typed number
+// is read first: one the database does not hold, this program does not keep
+// and the back office did not accept for a new entry is refused before
+// anything is sent. An entry the database did not take after the booking is
+// kept (mandatoSospeso) until a save writes it; a stored entry's change so
+// kept is named as the change. Every failure has been shown when it returns
+// unsaved.
 EsitoMandato executeAggiornaMandato(const CampiMandato& campi, NumeroRecord& numeroTenuto);
 
 // The save of a new hot-line entry whose number the back office assigns. A
@@ -104,7 +123,9 @@ struct MandatoDaCancellare {
 // activity (state "A", back office and database). A retry finishes a
 // deletion whose database part failed or whose answer was lost, also from a
 // window opened again; an activity that could not be reopened is told with
-// how to finish it. The window shows the outcome (mostraCancellazione).
+// how to finish it. An entry kept as booked in the back office alone is
+// forgotten once the back office no longer holds it, whatever the database
+// does then. The window shows the outcome (mostraCancellazione).
 EsitoCancellazione cancellaMandato(const MandatoDaCancellare& mandato);
 
 } // namespace mandatoattivita

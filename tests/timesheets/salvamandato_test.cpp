@@ -525,3 +525,119 @@ TEST_F(SalvaMandatoTest, FromTheMenuOnlyAKeptHotLineEntryIsSaved) {
     EXPECT_EQ(column(u"durataHL"_s, u"1000030"_s), u"00:45:00"_s);
     EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::MandatoConsulente, u"1000030"_s));
 }
+
+// A typed number the back office did not accept for a new entry names an
+// entry the database holds or this program keeps. One never issued and one
+// just deleted are refused before anything is sent, with two entries kept,
+// which still finish under their numbers (the database refusing the first
+// once more); the read that fails is told as the read it is.
+TEST_F(SalvaMandatoTest, ATypedNumberNoStoreHoldsIsRefusedBeforeAnythingIsSent) {
+    const auto prenotati = [this] {
+        return sim.state().value(u"mandatiAttivita"_s).toObject().value(u"GES"_s).toObject().size();
+    };
+    const auto tenuto = [](const QString& n) {
+        return registrazioniSospese().contiene(GenereRegistrazione::MandatoConsulente, n);
+    };
+    CampiMandato c = campiBase();
+    for (const QString& n : {u"432"_s, u"433"_s}) {
+        c.mandato = n;
+        WriteRefusal rifiuto(conn(), u"mandato_attivita"_s, u"INSERT"_s);
+        EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+    }
+    c.mandato = u"434"_s;
+    ASSERT_TRUE(salva(c).salvato());
+    ASSERT_TRUE(cancellaMandato({u"GD"_s, u"434"_s, u"2401"_s, u"1"_s, u"14/06/2024"_s}).cancellato);
+    const auto primaGestionale = prenotati();
+
+    c.nuovoAccettato = false;
+    for (const QString& n : {u"2999"_s, u"434"_s}) {
+        SCOPED_TRACE(n.toStdString());
+        sim.clearJournal();
+        boxes.shown.clear();
+        c.mandato = n;
+        EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::Rifiutato));
+        expectMessages(boxes,
+                       {u"Il mandato "_s + n + u" risulta inesistente: nessun dato è stato salvato."_s},
+                       u"VELMARO"_s, MsgIcon::Exclamation);
+        EXPECT_TRUE(runs().isEmpty()) << runs().join(u"\n"_s).toStdString();
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato="_s + n), 0);
+        EXPECT_FALSE(tenuto(n));
+        EXPECT_EQ(logLines().last(),
+                  u"PC07 - Salvataggio non eseguito, numero inesistente nel database: Il mandato "_s + n);
+    }
+
+    // The database cannot say whether it holds the entry: nothing is sent.
+    boxes.shown.clear();
+    c.mandato = u"2999"_s;
+    {
+        TableHeld tenuta(conn(), databaseName(), u"mandato_attivita"_s);
+        EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::Fallito));
+    }
+    QString occupato = kMessaggioAttesaBlocco;
+    occupato[0] = occupato[0].toLower();
+    expectMessages(boxes, {u"Impossibile leggere il mandato 2999: "_s + occupato}, u"VELMARO"_s,
+                   MsgIcon::Exclamation);
+    EXPECT_TRUE(runs().isEmpty()) << runs().join(u"\n"_s).toStdString();
+
+    // The kept ones and a stored one are booked and written under their numbers.
+    for (const QString& n : {u"432"_s, u"433"_s, u"101"_s}) {
+        c.mandato = n;
+        if (n == u"432"_s) {
+            WriteRefusal rifiuto(conn(), u"mandato_attivita"_s, u"INSERT"_s);
+            EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+            EXPECT_TRUE(tenuto(n));
+        }
+        EXPECT_TRUE(salva(c).salvato()) << n.toStdString();
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato="_s + n), 1);
+    }
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    // 101, stored, is the only entry the back office had not held.
+    EXPECT_EQ(prenotati(), primaGestionale + 1);
+    EXPECT_TRUE(bookedRecord(u"GES"_s, u"002999"_s).isEmpty());
+    EXPECT_TRUE(bookedRecord(u"GES"_s, u"000434"_s).isEmpty());
+}
+
+// A kept entry is forgotten as soon as the back office no longer holds it,
+// whatever the database does then; a deletion the back office refused, or
+// whose answer was lost, leaves it kept. Two kept, each deletion refused by
+// the database.
+TEST_F(SalvaMandatoTest, AKeptEntryIsForgottenOnceTheBackOfficeHasDeletedIt) {
+    const auto tenuti = [] { return registrazioniSospese().chiavi(GenereRegistrazione::MandatoConsulente); };
+    const auto cancella = [](const QString& n) {
+        return cancellaMandato({u"GD"_s, n, u"2401"_s, u"1"_s, u"14/06/2024"_s});
+    };
+    CampiMandato c = campiBase();
+    for (const QString& n : {u"440"_s, u"441"_s}) {
+        c.mandato = n;
+        WriteRefusal rifiuto(conn(), u"mandato_attivita"_s, u"INSERT"_s);
+        EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+    }
+
+    sim.scriptReply(QStringList{u"MANDATO BLOCCATO"_s});
+    EXPECT_EQ(int(cancella(u"441"_s).gestionale), int(EsitoComando::Rifiutato));
+    EXPECT_EQ(tenuti(), (QStringList{u"440"_s, u"441"_s}));
+
+    bosim::ScriptedReply persa;
+    persa.end = bosim::ScriptedReply::End::Drop;
+    persa.runHandler = true;
+    persa.program = u"TRBKNS.int"_s;
+    persa.function = u"DEL"_s;
+    sim.scriptReply(persa);
+    EXPECT_EQ(int(cancella(u"441"_s).gestionale), int(EsitoComando::Interrotto));
+    EXPECT_EQ(tenuti(), (QStringList{u"440"_s, u"441"_s}));
+
+    for (const QString& n : {u"440"_s, u"441"_s}) {
+        SCOPED_TRACE(n.toStdString());
+        EsitoCancellazione e;
+        {
+            TableHeld tenuta(conn(), databaseName(), u"mandato_attivita"_s);
+            e = cancella(n);
+        }
+        EXPECT_TRUE(e.nelGestionale());
+        EXPECT_TRUE(e.erroreDatabase.has_value());
+        EXPECT_FALSE(tenuti().contains(n));
+        EXPECT_TRUE(bookedRecord(u"GES"_s, u"000"_s + n).isEmpty());
+    }
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato IN (440, 441)"_s), 0);
+}

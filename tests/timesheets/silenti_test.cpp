@@ -356,3 +356,34 @@ TEST_F(MandatiSilentiTest, AChangeOfStateTheDatabaseDidNotTakeIsFinishedWithItsS
     EXPECT_EQ(runs().filter(u"TRBKNS.int GESNA,000601,"_s).size(), 2);
     EXPECT_TRUE(registrazioniSospese().vuoto());
 }
+
+// Two hot-line calls' entries kept (the table held at their bookings): the
+// sheet showing one counts the other in the call's totals with the duration
+// it was booked with, and itself by its boxes alone, before and after both
+// are written.
+TEST_F(MandatiSilentiTest, KeptHotLineEntriesCountOnceInTheCallsTotals) {
+    setCounter(u"mandatiHL"_s, 1000600);
+    const QString chiamata = u" FROM mandato_attivita WHERE idProgetto=2401 AND idAttivita=3"_s;
+    const double stored = value(u"SELECT SUM(oreContratto)"_s + chiamata).toDouble();
+    const auto totale = [&](double ore) { return QString::number(stored + ore).replace(u'.', u','); };
+    for (const QString& durata : {u"00:30"_s, u"00:15"_s}) {
+        TableHeld tenuta(conn(), databaseName(), u"mandato_attivita"_s);
+        frmMandatoAttivita w;
+        w.executeInserimentoMandatoGesHLSilent(u"GD"_s, u"2401"_s, u"3"_s, QString(), durata, u"120624"_s,
+                                               u"A"_s, false);
+    }
+    ASSERT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::MandatoConsulente),
+              (QStringList{u"1000601"_s, u"1000602"_s}));
+
+    boxes.shown.clear();
+    finisciDalMenu(u"1000601"_s, [&](frmMandatoAttivita& w) {
+        EXPECT_EQ(w.txtOreContratto->text(), u"00:30"_s);
+        EXPECT_EQ(w.txtTotaleOreSuContratto->text(), totale(0.25 + 0.5));
+    });
+    finisciDalMenu(u"1000602"_s, [&](frmMandatoAttivita& w) {
+        EXPECT_EQ(w.txtTotaleOreSuContratto->text(), totale(0.5 + 0.25));
+    });
+    EXPECT_EQ(boxes.texts(), (QStringList{u"CREATO MANDATO 1000601"_s, u"CREATO MANDATO 1000602"_s}));
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_EQ(value(u"SELECT SUM(oreContratto)"_s + chiamata).toDouble(), stored + 0.75);
+}
