@@ -185,3 +185,25 @@ TEST_F(TotaliRichiestaTest, TheReopenedRequestCountsTheKeptInterventionsNotTheDe
     EXPECT_EQ(totali(672), u"3.00|15.00"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=672"_s), 1);
 }
+
+// A request whose row has no totals yet (Null), with two new interventions
+// kept (1 hour and 5, 2 hours and 7; the second saved again, refused again):
+// its save sends and stores their sums, no longer Null.
+TEST_F(TotaliRichiestaTest, ARequestWithoutTotalsTakesThoseOfItsKeptInterventions) {
+    richiesta(673);
+    {
+        RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+        EXPECT_EQ(salva(campi(673, u"1"_s, u"5"_s)).numero, u"1"_s);
+        EXPECT_EQ(salva(campi(673, u"2"_s, u"7"_s)).numero, u"2"_s);
+        EXPECT_EQ(int(salva(*mx::interventoSospeso(673, 2)).stato),
+                  int(EsitoSalvataggio::Stato::SoloGestionale));
+    }
+    EXPECT_EQ(
+        value(u"SELECT COUNT(*) FROM lumoxl WHERE idLumoXL=673 AND ore IS NULL AND costoEsterno IS NULL"_s),
+        u"1"_s);
+    boxes.shown.clear();
+    EXPECT_TRUE(salvaRichiesta(673).salvato()) << boxes.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(esternoPrenotato(673), u"000000012,00"_s);
+    EXPECT_EQ(totali(673), u"3.00|12.00"_s);
+    EXPECT_EQ(mx::interventiSospesi(673), (QList<qint32>{1, 2}));
+}
