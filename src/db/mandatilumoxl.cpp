@@ -1,7 +1,9 @@
 #include "db/mandatilumoxl.h"
 
 #include "common/error.h"
+#include "common/registrazionisospese.h"
 #include "db/dtvelmaroenv.h"
+#include "db/recordqueries.h"
 #include "db/sqlquote.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,6 +56,32 @@ SommeInterventiLumoXL sommeAltriInterventiLumoXL(qint32 idLumoXL, qint32 escluso
     return s;
 }
 
+SommeInterventiLumoXL interventiSospesiLumoXL(qint32 idLumoXL, qint32 escluso) {
+    SommeInterventiLumoXL s;
+    const QString richiesta = QString::number(idLumoXL);
+    for (const CifreSospese& k : registrazioniSospese().cifre(GenereRegistrazione::MandatoTecnico)) {
+        bool ok = false;
+        const qint32 numero = k.numero.toInt(&ok);
+        if (k.richiesta != richiesta || !ok || numero == escluso)
+            continue;
+        RecordSet riga = selectMandatoLumoXL(idLumoXL, numero);
+        if (riga.recordCount() > 0) {
+            riga.moveFirst();
+            s.costoEsterno -= sumOf(riga, u"costoEsterno"_s);
+            s.costoMateriale -= sumOf(riga, u"costoMateriale"_s);
+            s.valoreMateriale -= sumOf(riga, u"valoreMateriale"_s);
+            s.ore -= sumOf(riga, u"ore"_s);
+        }
+        riga.close();
+        s.righe = true;
+        s.costoEsterno += k.valori.value(u"costoEsterno"_s);
+        s.costoMateriale += k.valori.value(u"costoMateriale"_s);
+        s.valoreMateriale += k.valori.value(u"valoreMateriale"_s);
+        s.ore += k.valori.value(u"ore"_s);
+    }
+    return s;
+}
+
 QString sqlInsertMandatoLumoXL(const QString& idLumoXL, const QString& progressivo) {
     return u"INSERT INTO mandato_lumoxl (Serie,idLumoXl,progressivo) VALUES ('X',"_s +
            bare(idLumoXL, u"idLumoXL"_s) + u","_s + bare(progressivo, u"progressivo"_s) + u")"_s;
@@ -83,8 +111,14 @@ void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL,
     const QString n = bare(progressivo, u"progressivo"_s);
     bare(idProgetto, u"idProgetto"_s);
     Transaction tx(conn());
-    const SommeInterventiLumoXL resto =
+    SommeInterventiLumoXL resto =
         sommeAltriInterventiLumoXL(intero(r, u"idLumoXL"_s), intero(n, u"progressivo"_s));
+    const SommeInterventiLumoXL sospesi =
+        interventiSospesiLumoXL(intero(r, u"idLumoXL"_s), intero(n, u"progressivo"_s));
+    resto.costoEsterno += sospesi.costoEsterno;
+    resto.costoMateriale += sospesi.costoMateriale;
+    resto.valoreMateriale += sospesi.valoreMateriale;
+    resto.ore += sospesi.ore;
     cancellaInterventoLumoXL(idProgetto.trimmed(), r, n, importo(resto.costoEsterno),
                              importo(resto.costoMateriale), importo(resto.valoreMateriale),
                              importo(resto.ore));

@@ -25,6 +25,13 @@ struct SommeInterventiLumoXL {
 };
 SommeInterventiLumoXL sommeAltriInterventiLumoXL(qint32 idLumoXL, qint32 escluso);
 
+// What the request's interventions kept as booked in the back office alone
+// (common/registrazionisospese.h) change in its sums, escluso (-1: none) not
+// counted: each one's booked figures, less its database row when there is
+// one (the older values of a change). righe tells whether any counted; with
+// none kept, no statement runs.
+SommeInterventiLumoXL interventiSospesiLumoXL(qint32 idLumoXL, qint32 escluso);
+
 // "INSERT INTO mandato_lumoxl (Serie,idLumoXl,progressivo) VALUES ('X',<request>,<number>)".
 QString sqlInsertMandatoLumoXL(const QString& idLumoXL, const QString& progressivo);
 
@@ -40,5 +47,6 @@ void registraInterventoLumoXL(bool nuovo, const MandatoLumoXLFields& intervento,
 
 // Deletes an intervention after the back office has, in one transaction:
 // the row, the request reopened with the totals of its remaining
-// interventions, and its amount to invoice Null.
+// interventions (those kept as booked in the back office alone counted once,
+// with what was booked), and its amount to invoice Null.
 void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo);

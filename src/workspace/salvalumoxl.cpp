@@ -13,11 +13,13 @@
 #include "common/textchecks.h"
 #include "db/columnlimits.h"
 #include "db/lumoxldb.h"
+#include "db/mandatilumoxl.h"
 #include "db/recordqueries.h"
 #include "platform/messagebox.h"
 #include "workspace/lumoxlregole.h"
 
 #include <exception>
+#include <limits>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -181,11 +183,26 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
         const QString progetto = dati.idProgetto.trimmed();
         if (progetto.isEmpty())
             return EsitoSalvataggio::rifiutato(QString());
-        const Letti l = leggi(dati);
+        Letti l = leggi(dati);
         if (!verifyFieldsLumoXL(campiVerifica(dati), l.causale))
             return EsitoSalvataggio::rifiutato(QString());
 
+        // The row's sums of the request's interventions lack what the back
+        // office alone holds: its kept interventions count once, as booked.
+        SommeInterventiLumoXL sospesi;
+        if (dati.chiave.startsWith(u'L')) {
+            const qint64 numero = wholeNumber(dati.chiave.mid(1), Whole::CutUnlimited);
+            if (numero >= 1 && numero <= std::numeric_limits<qint32>::max())
+                sospesi = interventiSospesiLumoXL(static_cast<qint32>(numero), -1);
+            l.costoEsterno += sospesi.costoEsterno;
+            l.costoMateriale += sospesi.costoMateriale;
+            l.valoreMateriale += sospesi.valoreMateriale;
+            l.ore += sospesi.ore;
+        }
+
         ValoriLumoXL v = valori(dati, l);
+        if (sospesi.righe)
+            v.costoEsternoNull = v.costoMaterialeNull = v.valoreMaterialeNull = v.oreNull = false;
         std::optional<QString> fuori = verificaColonneLumoXL(v);
         if (!fuori)
             fuori = verificaRecordLumoXL(v);

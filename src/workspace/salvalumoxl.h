@@ -58,7 +58,9 @@ struct DatiPannelloLumoXL {
 // on), the booking, then the database in one transaction. A request with a
 // key "R" + number is new and takes that number when none is kept; one the
 // program no longer keeps and the database does not hold (the back office
-// took its deletion) is refused before anything is sent, naming it.
+// took its deletion) is refused before anything is sent, naming it. A
+// stored request's sums of its interventions (costs, hours) count each one
+// kept as booked in the back office alone once, as booked.
 //
 // Salvato: in both stores, "CREATO LUMOXL <n>" shown for a new request; the
 // panel empties itself and lets numero go. Rifiutato: nothing was sent or
