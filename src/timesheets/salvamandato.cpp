@@ -79,11 +79,22 @@ RigheSalvataggio righe(const QString& mandato, Dove da) {
 }
 
 // The entry booked and not written, kept with what was booked until a save
-// writes it.
-void tieniSospeso(const CampiMandato& prenotato) {
+// writes it, and with the hours the totals count it with (f: as booked).
+void tieniSospeso(const CampiMandato& prenotato, const MandatoAttivitaFields& f) {
     registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, prenotato.mandato,
                                  u"Il mandato "_s + prenotato.mandato, rimedioSospeso(prenotato.mandato),
                                  prenotato);
+    // The hours as the database stores them: a decimal comma is a point there.
+    const auto ore = [](QString testo) { return readNumber(testo.replace(u',', u'.')); };
+    registrazioniSospese().tieniCifre(GenereRegistrazione::MandatoConsulente, prenotato.mandato,
+                                      {.progetto = f.idProgetto,
+                                       .attivita = f.idAttivita,
+                                       .ordine = f.idLumo03,
+                                       .operatore = f.operatore,
+                                       .numero = prenotato.mandato,
+                                       .valori = {{u"oreContratto"_s, ore(f.oreContratto)},
+                                                  {u"oreExtraContratto"_s, ore(f.oreExtraContratto)},
+                                                  {u"orePerse"_s, ore(f.orePerse)}}});
 }
 
 // A hot-line activity: exactly one row, flagged "X".
@@ -433,7 +444,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
             return;
         bool nuovo = false;
         if (const std::optional<QString> detto = scrivi(v, soloTesti, nuovo, righeMandato)) {
-            tieniSospeso(prenotato);
+            tieniSospeso(prenotato, v.campi);
             segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, testoNumero, *detto));
             return;
         }
@@ -511,7 +522,7 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
         prenotatoHL.kmFinali.clear();
         const RigheSalvataggio righeMandato = righe(numero, Dove::Silenziosa);
         const auto soloGestionale = [&](const QString& detto) {
-            tieniSospeso(prenotatoHL);
+            tieniSospeso(prenotatoHL, f);
             segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, numero, detto));
         };
         // The number is the back office's; an entry the database already
