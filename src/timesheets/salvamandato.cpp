@@ -86,15 +86,16 @@ void tieniSospeso(const CampiMandato& prenotato, const MandatoAttivitaFields& f)
                                  prenotato);
     // The hours as the database stores them: a decimal comma is a point there.
     const auto ore = [](QString testo) { return readNumber(testo.replace(u',', u'.')); };
-    registrazioniSospese().tieniCifre(GenereRegistrazione::MandatoConsulente, prenotato.mandato,
-                                      {.progetto = f.idProgetto,
-                                       .attivita = f.idAttivita,
-                                       .ordine = f.idLumo03,
-                                       .operatore = f.operatore,
-                                       .numero = prenotato.mandato,
-                                       .valori = {{u"oreContratto"_s, ore(f.oreContratto)},
-                                                  {u"oreExtraContratto"_s, ore(f.oreExtraContratto)},
-                                                  {u"orePerse"_s, ore(f.orePerse)}}});
+    CifreSospese cifre;
+    cifre.progetto = f.idProgetto;
+    cifre.attivita = f.idAttivita;
+    cifre.ordine = f.idLumo03;
+    cifre.operatore = f.operatore;
+    cifre.numero = prenotato.mandato;
+    cifre.valori = {{u"oreContratto"_s, ore(f.oreContratto)},
+                    {u"oreExtraContratto"_s, ore(f.oreExtraContratto)},
+                    {u"orePerse"_s, ore(f.orePerse)}};
+    registrazioniSospese().tieniCifre(GenereRegistrazione::MandatoConsulente, prenotato.mandato, cifre);
 }
 
 // A hot-line activity: exactly one row, flagged "X".

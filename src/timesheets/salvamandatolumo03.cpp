@@ -78,11 +78,12 @@ void tieniSospeso(const CampiMandatoLumo03& prenotato, const MandatoLumo03Fields
                                  std::move(valori));
     // The hours as the database stores them: a decimal comma is a point there.
     const auto ore = [](QString testo) { return readNumber(testo.replace(u',', u'.')); };
-    registrazioniSospese().tieniCifre(GenereRegistrazione::MandatoProgrammatore, chiave,
-                                      {.ordine = f.idLumo03,
-                                       .operatore = f.operatore,
-                                       .numero = mandato,
-                                       .valori = {{u"oreLavorate"_s, ore(f.oreLavorate)}}});
+    CifreSospese cifre;
+    cifre.ordine = f.idLumo03;
+    cifre.operatore = f.operatore;
+    cifre.numero = mandato;
+    cifre.valori = {{u"oreLavorate"_s, ore(f.oreLavorate)}};
+    registrazioniSospese().tieniCifre(GenereRegistrazione::MandatoProgrammatore, chiave, cifre);
 }
 
 // Whether a typed number names an entry to book: one the program keeps or
