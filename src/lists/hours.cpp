@@ -127,13 +127,13 @@ OreOperatore& oreDi(QList<OreOperatore>& righe, const QString& codice, int colon
 // one (the older values of a kept change), read by righeDb and counted when
 // contaRiga says they are summed here, give way to its booked figures,
 // counted when contaCifre says so. An operator left with no row here at all
-// (righeQui: how many rows the database holds for the operator here) is
-// dropped.
+// (righeQui: how many rows the database holds for the operator here, given
+// the operator's hours left) is dropped.
 void contaSospese(QList<OreOperatore>& righe, GenereRegistrazione genere, const QStringList& colonne,
                   const std::function<RecordSet(const CifreSospese&)>& righeDb,
                   const std::function<bool(const RecordSet&)>& contaRiga,
                   const std::function<bool(const CifreSospese&)>& contaCifre,
-                  const std::function<int(const QString&)>& righeQui) {
+                  const std::function<int(const OreOperatore&)>& righeQui) {
     const QList<CifreSospese> sospese = registrazioniSospese().cifre(genere);
     if (sospese.isEmpty())
         return;
@@ -160,9 +160,8 @@ void contaSospese(QList<OreOperatore>& righe, GenereRegistrazione genere, const 
             r.ore[k] += std::llround(c.valori.value(colonne.at(k)) * 100.0);
         r.sospese = true;
     }
-    righe.removeIf([&](const OreOperatore& r) {
-        return r.righeTolte > 0 && !r.sospese && righeQui(r.codice) <= r.righeTolte;
-    });
+    righe.removeIf(
+        [&](const OreOperatore& r) { return r.righeTolte > 0 && !r.sospese && righeQui(r) <= r.righeTolte; });
 }
 
 // How many rows a list statement gives.
@@ -227,7 +226,7 @@ void loadLVOreOperatoriAttivita(QTreeWidget* lista, QTreeWidget* intestazione, c
                    stessoId(r.field(fieldColumn(r, u"idAttivita"_s)), a);
         },
         [&](const CifreSospese& c) { return stessoId(c.progetto, p) && stessoId(c.attivita, a); },
-        [&](const QString& codice) { return righeDi(sqlMandatiAttivitaOperatore(p, a, codice)); });
+        [&](const OreOperatore& r) { return righeDi(sqlMandatiAttivitaOperatore(p, a, r.codice)); });
     for (const OreOperatore& r : righe) {
         if (r.codice.isEmpty())
             continue;
@@ -266,13 +265,10 @@ void loadLVOreOperatoriLumo03(QTreeWidget* lista, QTreeWidget* intestazione, con
         },
         [&](const RecordSet& r) { return stessoId(r.field(fieldColumn(r, u"idLumo03"_s)), o); },
         [&](const CifreSospese& c) { return stessoId(c.ordine, o); },
-        // Rows of other years count too: an operator keeps the row while any hours are left.
-        [&](const QString& codice) {
-            const int n = righeDi(sqlMandatiLumo03Operatore(codice, o));
-            for (const OreOperatore& r : righe)
-                if (r.codice == codice && r.ore.at(0) != 0)
-                    return n + 1;
-            return n;
+        // The statement reads year 0 only: hours left mean rows of other
+        // years.
+        [&](const OreOperatore& r) {
+            return righeDi(sqlMandatiLumo03Operatore(r.codice, o)) + (r.ore.at(0) != 0 ? 1 : 0);
         });
     for (const OreOperatore& r : righe) {
         // Active users only; any other code is left out and the fill goes on.

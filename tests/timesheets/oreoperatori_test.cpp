@@ -55,9 +55,11 @@ class OreOperatoriOrdineTest : public Lumo03Test {
 // A new entry, a change of a stored one and an entry moved from another
 // order, each refused twice by the database: the order's list counts each
 // once with its booked hours, an operator with kept hours only included, and
-// the order the moved entry left lists its operator no more. Once written,
+// the order the moved entry left lists its operator with the hours left. Once written,
 // the lists read the same from the database alone.
 TEST_F(OreOperatoriOrdineTest, KeptEntriesCountOnceWithTheirBookedHours) {
+    // Anna Verdi's entry without hours keeps her on 10005 once 2003 leaves it.
+    exec(u"INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03) VALUES ('AV', 0, 2060, 10005)"_s);
     ASSERT_EQ(ore("10001"), QStringList{u"LB|Luca Bianchi|9,75"_s});
     ASSERT_EQ(ore("10005"), QStringList{u"AV|Anna Verdi|7,75"_s});
 
@@ -92,14 +94,14 @@ TEST_F(OreOperatoriOrdineTest, KeptEntriesCountOnceWithTheirBookedHours) {
 
     const QStringList dopo{u"AV|Anna Verdi|1,25"_s, u"LB|Luca Bianchi|12,75"_s};
     EXPECT_EQ(ore("10001"), dopo);
-    EXPECT_TRUE(ore("10005").isEmpty());
+    EXPECT_EQ(ore("10005"), QStringList{u"AV|Anna Verdi|0"_s});
     EXPECT_EQ(ore("10002"), QStringList{u"LB|Luca Bianchi|4"_s});
 
     for (const QString& chiave : chiavi)
         EXPECT_TRUE(salva(*sospeso(chiave)).salvato()) << chiave.toStdString();
     ASSERT_TRUE(registrazioniSospese().vuoto());
     EXPECT_EQ(ore("10001"), dopo);
-    EXPECT_TRUE(ore("10005").isEmpty());
+    EXPECT_EQ(ore("10005"), QStringList{u"AV|Anna Verdi|0"_s});
 }
 
 class OreOperatoriAttivitaTest : public TimesheetsTest {
