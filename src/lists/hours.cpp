@@ -1,15 +1,19 @@
 #include "lists/hours.h"
 
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/listqueries.h"
 #include "db/listtexts.h"
 #include "db/masterlists.h"
+#include "db/recordqueries.h"
+#include "db/sqlbuilders.h"
 #include "lists/listview.h"
 
 #include <QTreeWidget>
 
 #include <cmath>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,6 +94,96 @@ void prepareHeading(QTreeWidget* heading, const QVector<int>& perMille, const QS
     addListHeadingRow(heading, titles);
 }
 
+// An operator's hours in one of the per-operator lists, in hundredths by
+// summed column.
+struct OreOperatore {
+    QString codice;
+    QVector<qint64> ore;
+    int righeTolte = 0;   // database rows of kept records taken out
+    bool sospese = false; // kept figures added
+};
+
+QVector<qint64> oreDellaRiga(const RecordSet& rs, const QVector<int>& colonne) {
+    QVector<qint64> ore;
+    for (int c : colonne)
+        ore << hundredthsOf(rs.field(c));
+    return ore;
+}
+
+OreOperatore& oreDi(QList<OreOperatore>& righe, const QString& codice, int colonne) {
+    for (OreOperatore& r : righe)
+        if (r.codice == codice)
+            return r;
+    // An operator with kept hours only takes the place the statement's
+    // order by code gives it.
+    qsizetype i = 0;
+    while (i < righe.size() && righe.at(i).codice.compare(codice, Qt::CaseInsensitive) <= 0)
+        ++i;
+    righe.insert(i, OreOperatore{codice, QVector<qint64>(colonne, 0)});
+    return righe[i];
+}
+
+// The kept records of the kind, each counted once: the database's rows of
+// one (the older values of a kept change), read by righeDb and counted when
+// contaRiga says they are summed here, give way to its booked figures,
+// counted when contaCifre says so. An operator left with no row here at all
+// (righeQui: how many rows the database holds for the operator here, given
+// the operator's hours left) is dropped.
+void contaSospese(QList<OreOperatore>& righe, GenereRegistrazione genere, const QStringList& colonne,
+                  const std::function<RecordSet(const CifreSospese&)>& righeDb,
+                  const std::function<bool(const RecordSet&)>& contaRiga,
+                  const std::function<bool(const CifreSospese&)>& contaCifre,
+                  const std::function<int(const OreOperatore&)>& righeQui) {
+    const QList<CifreSospese> sospese = registrazioniSospese().cifre(genere);
+    if (sospese.isEmpty())
+        return;
+    for (const CifreSospese& c : sospese) {
+        RecordSet rs = righeDb(c);
+        const int cOperatore = fieldColumn(rs, u"OPERATORE"_s);
+        QVector<int> cOre;
+        for (const QString& colonna : colonne)
+            cOre << fieldColumn(rs, colonna);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            if (!contaRiga(rs))
+                continue;
+            OreOperatore& r = oreDi(righe, listTrimmedText(rs.field(cOperatore)), int(colonne.size()));
+            const QVector<qint64> ore = oreDellaRiga(rs, cOre);
+            for (qsizetype k = 0; k < ore.size(); ++k)
+                r.ore[k] -= ore.at(k);
+            ++r.righeTolte;
+        }
+        rs.close();
+        if (!contaCifre(c))
+            continue;
+        OreOperatore& r = oreDi(righe, c.operatore.trimmed(), int(colonne.size()));
+        for (qsizetype k = 0; k < colonne.size(); ++k)
+            r.ore[k] += std::llround(c.valori.value(colonne.at(k)) * 100.0);
+        r.sospese = true;
+    }
+    righe.removeIf(
+        [&](const OreOperatore& r) { return r.righeTolte > 0 && !r.sospese && righeQui(r) <= r.righeTolte; });
+}
+
+// How many rows a list statement gives.
+int righeDi(const std::optional<QString>& sql) {
+    if (!sql)
+        return 0;
+    RecordSet rs = openListQuery(*sql);
+    const int n = rs.recordCount();
+    rs.close();
+    return n;
+}
+
+// Whether a field holds the id (a bare whole number).
+bool stessoId(const Field& field, const QString& id) {
+    return !field.isNull() && field.toLongLong() == id.toLongLong();
+}
+
+bool stessoId(const QString& testo, const QString& id) {
+    const std::optional<QString> bare = sqlBareId(testo);
+    return bare && bare->toLongLong() == id.toLongLong();
+}
+
 } // namespace
 
 QString decimalHoursText(qint64 hundredths) {
@@ -113,27 +207,39 @@ void loadLVOreOperatoriAttivita(QTreeWidget* lista, QTreeWidget* intestazione, c
     const auto sql = sqlOreOperatoriAttivita(idProgetto, idAttivita);
     if (!sql)
         return;
+    const QStringList colonne{u"oreContratto"_s, u"oreExtraContratto"_s, u"orePerse"_s};
+    QList<OreOperatore> righe;
     RecordSet rs = openListQuery(*sql);
     const int cOperatore = fieldColumn(rs, u"OPERATORE"_s);
-    const int cContratto = fieldColumn(rs, u"TOTCTR"_s);
-    const int cExtra = fieldColumn(rs, u"TOTEXCTR"_s);
-    const int cPerse = fieldColumn(rs, u"TOTPRS"_s);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString codice = listTrimmedText(rs.field(cOperatore));
-        if (codice.isEmpty())
+    const QVector<int> cOre{fieldColumn(rs, u"TOTCTR"_s), fieldColumn(rs, u"TOTEXCTR"_s),
+                            fieldColumn(rs, u"TOTPRS"_s)};
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        righe << OreOperatore{listTrimmedText(rs.field(cOperatore)), oreDellaRiga(rs, cOre)};
+    rs.close();
+    const QString p = *sqlBareId(idProgetto);
+    const QString a = *sqlBareId(idAttivita);
+    contaSospese(
+        righe, GenereRegistrazione::MandatoConsulente, colonne,
+        [](const CifreSospese& c) { return selectMandatoAttivita(c.operatore, u"0"_s, c.numero); },
+        [&](const RecordSet& r) {
+            return stessoId(r.field(fieldColumn(r, u"idProgetto"_s)), p) &&
+                   stessoId(r.field(fieldColumn(r, u"idAttivita"_s)), a);
+        },
+        [&](const CifreSospese& c) { return stessoId(c.progetto, p) && stessoId(c.attivita, a); },
+        [&](const OreOperatore& r) { return righeDi(sqlMandatiAttivitaOperatore(p, a, r.codice)); });
+    for (const OreOperatore& r : righe) {
+        if (r.codice.isEmpty())
             continue;
         // Users no longer active are found too; a code without a user row is
         // left out and the fill goes on.
-        const std::optional<COperatore> operatore = getOperatoreByCodice(codice);
+        const std::optional<COperatore> operatore = getOperatoreByCodice(r.codice);
         if (!operatore)
             continue;
-        const qint64 ore = hundredthsOf(rs.field(cContratto)) + hundredthsOf(rs.field(cExtra)) +
-                           hundredthsOf(rs.field(cPerse));
+        const qint64 ore = r.ore.at(0) + r.ore.at(1) + r.ore.at(2);
         fill.add(makeListRow(
             operatore->Codice,
             QStringList{operatore->nome, oreMinuti ? hoursMinutesText(ore) : decimalHoursText(ore)}));
     }
-    rs.close();
 }
 
 void loadLVOreOperatoriLumo03(QTreeWidget* lista, QTreeWidget* intestazione, const QString& idLumo03) {
@@ -144,20 +250,35 @@ void loadLVOreOperatoriLumo03(QTreeWidget* lista, QTreeWidget* intestazione, con
     const auto sql = sqlOreOperatoriLumo03(idLumo03);
     if (!sql)
         return;
+    QList<OreOperatore> righe;
     RecordSet rs = openListQuery(*sql);
     const int cOperatore = fieldColumn(rs, u"OPERATORE"_s);
-    const int cOre = fieldColumn(rs, u"TOTORE"_s);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString codice = listTrimmedText(rs.field(cOperatore));
-        // Active users only; any other code is left out and the fill goes on.
-        if (codice.isEmpty() || !gUtenti.contains(codice))
-            continue;
-        const COperatore& operatore = gUtenti.item(codice);
-        const qint64 ore = hundredthsOf(rs.field(cOre));
-        fill.add(makeListRow(operatore.Codice,
-                             QStringList{operatore.nome, writeRegional(static_cast<double>(ore) / 100.0)}));
-    }
+    const QVector<int> cOre{fieldColumn(rs, u"TOTORE"_s)};
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        righe << OreOperatore{listTrimmedText(rs.field(cOperatore)), oreDellaRiga(rs, cOre)};
     rs.close();
+    const QString o = *sqlBareId(idLumo03);
+    contaSospese(
+        righe, GenereRegistrazione::MandatoProgrammatore, {u"oreLavorate"_s},
+        [](const CifreSospese& c) {
+            return selectMandatoLumo03(c.operatore, 0, static_cast<qint32>(c.numero.toLongLong()));
+        },
+        [&](const RecordSet& r) { return stessoId(r.field(fieldColumn(r, u"idLumo03"_s)), o); },
+        [&](const CifreSospese& c) { return stessoId(c.ordine, o); },
+        // The statement reads year 0 only: hours left mean rows of other
+        // years.
+        [&](const OreOperatore& r) {
+            return righeDi(sqlMandatiLumo03Operatore(r.codice, o)) + (r.ore.at(0) != 0 ? 1 : 0);
+        });
+    for (const OreOperatore& r : righe) {
+        // Active users only; any other code is left out and the fill goes on.
+        if (r.codice.isEmpty() || !gUtenti.contains(r.codice))
+            continue;
+        const COperatore& operatore = gUtenti.item(r.codice);
+        fill.add(makeListRow(
+            operatore.Codice,
+            QStringList{operatore.nome, writeRegional(static_cast<double>(r.ore.at(0)) / 100.0)}));
+    }
 }
 
 void loadLVMandatiAttivitaOperatore(QTreeWidget* lista, QTreeWidget* intestazione, const QString& idProgetto,

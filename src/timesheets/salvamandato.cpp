@@ -81,9 +81,10 @@ RigheSalvataggio righe(const QString& mandato, Dove da) {
 }
 
 // The entry booked and not written, kept with what was booked until a save
-// writes it. modifica: the database holds the entry with its older values,
-// so what is kept is the change. One kept already keeps its first name.
-void tieniSospeso(const CampiMandato& prenotato, bool modifica) {
+// writes it, and with the hours the totals count it with (f: as booked).
+// modifica: the database holds the entry with its older values, so what is
+// kept is the change. One kept already keeps its first name.
+void tieniSospeso(const CampiMandato& prenotato, const MandatoAttivitaFields& f, bool modifica) {
     RegistrazioniSospese& sospese = registrazioniSospese();
     const GenereRegistrazione genere = GenereRegistrazione::MandatoConsulente;
     QString nome = sospese.nome(genere, prenotato.mandato);
@@ -93,6 +94,18 @@ void tieniSospeso(const CampiMandato& prenotato, bool modifica) {
             nome = nomeDellaModifica(nome);
     }
     sospese.tieni(genere, prenotato.mandato, nome, rimedioSospeso(prenotato.mandato), prenotato);
+    // The hours as the database stores them: a decimal comma is a point there.
+    const auto ore = [](QString testo) { return readNumber(testo.replace(u',', u'.')); };
+    CifreSospese cifre;
+    cifre.progetto = f.idProgetto;
+    cifre.attivita = f.idAttivita;
+    cifre.ordine = f.idLumo03;
+    cifre.operatore = f.operatore;
+    cifre.numero = prenotato.mandato;
+    cifre.valori = {{u"oreContratto"_s, ore(f.oreContratto)},
+                    {u"oreExtraContratto"_s, ore(f.oreExtraContratto)},
+                    {u"orePerse"_s, ore(f.orePerse)}};
+    sospese.tieniCifre(genere, prenotato.mandato, cifre);
 }
 
 // A hot-line activity: exactly one row, flagged "X".
@@ -500,7 +513,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
             return;
         bool nuovo = false;
         if (const std::optional<QString> detto = scrivi(v, soloTesti, nuovo, righeMandato)) {
-            tieniSospeso(prenotato, modifica);
+            tieniSospeso(prenotato, v.campi, modifica);
             segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, testoNumero, *detto));
             return;
         }
@@ -578,7 +591,7 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
         prenotatoHL.kmFinali.clear();
         const RigheSalvataggio righeMandato = righe(numero, Dove::Silenziosa);
         const auto soloGestionale = [&](const QString& detto) {
-            tieniSospeso(prenotatoHL, false);
+            tieniSospeso(prenotatoHL, f, false);
             segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, numero, detto));
         };
         // The number is the back office's; an entry the database already

@@ -64,7 +64,8 @@ QString databaseNonModificato(const QString& mandato, const QString& motivo,
 // Kept until a save writes its row: what was booked, under its number. An
 // entry already kept keeps the name it was first kept under; a change of an
 // entry the database holds with its older values is named as the change.
-void tieniSospeso(const CampiMandatoLumo03& prenotato, const QString& mandato, bool modifica) {
+void tieniSospeso(const CampiMandatoLumo03& prenotato, const MandatoLumo03Fields& f, bool modifica) {
+    const QString& mandato = f.mandato;
     const QString chiave = chiaveSospesa(prenotato.operatore, mandato);
     QString nome = registrazioniSospese().nome(GenereRegistrazione::MandatoProgrammatore, chiave);
     if (nome.isEmpty())
@@ -75,6 +76,14 @@ void tieniSospeso(const CampiMandatoLumo03& prenotato, const QString& mandato, b
                                  u"Per completarlo, digitare "_s + mandato +
                                      u" in \"Archivio Mandato\" del \"Rapporto programmatore\" e salvare."_s,
                                  std::move(valori));
+    // The hours as the database stores them: a decimal comma is a point there.
+    const auto ore = [](QString testo) { return readNumber(testo.replace(u',', u'.')); };
+    CifreSospese cifre;
+    cifre.ordine = f.idLumo03;
+    cifre.operatore = f.operatore;
+    cifre.numero = mandato;
+    cifre.valori = {{u"oreLavorate"_s, ore(f.oreLavorate)}};
+    registrazioniSospese().tieniCifre(GenereRegistrazione::MandatoProgrammatore, chiave, cifre);
 }
 
 // Whether a typed number names an entry to book: one the program keeps or
@@ -293,7 +302,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         bool senzaRiga = false;
         if (const std::optional<QString> detto =
                 scrivi(f, nuovo, sospeso, c.modo, c.note.trimmed(), descrizione, inserito, senzaRiga)) {
-            tieniSospeso(c, n, nelDatabase && !senzaRiga);
+            tieniSospeso(c, f, nelDatabase && !senzaRiga);
             esito = EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, n, *detto);
             return;
         }
