@@ -5,8 +5,11 @@
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/mandatiattivita.h"
+#include "db/recordset.h"
+#include "db/sqlbuilders.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/listview.h"
@@ -20,6 +23,8 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace timesheets;
@@ -40,8 +45,38 @@ QString oggi(const QString& formato) {
 } // namespace
 
 double getOreMandatiAttivita(const QString& idProgetto, const QString& idAttivita) {
-    return oreMandatiAttivita(QString::number(wholeNumber(idProgetto, Whole::HalfEvenOrOverflow)),
-                              QString::number(wholeNumber(idAttivita, Whole::HalfEvenOrOverflow)));
+    const qint64 progetto = wholeNumber(idProgetto, Whole::HalfEvenOrOverflow);
+    const qint64 attivita = wholeNumber(idAttivita, Whole::HalfEvenOrOverflow);
+    const double ore = oreMandatiAttivita(QString::number(progetto), QString::number(attivita));
+    // An entry kept as booked in the back office alone counts once, with
+    // the hours it was booked with: its database rows (the older values of a
+    // change) give way to them.
+    const QStringList colonne{u"oreContratto"_s, u"oreExtraContratto"_s, u"orePerse"_s};
+    const auto qui = [&](const QString& p, const QString& a) {
+        return wholeNumber(p, Whole::CutUnlimited) == progetto &&
+               wholeNumber(a, Whole::CutUnlimited) == attivita;
+    };
+    double differenza = 0;
+    bool contate = false;
+    for (const CifreSospese& c : registrazioniSospese().cifre(GenereRegistrazione::MandatoConsulente)) {
+        RecordSet rs = selectMandatoAttivita(c.operatore, u"0"_s, c.numero);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            if (!qui(rs.field(u"idProgetto"_s).toString(), rs.field(u"idAttivita"_s).toString()))
+                continue;
+            for (const QString& colonna : colonne)
+                if (const Field f = rs.field(colonna); !f.isNull())
+                    differenza -= f.toDouble();
+        }
+        rs.close();
+        if (!qui(c.progetto, c.attivita))
+            continue;
+        contate = true;
+        for (const QString& colonna : colonne)
+            differenza += c.valori.value(colonna);
+    }
+    if (!contate && differenza == 0)
+        return ore;
+    return std::max(ore, 0.0) + differenza;
 }
 
 frmSelectLumoXXProgetto::frmSelectLumoXXProgetto(QWidget* parent)

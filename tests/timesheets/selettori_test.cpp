@@ -1,6 +1,7 @@
 // The time-sheet picker, the project item selector and the open/close
 // dialog, driven offscreen; the windows they open are recorded.
 #include "app/windows.h"
+#include "common/registrazionisospese.h"
 #include "forms/windowentries.h"
 #include "forms/windowlauncher.h"
 #include "lists/listview.h"
@@ -345,6 +346,39 @@ TEST_F(SelettoreTest, HoursOfAnActivitysEntries) {
     EXPECT_EQ(getOreMandatiAttivita(u"2403"_s, u"1"_s), 2.0);
     exec(u"UPDATE mandato_attivita SET oreContratto=0 WHERE mandato=701"_s);
     EXPECT_EQ(getOreMandatiAttivita(u"2403"_s, u"1"_s), 0.0);
+}
+
+// An entry kept as booked in the back office alone counts once in its
+// activity's hours, with the hours it was booked with: a kept change's
+// database row gives way to it, also when it moved to another activity.
+TEST_F(SelettoreTest, HoursOfAnActivityCountEachKeptEntryOnceAsBooked) {
+    const auto tieni = [](const QString& operatore, const QString& numero, const QString& attivita,
+                          double contratto, double extra) {
+        registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, numero,
+                                     u"Il mandato "_s + numero, QString(), 0);
+        CifreSospese c;
+        c.progetto = u"2401"_s;
+        c.attivita = attivita;
+        c.operatore = operatore;
+        c.numero = numero;
+        c.valori = {{u"oreContratto"_s, contratto}, {u"oreExtraContratto"_s, extra}, {u"orePerse"_s, 0}};
+        registrazioniSospese().tieniCifre(GenereRegistrazione::MandatoConsulente, numero, c);
+    };
+    // 2401/1 holds 101 (4 h) and 102 (4 h), 2401/2 holds 103 (4.25 h).
+    tieni(u"GD"_s, u"101"_s, u"1"_s, 1, 0);    // a change: 4 h become 1
+    tieni(u"GD"_s, u"105"_s, u"1"_s, 2, 0.5);  // new: 2.5 h
+    tieni(u"NC"_s, u"103"_s, u"1"_s, 0.75, 0); // moved from 2401/2
+    // Kept without figures: nothing to count it with.
+    registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, u"102"_s, u"Il mandato 102"_s,
+                                 QString(), 0);
+    EXPECT_DOUBLE_EQ(getOreMandatiAttivita(u"2401"_s, u"1"_s), 8.25);
+    EXPECT_DOUBLE_EQ(getOreMandatiAttivita(u"2401"_s, u"2"_s), 0.0);
+    // Another activity, with no entry of its own, kept or stored.
+    EXPECT_EQ(getOreMandatiAttivita(u"2402"_s, u"1"_s), -1.0);
+    // Finished, the database's rows count again.
+    registrazioniSospese().svuota();
+    EXPECT_EQ(getOreMandatiAttivita(u"2401"_s, u"1"_s), 8.0);
+    EXPECT_EQ(getOreMandatiAttivita(u"2401"_s, u"2"_s), 4.25);
 }
 
 // --- Open/close dialog ---
