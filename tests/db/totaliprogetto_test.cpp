@@ -255,12 +255,20 @@ class TotaliProgettoSospese : public TotaliProgettoDb {
               {{"orePreviste", 3}, {"forfaitPrevisto", 30.5}});
         tieni(G::Attivita, "2/7", "2", "7", {{"hotLine", ""}, {"extraFatturazione", "P"}},
               {{"orePreviste", 1}, {"forfaitPrevisto", 0.5}});
+        // Activities are numbered within their project: 3/1 is not 2/1.
+        tieni(G::Attivita, "3/1", "3", "1", {{"hotLine", ""}, {"extraFatturazione", "P"}},
+              {{"orePreviste", 2}, {"forfaitPrevisto", 20.5}});
     }
     static void tieniMandatiAttivita() {
         tieni(G::MandatoConsulente, "104", "2", "104", {},
               {{"oreContratto", 2}, {"oreExtraContratto", 0}, {"orePerse", 0}}, "4", "OP");
         tieni(G::MandatoConsulente, "110", "2", "110", {},
               {{"oreContratto", 1}, {"oreExtraContratto", 0.5}, {"orePerse", 0.25}}, "7", "OP");
+        // On 2/1, whose number 3/1 shares.
+        tieni(G::MandatoConsulente, "101", "2", "101", {},
+              {{"oreContratto", 2.5}, {"oreExtraContratto", 1}, {"orePerse", 0}}, "1", "OP");
+        tieni(G::MandatoConsulente, "111", "3", "111", {},
+              {{"oreContratto", 1}, {"oreExtraContratto", 0}, {"orePerse", 0}}, "1", "OP");
     }
     static void tieniRichieste() {
         tieni(G::Richiesta, "23", "2", "23", {{"tipoTariffa", "P"}},
@@ -295,9 +303,12 @@ TEST_F(TotaliProgettoSospese, EachKeptRecordCountsOnceWithTheFiguresItWasBookedW
         // 2/4 from extra to planned: 500 + 30.5 rounds to 530, + 0.5 to 530.
         {"activities", tieniAttivita, calcolaTotaliAttivitaProgetto, "2", "12 530 7.1 0"},
         {"activities and their entries", [] { tieniAttivita(), tieniMandatiAttivita(); },
-         calcolaTotaliAttivitaProgetto, "2", "12 530 9.35 0"},
-        {"activities", tieniAttivita, calcolaTotaliAttivitaProgetto, "3", "0 20 0 0"},
-        {"entries alone", tieniMandatiAttivita, calcolaTotaliAttivitaProgetto, "2", "8 500 5.6 2"},
+         calcolaTotaliAttivitaProgetto, "2", "12 530 9.85 0"},
+        // 20.5 in place of 3/1's 10.5 rounds to 20, + 10.5 to 30.
+        {"activities", tieniAttivita, calcolaTotaliAttivitaProgetto, "3", "2 30 0 0"},
+        {"activities and their entries", [] { tieniAttivita(), tieniMandatiAttivita(); },
+         calcolaTotaliAttivitaProgetto, "3", "2 30 1 0"},
+        {"entries alone", tieniMandatiAttivita, calcolaTotaliAttivitaProgetto, "2", "8 500 6.1 2"},
         // 23 from extra to planned: 200 + 20.5 rounds to 220, + 0.5 to 220.
         {"requests", tieniRichieste, calcolaTotaliLumoXLProgetto, "2", "7.5 220 4.5 0.25"},
         {"requests and their entries", [] { tieniRichieste(), tieniMandatiLumoXL(); },
@@ -328,10 +339,12 @@ TEST_F(TotaliProgettoSospese, EffectiveHoursCountEachKeptRecordOnce) {
         {"orders and their entries", [] { tieniOrdini(), tieniMandatiLumo03(); }, "3", "2 0 0"},
         // An entry of an order that does not count adds nothing.
         {"entries alone", tieniMandatiLumo03, "2", "3.5 3.3 6.5"},
-        // 2/4 now counts with entry 104 as booked (2), the new 2/7 with 1.75.
+        // 2/4 now counts with entry 104 as booked (2), the new 2/7 with 1.75, 2/1
+        // with entry 101 as booked (3.5).
         {"activities and their entries", [] { tieniAttivita(), tieniMandatiAttivita(); }, "2",
-         "2.75 7.05 6.5"},
+         "2.75 7.55 6.5"},
         {"activities alone", tieniAttivita, "2", "2.75 4.8 6.5"},
+        {"activities and their entries", [] { tieniAttivita(), tieniMandatiAttivita(); }, "3", "0 1 0"},
         // 23 now counts with its entry as booked (1.25), the new 27 with 0.5.
         {"requests and their entries", [] { tieniRichieste(), tieniMandatiLumoXL(); }, "2", "2.75 3.3 8.25"},
         {"requests alone", tieniRichieste, "2", "2.75 3.3 7.5"},
@@ -340,7 +353,7 @@ TEST_F(TotaliProgettoSospese, EffectiveHoursCountEachKeptRecordOnce) {
              tieniOrdini(), tieniMandatiLumo03(), tieniAttivita(), tieniMandatiAttivita(), tieniRichieste(),
                  tieniMandatiLumoXL();
          },
-         "2", "6.5 7.05 8.25"},
+         "2", "6.5 7.55 8.25"},
         {"nothing", [] {}, "2", "2.75 3.3 6.5"},
     };
     for (const auto& c : cases) {
