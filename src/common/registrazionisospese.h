@@ -39,6 +39,9 @@ struct CifreSospese {
     QString operatore;
     QString numero; // the record's own number (an intervention's, within its request)
     QHash<QString, double> valori;
+    // Its codes that decide where it counts (billing mode, state ...), by
+    // column; "" for Null.
+    QHash<QString, QString> codici;
 };
 
 class RegistrazioniSospese {

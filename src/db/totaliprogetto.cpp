@@ -2,8 +2,11 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/textchecks.h"
 #include "db/dtvelmaroenv.h"
+#include "db/recordqueries.h"
+#include "db/sqlbuilders.h"
 #include "db/sqlquote.h"
 
 #include <QStringList>
@@ -53,46 +56,390 @@ Decimal firstSum(const QString& sql, const QString& column) {
     return sum;
 }
 
+// --- Records kept as booked in the back office alone ---
+//
+// A total counts a kept record once, with the figures it was booked with:
+// the row the database holds for it (the older values of a change) gives
+// way to them. Time entries count under their order, activity or request,
+// which may itself be kept.
+
+bool stessoNumero(const QString& a, const QString& b) {
+    return isWholeNumber(a.trimmed()) && isWholeNumber(b.trimmed()) &&
+           a.trimmed().toLongLong() == b.trimmed().toLongLong();
+}
+
+QString testoDi(const Field& field) {
+    return field.isNull() ? QString() : field.toString().trimmed();
+}
+
+// An order, activity or request as the effective hours see it.
+struct Padre {
+    bool trovato = false;
+    QString progetto;
+    QHash<QString, QString> codici; // "" for Null
+};
+
+// A time entry: the record it belongs to and its hours columns (none for Null).
+struct Voce {
+    QString progetto; // a consultant's entry: the activity's project
+    QString padre;
+    QList<std::optional<Decimal>> ore;
+};
+
+// The hours of one record sum each column on its own; the effective hours
+// sum the entry's columns together, so one Null leaves out the entry.
+Decimal oreRecordDi(const Voce& v) {
+    Decimal ore;
+    for (const std::optional<Decimal>& o : v.ore)
+        ore += o.value_or(Decimal());
+    return ore;
+}
+
+Decimal oreEffettiveDi(const Voce& v) {
+    Decimal ore;
+    for (const std::optional<Decimal>& o : v.ore) {
+        if (!o)
+            return Decimal();
+        ore += *o;
+    }
+    return ore;
+}
+
+// One kind of time entry and the records it belongs to.
+struct GenereVoci {
+    GenereRegistrazione padre;
+    GenereRegistrazione voce;
+    QStringList colonneOre;
+    QString colonnaPadre;    // the entry's column naming its record
+    QStringList codiciPadre; // the record's columns that decide whether it counts
+    bool (*conta)(const QHash<QString, QString>& codici); // its entries are effective hours
+    QString (*padreSospeso)(const CifreSospese& voce);
+    std::optional<RecordSet> (*leggiVoce)(const CifreSospese& voce);
+    std::optional<RecordSet> (*leggiPadre)(const QString& progetto, const QString& id);
+    Decimal (*oreNelDatabase)(const QString& progetto, const QString& id);
+};
+
+std::optional<qint32> numeroDaLeggere(const QString& id) {
+    if (!isPositiveId(id.trimmed()))
+        return std::nullopt;
+    return qint32(id.trimmed().toLongLong());
+}
+
+const GenereVoci& vociLumo03() {
+    static const GenereVoci g{
+        GenereRegistrazione::Ordine,
+        GenereRegistrazione::MandatoProgrammatore,
+        {u"oreLavorate"_s},
+        u"idLumo03"_s,
+        {u"destinazione"_s, u"stato"_s},
+        [](const QHash<QString, QString>& c) {
+            const QString destinazione = c.value(u"destinazione"_s);
+            return (destinazione == u"G"_s || destinazione == u"P"_s) && c.value(u"stato"_s) != u"X"_s;
+        },
+        [](const CifreSospese& v) { return v.ordine; },
+        [](const CifreSospese& v) -> std::optional<RecordSet> {
+            const std::optional<qint32> n = numeroDaLeggere(v.numero);
+            if (!n)
+                return std::nullopt;
+            return selectMandatoLumo03(v.operatore, 0, *n);
+        },
+        [](const QString&, const QString& id) -> std::optional<RecordSet> {
+            const std::optional<qint32> n = numeroDaLeggere(id);
+            if (!n)
+                return std::nullopt;
+            return selectLumo03(0, *n, false);
+        },
+        [](const QString&, const QString& id) { return getTotaleOreLavorateLumo03(id); }};
+    return g;
+}
+
+const GenereVoci& vociAttivita() {
+    static const GenereVoci g{
+        GenereRegistrazione::Attivita,
+        GenereRegistrazione::MandatoConsulente,
+        {u"oreContratto"_s, u"oreExtraContratto"_s, u"orePerse"_s},
+        u"idAttivita"_s,
+        {u"hotLine"_s, u"extraFatturazione"_s},
+        [](const QHash<QString, QString>& c) {
+            const QString extra = c.value(u"extraFatturazione"_s);
+            return c.value(u"hotLine"_s) != u"X"_s && (extra == u"G"_s || extra == u"P"_s);
+        },
+        [](const CifreSospese& v) { return v.attivita; },
+        [](const CifreSospese& v) -> std::optional<RecordSet> {
+            if (!numeroDaLeggere(v.numero))
+                return std::nullopt;
+            return selectMandatoAttivita(v.operatore, u"0"_s, v.numero.trimmed());
+        },
+        [](const QString& progetto, const QString& id) -> std::optional<RecordSet> {
+            const std::optional<qint32> p = numeroDaLeggere(progetto);
+            const std::optional<qint32> n = numeroDaLeggere(id);
+            if (!p || !n)
+                return std::nullopt;
+            return selectAttivita(*p, *n, QString());
+        },
+        [](const QString& progetto, const QString& id) { return getTotaleOreMandatiAttivita(progetto, id); }};
+    return g;
+}
+
+const GenereVoci& vociLumoXL() {
+    static const GenereVoci g{
+        GenereRegistrazione::Richiesta,
+        GenereRegistrazione::MandatoTecnico,
+        {u"ore"_s},
+        u"idLumoXL"_s,
+        {u"tipoTariffa"_s},
+        [](const QHash<QString, QString>& c) {
+            static const QStringList fuori{u"F"_s, u"C"_s, u"H"_s, u"S"_s, u"X"_s};
+            return !fuori.contains(c.value(u"tipoTariffa"_s));
+        },
+        [](const CifreSospese& v) { return v.richiesta; },
+        [](const CifreSospese& v) -> std::optional<RecordSet> {
+            const std::optional<qint32> r = numeroDaLeggere(v.richiesta);
+            const std::optional<qint32> n = numeroDaLeggere(v.numero);
+            if (!r || !n)
+                return std::nullopt;
+            return selectMandatoLumoXL(*r, *n);
+        },
+        [](const QString&, const QString& id) -> std::optional<RecordSet> {
+            const std::optional<qint32> n = numeroDaLeggere(id);
+            if (!n)
+                return std::nullopt;
+            return selectLumoXLById(*n);
+        },
+        [](const QString&, const QString& id) { return getTotaleOreMandatiLumoXL(id); }};
+    return g;
+}
+
+// The kind's kept records and entries, with the database's rows for them,
+// each read once.
+class Sospese {
+  public:
+    explicit Sospese(const GenereVoci& g) : m_g(g) {
+        const RegistrazioniSospese& memoria = registrazioniSospese();
+        m_padri = memoria.cifre(g.padre);
+        for (const CifreSospese& c : memoria.cifre(g.voce)) {
+            Coppia coppia;
+            coppia.tenuta.padre = g.padreSospeso(c);
+            coppia.tenuta.progetto =
+                g.voce == GenereRegistrazione::MandatoConsulente ? c.progetto : QString();
+            for (const QString& colonna : g.colonneOre) {
+                if (c.valori.contains(colonna))
+                    coppia.tenuta.ore << cifraSospesa(c.valori.value(colonna));
+                else
+                    coppia.tenuta.ore << std::nullopt;
+            }
+            if (std::optional<RecordSet> rs = g.leggiVoce(c)) {
+                if (rs->recordCount() > 0) {
+                    rs->moveFirst();
+                    Voce riga;
+                    riga.padre = testoDi(rs->field(g.colonnaPadre));
+                    if (g.voce == GenereRegistrazione::MandatoConsulente)
+                        riga.progetto = testoDi(rs->field(u"idProgetto"_s));
+                    for (const QString& colonna : g.colonneOre) {
+                        const Field f = rs->field(colonna);
+                        riga.ore << (f.isNull() ? std::nullopt : std::optional<Decimal>(decimalOf(f)));
+                    }
+                    coppia.nelDatabase = riga;
+                }
+                rs->close();
+            }
+            m_voci << coppia;
+        }
+    }
+
+    bool vuote() const { return m_padri.isEmpty() && m_voci.isEmpty(); }
+
+    // The hours of one record: the database's, its kept entries counted once.
+    Decimal oreRecord(const QString& progetto, const QString& id) const {
+        Decimal ore = m_g.oreNelDatabase(progetto, id);
+        for (const Coppia& c : m_voci) {
+            if (c.nelDatabase && dello(*c.nelDatabase, progetto, id))
+                ore = ore - oreRecordDi(*c.nelDatabase);
+            if (dello(c.tenuta, progetto, id))
+                ore += oreRecordDi(c.tenuta);
+        }
+        return ore;
+    }
+
+    // What the kept records change in the project's effective hours the
+    // database summed.
+    Decimal differenzaEffettive(const QString& idProgetto) {
+        Decimal differenza;
+        // A kept change of a record moves its stored entries with it.
+        for (const CifreSospese& p : std::as_const(m_padri)) {
+            const QString progetto = m_g.padre == GenereRegistrazione::Attivita ? p.progetto : QString();
+            const Padre prima = nelDatabase(progetto, p.numero);
+            if (!prima.trovato)
+                continue;
+            const bool contava = conta(prima, idProgetto);
+            const bool conta_ = conta(padre(progetto, p.numero), idProgetto);
+            if (contava == conta_)
+                continue;
+            const Decimal ore = m_g.oreNelDatabase(prima.progetto, p.numero);
+            differenza = conta_ ? differenza + ore : differenza - ore;
+        }
+        for (const Coppia& c : m_voci) {
+            if (c.nelDatabase && conta(padre(c.nelDatabase->progetto, c.nelDatabase->padre), idProgetto))
+                differenza = differenza - oreEffettiveDi(*c.nelDatabase);
+            if (conta(padre(c.tenuta.progetto, c.tenuta.padre), idProgetto))
+                differenza += oreEffettiveDi(c.tenuta);
+        }
+        return differenza;
+    }
+
+    // A kept figure as its DECIMAL(,2) column holds it.
+    static Decimal cifraSospesa(double valore) {
+        return Decimal::parse(QString::number(valore, 'f', 2)).value_or(Decimal());
+    }
+
+  private:
+    struct Coppia {
+        Voce tenuta;
+        std::optional<Voce> nelDatabase;
+    };
+
+    bool attivita() const { return m_g.padre == GenereRegistrazione::Attivita; }
+
+    bool dello(const Voce& v, const QString& progetto, const QString& id) const {
+        return stessoNumero(v.padre, id) && (!attivita() || stessoNumero(v.progetto, progetto));
+    }
+
+    bool conta(const Padre& p, const QString& idProgetto) const {
+        return p.trovato && stessoNumero(p.progetto, idProgetto) && m_g.conta(p.codici);
+    }
+
+    // The record as booked when it is kept, else as the database holds it.
+    Padre padre(const QString& progetto, const QString& id) {
+        for (const CifreSospese& p : std::as_const(m_padri))
+            if (stessoNumero(p.numero, id) && (!attivita() || stessoNumero(p.progetto, progetto)))
+                return {true, p.progetto, p.codici};
+        return nelDatabase(progetto, id);
+    }
+
+    Padre nelDatabase(const QString& progetto, const QString& id) {
+        const QString chiave = progetto + u'/' + id;
+        if (const auto letto = m_letti.constFind(chiave); letto != m_letti.cend())
+            return *letto;
+        Padre p;
+        if (std::optional<RecordSet> rs = m_g.leggiPadre(progetto, id)) {
+            if (rs->recordCount() > 0) {
+                rs->moveFirst();
+                p.trovato = true;
+                p.progetto = testoDi(rs->field(u"idProgetto"_s));
+                for (const QString& colonna : m_g.codiciPadre)
+                    p.codici.insert(colonna, testoDi(rs->field(colonna)));
+            }
+            rs->close();
+        }
+        m_letti.insert(chiave, p);
+        return p;
+    }
+
+    const GenereVoci& m_g;
+    QList<CifreSospese> m_padri;
+    QList<Coppia> m_voci;
+    QHash<QString, Padre> m_letti;
+};
+
 // Which codes of one kind of work count where.
 struct Regole {
     TotaliStatement statement;
-    QString colonnaOre;     // planned hours
-    QString colonnaForfait; // planned flat amount
-    QString colonnaId;      // record number
-    QString colonnaCodice;  // billing code
-    QStringList carico;     // worked hours borne by the project
-    QStringList extra;      // extra worked hours
+    QString colonnaOre;         // planned hours
+    QString colonnaForfait;     // planned flat amount
+    QString colonnaId;          // record number
+    QString colonnaCodice;      // billing code
+    QStringList carico;         // worked hours borne by the project
+    QStringList extra;          // extra worked hours
+    GenereRegistrazione genere; // the kind kept as booked in the back office alone
 };
+
+// One record's part in the totals; no code (Null) counts nowhere.
+struct Riga {
+    std::optional<QString> codice;
+    Decimal ore;
+    std::optional<Decimal> forfait;
+    QString id;
+};
+
+void aggiungi(TotaliProgetto& totali, const Regole& regole, const Riga& riga,
+              const std::function<Decimal(const QString&)>& oreRecord) {
+    if (!riga.codice)
+        return;
+    const QString& codice = *riga.codice;
+    if (codice == u"P"_s) {
+        totali.orePreviste += riga.ore;
+        // The flat amount stays a whole number: rounded after each addition.
+        if (riga.forfait)
+            totali.forfaitPrevisto = (totali.forfaitPrevisto + *riga.forfait).roundedToWhole();
+    }
+    const bool carico = regole.carico.contains(codice);
+    if (!carico && !regole.extra.contains(codice))
+        return;
+    const Decimal ore = riga.id.isEmpty() ? Decimal() : oreRecord(riga.id);
+    if (carico)
+        totali.oreCarico += ore;
+    else
+        totali.oreExtra += ore;
+}
+
+// A kept record's row as the database would hold it.
+Riga rigaSospesa(const Regole& regole, const CifreSospese& s) {
+    Riga riga;
+    const QString codice = s.codici.value(regole.colonnaCodice);
+    if (!codice.isEmpty())
+        riga.codice = codice;
+    riga.ore = Sospese::cifraSospesa(s.valori.value(regole.colonnaOre));
+    if (s.valori.contains(regole.colonnaForfait))
+        riga.forfait = Sospese::cifraSospesa(s.valori.value(regole.colonnaForfait));
+    riga.id = s.numero;
+    return riga;
+}
 
 TotaliProgetto calcolaTotali(const QString& idProgetto, const Regole& regole,
                              const std::function<Decimal(const QString&)>& oreRecord) {
     TotaliProgetto totali;
     if (!isPositiveId(idProgetto))
         return totali;
+    // A kept record counts once, with what was booked: its row, when the
+    // database has one, gives way to it where the row stands; one the
+    // database lacks comes last, as a new row would.
+    QList<CifreSospese> sospese = registrazioniSospese().cifre(regole.genere);
+    const auto sospesa = [&](const QString& id) {
+        for (qsizetype i = 0; i < sospese.size(); ++i)
+            if (stessoNumero(sospese.at(i).numero, id) && (regole.genere != GenereRegistrazione::Attivita ||
+                                                           stessoNumero(sospese.at(i).progetto, idProgetto)))
+                return i;
+        return qsizetype(-1);
+    };
     RecordSet rs = conn().query(totaliProgettoStatement(regole.statement, idProgetto));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const Field codiceField = rs.field(regole.colonnaCodice);
-        if (codiceField.isNull())
-            continue;
-        const QString codice = codiceField.toString();
-        if (codice == u"P"_s) {
-            totali.orePreviste += decimalOf(rs.field(regole.colonnaOre));
-            const Field forfait = rs.field(regole.colonnaForfait);
-            // The flat amount stays a whole number: rounded after each addition.
-            if (!forfait.isNull())
-                totali.forfaitPrevisto = (totali.forfaitPrevisto + decimalOf(forfait)).roundedToWhole();
-        }
-        const bool carico = regole.carico.contains(codice);
-        if (!carico && !regole.extra.contains(codice))
-            continue;
         const Field id = rs.field(regole.colonnaId);
-        const Decimal ore = id.isNull() ? Decimal() : oreRecord(id.toString());
-        if (carico)
-            totali.oreCarico += ore;
-        else
-            totali.oreExtra += ore;
+        if (!id.isNull()) {
+            if (const qsizetype i = sospesa(id.toString()); i >= 0) {
+                const CifreSospese s = sospese.takeAt(i);
+                if (stessoNumero(s.progetto, idProgetto))
+                    aggiungi(totali, regole, rigaSospesa(regole, s), oreRecord);
+                continue;
+            }
+        }
+        Riga riga;
+        const Field codiceField = rs.field(regole.colonnaCodice);
+        if (!codiceField.isNull())
+            riga.codice = codiceField.toString();
+        if (riga.codice == u"P"_s) {
+            riga.ore = decimalOf(rs.field(regole.colonnaOre));
+            const Field forfait = rs.field(regole.colonnaForfait);
+            if (!forfait.isNull())
+                riga.forfait = decimalOf(forfait);
+        }
+        if (!id.isNull())
+            riga.id = id.toString();
+        aggiungi(totali, regole, riga, oreRecord);
     }
     rs.close();
+    for (const CifreSospese& s : std::as_const(sospese))
+        if (stessoNumero(s.progetto, idProgetto))
+            aggiungi(totali, regole, rigaSospesa(regole, s), oreRecord);
     return totali;
 }
 
@@ -175,6 +522,16 @@ void getValoriConfermaProgetto(const QString& idProgetto, ValoriEOreProgetto& va
     };
     for (const auto& [ore, statement] : effettive)
         *ore = firstSum(totaliProgettoStatement(statement, idProgetto), u"oreeffettive"_s);
+    const std::pair<Decimal*, const GenereVoci*> sospese[] = {
+        {&valori.oreEffettiveODL, &vociLumo03()},
+        {&valori.oreEffettiveCONS, &vociAttivita()},
+        {&valori.oreEffettiveATC, &vociLumoXL()},
+    };
+    for (const auto& [ore, voci] : sospese) {
+        Sospese tenute(*voci);
+        if (!tenute.vuote())
+            *ore += tenute.differenzaEffettive(idProgetto);
+    }
 }
 
 TotaliProgetto calcolaTotaliAttivitaProgetto(const QString& idProgetto) {
@@ -184,9 +541,13 @@ TotaliProgetto calcolaTotaliAttivitaProgetto(const QString& idProgetto) {
                                u"idAttivita"_s,
                                u"extraFatturazione"_s,
                                {u"P"_s, u"G"_s},
-                               {u"F"_s}};
-    return calcolaTotali(idProgetto, regole, [&idProgetto](const QString& idAttivita) {
-        return getTotaleOreMandatiAttivita(idProgetto, idAttivita);
+                               {u"F"_s},
+                               GenereRegistrazione::Attivita};
+    if (!isPositiveId(idProgetto))
+        return {};
+    const Sospese sospese(vociAttivita());
+    return calcolaTotali(idProgetto, regole, [&](const QString& idAttivita) {
+        return sospese.oreRecord(idProgetto, idAttivita);
     });
 }
 
@@ -197,8 +558,13 @@ TotaliProgetto calcolaTotaliLumoXLProgetto(const QString& idProgetto) {
                                u"idLumoXL"_s,
                                u"tipoTariffa"_s,
                                {u"G"_s, u"P"_s},
-                               {u"F"_s, u"S"_s, u"X"_s, u"H"_s}};
-    return calcolaTotali(idProgetto, regole, getTotaleOreMandatiLumoXL);
+                               {u"F"_s, u"S"_s, u"X"_s, u"H"_s},
+                               GenereRegistrazione::Richiesta};
+    if (!isPositiveId(idProgetto))
+        return {};
+    const Sospese sospese(vociLumoXL());
+    return calcolaTotali(idProgetto, regole,
+                         [&](const QString& id) { return sospese.oreRecord(QString(), id); });
 }
 
 TotaliProgetto calcolaTotaliLumo03Progetto(const QString& idProgetto) {
@@ -208,8 +574,13 @@ TotaliProgetto calcolaTotaliLumo03Progetto(const QString& idProgetto) {
                                u"idLumo03"_s,
                                u"destinazione"_s,
                                {u"G"_s, u"S"_s, u"P"_s},
-                               {u"C"_s, u"F"_s}};
-    return calcolaTotali(idProgetto, regole, getTotaleOreLavorateLumo03);
+                               {u"C"_s, u"F"_s},
+                               GenereRegistrazione::Ordine};
+    if (!isPositiveId(idProgetto))
+        return {};
+    const Sospese sospese(vociLumo03());
+    return calcolaTotali(idProgetto, regole,
+                         [&](const QString& id) { return sospese.oreRecord(QString(), id); });
 }
 
 Decimal getTotaleOreMandatiAttivita(const QString& idProgetto, const QString& idAttivita) {

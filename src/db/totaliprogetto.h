@@ -13,6 +13,12 @@
 // Ids arrive as text and go into the statements as they are; an id that is
 // not wholly a whole number gives the defaults without running anything.
 // Sums add the database's decimal texts exactly.
+//
+// Records the back office holds and the database does not yet
+// (common/registrazionisospese.h: orders, activities, requests and their
+// time entries) count once, with the figures they were booked with: the
+// database's row for one, when there is one, gives way to them. With nothing
+// kept, only the statements below run.
 
 // In and out: the five confirmation values come back as passed when the
 // project has no row; the six hours are results.

@@ -145,6 +145,15 @@ void tieniSospeso(const CampiLumo03& c, const Ordine& o, bool nuovo) {
                   u"Per completarlo, digitare "_s + o.ordine +
                       u" in \"N° Ordine\" degli ordini di lavoro e salvare."_s,
                   prenotato);
+    // As its row would hold them.
+    CifreSospese cifre;
+    cifre.progetto = o.progetto;
+    cifre.ordine = cifre.numero = o.ordine;
+    cifre.codici = {{u"destinazione"_s, c.valori.codiceDestinazione}, {u"stato"_s, o.stato}};
+    cifre.valori = {
+        {u"oreProgrammazionePreviste"_s, readNumber(oreDatabase(o.letti.oreProgrammazionePreviste))},
+        {u"importo"_s, readNumber(importoDatabase(o.letti.importo))}};
+    sospese.tieniCifre(GenereRegistrazione::Ordine, o.ordine, cifre);
 }
 
 TracciatoLumo03 tracciato(const CampiLumo03& c, const Ordine& o) {

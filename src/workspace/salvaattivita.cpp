@@ -124,7 +124,7 @@ QString percorso(const QString& progetto, GenereAttivita genere) {
 
 // The new record the back office holds and the database does not is kept,
 // with what was booked, until a save writes its row.
-void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c) {
+void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c, const ValoriAttivita& v) {
     const QString chiave = chiaveAttivita(e.progetto, e.attivita);
     AttivitaSospesa sospesa{c};
     sospesa.campi.idAttivita = e.attivita;
@@ -133,6 +133,17 @@ void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c) {
                                  QStringLiteral("Per completarla, aprire \"Attività\", ") +
                                      percorso(e.progetto, c.genere) + QLatin1Char('.'),
                                  sospesa);
+    // As its row would hold them: an empty text is Null.
+    CifreSospese cifre;
+    cifre.progetto = e.progetto;
+    cifre.attivita = cifre.numero = e.attivita;
+    cifre.codici = {{QStringLiteral("hotLine"), hotLine(c) ? QStringLiteral("X") : QString()},
+                    {QStringLiteral("extraFatturazione"), v.extraFatturazione}};
+    for (const auto& [colonna, testo] : {std::pair{QStringLiteral("orePreviste"), v.orePreviste},
+                                         std::pair{QStringLiteral("forfaitPrevisto"), v.forfaitPrevisto}})
+        if (!testo.isEmpty())
+            cifre.valori.insert(colonna, readNumber(testo));
+    registrazioniSospese().tieniCifre(GenereRegistrazione::Attivita, chiave, cifre);
 }
 
 } // namespace
@@ -410,7 +421,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             e.esito = EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, e.attivita, *detto);
             // A stored one is still in the database, as it was.
             if (e.nuova)
-                tieniSospesa(e, c);
+                tieniSospesa(e, c, v);
             return e;
         }
 

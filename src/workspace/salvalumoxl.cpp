@@ -310,6 +310,16 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
                         u" in \"N° Richiesta\" della scheda \"Assistenza Tecnica\", "
                         "premere Invio e salvare."_s,
                     sospesa);
+                // As its row would hold them: an empty text is Null.
+                CifreSospese cifre;
+                cifre.progetto = campi.idProgetto;
+                cifre.richiesta = cifre.numero = v.idLumoXL;
+                cifre.codici.insert(u"tipoTariffa"_s, campi.tipoTariffa);
+                for (const auto& [colonna, testo] : {std::pair{u"orePreviste"_s, campi.orePreviste},
+                                                     std::pair{u"forfaitPrevisto"_s, campi.forfaitPrevisto}})
+                    if (!testo.isEmpty())
+                        cifre.valori.insert(colonna, readNumber(testo));
+                registrazioniSospese().tieniCifre(GenereRegistrazione::Richiesta, v.idLumoXL, cifre);
             }
             return EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, v.idLumoXL, *detto);
         }

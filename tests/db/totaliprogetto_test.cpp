@@ -1,4 +1,5 @@
 #include "common/error.h"
+#include "common/registrazionisospese.h"
 #include "db/totaliprogetto.h"
 #include "support/dbfaults.h"
 #include "support/testdatabase.h"
@@ -192,6 +193,177 @@ TEST_F(TotaliProgettoDb, AnEffectiveHoursStatementThatFailsIsPassedOn) {
     ValoriEOreProgetto v = passedIn();
     getValoriConfermaProgetto("2", v);
     EXPECT_EQ(figures(v).join(' ').toStdString(), "0 0 0 0 0 0 0 0 2.75 3.3 6.5");
+}
+
+// Records the back office took and the database did not, kept with the
+// figures they were booked with: on project 2 of each kind a change of a
+// stored record and a new one, plus a stored order moved to project 3 and
+// another whose destination changed; of each kind of time entry a change of
+// a stored one and a new one.
+class TotaliProgettoSospese : public TotaliProgettoDb {
+  protected:
+    using G = GenereRegistrazione;
+
+    void SetUp() override { registrazioniSospese().svuota(); }
+    void TearDown() override { registrazioniSospese().svuota(); }
+
+    static void tieni(G genere, const QString& chiave, const QString& progetto, const QString& numero,
+                      QHash<QString, QString> codici, QHash<QString, double> valori,
+                      const QString& padre = {}, const QString& operatore = {}) {
+        CifreSospese c;
+        c.progetto = progetto;
+        c.numero = numero;
+        c.operatore = operatore;
+        c.codici = std::move(codici);
+        c.valori = std::move(valori);
+        switch (genere) {
+        case G::Attivita:
+        case G::Richiesta:
+        case G::Ordine:
+            (genere == G::Attivita ? c.attivita : genere == G::Richiesta ? c.richiesta : c.ordine) = numero;
+            break;
+        case G::MandatoConsulente:
+            c.attivita = padre;
+            break;
+        case G::MandatoTecnico:
+            c.richiesta = padre;
+            break;
+        case G::MandatoProgrammatore:
+            c.ordine = padre;
+            break;
+        case G::Progetto:
+            break;
+        }
+        registrazioniSospese().tieni(genere, chiave, QStringLiteral("Il record ") + chiave, {}, 0);
+        registrazioniSospese().tieniCifre(genere, chiave, c);
+    }
+
+    static void tieniOrdini() {
+        tieni(G::Ordine, "206", "2", "206", {{"destinazione", "P"}, {"stato", "C"}},
+              {{"oreProgrammazionePreviste", 4}, {"importo", 100.5}});
+        tieni(G::Ordine, "207", "2", "207", {{"destinazione", "P"}, {"stato", "A"}},
+              {{"oreProgrammazionePreviste", 1.25}, {"importo", 1.5}});
+        tieni(G::Ordine, "202", "3", "202", {{"destinazione", "G"}, {"stato", "A"}}, {});
+        tieni(G::Ordine, "203", "2", "203", {{"destinazione", "G"}, {"stato", "A"}}, {});
+    }
+    static void tieniMandatiLumo03() {
+        tieni(G::MandatoProgrammatore, "PR/6", "2", "6", {}, {{"oreLavorate", 1.5}}, "206", "PR");
+        tieni(G::MandatoProgrammatore, "PR/8", "2", "8", {}, {{"oreLavorate", 2}}, "207", "PR");
+    }
+    static void tieniAttivita() {
+        tieni(G::Attivita, "2/4", "2", "4", {{"hotLine", ""}, {"extraFatturazione", "P"}},
+              {{"orePreviste", 3}, {"forfaitPrevisto", 30.5}});
+        tieni(G::Attivita, "2/7", "2", "7", {{"hotLine", ""}, {"extraFatturazione", "P"}},
+              {{"orePreviste", 1}, {"forfaitPrevisto", 0.5}});
+        // Activities are numbered within their project: 3/1 is not 2/1.
+        tieni(G::Attivita, "3/1", "3", "1", {{"hotLine", ""}, {"extraFatturazione", "P"}},
+              {{"orePreviste", 2}, {"forfaitPrevisto", 20.5}});
+    }
+    static void tieniMandatiAttivita() {
+        tieni(G::MandatoConsulente, "104", "2", "104", {},
+              {{"oreContratto", 2}, {"oreExtraContratto", 0}, {"orePerse", 0}}, "4", "OP");
+        tieni(G::MandatoConsulente, "110", "2", "110", {},
+              {{"oreContratto", 1}, {"oreExtraContratto", 0.5}, {"orePerse", 0.25}}, "7", "OP");
+        // On 2/1, whose number 3/1 shares.
+        tieni(G::MandatoConsulente, "101", "2", "101", {},
+              {{"oreContratto", 2.5}, {"oreExtraContratto", 1}, {"orePerse", 0}}, "1", "OP");
+        tieni(G::MandatoConsulente, "111", "3", "111", {},
+              {{"oreContratto", 1}, {"oreExtraContratto", 0}, {"orePerse", 0}}, "1", "OP");
+    }
+    static void tieniRichieste() {
+        tieni(G::Richiesta, "23", "2", "23", {{"tipoTariffa", "P"}},
+              {{"orePreviste", 2}, {"forfaitPrevisto", 20.5}});
+        tieni(G::Richiesta, "27", "2", "27", {{"tipoTariffa", "P"}},
+              {{"orePreviste", 1.5}, {"forfaitPrevisto", 0.5}});
+    }
+    static void tieniMandatiLumoXL() {
+        tieni(G::MandatoTecnico, "23/1", "2", "1", {}, {{"ore", 1.25}}, "23");
+        tieni(G::MandatoTecnico, "27/1", "2", "1", {}, {{"ore", 0.5}}, "27");
+    }
+};
+
+TEST_F(TotaliProgettoSospese, EachKeptRecordCountsOnceWithTheFiguresItWasBookedWith) {
+    using Routine = TotaliProgetto (*)(const QString&);
+    const struct {
+        const char* caso;
+        void (*tieni)();
+        Routine routine;
+        const char* id;
+        const char* expected; // planned hours, flat amount, borne by the project, extra
+    } cases[] = {
+        // 206's stored 2.5 hours and 0.5 give way where its row stands: 1000
+        // + 100.5 rounds to 1100, + 1.5 of the new 207 to the even 1102; 202
+        // counts in project 3 only; 203's hours move from extra to borne.
+        {"orders", tieniOrdini, calcolaTotaliLumo03Progetto, "2", "15.25 1102 8.75 0"},
+        {"orders", tieniOrdini, calcolaTotaliLumo03Progetto, "3", "0 0 2 0"},
+        // The change of entry 6 (0.75 to 1.5) and the new 8 on 207.
+        {"orders and their entries", [] { tieniOrdini(), tieniMandatiLumo03(); }, calcolaTotaliLumo03Progetto,
+         "2", "15.25 1102 11.5 0"},
+        {"entries alone", tieniMandatiLumo03, calcolaTotaliLumo03Progetto, "2", "12.5 1000 8.5 3"},
+        // 2/4 from extra to planned: 500 + 30.5 rounds to 530, + 0.5 to 530.
+        {"activities", tieniAttivita, calcolaTotaliAttivitaProgetto, "2", "12 530 7.1 0"},
+        {"activities and their entries", [] { tieniAttivita(), tieniMandatiAttivita(); },
+         calcolaTotaliAttivitaProgetto, "2", "12 530 9.85 0"},
+        // 20.5 in place of 3/1's 10.5 rounds to 20, + 10.5 to 30.
+        {"activities", tieniAttivita, calcolaTotaliAttivitaProgetto, "3", "2 30 0 0"},
+        {"activities and their entries", [] { tieniAttivita(), tieniMandatiAttivita(); },
+         calcolaTotaliAttivitaProgetto, "3", "2 30 1 0"},
+        {"entries alone", tieniMandatiAttivita, calcolaTotaliAttivitaProgetto, "2", "8 500 6.1 2"},
+        // 23 from extra to planned: 200 + 20.5 rounds to 220, + 0.5 to 220.
+        {"requests", tieniRichieste, calcolaTotaliLumoXLProgetto, "2", "7.5 220 4.5 0.25"},
+        {"requests and their entries", [] { tieniRichieste(), tieniMandatiLumoXL(); },
+         calcolaTotaliLumoXLProgetto, "2", "7.5 220 5.25 0.25"},
+        {"entries alone", tieniMandatiLumoXL, calcolaTotaliLumoXLProgetto, "2", "4 200 3.5 1.5"},
+        // Nothing kept: as the database has them.
+        {"nothing", [] {}, calcolaTotaliLumo03Progetto, "2", "12.5 1000 7.75 3"},
+        {"nothing", [] {}, calcolaTotaliAttivitaProgetto, "2", "8 500 5.6 1.5"},
+        {"nothing", [] {}, calcolaTotaliLumoXLProgetto, "2", "4 200 3.5 1.25"},
+    };
+    for (const auto& c : cases) {
+        registrazioniSospese().svuota();
+        c.tieni();
+        EXPECT_EQ(figures(c.routine(QString::fromLatin1(c.id))).join(' ').toStdString(), c.expected)
+            << c.caso << ", project " << c.id;
+    }
+}
+
+TEST_F(TotaliProgettoSospese, EffectiveHoursCountEachKeptRecordOnce) {
+    const struct {
+        const char* caso;
+        void (*tieni)();
+        const char* id;
+        const char* expected; // effective hours ODL CONS ATC
+    } cases[] = {
+        // 202 leaves with its 2 hours, 203 brings 3, entry 6 is 1.5, the new 8 on 207 is 2.
+        {"orders and their entries", [] { tieniOrdini(), tieniMandatiLumo03(); }, "2", "6.5 3.3 6.5"},
+        {"orders and their entries", [] { tieniOrdini(), tieniMandatiLumo03(); }, "3", "2 0 0"},
+        // An entry of an order that does not count adds nothing.
+        {"entries alone", tieniMandatiLumo03, "2", "3.5 3.3 6.5"},
+        // 2/4 now counts with entry 104 as booked (2), the new 2/7 with 1.75, 2/1
+        // with entry 101 as booked (3.5).
+        {"activities and their entries", [] { tieniAttivita(), tieniMandatiAttivita(); }, "2",
+         "2.75 7.55 6.5"},
+        {"activities alone", tieniAttivita, "2", "2.75 4.8 6.5"},
+        {"activities and their entries", [] { tieniAttivita(), tieniMandatiAttivita(); }, "3", "0 1 0"},
+        // 23 now counts with its entry as booked (1.25), the new 27 with 0.5.
+        {"requests and their entries", [] { tieniRichieste(), tieniMandatiLumoXL(); }, "2", "2.75 3.3 8.25"},
+        {"requests alone", tieniRichieste, "2", "2.75 3.3 7.5"},
+        {"everything",
+         [] {
+             tieniOrdini(), tieniMandatiLumo03(), tieniAttivita(), tieniMandatiAttivita(), tieniRichieste(),
+                 tieniMandatiLumoXL();
+         },
+         "2", "6.5 7.55 8.25"},
+        {"nothing", [] {}, "2", "2.75 3.3 6.5"},
+    };
+    for (const auto& c : cases) {
+        registrazioniSospese().svuota();
+        c.tieni();
+        ValoriEOreProgetto v = passedIn();
+        getValoriConfermaProgetto(QString::fromLatin1(c.id), v);
+        const QStringList f = figures(v);
+        EXPECT_EQ(f.mid(8).join(' ').toStdString(), c.expected) << c.caso << ", project " << c.id;
+    }
 }
 
 TEST(TotaliProgettoStatements, Texts) {

@@ -3,6 +3,7 @@
 // workstation (decimal comma).
 #include "backoffice/conferme.h"
 #include "backoffice/valoreconferma.h"
+#include "common/registrazionisospese.h"
 #include "projects/consuntivo.h"
 #include "support/backofficefixture.h"
 #include "support/testdatabase.h"
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -200,6 +202,85 @@ TEST_F(ConsuntivoTest, RowsShowTheProjectsFiguresInRegionalFormat) {
     }
     EXPECT_TRUE(list->topLevelItem(0)->font(3).bold());
     EXPECT_FALSE(rowByKey(list, "TOTALI")->font(1).bold());
+}
+
+// Records the back office took and the database did not count in every
+// figure once, with what was booked: of each kind a change of a stored record
+// and a new one, with time entries changed and new.
+TEST_F(ConsuntivoTest, EachKeptRecordCountsOnceInEveryFigure) {
+    using G = GenereRegistrazione;
+    struct Pulita {
+        Pulita() { registrazioniSospese().svuota(); }
+        ~Pulita() { registrazioniSospese().svuota(); }
+    } pulita;
+    const auto tieni = [](G genere, const char* chiave, CifreSospese c) {
+        registrazioniSospese().tieni(genere, chiave, QStringLiteral("Il record ") + chiave, {}, 0);
+        registrazioniSospese().tieniCifre(genere, chiave, std::move(c));
+    };
+    const auto cifre = [](const char* progetto, const char* numero, QHash<QString, QString> codici,
+                          QHash<QString, double> valori) {
+        CifreSospese c;
+        c.progetto = progetto;
+        c.numero = numero;
+        c.codici = std::move(codici);
+        c.valori = std::move(valori);
+        return c;
+    };
+    // Orders: 2001 changed, 2004 new; entry 1 of 2001 changed, entry 2 on 2004 new.
+    CifreSospese c = cifre("20", "2001", {{"destinazione", "P"}, {"stato", "A"}},
+                           {{"oreProgrammazionePreviste", 3}, {"importo", 150.5}});
+    c.ordine = "2001";
+    tieni(G::Ordine, "2001", c);
+    c = cifre("20", "2004", {{"destinazione", "P"}, {"stato", "A"}},
+              {{"oreProgrammazionePreviste", 1}, {"importo", 0.5}});
+    c.ordine = "2004";
+    tieni(G::Ordine, "2004", c);
+    for (const auto& [numero, ordine, ore] : {std::tuple{"1", "2001", 2.0}, std::tuple{"2", "2004", 0.5}}) {
+        c = cifre("20", numero, {}, {{"oreLavorate", ore}});
+        c.ordine = ordine;
+        c.operatore = "PR";
+        tieni(G::MandatoProgrammatore, numero, c);
+    }
+    // Activities: 20/1 changed, 20/2 new; entry 1 changed, entry 3 on 20/2 new.
+    c = cifre("20", "1", {{"hotLine", ""}, {"extraFatturazione", "P"}}, {{"orePreviste", 8}});
+    c.attivita = "1";
+    tieni(G::Attivita, "20/1", c);
+    c = cifre("20", "2", {{"hotLine", ""}, {"extraFatturazione", "G"}}, {});
+    c.attivita = "2";
+    tieni(G::Attivita, "20/2", c);
+    for (const auto& [numero, attivita, ore] : {std::tuple{"1", "1", 0.4}, std::tuple{"3", "2", 1.0}}) {
+        c = cifre("20", numero, {}, {{"oreContratto", ore}, {"oreExtraContratto", 0}, {"orePerse", 0}});
+        c.attivita = attivita;
+        c.operatore = "OP";
+        tieni(G::MandatoConsulente, numero, c);
+    }
+    // Requests: 2002 and 2003 changed, 2005 new with an intervention.
+    c = cifre("20", "2002", {{"tipoTariffa", "P"}}, {{"forfaitPrevisto", 600}});
+    c.richiesta = "2002";
+    tieni(G::Richiesta, "2002", c);
+    c = cifre("20", "2003", {{"tipoTariffa", "G"}}, {});
+    c.richiesta = "2003";
+    tieni(G::Richiesta, "2003", c);
+    c = cifre("20", "2005", {{"tipoTariffa", "P"}}, {{"forfaitPrevisto", 50.5}});
+    c.richiesta = "2005";
+    tieni(G::Richiesta, "2005", c);
+    c = cifre("20", "1", {}, {{"ore", 1}});
+    c.richiesta = "2005";
+    tieni(G::MandatoTecnico, "2005/1", c);
+
+    build("20", "A-09-1234-1", "");
+    QTreeWidget* list = panel.lstConsuntivoGenerale;
+    // 150.5 rounds to 150, with 0.5 to 150 again; the hours are 2001's 3 and 2004's 1.
+    EXPECT_EQ(rowTexts(rowByKey(list, "PROGRAMMAZIONE")), "Programmazione|1000|40|2,5|150|270|75|-120|0");
+    EXPECT_EQ(rowTexts(rowByKey(list, "CONSULENZE")), "Consulenze|600|12|1,6|0|400|80|-400|0");
+    // 2003's 2 hours are borne by the project now; 600 + 50.5 rounds to 650.
+    EXPECT_EQ(rowTexts(rowByKey(list, "ASSISTENZATECNICA")), "Assistenza Tecnica|250|5|3|650|650|150|0|0");
+    EXPECT_EQ(rowTexts(rowByKey(list, "TOTALI")), "Totali|1900|57|7,1|800|1320|305|-520|0");
+
+    // Nothing kept: the database's figures.
+    registrazioniSospese().svuota();
+    build("20", "A-09-1234-1", "");
+    EXPECT_EQ(rowTexts(rowByKey(list, "TOTALI")), "Totali|1900|57|1,55|600|1175|52,5|-575|100");
 }
 
 TEST_F(ConsuntivoTest, ColumnsKeysWidthsAndHeaders) {

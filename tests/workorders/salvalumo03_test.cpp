@@ -5,6 +5,7 @@
 
 #include "common/errorbox.h"
 #include "common/registrazionisospese.h"
+#include "db/totaliprogetto.h"
 #include "forms/esitocancellazione.h"
 #include "support/dbfaults.h"
 #include "support/demowindowtest.h"
@@ -291,6 +292,56 @@ TEST_F(SalvaLumo03Test, EveryFaultLeavesAllOrNothingAndARetryBooksTheSameOrder) 
         EXPECT_TRUE(registrazioniSospese().vuoto());
         pubblicati.clear();
     }
+}
+
+// Orders the back office took and the database did not count in the
+// project's totals once, with what was booked: two kept, one saved again with
+// other figures while the database still refuses, then both finished.
+TEST_F(SalvaLumo03Test, KeptOrdersCountOnceInTheProjectsTotals) {
+    const auto totali = [] {
+        const TotaliProgetto t = calcolaTotaliLumo03Progetto("2401");
+        return QStringList{t.orePreviste.toString(), t.forfaitPrevisto.toString(), t.oreCarico.toString(),
+                           t.oreExtra.toString()}
+            .join(' ')
+            .toStdString();
+    };
+    const TotaliProgetto prima = calcolaTotaliLumo03Progetto("2401");
+    const auto attese = [&](int ore, int forfait) {
+        return QStringList{(prima.orePreviste + Decimal::fromWhole(ore)).toString(),
+                           (prima.forfaitPrevisto + Decimal::fromWhole(forfait)).toString(),
+                           prima.oreCarico.toString(), prima.oreExtra.toString()}
+            .join(' ')
+            .toStdString();
+    };
+    const auto ordine = [](const char* ore, const char* importo) {
+        CampiLumo03 c = nuovoOrdine();
+        c.valori.codiceDestinazione = "P";
+        c.valori.oreProgrammazionePreviste = ore;
+        c.valori.importo = importo;
+        return c;
+    };
+    NumeroRecord primo, secondo;
+    const int primaDb = ordiniDatabase();
+    {
+        TableHeld held(conn(), databaseName(), "flussolumo03", 1);
+        EXPECT_EQ(salvalumo03::salva(ordine("12", "100"), primo, vicini).stato,
+                  EsitoSalvataggio::Stato::SoloGestionale);
+        EXPECT_EQ(salvalumo03::salva(ordine("8", "50"), secondo, vicini).stato,
+                  EsitoSalvataggio::Stato::SoloGestionale);
+        EXPECT_EQ(totali(), attese(20, 150));
+        // Booked again with other figures, refused again: counted once, as booked now.
+        EXPECT_EQ(salvalumo03::salva(ordine("20", "300"), primo, vicini).stato,
+                  EsitoSalvataggio::Stato::SoloGestionale);
+        EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Ordine),
+                  (QStringList{QString::number(primo.numero()), QString::number(secondo.numero())}));
+        EXPECT_EQ(totali(), attese(28, 350));
+    }
+    EXPECT_EQ(ordiniDatabase(), primaDb);
+    ASSERT_TRUE(salvalumo03::salva(ordine("20", "300"), primo, vicini).salvato());
+    ASSERT_TRUE(salvalumo03::salva(ordine("8", "50"), secondo, vicini).salvato());
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_EQ(ordiniDatabase(), primaDb + 2);
+    EXPECT_EQ(totali(), attese(28, 350));
 }
 
 // Text the database cannot store never reaches the back office.

@@ -5,6 +5,7 @@
 
 #include "backoffice/numerazione.h"
 #include "common/registrazionisospese.h"
+#include "db/totaliprogetto.h"
 #include "support/dbfaults.h"
 #include "support/demowindowtest.h"
 #include "workspace/salvaattivita.h"
@@ -302,6 +303,59 @@ TEST_P(SalvaAttivitaTest, EveryFaultLeavesAllOrNothingAndARetryGivesOneRecord) {
         EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::Attivita,
                                                      QStringLiteral("2401/") + e.attivita));
     }
+}
+
+// Records the back office took and the database did not count in the
+// project's totals once, with what was booked: two kept, one saved again with
+// other figures while the database still refuses, then both finished.
+TEST_P(SalvaAttivitaTest, KeptRecordsCountOnceInTheProjectsTotals) {
+    const auto totali = [] {
+        const TotaliProgetto t = calcolaTotaliAttivitaProgetto(QStringLiteral("2401"));
+        return QStringList{t.orePreviste.toString(), t.forfaitPrevisto.toString(), t.oreCarico.toString(),
+                           t.oreExtra.toString()}
+            .join(QLatin1Char(' '))
+            .toStdString();
+    };
+    reset();
+    const TotaliProgetto prima = calcolaTotaliAttivitaProgetto(QStringLiteral("2401"));
+    const auto attese = [&](int ore, int forfait) {
+        return QStringList{(prima.orePreviste + Decimal::fromWhole(ore)).toString(),
+                           (prima.forfaitPrevisto + Decimal::fromWhole(forfait)).toString(),
+                           prima.oreCarico.toString(), prima.oreExtra.toString()}
+            .join(QLatin1Char(' '))
+            .toStdString();
+    };
+    // Planned hours or a flat amount, never both.
+    const auto attivita = [this](const char* ore, const char* forfait) {
+        CampiAttivita c = campi();
+        c.extraFatturazione = QStringLiteral("P =Preventivo");
+        c.orePreviste = QString::fromLatin1(ore);
+        c.forfaitPrevisto = QString::fromLatin1(forfait);
+        return c;
+    };
+    NumeroRecord prima_, seconda;
+    {
+        WriteRefusal rifiuto(conn(), QStringLiteral("attivita"), QStringLiteral("INSERT"));
+        EXPECT_EQ(salvaAttivitaPanel(attivita("12", "0"), FunzioneGestionale::Var, prima_).esito.stato,
+                  EsitoSalvataggio::Stato::SoloGestionale)
+            << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(salvaAttivitaPanel(attivita("0", "50"), FunzioneGestionale::Var, seconda).esito.stato,
+                  EsitoSalvataggio::Stato::SoloGestionale);
+        EXPECT_EQ(totali(), attese(12, 50));
+        // Booked again with other figures, refused again: counted once, as booked now.
+        EXPECT_EQ(salvaAttivitaPanel(attivita("0", "300"), FunzioneGestionale::Var, prima_).esito.stato,
+                  EsitoSalvataggio::Stato::SoloGestionale);
+        EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Attivita),
+                  (QStringList{QStringLiteral("2401/") + QString::number(prima_.numero()),
+                               QStringLiteral("2401/") + QString::number(seconda.numero())}));
+        EXPECT_EQ(totali(), attese(0, 350));
+    }
+    EXPECT_EQ(nuoveNelDatabase(), 0);
+    ASSERT_TRUE(salvaAttivitaPanel(attivita("0", "300"), FunzioneGestionale::Var, prima_).esito.salvato());
+    ASSERT_TRUE(salvaAttivitaPanel(attivita("0", "50"), FunzioneGestionale::Var, seconda).esito.salvato());
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_EQ(nuoveNelDatabase(), 2);
+    EXPECT_EQ(totali(), attese(0, 350));
 }
 
 TEST_P(SalvaAttivitaTest, TextsTheDatabaseCannotHoldAreRefusedBeforeAnythingIsSent) {

@@ -3,6 +3,7 @@
 // message for the user, and a retry under the kept number that leaves one
 // request in each store.
 #include "common/registrazionisospese.h"
+#include "db/totaliprogetto.h"
 #include "support/dbfaults.h"
 #include "support/demowindowtest.h"
 #include "workspace/salvalumoxl.h"
@@ -539,6 +540,55 @@ TEST_F(SalvaLumoXLTest, AProposedKeyNoLongerKeptIsRefusedBeforeTheBooking) {
     EXPECT_EQ(corse(u"VAR"_s), QStringList{u"VAR,245,/usr/tmp/lumoxl_2403_20008.txt"_s});
     EXPECT_EQ(righe(), 4);
     EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// Requests the back office took and the database did not count in the
+// project's totals once, with what was booked: two kept, one saved again with
+// other figures while the database still refuses, then both finished.
+TEST_F(SalvaLumoXLTest, KeptRequestsCountOnceInTheProjectsTotals) {
+    const auto totali = [] {
+        const TotaliProgetto t = calcolaTotaliLumoXLProgetto(u"2403"_s);
+        return QStringList{t.orePreviste.toString(), t.forfaitPrevisto.toString(), t.oreCarico.toString(),
+                           t.oreExtra.toString()}
+            .join(u' ')
+            .toStdString();
+    };
+    const TotaliProgetto prima = calcolaTotaliLumoXLProgetto(u"2403"_s);
+    const auto attese = [&](int ore, int forfait) {
+        return QStringList{(prima.orePreviste + Decimal::fromWhole(ore)).toString(),
+                           (prima.forfaitPrevisto + Decimal::fromWhole(forfait)).toString(),
+                           prima.oreCarico.toString(), prima.oreExtra.toString()}
+            .join(u' ')
+            .toStdString();
+    };
+    const auto richiesta = [](const QString& ore, const QString& forfait) {
+        lumoxl::DatiPannelloLumoXL d = nuova();
+        d.tipoTariffa = u"P"_s;
+        d.orePreviste = ore;
+        d.forfaitPrevisto = forfait;
+        return d;
+    };
+    NumeroRecord prima_, seconda;
+    {
+        WriteRefusal rifiuto(conn(), u"lumoxl"_s, u"INSERT"_s);
+        EXPECT_EQ(lumoxl::salvaLumoXL(richiesta(u"12"_s, u"100"_s), FunzioneGestionale::Var, prima_).stato,
+                  EsitoSalvataggio::Stato::SoloGestionale);
+        EXPECT_EQ(lumoxl::salvaLumoXL(richiesta(u"8"_s, u"50"_s), FunzioneGestionale::Var, seconda).stato,
+                  EsitoSalvataggio::Stato::SoloGestionale);
+        EXPECT_EQ(totali(), attese(20, 150));
+        // Booked again with other figures, refused again: counted once, as booked now.
+        EXPECT_EQ(lumoxl::salvaLumoXL(richiesta(u"20"_s, u"300"_s), FunzioneGestionale::Var, prima_).stato,
+                  EsitoSalvataggio::Stato::SoloGestionale);
+        EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Richiesta),
+                  (QStringList{QString::number(prima_.numero()), QString::number(seconda.numero())}));
+        EXPECT_EQ(totali(), attese(28, 350));
+    }
+    EXPECT_EQ(righe(), 3);
+    ASSERT_TRUE(lumoxl::salvaLumoXL(richiesta(u"20"_s, u"300"_s), FunzioneGestionale::Var, prima_).salvato());
+    ASSERT_TRUE(lumoxl::salvaLumoXL(richiesta(u"8"_s, u"50"_s), FunzioneGestionale::Var, seconda).salvato());
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_EQ(righe(), 5);
+    EXPECT_EQ(totali(), attese(28, 350));
 }
 
 // A number the database already holds would book over another request: it is
