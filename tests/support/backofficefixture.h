@@ -12,7 +12,11 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // A program folder with its transfer folder, the simulator on a free port of
 // 127.0.0.1 (its own thread), the channel pointed at it with short time-outs,
@@ -47,6 +51,9 @@ class BackofficeTest : public ::testing::Test {
 
     void TearDown() override {
         sim.stop();
+        if (m_portoTenuto >= 0)
+            ::close(m_portoTenuto);
+        m_portoTenuto = -1;
         gBackofficeSettings = m_savedSettings;
         gIdPc = m_savedIdPc;
         gLog.fileName.clear();
@@ -59,8 +66,28 @@ class BackofficeTest : public ::testing::Test {
     QString transferFolderPath() const { return m_home.filePath(QStringLiteral("trasferimento")); }
     QStringList transferFiles() const { return QDir(transferFolderPath()).entryList(QDir::Files); }
 
-    // A port where nothing listens: the simulator, stopped.
-    void takeServerDown() { sim.stop(); }
+    // A port where nothing listens: the simulator, stopped. The port stays bound (not listening) while the
+    // test runs: a free port another test asks for meanwhile is not this one, so calls are refused; the
+    // simulator may still start on it again (both reuse the address).
+    void takeServerDown() {
+        const quint16 port = sim.port();
+        sim.stop();
+        if (m_portoTenuto >= 0)
+            return;
+        m_portoTenuto = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int si = 1;
+        if (m_portoTenuto >= 0)
+            ::setsockopt(m_portoTenuto, SOL_SOCKET, SO_REUSEADDR, &si, sizeof si);
+        sockaddr_in indirizzo{};
+        indirizzo.sin_family = AF_INET;
+        indirizzo.sin_port = htons(port);
+        indirizzo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (m_portoTenuto >= 0 &&
+            ::bind(m_portoTenuto, reinterpret_cast<const sockaddr*>(&indirizzo), sizeof indirizzo) != 0) {
+            ::close(m_portoTenuto);
+            m_portoTenuto = -1;
+        }
+    }
 
     // The back-office programs run, in order, each as "<program> <arguments>":
     // "cobrun /usr/menu/", where every program lives, left off; any other
@@ -92,4 +119,5 @@ class BackofficeTest : public ::testing::Test {
   private:
     BackofficeSettings m_savedSettings;
     QString m_savedIdPc;
+    int m_portoTenuto = -1;
 };
