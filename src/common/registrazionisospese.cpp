@@ -114,10 +114,11 @@ QString nomeDellaModifica(const QString& nome) {
     return modifica + QStringLiteral("di ") + nome;
 }
 
-void rifiutaNumeroInesistente(const QString& nome) {
+QString rifiutaNumeroInesistente(const QString& nome) {
     logLine(QStringLiteral("Salvataggio non eseguito, numero inesistente nel database: ") + nome);
-    showMessage(nome + QStringLiteral(" risulta inesistente: nessun dato è stato salvato."), kTitoloVelmaro,
-                MsgIcon::Exclamation);
+    const QString testo = nome + QStringLiteral(" risulta inesistente: nessun dato è stato salvato.");
+    showMessage(testo, kTitoloVelmaro, MsgIcon::Exclamation);
+    return testo;
 }
 
 bool esciConRegistrazioniSospese() {

@@ -108,8 +108,8 @@ QString nomeDellaModifica(const QString& nome);
 
 // A save under a typed number that the database does not hold and this
 // program does not keep is refused before anything is booked: says so,
-// naming the record ("Il mandato 2999"), and logs it.
-void rifiutaNumeroInesistente(const QString& nome);
+// naming the record ("Il mandato 2999"), and logs it. Gives the text shown.
+QString rifiutaNumeroInesistente(const QString& nome);
 
 // Whether the program may end: true when nothing is kept, or when the user,
 // told every record kept, answers yes (logged).

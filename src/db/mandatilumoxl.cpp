@@ -82,6 +82,17 @@ SommeInterventiLumoXL interventiSospesiLumoXL(qint32 idLumoXL, qint32 escluso) {
     return s;
 }
 
+SommeInterventiLumoXL sommeAltriInterventiConSospesi(qint32 idLumoXL, qint32 escluso) {
+    SommeInterventiLumoXL s = sommeAltriInterventiLumoXL(idLumoXL, escluso);
+    const SommeInterventiLumoXL sospesi = interventiSospesiLumoXL(idLumoXL, escluso);
+    s.righe = s.righe || sospesi.righe;
+    s.costoEsterno += sospesi.costoEsterno;
+    s.costoMateriale += sospesi.costoMateriale;
+    s.valoreMateriale += sospesi.valoreMateriale;
+    s.ore += sospesi.ore;
+    return s;
+}
+
 QString sqlInsertMandatoLumoXL(const QString& idLumoXL, const QString& progressivo) {
     return u"INSERT INTO mandato_lumoxl (Serie,idLumoXl,progressivo) VALUES ('X',"_s +
            bare(idLumoXL, u"idLumoXL"_s) + u","_s + bare(progressivo, u"progressivo"_s) + u")"_s;
@@ -111,14 +122,8 @@ void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL,
     const QString n = bare(progressivo, u"progressivo"_s);
     bare(idProgetto, u"idProgetto"_s);
     Transaction tx(conn());
-    SommeInterventiLumoXL resto =
-        sommeAltriInterventiLumoXL(intero(r, u"idLumoXL"_s), intero(n, u"progressivo"_s));
-    const SommeInterventiLumoXL sospesi =
-        interventiSospesiLumoXL(intero(r, u"idLumoXL"_s), intero(n, u"progressivo"_s));
-    resto.costoEsterno += sospesi.costoEsterno;
-    resto.costoMateriale += sospesi.costoMateriale;
-    resto.valoreMateriale += sospesi.valoreMateriale;
-    resto.ore += sospesi.ore;
+    const SommeInterventiLumoXL resto =
+        sommeAltriInterventiConSospesi(intero(r, u"idLumoXL"_s), intero(n, u"progressivo"_s));
     cancellaInterventoLumoXL(idProgetto.trimmed(), r, n, importo(resto.costoEsterno),
                              importo(resto.costoMateriale), importo(resto.valoreMateriale),
                              importo(resto.ore));

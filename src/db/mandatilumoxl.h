@@ -31,6 +31,9 @@ SommeInterventiLumoXL sommeAltriInterventiLumoXL(qint32 idLumoXL, qint32 escluso
 // one (the older values of a change). righe tells whether any counted; with
 // none kept, no statement runs.
 SommeInterventiLumoXL interventiSospesiLumoXL(qint32 idLumoXL, qint32 escluso);
+// The two above together: the sums of the request's interventions other than
+// escluso, each one kept counted once, as booked.
+SommeInterventiLumoXL sommeAltriInterventiConSospesi(qint32 idLumoXL, qint32 escluso);
 
 // "INSERT INTO mandato_lumoxl (Serie,idLumoXl,progressivo) VALUES ('X',<request>,<number>)".
 QString sqlInsertMandatoLumoXL(const QString& idLumoXL, const QString& progressivo);

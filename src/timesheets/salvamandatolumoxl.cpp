@@ -180,42 +180,6 @@ Letti leggi(const CampiIntervento& c) {
     return v;
 }
 
-double colonna(const RecordSet& rs, const QString& nome) {
-    const Field f = rs.field(nome);
-    return f.isNull() ? 0.0 : f.toDouble();
-}
-
-// The sums of the request's interventions other than escluso (-1: every
-// one), each one kept counted once with the values booked for it: the
-// database's row of a kept change gives way to it, and a kept new one, which
-// the database lacks, is added.
-SommeInterventiLumoXL sommeAltri(qint32 richiesta, qint32 escluso) {
-    SommeInterventiLumoXL s = sommeAltriInterventiLumoXL(richiesta, escluso);
-    for (const qint32 numero : interventiSospesi(richiesta)) {
-        if (numero == escluso)
-            continue;
-        const std::optional<CampiIntervento> prenotato = interventoSospeso(richiesta, numero);
-        if (!prenotato)
-            continue;
-        RecordSet riga = selectMandatoLumoXL(richiesta, numero);
-        if (riga.recordCount() > 0) {
-            riga.moveFirst();
-            s.costoEsterno -= colonna(riga, u"costoEsterno"_s);
-            s.costoMateriale -= colonna(riga, u"costoMateriale"_s);
-            s.valoreMateriale -= colonna(riga, u"valoreMateriale"_s);
-            s.ore -= colonna(riga, u"ore"_s);
-        }
-        riga.close();
-        const Letti v = leggi(*prenotato);
-        s.righe = true;
-        s.costoEsterno += v.costoEsterno;
-        s.costoMateriale += v.costoMateriale;
-        s.valoreMateriale += v.costoSostituzioni;
-        s.ore += v.ore;
-    }
-    return s;
-}
-
 // conImporto: the computed amount too, which reads the tariff's cost.
 Totali totaliCon(const CampiIntervento& c, const Letti& v, const SommeInterventiLumoXL& altri,
                  bool conImporto = true);
@@ -227,9 +191,9 @@ Totali leggiTotali(const CampiIntervento& c, bool conImporto) {
     const Letti v = leggi(c);
     SommeInterventiLumoXL altri;
     if (v.richiesta)
-        altri = sommeAltri(*v.richiesta, c.progressivo.trimmed().isEmpty()
-                                             ? -1
-                                             : wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow));
+        altri = sommeAltriInterventiConSospesi(
+            *v.richiesta,
+            c.progressivo.trimmed().isEmpty() ? -1 : wholeNumber(c.progressivo, Whole::HalfEvenOrOverflow));
     return totaliCon(c, v, altri, conImporto);
 }
 
@@ -429,7 +393,7 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
         // stop the save when one fails.
         Totali totali;
         try {
-            totali = totaliCon(c, v, sommeAltri(*richiesta, nuovo ? -1 : numero));
+            totali = totaliCon(c, v, sommeAltriInterventiConSospesi(*richiesta, nuovo ? -1 : numero));
             if (totali.erroreTariffa)
                 throw *totali.erroreTariffa;
         } catch (const VelmaroError& e) {

@@ -219,20 +219,15 @@ ValoriAttivita valori(const CampiAttivita& c, const Letti& l) {
 }
 
 // The planned amounts of the project's activities the back office holds and
-// the database does not, as their saves would write them (the one being
-// deleted aside): the database's sums sent to the back office cannot see them.
+// the database does not, as their saves gave them (the one being deleted
+// aside): the database's sums sent to the back office cannot see them.
 ForfaitAggiunto forfaitSospese(const QString& progetto, const QString& tranne = {}) {
     ForfaitAggiunto aggiunto;
-    for (const QString& chiave : registrazioniSospese().chiavi(GenereRegistrazione::Attivita)) {
-        if (chiave.section(QLatin1Char('/'), 0, 0) != progetto || chiave == tranne)
+    for (const CifreSospese& c : registrazioniSospese().cifre(GenereRegistrazione::Attivita)) {
+        if (c.progetto != progetto || chiaveAttivita(c.progetto, c.attivita) == tranne)
             continue;
-        const std::optional<AttivitaSospesa> sospesa =
-            registrazioniSospese().valori<AttivitaSospesa>(GenereRegistrazione::Attivita, chiave);
-        if (!sospesa)
-            continue;
-        const ValoriAttivita v = valori(sospesa->campi, leggi(sospesa->campi));
-        aggiunto.forfait += readNumber(v.forfaitPrevisto);
-        aggiunto.ore += readNumber(v.orePreviste);
+        aggiunto.forfait += c.valori.value(QStringLiteral("forfaitPrevisto"));
+        aggiunto.ore += c.valori.value(QStringLiteral("orePreviste"));
     }
     return aggiunto;
 }
@@ -374,10 +369,8 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
                 return fallito(e, mostraLetturaFallita(QStringLiteral("l'attività ") + chiave, err));
             }
             if (!nelDatabase) {
-                const QString nome = QStringLiteral("L'attività ") + chiave;
-                rifiutaNumeroInesistente(nome);
                 e.esito = EsitoSalvataggio::rifiutato(
-                    nome + QStringLiteral(" risulta inesistente: nessun dato è stato salvato."));
+                    rifiutaNumeroInesistente(QStringLiteral("L'attività ") + chiave));
                 return e;
             }
         }

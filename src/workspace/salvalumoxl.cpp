@@ -239,10 +239,8 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
                         return EsitoSalvataggio::fallito(mostraLetturaFallita(u"la richiesta "_s + dato, e));
                     }
                     if (!nelDatabase) {
-                        const QString nome = u"La richiesta "_s + dato;
-                        rifiutaNumeroInesistente(nome);
                         return EsitoSalvataggio::rifiutato(
-                            nome + u" risulta inesistente: nessun dato è stato salvato."_s);
+                            rifiutaNumeroInesistente(u"La richiesta "_s + dato));
                     }
                 }
             }
