@@ -114,6 +114,11 @@ QString nomeDellaModifica(const QString& nome) {
     return modifica + QStringLiteral("di ") + nome;
 }
 
+bool nomeFemminile(const QString& nome) {
+    return nome.startsWith(QStringLiteral("La ")) || nome.startsWith(QStringLiteral("L'attivit")) ||
+           nome.startsWith(QStringLiteral("Una "));
+}
+
 QString rifiutaNumeroInesistente(const QString& nome) {
     logLine(QStringLiteral("Salvataggio non eseguito, numero inesistente nel database: ") + nome);
     const QString testo = nome + QStringLiteral(" risulta inesistente: nessun dato è stato salvato.");

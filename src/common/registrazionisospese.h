@@ -106,6 +106,11 @@ bool lasciaRegistrazioneSospesa(GenereRegistrazione genere, const QString& chiav
 // 10001" "La modifica dell'ordine 10001".
 QString nomeDellaModifica(const QString& nome);
 
+// Whether the name is feminine ("La richiesta 20001", "L'attività 3", "La
+// modifica del mandato 2005"), so that the words that refer to it agree:
+// "Per completarl" + (nomeFemminile(nome) ? "a" : "o").
+bool nomeFemminile(const QString& nome);
+
 // A save under a typed number that the database does not hold and this
 // program does not keep is refused before anything is booked: says so,
 // naming the record ("Il mandato 2999"), and logs it. Gives the text shown.

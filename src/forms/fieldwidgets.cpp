@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -556,23 +557,70 @@ void installEnterAsTab(QWidget* box) {
 
 // --- Leave check ---
 
+namespace {
+
+// The object that carries one leave check of a control; a command that finds
+// a number typed and not read runs them as leaving the box would.
+class LeaveCheck final : public QObject {
+  public:
+    LeaveCheck(QWidget* control, std::function<void()> check) : QObject(control), m_check(std::move(check)) {}
+    void run() const {
+        try {
+            m_check();
+        } catch (...) {
+            // A leave check reports its own failures; what escapes it is
+            // logged.
+            logErrore();
+        }
+    }
+
+  private:
+    std::function<void()> m_check;
+};
+
+// Blanks and leading zeros aside, the same number; other texts as they are.
+QString numberText(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+        return t;
+    const qsizetype first = t.indexOf(QRegularExpression(QStringLiteral("[^0]")));
+    return first < 0 ? QStringLiteral("0") : t.mid(first);
+}
+
+} // namespace
+
 QObject* installLeaveCheck(QWidget* control, std::function<void()> check) {
-    auto* carrier = new QObject(control);
+    auto* carrier = new LeaveCheck(control, std::move(check));
     const QPointer<QWidget> guarded(control);
-    QObject::connect(qApp, &QApplication::focusChanged, carrier,
-                     [guarded, check = std::move(check)](QWidget* old, QWidget* now) {
-                         if (!guarded || !inside(guarded, old) || !now || inside(guarded, now) ||
-                             now->window() != guarded->window() || leaveCheckSwitchedOff(now))
-                             return;
-                         try {
-                             check();
-                         } catch (...) {
-                             // A leave check reports its own failures; what
-                             // escapes it is logged.
-                             logErrore();
-                         }
-                     });
+    const QPointer<LeaveCheck> self(carrier);
+    QObject::connect(qApp, &QApplication::focusChanged, carrier, [guarded, self](QWidget* old, QWidget* now) {
+        if (!guarded || !self || !inside(guarded, old) || !now || inside(guarded, now) ||
+            now->window() != guarded->window() || leaveCheckSwitchedOff(now))
+            return;
+        self->run();
+    });
     return carrier;
+}
+
+// --- A number typed and not yet read ---
+
+bool readBeforeCommand(QLineEdit* box, const QString& shown) {
+    if (!box || !box->isEnabled() || box->isReadOnly() || numberText(box->text()) == numberText(shown))
+        return true;
+    // The checks in the order they were installed; one may clear the window
+    // or remove another.
+    QList<QPointer<LeaveCheck>> checks;
+    for (QObject* child : box->children())
+        if (auto* check = dynamic_cast<LeaveCheck*>(child))
+            checks << check;
+    const QPointer<QLineEdit> guarded(box);
+    for (const QPointer<LeaveCheck>& check : checks) {
+        if (!guarded)
+            break;
+        if (check)
+            check->run();
+    }
+    return false;
 }
 
 // --- Long texts ---

@@ -134,6 +134,18 @@ inline constexpr char kNoLeaveCheckProperty[] = "noLeaveCheck";
 // the check.
 QObject* installLeaveCheck(QWidget* control, std::function<void()> check);
 
+// --- A number typed and not yet read ---
+
+// A command acts only on what its window has read. Whether it may act: true
+// when the box holds the number the window read from it (shown: "" when it
+// read none), blanks and leading zeros aside, or when the user cannot type in
+// it. Otherwise the box holds a number typed or pasted and not yet read: the
+// box's leave checks run now, as leaving it would run them (its read, its
+// checks, its questions), and the command stops there (false); nothing is
+// stored, deleted, annulled or sent until the user, who now sees what was
+// read, clicks again.
+bool readBeforeCommand(QLineEdit* box, const QString& shown);
+
 // --- Long texts ---
 
 // A multi-line box shows a stored CR LF as a plain line break; a text shown

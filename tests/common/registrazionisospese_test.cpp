@@ -149,6 +149,13 @@ TEST_F(RegistrazioniSospeseTest, AChangeIsNamedAsTheChangeNotStored) {
         EXPECT_EQ(nomeDellaModifica(QString::fromUtf8(c.nome)), QString::fromUtf8(c.modifica));
 }
 
+TEST_F(RegistrazioniSospeseTest, TheWordsThatReferToANameAgreeWithIt) {
+    for (const char* nome : {"La richiesta 20001", "La modifica del mandato 2005", "L'attività 3"})
+        EXPECT_TRUE(nomeFemminile(QString::fromUtf8(nome))) << nome;
+    for (const char* nome : {"Il mandato 2005", "L'ordine 10001", "Il progetto 2401"})
+        EXPECT_FALSE(nomeFemminile(QString::fromUtf8(nome))) << nome;
+}
+
 TEST_F(RegistrazioniSospeseTest, ANumberTheDatabaseLacksIsRefusedNamingIt) {
     rifiutaNumeroInesistente(QStringLiteral("Il mandato 2999"));
     ASSERT_EQ(boxes.shown.size(), 1);

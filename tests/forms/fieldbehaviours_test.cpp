@@ -135,6 +135,42 @@ TEST_F(LeaveCheck, ChecksRunInOrderAndAFailureStopsNoOther) {
     EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
+// A command finds in the box the number the window read, or runs what leaving
+// the box runs (every check, in order) and stops.
+TEST_F(LeaveCheck, ACommandReadsANumberTypedAndNotReadFirst) {
+    QStringList ran;
+    installLeaveCheck(plain, [&] { ran << QStringLiteral("read ") + plain->text(); });
+    installLeaveCheck(plain, [&] { ran << QStringLiteral("checked"); });
+    const struct {
+        const char* what;
+        const char* text;
+        const char* shown;
+        bool enabled;
+        bool acts;
+    } cases[] = {
+        {"the number read", "2001", "2001", true, true},
+        {"the number read, blanks and zeros aside", " 02001 ", "2001", true, true},
+        {"nothing typed in a new record's box", "", "", true, true},
+        {"another number typed over it", "2002", "2001", true, false},
+        {"a number typed into a new record's box", "2002", "", true, false},
+        {"the number read taken out", "", "2001", true, false},
+        {"a box the user cannot type in", "2002", "2001", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ran.clear();
+        boxChecks = 0;
+        plain->setEnabled(c.enabled);
+        plain->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(readBeforeCommand(plain, QString::fromUtf8(c.shown)), c.acts);
+        if (c.acts)
+            EXPECT_TRUE(ran.isEmpty());
+        else
+            EXPECT_EQ(ran, (QStringList{QStringLiteral("read ") + c.text, QStringLiteral("checked")}));
+        EXPECT_EQ(boxChecks, 0);
+    }
+}
+
 // Enter moves on from the box to the next control that Tab reaches, which
 // runs the box's leave check; Ctrl+Enter is a line feed and stays.
 class EnterAsTab : public FieldWindow {
