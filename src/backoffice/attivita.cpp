@@ -1,11 +1,13 @@
 #include "backoffice/attivita.h"
 
 #include "backoffice/callframe.h"
+#include "backoffice/cancellazione.h"
 #include "backoffice/transferfields.h"
 #include "common/error.h"
 #include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/backofficequeries.h"
 #include "platform/busycursor.h"
@@ -83,11 +85,11 @@ QString sumText(QString text) {
 }
 
 // The sum with what the database cannot see added; as it is when nothing is.
-QString sumText(const Field& field, double aggiunto) {
+QString sumText(const Field& field, const Decimal& aggiunto) {
     const QString text = field.isNull() ? QString() : field.toString().trimmed();
-    if (aggiunto == 0)
+    if (aggiunto.isZero())
         return sumText(text);
-    return sumText(QString::number(text.toDouble() + aggiunto, 'f', 2));
+    return sumText(QString::number(text.toDouble() + aggiunto.toDouble(), 'f', 2));
 }
 
 } // namespace
@@ -109,7 +111,7 @@ bool inviaAttivita(const QString& progetto, const QString& attivita, const QStri
                          funzione);
 }
 
-bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione, const ForfaitAggiunto& aggiunto) {
+bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione) {
     const QString fileName = QStringLiteral("attivita_forf_") + progetto + QStringLiteral(".txt");
     const QString line2 = QStringLiteral("progetto|forfait|ore|");
     const QString notUpdated = QStringLiteral("FORFAIT ATTIVITA NON AGGIORNATO");
@@ -122,11 +124,24 @@ bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione, cons
     QString ore = QStringLiteral("0");
     try {
         BusyCursor busy;
+        // The project's activities the back office holds and the database
+        // does not, as their saves kept them (one whose deletion the back
+        // office took aside), added to the database's sums.
+        Decimal forfaitSospese;
+        Decimal oreSospese;
+        const auto qui = [&](const CifreRegistrazione& c) {
+            return c.progetto == progetto && !cancellazioniInviate(GenereCancellazione::Attivita)
+                                                  .inviata(c.progetto + QLatin1Char('/') + c.attivita);
+        };
+        for (const CifreRegistrazione& c : cifreContate(GenereRegistrazione::Attivita, {}, qui)) {
+            forfaitSospese += c.valori.value(QStringLiteral("forfaitPrevisto"));
+            oreSospese += c.valori.value(QStringLiteral("orePreviste"));
+        }
         RecordSet rs = sommeForfaitAttivita(progetto);
         if (rs.recordCount() > 0) {
             rs.moveFirst();
-            forfait = sumText(rs.field(QStringLiteral("SumOfforfaitPrevisto")), aggiunto.forfait);
-            ore = sumText(rs.field(QStringLiteral("SumOforePreviste")), aggiunto.ore);
+            forfait = sumText(rs.field(QStringLiteral("SumOfforfaitPrevisto")), forfaitSospese);
+            ore = sumText(rs.field(QStringLiteral("SumOforePreviste")), oreSospese);
         }
         rs.close();
     } catch (const VelmaroError& e) {

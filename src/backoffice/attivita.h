@@ -42,20 +42,14 @@ bool inviaAttivita(const QString& progetto, const QString& attivita, const QStri
 // An unreachable server shows nothing: the caller tells it.
 EsitoComando cancellaAttivitaGestionale(const AttivitaTrasferimento& attivita);
 
-// Planned amounts of the project that the database's sums cannot see (its
-// activities the back office holds and the database does not), added to them.
-struct ForfaitAggiunto {
-    double forfait = 0;
-    double ore = 0; // decimal hours
-};
-
 // Sums the planned forfait amounts and hours of every activity of the project
 // and sends the two totals ("FORF"); true when the back office accepted them.
-// Shows the back-office messages itself; a server that cannot be reached is
-// silent unless segnalaConnessione is set ("Errore Connessione SOCKET", then
+// The activities kept as booked in the back office alone count with the
+// figures their saves kept (common/registrazionisospese.h). Shows the
+// back-office messages itself; a server that cannot be reached is silent
+// unless segnalaConnessione is set ("Errore Connessione SOCKET", then
 // "FORFAIT ATTIVITA NON AGGIORNATO").
-bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione = false,
-                          const ForfaitAggiunto& aggiunto = {});
+bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione = false);
 
 // Sends the activity's new operator, state and state date ("VARS"); every
 // failure is told, an unreachable server too ("Errore Connessione SOCKET",

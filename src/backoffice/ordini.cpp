@@ -6,6 +6,8 @@
 #include "backoffice/transferfields.h"
 #include "common/cp1252.h"
 #include "common/error.h"
+#include "common/numbers.h"
+#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/backofficequeries.h"
 #include "db/recordqueries.h"
@@ -158,10 +160,6 @@ bool inviaLumo03(const TracciatoLumo03& o, FunzioneGestionale funzione) {
 }
 
 bool inviaForfaitLumo03(const QString& idProgetto) {
-    return inviaForfaitLumo03(idProgetto, OrdiniSospesiForfait());
-}
-
-bool inviaForfaitLumo03(const QString& idProgetto, const OrdiniSospesiForfait& sospesi) {
     BusyCursor busy;
     QString oreProgrammazione;
     QString oreFatturare;
@@ -172,27 +170,44 @@ bool inviaForfaitLumo03(const QString& idProgetto, const OrdiniSospesiForfait& s
         oreProgrammazione = totale(rs, QStringLiteral("SumOforeProgrammazionePreviste"));
         oreFatturare = totale(rs, QStringLiteral("SumOforeDaFatturare"));
         importo = totale(rs, QStringLiteral("SumOfimporto"));
-        if (!sospesi.esclusi.isEmpty()) {
-            Decimal somme[] = {decimale(rs.field(QStringLiteral("SumOforeProgrammazionePreviste"))),
-                               decimale(rs.field(QStringLiteral("SumOforeDaFatturare"))),
-                               decimale(rs.field(QStringLiteral("SumOfimporto")))};
-            // A kept order's row counts with the values it was booked with,
-            // or not at all when booked under another project.
-            for (const qint32 ordine : sospesi.esclusi) {
-                RecordSet riga = selectLumo03(idProgetto.toInt(), ordine, true);
+        // The orders kept as booked count once, with the values they were
+        // booked with: a kept order's row here gives way to them, or to
+        // nothing when it was booked under another project.
+        const QString colonne[] = {QStringLiteral("oreProgrammazionePreviste"),
+                                   QStringLiteral("oreDaFatturare"), QStringLiteral("importo")};
+        CifreRegistrazione somme;
+        somme.progetto = idProgetto;
+        for (const QString& colonna : colonne)
+            somme.valori.insert(colonna, decimale(rs.field(QStringLiteral("SumOf") + colonna)));
+        rs.close();
+        const auto qui = [&](const CifreRegistrazione& c) {
+            return wholeNumber(c.progetto, Whole::Cut) == wholeNumber(idProgetto, Whole::Cut);
+        };
+        const QList<CifreRegistrazione> contate =
+            cifreContate(GenereRegistrazione::Ordine, {somme}, qui, [&](const CifreRegistrazione& sospeso) {
+                QList<CifreRegistrazione> righe;
+                RecordSet riga =
+                    selectLumo03(idProgetto.toInt(), wholeNumber(sospeso.numero, Whole::Cut), true);
                 if (riga.recordCount() > 0) {
                     riga.moveFirst();
-                    somme[0] = somme[0] - decimale(riga.field(QStringLiteral("oreProgrammazionePreviste")));
-                    somme[1] = somme[1] - decimale(riga.field(QStringLiteral("oreDaFatturare")));
-                    somme[2] = somme[2] - decimale(riga.field(QStringLiteral("importo")));
+                    CifreRegistrazione r = somme;
+                    for (const QString& colonna : colonne)
+                        r.valori.insert(colonna, decimale(riga.field(colonna)));
+                    righe << r;
                 }
                 riga.close();
-            }
-            oreProgrammazione = totaleCorretto(somme[0] + sospesi.oreProgrammazione);
-            oreFatturare = totaleCorretto(somme[1] + sospesi.oreFatturare);
-            importo = totaleCorretto(somme[2] + sospesi.importo);
+                return righe;
+            });
+        if (contate.size() > 1) {
+            Decimal totali[3];
+            for (const CifreRegistrazione& c : contate)
+                for (int i = 0; i < 3; ++i)
+                    totali[i] = c.segno < 0 ? totali[i] - c.valori.value(colonne[i])
+                                            : totali[i] + c.valori.value(colonne[i]);
+            oreProgrammazione = totaleCorretto(totali[0]);
+            oreFatturare = totaleCorretto(totali[1]);
+            importo = totaleCorretto(totali[2]);
         }
-        rs.close();
     } catch (const VelmaroError& e) {
         showUnexpectedError(e);
         return false;

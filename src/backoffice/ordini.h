@@ -51,24 +51,11 @@ inline const QString kEtichetteLumo03 = QStringLiteral(
 bool inviaLumo03(const TracciatoLumo03& ordine, FunzioneGestionale funzione = FunzioneGestionale::Var);
 
 // Sends the project's totals of planned hours, hours to invoice and amount
-// over all its work orders, read from the database ("FORF,600,..."). True
-// when accepted.
+// over all its work orders, read from the database ("FORF,600,..."), the
+// orders kept as booked in the back office alone counted once, with the
+// values they were booked with (common/registrazionisospese.h). True when
+// accepted.
 bool inviaForfaitLumo03(const QString& idProgetto);
-
-// The work orders the program keeps as booked in the back office and not in
-// the database (common/registrazionisospese.h), as the totals count them:
-// each once, with the values it was booked with.
-struct OrdiniSospesiForfait {
-    // Every order kept: its database row, when this project has one, is
-    // left out (older values, or an order booked under another project).
-    QList<qint32> esclusi;
-    // The values of those booked under this project, as the database would
-    // store them.
-    Decimal oreProgrammazione, oreFatturare, importo;
-};
-// The same totals with the kept orders counted in place of their rows; with
-// none kept, the totals as the database gives them.
-bool inviaForfaitLumo03(const QString& idProgetto, const OrdiniSospesiForfait& sospesi);
 
 // The record of a work order the back office knows ("KORVEN"): reply line 2
 // as received; "" when the back office answered without one or with its own

@@ -19,18 +19,19 @@ const RegistrazioniSospese::Sospesa* RegistrazioniSospese::trova(GenereRegistraz
 }
 
 void RegistrazioniSospese::tieni(GenereRegistrazione genere, const QString& chiave, const QString& nome,
-                                 const QString& rimedio, std::any valori) {
+                                 const QString& rimedio, std::any valori,
+                                 std::optional<CifreRegistrazione> cifre) {
+    if (cifre)
+        cifre->sospesa = true;
     for (Sospesa& s : m_sospese)
         if (s.genere == genere && s.chiave == chiave) {
             s.nome = nome;
             s.rimedio = rimedio;
             s.valori = std::move(valori);
-            // Figures of the values replaced would count them: the save
-            // gives the new ones.
-            s.cifre.reset();
+            s.cifre = std::move(cifre);
             return;
         }
-    m_sospese.append({genere, chiave, nome, rimedio, std::move(valori), std::nullopt});
+    m_sospese.append({genere, chiave, nome, rimedio, std::move(valori), std::move(cifre)});
 }
 
 void RegistrazioniSospese::completata(GenereRegistrazione genere, const QString& chiave) {
@@ -51,16 +52,8 @@ QString RegistrazioniSospese::rimedio(GenereRegistrazione genere, const QString&
     return s ? s->rimedio : QString();
 }
 
-void RegistrazioniSospese::tieniCifre(GenereRegistrazione genere, const QString& chiave, CifreSospese cifre) {
-    for (Sospesa& s : m_sospese)
-        if (s.genere == genere && s.chiave == chiave) {
-            s.cifre = std::move(cifre);
-            return;
-        }
-}
-
-QList<CifreSospese> RegistrazioniSospese::cifre(GenereRegistrazione genere) const {
-    QList<CifreSospese> cifre;
+QList<CifreRegistrazione> RegistrazioniSospese::cifre(GenereRegistrazione genere) const {
+    QList<CifreRegistrazione> cifre;
     for (const Sospesa& s : m_sospese)
         if (s.genere == genere && s.cifre)
             cifre << *s.cifre;
@@ -85,6 +78,70 @@ QStringList RegistrazioniSospese::nomi() const {
 RegistrazioniSospese& registrazioniSospese() {
     static RegistrazioniSospese sospese;
     return sospese;
+}
+
+namespace {
+
+bool stessoNumero(const QString& a, const QString& b) {
+    const QString x = a.trimmed();
+    const QString y = b.trimmed();
+    bool okX = false;
+    bool okY = false;
+    const qlonglong nx = x.toLongLong(&okX);
+    const qlonglong ny = y.toLongLong(&okY);
+    return okX && okY && nx == ny;
+}
+
+// Whether a row and a kept record are the same record of the kind.
+bool stessaRegistrazione(GenereRegistrazione genere, const CifreRegistrazione& riga,
+                         const CifreRegistrazione& sospesa) {
+    if (!stessoNumero(riga.numero, sospesa.numero))
+        return false;
+    switch (genere) {
+    case GenereRegistrazione::Attivita:
+        return stessoNumero(riga.progetto, sospesa.progetto);
+    case GenereRegistrazione::MandatoTecnico:
+        return stessoNumero(riga.richiesta, sospesa.richiesta);
+    case GenereRegistrazione::MandatoProgrammatore:
+        return riga.operatore.trimmed() == sospesa.operatore.trimmed();
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+Decimal cifraColonna(double valore) {
+    return Decimal::parse(QString::number(valore, 'f', 2)).value_or(Decimal());
+}
+
+QList<CifreRegistrazione>
+cifreContate(GenereRegistrazione genere, const QList<CifreRegistrazione>& righe, const FiltroCifre& qui,
+             const std::function<QList<CifreRegistrazione>(const CifreRegistrazione& sospesa)>& nelDatabase) {
+    QList<CifreRegistrazione> sospese = registrazioniSospese().cifre(genere);
+    QList<CifreRegistrazione> contate;
+    for (const CifreRegistrazione& riga : righe) {
+        qsizetype i = 0;
+        while (i < sospese.size() && !stessaRegistrazione(genere, riga, sospese.at(i)))
+            ++i;
+        const CifreRegistrazione& data = i < sospese.size() ? sospese.at(i) : riga;
+        if (qui(data))
+            contate << data;
+        if (i < sospese.size())
+            sospese.removeAt(i);
+    }
+    for (const CifreRegistrazione& sospesa : std::as_const(sospese)) {
+        if (nelDatabase)
+            for (CifreRegistrazione riga : nelDatabase(sospesa))
+                if (qui(riga)) {
+                    riga.sospesa = false;
+                    riga.segno = -1;
+                    contate << riga;
+                }
+        if (qui(sospesa))
+            contate << sospesa;
+    }
+    return contate;
 }
 
 bool lasciaRegistrazioneSospesa(GenereRegistrazione genere, const QString& chiave) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "common/decimal.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <any>
+#include <functional>
 #include <optional>
 
 // The records the back office booked and the database did not take, kept
@@ -25,31 +28,34 @@ enum class GenereRegistrazione {
     Progetto,             // a project
 };
 
-// What a kept record adds to the totals that count it, for the totals summed
-// where the record's own type is not known (lists, the summaries and saves of
-// other windows): where it counts and who booked it, and its figures as the
-// database would store them, by the column that holds them. A total counts a
-// kept record once: its database row, when there is one (the older values of
-// a change), gives way to these figures.
-struct CifreSospese {
+// A record's figures where a total counts them: where it counts and who
+// booked it, and its figures as the database holds (or would hold) them, by
+// column (a column absent is Null), with its codes that decide where it
+// counts (billing mode, state ...; "" for Null). A kept record gives them
+// when it is kept; a total gives its database rows in the same form.
+struct CifreRegistrazione {
     QString progetto;
     QString attivita;
     QString ordine;
     QString richiesta;
     QString operatore;
-    QString numero; // the record's own number (an intervention's, within its request)
-    QHash<QString, double> valori;
-    // Its codes that decide where it counts (billing mode, state ...), by
-    // column; "" for Null.
+    QString numero; // the record's own number (an intervention's, within its request); "" for a sum
+    QHash<QString, Decimal> valori;
     QHash<QString, QString> codici;
+    // A kept record's booked figures (else a database row).
+    bool sospesa = false;
+    // -1: a kept record's database row taken out of a sum that holds it.
+    int segno = 1;
 };
 
 class RegistrazioniSospese {
   public:
-    // Keeps (or replaces, figures included) the record. nome names it to the user ("Il mandato
-    // 2007"); rimedio says how to finish it ("Digitare di nuovo ...").
+    // Keeps (or replaces) the record. nome names it to the user ("Il mandato
+    // 2007"); rimedio says how to finish it ("Digitare di nuovo ..."); cifre
+    // are what the totals count it with (cifreContate), none for a record no
+    // total counts.
     void tieni(GenereRegistrazione genere, const QString& chiave, const QString& nome, const QString& rimedio,
-               std::any valori);
+               std::any valori, std::optional<CifreRegistrazione> cifre = std::nullopt);
     // The database has the record now: nothing to keep.
     void completata(GenereRegistrazione genere, const QString& chiave);
     bool contiene(GenereRegistrazione genere, const QString& chiave) const;
@@ -66,12 +72,9 @@ class RegistrazioniSospese {
             return *v;
         return std::nullopt;
     }
-    // Gives the kept record the figures the totals count it with; nothing
-    // when it is not kept.
-    void tieniCifre(GenereRegistrazione genere, const QString& chiave, CifreSospese cifre);
     // The figures of the kind's records kept that have them, in the order the
-    // records were first kept.
-    QList<CifreSospese> cifre(GenereRegistrazione genere) const;
+    // records were first kept (the totals read them through cifreContate).
+    QList<CifreRegistrazione> cifre(GenereRegistrazione genere) const;
     // The keys of the kind's records kept, in the order they were first kept.
     QStringList chiavi(GenereRegistrazione genere) const;
     // The names of every record kept, in the order they were first kept.
@@ -87,7 +90,7 @@ class RegistrazioniSospese {
         QString nome;
         QString rimedio;
         std::any valori;
-        std::optional<CifreSospese> cifre;
+        std::optional<CifreRegistrazione> cifre;
     };
     const Sospesa* trova(GenereRegistrazione genere, const QString& chiave) const;
     QList<Sospesa> m_sospese;
@@ -95,6 +98,24 @@ class RegistrazioniSospese {
 
 // The program's one memory of them.
 RegistrazioniSospese& registrazioniSospese();
+
+// The figures a total counts, each record of the kind kept as booked counted
+// once with its booked figures: righe are the rows the database gave the
+// total (a record's row names it; a sum names none). A kept record's row
+// gives way to its booked figures, in its place; a kept record none of the
+// rows names comes last, after its database rows (read by nelDatabase, for
+// a total whose sums hold them) taken out (segno -1). Only the figures qui
+// accepts are given, rows and kept alike. With nothing kept, righe as given
+// (those qui accepts). A record is named by its number, within its project
+// (an activity), its request (an intervention) or its operator (a
+// programmer's entry).
+// A figure as a DECIMAL(,2) column holds it, for the figures a save keeps.
+Decimal cifraColonna(double valore);
+
+using FiltroCifre = std::function<bool(const CifreRegistrazione&)>;
+QList<CifreRegistrazione> cifreContate(
+    GenereRegistrazione genere, const QList<CifreRegistrazione>& righe, const FiltroCifre& qui,
+    const std::function<QList<CifreRegistrazione>(const CifreRegistrazione& sospesa)>& nelDatabase = {});
 
 // Whether the window may leave the record it holds: true when the record is
 // not kept as booked in the back office alone, or when the user answers yes

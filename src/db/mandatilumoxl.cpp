@@ -59,25 +59,37 @@ SommeInterventiLumoXL sommeAltriInterventiLumoXL(qint32 idLumoXL, qint32 escluso
 SommeInterventiLumoXL interventiSospesiLumoXL(qint32 idLumoXL, qint32 escluso) {
     SommeInterventiLumoXL s;
     const QString richiesta = QString::number(idLumoXL);
-    for (const CifreSospese& k : registrazioniSospese().cifre(GenereRegistrazione::MandatoTecnico)) {
+    const auto qui = [&](const CifreRegistrazione& c) {
         bool ok = false;
-        const qint32 numero = k.numero.toInt(&ok);
-        if (k.richiesta != richiesta || !ok || numero == escluso)
-            continue;
-        RecordSet riga = selectMandatoLumoXL(idLumoXL, numero);
+        const qint32 numero = c.numero.toInt(&ok);
+        return c.richiesta == richiesta && ok && numero != escluso;
+    };
+    const auto nelDatabase = [&](const CifreRegistrazione& k) {
+        QList<CifreRegistrazione> righe;
+        // An intervention is kept under its request: another's row is not here.
+        if (!qui(k))
+            return righe;
+        RecordSet riga = selectMandatoLumoXL(idLumoXL, k.numero.toInt());
         if (riga.recordCount() > 0) {
             riga.moveFirst();
-            s.costoEsterno -= sumOf(riga, u"costoEsterno"_s);
-            s.costoMateriale -= sumOf(riga, u"costoMateriale"_s);
-            s.valoreMateriale -= sumOf(riga, u"valoreMateriale"_s);
-            s.ore -= sumOf(riga, u"ore"_s);
+            CifreRegistrazione c = k;
+            c.valori.clear();
+            for (const QString& colonna :
+                 {u"costoEsterno"_s, u"costoMateriale"_s, u"valoreMateriale"_s, u"ore"_s})
+                c.valori.insert(colonna, Decimal::fromDouble(sumOf(riga, colonna)).value_or(Decimal()));
+            righe << c;
         }
         riga.close();
-        s.righe = true;
-        s.costoEsterno += k.valori.value(u"costoEsterno"_s);
-        s.costoMateriale += k.valori.value(u"costoMateriale"_s);
-        s.valoreMateriale += k.valori.value(u"valoreMateriale"_s);
-        s.ore += k.valori.value(u"ore"_s);
+        return righe;
+    };
+    for (const CifreRegistrazione& k :
+         cifreContate(GenereRegistrazione::MandatoTecnico, {}, qui, nelDatabase)) {
+        const double segno = k.segno;
+        s.righe = s.righe || k.sospesa;
+        s.costoEsterno += segno * k.valori.value(u"costoEsterno"_s).toDouble();
+        s.costoMateriale += segno * k.valori.value(u"costoMateriale"_s).toDouble();
+        s.valoreMateriale += segno * k.valori.value(u"valoreMateriale"_s).toDouble();
+        s.ore += segno * k.valori.value(u"ore"_s).toDouble();
     }
     return s;
 }

@@ -58,10 +58,10 @@ Decimal firstSum(const QString& sql, const QString& column) {
 
 // --- Records kept as booked in the back office alone ---
 //
-// A total counts a kept record once, with the figures it was booked with:
-// the row the database holds for it (the older values of a change) gives
-// way to them. Time entries count under their order, activity or request,
-// which may itself be kept.
+// A total counts a kept record once, with the figures it was booked with
+// (cifreContate): the row the database holds for it (the older values of a
+// change) gives way to them. Time entries count under their order, activity
+// or request, which may itself be kept.
 
 bool stessoNumero(const QString& a, const QString& b) {
     return isWholeNumber(a.trimmed()) && isWholeNumber(b.trimmed()) &&
@@ -72,38 +72,16 @@ QString testoDi(const Field& field) {
     return field.isNull() ? QString() : field.toString().trimmed();
 }
 
+bool tutte(const CifreRegistrazione&) {
+    return true;
+}
+
 // An order, activity or request as the effective hours see it.
 struct Padre {
     bool trovato = false;
     QString progetto;
     QHash<QString, QString> codici; // "" for Null
 };
-
-// A time entry: the record it belongs to and its hours columns (none for Null).
-struct Voce {
-    QString progetto; // a consultant's entry: the activity's project
-    QString padre;
-    QList<std::optional<Decimal>> ore;
-};
-
-// The hours of one record sum each column on its own; the effective hours
-// sum the entry's columns together, so one Null leaves out the entry.
-Decimal oreRecordDi(const Voce& v) {
-    Decimal ore;
-    for (const std::optional<Decimal>& o : v.ore)
-        ore += o.value_or(Decimal());
-    return ore;
-}
-
-Decimal oreEffettiveDi(const Voce& v) {
-    Decimal ore;
-    for (const std::optional<Decimal>& o : v.ore) {
-        if (!o)
-            return Decimal();
-        ore += *o;
-    }
-    return ore;
-}
 
 // One kind of time entry and the records it belongs to.
 struct GenereVoci {
@@ -113,8 +91,8 @@ struct GenereVoci {
     QString colonnaPadre;    // the entry's column naming its record
     QStringList codiciPadre; // the record's columns that decide whether it counts
     bool (*conta)(const QHash<QString, QString>& codici); // its entries are effective hours
-    QString (*padreSospeso)(const CifreSospese& voce);
-    std::optional<RecordSet> (*leggiVoce)(const CifreSospese& voce);
+    QString (*padreDi)(const CifreRegistrazione& voce);
+    std::optional<RecordSet> (*leggiVoce)(const CifreRegistrazione& voce);
     std::optional<RecordSet> (*leggiPadre)(const QString& progetto, const QString& id);
     Decimal (*oreNelDatabase)(const QString& progetto, const QString& id);
 };
@@ -136,8 +114,8 @@ const GenereVoci& vociLumo03() {
             const QString destinazione = c.value(u"destinazione"_s);
             return (destinazione == u"G"_s || destinazione == u"P"_s) && c.value(u"stato"_s) != u"X"_s;
         },
-        [](const CifreSospese& v) { return v.ordine; },
-        [](const CifreSospese& v) -> std::optional<RecordSet> {
+        [](const CifreRegistrazione& v) { return v.ordine; },
+        [](const CifreRegistrazione& v) -> std::optional<RecordSet> {
             const std::optional<qint32> n = numeroDaLeggere(v.numero);
             if (!n)
                 return std::nullopt;
@@ -164,8 +142,8 @@ const GenereVoci& vociAttivita() {
             const QString extra = c.value(u"extraFatturazione"_s);
             return c.value(u"hotLine"_s) != u"X"_s && (extra == u"G"_s || extra == u"P"_s);
         },
-        [](const CifreSospese& v) { return v.attivita; },
-        [](const CifreSospese& v) -> std::optional<RecordSet> {
+        [](const CifreRegistrazione& v) { return v.attivita; },
+        [](const CifreRegistrazione& v) -> std::optional<RecordSet> {
             if (!numeroDaLeggere(v.numero))
                 return std::nullopt;
             return selectMandatoAttivita(v.operatore, u"0"_s, v.numero.trimmed());
@@ -192,8 +170,8 @@ const GenereVoci& vociLumoXL() {
             static const QStringList fuori{u"F"_s, u"C"_s, u"H"_s, u"S"_s, u"X"_s};
             return !fuori.contains(c.value(u"tipoTariffa"_s));
         },
-        [](const CifreSospese& v) { return v.richiesta; },
-        [](const CifreSospese& v) -> std::optional<RecordSet> {
+        [](const CifreRegistrazione& v) { return v.richiesta; },
+        [](const CifreRegistrazione& v) -> std::optional<RecordSet> {
             const std::optional<qint32> r = numeroDaLeggere(v.richiesta);
             const std::optional<qint32> n = numeroDaLeggere(v.numero);
             if (!r || !n)
@@ -210,41 +188,38 @@ const GenereVoci& vociLumoXL() {
     return g;
 }
 
-// The kind's kept records and entries, with the database's rows for them,
-// each read once.
+// The kind's kept entries counted once: each one's booked hours and, taken
+// out, the database's row for it.
 class Sospese {
   public:
     explicit Sospese(const GenereVoci& g) : m_g(g) {
-        const RegistrazioniSospese& memoria = registrazioniSospese();
-        m_padri = memoria.cifre(g.padre);
-        for (const CifreSospese& c : memoria.cifre(g.voce)) {
-            Coppia coppia;
-            coppia.tenuta.padre = g.padreSospeso(c);
-            coppia.tenuta.progetto =
-                g.voce == GenereRegistrazione::MandatoConsulente ? c.progetto : QString();
-            for (const QString& colonna : g.colonneOre) {
-                if (c.valori.contains(colonna))
-                    coppia.tenuta.ore << cifraSospesa(c.valori.value(colonna));
-                else
-                    coppia.tenuta.ore << std::nullopt;
-            }
+        m_padri = cifreContate(g.padre, {}, tutte);
+        m_voci = cifreContate(g.voce, {}, tutte, [&g](const CifreRegistrazione& c) {
+            QList<CifreRegistrazione> righe;
             if (std::optional<RecordSet> rs = g.leggiVoce(c)) {
                 if (rs->recordCount() > 0) {
                     rs->moveFirst();
-                    Voce riga;
-                    riga.padre = testoDi(rs->field(g.colonnaPadre));
-                    if (g.voce == GenereRegistrazione::MandatoConsulente)
+                    CifreRegistrazione riga;
+                    riga.numero = c.numero;
+                    riga.operatore = c.operatore;
+                    const QString padre = testoDi(rs->field(g.colonnaPadre));
+                    if (g.voce == GenereRegistrazione::MandatoConsulente) {
+                        riga.attivita = padre;
                         riga.progetto = testoDi(rs->field(u"idProgetto"_s));
-                    for (const QString& colonna : g.colonneOre) {
-                        const Field f = rs->field(colonna);
-                        riga.ore << (f.isNull() ? std::nullopt : std::optional<Decimal>(decimalOf(f)));
+                    } else if (g.voce == GenereRegistrazione::MandatoTecnico) {
+                        riga.richiesta = padre;
+                    } else {
+                        riga.ordine = padre;
                     }
-                    coppia.nelDatabase = riga;
+                    for (const QString& colonna : g.colonneOre)
+                        if (const Field f = rs->field(colonna); !f.isNull())
+                            riga.valori.insert(colonna, decimalOf(f));
+                    righe << riga;
                 }
                 rs->close();
             }
-            m_voci << coppia;
-        }
+            return righe;
+        });
     }
 
     bool vuote() const { return m_padri.isEmpty() && m_voci.isEmpty(); }
@@ -252,12 +227,9 @@ class Sospese {
     // The hours of one record: the database's, its kept entries counted once.
     Decimal oreRecord(const QString& progetto, const QString& id) const {
         Decimal ore = m_g.oreNelDatabase(progetto, id);
-        for (const Coppia& c : m_voci) {
-            if (c.nelDatabase && dello(*c.nelDatabase, progetto, id))
-                ore = ore - oreRecordDi(*c.nelDatabase);
-            if (dello(c.tenuta, progetto, id))
-                ore += oreRecordDi(c.tenuta);
-        }
+        for (const CifreRegistrazione& v : m_voci)
+            if (dello(v, progetto, id))
+                ore = v.segno < 0 ? ore - oreRecordDi(v) : ore + oreRecordDi(v);
         return ore;
     }
 
@@ -266,8 +238,8 @@ class Sospese {
     Decimal differenzaEffettive(const QString& idProgetto) {
         Decimal differenza;
         // A kept change of a record moves its stored entries with it.
-        for (const CifreSospese& p : std::as_const(m_padri)) {
-            const QString progetto = m_g.padre == GenereRegistrazione::Attivita ? p.progetto : QString();
+        for (const CifreRegistrazione& p : std::as_const(m_padri)) {
+            const QString progetto = attivita() ? p.progetto : QString();
             const Padre prima = nelDatabase(progetto, p.numero);
             if (!prima.trovato)
                 continue;
@@ -278,30 +250,42 @@ class Sospese {
             const Decimal ore = m_g.oreNelDatabase(prima.progetto, p.numero);
             differenza = conta_ ? differenza + ore : differenza - ore;
         }
-        for (const Coppia& c : m_voci) {
-            if (c.nelDatabase && conta(padre(c.nelDatabase->progetto, c.nelDatabase->padre), idProgetto))
-                differenza = differenza - oreEffettiveDi(*c.nelDatabase);
-            if (conta(padre(c.tenuta.progetto, c.tenuta.padre), idProgetto))
-                differenza += oreEffettiveDi(c.tenuta);
+        for (const CifreRegistrazione& v : m_voci) {
+            if (!conta(padre(progettoDi(v), m_g.padreDi(v)), idProgetto))
+                continue;
+            differenza = v.segno < 0 ? differenza - oreEffettiveDi(v) : differenza + oreEffettiveDi(v);
         }
         return differenza;
     }
 
-    // A kept figure as its DECIMAL(,2) column holds it.
-    static Decimal cifraSospesa(double valore) {
-        return Decimal::parse(QString::number(valore, 'f', 2)).value_or(Decimal());
-    }
-
   private:
-    struct Coppia {
-        Voce tenuta;
-        std::optional<Voce> nelDatabase;
-    };
-
     bool attivita() const { return m_g.padre == GenereRegistrazione::Attivita; }
 
-    bool dello(const Voce& v, const QString& progetto, const QString& id) const {
-        return stessoNumero(v.padre, id) && (!attivita() || stessoNumero(v.progetto, progetto));
+    // A consultant's entry counts under its activity within the project.
+    QString progettoDi(const CifreRegistrazione& v) const { return attivita() ? v.progetto : QString(); }
+
+    // The hours of one record sum each column on its own; the effective
+    // hours sum the entry's columns together, so one Null leaves out the
+    // entry.
+    Decimal oreRecordDi(const CifreRegistrazione& v) const {
+        Decimal ore;
+        for (const QString& colonna : m_g.colonneOre)
+            ore += v.valori.value(colonna);
+        return ore;
+    }
+
+    Decimal oreEffettiveDi(const CifreRegistrazione& v) const {
+        Decimal ore;
+        for (const QString& colonna : m_g.colonneOre) {
+            if (!v.valori.contains(colonna))
+                return Decimal();
+            ore += v.valori.value(colonna);
+        }
+        return ore;
+    }
+
+    bool dello(const CifreRegistrazione& v, const QString& progetto, const QString& id) const {
+        return stessoNumero(m_g.padreDi(v), id) && (!attivita() || stessoNumero(v.progetto, progetto));
     }
 
     bool conta(const Padre& p, const QString& idProgetto) const {
@@ -310,7 +294,7 @@ class Sospese {
 
     // The record as booked when it is kept, else as the database holds it.
     Padre padre(const QString& progetto, const QString& id) {
-        for (const CifreSospese& p : std::as_const(m_padri))
+        for (const CifreRegistrazione& p : std::as_const(m_padri))
             if (stessoNumero(p.numero, id) && (!attivita() || stessoNumero(p.progetto, progetto)))
                 return {true, p.progetto, p.codici};
         return nelDatabase(progetto, id);
@@ -336,8 +320,8 @@ class Sospese {
     }
 
     const GenereVoci& m_g;
-    QList<CifreSospese> m_padri;
-    QList<Coppia> m_voci;
+    QList<CifreRegistrazione> m_padri;
+    QList<CifreRegistrazione> m_voci;
     QHash<QString, Padre> m_letti;
 };
 
@@ -382,19 +366,6 @@ void aggiungi(TotaliProgetto& totali, const Regole& regole, const Riga& riga,
         totali.oreExtra += ore;
 }
 
-// A kept record's row as the database would hold it.
-Riga rigaSospesa(const Regole& regole, const CifreSospese& s) {
-    Riga riga;
-    const QString codice = s.codici.value(regole.colonnaCodice);
-    if (!codice.isEmpty())
-        riga.codice = codice;
-    riga.ore = Sospese::cifraSospesa(s.valori.value(regole.colonnaOre));
-    if (s.valori.contains(regole.colonnaForfait))
-        riga.forfait = Sospese::cifraSospesa(s.valori.value(regole.colonnaForfait));
-    riga.id = s.numero;
-    return riga;
-}
-
 TotaliProgetto calcolaTotali(const QString& idProgetto, const Regole& regole,
                              const std::function<Decimal(const QString&)>& oreRecord) {
     TotaliProgetto totali;
@@ -403,43 +374,39 @@ TotaliProgetto calcolaTotali(const QString& idProgetto, const Regole& regole,
     // A kept record counts once, with what was booked: its row, when the
     // database has one, gives way to it where the row stands; one the
     // database lacks comes last, as a new row would.
-    QList<CifreSospese> sospese = registrazioniSospese().cifre(regole.genere);
-    const auto sospesa = [&](const QString& id) {
-        for (qsizetype i = 0; i < sospese.size(); ++i)
-            if (stessoNumero(sospese.at(i).numero, id) && (regole.genere != GenereRegistrazione::Attivita ||
-                                                           stessoNumero(sospese.at(i).progetto, idProgetto)))
-                return i;
-        return qsizetype(-1);
-    };
+    QList<CifreRegistrazione> righe;
     RecordSet rs = conn().query(totaliProgettoStatement(regole.statement, idProgetto));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        CifreRegistrazione riga;
+        riga.progetto = idProgetto;
         const Field id = rs.field(regole.colonnaId);
-        if (!id.isNull()) {
-            if (const qsizetype i = sospesa(id.toString()); i >= 0) {
-                const CifreSospese s = sospese.takeAt(i);
-                if (stessoNumero(s.progetto, idProgetto))
-                    aggiungi(totali, regole, rigaSospesa(regole, s), oreRecord);
-                continue;
-            }
-        }
-        Riga riga;
-        const Field codiceField = rs.field(regole.colonnaCodice);
-        if (!codiceField.isNull())
-            riga.codice = codiceField.toString();
-        if (riga.codice == u"P"_s) {
-            riga.ore = decimalOf(rs.field(regole.colonnaOre));
-            const Field forfait = rs.field(regole.colonnaForfait);
-            if (!forfait.isNull())
-                riga.forfait = decimalOf(forfait);
-        }
         if (!id.isNull())
-            riga.id = id.toString();
-        aggiungi(totali, regole, riga, oreRecord);
+            riga.numero = id.toString();
+        const QString codice = testoDi(rs.field(regole.colonnaCodice));
+        riga.codici.insert(regole.colonnaCodice, codice);
+        // Only a planned record's figures are read.
+        if (codice == u"P"_s) {
+            riga.valori.insert(regole.colonnaOre, decimalOf(rs.field(regole.colonnaOre)));
+            if (const Field forfait = rs.field(regole.colonnaForfait); !forfait.isNull())
+                riga.valori.insert(regole.colonnaForfait, decimalOf(forfait));
+        }
+        righe << riga;
     }
     rs.close();
-    for (const CifreSospese& s : std::as_const(sospese))
-        if (stessoNumero(s.progetto, idProgetto))
-            aggiungi(totali, regole, rigaSospesa(regole, s), oreRecord);
+    const QList<CifreRegistrazione> contate =
+        cifreContate(regole.genere, righe,
+                     [&](const CifreRegistrazione& c) { return stessoNumero(c.progetto, idProgetto); });
+    for (const CifreRegistrazione& c : contate) {
+        Riga riga;
+        // A record's code as its row holds it: none (Null) counts nowhere.
+        if (const QString codice = c.codici.value(regole.colonnaCodice); !codice.isEmpty())
+            riga.codice = codice;
+        riga.ore = c.valori.value(regole.colonnaOre);
+        if (c.valori.contains(regole.colonnaForfait))
+            riga.forfait = c.valori.value(regole.colonnaForfait);
+        riga.id = c.numero;
+        aggiungi(totali, regole, riga, oreRecord);
+    }
     return totali;
 }
 

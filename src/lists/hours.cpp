@@ -123,42 +123,53 @@ OreOperatore& oreDi(QList<OreOperatore>& righe, const QString& codice, int colon
     return righe[i];
 }
 
-// The kept records of the kind, each counted once: the database's rows of
-// one (the older values of a kept change), read by righeDb and counted when
-// contaRiga says they are summed here, give way to its booked figures,
-// counted when contaCifre says so. An operator left with no row here at all
-// (righeQui: how many rows the database holds for the operator here, given
-// the operator's hours left) is dropped.
+// Hundredths as a figure, and back.
+Decimal decimalOf(qint64 hundredths) {
+    return Decimal::fromWhole(hundredths) * *Decimal::parse(u"0.01"_s);
+}
+
+qint64 hundredthsOf(const Decimal& valore) {
+    return std::llround(valore.toDouble() * 100.0);
+}
+
+// The kept records of the kind, each counted once (cifreContate): the
+// database's rows of one (the older values of a kept change), read by
+// righeDb, give way to its booked figures, each where qui says they are
+// summed here. An operator left with no row here at all (righeQui: how
+// many rows the database holds for the operator here, given the operator's
+// hours left) is dropped.
 void contaSospese(QList<OreOperatore>& righe, GenereRegistrazione genere, const QStringList& colonne,
-                  const std::function<RecordSet(const CifreSospese&)>& righeDb,
-                  const std::function<bool(const RecordSet&)>& contaRiga,
-                  const std::function<bool(const CifreSospese&)>& contaCifre,
+                  const std::function<RecordSet(const CifreRegistrazione&)>& righeDb, const FiltroCifre& qui,
+                  const std::function<CifreRegistrazione(const RecordSet&)>& rigaDb,
                   const std::function<int(const OreOperatore&)>& righeQui) {
-    const QList<CifreSospese> sospese = registrazioniSospese().cifre(genere);
-    if (sospese.isEmpty())
-        return;
-    for (const CifreSospese& c : sospese) {
+    const QList<CifreRegistrazione> contate = cifreContate(genere, {}, qui, [&](const CifreRegistrazione& c) {
+        QList<CifreRegistrazione> lette;
         RecordSet rs = righeDb(c);
         const int cOperatore = fieldColumn(rs, u"OPERATORE"_s);
         QVector<int> cOre;
         for (const QString& colonna : colonne)
             cOre << fieldColumn(rs, colonna);
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            if (!contaRiga(rs))
-                continue;
-            OreOperatore& r = oreDi(righe, listTrimmedText(rs.field(cOperatore)), int(colonne.size()));
+            CifreRegistrazione riga = rigaDb(rs);
+            riga.operatore = listTrimmedText(rs.field(cOperatore));
             const QVector<qint64> ore = oreDellaRiga(rs, cOre);
-            for (qsizetype k = 0; k < ore.size(); ++k)
-                r.ore[k] -= ore.at(k);
-            ++r.righeTolte;
+            for (qsizetype k = 0; k < colonne.size(); ++k)
+                riga.valori.insert(colonne.at(k), decimalOf(ore.at(k)));
+            lette << riga;
         }
         rs.close();
-        if (!contaCifre(c))
-            continue;
+        return lette;
+    });
+    if (contate.isEmpty())
+        return;
+    for (const CifreRegistrazione& c : contate) {
         OreOperatore& r = oreDi(righe, c.operatore.trimmed(), int(colonne.size()));
         for (qsizetype k = 0; k < colonne.size(); ++k)
-            r.ore[k] += std::llround(c.valori.value(colonne.at(k)) * 100.0);
-        r.sospese = true;
+            r.ore[k] += c.segno * hundredthsOf(c.valori.value(colonne.at(k)));
+        if (c.sospesa)
+            r.sospese = true;
+        else
+            ++r.righeTolte;
     }
     righe.removeIf(
         [&](const OreOperatore& r) { return r.righeTolte > 0 && !r.sospese && righeQui(r) <= r.righeTolte; });
@@ -172,11 +183,6 @@ int righeDi(const std::optional<QString>& sql) {
     const int n = rs.recordCount();
     rs.close();
     return n;
-}
-
-// Whether a field holds the id (a bare whole number).
-bool stessoId(const Field& field, const QString& id) {
-    return !field.isNull() && field.toLongLong() == id.toLongLong();
 }
 
 bool stessoId(const QString& testo, const QString& id) {
@@ -220,12 +226,14 @@ void loadLVOreOperatoriAttivita(QTreeWidget* lista, QTreeWidget* intestazione, c
     const QString a = *sqlBareId(idAttivita);
     contaSospese(
         righe, GenereRegistrazione::MandatoConsulente, colonne,
-        [](const CifreSospese& c) { return selectMandatoAttivita(c.operatore, u"0"_s, c.numero); },
-        [&](const RecordSet& r) {
-            return stessoId(r.field(fieldColumn(r, u"idProgetto"_s)), p) &&
-                   stessoId(r.field(fieldColumn(r, u"idAttivita"_s)), a);
+        [](const CifreRegistrazione& c) { return selectMandatoAttivita(c.operatore, u"0"_s, c.numero); },
+        [&](const CifreRegistrazione& c) { return stessoId(c.progetto, p) && stessoId(c.attivita, a); },
+        [](const RecordSet& r) {
+            CifreRegistrazione riga;
+            riga.progetto = listTrimmedText(r.field(fieldColumn(r, u"idProgetto"_s)));
+            riga.attivita = listTrimmedText(r.field(fieldColumn(r, u"idAttivita"_s)));
+            return riga;
         },
-        [&](const CifreSospese& c) { return stessoId(c.progetto, p) && stessoId(c.attivita, a); },
         [&](const OreOperatore& r) { return righeDi(sqlMandatiAttivitaOperatore(p, a, r.codice)); });
     for (const OreOperatore& r : righe) {
         if (r.codice.isEmpty())
@@ -260,11 +268,15 @@ void loadLVOreOperatoriLumo03(QTreeWidget* lista, QTreeWidget* intestazione, con
     const QString o = *sqlBareId(idLumo03);
     contaSospese(
         righe, GenereRegistrazione::MandatoProgrammatore, {u"oreLavorate"_s},
-        [](const CifreSospese& c) {
+        [](const CifreRegistrazione& c) {
             return selectMandatoLumo03(c.operatore, 0, static_cast<qint32>(c.numero.toLongLong()));
         },
-        [&](const RecordSet& r) { return stessoId(r.field(fieldColumn(r, u"idLumo03"_s)), o); },
-        [&](const CifreSospese& c) { return stessoId(c.ordine, o); },
+        [&](const CifreRegistrazione& c) { return stessoId(c.ordine, o); },
+        [](const RecordSet& r) {
+            CifreRegistrazione riga;
+            riga.ordine = listTrimmedText(r.field(fieldColumn(r, u"idLumo03"_s)));
+            return riga;
+        },
         // The statement reads year 0 only: hours left mean rows of other
         // years.
         [&](const OreOperatore& r) {

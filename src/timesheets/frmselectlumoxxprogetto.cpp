@@ -52,27 +52,33 @@ double getOreMandatiAttivita(const QString& idProgetto, const QString& idAttivit
     // the hours it was booked with: its database rows (the older values of a
     // change) give way to them.
     const QStringList colonne{u"oreContratto"_s, u"oreExtraContratto"_s, u"orePerse"_s};
-    const auto qui = [&](const QString& p, const QString& a) {
-        return wholeNumber(p, Whole::CutUnlimited) == progetto &&
-               wholeNumber(a, Whole::CutUnlimited) == attivita;
+    const auto qui = [&](const CifreRegistrazione& c) {
+        return wholeNumber(c.progetto, Whole::CutUnlimited) == progetto &&
+               wholeNumber(c.attivita, Whole::CutUnlimited) == attivita;
+    };
+    const auto nelDatabase = [&](const CifreRegistrazione& c) {
+        QList<CifreRegistrazione> righe;
+        RecordSet rs = selectMandatoAttivita(c.operatore, u"0"_s, c.numero);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            CifreRegistrazione riga = c;
+            riga.progetto = rs.field(u"idProgetto"_s).toString();
+            riga.attivita = rs.field(u"idAttivita"_s).toString();
+            riga.valori.clear();
+            for (const QString& colonna : colonne)
+                if (const Field f = rs.field(colonna); !f.isNull())
+                    riga.valori.insert(colonna, Decimal::fromDouble(f.toDouble()).value_or(Decimal()));
+            righe << riga;
+        }
+        rs.close();
+        return righe;
     };
     double differenza = 0;
     bool contate = false;
-    for (const CifreSospese& c : registrazioniSospese().cifre(GenereRegistrazione::MandatoConsulente)) {
-        RecordSet rs = selectMandatoAttivita(c.operatore, u"0"_s, c.numero);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            if (!qui(rs.field(u"idProgetto"_s).toString(), rs.field(u"idAttivita"_s).toString()))
-                continue;
-            for (const QString& colonna : colonne)
-                if (const Field f = rs.field(colonna); !f.isNull())
-                    differenza -= f.toDouble();
-        }
-        rs.close();
-        if (!qui(c.progetto, c.attivita))
-            continue;
-        contate = true;
+    for (const CifreRegistrazione& c :
+         cifreContate(GenereRegistrazione::MandatoConsulente, {}, qui, nelDatabase)) {
+        contate = contate || c.sospesa;
         for (const QString& colonna : colonne)
-            differenza += c.valori.value(colonna);
+            differenza += c.segno * c.valori.value(colonna).toDouble();
     }
     if (!contate && differenza == 0)
         return ore;

@@ -93,10 +93,9 @@ void tieniSospeso(const CampiMandato& prenotato, const MandatoAttivitaFields& f,
         if (modifica)
             nome = nomeDellaModifica(nome);
     }
-    sospese.tieni(genere, prenotato.mandato, nome, rimedioSospeso(prenotato.mandato), prenotato);
     // The hours as the database stores them: a decimal comma is a point there.
-    const auto ore = [](QString testo) { return readNumber(testo.replace(u',', u'.')); };
-    CifreSospese cifre;
+    const auto ore = [](QString testo) { return cifraColonna(readNumber(testo.replace(u',', u'.'))); };
+    CifreRegistrazione cifre;
     cifre.progetto = f.idProgetto;
     cifre.attivita = f.idAttivita;
     cifre.ordine = f.idLumo03;
@@ -105,7 +104,7 @@ void tieniSospeso(const CampiMandato& prenotato, const MandatoAttivitaFields& f,
     cifre.valori = {{u"oreContratto"_s, ore(f.oreContratto)},
                     {u"oreExtraContratto"_s, ore(f.oreExtraContratto)},
                     {u"orePerse"_s, ore(f.orePerse)}};
-    sospese.tieniCifre(genere, prenotato.mandato, cifre);
+    sospese.tieni(genere, prenotato.mandato, nome, rimedioSospeso(prenotato.mandato), prenotato, cifre);
 }
 
 // A hot-line activity: exactly one row, flagged "X".

@@ -72,18 +72,17 @@ void tieniSospeso(const CampiMandatoLumo03& prenotato, const MandatoLumo03Fields
         nome = modifica ? nomeDellaModifica(u"Il mandato "_s + mandato) : u"Il mandato "_s + mandato;
     CampiMandatoLumo03 valori = prenotato;
     valori.mandato = mandato;
-    registrazioniSospese().tieni(GenereRegistrazione::MandatoProgrammatore, chiave, nome,
-                                 u"Per completarlo, digitare "_s + mandato +
-                                     u" in \"Archivio Mandato\" del \"Rapporto programmatore\" e salvare."_s,
-                                 std::move(valori));
     // The hours as the database stores them: a decimal comma is a point there.
-    const auto ore = [](QString testo) { return readNumber(testo.replace(u',', u'.')); };
-    CifreSospese cifre;
+    const auto ore = [](QString testo) { return cifraColonna(readNumber(testo.replace(u',', u'.'))); };
+    CifreRegistrazione cifre;
     cifre.ordine = f.idLumo03;
     cifre.operatore = f.operatore;
     cifre.numero = mandato;
     cifre.valori = {{u"oreLavorate"_s, ore(f.oreLavorate)}};
-    registrazioniSospese().tieniCifre(GenereRegistrazione::MandatoProgrammatore, chiave, cifre);
+    registrazioniSospese().tieni(GenereRegistrazione::MandatoProgrammatore, chiave, nome,
+                                 u"Per completarlo, digitare "_s + mandato +
+                                     u" in \"Archivio Mandato\" del \"Rapporto programmatore\" e salvare."_s,
+                                 std::move(valori), cifre);
 }
 
 // Whether a typed number names an entry to book: one the program keeps or

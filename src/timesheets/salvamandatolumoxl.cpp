@@ -88,7 +88,7 @@ RigheSalvataggio righe(const QString& richiesta, const QString& progressivo, Mod
 // database held before is named as a change, the database holding the older
 // values; one kept already keeps the name it was first kept under.
 void tieniIntervento(const CampiIntervento& c, const QString& richiesta, const QString& progressivo,
-                     bool modifica, const CifreSospese& cifre) {
+                     bool modifica, const CifreRegistrazione& cifre) {
     CampiIntervento prenotato = c;
     prenotato.progressivo = progressivo;
     const QString chiave = richiesta + u"/"_s + progressivo;
@@ -100,8 +100,7 @@ void tieniIntervento(const CampiIntervento& c, const QString& richiesta, const Q
             nome = nomeDellaModifica(nome);
     }
     sospese.tieni(GenereRegistrazione::MandatoTecnico, chiave, nome,
-                  rimedioIntervento(richiesta, progressivo), prenotato);
-    sospese.tieniCifre(GenereRegistrazione::MandatoTecnico, chiave, cifre);
+                  rimedioIntervento(richiesta, progressivo), prenotato, cifre);
 }
 
 // The database part failed after the booking: logged, and told with the
@@ -471,15 +470,15 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
             registraInterventoLumoXL(inserisci, f, k, c.note.trimmed(), descrizione);
         } catch (const std::exception& e) {
             // What the request's totals summed elsewhere count it with.
-            CifreSospese cifre;
+            CifreRegistrazione cifre;
             cifre.progetto = k.idProgetto;
             cifre.richiesta = f.idLumoXL;
             cifre.numero = f.progressivo;
             cifre.operatore = f.operatore;
-            cifre.valori = {{u"ore"_s, v.ore},
-                            {u"costoEsterno"_s, v.costoEsterno},
-                            {u"costoMateriale"_s, v.costoMateriale},
-                            {u"valoreMateriale"_s, v.costoSostituzioni}};
+            cifre.valori = {{u"ore"_s, cifraColonna(v.ore)},
+                            {u"costoEsterno"_s, cifraColonna(v.costoEsterno)},
+                            {u"costoMateriale"_s, cifraColonna(v.costoMateriale)},
+                            {u"valoreMateriale"_s, cifraColonna(v.costoSostituzioni)}};
             tieniIntervento(c, f.idLumoXL, f.progressivo, !inserisci, cifre);
             segna(esito,
                   EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, f.progressivo,

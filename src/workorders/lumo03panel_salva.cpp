@@ -305,10 +305,7 @@ void Lumo03Panel::imgChangeProjectLumo03_Click() {
     // Whatever the save did: the old project is shown again, its totals go
     // without the order, and the order is found again under its project.
     m_workspace.txtIdprogetto->setText(vecchio);
-    eseguiProtetto([&] {
-        const qint64 progetto = wholeNumber(vecchio, Whole::Cut);
-        inviaForfaitLumo03(QString::number(progetto), salvalumo03::ordiniSospesiForfait(progetto));
-    });
+    eseguiProtetto([&] { inviaForfaitLumo03(QString::number(wholeNumber(vecchio, Whole::Cut))); });
     executeCercaLumo03();
 }
 

@@ -141,19 +141,19 @@ void tieniSospeso(const CampiLumo03& c, const Ordine& o, bool nuovo) {
     QString nome = sospese.nome(GenereRegistrazione::Ordine, o.ordine);
     if (nome.isEmpty())
         nome = o.inserire ? u"L'ordine "_s + o.ordine : nomeDellaModifica(u"L'ordine "_s + o.ordine);
-    sospese.tieni(GenereRegistrazione::Ordine, o.ordine, nome,
-                  u"Per completarlo, digitare "_s + o.ordine +
-                      u" in \"N° Ordine\" degli ordini di lavoro e salvare."_s,
-                  prenotato);
     // As its row would hold them.
-    CifreSospese cifre;
+    const auto cifra = [](const QString& testo) { return Decimal::parse(testo).value_or(Decimal()); };
+    CifreRegistrazione cifre;
     cifre.progetto = o.progetto;
     cifre.ordine = cifre.numero = o.ordine;
     cifre.codici = {{u"destinazione"_s, c.valori.codiceDestinazione}, {u"stato"_s, o.stato}};
-    cifre.valori = {
-        {u"oreProgrammazionePreviste"_s, readNumber(oreDatabase(o.letti.oreProgrammazionePreviste))},
-        {u"importo"_s, readNumber(importoDatabase(o.letti.importo))}};
-    sospese.tieniCifre(GenereRegistrazione::Ordine, o.ordine, cifre);
+    cifre.valori = {{u"oreProgrammazionePreviste"_s, cifra(oreDatabase(o.letti.oreProgrammazionePreviste))},
+                    {u"oreDaFatturare"_s, cifra(oreDatabase(o.letti.oreDaFatturare))},
+                    {u"importo"_s, cifra(importoDatabase(o.letti.importo))}};
+    sospese.tieni(GenereRegistrazione::Ordine, o.ordine, nome,
+                  u"Per completarlo, digitare "_s + o.ordine +
+                      u" in \"N° Ordine\" degli ordini di lavoro e salvare."_s,
+                  prenotato, cifre);
 }
 
 TracciatoLumo03 tracciato(const CampiLumo03& c, const Ordine& o) {
@@ -372,7 +372,7 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
     // The order is stored in both: what follows only reports, and a step
     // that did not go says so, with the way to finish it.
     const std::optional<QString> seguito = eseguiPasso(Avanzamento::Entrambi, righe(o.ordine), [&] {
-        if (!inviaForfaitLumo03(o.progetto, ordiniSospesiForfait(o.numeroProgetto)))
+        if (!inviaForfaitLumo03(o.progetto))
             mostraAttenzione(
                 u"L'ordine "_s + o.ordine + u" è stato salvato, ma i totali a forfait del progetto "_s +
                 o.progetto +
@@ -398,27 +398,6 @@ EsitoLumo03 salva(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vici
         esito.messaggio = *seguito;
     }
     return esito;
-}
-
-OrdiniSospesiForfait ordiniSospesiForfait(qint64 progetto) {
-    OrdiniSospesiForfait sospesi;
-    const RegistrazioniSospese& memoria = registrazioniSospese();
-    for (const QString& numero : memoria.chiavi(GenereRegistrazione::Ordine)) {
-        const std::optional<CampiLumo03> prenotato =
-            memoria.valori<CampiLumo03>(GenereRegistrazione::Ordine, numero);
-        if (!prenotato)
-            continue;
-        sospesi.esclusi << qint32(wholeNumber(numero, Whole::Cut));
-        if (wholeNumber(prenotato->idProgetto, Whole::Cut) != progetto)
-            continue;
-        // As the save writes them.
-        const Lumo03Letti letti = leggiLumo03(prenotato->valori);
-        sospesi.oreProgrammazione +=
-            Decimal::parse(oreDatabase(letti.oreProgrammazionePreviste)).value_or(Decimal());
-        sospesi.oreFatturare += Decimal::parse(oreDatabase(letti.oreDaFatturare)).value_or(Decimal());
-        sospesi.importo += Decimal::parse(importoDatabase(letti.importo)).value_or(Decimal());
-    }
-    return sospesi;
 }
 
 EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {

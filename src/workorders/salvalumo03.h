@@ -78,10 +78,6 @@ struct EsitoLumo03 : EsitoSalvataggio {
 EsitoLumo03 salva(const CampiLumo03& campi, NumeroRecord& numero, const Vicini& vicini,
                   FunzioneGestionale cobFunction = FunzioneGestionale::Var);
 
-// The orders the program keeps (registrazioniSospese) as the totals of the
-// project (a number) count them, for inviaForfaitLumo03.
-OrdiniSospesiForfait ordiniSospesiForfait(qint64 progetto);
-
 // The annulment as the panel reads it.
 struct CampiAnnullamento {
     QString idProgetto;                      // txtIdprogetto as typed

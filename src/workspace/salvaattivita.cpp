@@ -128,13 +128,8 @@ void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c, const ValoriAt
     const QString chiave = chiaveAttivita(e.progetto, e.attivita);
     AttivitaSospesa sospesa{c};
     sospesa.campi.idAttivita = e.attivita;
-    registrazioniSospese().tieni(GenereRegistrazione::Attivita, chiave,
-                                 QStringLiteral("L'attività ") + chiave,
-                                 QStringLiteral("Per completarla, aprire \"Attività\", ") +
-                                     percorso(e.progetto, c.genere) + QLatin1Char('.'),
-                                 sospesa);
     // As its row would hold them: an empty text is Null.
-    CifreSospese cifre;
+    CifreRegistrazione cifre;
     cifre.progetto = e.progetto;
     cifre.attivita = cifre.numero = e.attivita;
     cifre.codici = {{QStringLiteral("hotLine"), hotLine(c) ? QStringLiteral("X") : QString()},
@@ -142,8 +137,12 @@ void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c, const ValoriAt
     for (const auto& [colonna, testo] : {std::pair{QStringLiteral("orePreviste"), v.orePreviste},
                                          std::pair{QStringLiteral("forfaitPrevisto"), v.forfaitPrevisto}})
         if (!testo.isEmpty())
-            cifre.valori.insert(colonna, readNumber(testo));
-    registrazioniSospese().tieniCifre(GenereRegistrazione::Attivita, chiave, cifre);
+            cifre.valori.insert(colonna, cifraColonna(readNumber(testo)));
+    registrazioniSospese().tieni(GenereRegistrazione::Attivita, chiave,
+                                 QStringLiteral("L'attività ") + chiave,
+                                 QStringLiteral("Per completarla, aprire \"Attività\", ") +
+                                     percorso(e.progetto, c.genere) + QLatin1Char('.'),
+                                 sospesa, cifre);
 }
 
 } // namespace
@@ -216,20 +215,6 @@ ValoriAttivita valori(const CampiAttivita& c, const Letti& l) {
     }
     v.fascia = c.fascia.left(1);
     return v;
-}
-
-// The planned amounts of the project's activities the back office holds and
-// the database does not, as their saves gave them (the one being deleted
-// aside): the database's sums sent to the back office cannot see them.
-ForfaitAggiunto forfaitSospese(const QString& progetto, const QString& tranne = {}) {
-    ForfaitAggiunto aggiunto;
-    for (const CifreSospese& c : registrazioniSospese().cifre(GenereRegistrazione::Attivita)) {
-        if (c.progetto != progetto || chiaveAttivita(c.progetto, c.attivita) == tranne)
-            continue;
-        aggiunto.forfait += c.valori.value(QStringLiteral("forfaitPrevisto"));
-        aggiunto.ore += c.valori.value(QStringLiteral("orePreviste"));
-    }
-    return aggiunto;
 }
 
 // The dates, the quarters and the duration are checked on their texts: it
@@ -429,7 +414,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             // missing, and saving it again sends them.
             if (const std::optional<QString> detto =
                     eseguiPasso(Avanzamento::Entrambi, righeAttivita(e.progetto, e.attivita), [&] {
-                        if (!inviaForfaitAttivita(e.progetto, true, forfaitSospese(e.progetto)))
+                        if (!inviaForfaitAttivita(e.progetto, true))
                             mostraAttenzione(
                                 QStringLiteral("L'attività ") + e.progetto + QLatin1Char('/') + e.attivita +
                                 QStringLiteral(" è stata salvata, ma i totali a forfait del progetto non "
@@ -496,7 +481,7 @@ EsitoCancellazione eliminaAttivita(const CampiAttivita& c) {
                                   logLine(QStringLiteral("Fine Aggiornamento Attivita Progetto=") + p +
                                               QStringLiteral(" Attivita=") + a,
                                           kContext);
-                                  inviaForfaitAttivita(p, false, forfaitSospese(p, chiaveAttivita(p, a)));
+                                  inviaForfaitAttivita(p);
                               }
                               return true;
                           });

@@ -302,22 +302,21 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
             if (nuova) {
                 DatiPannelloLumoXL sospesa = dati;
                 sospesa.chiave = u"R"_s + v.idLumoXL;
-                registrazioniSospese().tieni(
-                    GenereRegistrazione::Richiesta, v.idLumoXL, u"La richiesta "_s + v.idLumoXL,
-                    u"Per completarla, aprire \"Attività\", digitare "_s + v.idLumoXL +
-                        u" in \"N° Richiesta\" della scheda \"Assistenza Tecnica\", "
-                        "premere Invio e salvare."_s,
-                    sospesa);
                 // As its row would hold them: an empty text is Null.
-                CifreSospese cifre;
+                CifreRegistrazione cifre;
                 cifre.progetto = campi.idProgetto;
                 cifre.richiesta = cifre.numero = v.idLumoXL;
                 cifre.codici.insert(u"tipoTariffa"_s, campi.tipoTariffa);
                 for (const auto& [colonna, testo] : {std::pair{u"orePreviste"_s, campi.orePreviste},
                                                      std::pair{u"forfaitPrevisto"_s, campi.forfaitPrevisto}})
                     if (!testo.isEmpty())
-                        cifre.valori.insert(colonna, readNumber(testo));
-                registrazioniSospese().tieniCifre(GenereRegistrazione::Richiesta, v.idLumoXL, cifre);
+                        cifre.valori.insert(colonna, cifraColonna(readNumber(testo)));
+                registrazioniSospese().tieni(
+                    GenereRegistrazione::Richiesta, v.idLumoXL, u"La richiesta "_s + v.idLumoXL,
+                    u"Per completarla, aprire \"Attività\", digitare "_s + v.idLumoXL +
+                        u" in \"N° Richiesta\" della scheda \"Assistenza Tecnica\", "
+                        "premere Invio e salvare."_s,
+                    sospesa, cifre);
             }
             return EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, v.idLumoXL, *detto);
         }

@@ -167,23 +167,18 @@ TEST_F(RegistrazioniSospeseTest, ANumberTheDatabaseLacksIsRefusedNamingIt) {
 
 TEST_F(RegistrazioniSospeseTest, FiguresFollowTheirRecordAndAreReplacedWithIt) {
     RegistrazioniSospese& s = registrazioniSospese();
-    CifreSospese due;
+    CifreRegistrazione due;
     due.ordine = QStringLiteral("10001");
     due.numero = QStringLiteral("2005");
-    due.valori.insert(QStringLiteral("oreLavorate"), 2);
-    // Not kept: no figures.
-    s.tieniCifre(G::MandatoProgrammatore, QStringLiteral("LB/2005"), due);
-    EXPECT_TRUE(s.cifre(G::MandatoProgrammatore).isEmpty());
+    due.valori.insert(QStringLiteral("oreLavorate"), Decimal::fromWhole(2));
 
     s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2005"), QStringLiteral("Il mandato 2005"), {},
-            Valori{});
-    s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2006"), QStringLiteral("Il mandato 2006"), {},
-            Valori{});
-    s.tieni(G::Ordine, QStringLiteral("LB/2005"), QStringLiteral("L'ordine"), {}, Valori{});
-    s.tieniCifre(G::MandatoProgrammatore, QStringLiteral("LB/2005"), due);
-    CifreSospese sei = due;
+            Valori{}, due);
+    CifreRegistrazione sei = due;
     sei.numero = QStringLiteral("2006");
-    s.tieniCifre(G::MandatoProgrammatore, QStringLiteral("LB/2006"), sei);
+    s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2006"), QStringLiteral("Il mandato 2006"), {},
+            Valori{}, sei);
+    s.tieni(G::Ordine, QStringLiteral("LB/2005"), QStringLiteral("L'ordine"), {}, Valori{});
     ASSERT_EQ(s.cifre(G::MandatoProgrammatore).size(), 2);
     EXPECT_EQ(s.cifre(G::MandatoProgrammatore).at(0).numero, QStringLiteral("2005"));
     EXPECT_EQ(s.cifre(G::MandatoProgrammatore).at(1).numero, QStringLiteral("2006"));

@@ -208,14 +208,15 @@ class TotaliProgettoSospese : public TotaliProgettoDb {
     void TearDown() override { registrazioniSospese().svuota(); }
 
     static void tieni(G genere, const QString& chiave, const QString& progetto, const QString& numero,
-                      QHash<QString, QString> codici, QHash<QString, double> valori,
+                      QHash<QString, QString> codici, const QHash<QString, double>& valori,
                       const QString& padre = {}, const QString& operatore = {}) {
-        CifreSospese c;
+        CifreRegistrazione c;
         c.progetto = progetto;
         c.numero = numero;
         c.operatore = operatore;
         c.codici = std::move(codici);
-        c.valori = std::move(valori);
+        for (const auto& [colonna, valore] : valori.asKeyValueRange())
+            c.valori.insert(colonna, cifraColonna(valore));
         switch (genere) {
         case G::Attivita:
         case G::Richiesta:
@@ -234,8 +235,7 @@ class TotaliProgettoSospese : public TotaliProgettoDb {
         case G::Progetto:
             break;
         }
-        registrazioniSospese().tieni(genere, chiave, QStringLiteral("Il record ") + chiave, {}, 0);
-        registrazioniSospese().tieniCifre(genere, chiave, c);
+        registrazioniSospese().tieni(genere, chiave, QStringLiteral("Il record ") + chiave, {}, 0, c);
     }
 
     static void tieniOrdini() {

@@ -213,22 +213,23 @@ TEST_F(ConsuntivoTest, EachKeptRecordCountsOnceInEveryFigure) {
         Pulita() { registrazioniSospese().svuota(); }
         ~Pulita() { registrazioniSospese().svuota(); }
     } pulita;
-    const auto tieni = [](G genere, const char* chiave, CifreSospese c) {
-        registrazioniSospese().tieni(genere, chiave, QStringLiteral("Il record ") + chiave, {}, 0);
-        registrazioniSospese().tieniCifre(genere, chiave, std::move(c));
+    const auto tieni = [](G genere, const char* chiave, CifreRegistrazione c) {
+        registrazioniSospese().tieni(genere, chiave, QStringLiteral("Il record ") + chiave, {}, 0,
+                                     std::move(c));
     };
     const auto cifre = [](const char* progetto, const char* numero, QHash<QString, QString> codici,
-                          QHash<QString, double> valori) {
-        CifreSospese c;
+                          const QHash<QString, double>& valori) {
+        CifreRegistrazione c;
         c.progetto = progetto;
         c.numero = numero;
         c.codici = std::move(codici);
-        c.valori = std::move(valori);
+        for (const auto& [colonna, valore] : valori.asKeyValueRange())
+            c.valori.insert(colonna, cifraColonna(valore));
         return c;
     };
     // Orders: 2001 changed, 2004 new; entry 1 of 2001 changed, entry 2 on 2004 new.
-    CifreSospese c = cifre("20", "2001", {{"destinazione", "P"}, {"stato", "A"}},
-                           {{"oreProgrammazionePreviste", 3}, {"importo", 150.5}});
+    CifreRegistrazione c = cifre("20", "2001", {{"destinazione", "P"}, {"stato", "A"}},
+                                 {{"oreProgrammazionePreviste", 3}, {"importo", 150.5}});
     c.ordine = "2001";
     tieni(G::Ordine, "2001", c);
     c = cifre("20", "2004", {{"destinazione", "P"}, {"stato", "A"}},

@@ -354,15 +354,16 @@ TEST_F(SelettoreTest, HoursOfAnActivitysEntries) {
 TEST_F(SelettoreTest, HoursOfAnActivityCountEachKeptEntryOnceAsBooked) {
     const auto tieni = [](const QString& operatore, const QString& numero, const QString& attivita,
                           double contratto, double extra) {
-        registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, numero,
-                                     u"Il mandato "_s + numero, QString(), 0);
-        CifreSospese c;
+        CifreRegistrazione c;
         c.progetto = u"2401"_s;
         c.attivita = attivita;
         c.operatore = operatore;
         c.numero = numero;
-        c.valori = {{u"oreContratto"_s, contratto}, {u"oreExtraContratto"_s, extra}, {u"orePerse"_s, 0}};
-        registrazioniSospese().tieniCifre(GenereRegistrazione::MandatoConsulente, numero, c);
+        c.valori = {{u"oreContratto"_s, cifraColonna(contratto)},
+                    {u"oreExtraContratto"_s, cifraColonna(extra)},
+                    {u"orePerse"_s, cifraColonna(0)}};
+        registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, numero,
+                                     u"Il mandato "_s + numero, QString(), 0, c);
     };
     // 2401/1 holds 101 (4 h) and 102 (4 h), 2401/2 holds 103 (4.25 h).
     tieni(u"GD"_s, u"101"_s, u"1"_s, 1, 0);    // a change: 4 h become 1
