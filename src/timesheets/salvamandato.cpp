@@ -3,6 +3,7 @@
 #include "backoffice/attivita.h"
 #include "backoffice/mandaticonsulenti.h"
 #include "backoffice/numerazione.h"
+#include "backoffice/numerodigitato.h"
 #include "common/chilometraggio.h"
 #include "common/errorbox.h"
 #include "common/errorlog.h"
@@ -436,19 +437,16 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
         // issued, or deleted) is refused before anything is sent. Whether the
         // database held it says whether a failure below keeps a change.
         bool modifica = false;
-        if (numero != 0 && !mandatoSospeso(numero)) {
+        if (numero != 0) {
             const QString testo = QString::number(numero);
-            try {
-                modifica = esisteMandatoAttivita(testo);
-            } catch (const VelmaroError& e) {
-                segna(esito, EsitoSalvataggio::fallito(mostraLetturaFallita(u"il mandato "_s + testo, e)));
+            const VerificaNumero verifica = verificaNumeroDigitato(
+                {GenereRegistrazione::MandatoConsulente, testo, u"Il mandato "_s + testo,
+                 u"il mandato "_s + testo, [&] { return esisteMandatoAttivita(testo); }, c.nuovoAccettato});
+            if (verifica.esito) {
+                segna(esito, *verifica.esito);
                 return;
             }
-            if (!modifica && !c.nuovoAccettato) {
-                rifiutaNumeroInesistente(u"Il mandato "_s + testo);
-                segna(esito, EsitoSalvataggio::rifiutato(QString()));
-                return;
-            }
+            modifica = verifica.nelDatabase;
         }
         const bool soloTesti = soloTestiPerFatturazione(c, l, true);
 

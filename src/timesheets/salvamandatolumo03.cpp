@@ -1,6 +1,7 @@
 #include "timesheets/salvamandatolumo03.h"
 
 #include "backoffice/mandatitecnici.h"
+#include "backoffice/numerodigitato.h"
 #include "common/chilometraggio.h"
 #include "common/errorbox.h"
 #include "common/errorlog.h"
@@ -83,29 +84,6 @@ void tieniSospeso(const CampiMandatoLumo03& prenotato, const MandatoLumo03Fields
                                  u"Per completarlo, digitare "_s + mandato +
                                      u" in \"Archivio Mandato\" del \"Rapporto programmatore\" e salvare."_s,
                                  std::move(valori), cifre);
-}
-
-// Whether a typed number names an entry to book: one the program keeps or
-// one the database holds (nelDatabase). Any other is refused before anything
-// is booked, and a read that fails is told as the read it is: the outcome
-// then, none when the entry may be booked.
-std::optional<EsitoSalvataggio> numeroNonPrenotabile(const QString& operatore, qint32 numero,
-                                                     bool& nelDatabase) {
-    nelDatabase = false;
-    const QString testo = QString::number(numero);
-    if (registrazioniSospese().contiene(GenereRegistrazione::MandatoProgrammatore,
-                                        chiaveSospesa(operatore, testo)))
-        return std::nullopt;
-    try {
-        nelDatabase = esisteMandatoLumo03(operatore, numero);
-    } catch (const VelmaroError& e) {
-        return EsitoSalvataggio::fallito(
-            mostraLetturaFallita(u"il mandato "_s + operatore + u"/"_s + testo, e));
-    }
-    if (nelDatabase)
-        return std::nullopt;
-    rifiutaNumeroInesistente(u"Il mandato "_s + testo);
-    return EsitoSalvataggio::rifiutato(QString());
 }
 
 // The database part of a save; the back office already holds the entry.
@@ -237,11 +215,16 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         // holds: any other would be booked outside the back office's numbering.
         bool nelDatabase = false;
         if (!nuovo) {
-            if (std::optional<EsitoSalvataggio> fermato =
-                    numeroNonPrenotabile(c.operatore, typed, nelDatabase)) {
-                esito = *fermato;
+            const QString testo = QString::number(typed);
+            const VerificaNumero verifica = verificaNumeroDigitato(
+                {GenereRegistrazione::MandatoProgrammatore, chiaveSospesa(c.operatore, testo),
+                 u"Il mandato "_s + testo, u"il mandato "_s + c.operatore + u"/"_s + testo,
+                 [&] { return esisteMandatoLumo03(c.operatore, typed); }});
+            if (verifica.esito) {
+                esito = *verifica.esito;
                 return;
             }
+            nelDatabase = verifica.nelDatabase;
         }
         const double ore = v.ore;
         const QString& data = v.data;

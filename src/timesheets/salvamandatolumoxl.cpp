@@ -1,6 +1,7 @@
 #include "timesheets/salvamandatolumoxl.h"
 
 #include "backoffice/mandatitecnici.h"
+#include "backoffice/numerodigitato.h"
 #include "common/chilometraggio.h"
 #include "common/clog.h"
 #include "common/errorbox.h"
@@ -414,10 +415,11 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
             const bool rigaMancante = riga.recordCount() == 0;
             riga.close();
             if (rigaMancante) {
-                if (!registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, chiave)) {
-                    rifiutaNumeroInesistente(
-                        nomeIntervento(QString::number(*richiesta), QString::number(numero)));
-                    segna(esito, EsitoSalvataggio::rifiutato(QString()));
+                const QString nome = nomeIntervento(QString::number(*richiesta), QString::number(numero));
+                const VerificaNumero verifica = verificaNumeroDigitato(
+                    {GenereRegistrazione::MandatoTecnico, chiave, nome, nome, [] { return false; }});
+                if (verifica.esito) {
+                    segna(esito, *verifica.esito);
                     return;
                 }
                 inserisci = true;

@@ -2,6 +2,7 @@
 
 #include "backoffice/callframe.h"
 #include "backoffice/numerazione.h"
+#include "backoffice/numerodigitato.h"
 #include "common/error.h"
 #include "common/errorbox.h"
 #include "common/errorlog.h"
@@ -346,16 +347,14 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
         // booked again.
         if (!c.idAttivita.trimmed().isEmpty() && !sospesa) {
             const QString chiave = chiaveAttivita(e.progetto, e.attivita);
-            bool nelDatabase = false;
-            try {
-                nelDatabase = esisteAttivita(static_cast<qint32>(progetto),
-                                             static_cast<qint32>(e.attivita.toLongLong()));
-            } catch (const VelmaroError& err) {
-                return fallito(e, mostraLetturaFallita(QStringLiteral("l'attività ") + chiave, err));
-            }
-            if (!nelDatabase) {
-                e.esito = EsitoSalvataggio::rifiutato(
-                    rifiutaNumeroInesistente(QStringLiteral("L'attività ") + chiave));
+            const VerificaNumero verifica = verificaNumeroDigitato(
+                {GenereRegistrazione::Attivita, chiave, QStringLiteral("L'attività ") + chiave,
+                 QStringLiteral("l'attività ") + chiave, [&] {
+                     return esisteAttivita(static_cast<qint32>(progetto),
+                                           static_cast<qint32>(e.attivita.toLongLong()));
+                 }});
+            if (verifica.esito) {
+                e.esito = *verifica.esito;
                 return e;
             }
         }

@@ -2,6 +2,7 @@
 
 #include "backoffice/callframe.h"
 #include "backoffice/numerazione.h"
+#include "backoffice/numerodigitato.h"
 #include "backoffice/richieste.h"
 #include "common/error.h"
 #include "common/errorbox.h"
@@ -231,18 +232,11 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
                 // finished only while it is kept as booked there: one whose
                 // deletion the back office took is not booked again.
                 const QString dato = QString::number(wholeNumber(chiave.mid(1), Whole::CutUnlimited));
-                if (!registrazioniSospese().contiene(GenereRegistrazione::Richiesta, dato)) {
-                    bool nelDatabase = false;
-                    try {
-                        nelDatabase = esisteLumoXL(dato);
-                    } catch (const VelmaroError& e) {
-                        return EsitoSalvataggio::fallito(mostraLetturaFallita(u"la richiesta "_s + dato, e));
-                    }
-                    if (!nelDatabase) {
-                        return EsitoSalvataggio::rifiutato(
-                            rifiutaNumeroInesistente(u"La richiesta "_s + dato));
-                    }
-                }
+                const VerificaNumero verifica =
+                    verificaNumeroDigitato({GenereRegistrazione::Richiesta, dato, u"La richiesta "_s + dato,
+                                            u"la richiesta "_s + dato, [&] { return esisteLumoXL(dato); }});
+                if (verifica.esito)
+                    return *verifica.esito;
             }
             if (chiave.startsWith(u'R') && !numero.assegnato()) {
                 const qint64 proposto = static_cast<qint64>(readNumber(chiave.mid(1)));
