@@ -176,6 +176,10 @@ bool nomeFemminile(const QString& nome) {
            nome.startsWith(QStringLiteral("Una "));
 }
 
+QString perCompletarla(const QString& nome) {
+    return nomeFemminile(nome) ? QStringLiteral("Per completarla") : QStringLiteral("Per completarlo");
+}
+
 QString rifiutaNumeroInesistente(const QString& nome) {
     logLine(QStringLiteral("Salvataggio non eseguito, numero inesistente nel database: ") + nome);
     const QString testo = nome + QStringLiteral(" risulta inesistente: nessun dato è stato salvato.");

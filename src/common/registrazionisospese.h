@@ -131,6 +131,10 @@ QString nomeDellaModifica(const QString& nome);
 // modifica del mandato 2005"), so that the words that refer to it agree:
 // "Per completarl" + (nomeFemminile(nome) ? "a" : "o").
 bool nomeFemminile(const QString& nome);
+// The opening of a kept record's route, agreeing with its name: "Per
+// completarla" for "La modifica del mandato 2005", "Per completarlo" for "Il
+// mandato 2005".
+QString perCompletarla(const QString& nome);
 
 // A save under a typed number that the database does not hold and this
 // program does not keep is refused before anything is booked: says so,

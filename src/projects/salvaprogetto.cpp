@@ -318,7 +318,7 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
         if (nome.isEmpty())
             nome = daNumerare || nuovo ? u"Il progetto "_s + n : nomeDellaModifica(u"Il progetto "_s + n);
         sospese.tieni(GenereRegistrazione::Progetto, n, nome,
-                      u"Per completarlo, digitare "_s + n +
+                      perCompletarla(nome) + u", digitare "_s + n +
                           u" in \"N° Korven\" di un nuovo progetto e salvare."_s,
                       prenotato);
         return EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, n, detto);

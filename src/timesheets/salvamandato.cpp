@@ -48,9 +48,9 @@ QString giaInviato(const QString& mandato) {
 
 // How an entry the back office holds and the database does not is finished
 // from anywhere: its number typed in the sheet opened from the menu, whose
-// save writes the row.
-QString rimedioSospeso(const QString& mandato) {
-    return u"Per completarlo, digitare "_s + mandato +
+// save writes the row. nome is the sentence's subject ("Il mandato 2005").
+QString rimedioSospeso(const QString& mandato, const QString& nome) {
+    return perCompletarla(nome) + u", digitare "_s + mandato +
            u" in \"N° Mandato\" del \"Rapporto consulente\" e salvare."_s;
 }
 
@@ -69,7 +69,7 @@ Dove dove(const QString& modo) {
 RigheSalvataggio righe(const QString& mandato, Dove da) {
     QString soloGestionale = giaInviato(mandato) + u" "_s;
     if (da == Dove::Silenziosa)
-        soloGestionale += rimedioSospeso(mandato);
+        soloGestionale += rimedioSospeso(mandato, u"Il mandato "_s + mandato);
     else
         // A sheet another window opened does not take a typed number: the
         // menu's sheet does.
@@ -105,7 +105,7 @@ void tieniSospeso(const CampiMandato& prenotato, const MandatoAttivitaFields& f,
     cifre.valori = {{u"oreContratto"_s, ore(f.oreContratto)},
                     {u"oreExtraContratto"_s, ore(f.oreExtraContratto)},
                     {u"orePerse"_s, ore(f.orePerse)}};
-    sospese.tieni(genere, prenotato.mandato, nome, rimedioSospeso(prenotato.mandato), prenotato, cifre);
+    sospese.tieni(genere, prenotato.mandato, nome, rimedioSospeso(prenotato.mandato, nome), prenotato, cifre);
 }
 
 // A hot-line activity: exactly one row, flagged "X".

@@ -81,7 +81,7 @@ void tieniSospeso(const CampiMandatoLumo03& prenotato, const MandatoLumo03Fields
     cifre.numero = mandato;
     cifre.valori = {{u"oreLavorate"_s, ore(f.oreLavorate)}};
     registrazioniSospese().tieni(GenereRegistrazione::MandatoProgrammatore, chiave, nome,
-                                 u"Per completarlo, digitare "_s + mandato +
+                                 perCompletarla(nome) + u", digitare "_s + mandato +
                                      u" in \"Archivio Mandato\" del \"Rapporto programmatore\" e salvare."_s,
                                  std::move(valori), cifre);
 }

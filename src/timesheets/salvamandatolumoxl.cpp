@@ -65,8 +65,8 @@ QString percorso(const QString& richiesta) {
 QString sceltaIntervento(const QString& progressivo) {
     return u"scegliere "_s + progressivo + u" in \"N° Intervento\" e salvare"_s;
 }
-QString rimedioIntervento(const QString& richiesta, const QString& progressivo) {
-    return u"Per completarlo, "_s + percorso(richiesta) + u" del \"Rapporto tecnico\", "_s +
+QString rimedioIntervento(const QString& richiesta, const QString& progressivo, const QString& nome) {
+    return perCompletarla(nome) + u", "_s + percorso(richiesta) + u" del \"Rapporto tecnico\", "_s +
            sceltaIntervento(progressivo) + u"."_s;
 }
 
@@ -78,7 +78,7 @@ RigheSalvataggio righe(const QString& richiesta, const QString& progressivo, Mod
                                u" è già stato inviato al gestionale: il database non è stato modificato. "_s;
     const QString rimedio =
         modo == ModoIntervento::Silent
-            ? rimedioIntervento(richiesta, progressivo)
+            ? rimedioIntervento(richiesta, progressivo, nomeIntervento(richiesta, progressivo))
             : u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: "_s +
                   percorso(richiesta) + u", "_s + sceltaIntervento(progressivo) + u")."_s;
     return {giaInviato + rimedio, u"Il mandato "_s + progressivo + u" è stato salvato."_s};
@@ -101,7 +101,7 @@ void tieniIntervento(const CampiIntervento& c, const QString& richiesta, const Q
             nome = nomeDellaModifica(nome);
     }
     sospese.tieni(GenereRegistrazione::MandatoTecnico, chiave, nome,
-                  rimedioIntervento(richiesta, progressivo), prenotato, cifre);
+                  rimedioIntervento(richiesta, progressivo, nome), prenotato, cifre);
 }
 
 // The database part failed after the booking: logged, and told with the

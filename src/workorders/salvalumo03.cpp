@@ -151,7 +151,7 @@ void tieniSospeso(const CampiLumo03& c, const Ordine& o, bool nuovo) {
                     {u"oreDaFatturare"_s, cifra(oreDatabase(o.letti.oreDaFatturare))},
                     {u"importo"_s, cifra(importoDatabase(o.letti.importo))}};
     sospese.tieni(GenereRegistrazione::Ordine, o.ordine, nome,
-                  u"Per completarlo, digitare "_s + o.ordine +
+                  perCompletarla(nome) + u", digitare "_s + o.ordine +
                       u" in \"N° Ordine\" degli ordini di lavoro e salvare."_s,
                   prenotato, cifre);
 }

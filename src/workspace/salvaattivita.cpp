@@ -139,9 +139,9 @@ void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c, const ValoriAt
                                          std::pair{QStringLiteral("forfaitPrevisto"), v.forfaitPrevisto}})
         if (!testo.isEmpty())
             cifre.valori.insert(colonna, cifraColonna(readNumber(testo)));
-    registrazioniSospese().tieni(GenereRegistrazione::Attivita, chiave,
-                                 QStringLiteral("L'attività ") + chiave,
-                                 QStringLiteral("Per completarla, aprire \"Attività\", ") +
+    const QString nome = QStringLiteral("L'attività ") + chiave;
+    registrazioniSospese().tieni(GenereRegistrazione::Attivita, chiave, nome,
+                                 perCompletarla(nome) + QStringLiteral(", aprire \"Attività\", ") +
                                      percorso(e.progetto, c.genere) + QLatin1Char('.'),
                                  sospesa, cifre);
 }

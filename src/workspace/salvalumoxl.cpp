@@ -305,12 +305,13 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
                                                      std::pair{u"forfaitPrevisto"_s, campi.forfaitPrevisto}})
                     if (!testo.isEmpty())
                         cifre.valori.insert(colonna, cifraColonna(readNumber(testo)));
-                registrazioniSospese().tieni(
-                    GenereRegistrazione::Richiesta, v.idLumoXL, u"La richiesta "_s + v.idLumoXL,
-                    u"Per completarla, aprire \"Attività\", digitare "_s + v.idLumoXL +
-                        u" in \"N° Richiesta\" della scheda \"Assistenza Tecnica\", "
-                        "premere Invio e salvare."_s,
-                    sospesa, cifre);
+                registrazioniSospese().tieni(GenereRegistrazione::Richiesta, v.idLumoXL,
+                                             u"La richiesta "_s + v.idLumoXL,
+                                             perCompletarla(u"La richiesta "_s + v.idLumoXL) +
+                                                 u", aprire \"Attività\", digitare "_s + v.idLumoXL +
+                                                 u" in \"N° Richiesta\" della scheda \"Assistenza Tecnica\", "
+                                                 "premere Invio e salvare."_s,
+                                             sospesa, cifre);
             }
             return EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, v.idLumoXL, *detto);
         }

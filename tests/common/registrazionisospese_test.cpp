@@ -156,6 +156,28 @@ TEST_F(RegistrazioniSospeseTest, TheWordsThatReferToANameAgreeWithIt) {
         EXPECT_FALSE(nomeFemminile(QString::fromUtf8(nome))) << nome;
 }
 
+// A kept record's route opens with the words that agree with its name, the
+// change of a record named as the change (feminine) whatever the record.
+TEST_F(RegistrazioniSospeseTest, TheRoutesOpeningAgreesWithTheKeptName) {
+    const struct {
+        const char* nome;
+        const char* apertura;
+    } casi[] = {
+        {"Il mandato 2005", "Per completarlo"},
+        {"La modifica del mandato 2005", "Per completarla"},
+        {"Il mandato 2 della richiesta 501", "Per completarlo"},
+        {"La modifica del mandato 2 della richiesta 501", "Per completarla"},
+        {"L'ordine 10008", "Per completarlo"},
+        {"La modifica dell'ordine 10001", "Per completarla"},
+        {"Il progetto 2406", "Per completarlo"},
+        {"La modifica del progetto 2404", "Per completarla"},
+        {"La richiesta 20001", "Per completarla"},
+        {"L'attività 2401/4", "Per completarla"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(perCompletarla(QString::fromUtf8(c.nome)), QString::fromUtf8(c.apertura)) << c.nome;
+}
+
 TEST_F(RegistrazioniSospeseTest, ANumberTheDatabaseLacksIsRefusedNamingIt) {
     rifiutaNumeroInesistente(QStringLiteral("Il mandato 2999"));
     ASSERT_EQ(boxes.shown.size(), 1);

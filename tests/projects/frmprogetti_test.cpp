@@ -1022,10 +1022,12 @@ TEST_F(FrmProgettiTest, AStoredProjectsChangeTheDatabaseDidNotTakeIsShownAsBooke
     EXPECT_TRUE(registrazioniSospese().vuoto());
 }
 
-// The question before a project the back office alone holds is left.
+// The question before a project the back office alone holds is left; its
+// route agrees with the name ("La modifica ...": "Per completarla").
 QString domandaProgetto(const QString& nome, const QString& numero) {
-    return nome + QStringLiteral(" è nel gestionale ma non nel database.\r\nPer completarlo, digitare ") +
-           numero +
+    return nome + QStringLiteral(" è nel gestionale ma non nel database.\r\nPer completarl") +
+           (nome.startsWith(QStringLiteral("La ")) ? QStringLiteral("a") : QStringLiteral("o")) +
+           QStringLiteral(", digitare ") + numero +
            QStringLiteral(" in \"N° Korven\" di un nuovo progetto e salvare.\r\nLasciare comunque la "
                           "registrazione in sospeso?");
 }

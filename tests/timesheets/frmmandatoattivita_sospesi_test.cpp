@@ -261,7 +261,7 @@ TEST_F(FrmMandatoAttivitaSospesiTest, AKeptChangeOfAStoredEntryIsNamedAsTheChang
     RecordingLauncher windows;
     windows.results[kEntrySelezionaAttivita] = {true, u"00001"_s};
     const QString domanda = u"La modifica del mandato 101 è nel gestionale ma non nel database.\r\n"
-                            u"Per completarlo, digitare 101 in \"N° Mandato\" del \"Rapporto consulente\" e "
+                            u"Per completarla, digitare 101 in \"N° Mandato\" del \"Rapporto consulente\" e "
                             u"salvare.\r\nLasciare comunque la registrazione in sospeso?"_s;
     const QString descrizione = u"SELECT descrizione FROM mandato_attivita WHERE mandato=101"_s;
     frmMandatoAttivita w;
@@ -336,8 +336,10 @@ TEST_F(FrmMandatoAttivitaSospesiTest, AKeptEntryTypedBackIntoASheetOpenedAgainIs
     const int prenotati = archivioNA();
     RecordingLauncher windows;
     windows.results[kEntrySelezionaAttivita] = {true, u"00001"_s};
+    // The route agrees with the name ("La modifica ...": "Per completarla").
     const auto domanda = [](const QString& nome, const QString& numero) {
-        return nome + u" è nel gestionale ma non nel database.\r\nPer completarlo, digitare "_s + numero +
+        return nome + u" è nel gestionale ma non nel database.\r\nPer completarl"_s +
+               (nome.startsWith(u"La "_s) ? u"a"_s : u"o"_s) + u", digitare "_s + numero +
                u" in \"N° Mandato\" del \"Rapporto consulente\" e salvare.\r\n"
                u"Lasciare comunque la registrazione in sospeso?"_s;
     };

@@ -60,9 +60,11 @@ QString daCompletare(const QString& mandato, const QString& dove) {
 }
 
 // The question before such an entry is left, the entry named as kept ("Il
-// mandato 2005", "La modifica del mandato 2005").
+// mandato 2005", "La modifica del mandato 2005"), its route agreeing with
+// the name.
 QString domandaLascia(const QString& mandato, const QString& nome) {
-    return nome + u" è nel gestionale ma non nel database.\r\nPer completarlo, digitare "_s + mandato +
+    return nome + u" è nel gestionale ma non nel database.\r\nPer completarl"_s +
+           (nome.startsWith(u"La "_s) ? u"a"_s : u"o"_s) + u", digitare "_s + mandato +
            u" in \"Archivio Mandato\" del \"Rapporto programmatore\" e salvare.\r\n"_s +
            u"Lasciare comunque la registrazione in sospeso?"_s;
 }

@@ -837,9 +837,10 @@ void salvaNuovo(frmMandatoLumoXL& w, const QString& ore, const QString& descrizi
     w.imgAggiornaMandato->click();
 }
 
-// What leaving a kept intervention asks.
+// What leaving a kept intervention asks, its route agreeing with the name.
 QString domandaSospeso(const QString& nome, const QString& r, const QString& numero) {
-    return nome + u" è nel gestionale ma non nel database.\r\nPer completarlo, digitare "_s + r +
+    return nome + u" è nel gestionale ma non nel database.\r\nPer completarl"_s +
+           (nome.startsWith(u"La "_s) ? u"a"_s : u"o"_s) + u", digitare "_s + r +
            u" in \"N° Attività\" del \"Rapporto tecnico\", scegliere "_s + numero +
            u" in \"N° Intervento\" e salvare.\r\nLasciare comunque la registrazione in sospeso?"_s;
 }

@@ -575,10 +575,11 @@ TEST_F(SaveTest, NuovoAfterAnOrderThatCouldNotBeReadStartsANewOrderThatSaves) {
 namespace {
 
 // The question before an order the back office alone holds is left; a
-// change of a stored order is named as the change.
+// change of a stored order is named as the change, its route agreeing.
 QString domandaSospeso(const QString& numero, const QString& nome = {}) {
     return (nome.isEmpty() ? "L'ordine " + numero : nome) +
-           " è nel gestionale ma non nel database.\r\nPer completarlo, digitare " + numero +
+           " è nel gestionale ma non nel database.\r\nPer completarl" + (nome.isEmpty() ? "o" : "a") +
+           ", digitare " + numero +
            " in \"N° Ordine\" degli ordini di lavoro e salvare.\r\nLasciare comunque la registrazione in "
            "sospeso?";
 }
