@@ -1,4 +1,5 @@
 #include "common/error.h"
+#include "common/registrazionisospese.h"
 #include "db/dtvelmaroenv.h"
 #include "lists/hours.h"
 #include "lists/listview.h"
@@ -168,6 +169,82 @@ TEST_F(HoursDb, WorkOrderTimeSheetsOfAProgrammer) {
     EXPECT_EQ(rowTexts(heading.topLevelItem(0), 4), (QStringList{"MANDATO", "ODL", "ORE", "DATA"}));
     loadLVMandatiLumo03Operatore(&list, nullptr, "AV", "10001");
     EXPECT_EQ(rows(list), (QStringList{"MANDATO 2009|2009|10001||21/03/2024"}));
+}
+
+// An operator whose only entry here is a kept change keeps the row, with the
+// hours booked; another kept change beside it counts too. Paolo Sala's only
+// entry on 2402/1 is 107 (2.75 h), Anna Verdi's on order 10001 is 2009
+// (Null hours); Mario Rossi's 105 (0.10 of his 0.30) and Sara Bruno's 2007
+// (0.10 of her 0.30) are changed beside them.
+TEST_F(HoursDb, AnOperatorWhoseOnlyEntryIsAKeptChangeKeepsTheRowWithTheBookedHours) {
+    using G = GenereRegistrazione;
+    struct Pulita {
+        Pulita() { registrazioniSospese().svuota(); }
+        ~Pulita() { registrazioniSospese().svuota(); }
+    } pulita;
+    struct Tenuta {
+        G genere;
+        const char* chiave;
+        const char* operatore;
+        const char* numero;
+        const char* progetto;
+        const char* attivitaOOrdine;
+        QList<std::pair<const char*, const char*>> ore;
+    };
+    const auto tieni = [](const Tenuta& t) {
+        CifreRegistrazione c;
+        c.operatore = t.operatore;
+        c.numero = t.numero;
+        c.progetto = t.progetto;
+        (t.genere == G::MandatoConsulente ? c.attivita : c.ordine) = t.attivitaOOrdine;
+        for (const auto& [colonna, ore] : t.ore)
+            c.valori.insert(colonna, *Decimal::parse(ore));
+        registrazioniSospese().tieni(t.genere, t.chiave,
+                                     QStringLiteral("La modifica del mandato ") + t.numero, {}, 0, c);
+    };
+    const Tenuta pr107{G::MandatoConsulente,
+                       "107",
+                       "PS",
+                       "107",
+                       "2402",
+                       "1",
+                       {{"oreContratto", "1.5"}, {"oreExtraContratto", "0"}, {"orePerse", "0.25"}}};
+    const Tenuta mr105{G::MandatoConsulente,
+                       "105",
+                       "MR",
+                       "105",
+                       "2402",
+                       "1",
+                       {{"oreContratto", "1"}, {"oreExtraContratto", "0"}, {"orePerse", "0"}}};
+    const Tenuta av2009{G::MandatoProgrammatore, "AV/2009", "AV", "2009", "", "10001",
+                        {{"oreLavorate", "2.5"}}};
+    const Tenuta sb2007{G::MandatoProgrammatore, "SB/2007", "SB", "2007", "", "10001",
+                        {{"oreLavorate", "0.5"}}};
+    const struct {
+        const char* caso;
+        QList<Tenuta> tenute;
+        QStringList attivita; // 2402/1
+        QStringList ordine;   // 10001
+    } casi[] = {
+        {"the only entries kept",
+         {pr107, av2009},
+         {"MR|Mario Rossi|00.30", "PS|Paolo Sala|01.75"},
+         {"AV|Anna Verdi|2,5", "LB|Luca Bianchi|11,75", "SB|Sara Bruno|0,3"}},
+        {"with another kept beside",
+         {pr107, mr105, av2009, sb2007},
+         {"MR|Mario Rossi|01.20", "PS|Paolo Sala|01.75"},
+         {"AV|Anna Verdi|2,5", "LB|Luca Bianchi|11,75", "SB|Sara Bruno|0,7"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        registrazioniSospese().svuota();
+        for (const Tenuta& t : c.tenute)
+            tieni(t);
+        loadLVOreOperatoriAttivita(&list, nullptr, "2402", "1", false);
+        EXPECT_EQ(rows(list), c.attivita);
+        loadLVOreOperatoriLumo03(&list, nullptr, "10001");
+        EXPECT_EQ(rows(list), c.ordine);
+    }
 }
 
 TEST_F(HoursDb, DatabaseErrorsReachTheCaller) {
