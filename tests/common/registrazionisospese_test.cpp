@@ -214,3 +214,108 @@ TEST_F(RegistrazioniSospeseTest, FiguresFollowTheirRecordAndAreReplacedWithIt) {
     s.completata(G::MandatoProgrammatore, QStringLiteral("LB/2006"));
     EXPECT_TRUE(s.cifre(G::MandatoProgrammatore).isEmpty());
 }
+
+// The one home of the totals' rule: each kept record counted once, with its
+// booked figures, its database row giving way to them.
+class CifreContateTest : public RegistrazioniSospeseTest {
+  protected:
+    // A record of the kind: "<progetto>/<numero>" for an activity,
+    // "<richiesta>/<numero>" for an intervention, "<operatore>/<numero>"
+    // for a programmer's entry, else "<numero>", with the project it counts
+    // in and its hours.
+    static CifreRegistrazione cifre(G genere, const QString& record, const char* progetto, const char* ore) {
+        CifreRegistrazione c;
+        c.progetto = QString::fromLatin1(progetto);
+        const QString prima = record.section(QLatin1Char('/'), 0, 0);
+        c.numero = record.section(QLatin1Char('/'), -1);
+        if (genere == G::Attivita)
+            c.progetto = prima;
+        else if (genere == G::MandatoTecnico)
+            c.richiesta = prima;
+        else if (genere == G::MandatoProgrammatore)
+            c.operatore = prima;
+        c.valori.insert(QStringLiteral("ore"), *Decimal::parse(QString::fromLatin1(ore)));
+        return c;
+    }
+    // "<numero>=<ore>" each, "*" before a kept record's figures, "-" before
+    // a row taken out.
+    static QString testo(const QList<CifreRegistrazione>& contate) {
+        QStringList out;
+        for (const CifreRegistrazione& c : contate)
+            out << (c.sospesa     ? QStringLiteral("*")
+                    : c.segno < 0 ? QStringLiteral("-")
+                                  : QString()) +
+                       c.numero + QLatin1Char('=') + c.valori.value(QStringLiteral("ore")).toString();
+        return out.join(QLatin1Char(' '));
+    }
+};
+
+TEST_F(CifreContateTest, AKeptRecordCountsOnceInPlaceOfItsRowOrLast) {
+    const auto inProgetto2 = [](const CifreRegistrazione& c) { return c.progetto == QStringLiteral("2"); };
+    const auto tutte = [](const CifreRegistrazione&) { return true; };
+    // The rows of project 2's orders: 201, 202 and 203.
+    const QList<CifreRegistrazione> righe{cifre(G::Ordine, QStringLiteral("201"), "2", "1"),
+                                          cifre(G::Ordine, QStringLiteral("202"), "2", "2"),
+                                          cifre(G::Ordine, QStringLiteral("203"), "2", "3")};
+    EXPECT_EQ(testo(cifreContate(G::Ordine, righe, inProgetto2)), QStringLiteral("201=1 202=2 203=3"));
+
+    const auto tieni = [](G genere, const QString& record, const char* progetto, const char* ore) {
+        registrazioniSospese().tieni(genere, record, QStringLiteral("Il record ") + record, {}, Valori{},
+                                     cifre(genere, record, progetto, ore));
+    };
+    tieni(G::Ordine, QStringLiteral("202"), "2", "2.5"); // changed
+    tieni(G::Ordine, QStringLiteral("203"), "3", "3");   // moved to project 3
+    tieni(G::Ordine, QStringLiteral("208"), "2", "0.5"); // new
+    // Kept without figures: nothing to count it with.
+    registrazioniSospese().tieni(G::Ordine, QStringLiteral("201"), QStringLiteral("L'ordine 201"), {},
+                                 Valori{});
+    // Another kind's record under the same number is another record.
+    tieni(G::Richiesta, QStringLiteral("201"), "2", "9");
+    EXPECT_EQ(testo(cifreContate(G::Ordine, righe, inProgetto2)), QStringLiteral("201=1 *202=2.5 *208=0.5"));
+    EXPECT_EQ(testo(cifreContate(G::Ordine, {}, tutte)), QStringLiteral("*202=2.5 *203=3 *208=0.5"));
+
+    // A sum the database gave holds the kept records' rows: each is taken
+    // out where it counted, its booked figures put in where they count.
+    CifreRegistrazione somma = cifre(G::Ordine, QString(), "2", "6");
+    const auto nelDatabase = [&](const CifreRegistrazione& sospesa) {
+        QList<CifreRegistrazione> lette;
+        for (const CifreRegistrazione& r : righe)
+            if (r.numero == sospesa.numero)
+                lette << r;
+        return lette;
+    };
+    EXPECT_EQ(testo(cifreContate(G::Ordine, {somma}, inProgetto2, nelDatabase)),
+              QStringLiteral("=6 -202=2 *202=2.5 -203=3 *208=0.5"));
+}
+
+TEST_F(CifreContateTest, EachKindNamesItsRecordsItsOwnWay) {
+    const auto tutte = [](const CifreRegistrazione&) { return true; };
+    const struct {
+        G genere;
+        const char* tenuta;
+        const char* stessa;
+        const char* altra;
+    } casi[] = {
+        // Activities are numbered within their project.
+        {G::Attivita, "2/1", "2/1", "3/1"},
+        // Interventions within their request.
+        {G::MandatoTecnico, "501/1", "501/1", "502/1"},
+        // A programmer's entries within their operator.
+        {G::MandatoProgrammatore, "LB/2005", "LB/2005", "AV/2005"},
+        // A consultant's entry by its number alone.
+        {G::MandatoConsulente, "101", "101", "102"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.tenuta);
+        registrazioniSospese().svuota();
+        const QString tenuta = QString::fromLatin1(c.tenuta);
+        registrazioniSospese().tieni(c.genere, tenuta, QStringLiteral("Il record"), {}, Valori{},
+                                     cifre(c.genere, tenuta, "2", "5"));
+        const QList<CifreRegistrazione> righe{cifre(c.genere, QString::fromLatin1(c.stessa), "2", "1"),
+                                              cifre(c.genere, QString::fromLatin1(c.altra), "2", "2")};
+        const QString numeroAltra = QString::fromLatin1(c.altra).section(QLatin1Char('/'), -1);
+        const QString numero = tenuta.section(QLatin1Char('/'), -1);
+        EXPECT_EQ(testo(cifreContate(c.genere, righe, tutte)),
+                  QStringLiteral("*") + numero + QStringLiteral("=5 ") + numeroAltra + QStringLiteral("=2"));
+    }
+}
