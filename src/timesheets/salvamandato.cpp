@@ -344,33 +344,38 @@ SommeOreMandati sommeOreAltriMandati(const QString& idProgetto, const QString& i
                                      const QString& idLumo03, const QString& escluso) {
     const bool suOrdine = readNumber(idLumo03) > 0;
     const QString voce = numeroPositivo(readNumber(suOrdine ? idLumo03 : idAttivita));
-    QStringList sospesi;
-    SommeOreMandati prenotate;
-    for (const QString& chiave : registrazioniSospese().chiavi(GenereRegistrazione::MandatoConsulente)) {
-        const qint64 numero = chiave.toLongLong();
-        if (numero == readNumber(escluso))
-            continue;
-        // What the database holds of it is not what was booked.
-        sospesi << chiave;
-        const std::optional<CampiMandato> c = mandatoSospeso(numero);
-        if (!c || !c->idProgetto || QString::number(*c->idProgetto) != idProgetto.trimmed() ||
-            numeroPositivo(readNumber(suOrdine ? c->idLumo03 : c->idAttivita)) != voce)
-            continue;
-        // The hours as the booking sent them (mascheraOre): a hot-line
-        // number's read as h:mm, to the hundredth.
-        const bool hotLine = isNumeroHotLine(numero);
-        const auto ore = [&](const QString& box) {
-            const Ore o = leggiOre(box);
-            return std::round((hotLine ? o.valoreHL : o.valore) * 100) / 100;
-        };
-        prenotate.oreContratto += ore(c->oreContratto);
-        prenotate.oreExtraContratto += ore(c->oreExtraContratto);
-        prenotate.orePerse += ore(c->orePerse);
+    // An entry kept as booked counts once, with the hours it was booked
+    // with: its database row gives way to them.
+    const QStringList colonne{u"oreContratto"_s, u"oreExtraContratto"_s, u"orePerse"_s};
+    const auto qui = [&](const CifreRegistrazione& c) {
+        return readNumber(c.numero) != readNumber(escluso) && c.progetto.trimmed() == idProgetto.trimmed() &&
+               numeroPositivo(readNumber(suOrdine ? c.ordine : c.attivita)) == voce;
+    };
+    const auto nelDatabase = [&](const CifreRegistrazione& c) {
+        QList<CifreRegistrazione> righe;
+        RecordSet rs = selectMandatoAttivita(c.operatore, u"0"_s, c.numero);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            CifreRegistrazione riga;
+            riga.numero = c.numero;
+            riga.progetto = rs.field(u"idProgetto"_s).toString();
+            riga.attivita = rs.field(u"idAttivita"_s).toString();
+            riga.ordine = rs.field(u"idLumo03"_s).toString();
+            for (const QString& colonna : colonne)
+                if (const Field f = rs.field(colonna); !f.isNull())
+                    riga.valori.insert(colonna, Decimal::fromDouble(f.toDouble()).value_or(Decimal()));
+            righe << riga;
+        }
+        rs.close();
+        return righe;
+    };
+    const QList<CifreRegistrazione> sospese =
+        cifreContate(GenereRegistrazione::MandatoConsulente, {}, qui, nelDatabase);
+    SommeOreMandati somme = sommeOreMandati(idProgetto, idAttivita, idLumo03, escluso);
+    for (const CifreRegistrazione& c : sospese) {
+        somme.oreContratto += c.segno * c.valori.value(colonne.at(0)).toDouble();
+        somme.oreExtraContratto += c.segno * c.valori.value(colonne.at(1)).toDouble();
+        somme.orePerse += c.segno * c.valori.value(colonne.at(2)).toDouble();
     }
-    SommeOreMandati somme = sommeOreMandati(idProgetto, idAttivita, idLumo03, escluso, sospesi);
-    somme.oreContratto += prenotate.oreContratto;
-    somme.oreExtraContratto += prenotate.oreExtraContratto;
-    somme.orePerse += prenotate.orePerse;
     return somme;
 }
 

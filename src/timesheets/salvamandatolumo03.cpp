@@ -169,12 +169,17 @@ bool verifica(const CampiMandatoLumo03& c, const Letti& v) {
 } // namespace
 
 std::optional<double> oreSospeseSullOrdine(const QString& operatore, const QString& numero, qint32 ordine) {
-    const std::optional<CampiMandatoLumo03> prenotato = registrazioniSospese().valori<CampiMandatoLumo03>(
-        GenereRegistrazione::MandatoProgrammatore, chiaveSospesa(operatore, numero));
-    if (!prenotato)
+    CifreRegistrazione voce;
+    voce.operatore = operatore;
+    voce.numero = numero;
+    // The entry comes first, as booked when it is kept.
+    const CifreRegistrazione c =
+        cifreContate(GenereRegistrazione::MandatoProgrammatore, {voce}, [](const CifreRegistrazione&) {
+            return true;
+        }).first();
+    if (!c.sospesa)
         return std::nullopt;
-    const Letti v = leggi(*prenotato);
-    return v.ordine == ordine ? v.ore : 0.0;
+    return ordineIntero(c.ordine) == ordine ? c.valori.value(u"oreLavorate"_s).toDouble() : 0.0;
 }
 
 bool verifyFieldsMandato(const CampiMandatoLumo03& c) {
