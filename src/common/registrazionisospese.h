@@ -72,9 +72,6 @@ class RegistrazioniSospese {
             return *v;
         return std::nullopt;
     }
-    // The figures of the kind's records kept that have them, in the order the
-    // records were first kept (the totals read them through cifreContate).
-    QList<CifreRegistrazione> cifre(GenereRegistrazione genere) const;
     // The keys of the kind's records kept, in the order they were first kept.
     QStringList chiavi(GenereRegistrazione genere) const;
     // The names of every record kept, in the order they were first kept.
@@ -84,6 +81,16 @@ class RegistrazioniSospese {
     void svuota() { m_sospese.clear(); }
 
   private:
+    // The totals read the figures through cifreContate alone, so none can
+    // leave a kept record out or count it twice.
+    friend QList<CifreRegistrazione> cifreContate(
+        GenereRegistrazione genere, const QList<CifreRegistrazione>& righe,
+        const std::function<bool(const CifreRegistrazione&)>& qui,
+        const std::function<QList<CifreRegistrazione>(const CifreRegistrazione& sospesa)>& nelDatabase);
+    // The figures of the kind's records kept that have them, in the order the
+    // records were first kept.
+    QList<CifreRegistrazione> cifre(GenereRegistrazione genere) const;
+
     struct Sospesa {
         GenereRegistrazione genere;
         QString chiave;

@@ -189,6 +189,10 @@ TEST_F(RegistrazioniSospeseTest, ANumberTheDatabaseLacksIsRefusedNamingIt) {
 
 TEST_F(RegistrazioniSospeseTest, FiguresFollowTheirRecordAndAreReplacedWithIt) {
     RegistrazioniSospese& s = registrazioniSospese();
+    // The figures of the kind's kept records, as the totals read them.
+    const auto cifre = [](G genere) {
+        return cifreContate(genere, {}, [](const CifreRegistrazione&) { return true; });
+    };
     CifreRegistrazione due;
     due.ordine = QStringLiteral("10001");
     due.numero = QStringLiteral("2005");
@@ -201,18 +205,18 @@ TEST_F(RegistrazioniSospeseTest, FiguresFollowTheirRecordAndAreReplacedWithIt) {
     s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2006"), QStringLiteral("Il mandato 2006"), {},
             Valori{}, sei);
     s.tieni(G::Ordine, QStringLiteral("LB/2005"), QStringLiteral("L'ordine"), {}, Valori{});
-    ASSERT_EQ(s.cifre(G::MandatoProgrammatore).size(), 2);
-    EXPECT_EQ(s.cifre(G::MandatoProgrammatore).at(0).numero, QStringLiteral("2005"));
-    EXPECT_EQ(s.cifre(G::MandatoProgrammatore).at(1).numero, QStringLiteral("2006"));
-    EXPECT_TRUE(s.cifre(G::Ordine).isEmpty());
+    ASSERT_EQ(cifre(G::MandatoProgrammatore).size(), 2);
+    EXPECT_EQ(cifre(G::MandatoProgrammatore).at(0).numero, QStringLiteral("2005"));
+    EXPECT_EQ(cifre(G::MandatoProgrammatore).at(1).numero, QStringLiteral("2006"));
+    EXPECT_TRUE(cifre(G::Ordine).isEmpty());
 
     // Kept again, the record's old figures go with its old values.
     s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2005"), QStringLiteral("Il mandato 2005"), {},
             Valori{});
-    ASSERT_EQ(s.cifre(G::MandatoProgrammatore).size(), 1);
-    EXPECT_EQ(s.cifre(G::MandatoProgrammatore).at(0).numero, QStringLiteral("2006"));
+    ASSERT_EQ(cifre(G::MandatoProgrammatore).size(), 1);
+    EXPECT_EQ(cifre(G::MandatoProgrammatore).at(0).numero, QStringLiteral("2006"));
     s.completata(G::MandatoProgrammatore, QStringLiteral("LB/2006"));
-    EXPECT_TRUE(s.cifre(G::MandatoProgrammatore).isEmpty());
+    EXPECT_TRUE(cifre(G::MandatoProgrammatore).isEmpty());
 }
 
 // The one home of the totals' rule: each kept record counted once, with its
