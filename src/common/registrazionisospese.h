@@ -106,6 +106,9 @@ class RegistrazioniSospese {
 // The program's one memory of them.
 RegistrazioniSospese& registrazioniSospese();
 
+// A figure as a DECIMAL(,2) column holds it, for the figures a save keeps.
+Decimal cifraColonna(double valore);
+
 // The figures a total counts, each record of the kind kept as booked counted
 // once with its booked figures: righe are the rows the database gave the
 // total (a record's row names it; a sum names none). A kept record's row
@@ -116,9 +119,6 @@ RegistrazioniSospese& registrazioniSospese();
 // (those qui accepts). A record is named by its number, within its project
 // (an activity), its request (an intervention) or its operator (a
 // programmer's entry).
-// A figure as a DECIMAL(,2) column holds it, for the figures a save keeps.
-Decimal cifraColonna(double valore);
-
 using FiltroCifre = std::function<bool(const CifreRegistrazione&)>;
 QList<CifreRegistrazione> cifreContate(
     GenereRegistrazione genere, const QList<CifreRegistrazione>& righe, const FiltroCifre& qui,
