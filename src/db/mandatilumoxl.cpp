@@ -58,6 +58,7 @@ SommeInterventiLumoXL sommeAltriInterventiLumoXL(qint32 idLumoXL, qint32 escluso
 
 SommeInterventiLumoXL interventiSospesiLumoXL(qint32 idLumoXL, qint32 escluso) {
     SommeInterventiLumoXL s;
+    const QString colonne[] = {u"costoEsterno"_s, u"costoMateriale"_s, u"valoreMateriale"_s, u"ore"_s};
     const QString richiesta = QString::number(idLumoXL);
     const auto qui = [&](const CifreRegistrazione& c) {
         bool ok = false;
@@ -74,23 +75,26 @@ SommeInterventiLumoXL interventiSospesiLumoXL(qint32 idLumoXL, qint32 escluso) {
             riga.moveFirst();
             CifreRegistrazione c = k;
             c.valori.clear();
-            for (const QString& colonna :
-                 {u"costoEsterno"_s, u"costoMateriale"_s, u"valoreMateriale"_s, u"ore"_s})
+            for (const QString& colonna : colonne)
                 c.valori.insert(colonna, Decimal::fromDouble(sumOf(riga, colonna)).value_or(Decimal()));
             righe << c;
         }
         riga.close();
         return righe;
     };
+    // Summed exactly.
+    Decimal somme[4];
     for (const CifreRegistrazione& k :
          cifreContate(GenereRegistrazione::MandatoTecnico, {}, qui, nelDatabase)) {
-        const double segno = k.segno;
         s.righe = s.righe || k.sospesa;
-        s.costoEsterno += segno * k.valori.value(u"costoEsterno"_s).toDouble();
-        s.costoMateriale += segno * k.valori.value(u"costoMateriale"_s).toDouble();
-        s.valoreMateriale += segno * k.valori.value(u"valoreMateriale"_s).toDouble();
-        s.ore += segno * k.valori.value(u"ore"_s).toDouble();
+        for (int i = 0; i < 4; ++i)
+            somme[i] =
+                k.segno < 0 ? somme[i] - k.valori.value(colonne[i]) : somme[i] + k.valori.value(colonne[i]);
     }
+    s.costoEsterno = somme[0].toDouble();
+    s.costoMateriale = somme[1].toDouble();
+    s.valoreMateriale = somme[2].toDouble();
+    s.ore = somme[3].toDouble();
     return s;
 }
 

@@ -72,17 +72,18 @@ double getOreMandatiAttivita(const QString& idProgetto, const QString& idAttivit
         rs.close();
         return righe;
     };
-    double differenza = 0;
+    Decimal differenza;
     bool contate = false;
     for (const CifreRegistrazione& c :
          cifreContate(GenereRegistrazione::MandatoConsulente, {}, qui, nelDatabase)) {
         contate = contate || c.sospesa;
         for (const QString& colonna : colonne)
-            differenza += c.segno * c.valori.value(colonna).toDouble();
+            differenza =
+                c.segno < 0 ? differenza - c.valori.value(colonna) : differenza + c.valori.value(colonna);
     }
-    if (!contate && differenza == 0)
+    if (!contate && differenza.isZero())
         return ore;
-    return std::max(ore, 0.0) + differenza;
+    return std::max(ore, 0.0) + differenza.toDouble();
 }
 
 frmSelectLumoXXProgetto::frmSelectLumoXXProgetto(QWidget* parent)

@@ -370,12 +370,15 @@ SommeOreMandati sommeOreAltriMandati(const QString& idProgetto, const QString& i
     };
     const QList<CifreRegistrazione> sospese =
         cifreContate(GenereRegistrazione::MandatoConsulente, {}, qui, nelDatabase);
+    Decimal differenze[3];
+    for (const CifreRegistrazione& c : sospese)
+        for (int i = 0; i < 3; ++i)
+            differenze[i] = c.segno < 0 ? differenze[i] - c.valori.value(colonne.at(i))
+                                        : differenze[i] + c.valori.value(colonne.at(i));
     SommeOreMandati somme = sommeOreMandati(idProgetto, idAttivita, idLumo03, escluso);
-    for (const CifreRegistrazione& c : sospese) {
-        somme.oreContratto += c.segno * c.valori.value(colonne.at(0)).toDouble();
-        somme.oreExtraContratto += c.segno * c.valori.value(colonne.at(1)).toDouble();
-        somme.orePerse += c.segno * c.valori.value(colonne.at(2)).toDouble();
-    }
+    somme.oreContratto += differenze[0].toDouble();
+    somme.oreExtraContratto += differenze[1].toDouble();
+    somme.orePerse += differenze[2].toDouble();
     return somme;
 }
 
