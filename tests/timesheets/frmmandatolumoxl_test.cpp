@@ -49,6 +49,15 @@ void sopraIlNumero(frmMandatoLumoXL& w, const std::function<void()>& modifica) {
     modifica();
 }
 
+// Closes the sheet when the test's steps end, a failed assertion included.
+struct ChiudiAllaFine {
+    frmMandatoLumoXL& w;
+    ~ChiudiAllaFine() {
+        if (w.isVisible())
+            w.done(0);
+    }
+};
+
 // Pastes text into the box through the clipboard (Ctrl+V).
 void incolla(QLineEdit* box, const QString& testo) {
     QGuiApplication::clipboard()->setText(testo);
@@ -957,13 +966,123 @@ TEST_F(FrmMandatoLumoXLTest, TheSaveBooksTheInterventionShownUnderTheRequestRead
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=714"_s), 1);
 }
 
-// Two interventions kept; the one shown deleted, the back office taking the
-// deletion and the database refusing it (twice): the program keeps it no
-// more. Leaving asks nothing of it, the main window's exit names only the
-// other, its save is refused as of a number the database lacks, and typed
-// back it is not listed. Released, the deletion and the other are finished:
-// one record in each store.
-TEST_F(FrmMandatoLumoXLTest, AKeptInterventionDeletedWithTheDatabaseRefusingIsNeitherAskedAboutNorNamed) {
+namespace {
+
+// While it lives, another connection holds the table for reading (LOCK
+// TABLES ... READ): reads go on, while a write of the program's connection
+// gives up after a second.
+class TabellaInLettura {
+  public:
+    TabellaInLettura(OdbcConnection& program, const QString& database, const QString& table)
+        : m_program(program), m_saved(program.queryTimeout()) {
+        m_other.open(TestDatabase::connectionString(database));
+        m_other.execute(u"LOCK TABLES "_s + table + u" READ"_s);
+        m_program.setQueryTimeout(1);
+    }
+    ~TabellaInLettura() {
+        m_program.setQueryTimeout(m_saved);
+        m_other.close();
+    }
+
+  private:
+    OdbcConnection& m_program;
+    int m_saved;
+    OdbcConnection m_other;
+};
+
+// What the deletion of new intervention numero of request r says when the
+// back office took it and the database refused the request's totals.
+QString totaliDaCorreggere(const QString& r, const QString& numero) {
+    return u"Il mandato "_s + numero + u" della richiesta "_s + r +
+           u" è stato cancellato dal gestionale (il database non lo conteneva), ma i totali della "
+           u"richiesta "_s +
+           r +
+           u" nel database lo contano ancora (il database è occupato da un'altra operazione. Riprovare "
+           u"tra qualche istante): saranno corretti al prossimo salvataggio di un intervento della "
+           u"richiesta."_s;
+}
+
+} // namespace
+
+// Request r: 1 and 2 stored (1 hour each), 3 kept as new (1:30), 4 kept as
+// new (1 hour, the database refusing its second write too), 5 saved (0:30):
+// the request's stored hours 5.00, counting 3 and 4. New intervention 3
+// chosen and deleted while the interventions are held, however: the database
+// never held it, so nothing is left to repeat. The back office deletes it,
+// the program keeps it no more, nothing but the question is shown, the
+// window is emptied, and the request's hours no longer count it (3.50).
+TEST_F(FrmMandatoLumoXLTest, AKeptNewInterventionDeletedWhileTheInterventionsAreHeldIsGoneFromBoth) {
+    struct Tenuta {
+        const char* nome;
+        std::function<std::shared_ptr<void>()> attiva;
+    };
+    const std::vector<Tenuta> tenute = {
+        {"locked for reading",
+         [] { return std::make_shared<TabellaInLettura>(conn(), databaseName(), u"mandato_lumoxl"_s); }},
+        {"rows held", [] { return std::make_shared<RowsHeld>(conn(), databaseName(), u"mandato_lumoxl"_s); }},
+    };
+    int n = 765;
+    for (const Tenuta& t : tenute) {
+        SCOPED_TRACE(t.nome);
+        const QString r = QString::number(++n);
+        richiesta(n, u"tipoTariffa='G'"_s);
+        intervento(n, 1, u"1.00"_s);
+        intervento(n, 2, u"1.00"_s);
+        fatturazione(n, u"S"_s);
+        const QString nome4 = u"Il mandato 4 della richiesta "_s + r;
+        frmMandatoLumoXL w;
+        whenModal([&](QWidget*) {
+            const ChiudiAllaFine chiudi{w};
+            apri(w, r);
+            {
+                RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+                salvaNuovo(w, u"1:30"_s, u"Cablaggio del rack"_s);
+                boxes.answers.enqueue(MsgAnswer::Yes); // leaving 3 kept
+                w.imgNuovoMandato->click();
+                salvaNuovo(w, u"1"_s, u"Collaudo"_s);
+                w.imgAggiornaMandato->click();
+            }
+            boxes.answers.enqueue(MsgAnswer::Yes); // leaving 4 kept
+            w.imgNuovoMandato->click();
+            boxes.shown.clear();
+            salvaNuovo(w, u"0:30"_s, u"Verifica"_s);
+            EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 5"_s});
+            EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL="_s + r), u"5.00"_s);
+
+            apri(w, r);
+            w.cmbProgressivo->setCurrentIndex(2);
+            EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Cablaggio del rack"_s);
+            boxes.shown.clear();
+            {
+                const std::shared_ptr<void> tenuta = t.attiva();
+                boxes.answers.enqueue(MsgAnswer::Yes);
+                w.imgCancellaMandato->click();
+            }
+            EXPECT_EQ(boxes.texts(), QStringList{u"Confermi cancellazione del Mandato selezionato?"_s});
+            EXPECT_EQ(w.txtIdLumoXL->text(), QString());
+            EXPECT_EQ(w.txtOre->text(), QString());
+            EXPECT_EQ(registrazioniSospese().nomi(), QStringList{nome4});
+        });
+        w.execute();
+        EXPECT_EQ(prenotatiDi(n), (QStringList{r + u"/4"_s, r + u"/5"_s}));
+        EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL="_s + r), u"3.50"_s);
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(progressivo ORDER BY progressivo) FROM mandato_lumoxl "
+                        u"WHERE idLumoXL="_s +
+                        r),
+                  u"1,2,5"_s);
+        registrazioniSospese().svuota();
+    }
+}
+
+// Two new interventions kept (2, and 3 refused twice), 4 saved: the
+// request's stored hours count both (5.00). 2 chosen and deleted while the
+// request is held: gone from both stores (the database never held it) and
+// kept no more; one message says so, and that the request's totals count it
+// until the next save of one of its interventions. The window is emptied;
+// leaving asks nothing of it, the main window's exit names only the other,
+// and typed back it is not listed. The next save, the request held again,
+// keeps 3; released, it finishes it, and the hours count 2 no more.
+TEST_F(FrmMandatoLumoXLTest, AKeptNewInterventionDeletedWithTheRequestHeldIsGoneAndSaysWhenTheHoursAreRight) {
     richiesta(715, u"tipoTariffa='G'"_s);
     intervento(715, 1, u"1.00"_s);
     fatturazione(715, u"S"_s);
@@ -971,6 +1090,7 @@ TEST_F(FrmMandatoLumoXLTest, AKeptInterventionDeletedWithTheDatabaseRefusingIsNe
     {
         frmMandatoLumoXL w;
         whenModal([&](QWidget*) {
+            const ChiudiAllaFine chiudi{w};
             apri(w, u"715"_s);
             {
                 RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
@@ -978,35 +1098,33 @@ TEST_F(FrmMandatoLumoXLTest, AKeptInterventionDeletedWithTheDatabaseRefusingIsNe
                 boxes.answers.enqueue(MsgAnswer::Yes); // leaving 2 kept
                 w.imgNuovoMandato->click();
                 salvaNuovo(w, u"2"_s, u"Collaudo"_s);
+                w.imgAggiornaMandato->click();
             }
             boxes.answers.enqueue(MsgAnswer::Yes); // leaving 3 kept
+            w.imgNuovoMandato->click();
+            salvaNuovo(w, u"0:30"_s, u"Verifica"_s);
+            EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=715"_s), u"5.00"_s);
+            apri(w, u"715"_s);
             w.cmbProgressivo->setCurrentIndex(1);
             EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Cablaggio del rack"_s);
 
-            for (int volta = 1; volta <= 2; ++volta) {
-                SCOPED_TRACE(volta);
-                boxes.shown.clear();
+            boxes.shown.clear();
+            {
                 RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
                 boxes.answers.enqueue(MsgAnswer::Yes);
                 w.imgCancellaMandato->click();
-                ASSERT_EQ(boxes.shown.size(), 2) << boxes.texts().join(u" | "_s).toStdString();
-                EXPECT_TRUE(boxes.last().text.endsWith(timesheets::kCancellatoNelGestionale))
-                    << boxes.last().text.toStdString();
-                EXPECT_EQ(registrazioniSospese().nomi(), QStringList{nome3});
-                EXPECT_EQ(w.cmbProgressivo->currentText(), u"2"_s);
             }
+            EXPECT_EQ(boxes.texts(), (QStringList{u"Confermi cancellazione del Mandato selezionato?"_s,
+                                                  totaliDaCorreggere(u"715"_s, u"2"_s)}));
+            EXPECT_EQ(boxes.last().title, u"ERRORE"_s);
+            EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+            EXPECT_EQ(registrazioniSospese().nomi(), QStringList{nome3});
             EXPECT_TRUE(prenotato(u"715/2"_s).isEmpty());
-
-            // Its number saved again: refused, nothing booked.
-            boxes.shown.clear();
-            const qsizetype prenotazioni = runs().filter(u"mandato_715_00002"_s).size();
-            w.imgAggiornaMandato->click();
-            expectMessages(
-                boxes,
-                {u"Il mandato 2 della richiesta 715 risulta inesistente: nessun dato è stato salvato."_s},
-                u"VELMARO"_s, MsgIcon::Exclamation);
-            EXPECT_EQ(runs().filter(u"mandato_715_00002"_s).size(), prenotazioni);
-            EXPECT_TRUE(prenotato(u"715/2"_s).isEmpty());
+            EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=715"_s), u"5.00"_s);
+            // Gone: the window shows it no more.
+            EXPECT_EQ(w.txtIdLumoXL->text(), QString());
+            EXPECT_EQ(w.cmbProgressivo->count(), 0);
+            EXPECT_EQ(w.txtDescrizione->toPlainText(), QString());
 
             // Leaving it asks nothing.
             boxes.shown.clear();
@@ -1026,19 +1144,29 @@ TEST_F(FrmMandatoLumoXLTest, AKeptInterventionDeletedWithTheDatabaseRefusingIsNe
     boxes.shown.clear();
     frmMandatoLumoXL w;
     whenModal([&](QWidget*) {
+        const ChiudiAllaFine chiudi{w};
         apri(w, u"715"_s);
-        EXPECT_EQ(voci(w.cmbProgressivo), (QStringList{u"1"_s, u"3"_s}));
+        EXPECT_EQ(voci(w.cmbProgressivo), (QStringList{u"1"_s, u"3"_s, u"4"_s}));
         w.cmbProgressivo->setCurrentIndex(1);
         EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Collaudo"_s);
+        {
+            RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
+            w.imgAggiornaMandato->click();
+        }
+        EXPECT_EQ(registrazioniSospese().nomi(), QStringList{nome3});
+        EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=715"_s), u"5.00"_s);
+        boxes.shown.clear();
         w.imgAggiornaMandato->click();
         esci(w);
     });
     w.execute();
     EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 3"_s});
     EXPECT_TRUE(registrazioniSospese().vuoto());
-    EXPECT_EQ(prenotatiDi(715), QStringList{u"715/3"_s});
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=715 AND progressivo=3"_s), 1);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=715 AND progressivo=2"_s), 0);
+    EXPECT_EQ(prenotatiDi(715), (QStringList{u"715/3"_s, u"715/4"_s}));
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(progressivo ORDER BY progressivo) FROM mandato_lumoxl "
+                    u"WHERE idLumoXL=715"_s),
+              u"1,3,4"_s);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=715"_s), u"3.50"_s);
 }
 
 // A change of stored intervention 1 the back office took and the database
