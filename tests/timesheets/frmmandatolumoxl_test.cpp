@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -73,7 +74,16 @@ QStringList voci(const QComboBox* combo) {
 
 } // namespace
 
-class FrmMandatoLumoXLTest : public MandatoLumoXLTest {};
+class FrmMandatoLumoXLTest : public MandatoLumoXLTest {
+  protected:
+    // What both stores hold of request n: its row, its interventions' rows,
+    // and its interventions in the back office.
+    QString dueArchivi(int n) const;
+    // Request a shown with two new interventions kept (2 of 1:30, 3 of 2
+    // hours, the database refusing 3's second write too), then its stored 1
+    // chosen.
+    void dueTenuti(frmMandatoLumoXL& w, int a);
+};
 
 TEST_F(FrmMandatoLumoXLTest, FromTheMainWindowARequestIsLoadedSteppedAndGetsANewIntervention) {
     fatturazione(501, u"S"_s);
@@ -201,10 +211,12 @@ TEST_F(FrmMandatoLumoXLTest, TheBackOfficeAndTheRecoveredMarkLockTheIntervention
         pressKey(w.txtIdLumoXL, Qt::Key_2, u"2"_s);
         EXPECT_EQ(controlTag(w.txtIdLumoXL), u"2403"_s);
         pressKey(w.txtIdLumoXL, Qt::Key_Backspace);
-        // Without a loaded request nothing is saved or asked.
+        // Without a loaded request nothing is saved or asked: the number the
+        // box holds is read first, and the save stops there.
         const QStringList before = runs();
         w.imgAggiornaMandato->click();
-        EXPECT_EQ(runs(), before);
+        EXPECT_EQ(runs(), before + QStringList{u"TRB301.int FAT,00501"_s});
+        EXPECT_EQ(controlTag(w.txtIdLumoXL), u"2403"_s);
         w.imgEsci->click();
     });
     w.execute();
@@ -665,6 +677,22 @@ TEST_F(FrmMandatoLumoXLTest, AnInterventionTheDatabaseDidNotTakeIsNamedKeptAndFi
     }
 }
 
+namespace {
+
+// The request dropped from the number box after a yes to leaving the kept
+// intervention: the locked boxes show nothing of it.
+void nienteDelLasciato(const frmMandatoLumoXL& w) {
+    EXPECT_EQ(controlTag(w.txtIdLumoXL), QString());
+    EXPECT_FALSE(w.txtOre->isEnabled());
+    EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
+    EXPECT_EQ(w.txtOre->text(), QString());
+    EXPECT_EQ(w.txtDescrizione->toPlainText(), QString());
+    EXPECT_EQ(w.txtTotaleOre->text(), QString());
+    EXPECT_EQ(w.txtDescrizioneLumoXL->toPlainText(), QString());
+}
+
+} // namespace
+
 // Every way of leaving or clearing the intervention the back office alone
 // holds asks first: No keeps the window as it was (the request typed over
 // shown again), Yes goes on, logged.
@@ -705,7 +733,7 @@ TEST_F(FrmMandatoLumoXLTest, LeavingAnInterventionTheDatabaseDidNotTakeAsksFirst
          [](frmMandatoLumoXL& w) { sopraIlNumero(w, [&] { typeText(w.txtIdLumoXL, u"6"_s); }); },
          [](frmMandatoLumoXL& w) {
              EXPECT_EQ(w.txtIdLumoXL->text(), u"6"_s);
-             EXPECT_EQ(controlTag(w.txtIdLumoXL), QString());
+             nienteDelLasciato(w);
          }},
         {"the number cut",
          [](frmMandatoLumoXL& w) {
@@ -713,17 +741,17 @@ TEST_F(FrmMandatoLumoXLTest, LeavingAnInterventionTheDatabaseDidNotTakeAsksFirst
          },
          [](frmMandatoLumoXL& w) {
              EXPECT_EQ(w.txtIdLumoXL->text(), QString());
-             EXPECT_EQ(controlTag(w.txtIdLumoXL), QString());
+             nienteDelLasciato(w);
          }},
         {"Delete on the number",
          [](frmMandatoLumoXL& w) { sopraIlNumero(w, [&] { pressKey(w.txtIdLumoXL, Qt::Key_Delete); }); },
          [](frmMandatoLumoXL& w) {
              EXPECT_EQ(w.txtIdLumoXL->text(), QString());
-             EXPECT_EQ(controlTag(w.txtIdLumoXL), QString());
+             nienteDelLasciato(w);
          }},
         {"Backspace in the request's box",
          [](frmMandatoLumoXL& w) { pressKey(w.txtIdLumoXL, Qt::Key_Backspace); },
-         [](frmMandatoLumoXL& w) { EXPECT_EQ(controlTag(w.txtIdLumoXL), QString()); }},
+         [](frmMandatoLumoXL& w) { nienteDelLasciato(w); }},
         {"Modifica Attività", [](frmMandatoLumoXL& w) { w.imgModificaAttivita->click(); },
          [&finestre](frmMandatoLumoXL& w) {
              EXPECT_EQ(finestre.opened.size(), 1);
@@ -938,32 +966,212 @@ TEST_F(FrmMandatoLumoXLTest, AnotherRequestsNumberOverAKeptInterventionAsksAndNo
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=712"_s), 0);
 }
 
-// A number typed over the request's and not yet read (the box not left):
-// the save books the intervention shown under the request the window read.
-TEST_F(FrmMandatoLumoXLTest, TheSaveBooksTheInterventionShownUnderTheRequestRead) {
-    richiesta(713, u"tipoTariffa='G'"_s);
-    intervento(713, 1, u"1.00"_s);
-    fatturazione(713, u"S"_s);
-    richiesta(714, u"tipoTariffa='G'"_s);
-    intervento(714, 1, u"1.00"_s);
-    fatturazione(714, u"S"_s);
+QString FrmMandatoLumoXLTest::dueArchivi(int n) const {
+    const QString r = QString::number(n);
+    QStringList prenotati;
+    for (const QString& chiave : prenotatiDi(n))
+        prenotati << chiave + u"="_s +
+                         QString::fromUtf8(QJsonDocument(prenotato(chiave)).toJson(QJsonDocument::Compact));
+    return value(u"SELECT CONCAT_WS('|', stato, ore, costoEsterno, importoFattura, dataChiusura) FROM lumoxl "
+                 u"WHERE idLumoXL="_s +
+                 r) +
+           u" # "_s +
+           value(u"SELECT GROUP_CONCAT(CONCAT_WS(',', progressivo, ore, flagSospeso, descrizione, note) "
+                 u"ORDER BY progressivo SEPARATOR ';') FROM mandato_lumoxl WHERE idLumoXL="_s +
+                 r) +
+           u" # "_s + prenotati.join(u";"_s);
+}
+
+void FrmMandatoLumoXLTest::dueTenuti(frmMandatoLumoXL& w, int a) {
+    apri(w, QString::number(a));
+    RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+    salvaNuovo(w, u"1:30"_s, u"Cablaggio del rack"_s);
+    boxes.answers.enqueue(MsgAnswer::Yes); // leaving 2 kept
+    w.imgNuovoMandato->click();
+    salvaNuovo(w, u"2"_s, u"Collaudo"_s);
+    w.imgAggiornaMandato->click();
+    boxes.answers.enqueue(MsgAnswer::Yes); // leaving 3 kept
+    w.cmbProgressivo->setCurrentIndex(0);
+}
+
+// Another request's number typed or pasted over the request shown and not
+// yet read (the box not left), two interventions of the request kept: each
+// command that books, deletes or opens the request's editor reads that
+// number first, as leaving the box does, and stops there. Nothing of either
+// request is booked, deleted, written or opened, in either store; the window
+// shows the request it read, and the two stay kept. Clicked again, the
+// command acts on the request read.
+TEST_F(FrmMandatoLumoXLTest, ACommandReadsANumberTypedOverTheRequestFirstAndStops) {
+    struct Comando {
+        const char* nome;
+        std::function<CommandImage*(frmMandatoLumoXL&)> immagine;
+        // Clicked again on intervention 1 of request b, now read.
+        std::function<void(frmMandatoLumoXL&, int b, const RecordingLauncher&)> ancora;
+    };
+    const std::vector<Comando> comandi = {
+        {"Aggiorna Intervento", [](frmMandatoLumoXL& w) { return w.imgAggiornaMandato; },
+         [this](frmMandatoLumoXL& w, int b, const RecordingLauncher&) {
+             w.imgAggiornaMandato->click();
+             EXPECT_EQ(prenotato(QString::number(b) + u"/1"_s).value(u"ore"_s).toString(), u"04,00"_s);
+         }},
+        {"Cancella Intervento", [](frmMandatoLumoXL& w) { return w.imgCancellaMandato; },
+         [this](frmMandatoLumoXL& w, int b, const RecordingLauncher&) {
+             boxes.answers.enqueue(MsgAnswer::Yes);
+             w.imgCancellaMandato->click();
+             EXPECT_TRUE(prenotatiDi(b).isEmpty());
+             EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL="_s + QString::number(b)),
+                       0);
+         }},
+        {"Modifica Attività", [](frmMandatoLumoXL& w) { return w.imgModificaAttivita; },
+         [](frmMandatoLumoXL& w, int b, const RecordingLauncher& finestre) {
+             w.imgModificaAttivita->click();
+             ASSERT_EQ(finestre.opened.size(), 1);
+             EXPECT_EQ(finestre.opened[0].entry, kEntryAttivita);
+             EXPECT_EQ(finestre.opened[0].arguments,
+                       (QVariantList{u"2403"_s, QString::number(b), QString()}));
+         }},
+    };
+    struct Digitazione {
+        const char* nome;
+        std::function<void(QLineEdit*, const QString&)> fai;
+    };
+    const std::vector<Digitazione> digitazioni = {
+        {"typed", [](QLineEdit* box, const QString& t) { typeText(box, t); }},
+        {"pasted", [](QLineEdit* box, const QString& t) { incolla(box, t); }},
+    };
+    int n = 740;
+    for (const Comando& comando : comandi) {
+        for (const Digitazione& d : digitazioni) {
+            SCOPED_TRACE(std::string(comando.nome) + ", " + d.nome);
+            const int a = ++n;
+            const int b = ++n;
+            const QString ra = QString::number(a);
+            const QString rb = QString::number(b);
+            for (const int r : {a, b}) {
+                richiesta(r, u"tipoTariffa='G'"_s);
+                intervento(r, 1, r == a ? u"1.00"_s : u"4.00"_s);
+                prenota(QString::number(r) + u"/1"_s);
+                fatturazione(r, u"S"_s);
+            }
+            RecordingLauncher finestre;
+            bool mostrata = false;
+            frmMandatoLumoXL w;
+            whenModal([&](QWidget*) {
+                const ChiudiAllaFine chiudi{w};
+                mostrata = true;
+                dueTenuti(w, a);
+                ASSERT_EQ(w.cmbProgressivo->currentText(), u"1"_s);
+                const QStringList tenuti{u"Il mandato 2 della richiesta "_s + ra,
+                                         u"Il mandato 3 della richiesta "_s + ra};
+                ASSERT_EQ(registrazioniSospese().nomi(), tenuti);
+                const QString primaA = dueArchivi(a);
+                const QString primaB = dueArchivi(b);
+                const QStringList corse = runs();
+
+                boxes.shown.clear();
+                sopraIlNumero(w, [&] { d.fai(w.txtIdLumoXL, rb); });
+                comando.immagine(w)->click();
+                EXPECT_EQ(boxes.texts(), QStringList());
+                EXPECT_TRUE(finestre.opened.isEmpty());
+                // Only the read of the number typed reached the back office.
+                EXPECT_EQ(runs(), corse + QStringList{u"TRB301.int FAT,00"_s + rb});
+                EXPECT_EQ(dueArchivi(a), primaA);
+                EXPECT_EQ(dueArchivi(b), primaB);
+                EXPECT_EQ(registrazioniSospese().nomi(), tenuti);
+                // What it read.
+                EXPECT_EQ(w.txtIdLumoXL->text(), rb);
+                EXPECT_EQ(controlTag(w.txtIdLumoXL), u"2403"_s);
+                EXPECT_EQ(w.txtDescrizioneLumoXL->toPlainText(), u"Richiesta "_s + rb);
+                EXPECT_EQ(voci(w.cmbProgressivo), QStringList{u"1"_s});
+                EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
+                EXPECT_EQ(w.txtTotaleOre->text(), u"04.00"_s);
+
+                w.cmbProgressivo->setCurrentIndex(0);
+                EXPECT_EQ(w.txtOre->text(), u"04.00"_s);
+                comando.ancora(w, b, finestre);
+                EXPECT_EQ(dueArchivi(a), primaA);
+                EXPECT_EQ(registrazioniSospese().nomi(), tenuti);
+            });
+            w.execute();
+            EXPECT_TRUE(mostrata);
+            registrazioniSospese().svuota();
+        }
+    }
+}
+
+// A number typed over the request read, then another intervention picked in
+// the list: it is one of the request read, shown with that request's totals;
+// one kept is shown as booked, and the number typed then leaves it only on
+// the user's yes: Esci and the save ask, No gives the box the request back.
+// Saved with the database refusing again, it stays kept under the request
+// read: Esci asks. Nothing of the other request is written in either store.
+TEST_F(FrmMandatoLumoXLTest, AnInterventionPickedUnderANumberTypedIsOneOfTheRequestRead) {
+    richiesta(760, u"tipoTariffa='G'"_s);
+    intervento(760, 1, u"1.00"_s);
+    prenota(u"760/1"_s);
+    fatturazione(760, u"S"_s);
+    richiesta(761, u"tipoTariffa='G'"_s);
+    intervento(761, 1, u"4.00"_s);
+    intervento(761, 2, u"5.00"_s);
+    prenota(u"761/1"_s);
+    prenota(u"761/2"_s);
+    fatturazione(761, u"S"_s);
+    const QString domanda3 = domandaSospeso(u"Il mandato 3 della richiesta 760"_s, u"760"_s, u"3"_s);
+    const QString altra = dueArchivi(761);
+    const QStringList tenuti{u"Il mandato 2 della richiesta 760"_s, u"Il mandato 3 della richiesta 760"_s};
     frmMandatoLumoXL w;
     whenModal([&](QWidget*) {
-        apri(w, u"713"_s);
-        typeText(w.txtOre, u"2"_s);
-        leave(w.txtOre, w.txtDescrizione);
-        typeText(w.txtDescrizione, u"Sostituito il disco"_s);
-        sopraIlNumero(w, [&] { typeText(w.txtIdLumoXL, u"714"_s); });
+        const ChiudiAllaFine chiudi{w};
+        dueTenuti(w, 760);
+        ASSERT_EQ(registrazioniSospese().nomi(), tenuti);
+        boxes.shown.clear();
+        sopraIlNumero(w, [&] { typeText(w.txtIdLumoXL, u"761"_s); });
+
+        // Kept 2, picked: shown as booked, with the totals of 760.
+        w.cmbProgressivo->setCurrentIndex(1);
+        EXPECT_EQ(w.txtOre->text(), u"1:30"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Cablaggio del rack"_s);
+        EXPECT_EQ(w.txtTotaleOre->text(), u"04.50"_s);
+        // Stored 1, picked again: 760's (1 hour), not 761's (4).
+        boxes.answers.enqueue(MsgAnswer::Yes); // leaving 2 kept
+        w.cmbProgressivo->setCurrentIndex(0);
+        EXPECT_EQ(w.txtOre->text(), u"01.00"_s);
+        EXPECT_EQ(w.txtTotaleOre->text(), u"04.50"_s);
+        // Kept 3.
+        w.cmbProgressivo->setCurrentIndex(2);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Collaudo"_s);
+        EXPECT_EQ(w.txtIdLumoXL->text(), u"761"_s);
+
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::No);
+        w.imgEsci->click();
+        EXPECT_TRUE(w.isVisible());
+        boxes.answers.enqueue(MsgAnswer::No);
         w.imgAggiornaMandato->click();
-        EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2"_s});
-        esci(w);
+        EXPECT_EQ(boxes.texts(), (QStringList{domanda3, domanda3}));
+        EXPECT_EQ(w.txtIdLumoXL->text(), u"760"_s);
+        EXPECT_EQ(w.cmbProgressivo->currentText(), u"3"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Collaudo"_s);
+
+        {
+            RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+            boxes.shown.clear();
+            w.imgAggiornaMandato->click();
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_TRUE(boxes.last().text.contains(u"Il mandato 3 della richiesta 760 è già stato inviato"_s))
+                << boxes.last().text.toStdString();
+        }
+        EXPECT_EQ(registrazioniSospese().nomi(), tenuti);
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::No);
+        w.imgEsci->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(boxes.texts(), QStringList{domanda3});
     });
     w.execute();
-    EXPECT_EQ(prenotatiDi(713), QStringList{u"713/2"_s});
-    EXPECT_EQ(value(u"SELECT descrizione FROM mandato_lumoxl WHERE idLumoXL=713 AND progressivo=2"_s),
-              u"Sostituito il disco"_s);
-    EXPECT_TRUE(prenotatiDi(714).isEmpty());
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=714"_s), 1);
+    EXPECT_EQ(dueArchivi(761), altra);
+    EXPECT_EQ(prenotatiDi(760), (QStringList{u"760/1"_s, u"760/2"_s, u"760/3"_s}));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=760"_s), 1);
 }
 
 namespace {
