@@ -909,3 +909,44 @@ TEST_F(MandatoLumoXLRegoleTest, AKeptInterventionTheBackOfficeDeletedIsKeptNoMor
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=665"_s), 2);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=665 AND progressivo=2"_s), 0);
 }
+
+// A kept change of stored intervention 1 (and new 2 kept beside it) deleted
+// while the request is held, twice: the database holds 1's older row, so the
+// deletion is not done until the database's part is, and says so in its own
+// words; repeated once the request is free, it finishes: 1 in neither store,
+// 2 still kept.
+TEST_F(MandatoLumoXLRegoleTest, AKeptChangeDeletedWithTheDatabaseRefusingIsFinishedByARetry) {
+    richiesta(668);
+    intervento(668, 1, u"1.00"_s);
+    prenota(u"668/1"_s);
+    mx::CampiIntervento modifica = campiBase(668);
+    modifica.progressivo = u"1"_s;
+    modifica.ore = u"3"_s;
+    {
+        RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+        for (int volta = 1; volta <= 2; ++volta)
+            EXPECT_EQ(int(salva(conTotali(modifica)).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+        EXPECT_EQ(salva(conTotali(campiBase(668))).numero, u"2"_s);
+    }
+    EXPECT_EQ(registrazioniSospese().nomi(), (QStringList{u"La modifica del mandato 1 della richiesta 668"_s,
+                                                          u"Il mandato 2 della richiesta 668"_s}));
+    const auto cancella = [this] {
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        return mx::executeCancellaMandato(u"2403"_s, u"668"_s, u"1"_s);
+    };
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
+        const EsitoCancellazione esito = cancella();
+        EXPECT_TRUE(esito.nelGestionale());
+        EXPECT_FALSE(esito.cancellato);
+        EXPECT_TRUE(esito.erroreDatabase.has_value());
+        EXPECT_EQ(esito.messaggioDatabase, timesheets::kCancellatoNelGestionale);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=668 AND progressivo=1"_s), 1);
+        EXPECT_EQ(registrazioniSospese().nomi(), QStringList{u"Il mandato 2 della richiesta 668"_s});
+    }
+    EXPECT_TRUE(cancella().cancellato);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=668"_s), 0);
+    EXPECT_EQ(prenotatiDi(668), QStringList{u"668/2"_s});
+    EXPECT_EQ(mx::interventiSospesi(668), QList<qint32>{2});
+}
