@@ -816,6 +816,8 @@ TEST_F(FrmMandatoLumo03Test, AKeptEntryTheBackOfficeDeletedIsNoLongerKept) {
         boxes.answers.enqueue(MsgAnswer::Yes);
         mostra(w, u"2001"_s);
         w.txtOreLavorate->setText(u"2"_s);
+        // Kept, and kept again as a change.
+        salvaConRigheTenute(w);
         salvaConRigheTenute(w);
         ASSERT_EQ(registrazioniSospese().nomi(),
                   (QStringList{u"Il mandato 2005"_s, u"La modifica del mandato 2001"_s}));
