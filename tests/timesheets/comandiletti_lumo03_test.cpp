@@ -3,10 +3,13 @@
 // yet read is read by the command, which stops there; the next click acts on
 // what was read, also with the database refusing.
 #include "common/registrazionisospese.h"
+#include "forms/windowentries.h"
 #include "lists/combos.h"
 #include "lumo03fixture.h"
+#include "orders/documentiordine.h"
 #include "support/dbfaults.h"
 #include "support/keyinput.h"
+#include "support/recordinglauncher.h"
 #include "timesheets/frmmandatolumo03.h"
 #include "timesheets/timesheetsupport.h"
 
@@ -302,4 +305,34 @@ TEST_F(ComandiLetti03Test, ACommandReadsANumberTypedOverTheOneShownAndStopsThere
     EXPECT_EQ(registrazioniSospese().nomi(), QStringList{u"Il mandato 2005"_s});
     EXPECT_EQ(rows(u"2005"_s), 0);
     EXPECT_EQ(booked(u"2005"_s).value(u"ore"_s).toString(), u"02,00"_s);
+}
+
+// The order's shared annotations are written for the order the sheet
+// accepted: an order typed over it is read by the command, which opens
+// nothing; the next click opens the annotations of the order read.
+TEST_F(ComandiLetti03Test, TheAnnotationsOpenForTheOrderReadNotForOneTyped) {
+    ASSERT_TRUE(QDir().mkpath(docPath(u"doc/2024/10002"_s)));
+    RecordingLauncher windows;
+    frmMandatoLumo03 w;
+    bool ran = false;
+    whenModal([&](QWidget*) {
+        w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+        mostra(w, u"2001"_s);
+        ASSERT_EQ(w.txtLumo03->text(), u"10001"_s);
+        boxes.shown.clear();
+        digitaSopra(w.txtLumo03, u"10002"_s);
+        w.imgEspandiNotaMandato->click();
+        EXPECT_TRUE(windows.opened.isEmpty());
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(w.txtDescrizioneOrdine->toPlainText(), u"Import degli articoli dal vecchio archivio"_s);
+        w.imgEspandiNotaMandato->click();
+        ASSERT_EQ(windows.entries(), QStringList{kEntryAnnotazioneCondivisa});
+        EXPECT_EQ(windows.opened.first().arguments,
+                  QVariantList{fileAnnotazioni(docPath(u"doc/2024/10002"_s), u"10002"_s)});
+        w.imgEsci->click();
+        ran = true;
+    });
+    w.execute();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(column(u"idLumo03"_s, u"2001"_s), u"10001"_s);
 }
