@@ -133,15 +133,24 @@ void registraInterventoLumoXL(bool nuovo, const MandatoLumoXLFields& intervento,
     tx.commit();
 }
 
-void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo) {
+void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo,
+                             bool conRiga) {
     const QString r = bare(idLumoXL, u"idLumoXL"_s);
     const QString n = bare(progressivo, u"progressivo"_s);
     bare(idProgetto, u"idProgetto"_s);
     Transaction tx(conn());
     const SommeInterventiLumoXL resto =
         sommeAltriInterventiConSospesi(intero(r, u"idLumoXL"_s), intero(n, u"progressivo"_s));
-    cancellaInterventoLumoXL(idProgetto.trimmed(), r, n, importo(resto.costoEsterno),
-                             importo(resto.costoMateriale), importo(resto.valoreMateriale),
-                             importo(resto.ore));
+    if (conRiga) {
+        cancellaInterventoLumoXL(idProgetto.trimmed(), r, n, importo(resto.costoEsterno),
+                                 importo(resto.costoMateriale), importo(resto.valoreMateriale),
+                                 importo(resto.ore));
+    } else {
+        // Nothing of its own to delete: no statement on the interventions.
+        conn().execute(sqlRiaperturaLumoXL(idProgetto.trimmed(), r, importo(resto.costoEsterno),
+                                           importo(resto.costoMateriale), importo(resto.valoreMateriale),
+                                           importo(resto.ore)));
+        conn().execute(sqlUpdateImportoFatturaLumoXL(idProgetto.trimmed(), r, QString()));
+    }
     tx.commit();
 }

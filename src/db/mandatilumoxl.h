@@ -51,5 +51,7 @@ void registraInterventoLumoXL(bool nuovo, const MandatoLumoXLFields& intervento,
 // Deletes an intervention after the back office has, in one transaction:
 // the row, the request reopened with the totals of its remaining
 // interventions (those kept as booked in the back office alone counted once,
-// with what was booked), and its amount to invoice Null.
-void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo);
+// with what was booked), and its amount to invoice Null. Without conRiga
+// (one the database never held) no row is deleted: the request alone.
+void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo,
+                             bool conRiga = true);

@@ -710,6 +710,8 @@ progetti::CampiProgetto frmProgetti::leggiCampi() const {
 }
 
 void frmProgetti::salvaProgetto() {
+    if (!readBeforeCommand(txtIdManualeProgetto, m_korvenLetto))
+        return;
     if (m_progettoNonLetto.impedisceSalvataggio() || m_consuntivoNonLetto.impedisceSalvataggio())
         return;
     const EsitoSalvataggio esito = progetti::salvaProgetto(leggiCampi(), m_numero);
@@ -772,6 +774,8 @@ void frmProgetti::mostraProgettoSospeso(const progetti::CampiProgetto& c) {
 }
 
 void frmProgetti::executeCancella() {
+    if (!readBeforeCommand(txtIdManualeProgetto, m_korvenLetto))
+        return;
     const qint32 numero = wholeNumber(lblIdProgetto->text(), Whole::HalfEven);
     if (numero < 1)
         return;
@@ -840,8 +844,11 @@ void frmProgetti::selezionaConferma() {
 
 void frmProgetti::importaProgettoGestionale(const QString& numero) {
     const double valore = readNumber(numero);
-    if (!(valore > 0))
+    // No number: nothing to read, and the window keeps what it shows.
+    if (!(valore > 0)) {
+        m_korvenLetto = numero;
         return;
+    }
     // Another project in place of one the back office alone holds: asked
     // first; No keeps the window as it was.
     const QString digitato = QString::number(static_cast<qint64>(halfEven(valore)));
@@ -850,6 +857,8 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
         return;
     }
     m_numeroKorven = numero;
+    // Read only once the project below is shown.
+    m_korvenLetto.clear();
     if (!lblIdProgetto->text().isEmpty())
         lblIdProgetto->setText(QString());
     pulisciProgetto();
@@ -861,6 +870,7 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
             registrazioniSospese().valori<progetti::CampiProgetto>(GenereRegistrazione::Progetto, digitato)) {
         mostraProgettoSospeso(*prenotato);
         setControlTag(txtIdManualeProgetto, QString());
+        m_korvenLetto = numero;
         return;
     }
 
@@ -916,6 +926,7 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
     txtBudget->setText(campi.at(17));
     if (readNumber(txtBudget->text()) == 0)
         txtBudget->setText(QString());
+    m_korvenLetto = numero;
     showMessage(QStringLiteral("Dati proposti da KORVEN."), kTitoloVelmaro, MsgIcon::Information);
     setControlTag(txtIdManualeProgetto, QStringLiteral("R"));
 }

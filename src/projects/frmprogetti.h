@@ -169,4 +169,8 @@ class frmProgetti : public DialogFrame {
     // What "N° Korven" last brought in: given back when the user keeps the
     // project the window holds instead of another typed there.
     QString m_numeroKorven;
+    // The number whose project "N° Korven" brought in and the window shows
+    // ("" when none was read): a command finds it in the box, or reads the
+    // number typed there first and stops (readBeforeCommand).
+    QString m_korvenLetto;
 };

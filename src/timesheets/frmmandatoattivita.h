@@ -207,6 +207,11 @@ class frmMandatoAttivita : public DialogFrame {
     void imgCercaMandatiOperatore_Click();
     void imgCercaProgetto_Click();
 
+    // Whether a command may act on what the window shows: a number typed in
+    // the entry's or the order's box and not yet read is read first (as
+    // leaving its box does) and the command stops there.
+    bool comandoSuiLetti();
+
     mandatoattivita::CampiMandato campi() const;
     QString codiceOperatoreScelto() const;
     // Item data of the chosen project; nothing without a choice.
@@ -249,4 +254,9 @@ class frmMandatoAttivita : public DialogFrame {
     // the window shows that entry and until the back office holds it: the
     // only number the database lacks under which a save books a new entry.
     std::optional<qint64> m_numeroAccettato;
+    // The number box's text as the window last read it ("" when it read
+    // none), and the order it last accepted (loaded with the entry or
+    // accepted on leaving its box): what the commands act on.
+    QString m_mandatoLetto;
+    QString m_ordineAccettato;
 };

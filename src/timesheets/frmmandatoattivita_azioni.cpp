@@ -140,6 +140,7 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
         step([&] {
             if (numeroLibero(mandato)) {
                 m_numeroAccettato = mandato;
+                m_mandatoLetto = txtMandato->text();
                 abilitaCampiMandato();
             } else {
                 disabilitaCampiMandato();
@@ -197,6 +198,7 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     step([&] {
         txtIdattivita->clear();
         txtIdLumo03->setText(testoNumero(campo("idLumo03")));
+        m_ordineAccettato = txtIdLumo03->text();
     });
     step([&] {
         if (txtIdLumo03->text().isEmpty()) {
@@ -218,6 +220,7 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     });
     step([&] { abilitaCampiMandato(); });
     rs.close();
+    m_mandatoLetto = txtMandato->text();
 }
 
 void frmMandatoAttivita::mostraMandatoSospeso(qint32 mandato, const ma::CampiMandato& p) {
@@ -248,6 +251,7 @@ void frmMandatoAttivita::mostraMandatoSospeso(qint32 mandato, const ma::CampiMan
     step([&] {
         txtIdattivita->clear();
         txtIdLumo03->setText(p.idLumo03.trimmed());
+        m_ordineAccettato = txtIdLumo03->text();
     });
     step([&] {
         if (txtIdLumo03->text().isEmpty()) {
@@ -283,6 +287,7 @@ void frmMandatoAttivita::mostraMandatoSospeso(qint32 mandato, const ma::CampiMan
     });
     step([&] { abilitaCampiMandato(); });
     txtMandato->setText(QString::number(mandato));
+    m_mandatoLetto = txtMandato->text();
     m_numero.assegna(mandato);
 }
 
@@ -295,6 +300,9 @@ void frmMandatoAttivita::mandatoNonLetto(qint32 mandato, const VelmaroError& e) 
     step([&] { resetCampiMandato(); });
     disabilitaCampiMandato();
     m_mandatoNonLetto.segna(u"il mandato "_s + QString::number(mandato));
+    // Read and marked as not read whole: the save refuses it, naming the
+    // route that shows it again.
+    m_mandatoLetto = txtMandato->text();
     mostraLetturaFallita(m_mandatoNonLetto.cosa(), e);
 }
 
@@ -303,6 +311,7 @@ void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
     // nor a number accepted for a new one.
     m_numero.libera();
     m_numeroAccettato.reset();
+    m_mandatoLetto.clear();
     m_mandatoNonLetto.azzera();
     m_ordineNonLetto.azzera();
     m_statoNonLetto.azzera();
@@ -316,6 +325,7 @@ void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
         txtKMIniziali->clear();
         txtKMPercorsi->clear();
         txtIdLumo03->clear();
+        m_ordineAccettato.clear();
     });
     step([&] {
         if (conMezzo && !m_mezzo.proprioSenzaOperatore(cmbOperatori->currentIndex() >= 0))
@@ -467,7 +477,10 @@ bool frmMandatoAttivita::caricaInfoAttivita() {
     }
     const QString p = QString::number(*progetto);
     const QString a = txtIdattivita->text().trimmed();
-    step([&] { txtIdLumo03->clear(); });
+    step([&] {
+        txtIdLumo03->clear();
+        m_ordineAccettato.clear();
+    });
     step([&] { mostraTipiOre(p, a); });
     const QString cosa = u"lo stato dell'attività "_s + p + u"/"_s + a;
     // A state not read is no state: none is shown as "A Aperto", and the
@@ -655,7 +668,13 @@ bool frmMandatoAttivita::verifyFieldsMandato() {
     return eseguiProtetto([&] { return ma::verifyFieldsMandato(campi()); }, false);
 }
 
+bool frmMandatoAttivita::comandoSuiLetti() {
+    return readBeforeCommand(txtMandato, m_mandatoLetto) && readBeforeCommand(txtIdLumo03, m_ordineAccettato);
+}
+
 bool frmMandatoAttivita::executeAggiornaMandato() {
+    if (!comandoSuiLetti())
+        return false;
     if (m_progettiNonLetti.impedisceSalvataggio() || m_mandatoNonLetto.impedisceSalvataggio() ||
         m_tipiOreNonLetti.impedisceSalvataggio() || m_ordineNonLetto.impedisceSalvataggio() ||
         m_statoNonLetto.impedisceSalvataggio() || m_mezzo.impedisceSalvataggio())
@@ -668,6 +687,7 @@ bool frmMandatoAttivita::executeAggiornaMandato() {
         // retry that writes the row. No longer a free number: once no store
         // holds it, it is not booked again from here.
         txtMandato->setText(esito.numero);
+        m_mandatoLetto = esito.numero;
         m_numero.assegna(wholeNumber(esito.numero, Whole::HalfEvenOrOverflow));
         m_numeroAccettato.reset();
     }
@@ -704,15 +724,22 @@ ma::EsitoMandato frmMandatoAttivita::eseguiSalvataggioHL() {
 
 void frmMandatoAttivita::txtMandato_Validate() {
     const double valore = readNumber(txtMandato->text());
-    if (valore <= 0)
+    // No number: the entry shown stays, to be saved as a new one (or as the
+    // one held under its number).
+    if (valore <= 0) {
+        m_mandatoLetto = txtMandato->text();
         return;
+    }
     // The entry held as booked in the back office alone: its own number
     // leaves it as it is, another one only after the user's yes.
     if (m_numero.assegnato() && ma::mandatoSospeso(m_numero.numero())) {
-        if (valore == double(m_numero.numero()))
+        if (valore == double(m_numero.numero())) {
+            m_mandatoLetto = txtMandato->text();
             return;
+        }
         if (!lasciaMandatoSospeso()) {
             txtMandato->setText(QString::number(m_numero.numero()));
+            m_mandatoLetto = txtMandato->text();
             return;
         }
     }
@@ -738,16 +765,23 @@ void frmMandatoAttivita::txtMandato_Validate() {
             showMessage(u"Mandato esistente"_s, kTitoloVelmaro, MsgIcon::None, MsgButtons::Ok);
         } else if (!numeroLibero(numero)) {
             txtMandato->clear();
+            m_mandatoLetto.clear();
         } else {
             m_numeroAccettato = numero;
+            m_mandatoLetto = txtMandato->text();
         }
     });
 }
 
 void frmMandatoAttivita::txtIdLumo03_Validate() {
     m_ordineNonLetto.azzera();
-    if (txtIdLumo03->text().trimmed().isEmpty())
+    // Accepted once found and its project shown, or once marked as not read
+    // (the save refuses it then); never when refused.
+    m_ordineAccettato.clear();
+    if (txtIdLumo03->text().trimmed().isEmpty()) {
+        m_ordineAccettato = txtIdLumo03->text();
         return;
+    }
     const qint32 numero = wholeNumber(txtIdLumo03->text(), Whole::HalfEvenOrOverflow);
     const QString ordine = u"l'ordine "_s + QString::number(numero);
     RecordSet rs;
@@ -756,6 +790,7 @@ void frmMandatoAttivita::txtIdLumo03_Validate() {
     } catch (const VelmaroError& e) {
         // Not read is not "Inesistente": told, and no entry is saved on it.
         m_ordineNonLetto.segna(ordine);
+        m_ordineAccettato = txtIdLumo03->text();
         mostraLetturaFallita(ordine, e);
         return;
     }
@@ -775,10 +810,12 @@ void frmMandatoAttivita::txtIdLumo03_Validate() {
                            [&] { loadComboProgetti(cmbProgetti, QString::number(progetto)); })) {
             // The order's project is not shown: not saved on another one.
             m_ordineNonLetto.segna(u"il progetto dell'ordine "_s + QString::number(numero));
+            m_ordineAccettato = txtIdLumo03->text();
             return;
         }
         m_progettiNonLetti.azzera();
         impostaTipiOre(u"N|N|N|Y"_s, kNessunaSezione);
+        m_ordineAccettato = txtIdLumo03->text();
     } else {
         showMessage(u"LUMO03 Inesistente"_s, kTitoloVelmaro, MsgIcon::Information);
     }
@@ -800,6 +837,8 @@ void frmMandatoAttivita::calcolaKmPercorsi() {
 // --- Deletion ---
 
 void frmMandatoAttivita::cancellaMandato() {
+    if (!comandoSuiLetti())
+        return;
     const std::optional<qint64> progetto = progettoScelto();
     if (cmbOperatori->currentIndex() < 0 || txtMandato->text().trimmed().isEmpty() || !progetto)
         return;
@@ -981,6 +1020,7 @@ void frmMandatoAttivita::imgCercaMandatiOperatore_Click() {
         return;
     if (readNumber(scelta) <= 0) {
         txtMandato->clear();
+        m_mandatoLetto.clear();
         return;
     }
     txtMandato->setText(scelta.trimmed());

@@ -263,7 +263,10 @@ void frmMandatoLumo03::executeInserimentoMandatoExt(const QString& parIdLumo03,
     eseguiProtetto([&] {
         step([&] { preparazioneComune(); });
         step([&] { scegliProgrammatore(parIdOperatore); });
-        step([&] { txtLumo03->setText(parIdLumo03.trimmed()); });
+        step([&] {
+            txtLumo03->setText(parIdLumo03.trimmed());
+            m_ordineAccettato = txtLumo03->text();
+        });
         step([&] { displayDatiLumo03(parIdLumo03); });
         step([&] { calcolaTotaleOreLavorate(); });
         step([&] { blocca(true); });
@@ -327,6 +330,9 @@ void frmMandatoLumo03::ordineNonLetto(qint32 ordine, const VelmaroError& e) {
         clearLongText(txtNote);
     });
     m_ordineNonLetto.segna(u"l'ordine "_s + QString::number(ordine));
+    // Read and marked as not read whole: the save refuses it, naming the
+    // route that shows it again.
+    m_ordineAccettato = txtLumo03->text();
     mostraLetturaFallita(m_ordineNonLetto.cosa(), e);
 }
 
@@ -372,6 +378,9 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
         step([&] { resetCampiMandatoLumo03(); });
         disabilitaCampiMandatoLumo03();
         m_nonLetto.segna(u"il mandato "_s + codice + u"/"_s + QString::number(mandato));
+        // Read and marked as not read whole: the save refuses it, naming the
+        // route that shows it again.
+        m_mandatoLetto = txtMandato->text();
         mostraLetturaFallita(m_nonLetto.cosa(), e);
         return;
     }
@@ -382,6 +391,7 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
     bool mezzoProprio = false;
     step([&] { mezzoProprio = trovato && !campo("mezzo").isNull(); });
     step([&] { resetCampiMandatoLumo03(!mezzoProprio); });
+    m_mandatoLetto = txtMandato->text();
     if (!trovato)
         return;
     step([&] {
@@ -431,6 +441,7 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
     step([&] {
         if (!campo("idLumo03").isNull())
             txtLumo03->setText(testoNumero(campo("idLumo03")));
+        m_ordineAccettato = txtLumo03->text();
     });
     // The hours stored for the entry in the boxes, as just read.
     std::optional<double> salvate;
@@ -462,8 +473,12 @@ void frmMandatoLumo03::mostraSospeso(const ml::CampiMandatoLumo03& prenotato, qi
         calcolaKmPercorsi();
     });
     step([&] { m_mezzo.mostra(validaMezzo(prenotato.mezzo)); });
-    step([&] { txtLumo03->setText(prenotato.idLumo03); });
+    step([&] {
+        txtLumo03->setText(prenotato.idLumo03);
+        m_ordineAccettato = txtLumo03->text();
+    });
     txtMandato->setText(QString::number(mandato));
+    m_mandatoLetto = txtMandato->text();
     m_numero.assegna(mandato);
     m_sospeso = ml::chiaveSospesa(prenotato.operatore, QString::number(mandato));
     step([&] { displayDatiLumo03(prenotato.idLumo03); });
@@ -475,6 +490,7 @@ void frmMandatoLumo03::tieniSospeso(const QString& mandato) {
     if (!registrazioniSospese().contiene(GenereRegistrazione::MandatoProgrammatore, chiave))
         return;
     txtMandato->setText(mandato);
+    m_mandatoLetto = mandato;
     m_numero.assegna(mandato.toLongLong());
     m_sospeso = chiave;
 }
@@ -491,6 +507,7 @@ void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
     // Cleared or another entry loaded: a kept number belongs to no entry now.
     m_numero.libera();
     m_sospeso.clear();
+    m_mandatoLetto.clear();
     m_nonLetto.azzera();
     m_ordineNonLetto.azzera();
     m_totaleNonLetto = false;
@@ -515,6 +532,7 @@ void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
 
 void frmMandatoLumo03::pulisciOrdine() {
     txtLumo03->clear();
+    m_ordineAccettato.clear();
     txtDescrizioneOrdine->clear();
 }
 
@@ -662,22 +680,29 @@ void frmMandatoLumo03::txtMandato_Validate() {
     const QString sospeso = numeroSospeso();
     if (!sospeso.isEmpty() && ml::ordineIntero(txtMandato->text()) != sospeso.toInt() && !lasciaSospeso()) {
         txtMandato->setText(sospeso);
+        m_mandatoLetto = sospeso;
         return;
     }
     // Another entry, or the same shown again: the car told as not read is
     // read again.
     m_mezzo.nuovoMandato();
     step([&] {
-        if (cmbProgrammatori->currentIndex() >= 0 && readNumber(txtMandato->text()) > 0)
+        if (cmbProgrammatori->currentIndex() >= 0 && readNumber(txtMandato->text()) > 0) {
             caricaMandatoLumo03(codiceProgrammatore(), 0, valoreIntero(txtMandato->text()));
-        else
+        } else {
             resetCampiMandatoLumo03();
+            // No number: a new entry, read as such.
+            m_mandatoLetto = txtMandato->text();
+        }
     });
 }
 
 void frmMandatoLumo03::txtLumo03_Validate() {
     qint32 trovato = 0;
     RecordSet rs;
+    // Accepted once found with its folder, or once marked as not read (the
+    // save refuses it then); never when refused.
+    m_ordineAccettato.clear();
     // A text that is no whole number names no order.
     if (const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text())) {
         try {
@@ -708,13 +733,16 @@ void frmMandatoLumo03::txtLumo03_Validate() {
         });
         mostraOrdine(rs, trovato);
         rs.close();
+        m_ordineAccettato = txtLumo03->text();
     } else {
         m_ordineNonLetto.azzera();
         txtDescrizioneOrdine->clear();
         txtLumo03->clear();
         // An entry kept as booked keeps its number in the box.
-        if (m_sospeso.isEmpty())
+        if (m_sospeso.isEmpty()) {
             txtMandato->clear();
+            m_mandatoLetto.clear();
+        }
         clearLongText(txtDescrizione);
     }
     calcolaTotaleOreLavorate();
@@ -756,6 +784,9 @@ void frmMandatoLumo03::imgCercaMandatiLumo03_Click() {
 }
 
 void frmMandatoLumo03::imgEspandiNotaMandato_Click() {
+    // The annotation is stored for the order accepted, never for one typed.
+    if (!readBeforeCommand(txtLumo03, m_ordineAccettato))
+        return;
     if (cmbProgrammatori->currentIndex() < 0 || readNumber(txtLumo03->text()) == 0)
         return;
     if (!verifyFieldsMandato())
@@ -783,6 +814,9 @@ void frmMandatoLumo03::imgEspandiNotaMandato_Click() {
 }
 
 void frmMandatoLumo03::imgAggiornaMandato_Click() {
+    // Stopped to read a typed number: the focus stays where it is.
+    if (!comandoSuiLetti())
+        return;
     executeAggiornaMandato();
     if (isVisible())
         step([&] { txtLumo03->setFocus(); });
@@ -794,7 +828,13 @@ bool frmMandatoLumo03::verifyFieldsMandato() {
     return eseguiProtetto([&] { return ml::verifyFieldsMandato(campi()); }, false);
 }
 
+bool frmMandatoLumo03::comandoSuiLetti() {
+    return readBeforeCommand(txtMandato, m_mandatoLetto) && readBeforeCommand(txtLumo03, m_ordineAccettato);
+}
+
 void frmMandatoLumo03::executeAggiornaMandato() {
+    if (!comandoSuiLetti())
+        return;
     if (m_nonLetto.impedisceSalvataggio() || m_ordineNonLetto.impedisceSalvataggio() ||
         m_mezzo.impedisceSalvataggio())
         return;
@@ -816,6 +856,8 @@ void frmMandatoLumo03::executeAggiornaMandato() {
 }
 
 void frmMandatoLumo03::executeCancellaMandato() {
+    if (!comandoSuiLetti())
+        return;
     if (cmbProgrammatori->currentIndex() < 0)
         return;
     qint32 numero = 0;

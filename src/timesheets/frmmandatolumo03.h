@@ -109,6 +109,10 @@ class frmMandatoLumo03 : public DialogFrame {
     bool lasciaSospeso();
     // The number of that entry; "" when the window shows none.
     QString numeroSospeso() const;
+    // Whether a command may act on what the window shows: a number typed in
+    // "Archivio Mandato" or "N° Ordine" and not yet read is read first (as
+    // leaving its box does) and the command stops there.
+    bool comandoSuiLetti();
 
     // Handlers.
     void imgEsci_Click();
@@ -152,4 +156,9 @@ class frmMandatoLumo03 : public DialogFrame {
     // The key (registrazioniSospese) of the entry shown that the back office
     // holds and the database does not; "" none.
     QString m_sospeso;
+    // The number box's text as the window last read it ("" when it read
+    // none), and the order it last accepted (loaded with the entry or
+    // accepted on leaving its box): what the commands act on.
+    QString m_mandatoLetto;
+    QString m_ordineAccettato;
 };

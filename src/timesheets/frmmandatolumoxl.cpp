@@ -313,9 +313,13 @@ bool frmMandatoLumoXL::eventFilter(QObject* watched, QEvent* event) {
             // No keeps the request and its intervention: the key is dropped.
             bool lascia = true;
             eseguiProtetto([&] {
+                const bool sospeso = interventoSospesoMostrato();
                 lascia = lasciaInterventoSospeso();
-                if (lascia)
-                    lasciaRichiesta();
+                if (!lascia)
+                    return;
+                lasciaRichiesta();
+                if (sospeso)
+                    svuotaInterventoLasciato();
             });
             if (!lascia)
                 return true;
@@ -904,6 +908,8 @@ bool frmMandatoLumoXL::verifyFieldsMandato() {
 bool frmMandatoLumoXL::executeAggiornaMandato() {
     return eseguiProtetto(
         [&] {
+            if (!readBeforeCommand(txtIdLumoXL, m_richiesta))
+                return false;
             for (const auto& [stato, errore] : {std::pair{m_richiestaNonLetta, m_erroreRichiesta},
                                                 std::pair{m_interventoNonLetto, m_erroreIntervento}}) {
                 if (!stato.segnato())
@@ -949,6 +955,8 @@ bool frmMandatoLumoXL::executeAggiornaMandato() {
 }
 
 void frmMandatoLumoXL::executeCancellaMandato() {
+    if (!readBeforeCommand(txtIdLumoXL, m_richiesta))
+        return;
     if (cmbProgressivo->currentIndex() < 0 || m_richiesta.trimmed().isEmpty() ||
         controlTag(txtIdLumoXL).trimmed().isEmpty())
         return;
@@ -1052,7 +1060,7 @@ void frmMandatoLumoXL::imgEspandiNotaLumoXL_Click() {
 
 void frmMandatoLumoXL::imgModificaAttivita_Click() {
     // The request is loaded again afterwards, its intervention cleared.
-    if (!lasciaInterventoSospeso())
+    if (!readBeforeCommand(txtIdLumoXL, m_richiesta) || !lasciaInterventoSospeso())
         return;
     executeModificaAttivita();
     validateIdLumoXlInserito();
@@ -1080,6 +1088,13 @@ void frmMandatoLumoXL::richiestaModificata() {
         return;
     }
     lasciaRichiesta();
+    svuotaInterventoLasciato();
+}
+
+void frmMandatoLumoXL::svuotaInterventoLasciato() {
+    // The locked boxes would still show what was booked, as if it were
+    // there to finish from here.
+    resetCampiLumoXL();
 }
 
 bool frmMandatoLumoXL::lasciaInterventoSospeso() {

@@ -128,6 +128,9 @@ class frmMandatoLumoXL : public DialogFrame {
     void lasciaRichiesta();
     // The number box edited by the user (typed, pasted, cut, deleted).
     void richiestaModificata();
+    // After the user's yes to leaving the intervention the back office alone
+    // holds through the number box: the request dropped, its boxes emptied.
+    void svuotaInterventoLasciato();
     // Whether the intervention shown is one the back office alone holds.
     bool interventoSospesoMostrato() const;
     void chiudi();

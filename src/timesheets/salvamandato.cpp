@@ -518,6 +518,8 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
             return;
         bool nuovo = false;
         if (const std::optional<QString> detto = scrivi(v, soloTesti, nuovo, righeMandato)) {
+            // Kept again, it was or was not in the database as first kept.
+            prenotato.nelDatabase = sospeso ? sospeso->nelDatabase : modifica;
             tieniSospeso(prenotato, v.campi, modifica);
             segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, testoNumero, *detto));
             return;
@@ -670,12 +672,28 @@ QString riapriAttivita(const QString& numero, const MandatoDaCancellare& m) {
 
 EsitoCancellazione cancellaMandato(const MandatoDaCancellare& m) {
     const QString numero = m.mandato.trimmed();
+    bool intero = false;
+    const qlonglong n = numero.toLongLong(&intero);
+    const std::optional<CampiMandato> tenuto = intero ? mandatoSospeso(n) : std::nullopt;
+    const bool senzaRiga = tenuto && !tenuto->nelDatabase;
     const EsitoCancellazione esito = cancella(
         {.genere = GenereCancellazione::MandatoConsulente,
          .chiave = m.operatore + u"/"_s + numero,
          .nome = u"Mandato "_s + numero,
          .gestionale = [&](bool giaInviata) { return cancellaMandatoAttivita(m.mandato, giaInviata); },
-         .database = [&] { eliminaMandatoAttivita(m.operatore, m.mandato); },
+         .database =
+             [&] {
+                 try {
+                     eliminaMandatoAttivita(m.operatore, m.mandato);
+                 } catch (const std::exception& e) {
+                     // Kept and never in the database: nothing is left to
+                     // delete there.
+                     if (!senzaRiga)
+                         throw;
+                     logLine(u"Mandato "_s + numero + u" non cancellato dal database: "_s +
+                             numeroEDescrizione(e));
+                 }
+             },
          .seguito = [&]() -> QString {
              // An entry on a work order has no activity to reopen.
              if (m.idAttivita.isEmpty())
@@ -686,8 +704,6 @@ EsitoCancellazione cancellaMandato(const MandatoDaCancellare& m) {
          .soloGestionale = kCancellatoNelGestionale});
     // Gone from the back office: an entry kept as booked there alone has
     // nothing left to finish, whatever the database did.
-    bool intero = false;
-    const qlonglong n = numero.toLongLong(&intero);
     if (esito.nelGestionale() && intero)
         registrazioniSospese().completata(GenereRegistrazione::MandatoConsulente, QString::number(n));
     return esito;

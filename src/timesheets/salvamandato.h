@@ -51,6 +51,10 @@ struct CampiMandato {
     // refuses unless this program keeps its entry. A caller without a number
     // box settles its numbers itself.
     bool nuovoAccettato = true;
+    // Set by the save on what it keeps of an entry booked and not written:
+    // whether the database holds the entry (with its older values). One it
+    // never held has no row for a deletion to remove.
+    bool nelDatabase = false;
 };
 
 // How far the save got (numero: the entry's number once the back office
@@ -125,7 +129,8 @@ struct MandatoDaCancellare {
 // window opened again; an activity that could not be reopened is told with
 // how to finish it. An entry kept as booked in the back office alone is
 // forgotten once the back office no longer holds it, whatever the database
-// does then. The window shows the outcome (mostraCancellazione).
+// does then; one the database never held is then deleted, its database part
+// having no row to remove. The window shows the outcome (mostraCancellazione).
 EsitoCancellazione cancellaMandato(const MandatoDaCancellare& mandato);
 
 } // namespace mandatoattivita

@@ -289,7 +289,13 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
         bool senzaRiga = false;
         if (const std::optional<QString> detto =
                 scrivi(f, nuovo, sospeso, c.modo, c.note.trimmed(), descrizione, inserito, senzaRiga)) {
-            tieniSospeso(c, f, nelDatabase && !senzaRiga);
+            // Kept again, it was or was not in the database as first kept.
+            CampiMandatoLumo03 prenotato = c;
+            const std::optional<CampiMandatoLumo03> tenuto =
+                registrazioniSospese().valori<CampiMandatoLumo03>(GenereRegistrazione::MandatoProgrammatore,
+                                                                  chiave);
+            prenotato.nelDatabase = (tenuto ? tenuto->nelDatabase : nelDatabase) && !senzaRiga;
+            tieniSospeso(prenotato, f, nelDatabase && !senzaRiga);
             esito = EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, n, *detto);
             return;
         }
@@ -311,6 +317,10 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
 
 EsitoCancellazione eliminaMandato(const QString& operatore, qint32 mandato) {
     const QString numero = QString::number(mandato);
+    const QString chiave = chiaveSospesa(operatore, numero);
+    const std::optional<CampiMandatoLumo03> tenuto =
+        registrazioniSospese().valori<CampiMandatoLumo03>(GenereRegistrazione::MandatoProgrammatore, chiave);
+    const bool senzaRiga = tenuto && !tenuto->nelDatabase;
     const EsitoCancellazione esito =
         cancella({.genere = GenereCancellazione::MandatoProgrammatore,
                   .chiave = operatore + u"/"_s + numero,
@@ -319,13 +329,24 @@ EsitoCancellazione eliminaMandato(const QString& operatore, qint32 mandato) {
                       [&](bool giaInviata) {
                           return cancellaMandatoLumo03(numero.rightJustified(6, u'0'), giaInviata);
                       },
-                  .database = [&] { eliminaMandatoLumo03(operatore, numero); },
+                  .database =
+                      [&] {
+                          try {
+                              eliminaMandatoLumo03(operatore, numero);
+                          } catch (const std::exception& e) {
+                              // Kept and never in the database: nothing is
+                              // left to delete there.
+                              if (!senzaRiga)
+                                  throw;
+                              logLine(u"Mandato "_s + numero + u" non cancellato dal database: "_s +
+                                      numeroEDescrizione(e));
+                          }
+                      },
                   .nonCancellato = kMandatoNonCancellato,
                   .soloGestionale = kCancellatoNelGestionale});
     // Gone from the back office: nothing is left there to finish.
     if (esito.nelGestionale())
-        registrazioniSospese().completata(GenereRegistrazione::MandatoProgrammatore,
-                                          chiaveSospesa(operatore, numero));
+        registrazioniSospese().completata(GenereRegistrazione::MandatoProgrammatore, chiave);
     return esito;
 }
 

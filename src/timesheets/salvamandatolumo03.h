@@ -43,6 +43,10 @@ struct CampiMandatoLumo03 {
     // The window's mode: the route to finish an entry the database did not
     // take names the number box only where it can be typed in.
     QString modo = kModoMenu;
+    // Set by the save on what it keeps of an entry booked and not written:
+    // whether the database holds the entry (with its older values). One it
+    // never held has no row for a deletion to remove.
+    bool nelDatabase = false;
 };
 
 // The key of a programmer's entry in registrazioniSospese(): "<operator>/<number>".
@@ -91,7 +95,9 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& campi, NumeroRecor
 // the row alone; so does a retry after an answer that was lost, when the back
 // office no longer knows the entry (also from a window opened again). The
 // window shows the outcome (mostraCancellazione). An entry the back office
-// deleted is no longer kept as booked there alone.
+// deleted is no longer kept as booked there alone; one kept that the database
+// never held is deleted once the back office has deleted it, whatever its
+// database part then does (it has no row to remove).
 EsitoCancellazione eliminaMandato(const QString& operatore, qint32 mandato);
 
 // The order's document folder (gPathDocumentazione/<year>/<number>); "" when

@@ -92,6 +92,7 @@ void tieniIntervento(const CampiIntervento& c, const QString& richiesta, const Q
                      bool modifica, const CifreRegistrazione& cifre) {
     CampiIntervento prenotato = c;
     prenotato.progressivo = progressivo;
+    prenotato.rigaNelDatabase = modifica;
     const QString chiave = richiesta + u"/"_s + progressivo;
     RegistrazioniSospese& sospese = registrazioniSospese();
     QString nome = sospese.nome(GenereRegistrazione::MandatoTecnico, chiave);
@@ -111,6 +112,24 @@ QString erroreDopoGestionale(const QString& richiesta, const QString& progressiv
     logLine(u"Intervento "_s + richiesta + u"/"_s + progressivo + u" non scritto nel database: "_s +
             numeroEDescrizione(e));
     return mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(richiesta, progressivo, modo));
+}
+
+// An intervention kept as new, deleted from the back office, whose request's
+// totals the database refused to correct: what was done, what was not, and
+// when it will be right. Logged.
+QString totaliDopoSospesoCancellato(const QString& richiesta, const QString& progressivo,
+                                    const std::exception& e) {
+    logLine(u"Intervento "_s + richiesta + u"/"_s + progressivo +
+            u" cancellato, totali della richiesta non scritti nel database: "_s + numeroEDescrizione(e));
+    const auto* errore = dynamic_cast<const VelmaroError*>(&e);
+    QString motivo = errore ? motivoLettura(*errore) : numeroEDescrizione(e);
+    if (motivo.endsWith(u'.'))
+        motivo.chop(1);
+    return nomeIntervento(richiesta, progressivo) +
+           u" è stato cancellato dal gestionale (il database non lo conteneva), ma i totali della "
+           u"richiesta "_s +
+           richiesta + u" nel database lo contano ancora ("_s + motivo +
+           u"): saranno corretti al prossimo salvataggio di un intervento della richiesta."_s;
 }
 
 // The outcome's state, for a result that carries more.
@@ -533,21 +552,40 @@ EsitoCancellazione executeCancellaMandato(const QString& idProgetto, const QStri
             *richiesta == 0 || *numero == 0)
             return;
         const QString intervento = QString::number(*richiesta) + u"/"_s + QString::number(*numero);
-        esito = cancella(
-            {.genere = GenereCancellazione::MandatoTecnico,
-             .chiave = QString::number(*progetto) + u"/"_s + intervento,
-             .nome = u"Intervento "_s + intervento,
-             .gestionale =
-                 [&](bool giaInviata) {
-                     return cancellaMandatoLumoXL(cinqueCifre(*richiesta), cinqueCifre(*numero), giaInviata);
-                 },
-             .database =
-                 [&] {
-                     eliminaInterventoLumoXL(QString::number(*progetto), QString::number(*richiesta),
-                                             QString::number(*numero));
-                 },
-             .nonCancellato = kMandatoNonCancellato,
-             .soloGestionale = kCancellatoNelGestionale});
+        // Kept as new, the database never held it: no row to delete, only the
+        // request's totals, which still count it.
+        const std::optional<CampiIntervento> tenuto = interventoSospeso(*richiesta, *numero);
+        const bool senzaRiga = tenuto && !tenuto->rigaNelDatabase;
+        const auto elimina = [&](bool conRiga) {
+            eliminaInterventoLumoXL(QString::number(*progetto), QString::number(*richiesta),
+                                    QString::number(*numero), conRiga);
+        };
+        esito = cancella({.genere = GenereCancellazione::MandatoTecnico,
+                          .chiave = QString::number(*progetto) + u"/"_s + intervento,
+                          .nome = u"Intervento "_s + intervento,
+                          .gestionale =
+                              [&](bool giaInviata) {
+                                  return cancellaMandatoLumoXL(cinqueCifre(*richiesta), cinqueCifre(*numero),
+                                                               giaInviata);
+                              },
+                          .database =
+                              [&] {
+                                  if (!senzaRiga)
+                                      elimina(true);
+                              },
+                          .seguito = [&]() -> QString {
+                              if (!senzaRiga)
+                                  return QString();
+                              try {
+                                  elimina(false);
+                                  return QString();
+                              } catch (const std::exception& e) {
+                                  return totaliDopoSospesoCancellato(QString::number(*richiesta),
+                                                                     QString::number(*numero), e);
+                              }
+                          },
+                          .nonCancellato = kMandatoNonCancellato,
+                          .soloGestionale = kCancellatoNelGestionale});
         // Gone from the back office: nothing is left there to finish.
         if (esito.nelGestionale())
             registrazioniSospese().completata(GenereRegistrazione::MandatoTecnico, intervento);

@@ -55,6 +55,10 @@ struct CampiIntervento {
     QString totaleCostoSostituzioni;
     QString prezzoCNF;      // the request's confirmation price, "000000000.00"
     QString dataNuovoStato; // ddmmyy, silent bookings only
+    // What was booked for an intervention kept as booked in the back office
+    // alone: whether the database holds its older row (a kept change) or
+    // never held it (kept as new). Not read from the window.
+    bool rigaNelDatabase = false;
 };
 
 // A price from the back office: "," or "." as decimal separator (150,50 and
@@ -133,6 +137,10 @@ std::optional<CampiIntervento> interventoSospeso(qint32 richiesta, qint32 progre
 // no longer kept, whatever the database does. When the database refuses, or the back
 // office's answer is lost, a retry finishes it (also from a window opened again). The window shows the
 // outcome (mostraCancellazione); nothing asked or refused gives an outcome with nothing to show.
+// One kept as new has no row to delete: gone from the back office, it is gone
+// from both stores, and the request's reopening follows it; when that is
+// refused the outcome says that the request's totals still count it until
+// the next save of one of its interventions.
 EsitoCancellazione executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL,
                                           const QString& progressivo);
 

@@ -291,31 +291,36 @@ void Lumo03Panel::connectHandlers() {
     connect(lstConsuntivoLumo03, &QTreeWidget::itemDoubleClicked, this,
             protetto(this, &Lumo03Panel::lstConsuntivoLumo03_DblClick));
     // Each named as the user knows it: its tool tip, else the box it serves.
+    // `salva`: the command stores into the order's folder (an annotation, a
+    // document, a scan), so it acts only on the order the panel read.
     const struct {
         CommandImage* image;
         const char* nome;
         void (Lumo03Panel::*handler)();
+        bool salva;
     } documenti[] = {
-        {imgEspandiNoteLumo03, "Annotazioni Interne", &Lumo03Panel::imgEspandiNoteLumo03_Click},
-        {imgDocumentazione, "Documentazione", &Lumo03Panel::imgDocumentazione_Click},
-        {imgAllegaDocumentazioneLumo03, "Allega documento",
-         &Lumo03Panel::imgAllegaDocumentazioneLumo03_Click},
-        {imgSfogliaAllegatiLumo03, "Sfoglia allegati", &Lumo03Panel::imgSfogliaAllegatiLumo03_Click},
+        {imgEspandiNoteLumo03, "Annotazioni Interne", &Lumo03Panel::imgEspandiNoteLumo03_Click, true},
+        {imgDocumentazione, "Documentazione", &Lumo03Panel::imgDocumentazione_Click, false},
+        {imgAllegaDocumentazioneLumo03, "Allega documento", &Lumo03Panel::imgAllegaDocumentazioneLumo03_Click,
+         true},
+        {imgSfogliaAllegatiLumo03, "Sfoglia allegati", &Lumo03Panel::imgSfogliaAllegatiLumo03_Click, false},
         {imgPrerequisitiLumo03, "Programmi interessati e Prerequisiti",
-         &Lumo03Panel::imgPrerequisitiLumo03_Click},
+         &Lumo03Panel::imgPrerequisitiLumo03_Click, false},
         {imgIstruzioniSpedizioneLumo03, "Istruzioni per la spedizione",
-         &Lumo03Panel::imgIstruzioniSpedizioneLumo03_Click},
-        {imgScannerLumo03, "Scansione documento", &Lumo03Panel::imgScannerLumo03_Click}};
+         &Lumo03Panel::imgIstruzioniSpedizioneLumo03_Click, false},
+        {imgScannerLumo03, "Scansione documento", &Lumo03Panel::imgScannerLumo03_Click, true}};
     // An order not read whole has no documents, prerequisites or shipping
     // instructions to show: empty ones would stand for the stored ones, and
     // what they change would be saved with the order. Each command is refused
     // as not run; nothing was being saved.
     for (const auto& d : documenti)
         connect(d.image, &CommandImage::clicked, this,
-                [this, nome = QString::fromUtf8(d.nome), handler = d.handler] {
-                    if (m_caricamentoIncompleto.impedisceComando(nome))
-                        return;
-                    eseguiProtetto([&] { (this->*handler)(); });
+                [this, nome = QString::fromUtf8(d.nome), handler = d.handler, salva = d.salva] {
+                    eseguiProtetto([&] {
+                        if ((salva && !ordineLetto()) || m_caricamentoIncompleto.impedisceComando(nome))
+                            return;
+                        (this->*handler)();
+                    });
                 });
 }
 

@@ -244,6 +244,14 @@ class Lumo03Panel : public QObject {
     // The number of the shown order when the program keeps it as booked in
     // the back office alone; "" otherwise.
     QString numeroSospeso() const;
+    // The number the panel read into txtIDManualeLumo03: the shown order's
+    // (its key), or the one whose read failed while the panel refuses for
+    // it; "" for a new order.
+    QString numeroLetto() const;
+    // Whether a command may act on the order shown: false when the number
+    // box holds another number, which is then found as leaving the box
+    // finds it (readBeforeCommand).
+    bool ordineLetto();
     // Shows an order the back office took and the database did not, as it
     // was booked (registrazioniSospese): over the panel as the find left it.
     void mostraOrdineSospeso(const salvalumo03::CampiLumo03& prenotato);
@@ -291,6 +299,9 @@ class Lumo03Panel : public QObject {
         "il numero, e ripetere il salvataggio.");
     CaricamentoIncompleto m_caricamentoIncompleto{kRimedioOrdine};
     CaricamentoIncompleto m_documentazioneNonLetta{kRimedioOrdine};
+    // The number whose order could not be read, while m_caricamentoIncompleto
+    // is marked for it.
+    QString m_numeroNonLetto;
     bool m_modalitaFatturazioneNonLette = false;
     // The stored order's test text ("SI <tester>"), kept for a tester the
     // list no longer offers; "" for a new order.

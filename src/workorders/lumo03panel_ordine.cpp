@@ -252,6 +252,7 @@ void Lumo03Panel::letturaOrdineFallita(const QString& numero, const QString& cos
                                        const VelmaroError& errore) {
     setChiaveOrdine(QString());
     txtIDManualeLumo03->setText(numero);
+    m_numeroNonLetto = numero;
     m_caricamentoIncompleto.segna(cosa);
     mostraLetturaFallita(cosa, errore);
 }
@@ -345,6 +346,7 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
             const QString n = QString::number(wholeNumber(digitato, Whole::Cut));
             setChiaveOrdine(QString());
             txtIDManualeLumo03->setText(n);
+            m_numeroNonLetto = n;
             m_caricamentoIncompleto.segna(QStringLiteral("l'ordine ") + n +
                                           QStringLiteral(" dal gestionale"));
             return;

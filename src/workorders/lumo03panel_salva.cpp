@@ -172,6 +172,17 @@ QString Lumo03Panel::numeroSospeso() const {
     return registrazioniSospese().contiene(GenereRegistrazione::Ordine, numero) ? numero : QString();
 }
 
+QString Lumo03Panel::numeroLetto() const {
+    const QString chiave = chiaveOrdine();
+    if (!chiave.isEmpty())
+        return QString::number(wholeNumber(chiave.mid(1), Whole::Cut));
+    return m_caricamentoIncompleto.segnato() ? m_numeroNonLetto : QString();
+}
+
+bool Lumo03Panel::ordineLetto() {
+    return readBeforeCommand(txtIDManualeLumo03, numeroLetto());
+}
+
 // --- Annulment ---
 
 void Lumo03Panel::executeCancellaLumo03() {
@@ -202,6 +213,10 @@ void Lumo03Panel::annullaOrdine() {
 // --- Command column ---
 
 void Lumo03Panel::imgCmdLumo03_Click(int index) {
+    // Every command but "Pulisci Maschera" stores, annuls or sends the order
+    // shown: a number typed over it is found first, and nothing else is done.
+    if (index >= 1 && index <= 5 && !ordineLetto())
+        return;
     switch (index) {
     case 0:
         if (lasciaRecordSospeso())
@@ -289,7 +304,7 @@ void Lumo03Panel::imgCreaNuovoMandato() {
 // --- Another project, the hours list ---
 
 void Lumo03Panel::imgChangeProjectLumo03_Click() {
-    if (!m_workspace.txtIdprogetto)
+    if (!m_workspace.txtIdprogetto || !ordineLetto())
         return;
     const QString scelto = entryCercaProgetti.open().value;
     if (readNumber(scelto) <= 0)
@@ -311,7 +326,8 @@ void Lumo03Panel::imgChangeProjectLumo03_Click() {
 
 void Lumo03Panel::lstConsuntivoLumo03_DblClick() {
     const QList<QTreeWidgetItem*> scelte = lstConsuntivoLumo03->selectedItems();
-    if (scelte.isEmpty())
+    // The hours are the order's shown: its number, not one typed over it.
+    if (scelte.isEmpty() || !ordineLetto())
         return;
     QString codice;
     step([&] { codice = gProgrammatori.item(listRowKey(scelte.first())).Codice.trimmed(); });
@@ -326,6 +342,7 @@ void Lumo03Panel::lstConsuntivoLumo03_DblClick() {
     // An order the sheet told as not read is not read again here: the panel
     // keeps what it shows, and its save waits until the order is found again.
     if (ordineNonLetto) {
+        m_numeroNonLetto = QString::number(ordine);
         m_caricamentoIncompleto.segna(QStringLiteral("l'ordine ") + QString::number(ordine));
         return;
     }

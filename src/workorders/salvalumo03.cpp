@@ -404,11 +404,31 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
     EsitoAnnullamento esito;
     esito.stato = EsitoSalvataggio::Stato::Rifiutato;
     eseguiProtetto([&] {
-        const double numeroLetto = readNumber(c.numero);
-        if (numeroLetto < 1 || readNumber(c.chiaveOrdine.mid(1)) < 1)
+        if (readNumber(c.numero) < 1 || readNumber(c.chiaveOrdine.mid(1)) < 1)
             return;
         const qint32 progetto = wholeNumber(c.idProgetto, Whole::Cut);
-        const qint32 ordine = wholeNumber(numeroLetto, Whole::Cut);
+        // The order the panel read: its key's number, never a number typed
+        // over it (the panel reads that first).
+        const qint32 ordine = wholeNumber(readNumber(c.chiaveOrdine.mid(1)), Whole::Cut);
+        const QString n = QString::number(ordine);
+        // Only an order the database holds as the back office does is
+        // annulled: one the database lacks ("R") would leave a history row
+        // without its order, and a kept one, typed back, would bring its
+        // booked state back over the annulment. Finished first, it is
+        // annulled as any other.
+        RegistrazioniSospese& sospese = registrazioniSospese();
+        if (c.chiaveOrdine.startsWith(QLatin1Char('R')) || sospese.contiene(GenereRegistrazione::Ordine, n)) {
+            QString nome = sospese.nome(GenereRegistrazione::Ordine, n);
+            if (nome.isEmpty())
+                nome = u"L'ordine "_s + n;
+            esito.messaggio =
+                nome +
+                u" è nel gestionale ma non nel database: l'ordine non è stato annullato. Per "
+                u"annullarlo, digitare "_s +
+                n + u" in \"N° Ordine\" degli ordini di lavoro, salvarlo e ripetere l'annullamento."_s;
+            mostraAttenzione(esito.messaggio);
+            return;
+        }
         if (!c.programmatore) {
             mostraErrore(senzaProgrammatore());
             esito.messaggio = senzaProgrammatore().description();
@@ -416,25 +436,6 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         }
         if (progetto == 0 || ordine == 0)
             return;
-        // A number typed over the order shown, its box not left, is no order
-        // the panel read: it goes to the back office only when the database
-        // holds it or the program keeps it.
-        const QString n = QString::number(ordine);
-        if (ordine != wholeNumber(readNumber(c.chiaveOrdine.mid(1)), Whole::Cut) &&
-            !registrazioniSospese().contiene(GenereRegistrazione::Ordine, n)) {
-            bool presente = false;
-            try {
-                presente = esisteLumo03(ordine);
-            } catch (const VelmaroError& e) {
-                esito.stato = EsitoSalvataggio::Stato::Fallito;
-                esito.messaggio = mostraLetturaFallita(u"l'ordine "_s + n, e);
-                return;
-            }
-            if (!presente) {
-                rifiutaNumeroInesistente(u"L'ordine "_s + n);
-                return;
-            }
-        }
         // The annulment date is checked before the back office is told: an
         // empty box takes today.
         QString dataChiusura = c.dataChiusura;

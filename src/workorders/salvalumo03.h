@@ -81,8 +81,8 @@ EsitoLumo03 salva(const CampiLumo03& campi, NumeroRecord& numero, const Vicini& 
 // The annulment as the panel reads it.
 struct CampiAnnullamento {
     QString idProgetto;                      // txtIdprogetto as typed
-    QString numero;                          // txtIDManualeLumo03 as typed
-    QString chiaveOrdine;                    // "L" + number for a stored order
+    QString numero;                          // txtIDManualeLumo03 as typed: below 1, nothing
+    QString chiaveOrdine;                    // "L" + number for a stored order: the order annulled
     std::optional<COperatore> programmatore; // as the save determines it
     QString dataChiusura;                    // txtDataChiusuraLumo03 (ddmmyy); empty takes today
 };
@@ -99,10 +99,13 @@ struct EsitoAnnullamento : EsitoSalvataggio {
 };
 
 // Annuls the stored order: the back office first, then its state and its
-// history row in one transaction, then the page and the mail. After the
-// database refused or the answer was lost, a retry finishes it (also once
-// the order is shown again); the back office is not asked again once it has
-// confirmed. The checks before it show their own messages.
+// history row in one transaction, then the page and the mail. An order the
+// database does not hold as the back office does (proposed by it, or kept by
+// the program) is refused before anything is sent, naming the way to finish
+// it first. After the database refused or the answer was lost, a retry
+// finishes it (also once the order is shown again); the back office is not
+// asked again once it has confirmed. The checks before it show their own
+// messages.
 EsitoAnnullamento annulla(const CampiAnnullamento& campi, const Vicini& vicini);
 
 } // namespace salvalumo03

@@ -571,7 +571,13 @@ void LumoXLPanel::letturaFallita(const QString& cosa, const VelmaroError& e, boo
         m_nonLetta.segna(cosa);
 }
 
+QString LumoXLPanel::richiestaLetta() const {
+    return controlTag(txtIdManualeLumoXL).mid(1);
+}
+
 void LumoXLPanel::executeAggiornaLumoXL(FunzioneGestionale cobFunction) {
+    if (!readBeforeCommand(txtIdManualeLumoXL, richiestaLetta()))
+        return;
     if (m_nonLetta.impedisceSalvataggio() ||
         (m_workspace.progettoNonLetto && m_workspace.progettoNonLetto().impedisceSalvataggio()))
         return;
@@ -737,11 +743,14 @@ void LumoXLPanel::executeCercaLumoXL() {
 }
 
 void LumoXLPanel::executeCancellaLumoXL() {
-    if (readNumber(txtIdManualeLumoXL->text()) < 1 || readNumber(controlTag(txtIdManualeLumoXL).mid(1)) < 1)
+    if (!readBeforeCommand(txtIdManualeLumoXL, richiestaLetta()))
+        return;
+    if (readNumber(txtIdManualeLumoXL->text()) < 1 || readNumber(richiestaLetta()) < 1)
         return;
     eseguiProtetto([&] {
         const QString p = QString::number(wholeNumber(m_workspace.idProgetto(), Whole::CutUnlimited));
-        const QString r = QString::number(wholeNumber(txtIdManualeLumoXL->text(), Whole::CutUnlimited));
+        // The request read, never a number typed since.
+        const QString r = QString::number(wholeNumber(richiestaLetta(), Whole::CutUnlimited));
         if (p == QLatin1String("0") || r == QLatin1String("0"))
             return;
         // Interventions are never deleted with their request.
@@ -855,7 +864,10 @@ void LumoXLPanel::imgEspandiNoteLumoXL_Click() {
 }
 
 void LumoXLPanel::imgNuovoMandatoLumoXL_Click() {
-    const qint32 richiesta = wholeNumber(txtIdManualeLumoXL->text(), Whole::Cut);
+    // The intervention is booked on the request the panel read.
+    if (!readBeforeCommand(txtIdManualeLumoXL, richiestaLetta()))
+        return;
+    const qint32 richiesta = wholeNumber(richiestaLetta(), Whole::Cut);
     if (richiesta <= 0 || wholeNumber(m_workspace.idProgetto(), Whole::Cut) <= 0)
         return;
     if (cmbTecnici->currentIndex() < 0) {

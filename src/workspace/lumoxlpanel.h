@@ -133,6 +133,10 @@ class LumoXLPanel : public QObject {
     // save, which finishes it.
     void mostraSospesa(const lumoxl::DatiPannelloLumoXL& dati);
 
+    // The number of the request the panel read (its key without the letter);
+    // "" for a new request or none. A command acts on it only.
+    QString richiestaLetta() const;
+
     // The company of the loaded project; "" when there is no row or no code.
     QString dittaProgetto() const;
 

@@ -6,6 +6,7 @@
 #include "backoffice/richieste.h"
 #include "common/error.h"
 #include "common/errorbox.h"
+#include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/messagetitles.h"
@@ -326,6 +327,11 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
 }
 
 EsitoCancellazione cancellaRichiesta(const QString& idProgetto, const QString& idLumoXL) {
+    // A new request kept as booked in the back office alone has no row: its
+    // save never wrote one. Once the back office has deleted it, it is gone,
+    // and a database that refuses the delete leaves nothing behind.
+    const std::optional<DatiPannelloLumoXL> sospesa = richiestaSospesa(idLumoXL.toLongLong());
+    const bool senzaRiga = sospesa && sospesa->chiave.startsWith(u'R');
     const EsitoCancellazione esito = cancella(
         {.genere = GenereCancellazione::Richiesta,
          .chiave = idLumoXL,
@@ -333,7 +339,16 @@ EsitoCancellazione cancellaRichiesta(const QString& idProgetto, const QString& i
              [&](bool giaInviata) {
                  return inviaCancellazioneLumoXL(idLumoXL.rightJustified(5, QLatin1Char('0')), giaInviata);
              },
-         .database = [&] { cancellaLumoXL(idProgetto, idLumoXL); },
+         .database =
+             [&] {
+                 try {
+                     cancellaLumoXL(idProgetto, idLumoXL);
+                 } catch (...) {
+                     if (!senzaRiga)
+                         throw;
+                     logErrore();
+                 }
+             },
          .nonCancellato = QStringLiteral("LUMOXL NON CANCELLATO"),
          .soloGestionale = QStringLiteral(
              "La richiesta è già stata cancellata dal gestionale ma non dal database: ripetere la "

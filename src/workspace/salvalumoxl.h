@@ -84,8 +84,9 @@ std::optional<DatiPannelloLumoXL> richiestaSospesa(qint64 idLumoXL);
 // A retry finishes a deletion whose database part failed or whose answer was
 // lost, also from the panel showing the request again. Once the back office
 // has done its part the request is no longer kept as booked there alone,
-// whatever the database then does. The panel shows the outcome
-// (mostraCancellazione).
+// whatever the database then does; a new one kept so has no row, and is
+// deleted once the back office has done its part. The panel shows the
+// outcome (mostraCancellazione).
 EsitoCancellazione cancellaRichiesta(const QString& idProgetto, const QString& idLumoXL);
 // The request's deletion was sent and is not finished: the back office may no
 // longer know it, and the deletion stays at hand.

@@ -1,7 +1,9 @@
 // Taking over a project the back office proposes, and its activities.
+#include "common/registrazionisospese.h"
 #include "forms/fieldwidgets.h"
 #include "projects/frmprogetti.h"
 #include "projectsfixture.h"
+#include "support/dbfaults.h"
 #include "support/keyinput.h"
 
 #include <QComboBox>
@@ -280,6 +282,66 @@ TEST_F(ImportazioneTest, ActivitiesNotBroughtOverAfterTheSaveAreSaidWithTheWayTo
     click(again.imgConferma);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(rowCount("SELECT * FROM attivita WHERE idProgetto=2500"), 1);
+}
+
+// Projects taken over from the back office and kept (the database held
+// their rows) are the projects themselves, not changes of stored ones: each
+// is named as the project in the question before it is left, at the main
+// window's Esci and in the window's own Esci, also after a second save the
+// database refuses.
+TEST_F(ImportazioneTest, AProjectTakenOverAndKeptIsNamedAsTheProject) {
+    const auto domanda = [](const QString& n) {
+        return QStringLiteral("Il progetto ") + n +
+               QStringLiteral(" è nel gestionale ma non nel database.\r\nPer completarlo, digitare ") + n +
+               QStringLiteral(" in \"N° Korven\" di un nuovo progetto e salvare.\r\nLasciare comunque la "
+                              "registrazione in sospeso?");
+    };
+    const auto salvaTenuto = [&] {
+        boxes.shown.clear();
+        {
+            RowsHeld held(conn(), databaseName(), QStringLiteral("progetti"));
+            click(w.imgConferma);
+        }
+        EXPECT_EQ(boxes.shown.size(), 1) << boxes.texts().join('\n').toStdString();
+        EXPECT_TRUE(w.isVisible());
+    };
+    importa(QStringLiteral("2500"));
+    salvaTenuto();
+    boxes.shown.clear();
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    importa(QStringLiteral("950"));
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{domanda(QStringLiteral("2500")), QStringLiteral("Dati proposti da KORVEN.")}));
+    ASSERT_EQ(w.lblIdProgetto->text(), QStringLiteral("950"));
+    salvaTenuto();
+    const QStringList nomi{QStringLiteral("Il progetto 2500"), QStringLiteral("Il progetto 950")};
+    EXPECT_EQ(registrazioniSospese().nomi(), nomi);
+    EXPECT_EQ(rowCount("SELECT * FROM progetti WHERE idProgetto IN (2500, 950)"), 0);
+    EXPECT_TRUE(sim.state().value("progetti").toObject().contains("2500"));
+    EXPECT_TRUE(sim.state().value("progetti").toObject().contains("950"));
+
+    // The main window's Esci, answered No.
+    boxes.shown.clear();
+    boxes.answers.enqueue(MsgAnswer::No);
+    EXPECT_FALSE(esciConRegistrazioniSospese());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral(":\r\n") + nomi.join(QStringLiteral("\r\n")) +
+                                           QStringLiteral("\r\n")))
+        << boxes.last().text.toStdString();
+
+    // 2500 typed back and saved while the database still refuses: the same name.
+    boxes.shown.clear();
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    importa(QStringLiteral("2500"));
+    EXPECT_EQ(boxes.texts(), QStringList{domanda(QStringLiteral("950"))});
+    ASSERT_EQ(w.txtDescrizione->text(), QStringLiteral("Magazzino su cloud"));
+    salvaTenuto();
+    EXPECT_EQ(registrazioniSospese().nomi(), nomi);
+    boxes.shown.clear();
+    boxes.answers.enqueue(MsgAnswer::No);
+    click(w.imgEsci);
+    EXPECT_EQ(boxes.texts(), QStringList{domanda(QStringLiteral("2500"))});
+    EXPECT_TRUE(w.isVisible());
 }
 
 } // namespace

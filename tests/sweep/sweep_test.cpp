@@ -1136,8 +1136,9 @@ const std::vector<Riga>& righe() {
          u"lumoxl"_s,
          {},
          {},
+         // The number in view was not read: the save reads it again and stops.
          workspace({}, u"501"_s, {},
-                   [](Banco& s, W& w) { s.salvataggioRifiutato(&w, "imgAggiornaLumoXL"); })},
+                   [](Banco& s, W& w) { s.salvataggioSenzaScritture(&w, "imgAggiornaLumoXL"); })},
         {"AttivitaBloccataNelWorkspace",
          Guasto::TabellaBloccata,
          u"attivita"_s,

@@ -85,10 +85,11 @@ class FrmMandatoAttivitaSospesiTest : public TimesheetsTest {
 
 // A number typed over the one shown and saved at once (the command takes no
 // focus, so the box's check has not run) that no store holds: never issued,
-// past the back office's numbering, or just deleted. Refused before anything
-// is sent, with two entries kept, which stay kept and are finished under
+// past the back office's numbering, or just deleted. The click reads it as
+// leaving the box does, and so asks about the kept entry shown: No keeps it,
+// and nothing is sent. The two entries kept stay kept and are finished under
 // their own numbers afterwards, the database refusing the first retry too.
-TEST_F(FrmMandatoAttivitaSospesiTest, ATypedNumberNoStoreHoldsIsRefusedBeforeTheBooking) {
+TEST_F(FrmMandatoAttivitaSospesiTest, ATypedNumberSavedAtOnceIsReadFirstAndNothingIsBooked) {
     setCounter(u"mandatiNA"_s, 5000800);
     exec(
         u"INSERT INTO mandato_attivita (operatore, anno, mandato, data, idProgetto, idAttivita, descrizione) "
@@ -120,11 +121,14 @@ TEST_F(FrmMandatoAttivitaSospesiTest, ATypedNumberNoStoreHoldsIsRefusedBeforeThe
             digitaSopra(w, n);
             w.imgAggiornaMandato->click();
             expectMessages(boxes,
-                           {u"Il mandato "_s + n + u" risulta inesistente: nessun dato è stato salvato."_s},
-                           u"VELMARO"_s, MsgIcon::Exclamation);
+                           {u"Il mandato 5000802 è nel gestionale ma non nel database.\r\nPer completarlo, "
+                            u"digitare 5000802 in \"N° Mandato\" del \"Rapporto consulente\" e salvare.\r\n"
+                            u"Lasciare comunque la registrazione in sospeso?"_s},
+                           u"ATTENZIONE"_s, MsgIcon::Question);
             EXPECT_TRUE(runs().isEmpty()) << runs().join(u"\n"_s).toStdString();
             EXPECT_EQ(nelDatabase(n), 0);
-            EXPECT_EQ(w.txtMandato->text(), n);
+            EXPECT_EQ(w.txtMandato->text(), u"5000802"_s);
+            EXPECT_EQ(w.txtOreContratto->text(), u"2"_s);
             EXPECT_EQ(registrazioniSospese().chiavi(kMandato), (QStringList{u"5000801"_s, u"5000802"_s}));
         }
         EXPECT_TRUE(bookedRecord(u"GES"_s, u"002999"_s).isEmpty());
@@ -159,11 +163,11 @@ TEST_F(FrmMandatoAttivitaSospesiTest, ATypedNumberNoStoreHoldsIsRefusedBeforeThe
 }
 
 // Two kept entries, one under a number typed, each deleted while the
-// database refuses: the back office no longer holds it, so nothing is left to
-// finish. No question on leaving it, nothing named at the program's exit, no
-// booking under its number from the window still showing it, and its number
-// typed back shows nothing kept. A deletion the back office refuses leaves
-// the entry kept.
+// database refuses: the back office no longer holds it and the database never
+// held it, so it is gone: no line of a row left, nothing to repeat, the sheet
+// cleared. No question on leaving it, nothing named at the program's exit, its
+// number no longer held for a new entry, and its number typed back shows
+// nothing kept. A deletion the back office refuses leaves the entry kept.
 TEST_F(FrmMandatoAttivitaSospesiTest, AKeptEntryTheBackOfficeDeletedIsForgottenWhateverTheDatabaseDoes) {
     setCounter(u"mandatiNA"_s, 5000810);
     const int prenotati = archivioNA();
@@ -192,6 +196,7 @@ TEST_F(FrmMandatoAttivitaSospesiTest, AKeptEntryTheBackOfficeDeletedIsForgottenW
                 boxes.shown.clear();
                 mostra(w, numero);
                 EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+                EXPECT_EQ(w.txtMandato->text(), numero);
             }
             boxes.shown.clear();
             boxes.answers.enqueue(MsgAnswer::Yes);
@@ -199,30 +204,24 @@ TEST_F(FrmMandatoAttivitaSospesiTest, AKeptEntryTheBackOfficeDeletedIsForgottenW
                 TableHeld tenuta(conn(), databaseName(), u"mandato_attivita"_s);
                 w.imgCancellaMandato->click();
             }
-            EXPECT_EQ(boxes.shown.size(), 2);
-            EXPECT_TRUE(boxes.texts().value(1).endsWith(
-                u"\r\nIl mandato è già stato cancellato nel gestionale: il database non è stato modificato."
-                u"\r\nRipetere la cancellazione per completarla."_s))
-                << boxes.texts().join(u" | "_s).toStdString();
+            EXPECT_EQ(boxes.texts(), QStringList{u"Confermi cancellazione del Mandato selezionato?"_s});
             EXPECT_FALSE(tenuto(numero));
-            EXPECT_EQ(w.txtMandato->text(), numero);
-
-            // Saved again from the window still showing it: nothing is booked.
-            sim.clearJournal();
-            boxes.shown.clear();
-            w.imgAggiornaMandato->click();
-            EXPECT_EQ(boxes.texts(), QStringList{u"Il mandato "_s + numero +
-                                                 u" risulta inesistente: nessun dato è stato salvato."_s});
-            EXPECT_TRUE(runs().isEmpty()) << runs().join(u"\n"_s).toStdString();
+            EXPECT_EQ(w.txtMandato->text(), QString());
+            EXPECT_EQ(w.cmbOperatori->currentIndex(), -1);
+            EXPECT_EQ(nelDatabase(numero), 0);
         }
         EXPECT_TRUE(registrazioniSospese().vuoto());
         boxes.shown.clear();
         EXPECT_TRUE(esciConRegistrazioniSospese());
         EXPECT_TRUE(boxes.shown.isEmpty());
 
-        // The number box emptied: what the window shows is a new entry, under
-        // a number of its own.
-        w.txtMandato->clear();
+        // A new entry without a number: a number of its own.
+        sim.clearJournal();
+        w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
+        w.cmbProgetti->setCurrentIndex(getIndiceDaItemData(w.cmbProgetti, 2401));
+        w.imgCercaAttivitaProgetto->click();
+        typeText(w.txtOreContratto, u"1"_s);
+        leave(w.txtOreContratto, w.txtOreExtraContratto);
         boxes.shown.clear();
         w.imgAggiornaMandato->click();
         EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 5000812"_s});

@@ -400,11 +400,13 @@ TEST_F(FrmMandatoAttivitaTest, DeletingNeedsConsultantNumberProjectAndActivityOr
         w.imgCancellaMandato->click(); // nothing chosen
         w.cmbOperatori->setCurrentIndex(0);
         typeText(w.txtMandato, u"101"_s);
-        w.cmbProgetti->setCurrentIndex(indexOfProject(w.cmbProgetti, 2401));
+        leave(w.txtMandato, w.txtDataMandato);
+        w.txtIdattivita->clear();
         w.imgCancellaMandato->click(); // no activity, no order
         EXPECT_TRUE(boxes.shown.isEmpty());
         boxes.answers.enqueue(MsgAnswer::No);
-        w.txtIdLumo03->setText(u"10001"_s);
+        typeText(w.txtIdLumo03, u"10001"_s);
+        leave(w.txtIdLumo03, w.txtDataMandato);
         w.imgCancellaMandato->click();
         EXPECT_EQ(boxes.texts(), QStringList{u"Confermi cancellazione del Mandato selezionato?"_s});
         // From the menu, No leaves the window as it was.

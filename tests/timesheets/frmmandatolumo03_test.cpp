@@ -796,12 +796,14 @@ TEST_F(FrmMandatoLumo03Test, ATypedNumberNeitherStoredNorKeptIsRefusedBeforeTheB
     EXPECT_EQ(runs().filter(u"ORE,002999"_s), QStringList());
 }
 
-// A kept entry deleted while the database is busy (a new entry, and a
-// stored entry's change): once the back office has deleted it the program
-// keeps it no more, also after a retry still refused. Nothing is asked before
-// the window is cleared, the exit names nothing, its number typed back shows
-// nothing kept and saves nothing; the table free, the deletion ends in
-// neither store.
+// A kept entry deleted while the database is busy (a stored entry's change,
+// and a new entry): once the back office has deleted it the program keeps it
+// no more. The change leaves the stored row, which the busy database kept:
+// the deletion says so and its retry, still refused, says so again; the
+// table free, it ends in neither store. The new entry has no row to delete:
+// it is gone at once, nothing to repeat. Nothing is asked before the window
+// is cleared, the exit names nothing, its number typed back shows nothing
+// kept and saves nothing.
 TEST_F(FrmMandatoLumo03Test, AKeptEntryTheBackOfficeDeletedIsNoLongerKept) {
     frmMandatoLumo03 w;
     bool rimasta = false;
@@ -816,6 +818,8 @@ TEST_F(FrmMandatoLumo03Test, AKeptEntryTheBackOfficeDeletedIsNoLongerKept) {
         boxes.answers.enqueue(MsgAnswer::Yes);
         mostra(w, u"2001"_s);
         w.txtOreLavorate->setText(u"2"_s);
+        // Kept, and kept again as a change.
+        salvaConRigheTenute(w);
         salvaConRigheTenute(w);
         ASSERT_EQ(registrazioniSospese().nomi(),
                   (QStringList{u"Il mandato 2005"_s, u"La modifica del mandato 2001"_s}));
@@ -824,17 +828,25 @@ TEST_F(FrmMandatoLumo03Test, AKeptEntryTheBackOfficeDeletedIsNoLongerKept) {
             QString numero;
             QString oreNelDatabase; // what its number typed back shows
             QStringList ancoraTenuti;
+            // The deletion's messages while the database is busy: the line
+            // of a row left, or nothing (a new entry has none).
+            QStringList detti;
+            int prove; // deletions tried with the database busy
         };
         const std::vector<Caso> casi = {
-            {u"2001"_s, u"06.50"_s, {u"Il mandato 2005"_s}},
-            {u"2005"_s, QString(), {}},
+            {u"2001"_s,
+             u"06.50"_s,
+             {u"Il mandato 2005"_s},
+             {conferma, kMessaggioAttesaBlocco + u"\r\n"_s + timesheets::kCancellatoNelGestionale},
+             2},
+            {u"2005"_s, QString(), {}, {conferma}, 1},
         };
         for (const Caso& caso : casi) {
             SCOPED_TRACE(caso.numero.toStdString());
             if (w.txtMandato->text() != caso.numero)
                 mostra(w, caso.numero);
             ASSERT_EQ(w.txtOreLavorate->text(), u"2"_s);
-            for (int prova = 1; prova <= 2; ++prova) {
+            for (int prova = 1; prova <= caso.prove; ++prova) {
                 SCOPED_TRACE(prova);
                 boxes.shown.clear();
                 boxes.answers.enqueue(MsgAnswer::Yes);
@@ -842,8 +854,7 @@ TEST_F(FrmMandatoLumo03Test, AKeptEntryTheBackOfficeDeletedIsNoLongerKept) {
                     TableHeld tenuta(conn(), databaseName(), u"mandato_lumo03"_s);
                     w.imgCancellaMandato->click();
                 }
-                EXPECT_EQ(boxes.texts(), (QStringList{conferma, kMessaggioAttesaBlocco + u"\r\n"_s +
-                                                                    timesheets::kCancellatoNelGestionale}));
+                EXPECT_EQ(boxes.texts(), caso.detti);
                 EXPECT_FALSE(mandatiNelGestionale().contains(caso.numero));
                 EXPECT_EQ(registrazioniSospese().nomi(), caso.ancoraTenuti);
                 // Nothing to ask before the window is cleared; typed back,
@@ -855,10 +866,12 @@ TEST_F(FrmMandatoLumo03Test, AKeptEntryTheBackOfficeDeletedIsNoLongerKept) {
                 EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
                 EXPECT_EQ(w.txtOreLavorate->text(), caso.oreNelDatabase);
             }
-            boxes.shown.clear();
-            boxes.answers.enqueue(MsgAnswer::Yes);
-            w.imgCancellaMandato->click();
-            EXPECT_EQ(boxes.texts(), QStringList{conferma});
+            if (rows(caso.numero) > 0) {
+                boxes.shown.clear();
+                boxes.answers.enqueue(MsgAnswer::Yes);
+                w.imgCancellaMandato->click();
+                EXPECT_EQ(boxes.texts(), QStringList{conferma});
+            }
             EXPECT_EQ(rows(caso.numero), 0);
             EXPECT_FALSE(mandatiNelGestionale().contains(caso.numero));
         }

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,6 +50,15 @@ void sopraIlNumero(frmMandatoLumoXL& w, const std::function<void()>& modifica) {
     modifica();
 }
 
+// Closes the sheet when the test's steps end, a failed assertion included.
+struct ChiudiAllaFine {
+    frmMandatoLumoXL& w;
+    ~ChiudiAllaFine() {
+        if (w.isVisible())
+            w.done(0);
+    }
+};
+
 // Pastes text into the box through the clipboard (Ctrl+V).
 void incolla(QLineEdit* box, const QString& testo) {
     QGuiApplication::clipboard()->setText(testo);
@@ -64,7 +74,16 @@ QStringList voci(const QComboBox* combo) {
 
 } // namespace
 
-class FrmMandatoLumoXLTest : public MandatoLumoXLTest {};
+class FrmMandatoLumoXLTest : public MandatoLumoXLTest {
+  protected:
+    // What both stores hold of request n: its row, its interventions' rows,
+    // and its interventions in the back office.
+    QString dueArchivi(int n) const;
+    // Request a shown with two new interventions kept (2 of 1:30, 3 of 2
+    // hours, the database refusing 3's second write too), then its stored 1
+    // chosen.
+    void dueTenuti(frmMandatoLumoXL& w, int a);
+};
 
 TEST_F(FrmMandatoLumoXLTest, FromTheMainWindowARequestIsLoadedSteppedAndGetsANewIntervention) {
     fatturazione(501, u"S"_s);
@@ -192,10 +211,12 @@ TEST_F(FrmMandatoLumoXLTest, TheBackOfficeAndTheRecoveredMarkLockTheIntervention
         pressKey(w.txtIdLumoXL, Qt::Key_2, u"2"_s);
         EXPECT_EQ(controlTag(w.txtIdLumoXL), u"2403"_s);
         pressKey(w.txtIdLumoXL, Qt::Key_Backspace);
-        // Without a loaded request nothing is saved or asked.
+        // Without a loaded request nothing is saved or asked: the number the
+        // box holds is read first, and the save stops there.
         const QStringList before = runs();
         w.imgAggiornaMandato->click();
-        EXPECT_EQ(runs(), before);
+        EXPECT_EQ(runs(), before + QStringList{u"TRB301.int FAT,00501"_s});
+        EXPECT_EQ(controlTag(w.txtIdLumoXL), u"2403"_s);
         w.imgEsci->click();
     });
     w.execute();
@@ -656,6 +677,22 @@ TEST_F(FrmMandatoLumoXLTest, AnInterventionTheDatabaseDidNotTakeIsNamedKeptAndFi
     }
 }
 
+namespace {
+
+// The request dropped from the number box after a yes to leaving the kept
+// intervention: the locked boxes show nothing of it.
+void nienteDelLasciato(const frmMandatoLumoXL& w) {
+    EXPECT_EQ(controlTag(w.txtIdLumoXL), QString());
+    EXPECT_FALSE(w.txtOre->isEnabled());
+    EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
+    EXPECT_EQ(w.txtOre->text(), QString());
+    EXPECT_EQ(w.txtDescrizione->toPlainText(), QString());
+    EXPECT_EQ(w.txtTotaleOre->text(), QString());
+    EXPECT_EQ(w.txtDescrizioneLumoXL->toPlainText(), QString());
+}
+
+} // namespace
+
 // Every way of leaving or clearing the intervention the back office alone
 // holds asks first: No keeps the window as it was (the request typed over
 // shown again), Yes goes on, logged.
@@ -696,7 +733,7 @@ TEST_F(FrmMandatoLumoXLTest, LeavingAnInterventionTheDatabaseDidNotTakeAsksFirst
          [](frmMandatoLumoXL& w) { sopraIlNumero(w, [&] { typeText(w.txtIdLumoXL, u"6"_s); }); },
          [](frmMandatoLumoXL& w) {
              EXPECT_EQ(w.txtIdLumoXL->text(), u"6"_s);
-             EXPECT_EQ(controlTag(w.txtIdLumoXL), QString());
+             nienteDelLasciato(w);
          }},
         {"the number cut",
          [](frmMandatoLumoXL& w) {
@@ -704,17 +741,17 @@ TEST_F(FrmMandatoLumoXLTest, LeavingAnInterventionTheDatabaseDidNotTakeAsksFirst
          },
          [](frmMandatoLumoXL& w) {
              EXPECT_EQ(w.txtIdLumoXL->text(), QString());
-             EXPECT_EQ(controlTag(w.txtIdLumoXL), QString());
+             nienteDelLasciato(w);
          }},
         {"Delete on the number",
          [](frmMandatoLumoXL& w) { sopraIlNumero(w, [&] { pressKey(w.txtIdLumoXL, Qt::Key_Delete); }); },
          [](frmMandatoLumoXL& w) {
              EXPECT_EQ(w.txtIdLumoXL->text(), QString());
-             EXPECT_EQ(controlTag(w.txtIdLumoXL), QString());
+             nienteDelLasciato(w);
          }},
         {"Backspace in the request's box",
          [](frmMandatoLumoXL& w) { pressKey(w.txtIdLumoXL, Qt::Key_Backspace); },
-         [](frmMandatoLumoXL& w) { EXPECT_EQ(controlTag(w.txtIdLumoXL), QString()); }},
+         [](frmMandatoLumoXL& w) { nienteDelLasciato(w); }},
         {"Modifica Attività", [](frmMandatoLumoXL& w) { w.imgModificaAttivita->click(); },
          [&finestre](frmMandatoLumoXL& w) {
              EXPECT_EQ(finestre.opened.size(), 1);
@@ -930,41 +967,331 @@ TEST_F(FrmMandatoLumoXLTest, AnotherRequestsNumberOverAKeptInterventionAsksAndNo
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=712"_s), 0);
 }
 
-// A number typed over the request's and not yet read (the box not left):
-// the save books the intervention shown under the request the window read.
-TEST_F(FrmMandatoLumoXLTest, TheSaveBooksTheInterventionShownUnderTheRequestRead) {
-    richiesta(713, u"tipoTariffa='G'"_s);
-    intervento(713, 1, u"1.00"_s);
-    fatturazione(713, u"S"_s);
-    richiesta(714, u"tipoTariffa='G'"_s);
-    intervento(714, 1, u"1.00"_s);
-    fatturazione(714, u"S"_s);
-    frmMandatoLumoXL w;
-    whenModal([&](QWidget*) {
-        apri(w, u"713"_s);
-        typeText(w.txtOre, u"2"_s);
-        leave(w.txtOre, w.txtDescrizione);
-        typeText(w.txtDescrizione, u"Sostituito il disco"_s);
-        sopraIlNumero(w, [&] { typeText(w.txtIdLumoXL, u"714"_s); });
-        w.imgAggiornaMandato->click();
-        EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2"_s});
-        esci(w);
-    });
-    w.execute();
-    EXPECT_EQ(prenotatiDi(713), QStringList{u"713/2"_s});
-    EXPECT_EQ(value(u"SELECT descrizione FROM mandato_lumoxl WHERE idLumoXL=713 AND progressivo=2"_s),
-              u"Sostituito il disco"_s);
-    EXPECT_TRUE(prenotatiDi(714).isEmpty());
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=714"_s), 1);
+QString FrmMandatoLumoXLTest::dueArchivi(int n) const {
+    const QString r = QString::number(n);
+    QStringList prenotati;
+    for (const QString& chiave : prenotatiDi(n))
+        prenotati << chiave + u"="_s +
+                         QString::fromUtf8(QJsonDocument(prenotato(chiave)).toJson(QJsonDocument::Compact));
+    return value(u"SELECT CONCAT_WS('|', stato, ore, costoEsterno, importoFattura, dataChiusura) FROM lumoxl "
+                 u"WHERE idLumoXL="_s +
+                 r) +
+           u" # "_s +
+           value(u"SELECT GROUP_CONCAT(CONCAT_WS(',', progressivo, ore, flagSospeso, descrizione, note) "
+                 u"ORDER BY progressivo SEPARATOR ';') FROM mandato_lumoxl WHERE idLumoXL="_s +
+                 r) +
+           u" # "_s + prenotati.join(u";"_s);
 }
 
-// Two interventions kept; the one shown deleted, the back office taking the
-// deletion and the database refusing it (twice): the program keeps it no
-// more. Leaving asks nothing of it, the main window's exit names only the
-// other, its save is refused as of a number the database lacks, and typed
-// back it is not listed. Released, the deletion and the other are finished:
-// one record in each store.
-TEST_F(FrmMandatoLumoXLTest, AKeptInterventionDeletedWithTheDatabaseRefusingIsNeitherAskedAboutNorNamed) {
+void FrmMandatoLumoXLTest::dueTenuti(frmMandatoLumoXL& w, int a) {
+    apri(w, QString::number(a));
+    RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+    salvaNuovo(w, u"1:30"_s, u"Cablaggio del rack"_s);
+    boxes.answers.enqueue(MsgAnswer::Yes); // leaving 2 kept
+    w.imgNuovoMandato->click();
+    salvaNuovo(w, u"2"_s, u"Collaudo"_s);
+    w.imgAggiornaMandato->click();
+    boxes.answers.enqueue(MsgAnswer::Yes); // leaving 3 kept
+    w.cmbProgressivo->setCurrentIndex(0);
+}
+
+// Another request's number typed or pasted over the request shown and not
+// yet read (the box not left), two interventions of the request kept: each
+// command that books, deletes or opens the request's editor reads that
+// number first, as leaving the box does, and stops there. Nothing of either
+// request is booked, deleted, written or opened, in either store; the window
+// shows the request it read, and the two stay kept. Clicked again, the
+// command acts on the request read.
+TEST_F(FrmMandatoLumoXLTest, ACommandReadsANumberTypedOverTheRequestFirstAndStops) {
+    struct Comando {
+        const char* nome;
+        std::function<CommandImage*(frmMandatoLumoXL&)> immagine;
+        // Clicked again on intervention 1 of request b, now read.
+        std::function<void(frmMandatoLumoXL&, int b, const RecordingLauncher&)> ancora;
+    };
+    const std::vector<Comando> comandi = {
+        {"Aggiorna Intervento", [](frmMandatoLumoXL& w) { return w.imgAggiornaMandato; },
+         [this](frmMandatoLumoXL& w, int b, const RecordingLauncher&) {
+             w.imgAggiornaMandato->click();
+             EXPECT_EQ(prenotato(QString::number(b) + u"/1"_s).value(u"ore"_s).toString(), u"04,00"_s);
+         }},
+        {"Cancella Intervento", [](frmMandatoLumoXL& w) { return w.imgCancellaMandato; },
+         [this](frmMandatoLumoXL& w, int b, const RecordingLauncher&) {
+             boxes.answers.enqueue(MsgAnswer::Yes);
+             w.imgCancellaMandato->click();
+             EXPECT_TRUE(prenotatiDi(b).isEmpty());
+             EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL="_s + QString::number(b)),
+                       0);
+         }},
+        {"Modifica Attività", [](frmMandatoLumoXL& w) { return w.imgModificaAttivita; },
+         [](frmMandatoLumoXL& w, int b, const RecordingLauncher& finestre) {
+             w.imgModificaAttivita->click();
+             ASSERT_EQ(finestre.opened.size(), 1);
+             EXPECT_EQ(finestre.opened[0].entry, kEntryAttivita);
+             EXPECT_EQ(finestre.opened[0].arguments,
+                       (QVariantList{u"2403"_s, QString::number(b), QString()}));
+         }},
+    };
+    struct Digitazione {
+        const char* nome;
+        std::function<void(QLineEdit*, const QString&)> fai;
+    };
+    const std::vector<Digitazione> digitazioni = {
+        {"typed", [](QLineEdit* box, const QString& t) { typeText(box, t); }},
+        {"pasted", [](QLineEdit* box, const QString& t) { incolla(box, t); }},
+    };
+    int n = 740;
+    for (const Comando& comando : comandi) {
+        for (const Digitazione& d : digitazioni) {
+            SCOPED_TRACE(std::string(comando.nome) + ", " + d.nome);
+            const int a = ++n;
+            const int b = ++n;
+            const QString ra = QString::number(a);
+            const QString rb = QString::number(b);
+            for (const int r : {a, b}) {
+                richiesta(r, u"tipoTariffa='G'"_s);
+                intervento(r, 1, r == a ? u"1.00"_s : u"4.00"_s);
+                prenota(QString::number(r) + u"/1"_s);
+                fatturazione(r, u"S"_s);
+            }
+            RecordingLauncher finestre;
+            bool mostrata = false;
+            frmMandatoLumoXL w;
+            whenModal([&](QWidget*) {
+                const ChiudiAllaFine chiudi{w};
+                mostrata = true;
+                dueTenuti(w, a);
+                ASSERT_EQ(w.cmbProgressivo->currentText(), u"1"_s);
+                const QStringList tenuti{u"Il mandato 2 della richiesta "_s + ra,
+                                         u"Il mandato 3 della richiesta "_s + ra};
+                ASSERT_EQ(registrazioniSospese().nomi(), tenuti);
+                const QString primaA = dueArchivi(a);
+                const QString primaB = dueArchivi(b);
+                const QStringList corse = runs();
+
+                boxes.shown.clear();
+                sopraIlNumero(w, [&] { d.fai(w.txtIdLumoXL, rb); });
+                comando.immagine(w)->click();
+                EXPECT_EQ(boxes.texts(), QStringList());
+                EXPECT_TRUE(finestre.opened.isEmpty());
+                // Only the read of the number typed reached the back office.
+                EXPECT_EQ(runs(), corse + QStringList{u"TRB301.int FAT,00"_s + rb});
+                EXPECT_EQ(dueArchivi(a), primaA);
+                EXPECT_EQ(dueArchivi(b), primaB);
+                EXPECT_EQ(registrazioniSospese().nomi(), tenuti);
+                // What it read.
+                EXPECT_EQ(w.txtIdLumoXL->text(), rb);
+                EXPECT_EQ(controlTag(w.txtIdLumoXL), u"2403"_s);
+                EXPECT_EQ(w.txtDescrizioneLumoXL->toPlainText(), u"Richiesta "_s + rb);
+                EXPECT_EQ(voci(w.cmbProgressivo), QStringList{u"1"_s});
+                EXPECT_EQ(w.cmbProgressivo->currentIndex(), -1);
+                EXPECT_EQ(w.txtTotaleOre->text(), u"04.00"_s);
+
+                w.cmbProgressivo->setCurrentIndex(0);
+                EXPECT_EQ(w.txtOre->text(), u"04.00"_s);
+                comando.ancora(w, b, finestre);
+                EXPECT_EQ(dueArchivi(a), primaA);
+                EXPECT_EQ(registrazioniSospese().nomi(), tenuti);
+            });
+            w.execute();
+            EXPECT_TRUE(mostrata);
+            registrazioniSospese().svuota();
+        }
+    }
+}
+
+// A number typed over the request read, then another intervention picked in
+// the list: it is one of the request read, shown with that request's totals;
+// one kept is shown as booked, and the number typed then leaves it only on
+// the user's yes: Esci and the save ask, No gives the box the request back.
+// Saved with the database refusing again, it stays kept under the request
+// read: Esci asks. Nothing of the other request is written in either store.
+TEST_F(FrmMandatoLumoXLTest, AnInterventionPickedUnderANumberTypedIsOneOfTheRequestRead) {
+    richiesta(760, u"tipoTariffa='G'"_s);
+    intervento(760, 1, u"1.00"_s);
+    prenota(u"760/1"_s);
+    fatturazione(760, u"S"_s);
+    richiesta(761, u"tipoTariffa='G'"_s);
+    intervento(761, 1, u"4.00"_s);
+    intervento(761, 2, u"5.00"_s);
+    prenota(u"761/1"_s);
+    prenota(u"761/2"_s);
+    fatturazione(761, u"S"_s);
+    const QString domanda3 = domandaSospeso(u"Il mandato 3 della richiesta 760"_s, u"760"_s, u"3"_s);
+    const QString altra = dueArchivi(761);
+    const QStringList tenuti{u"Il mandato 2 della richiesta 760"_s, u"Il mandato 3 della richiesta 760"_s};
+    frmMandatoLumoXL w;
+    whenModal([&](QWidget*) {
+        const ChiudiAllaFine chiudi{w};
+        dueTenuti(w, 760);
+        ASSERT_EQ(registrazioniSospese().nomi(), tenuti);
+        boxes.shown.clear();
+        sopraIlNumero(w, [&] { typeText(w.txtIdLumoXL, u"761"_s); });
+
+        // Kept 2, picked: shown as booked, with the totals of 760.
+        w.cmbProgressivo->setCurrentIndex(1);
+        EXPECT_EQ(w.txtOre->text(), u"1:30"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Cablaggio del rack"_s);
+        EXPECT_EQ(w.txtTotaleOre->text(), u"04.50"_s);
+        // Stored 1, picked again: 760's (1 hour), not 761's (4).
+        boxes.answers.enqueue(MsgAnswer::Yes); // leaving 2 kept
+        w.cmbProgressivo->setCurrentIndex(0);
+        EXPECT_EQ(w.txtOre->text(), u"01.00"_s);
+        EXPECT_EQ(w.txtTotaleOre->text(), u"04.50"_s);
+        // Kept 3.
+        w.cmbProgressivo->setCurrentIndex(2);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Collaudo"_s);
+        EXPECT_EQ(w.txtIdLumoXL->text(), u"761"_s);
+
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::No);
+        w.imgEsci->click();
+        EXPECT_TRUE(w.isVisible());
+        boxes.answers.enqueue(MsgAnswer::No);
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), (QStringList{domanda3, domanda3}));
+        EXPECT_EQ(w.txtIdLumoXL->text(), u"760"_s);
+        EXPECT_EQ(w.cmbProgressivo->currentText(), u"3"_s);
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Collaudo"_s);
+
+        {
+            RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+            boxes.shown.clear();
+            w.imgAggiornaMandato->click();
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_TRUE(boxes.last().text.contains(u"Il mandato 3 della richiesta 760 è già stato inviato"_s))
+                << boxes.last().text.toStdString();
+        }
+        EXPECT_EQ(registrazioniSospese().nomi(), tenuti);
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::No);
+        w.imgEsci->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(boxes.texts(), QStringList{domanda3});
+    });
+    w.execute();
+    EXPECT_EQ(dueArchivi(761), altra);
+    EXPECT_EQ(prenotatiDi(760), (QStringList{u"760/1"_s, u"760/2"_s, u"760/3"_s}));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=760"_s), 1);
+}
+
+namespace {
+
+// While it lives, another connection holds the table for reading (LOCK
+// TABLES ... READ): reads go on, while a write of the program's connection
+// gives up after a second.
+class TabellaInLettura {
+  public:
+    TabellaInLettura(OdbcConnection& program, const QString& database, const QString& table)
+        : m_program(program), m_saved(program.queryTimeout()) {
+        m_other.open(TestDatabase::connectionString(database));
+        m_other.execute(u"LOCK TABLES "_s + table + u" READ"_s);
+        m_program.setQueryTimeout(1);
+    }
+    ~TabellaInLettura() {
+        m_program.setQueryTimeout(m_saved);
+        m_other.close();
+    }
+
+  private:
+    OdbcConnection& m_program;
+    int m_saved;
+    OdbcConnection m_other;
+};
+
+// What the deletion of new intervention numero of request r says when the
+// back office took it and the database refused the request's totals.
+QString totaliDaCorreggere(const QString& r, const QString& numero) {
+    return u"Il mandato "_s + numero + u" della richiesta "_s + r +
+           u" è stato cancellato dal gestionale (il database non lo conteneva), ma i totali della "
+           u"richiesta "_s +
+           r +
+           u" nel database lo contano ancora (il database è occupato da un'altra operazione. Riprovare "
+           u"tra qualche istante): saranno corretti al prossimo salvataggio di un intervento della "
+           u"richiesta."_s;
+}
+
+} // namespace
+
+// Request r: 1 and 2 stored (1 hour each), 3 kept as new (1:30), 4 kept as
+// new (1 hour, the database refusing its second write too), 5 saved (0:30):
+// the request's stored hours 5.00, counting 3 and 4. New intervention 3
+// chosen and deleted while the interventions are held, however: the database
+// never held it, so nothing is left to repeat. The back office deletes it,
+// the program keeps it no more, nothing but the question is shown, the
+// window is emptied, and the request's hours no longer count it (3.50).
+TEST_F(FrmMandatoLumoXLTest, AKeptNewInterventionDeletedWhileTheInterventionsAreHeldIsGoneFromBoth) {
+    struct Tenuta {
+        const char* nome;
+        std::function<std::shared_ptr<void>()> attiva;
+    };
+    const std::vector<Tenuta> tenute = {
+        {"locked for reading",
+         [] { return std::make_shared<TabellaInLettura>(conn(), databaseName(), u"mandato_lumoxl"_s); }},
+        {"rows held", [] { return std::make_shared<RowsHeld>(conn(), databaseName(), u"mandato_lumoxl"_s); }},
+    };
+    int n = 765;
+    for (const Tenuta& t : tenute) {
+        SCOPED_TRACE(t.nome);
+        const QString r = QString::number(++n);
+        richiesta(n, u"tipoTariffa='G'"_s);
+        intervento(n, 1, u"1.00"_s);
+        intervento(n, 2, u"1.00"_s);
+        fatturazione(n, u"S"_s);
+        const QString nome4 = u"Il mandato 4 della richiesta "_s + r;
+        frmMandatoLumoXL w;
+        whenModal([&](QWidget*) {
+            const ChiudiAllaFine chiudi{w};
+            apri(w, r);
+            {
+                RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+                salvaNuovo(w, u"1:30"_s, u"Cablaggio del rack"_s);
+                boxes.answers.enqueue(MsgAnswer::Yes); // leaving 3 kept
+                w.imgNuovoMandato->click();
+                salvaNuovo(w, u"1"_s, u"Collaudo"_s);
+                w.imgAggiornaMandato->click();
+            }
+            boxes.answers.enqueue(MsgAnswer::Yes); // leaving 4 kept
+            w.imgNuovoMandato->click();
+            boxes.shown.clear();
+            salvaNuovo(w, u"0:30"_s, u"Verifica"_s);
+            EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 5"_s});
+            EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL="_s + r), u"5.00"_s);
+
+            apri(w, r);
+            w.cmbProgressivo->setCurrentIndex(2);
+            EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Cablaggio del rack"_s);
+            boxes.shown.clear();
+            {
+                const std::shared_ptr<void> tenuta = t.attiva();
+                boxes.answers.enqueue(MsgAnswer::Yes);
+                w.imgCancellaMandato->click();
+            }
+            EXPECT_EQ(boxes.texts(), QStringList{u"Confermi cancellazione del Mandato selezionato?"_s});
+            EXPECT_EQ(w.txtIdLumoXL->text(), QString());
+            EXPECT_EQ(w.txtOre->text(), QString());
+            EXPECT_EQ(registrazioniSospese().nomi(), QStringList{nome4});
+        });
+        w.execute();
+        EXPECT_EQ(prenotatiDi(n), (QStringList{r + u"/4"_s, r + u"/5"_s}));
+        EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL="_s + r), u"3.50"_s);
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(progressivo ORDER BY progressivo) FROM mandato_lumoxl "
+                        u"WHERE idLumoXL="_s +
+                        r),
+                  u"1,2,5"_s);
+        registrazioniSospese().svuota();
+    }
+}
+
+// Two new interventions kept (2, and 3 refused twice), 4 saved: the
+// request's stored hours count both (5.00). 2 chosen and deleted while the
+// request is held: gone from both stores (the database never held it) and
+// kept no more; one message says so, and that the request's totals count it
+// until the next save of one of its interventions. The window is emptied;
+// leaving asks nothing of it, the main window's exit names only the other,
+// and typed back it is not listed. The next save, the request held again,
+// keeps 3; released, it finishes it, and the hours count 2 no more.
+TEST_F(FrmMandatoLumoXLTest, AKeptNewInterventionDeletedWithTheRequestHeldIsGoneAndSaysWhenTheHoursAreRight) {
     richiesta(715, u"tipoTariffa='G'"_s);
     intervento(715, 1, u"1.00"_s);
     fatturazione(715, u"S"_s);
@@ -972,6 +1299,7 @@ TEST_F(FrmMandatoLumoXLTest, AKeptInterventionDeletedWithTheDatabaseRefusingIsNe
     {
         frmMandatoLumoXL w;
         whenModal([&](QWidget*) {
+            const ChiudiAllaFine chiudi{w};
             apri(w, u"715"_s);
             {
                 RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
@@ -979,35 +1307,33 @@ TEST_F(FrmMandatoLumoXLTest, AKeptInterventionDeletedWithTheDatabaseRefusingIsNe
                 boxes.answers.enqueue(MsgAnswer::Yes); // leaving 2 kept
                 w.imgNuovoMandato->click();
                 salvaNuovo(w, u"2"_s, u"Collaudo"_s);
+                w.imgAggiornaMandato->click();
             }
             boxes.answers.enqueue(MsgAnswer::Yes); // leaving 3 kept
+            w.imgNuovoMandato->click();
+            salvaNuovo(w, u"0:30"_s, u"Verifica"_s);
+            EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=715"_s), u"5.00"_s);
+            apri(w, u"715"_s);
             w.cmbProgressivo->setCurrentIndex(1);
             EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Cablaggio del rack"_s);
 
-            for (int volta = 1; volta <= 2; ++volta) {
-                SCOPED_TRACE(volta);
-                boxes.shown.clear();
+            boxes.shown.clear();
+            {
                 RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
                 boxes.answers.enqueue(MsgAnswer::Yes);
                 w.imgCancellaMandato->click();
-                ASSERT_EQ(boxes.shown.size(), 2) << boxes.texts().join(u" | "_s).toStdString();
-                EXPECT_TRUE(boxes.last().text.endsWith(timesheets::kCancellatoNelGestionale))
-                    << boxes.last().text.toStdString();
-                EXPECT_EQ(registrazioniSospese().nomi(), QStringList{nome3});
-                EXPECT_EQ(w.cmbProgressivo->currentText(), u"2"_s);
             }
+            EXPECT_EQ(boxes.texts(), (QStringList{u"Confermi cancellazione del Mandato selezionato?"_s,
+                                                  totaliDaCorreggere(u"715"_s, u"2"_s)}));
+            EXPECT_EQ(boxes.last().title, u"ERRORE"_s);
+            EXPECT_EQ(boxes.last().icon, MsgIcon::Critical);
+            EXPECT_EQ(registrazioniSospese().nomi(), QStringList{nome3});
             EXPECT_TRUE(prenotato(u"715/2"_s).isEmpty());
-
-            // Its number saved again: refused, nothing booked.
-            boxes.shown.clear();
-            const qsizetype prenotazioni = runs().filter(u"mandato_715_00002"_s).size();
-            w.imgAggiornaMandato->click();
-            expectMessages(
-                boxes,
-                {u"Il mandato 2 della richiesta 715 risulta inesistente: nessun dato è stato salvato."_s},
-                u"VELMARO"_s, MsgIcon::Exclamation);
-            EXPECT_EQ(runs().filter(u"mandato_715_00002"_s).size(), prenotazioni);
-            EXPECT_TRUE(prenotato(u"715/2"_s).isEmpty());
+            EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=715"_s), u"5.00"_s);
+            // Gone: the window shows it no more.
+            EXPECT_EQ(w.txtIdLumoXL->text(), QString());
+            EXPECT_EQ(w.cmbProgressivo->count(), 0);
+            EXPECT_EQ(w.txtDescrizione->toPlainText(), QString());
 
             // Leaving it asks nothing.
             boxes.shown.clear();
@@ -1027,19 +1353,29 @@ TEST_F(FrmMandatoLumoXLTest, AKeptInterventionDeletedWithTheDatabaseRefusingIsNe
     boxes.shown.clear();
     frmMandatoLumoXL w;
     whenModal([&](QWidget*) {
+        const ChiudiAllaFine chiudi{w};
         apri(w, u"715"_s);
-        EXPECT_EQ(voci(w.cmbProgressivo), (QStringList{u"1"_s, u"3"_s}));
+        EXPECT_EQ(voci(w.cmbProgressivo), (QStringList{u"1"_s, u"3"_s, u"4"_s}));
         w.cmbProgressivo->setCurrentIndex(1);
         EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Collaudo"_s);
+        {
+            RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
+            w.imgAggiornaMandato->click();
+        }
+        EXPECT_EQ(registrazioniSospese().nomi(), QStringList{nome3});
+        EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=715"_s), u"5.00"_s);
+        boxes.shown.clear();
         w.imgAggiornaMandato->click();
         esci(w);
     });
     w.execute();
     EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 3"_s});
     EXPECT_TRUE(registrazioniSospese().vuoto());
-    EXPECT_EQ(prenotatiDi(715), QStringList{u"715/3"_s});
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=715 AND progressivo=3"_s), 1);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=715 AND progressivo=2"_s), 0);
+    EXPECT_EQ(prenotatiDi(715), (QStringList{u"715/3"_s, u"715/4"_s}));
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(progressivo ORDER BY progressivo) FROM mandato_lumoxl "
+                    u"WHERE idLumoXL=715"_s),
+              u"1,3,4"_s);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=715"_s), u"3.50"_s);
 }
 
 // A change of stored intervention 1 the back office took and the database

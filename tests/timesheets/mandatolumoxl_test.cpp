@@ -647,12 +647,14 @@ TEST_F(MandatoLumoXLRegoleTest, ASaveUnderANumberTheDatabaseLacksIsRefusedBefore
                            int(EsitoSalvataggio::Stato::SoloGestionale));
              }
              {
-                 // The request, reopened by the deletion, is held.
+                 // The request, reopened by the deletion, is held: the
+                 // database never held the intervention, gone from both.
                  RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
                  boxes.answers.enqueue(MsgAnswer::Yes);
                  const EsitoCancellazione cancellazione = mx::executeCancellaMandato(u"2403"_s, r, u"1"_s);
                  ASSERT_TRUE(cancellazione.nelGestionale());
-                 ASSERT_FALSE(cancellazione.cancellato);
+                 ASSERT_TRUE(cancellazione.cancellato);
+                 ASSERT_FALSE(cancellazione.seguitoMancato.isEmpty());
              }
              ASSERT_TRUE(prenotatiDi(n).isEmpty());
          }},
@@ -841,7 +843,9 @@ TEST_F(MandatoLumoXLRegoleTest, TheRequestsTotalsCountEachKeptInterventionOnceAs
 // A kept intervention deleted: once the back office no longer holds it, the
 // program keeps it no more, whatever the database then does; the other kept
 // one stays kept. A deletion the back office refused or never received
-// leaves it kept.
+// leaves it kept. Kept as new, the database never held it: deleted from the
+// back office, it is gone from both stores even when the request's totals
+// cannot be written, which the outcome says, with when they will be right.
 TEST_F(MandatoLumoXLRegoleTest, AKeptInterventionTheBackOfficeDeletedIsKeptNoMore) {
     richiesta(665);
     intervento(665, 1, u"1.00"_s);
@@ -868,24 +872,81 @@ TEST_F(MandatoLumoXLRegoleTest, AKeptInterventionTheBackOfficeDeletedIsKeptNoMor
     sim.setRefuseConnections(false);
     EXPECT_EQ(mx::interventiSospesi(665), (QList<qint32>{2, 3}));
 
-    // Deleted from the back office, the database refusing, twice: the
-    // request it reopens is held.
-    for (int volta = 1; volta <= 2; ++volta) {
-        SCOPED_TRACE(volta);
+    // The request's totals, written by the deletion of 4, count 2 and 3.
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=665"_s), u"5.00"_s);
+
+    // Deleted from the back office, the request it reopens held.
+    {
         RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
         const EsitoCancellazione esito = cancella(u"2"_s);
         EXPECT_TRUE(esito.nelGestionale());
-        EXPECT_FALSE(esito.cancellato);
+        EXPECT_TRUE(esito.cancellato);
+        EXPECT_FALSE(esito.erroreDatabase.has_value());
+        EXPECT_EQ(
+            esito.seguitoMancato,
+            u"Il mandato 2 della richiesta 665 è stato cancellato dal gestionale (il database non lo "
+            u"conteneva), ma i totali della richiesta 665 nel database lo contano ancora (il database è "
+            u"occupato da un'altra operazione. Riprovare tra qualche istante): saranno corretti al "
+            u"prossimo salvataggio di un intervento della richiesta."_s);
         EXPECT_EQ(mx::interventiSospesi(665), QList<qint32>{3});
         EXPECT_EQ(registrazioniSospese().nomi(), QStringList{u"Il mandato 3 della richiesta 665"_s});
     }
     EXPECT_EQ(prenotatiDi(665), QStringList{u"665/3"_s});
-    EXPECT_TRUE(cancella(u"2"_s).cancellato);
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=665"_s), u"5.00"_s);
 
-    // The other one finished: one record in each store.
+    // The other one finished, the request held the first time too: one
+    // record in each store, and the request's hours count 2 no more.
+    {
+        RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
+        EXPECT_EQ(int(salva(conTotali(*mx::interventoSospeso(665, 3))).stato),
+                  int(EsitoSalvataggio::Stato::SoloGestionale));
+    }
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=665"_s), u"5.00"_s);
     EXPECT_TRUE(salva(conTotali(*mx::interventoSospeso(665, 3))).salvato());
+    EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=665"_s), u"3.00"_s);
     EXPECT_TRUE(registrazioniSospese().vuoto());
     EXPECT_EQ(prenotatiDi(665), QStringList{u"665/3"_s});
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=665"_s), 2);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=665 AND progressivo=2"_s), 0);
+}
+
+// A kept change of stored intervention 1 (and new 2 kept beside it) deleted
+// while the request is held, twice: the database holds 1's older row, so the
+// deletion is not done until the database's part is, and says so in its own
+// words; repeated once the request is free, it finishes: 1 in neither store,
+// 2 still kept.
+TEST_F(MandatoLumoXLRegoleTest, AKeptChangeDeletedWithTheDatabaseRefusingIsFinishedByARetry) {
+    richiesta(668);
+    intervento(668, 1, u"1.00"_s);
+    prenota(u"668/1"_s);
+    mx::CampiIntervento modifica = campiBase(668);
+    modifica.progressivo = u"1"_s;
+    modifica.ore = u"3"_s;
+    {
+        RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+        for (int volta = 1; volta <= 2; ++volta)
+            EXPECT_EQ(int(salva(conTotali(modifica)).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+        EXPECT_EQ(salva(conTotali(campiBase(668))).numero, u"2"_s);
+    }
+    EXPECT_EQ(registrazioniSospese().nomi(), (QStringList{u"La modifica del mandato 1 della richiesta 668"_s,
+                                                          u"Il mandato 2 della richiesta 668"_s}));
+    const auto cancella = [this] {
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        return mx::executeCancellaMandato(u"2403"_s, u"668"_s, u"1"_s);
+    };
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
+        const EsitoCancellazione esito = cancella();
+        EXPECT_TRUE(esito.nelGestionale());
+        EXPECT_FALSE(esito.cancellato);
+        EXPECT_TRUE(esito.erroreDatabase.has_value());
+        EXPECT_EQ(esito.messaggioDatabase, timesheets::kCancellatoNelGestionale);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=668 AND progressivo=1"_s), 1);
+        EXPECT_EQ(registrazioniSospese().nomi(), QStringList{u"Il mandato 2 della richiesta 668"_s});
+    }
+    EXPECT_TRUE(cancella().cancellato);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=668"_s), 0);
+    EXPECT_EQ(prenotatiDi(668), QStringList{u"668/2"_s});
+    EXPECT_EQ(mx::interventiSospesi(668), QList<qint32>{2});
 }

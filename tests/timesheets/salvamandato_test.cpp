@@ -3,6 +3,7 @@
 #include "common/registrazionisospese.h"
 #include "support/dbfaults.h"
 #include "timesheets/salvamandato.h"
+#include "timesheets/timesheetsupport.h"
 #include "timesheetsfixture.h"
 
 #include <functional>
@@ -599,8 +600,10 @@ TEST_F(SalvaMandatoTest, ATypedNumberNoStoreHoldsIsRefusedBeforeAnythingIsSent) 
 
 // A kept entry is forgotten as soon as the back office no longer holds it,
 // whatever the database does then; a deletion the back office refused, or
-// whose answer was lost, leaves it kept. Two kept, each deletion refused by
-// the database.
+// whose answer was lost, leaves it kept. Two new entries kept and a stored
+// entry's change kept, each deletion refused by the database: a new one has
+// no row to delete, so it is deleted; the change leaves the stored row, which
+// the deletion says, and its retry deletes.
 TEST_F(SalvaMandatoTest, AKeptEntryIsForgottenOnceTheBackOfficeHasDeletedIt) {
     const auto tenuti = [] { return registrazioniSospese().chiavi(GenereRegistrazione::MandatoConsulente); };
     const auto cancella = [](const QString& n) {
@@ -612,10 +615,17 @@ TEST_F(SalvaMandatoTest, AKeptEntryIsForgottenOnceTheBackOfficeHasDeletedIt) {
         WriteRefusal rifiuto(conn(), u"mandato_attivita"_s, u"INSERT"_s);
         EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
     }
+    c.mandato = u"101"_s;
+    c.dataFatturazione = u"31/12/2023"_s;
+    for (int prova = 1; prova <= 2; ++prova) {
+        WriteRefusal rifiuto(conn(), u"mandato_attivita"_s, u"UPDATE"_s);
+        EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+    }
+    ASSERT_EQ(tenuti(), (QStringList{u"440"_s, u"441"_s, u"101"_s}));
 
     sim.scriptReply(QStringList{u"MANDATO BLOCCATO"_s});
     EXPECT_EQ(int(cancella(u"441"_s).gestionale), int(EsitoComando::Rifiutato));
-    EXPECT_EQ(tenuti(), (QStringList{u"440"_s, u"441"_s}));
+    EXPECT_EQ(tenuti(), (QStringList{u"440"_s, u"441"_s, u"101"_s}));
 
     bosim::ScriptedReply persa;
     persa.end = bosim::ScriptedReply::End::Drop;
@@ -624,20 +634,26 @@ TEST_F(SalvaMandatoTest, AKeptEntryIsForgottenOnceTheBackOfficeHasDeletedIt) {
     persa.function = u"DEL"_s;
     sim.scriptReply(persa);
     EXPECT_EQ(int(cancella(u"441"_s).gestionale), int(EsitoComando::Interrotto));
-    EXPECT_EQ(tenuti(), (QStringList{u"440"_s, u"441"_s}));
+    EXPECT_EQ(tenuti(), (QStringList{u"440"_s, u"441"_s, u"101"_s}));
 
-    for (const QString& n : {u"440"_s, u"441"_s}) {
+    for (const QString& n : {u"440"_s, u"441"_s, u"101"_s}) {
         SCOPED_TRACE(n.toStdString());
+        const bool modifica = n == u"101"_s;
         EsitoCancellazione e;
         {
             TableHeld tenuta(conn(), databaseName(), u"mandato_attivita"_s);
             e = cancella(n);
         }
         EXPECT_TRUE(e.nelGestionale());
-        EXPECT_TRUE(e.erroreDatabase.has_value());
+        EXPECT_EQ(e.erroreDatabase.has_value(), modifica);
+        EXPECT_EQ(e.messaggioDatabase, modifica ? timesheets::kCancellatoNelGestionale : QString());
+        EXPECT_EQ(e.cancellato, !modifica);
         EXPECT_FALSE(tenuti().contains(n));
         EXPECT_TRUE(bookedRecord(u"GES"_s, u"000"_s + n).isEmpty());
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato="_s + n), modifica ? 1 : 0);
     }
     EXPECT_TRUE(registrazioniSospese().vuoto());
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato IN (440, 441)"_s), 0);
+    // The change's retry finishes its deletion.
+    EXPECT_TRUE(cancella(u"101"_s).cancellato);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato IN (440, 441, 101)"_s), 0);
 }

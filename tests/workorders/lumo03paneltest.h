@@ -39,6 +39,24 @@ inline QString testoStatus(salvalumo03::StatoElaborazione status) {
 // Neither value: a save must set it.
 inline const auto kStatusNonImpostato = static_cast<salvalumo03::StatoElaborazione>(-1);
 
+// The question before an order the back office alone holds is left; a
+// change of a stored order is named as the change.
+inline QString domandaSospeso(const QString& numero, const QString& nome = {}) {
+    return (nome.isEmpty() ? "L'ordine " + numero : nome) +
+           " è nel gestionale ma non nel database.\r\nPer completarl" + (nome.isEmpty() ? "o" : "a") +
+           ", digitare " + numero +
+           " in \"N° Ordine\" degli ordini di lavoro e salvare.\r\nLasciare comunque la registrazione in "
+           "sospeso?";
+}
+
+inline QString rigaSoloGestionale(const QString& numero) {
+    return "L'ordine " + numero +
+           " è già stato inviato al gestionale: il database non è stato modificato. Per completarlo, "
+           "ripetere il "
+           "salvataggio (anche dopo aver lasciato l'ordine: digitare " +
+           numero + " in \"N° Ordine\" e salvare).";
+}
+
 // The work-order panel alone on a bare frame of a small stand-in workspace
 // (the project list and the project id box), on the demo company
 // (DemoWindowTest), with recorded windows and mails.
@@ -123,6 +141,34 @@ class Lumo03PanelTest : public DemoWindowTest {
         cmbProgetti->setCurrentIndex(index);
     }
 
+    // A new order of project 2401 that passes every check: requester NC
+    // (no programmer), programmer LB (company type P), billed ("F", which
+    // moves the first state to "2"), no test.
+    void nuovoOrdine() {
+        scegliProgetto(2401);
+        p->executeNuovoLumo03();
+        compilaNuovoOrdine();
+    }
+    // The boxes of that order on a panel already cleared.
+    void compilaNuovoOrdine() {
+        p->txtDataConsegnaLumo03->setText("311226");
+        p->txtClienteRichiedenteLumo03->setText("Dott. O'Neri \\ |");
+        p->txtDescrizioneLumo03->setPlainText("  Stampa \"colli\" d'O\\Neri | riga\nseconda ");
+        selectByCode(p->cmbDocumentazioneLumo03, "P");
+        selectByText(p->cmbTesterLumo03, "NO");
+        selectByText(p->cmbRichiedenteLumo03, "Niccolò Conti");
+        selectByText(p->cmbProgrammatoreLumo03, "Luca Bianchi");
+        selectByCode(p->cmbModuloLumo03, "MG");
+        selectByCode(p->cmbDestinazioniLumo03, "F");
+        p->txtOreProgrammazionePrevisteLumo03->setText("12");
+        p->txtOreDaFatturareLumo03->setText("10");
+        p->txtImportoDaFatturareLumo03->setText("400");
+    }
+    QString salva() {
+        salvalumo03::StatoElaborazione status = kStatusNonImpostato;
+        p->executeAggiornaLumo03(FunzioneGestionale::Var, status);
+        return testoStatus(status);
+    }
     // Types the number and leaves the box, as the user finds an order.
     void trova(const QString& numero) {
         p->txtIDManualeLumo03->setText(numero);

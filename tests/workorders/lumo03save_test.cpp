@@ -3,6 +3,7 @@
 
 #include "forms/windowentries.h"
 #include "support/dbfaults.h"
+#include "support/printing.h"
 #include "workorders/lumo03paneltest.h"
 
 namespace {
@@ -15,34 +16,6 @@ const QByteArray kEtichette =
 
 class SaveTest : public Lumo03PanelTest {
   protected:
-    // A new order of project 2401 that passes every check: requester NC
-    // (no programmer), programmer LB (company type P), billed ("F", which
-    // moves the first state to "2"), no test.
-    void nuovoOrdine() {
-        scegliProgetto(2401);
-        p->executeNuovoLumo03();
-        compilaNuovoOrdine();
-    }
-    // The boxes of that order on a panel already cleared.
-    void compilaNuovoOrdine() {
-        p->txtDataConsegnaLumo03->setText("311226");
-        p->txtClienteRichiedenteLumo03->setText("Dott. O'Neri \\ |");
-        p->txtDescrizioneLumo03->setPlainText("  Stampa \"colli\" d'O\\Neri | riga\nseconda ");
-        selectByCode(p->cmbDocumentazioneLumo03, "P");
-        selectByText(p->cmbTesterLumo03, "NO");
-        selectByText(p->cmbRichiedenteLumo03, "Niccolò Conti");
-        selectByText(p->cmbProgrammatoreLumo03, "Luca Bianchi");
-        selectByCode(p->cmbModuloLumo03, "MG");
-        selectByCode(p->cmbDestinazioniLumo03, "F");
-        p->txtOreProgrammazionePrevisteLumo03->setText("12");
-        p->txtOreDaFatturareLumo03->setText("10");
-        p->txtImportoDaFatturareLumo03->setText("400");
-    }
-    QString salva() {
-        salvalumo03::StatoElaborazione status = kStatusNonImpostato;
-        p->executeAggiornaLumo03(FunzioneGestionale::Var, status);
-        return testoStatus(status);
-    }
     int ordini() { return count("SELECT COUNT(*) FROM lumo03"); }
     QString riga(int ordine) {
         return column(
@@ -572,28 +545,6 @@ TEST_F(SaveTest, NuovoAfterAnOrderThatCouldNotBeReadStartsANewOrderThatSaves) {
     EXPECT_EQ(column("idProgetto", 10008), "2401");
 }
 
-namespace {
-
-// The question before an order the back office alone holds is left; a
-// change of a stored order is named as the change, its route agreeing.
-QString domandaSospeso(const QString& numero, const QString& nome = {}) {
-    return (nome.isEmpty() ? "L'ordine " + numero : nome) +
-           " è nel gestionale ma non nel database.\r\nPer completarl" + (nome.isEmpty() ? "o" : "a") +
-           ", digitare " + numero +
-           " in \"N° Ordine\" degli ordini di lavoro e salvare.\r\nLasciare comunque la registrazione in "
-           "sospeso?";
-}
-
-QString rigaSoloGestionale(const QString& numero) {
-    return "L'ordine " + numero +
-           " è già stato inviato al gestionale: il database non è stato modificato. Per completarlo, "
-           "ripetere il "
-           "salvataggio (anche dopo aver lasciato l'ordine: digitare " +
-           numero + " in \"N° Ordine\" e salvare).";
-}
-
-} // namespace
-
 // A new order the back office took while the database held its table: the
 // box names the number and the way to finish it, the panel keeps it, and
 // leaving it asks. Typed back after another order, it shows as booked, and
@@ -719,6 +670,61 @@ TEST_F(SaveTest, AStoredOrderChangeTheDatabaseDidNotTakeIsShownAsBookedWhenTyped
     EXPECT_EQ(column("descrizione", 10002), "Import cambiato");
     EXPECT_EQ(ordini(), 6);
     EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
+// An order the back office proposed, saved while the database held its
+// rows, is an order the database never held: it is named as the order, not
+// as a change, in the question before it is left and at Esci, beside a kept
+// change of a stored order, also after it is saved again and typed back
+// with the database refusing each time.
+TEST_F(SaveTest, AProposedOrderTheDatabaseDidNotTakeIsNamedAsTheOrder) {
+    sim.updateState([](QJsonObject& s) {
+        s.insert("lumo03", QJsonObject{{"10007", QJsonObject{{"ditta", "123"},
+                                                             {"record", "10007|011226||4||||MG|Lettore "
+                                                                        "barcode||||||MR|AV|P|1|Sig. "
+                                                                        "Galli|N|2401|||123|"}}}});
+    });
+    scegliProgetto(2401);
+    trova("10002");
+    p->txtDescrizioneLumo03->setPlainText("Import cambiato");
+    {
+        RowsHeld held(conn(), databaseName(), "lumo03");
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+    }
+    boxes.answers.enqueue(MsgAnswer::Yes);
+    trova("10007");
+    ASSERT_EQ(p->chiaveOrdine(), "R10007");
+    p->txtDataConsegnaLumo03->setText("201226");
+    selectByText(p->cmbTesterLumo03, "SI");
+    const QStringList nomi{"La modifica dell'ordine 10002", "L'ordine 10007"};
+    const QString esci =
+        "Sono nel gestionale ma non nel database:\r\nLa modifica dell'ordine 10002\r\nL'ordine "
+        "10007\r\nChiudendo il programma non potranno più essere completati da qui.\r\nUscire "
+        "comunque?";
+    for (const char* volta : {"saved", "saved again", "typed back and saved"}) {
+        SCOPED_TRACE(volta);
+        if (QString(volta).startsWith("typed back"))
+            trova("10007");
+        boxes.shown.clear();
+        {
+            RowsHeld held(conn(), databaseName(), "lumo03");
+            EXPECT_EQ(salva(), "NOT_COMPLETED");
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{kMessaggioAttesaBlocco + "\r\n" + rigaSoloGestionale("10007")});
+        EXPECT_EQ(registrazioniSospese().nomi(), nomi);
+        EXPECT_EQ(p->chiaveOrdine(), "R10007");
+
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::No);
+        EXPECT_FALSE(p->lasciaRecordSospeso());
+        boxes.answers.enqueue(MsgAnswer::No);
+        EXPECT_FALSE(esciConRegistrazioniSospese());
+        EXPECT_EQ(boxes.texts(), (QStringList{domandaSospeso("10007"), esci}));
+    }
+    EXPECT_EQ(ordini(), 6);
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_EQ(ordini(), 7);
+    EXPECT_EQ(registrazioniSospese().nomi(), QStringList{"La modifica dell'ordine 10002"});
 }
 
 namespace {
@@ -883,12 +889,13 @@ TEST_F(SaveTest, AnOrderKeptUnderAnotherProjectLeavesTheOldProjectsTotals) {
     EXPECT_EQ(forfaitRicevuto(sim, "2401"), "34,00|30,00|1550,00");
 }
 
-// "Conferma" with the state "X" annuls the number in "N° Ordine". A number
-// typed over the order shown (its box not left) that the database does not
-// hold and the program does not keep is refused naming it, before the back
-// office hears of it, also when asked again, with two orders kept that stay
-// kept; a read that fails is told as such. The order shown is annulled as
-// ever once its number is back.
+// "Conferma" with the state "X" annuls the order shown, never a number typed
+// over it (its box not left) that the database does not hold: the click
+// finds that number as leaving the box does (nothing, or the back office's
+// proposal) and stops, with two orders kept that stay kept; the proposal,
+// which the database lacks, is not annulled either when asked again. A find
+// that fails is told as the read it is. The order shown is annulled as ever
+// once it is shown again.
 TEST_F(SaveTest, ANumberTypedOverTheOrderShownThatTheDatabaseLacksIsNotAnnulled) {
     const auto seed = [this](const QString& numero) {
         sim.updateState([&](QJsonObject& s) {
@@ -922,28 +929,46 @@ TEST_F(SaveTest, ANumberTypedOverTheOrderShownThatTheDatabaseLacksIsNotAnnulled)
     conn().execute("DELETE FROM lumo03 WHERE idLumo03=10003");
     boxes.answers.enqueue(MsgAnswer::Yes);
     trova("10001");
-    selectState(p->cmbAvanzamentoLumo03, "X");
-    p->txtDataChiusuraLumo03->setText("151226");
+    boxes.answers.clear();
 
-    for (const char* numero : {"10099", "10003"}) {
-        SCOPED_TRACE(numero);
-        for (int volta = 1; volta <= 2; ++volta) {
-            SCOPED_TRACE(volta);
-            boxes.shown.clear();
-            sim.clearJournal();
-            p->txtIDManualeLumo03->setText(numero);
-            p->imgCmdLumo03[1]->click();
-            expectMessages(
-                boxes,
-                {QStringLiteral("L'ordine ") + numero + " risulta inesistente: nessun dato è stato salvato."},
-                "VELMARO", MsgIcon::Exclamation);
-            EXPECT_TRUE(runs().isEmpty()) << runs().join('\n').toStdString();
-            EXPECT_EQ(p->txtIDManualeLumo03->text(), numero);
-            EXPECT_EQ(p->chiaveOrdine(), "L10001");
-            EXPECT_EQ(p->txtDataChiusuraLumo03->text(), "151226");
-        }
+    struct Caso {
+        const char* numero;
+        QStringList messaggi; // what leaving the box says
+        QString chiave;       // the panel's key after the click
+    };
+    const std::vector<Caso> casi = {
+        {"10099", {"ERRORE COBOL ODL 10099 NON PRESENTE"}, ""},
+        {"10003", {"Dati proposti da LUMO03."}, "R10003"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.numero);
+        trova("10001");
+        selectState(p->cmbAvanzamentoLumo03, "X");
+        p->txtDataChiusuraLumo03->setText("151226");
+        boxes.shown.clear();
+        sim.clearJournal();
+        p->txtIDManualeLumo03->setText(c.numero);
+        p->imgCmdLumo03[1]->click();
+        EXPECT_EQ(boxes.texts(), c.messaggi) << boxes.texts().join(";").toStdString();
+        EXPECT_FALSE(runs().join(";").contains("DEL,") || runs().join(";").contains("VAR,"))
+            << runs().join(";").toStdString();
+        EXPECT_EQ(p->chiaveOrdine(), c.chiave);
+        EXPECT_EQ(p->txtIDManualeLumo03->text(), c.chiave.mid(1));
     }
+    // The proposal, annulled as shown: the database lacks it, so it is not
+    // annulled until it is saved.
+    selectState(p->cmbAvanzamentoLumo03, "X");
+    boxes.shown.clear();
+    sim.clearJournal();
+    p->imgCmdLumo03[1]->click();
+    EXPECT_EQ(
+        boxes.texts(),
+        QStringList{"L'ordine 10003 è nel gestionale ma non nel database: l'ordine non è stato annullato. "
+                    "Per annullarlo, digitare 10003 in \"N° Ordine\" degli ordini di lavoro, salvarlo e "
+                    "ripetere l'annullamento."});
+    EXPECT_TRUE(runs().isEmpty()) << runs().join('\n').toStdString();
     EXPECT_FALSE(annullato("10003"));
+    EXPECT_FALSE(annullato("10001"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM lumo03 WHERE idLumo03=10003"), 0);
     EXPECT_EQ(column("stato", 10001), "6");
     EXPECT_EQ(storiaX(), 0);
@@ -951,7 +976,9 @@ TEST_F(SaveTest, ANumberTypedOverTheOrderShownThatTheDatabaseLacksIsNotAnnulled)
     EXPECT_TRUE(published.isEmpty());
     EXPECT_TRUE(mail.sent.isEmpty());
 
-    // The check cannot read the order: told as the read, nothing sent.
+    // The find cannot read the order: told as the read, nothing sent.
+    trova("10001");
+    selectState(p->cmbAvanzamentoLumo03, "X");
     boxes.shown.clear();
     sim.clearJournal();
     p->txtIDManualeLumo03->setText("10099");
@@ -962,11 +989,18 @@ TEST_F(SaveTest, ANumberTypedOverTheOrderShownThatTheDatabaseLacksIsNotAnnulled)
     EXPECT_EQ(boxes.texts(), QStringList{"Impossibile leggere l'ordine 10099: il database è occupato da "
                                          "un'altra operazione. Riprovare tra qualche istante."});
     EXPECT_TRUE(runs().isEmpty());
+    EXPECT_EQ(p->txtIDManualeLumo03->text(), "10099");
+    EXPECT_EQ(column("stato", 10001), "6");
 
-    // Its own number back: the order shown is annulled.
+    // Its own number back: found again, and annulled at the next click.
     boxes.shown.clear();
-    sim.clearJournal();
     p->txtIDManualeLumo03->setText("10001");
+    p->imgCmdLumo03[1]->click();
+    EXPECT_EQ(p->chiaveOrdine(), "L10001");
+    EXPECT_EQ(column("stato", 10001), "6");
+    selectState(p->cmbAvanzamentoLumo03, "X");
+    p->txtDataChiusuraLumo03->setText("151226");
+    sim.clearJournal();
     p->imgCmdLumo03[1]->click();
     EXPECT_EQ(boxes.texts(), QStringList{});
     EXPECT_EQ(runs(), QStringList{"TRBPGM.int DEL,10001"});

@@ -1,5 +1,7 @@
 #include "workspace/workspacetest.h"
 
+#include "workspace/lumoxlpanel.h"
+
 #include <QApplication>
 
 namespace {
@@ -169,7 +171,12 @@ TEST_F(InputTest, NewTechnicianTimeSheetFromTheRequestPanel) {
         scegliProgetto(2403);
         tab(1);
         w.imgNuovoMandatoLumoXL->click(); // no request number
-        w.txtIdManualeLumoXL->setText(QStringLiteral("502"));
+        // Request 501 read, its number typed and left (the back office lets it change).
+        semeRichieste();
+        w.txtIdManualeLumoXL->setText(QStringLiteral("501"));
+        w.lumoXL->executeCercaLumoXL();
+        takeMessages();
+        w.cmbTecnici->setCurrentIndex(-1);
         w.imgNuovoMandatoLumoXL->click(); // no technician
         EXPECT_EQ(takeMessages(), QStringList{"Specificare l'operatore del mandato"});
         EXPECT_TRUE(launcher.entries().filter(entry).isEmpty());
@@ -177,7 +184,7 @@ TEST_F(InputTest, NewTechnicianTimeSheetFromTheRequestPanel) {
         w.imgNuovoMandatoLumoXL->click();
         ASSERT_EQ(launcher.entries().filter(entry).size(), 1);
         EXPECT_EQ(launcher.opened.last().arguments,
-                  (QVariantList{QStringLiteral("NC"), QStringLiteral("502")}));
+                  (QVariantList{QStringLiteral("NC"), QStringLiteral("501")}));
     });
 }
 

@@ -11,6 +11,7 @@
 #include "workspace/lumoxlpanel.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -209,10 +210,11 @@ TEST_F(LettureWorkspaceTest, AReadThatFailsIsToldAndNothingIsStoredOnIt) {
              w.txtIdManualeLumoXL->setText(QStringLiteral("501"));
              w.lumoXL->executeCercaLumoXL();
              EXPECT_EQ(w.txtIdManualeLumoXL->text(), QStringLiteral("501"));
+             // The number in view was not read: the save reads it again, and stops.
              w.lumoXL->imgAggiornaLumoXL->click();
          },
          {QStringLiteral("Impossibile leggere la richiesta 501: ") + kOccupato,
-          incompleto(QStringLiteral("la richiesta 501"), kRichiestaDiNuovo)},
+          QStringLiteral("Impossibile leggere la richiesta 501: ") + kOccupato},
          [&] {
              EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM lumoxl")), richieste);
              EXPECT_EQ(comandi(QStringLiteral("TRB301.int VAR")), 0);
@@ -312,6 +314,9 @@ TEST_F(LettureWorkspaceTest, TheRouteARefusalNamesShowsTheRecordAgain) {
         QString rimedio;
         std::function<void()> segui; // the route, as the user follows it
         std::function<void()> salva;
+        // What the first save says instead of the refusal, when the number in
+        // view was not read: the save reads it again and stops there.
+        std::optional<QStringList> rilettura{};
     };
     const std::vector<Caso> casi = {
         {"consulting activity 2401/1, chosen again with the search", QStringLiteral("attivita"),
@@ -330,18 +335,23 @@ TEST_F(LettureWorkspaceTest, TheRouteARefusalNamesShowsTheRecordAgain) {
          [&] { w.panelConsulenza->imgAggiornaAttivita->click(); }},
         {"request 501, its number typed again", QStringLiteral("lumoxl"),
          [&] {
+             semeRichieste();
              tab(1);
              w.txtIdManualeLumoXL->setText(QStringLiteral("501"));
              w.lumoXL->executeCercaLumoXL();
          },
          QStringLiteral("la richiesta 501"), kRichiestaDiNuovo,
          [&] {
+             // The first save read it whole and sent nothing.
+             EXPECT_EQ(w.lumoXL->txtDescrizioneLumoXL->toPlainText(),
+                       QStringLiteral("Il server non si avvia dopo il blackout"));
+             EXPECT_EQ(comandi(QStringLiteral("TRB301.int VAR")), 0);
              w.txtIdManualeLumoXL->setText(QStringLiteral("501"));
              w.lumoXL->executeCercaLumoXL();
              EXPECT_EQ(w.lumoXL->txtDescrizioneLumoXL->toPlainText(),
                        QStringLiteral("Il server non si avvia dopo il blackout"));
          },
-         [&] { w.lumoXL->imgAggiornaLumoXL->click(); }},
+         [&] { w.lumoXL->imgAggiornaLumoXL->click(); }, QStringList{}},
         {"project 2401, chosen again in the list", QStringLiteral("progetti"),
          [&] {
              w.cmbProgetti->setCurrentIndex(-1);
@@ -368,7 +378,7 @@ TEST_F(LettureWorkspaceTest, TheRouteARefusalNamesShowsTheRecordAgain) {
             }
             EXPECT_EQ(takeMessages().size(), 1);
             c.salva();
-            EXPECT_EQ(takeMessages(), QStringList{incompleto(c.cosa, c.rimedio)});
+            EXPECT_EQ(takeMessages(), c.rilettura.value_or(QStringList{incompleto(c.cosa, c.rimedio)}));
             c.segui();
             c.salva();
             const QString detti = takeMessages().join(QStringLiteral(" | "));

@@ -284,7 +284,9 @@ TEST_F(LumoXLFind, NotesEditorAndTechnicianTimeSheet) {
     launcher.opened.clear();
     panel->imgNuovoMandatoLumoXL->click();
     EXPECT_TRUE(launcher.opened.isEmpty());
-    panel->txtIdManualeLumoXL->setText(QStringLiteral("502"));
+    // Request 501 read (502 may no longer be changed: its command is locked).
+    mostra(QStringLiteral("501"));
+    panel->cmbTecnici->setCurrentIndex(-1);
     panel->imgNuovoMandatoLumoXL->click();
     expectMessages(boxes, {QStringLiteral("Specificare l'operatore del mandato")}, QStringLiteral("VELMARO"),
                    MsgIcon::Information);
@@ -293,7 +295,7 @@ TEST_F(LumoXLFind, NotesEditorAndTechnicianTimeSheet) {
     panel->imgNuovoMandatoLumoXL->click();
     ASSERT_EQ(launcher.opened.size(), 1);
     EXPECT_EQ(launcher.opened[0].entry, QStringLiteral("frmMandatoLumoXL.executeInserimentoMandatoExt"));
-    EXPECT_EQ(launcher.opened[0].arguments, (QVariantList{QStringLiteral("GD"), QStringLiteral("502")}));
+    EXPECT_EQ(launcher.opened[0].arguments, (QVariantList{QStringLiteral("GD"), QStringLiteral("501")}));
 }
 
 } // namespace

@@ -522,9 +522,6 @@ class SospeseCancellateTest : public SospeseWorkspaceTest {
     // database's part refused or not; then everything the user could do with
     // 20001, and 20002 finished with the database refusing its second write.
     void dueRichiesteUnaCancellata(bool databaseRifiuta) {
-        const QString soloNelGestionale = QStringLiteral(
-            "La richiesta è già stata cancellata dal gestionale ma non dal database: ripetere la "
-            "cancellazione per completarla.");
         withWorkspace([&] {
             scegliProgetto(2403);
             tab(1);
@@ -546,41 +543,18 @@ class SospeseCancellateTest : public SospeseWorkspaceTest {
                     tenuta.emplace(conn(), databaseName(), QStringLiteral("lumoxl"), 1);
                 p.imgCancellaLumoXL->click();
             }
-            QStringList attesi{kConfermaCancellazioneRichiesta};
-            if (databaseRifiuta)
-                attesi << kMessaggioAttesaBlocco + QStringLiteral("\r\n") + soloNelGestionale;
-            EXPECT_EQ(takeMessages(), attesi);
+            // Never in the database: once the back office deleted it, nothing
+            // is left to repeat, whatever the database answers.
+            EXPECT_EQ(takeMessages(), QStringList{kConfermaCancellazioneRichiesta});
             EXPECT_FALSE(richiestaNelGestionale(QStringLiteral("20001")));
             EXPECT_TRUE(richiestaNelGestionale(QStringLiteral("20002")));
             EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Richiesta),
                       QStringList{QStringLiteral("20002")});
             EXPECT_EQ(nominatiAllUscita(), QStringList{QStringLiteral("La richiesta 20002")});
 
-            if (databaseRifiuta) {
-                // Still shown: a save books nothing, the table held or not.
-                EXPECT_EQ(controlTag(p.txtIdManualeLumoXL), QStringLiteral("R20001"));
-                const QString inesistente =
-                    QStringLiteral("La richiesta 20001 risulta inesistente: nessun dato è stato salvato.");
-                for (const bool tenuta : {true, false}) {
-                    SCOPED_TRACE(tenuta ? "table held" : "table free");
-                    std::optional<TableHeld> tenute;
-                    if (tenuta)
-                        tenute.emplace(conn(), databaseName(), QStringLiteral("lumoxl"), 1);
-                    p.imgAggiornaLumoXL->click();
-                    EXPECT_EQ(takeMessages(),
-                              tenuta
-                                  ? QStringList{QStringLiteral(
-                                        "Impossibile leggere la richiesta 20001: il database è occupato da "
-                                        "un'altra operazione. Riprovare tra qualche istante.")}
-                                  : QStringList{inesistente});
-                }
-                EXPECT_FALSE(richiestaNelGestionale(QStringLiteral("20001")));
-                EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Richiesta),
-                          QStringList{QStringLiteral("20002")});
-            } else {
-                EXPECT_TRUE(controlTag(p.txtIdManualeLumoXL).isEmpty());
-                EXPECT_TRUE(p.txtIdManualeLumoXL->text().isEmpty());
-            }
+            EXPECT_TRUE(controlTag(p.txtIdManualeLumoXL).isEmpty());
+            EXPECT_TRUE(p.txtIdManualeLumoXL->text().isEmpty());
+            EXPECT_EQ(richiesteNelDatabase(QStringLiteral("20001")), 0);
             // "Nuova Richiesta" asks nothing; the number typed back finds nothing.
             p.imgNuovoLumoXL->click();
             EXPECT_TRUE(takeMessages().isEmpty());

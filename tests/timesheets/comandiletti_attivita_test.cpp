@@ -1,0 +1,410 @@
+// The consultant time sheet's commands act only on what the sheet has read:
+// a number typed over the one shown ("N° Mandato", the order's number) and
+// not yet read is read by the command, which stops there; the next click
+// acts on what was read, also with the database refusing.
+#include "common/registrazionisospese.h"
+#include "forms/windowentries.h"
+#include "lists/combos.h"
+#include "support/dbfaults.h"
+#include "support/keyinput.h"
+#include "support/recordinglauncher.h"
+#include "timesheets/frmmandatoattivita.h"
+#include "timesheets/timesheetsupport.h"
+#include "timesheetsfixture.h"
+
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const GenereRegistrazione kMandato = GenereRegistrazione::MandatoConsulente;
+const QString kConferma = u"Confermi cancellazione del Mandato selezionato?"_s;
+
+void leave(QWidget* from, QWidget* to) {
+    from->window()->activateWindow();
+    from->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    to->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+// Types over the whole box, which keeps the focus: its leave check has not run.
+void digitaSopra(QLineEdit* box, const QString& testo) {
+    box->window()->activateWindow();
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    box->selectAll();
+    typeText(box, testo);
+}
+
+void mostra(frmMandatoAttivita& w, const QString& numero) {
+    digitaSopra(w.txtMandato, numero);
+    leave(w.txtMandato, w.txtDataMandato);
+}
+
+QString domandaLascia(const QString& mandato) {
+    return u"Il mandato "_s + mandato +
+           u" è nel gestionale ma non nel database.\r\nPer completarlo, digitare "_s + mandato +
+           u" in \"N° Mandato\" del \"Rapporto consulente\" e salvare.\r\nLasciare comunque la registrazione "
+           u"in sospeso?"_s;
+}
+
+} // namespace
+
+class ComandiLettiAttivitaTest : public TimesheetsTest {
+  protected:
+    void SetUp() override {
+        TimesheetsTest::SetUp();
+        // The entries of February 2024 change in full.
+        setBackoffice(u"dataFatturazione"_s, u"31/12/2023"_s);
+        windows.results[kEntrySelezionaAttivita] = {true, u"00001"_s};
+    }
+    // The stored entries the back office holds too, as the database has them.
+    void nelGestionaleComeNelDatabase(const QStringList& numeri) {
+        for (const QString& n : numeri) {
+            const QString descrizione =
+                value(u"SELECT descrizione FROM mandato_attivita WHERE mandato="_s + n);
+            const QString ore = value(u"SELECT oreContratto FROM mandato_attivita WHERE mandato="_s + n);
+            sim.updateState([&](QJsonObject& s) {
+                QJsonObject all = s.value(u"mandatiAttivita"_s).toObject();
+                QJsonObject ges = all.value(u"GES"_s).toObject();
+                ges.insert(n.rightJustified(6, u'0'),
+                           QJsonObject{{u"descrizione"_s, descrizione},
+                                       {u"oreContratto"_s,
+                                        QString(ore).replace(u'.', u',').rightJustified(5, u'0')}});
+                all.insert(u"GES"_s, ges);
+                s.insert(u"mandatiAttivita"_s, all);
+            });
+        }
+    }
+    QJsonObject nelGestionale(const QString& n) const {
+        return bookedRecord(n.size() > 6 ? u"NA"_s : u"GES"_s, n.right(6).rightJustified(6, u'0'));
+    }
+    // The entry in both stores: the database's row and the back office's booking.
+    QString archivi(const QString& n) const {
+        return value(u"SELECT CONCAT_WS('|', operatore, data, idProgetto, IFNULL(idAttivita, '-'), "
+                     u"IFNULL(idLumo03, '-'), oreContratto, orePerse, descrizione) FROM mandato_attivita "
+                     u"WHERE mandato="_s +
+                     n) +
+               u" # "_s + QString::fromUtf8(QJsonDocument(nelGestionale(n)).toJson(QJsonDocument::Compact));
+    }
+    int nelDatabase(const QString& n) const {
+        return count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato="_s + n);
+    }
+    // Both stores hold the entry alike, or neither holds it.
+    void concordano(const QString& n) const {
+        SCOPED_TRACE(n.toStdString());
+        if (nelDatabase(n) == 0) {
+            EXPECT_TRUE(nelGestionale(n).isEmpty());
+            return;
+        }
+        EXPECT_EQ(value(u"SELECT descrizione FROM mandato_attivita WHERE mandato="_s + n),
+                  nelGestionale(n).value(u"descrizione"_s).toString());
+        EXPECT_EQ(value(u"SELECT oreContratto FROM mandato_attivita WHERE mandato="_s + n).toDouble(),
+                  nelGestionale(n).value(u"oreContratto"_s).toString().replace(u',', u'.').toDouble());
+    }
+    // A new entry of Giulia D'Angelo on activity 2401/1 saved while the
+    // table's rows are held (the sheet cleared first): kept under the back
+    // office's number, which the sheet shows.
+    QString tieniNuovo(frmMandatoAttivita& w, const QString& ore) {
+        if (registrazioniSospese().contiene(kMandato, w.txtMandato->text()))
+            boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgNuovoMandato->click();
+        w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
+        w.cmbProgetti->setCurrentIndex(getIndiceDaItemData(w.cmbProgetti, 2401));
+        w.imgCercaAttivitaProgetto->click();
+        typeText(w.txtOreContratto, ore);
+        leave(w.txtOreContratto, w.txtOreExtraContratto);
+        salvaTenuto(w);
+        return w.txtMandato->text();
+    }
+    void salvaTenuto(frmMandatoAttivita& w) {
+        boxes.shown.clear();
+        RowsHeld tenute(conn(), databaseName(), u"mandato_attivita"_s);
+        w.imgAggiornaMandato->click();
+    }
+    void cancellaConTabellaTenuta(frmMandatoAttivita& w) {
+        boxes.shown.clear();
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        TableHeld tenuta(conn(), databaseName(), u"mandato_attivita"_s);
+        w.imgCancellaMandato->click();
+    }
+    // The sheet from the menu, given the work to do in it.
+    void nelFoglio(const std::function<void(frmMandatoAttivita&)>& lavoro) {
+        frmMandatoAttivita w;
+        bool ran = false;
+        whenModal([&](QWidget*) {
+            lavoro(w);
+            if (w.isVisible()) {
+                if (registrazioniSospese().contiene(kMandato, w.txtMandato->text()))
+                    boxes.answers.enqueue(MsgAnswer::Yes);
+                w.imgEsci->click();
+            }
+            ran = true;
+        });
+        w.execute(QString(), QString());
+        ASSERT_TRUE(ran);
+        EXPECT_FALSE(w.isVisible());
+    }
+
+    RecordingLauncher windows;
+};
+
+// Each command with a number typed over the one shown in each box: the click
+// reads it (as leaving the box does: its read, its checks, its question) and
+// does nothing else; no entry changes in either store and the sheet shows
+// what it read. Clicked again, the command acts on what was read, the
+// database refusing its write first: the other entries stay as they were, and
+// the retry leaves both stores agreeing. Two entries are kept throughout.
+TEST_F(ComandiLettiAttivitaTest, ACommandReadsANumberTypedOverTheOneShownAndStopsThere) {
+    setCounter(u"mandatiNA"_s, 5000840);
+    nelGestionaleComeNelDatabase({u"101"_s, u"102"_s, u"103"_s});
+    nelFoglio([&](frmMandatoAttivita& w) {
+        EXPECT_EQ(tieniNuovo(w, u"1"_s), u"5000841"_s);
+        EXPECT_EQ(tieniNuovo(w, u"2"_s), u"5000842"_s);
+    });
+    ASSERT_EQ(registrazioniSospese().chiavi(kMandato), (QStringList{u"5000841"_s, u"5000842"_s}));
+
+    struct Caso {
+        const char* nome;
+        QString mostrato;
+        QLineEdit* frmMandatoAttivita::*box;
+        QString digitato;
+        CommandImage* frmMandatoAttivita::*comando;
+        // The messages of the first click (the read), and what the sheet then shows.
+        QStringList letti;
+        std::function<void(frmMandatoAttivita&)> mostra;
+        // The second click, the database refusing, and its retry; checked after.
+        std::function<void(frmMandatoAttivita&)> agisci;
+        std::function<void()> dopo;
+    };
+    const std::vector<Caso> casi = {
+        {"Aggiorna Mandato, un numero sopra un mandato tenuto",
+         u"5000842"_s,
+         &frmMandatoAttivita::txtMandato,
+         u"101"_s,
+         &frmMandatoAttivita::imgAggiornaMandato,
+         {domandaLascia(u"5000842"_s)},
+         [](frmMandatoAttivita& w) {
+             // No: the kept entry stays, as booked.
+             EXPECT_EQ(w.txtMandato->text(), u"5000842"_s);
+             EXPECT_EQ(w.txtOreContratto->text(), u"2"_s);
+         },
+         [this](frmMandatoAttivita& w) {
+             salvaTenuto(w);
+             EXPECT_EQ(registrazioniSospese().chiavi(kMandato), (QStringList{u"5000841"_s, u"5000842"_s}));
+             boxes.shown.clear();
+             w.imgAggiornaMandato->click();
+             EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 5000842"_s});
+         },
+         [this] {
+             EXPECT_EQ(value(u"SELECT oreContratto FROM mandato_attivita WHERE mandato=5000842"_s),
+                       u"2.00"_s);
+         }},
+        {"Aggiorna Mandato, N° Mandato",
+         u"101"_s,
+         &frmMandatoAttivita::txtMandato,
+         u"102"_s,
+         &frmMandatoAttivita::imgAggiornaMandato,
+         {},
+         [](frmMandatoAttivita& w) {
+             EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Analisi flussi di carico e scarico"_s);
+             EXPECT_EQ(w.txtOreContratto->text(), u"03.50"_s);
+         },
+         [this](frmMandatoAttivita& w) {
+             salvaTenuto(w);
+             EXPECT_EQ(registrazioniSospese().nome(kMandato, u"102"_s), u"La modifica del mandato 102"_s);
+             EXPECT_EQ(nelGestionale(u"102"_s).value(u"descrizione"_s).toString(),
+                       u"Analisi flussi di carico e scarico"_s);
+             boxes.shown.clear();
+             w.imgAggiornaMandato->click();
+             EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+         },
+         [this] { EXPECT_FALSE(registrazioniSospese().contiene(kMandato, u"102"_s)); }},
+        {"Cancella Mandato, N° Mandato",
+         u"101"_s,
+         &frmMandatoAttivita::txtMandato,
+         u"102"_s,
+         &frmMandatoAttivita::imgCancellaMandato,
+         {},
+         [](frmMandatoAttivita& w) {
+             EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Analisi flussi di carico e scarico"_s);
+         },
+         [this](frmMandatoAttivita& w) {
+             cancellaConTabellaTenuta(w);
+             ASSERT_EQ(boxes.shown.size(), 2) << boxes.texts().join(u" | "_s).toStdString();
+             EXPECT_EQ(boxes.texts().first(), kConferma);
+             EXPECT_TRUE(boxes.texts().last().endsWith(timesheets::kCancellatoNelGestionale));
+             EXPECT_TRUE(nelGestionale(u"102"_s).isEmpty());
+             EXPECT_EQ(w.txtMandato->text(), u"102"_s);
+             boxes.shown.clear();
+             boxes.answers.enqueue(MsgAnswer::Yes);
+             w.imgCancellaMandato->click();
+             EXPECT_EQ(boxes.texts(), QStringList{kConferma});
+         },
+         [this] { EXPECT_EQ(nelDatabase(u"102"_s), 0); }},
+        {"Aggiorna Mandato, l'ordine di un altro progetto",
+         u"101"_s,
+         &frmMandatoAttivita::txtIdLumo03,
+         u"10003"_s,
+         &frmMandatoAttivita::imgAggiornaMandato,
+         {},
+         [](frmMandatoAttivita& w) {
+             // The order's project, the entry on the order with lost hours only.
+             EXPECT_EQ(w.cmbProgetti->currentData().toInt(), 2404);
+             EXPECT_EQ(w.txtIdattivita->text(), QString());
+             EXPECT_FALSE(w.txtOreContratto->isVisibleTo(&w));
+         },
+         [this](frmMandatoAttivita& w) {
+             typeText(w.txtOrePerse, u"1"_s);
+             leave(w.txtOrePerse, w.txtDescrizione);
+             salvaTenuto(w);
+             EXPECT_EQ(registrazioniSospese().nome(kMandato, u"101"_s), u"La modifica del mandato 101"_s);
+             EXPECT_EQ(nelGestionale(u"101"_s).value(u"odl"_s).toString().toInt(), 10003);
+             EXPECT_EQ(value(u"SELECT idProgetto FROM mandato_attivita WHERE mandato=101"_s), u"2401"_s);
+             boxes.shown.clear();
+             w.imgAggiornaMandato->click();
+             EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+         },
+         [this] {
+             EXPECT_EQ(value(u"SELECT CONCAT_WS('|', idProgetto, IFNULL(idAttivita, '-'), idLumo03) FROM "
+                             u"mandato_attivita WHERE mandato=101"_s),
+                       u"2404|-|10003"_s);
+         }},
+        {"Cancella Mandato, N° Ordine",
+         u"103"_s,
+         &frmMandatoAttivita::txtIdLumo03,
+         u"10001"_s,
+         &frmMandatoAttivita::imgCancellaMandato,
+         {},
+         [](frmMandatoAttivita& w) {
+             EXPECT_EQ(w.cmbProgetti->currentData().toInt(), 2401);
+             EXPECT_EQ(w.txtIdattivita->text(), QString());
+         },
+         [this](frmMandatoAttivita& w) {
+             cancellaConTabellaTenuta(w);
+             ASSERT_EQ(boxes.shown.size(), 2) << boxes.texts().join(u" | "_s).toStdString();
+             EXPECT_TRUE(boxes.texts().last().endsWith(timesheets::kCancellatoNelGestionale));
+             boxes.shown.clear();
+             boxes.answers.enqueue(MsgAnswer::Yes);
+             w.imgCancellaMandato->click();
+             EXPECT_EQ(boxes.texts(), QStringList{kConferma});
+         },
+         [this] { EXPECT_EQ(nelDatabase(u"103"_s), 0); }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        QStringList altri = {u"101"_s, u"102"_s, u"103"_s, u"5000841"_s, u"5000842"_s};
+        nelFoglio([&](frmMandatoAttivita& w) {
+            mostra(w, caso.mostrato);
+            ASSERT_EQ(w.txtMandato->text(), caso.mostrato);
+            // A change of the entry shown, which no command may store on another.
+            w.txtDescrizione->setPlainText(u"Scritto sul mandato "_s + caso.mostrato);
+            QHash<QString, QString> prima;
+            for (const QString& n : altri)
+                prima.insert(n, archivi(n));
+            const QStringList tenuti = registrazioniSospese().nomi();
+            boxes.shown.clear();
+            sim.clearJournal();
+            QLineEdit* box = w.*caso.box;
+            digitaSopra(box, caso.digitato);
+            (w.*caso.comando)->click();
+            EXPECT_EQ(boxes.texts(), caso.letti);
+            EXPECT_TRUE(runs().filter(QRegularExpression(u"TRBKNS\\.int (GES|DEL)"_s)).isEmpty())
+                << runs().join(u"\n"_s).toStdString();
+            for (const QString& n : altri)
+                EXPECT_EQ(archivi(n), prima.value(n)) << n.toStdString();
+            EXPECT_EQ(registrazioniSospese().nomi(), tenuti);
+            caso.mostra(w);
+            // Read as typed, unless a question put the kept entry back.
+            if (caso.letti.isEmpty()) {
+                EXPECT_EQ(box->text(), caso.digitato);
+            }
+            // What was read, as the user now sees it: the next click acts on it.
+            altri.removeAll(w.txtMandato->text());
+            boxes.shown.clear();
+            caso.agisci(w);
+            for (const QString& n : altri)
+                EXPECT_EQ(archivi(n), prima.value(n)) << n.toStdString();
+        });
+        caso.dopo();
+        for (const QString& n : {u"101"_s, u"102"_s, u"103"_s, u"5000842"_s})
+            concordano(n);
+    }
+    // 5000841 stays kept, as it was booked.
+    EXPECT_EQ(registrazioniSospese().chiavi(kMandato), QStringList{u"5000841"_s});
+    EXPECT_EQ(nelDatabase(u"5000841"_s), 0);
+}
+
+// A number typed over a new number the back office accepted, saved at once:
+// the click reads it (the back office holds it, so the sheet takes no entry
+// under it) and books nothing, no record of the back office overwritten. The
+// number accepted, typed back, is saved under it, the database refusing it
+// first; two entries stay kept throughout.
+TEST_F(ComandiLettiAttivitaTest, ANumberTypedOverAnAcceptedNewNumberIsReadAndNothingIsBooked) {
+    setCounter(u"mandatiNA"_s, 5000850);
+    const QJsonObject altrui{{u"descrizione"_s, u"Registrato da un'altra postazione"_s}};
+    sim.updateState([&](QJsonObject& s) {
+        QJsonObject all = s.value(u"mandatiAttivita"_s).toObject();
+        QJsonObject ges = all.value(u"GES"_s).toObject();
+        ges.insert(u"002991"_s, altrui);
+        all.insert(u"GES"_s, ges);
+        s.insert(u"mandatiAttivita"_s, all);
+    });
+    nelFoglio([&](frmMandatoAttivita& w) {
+        EXPECT_EQ(tieniNuovo(w, u"1"_s), u"5000851"_s);
+        EXPECT_EQ(tieniNuovo(w, u"2"_s), u"5000852"_s);
+
+        // 2990, free: accepted for a new entry, which is filled in.
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        w.imgNuovoMandato->click();
+        w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
+        mostra(w, u"2990"_s);
+        w.cmbProgetti->setCurrentIndex(getIndiceDaItemData(w.cmbProgetti, 2401));
+        w.imgCercaAttivitaProgetto->click();
+        typeText(w.txtOreContratto, u"3"_s);
+        leave(w.txtOreContratto, w.txtOreExtraContratto);
+        ASSERT_TRUE(w.imgAggiornaMandato->isEnabled());
+
+        // 2991 typed over it, saved at once.
+        sim.clearJournal();
+        boxes.shown.clear();
+        digitaSopra(w.txtMandato, u"2991"_s);
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"ERRORE COBOL CNT NUMERO GIA' UTILIZZATO 002991"_s});
+        EXPECT_TRUE(runs().filter(QRegularExpression(u"TRBKNS\\.int GES"_s)).isEmpty())
+            << runs().join(u"\n"_s).toStdString();
+        EXPECT_EQ(bookedRecord(u"GES"_s, u"002991"_s), altrui);
+        EXPECT_TRUE(bookedRecord(u"GES"_s, u"002990"_s).isEmpty());
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato IN (2990, 2991)"_s), 0);
+        // The sheet shows what it read: no entry it may take under 2991.
+        EXPECT_EQ(w.txtMandato->text(), u"2991"_s);
+        EXPECT_EQ(w.txtOreContratto->text(), QString());
+        EXPECT_FALSE(w.imgAggiornaMandato->isEnabled());
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(bookedRecord(u"GES"_s, u"002991"_s), altrui);
+
+        // 2990 typed back: a new entry under it, refused by the database first.
+        digitaSopra(w.txtMandato, u"2990"_s);
+        leave(w.txtMandato, w.cmbOperatori);
+        w.cmbProgetti->setCurrentIndex(getIndiceDaItemData(w.cmbProgetti, 2401));
+        w.imgCercaAttivitaProgetto->click();
+        typeText(w.txtOreContratto, u"3"_s);
+        leave(w.txtOreContratto, w.txtOreExtraContratto);
+        salvaTenuto(w);
+        EXPECT_EQ(registrazioniSospese().chiavi(kMandato),
+                  (QStringList{u"5000851"_s, u"5000852"_s, u"2990"_s}))
+            << boxes.texts().join(u" | "_s).toStdString();
+        boxes.shown.clear();
+        w.imgAggiornaMandato->click();
+        EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 2990"_s});
+    });
+    EXPECT_EQ(bookedRecord(u"GES"_s, u"002991"_s), altrui);
+    EXPECT_EQ(value(u"SELECT oreContratto FROM mandato_attivita WHERE mandato=2990"_s), u"3.00"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato=2991"_s), 0);
+    EXPECT_EQ(registrazioniSospese().chiavi(kMandato), (QStringList{u"5000851"_s, u"5000852"_s}));
+}
