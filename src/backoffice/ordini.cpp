@@ -5,6 +5,7 @@
 #include "backoffice/csocket.h"
 #include "backoffice/transferfields.h"
 #include "common/cp1252.h"
+#include "common/decimal.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/registrazionisospese.h"

@@ -2,7 +2,6 @@
 
 #include "backoffice/funzione.h"
 #include "common/cancellazioniinviate.h"
-#include "common/decimal.h"
 
 #include <QList>
 #include <QString>

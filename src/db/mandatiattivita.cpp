@@ -60,8 +60,26 @@ void eliminaMandatoAttivita(const QString& operatore, const QString& mandato) {
     conn().execute(sqlDeleteMandatoAttivita(operatore, u"0"_s, mandato.trimmed()));
 }
 
+QList<CifreRegistrazione> righeMandatoSospeso(const CifreRegistrazione& sospeso) {
+    QList<CifreRegistrazione> righe;
+    RecordSet rs = selectMandatoAttivita(sospeso.operatore, u"0"_s, sospeso.numero);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        CifreRegistrazione riga = sospeso;
+        riga.progetto = rs.field(u"idProgetto"_s).toString();
+        riga.attivita = rs.field(u"idAttivita"_s).toString();
+        riga.ordine = rs.field(u"idLumo03"_s).toString();
+        riga.valori.clear();
+        for (const QString& colonna : {u"oreContratto"_s, u"oreExtraContratto"_s, u"orePerse"_s})
+            if (const Field f = rs.field(colonna); !f.isNull())
+                riga.valori.insert(colonna, Decimal::fromDouble(f.toDouble()).value_or(Decimal()));
+        righe << riga;
+    }
+    rs.close();
+    return righe;
+}
+
 SommeOreMandati sommeOreMandati(const QString& idProgetto, const QString& idAttivita, const QString& idLumo03,
-                                const QString& escluso, const QStringList& altriEsclusi) {
+                                const QString& escluso) {
     QString sql = u"SELECT SUM(oreContratto) as totOreContratto,"_s +
                   u"SUM(oreExtraContratto) as totOreExtraContratto,"_s +
                   u"SUM(orePerse) as totOrePerse FROM mandato_attivita WHERE "_s + u"(idProgetto="_s +
@@ -73,8 +91,6 @@ SommeOreMandati sommeOreMandati(const QString& idProgetto, const QString& idAtti
     // A new sheet has no number yet: every stored sheet counts.
     if (readNumber(escluso) != 0)
         sql += u" AND "_s + u"(mandato <> "_s + bare(escluso, u"mandato"_s) + u")"_s;
-    for (const QString& altro : altriEsclusi)
-        sql += u" AND "_s + u"(mandato <> "_s + bare(altro, u"mandato"_s) + u")"_s;
 
     RecordSet rs = conn().query(sql);
     SommeOreMandati somme;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/registrazionisospese.h"
 #include "db/sqlbuilders.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,15 +34,20 @@ void eliminaMandatoAttivita(const QString& operatore, const QString& mandato);
 
 // Sums of the three kinds of hours over the time sheets of one activity (or,
 // when idLumo03 is above 0, of one work order) of a project, leaving out the
-// sheet numbered escluso unless that is empty or 0, and the sheets numbered
-// in altriEsclusi. A kind no sheet holds sums to 0.
+// sheet numbered escluso unless that is empty or 0. A kind no sheet holds
+// sums to 0.
 struct SommeOreMandati {
     double oreContratto = 0;
     double oreExtraContratto = 0;
     double orePerse = 0;
 };
+// The database row of a consultant's entry kept as booked (the older values
+// of a change), as the totals count it: the kept figures with where the row
+// counts and its three kinds of hours.
+QList<CifreRegistrazione> righeMandatoSospeso(const CifreRegistrazione& sospeso);
+
 SommeOreMandati sommeOreMandati(const QString& idProgetto, const QString& idAttivita, const QString& idLumo03,
-                                const QString& escluso, const QStringList& altriEsclusi = {});
+                                const QString& escluso);
 
 // The hours of every time sheet of a consulting activity, -1 when it has
 // none. A kind of hours no sheet holds counts 0.

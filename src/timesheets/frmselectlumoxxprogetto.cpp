@@ -56,26 +56,10 @@ double getOreMandatiAttivita(const QString& idProgetto, const QString& idAttivit
         return wholeNumber(c.progetto, Whole::CutUnlimited) == progetto &&
                wholeNumber(c.attivita, Whole::CutUnlimited) == attivita;
     };
-    const auto nelDatabase = [&](const CifreRegistrazione& c) {
-        QList<CifreRegistrazione> righe;
-        RecordSet rs = selectMandatoAttivita(c.operatore, u"0"_s, c.numero);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            CifreRegistrazione riga = c;
-            riga.progetto = rs.field(u"idProgetto"_s).toString();
-            riga.attivita = rs.field(u"idAttivita"_s).toString();
-            riga.valori.clear();
-            for (const QString& colonna : colonne)
-                if (const Field f = rs.field(colonna); !f.isNull())
-                    riga.valori.insert(colonna, Decimal::fromDouble(f.toDouble()).value_or(Decimal()));
-            righe << riga;
-        }
-        rs.close();
-        return righe;
-    };
     Decimal differenza;
     bool contate = false;
     for (const CifreRegistrazione& c :
-         cifreContate(GenereRegistrazione::MandatoConsulente, {}, qui, nelDatabase)) {
+         cifreContate(GenereRegistrazione::MandatoConsulente, {}, qui, righeMandatoSospeso)) {
         contate = contate || c.sospesa;
         for (const QString& colonna : colonne)
             differenza =

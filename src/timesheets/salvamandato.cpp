@@ -351,25 +351,8 @@ SommeOreMandati sommeOreAltriMandati(const QString& idProgetto, const QString& i
         return readNumber(c.numero) != readNumber(escluso) && c.progetto.trimmed() == idProgetto.trimmed() &&
                numeroPositivo(readNumber(suOrdine ? c.ordine : c.attivita)) == voce;
     };
-    const auto nelDatabase = [&](const CifreRegistrazione& c) {
-        QList<CifreRegistrazione> righe;
-        RecordSet rs = selectMandatoAttivita(c.operatore, u"0"_s, c.numero);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            CifreRegistrazione riga;
-            riga.numero = c.numero;
-            riga.progetto = rs.field(u"idProgetto"_s).toString();
-            riga.attivita = rs.field(u"idAttivita"_s).toString();
-            riga.ordine = rs.field(u"idLumo03"_s).toString();
-            for (const QString& colonna : colonne)
-                if (const Field f = rs.field(colonna); !f.isNull())
-                    riga.valori.insert(colonna, Decimal::fromDouble(f.toDouble()).value_or(Decimal()));
-            righe << riga;
-        }
-        rs.close();
-        return righe;
-    };
     const QList<CifreRegistrazione> sospese =
-        cifreContate(GenereRegistrazione::MandatoConsulente, {}, qui, nelDatabase);
+        cifreContate(GenereRegistrazione::MandatoConsulente, {}, qui, righeMandatoSospeso);
     Decimal differenze[3];
     for (const CifreRegistrazione& c : sospese)
         for (int i = 0; i < 3; ++i)
