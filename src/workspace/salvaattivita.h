@@ -55,6 +55,9 @@ struct CampiAttivita {
     // The call's last time entry may be booked already (its answer was lost):
     // another one only after the user's yes.
     bool mandatoIncerto = false;
+    // The consulting titles are picked from their list (the search beside
+    // the number is hidden): a kept activity is shown again from there.
+    bool titoliScelti = false;
 };
 
 // The values of a save, as codes.
@@ -94,17 +97,21 @@ struct EsitoAttivita {
 // What the activity's save says after a failure, by how far it got: the
 // back office alone holds it (named, with how the panel finishes it), or
 // both stores do and a later step failed.
-// A stored activity (nuova false) is finished from the panel that still
-// shows it; a new one also after the window was left, from the search beside
-// the panel's number.
+// A new activity (nuova) is named with the route that shows it again after
+// the window was left: the search beside the panel's number, or the title
+// picker where the titles are picked (titoliScelti), by its title.
 RigheSalvataggio righeAttivita(const QString& progetto, const QString& attivita,
-                               GenereAttivita genere = GenereAttivita::Consulenza, bool nuova = true);
+                               GenereAttivita genere = GenereAttivita::Consulenza, bool nuova = true,
+                               bool titoliScelti = false, const QString& titolo = {});
 
-// A new activity the back office holds and the database has no row of, as
-// its save booked it (common/registrazionisospese.h, kind Attivita, key
-// "project/number"): the panel's boxes, with the number.
+// An activity as its save booked it in the back office when the database did
+// not take it (common/registrazionisospese.h, kind Attivita, key
+// "project/number"): the panel's boxes, with the number. A new one has no
+// row; a change of a stored one (nelDatabase) leaves its older row there,
+// and its save writes that row as a change.
 struct AttivitaSospesa {
     CampiAttivita campi;
+    bool nelDatabase = false;
 };
 // The key of an activity in the program's memory of such records.
 QString chiaveAttivita(const QString& progetto, const QString& attivita);
