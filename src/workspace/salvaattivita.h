@@ -128,9 +128,12 @@ QList<qint32> attivitaSospese(const QString& progetto, GenereAttivita genere);
 // activity (with those of the activities kept as booked) and the creation
 // message of a new record. A hot-line call that books its time entry
 // afterwards has that entry's checks run with its own, before anything is
-// sent. A project that is not loaded ends it with nothing shown (Rifiutato,
-// no message). Every failure has been shown. The caller lets `numero` go once
-// the record is saved.
+// sent. A record the back office took and the database did not is kept as
+// booked (AttivitaSospesa), a stored one's as its change, until a save writes
+// its row: inserted for a new one, updated for a change. A project that is
+// not loaded ends it with nothing shown (Rifiutato, no message). Every
+// failure has been shown. The caller lets `numero` go once the record is
+// saved.
 EsitoAttivita salvaAttivitaPanel(const CampiAttivita& campi, FunzioneGestionale cobFunction,
                                  NumeroRecord& numero);
 
