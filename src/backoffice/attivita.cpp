@@ -10,6 +10,7 @@
 #include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/backofficequeries.h"
+#include "db/recordqueries.h"
 #include "platform/busycursor.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
@@ -126,16 +127,37 @@ bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione) {
         BusyCursor busy;
         // The project's activities the back office holds and the database
         // does not, as their saves kept them (one whose deletion the back
-        // office took aside), added to the database's sums.
+        // office took aside), added to the database's sums; the older row of
+        // a kept change, which the sums hold, taken out.
         Decimal forfaitSospese;
         Decimal oreSospese;
+        const QStringList colonne{QStringLiteral("forfaitPrevisto"), QStringLiteral("orePreviste")};
         const auto qui = [&](const CifreRegistrazione& c) {
             return c.progetto == progetto && !cancellazioniInviate(GenereCancellazione::Attivita)
                                                   .inviata(c.progetto + QLatin1Char('/') + c.attivita);
         };
-        for (const CifreRegistrazione& c : cifreContate(GenereRegistrazione::Attivita, {}, qui)) {
-            forfaitSospese += c.valori.value(QStringLiteral("forfaitPrevisto"));
-            oreSospese += c.valori.value(QStringLiteral("orePreviste"));
+        const auto nelDatabase = [&](const CifreRegistrazione& sospesa) {
+            QList<CifreRegistrazione> righe;
+            RecordSet riga = selectAttivita(wholeNumber(progetto, Whole::Cut),
+                                            wholeNumber(sospesa.attivita, Whole::Cut), QString());
+            if (riga.recordCount() > 0) {
+                riga.moveFirst();
+                CifreRegistrazione r = sospesa;
+                r.valori.clear();
+                for (const QString& colonna : colonne)
+                    if (const Field f = riga.field(colonna); !f.isNull())
+                        r.valori.insert(colonna, Decimal::parse(f.toString().trimmed()).value_or(Decimal()));
+                righe << r;
+            }
+            riga.close();
+            return righe;
+        };
+        for (const CifreRegistrazione& c :
+             cifreContate(GenereRegistrazione::Attivita, {}, qui, nelDatabase)) {
+            const Decimal forfait = c.valori.value(QStringLiteral("forfaitPrevisto"));
+            const Decimal ore = c.valori.value(QStringLiteral("orePreviste"));
+            forfaitSospese = c.segno < 0 ? forfaitSospese - forfait : forfaitSospese + forfait;
+            oreSospese = c.segno < 0 ? oreSospese - ore : oreSospese + ore;
         }
         RecordSet rs = sommeForfaitAttivita(progetto);
         if (rs.recordCount() > 0) {

@@ -64,8 +64,8 @@ class AttivitaPanel : public QObject {
     bool clearDisplayAttivita();
     void enableAttivita();
     void disableAttivita();
-    // Shows the project's stored activity of the kind; negative numbers do
-    // nothing.
+    // Shows the project's stored activity of the kind, one kept as booked in
+    // the back office alone as it was booked; negative numbers do nothing.
     void displayAttivita(qint32 idProgetto, qint32 idAttivita);
     void executeNuovaAttivita();
     // Deletes the shown activity (always Del to the back office); with
@@ -163,10 +163,14 @@ class AttivitaPanel : public QObject {
     // The save of "Crea Nuovo Mandato" is refused as that command, which did
     // not run.
     bool salvataggioRifiutato(const QString& comando = {}) const;
-    // The new activity as its save booked it, kept while the database has no
-    // row of it: shown in the panel (cleared by the display), its save
-    // finishing it under its number. False when none is kept.
+    // The activity of the project and kind kept as its save booked it in the
+    // back office alone (a new one, or a change of a stored one): shown in
+    // the panel over what the display put there, its save finishing it under
+    // its number. False when none is kept.
     bool mostraSospesa(qint32 idProgetto, qint32 idAttivita);
+    // The display's database part: the row shown (true), or none (a kept new
+    // activity shown as booked instead) or not read (told).
+    bool displayRigaAttivita(qint32 idProgetto, qint32 idAttivita);
     // The search offers the activities of the project and kind the back office
     // holds and the database does not; true when one was chosen and shown.
     bool offriSospese();

@@ -136,6 +136,13 @@ void AttivitaPanel::cmbStato_Click() {
 void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
     if (idProgetto < 0 || idAttivita < 0)
         return;
+    // A kept change of a stored activity is shown as it was booked, over
+    // its older row (whose time entries and hours still stand).
+    if (displayRigaAttivita(idProgetto, idAttivita))
+        mostraSospesa(idProgetto, idAttivita);
+}
+
+bool AttivitaPanel::displayRigaAttivita(qint32 idProgetto, qint32 idAttivita) {
     const bool hl = isHotLine();
     const QString cosa = QStringLiteral("l'attività ") + QString::number(idProgetto) + QLatin1Char('/') +
                          QString::number(idAttivita);
@@ -145,7 +152,7 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
     step([&] { pulito = clearDisplayAttivita(); });
     if (!pulito) {
         mostraNonLetta(cosa, idAttivita);
-        return;
+        return false;
     }
     RecordSet rs;
     try {
@@ -153,24 +160,24 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
     } catch (const VelmaroError& e) {
         mostraLetturaFallita(cosa, e);
         mostraNonLetta(cosa, idAttivita);
-        return;
+        return false;
     } catch (const std::exception& e) {
         // Not read either: nothing of it is shown, and the save refuses.
         logErrore();
         mostraErrore(e);
         mostraNonLetta(cosa, idAttivita);
-        return;
+        return false;
     } catch (...) {
         logErrore();
         mostraErrore(VelmaroError(-1, QStringLiteral("Errore sconosciuto")));
         mostraNonLetta(cosa, idAttivita);
-        return;
+        return false;
     }
     // No row: an activity the back office holds and the database does not
     // is shown as it was booked.
     if (rs.recordCount() == 0) {
         mostraSospesa(idProgetto, idAttivita);
-        return;
+        return false;
     }
     rs.moveFirst();
     mostraRigaAttivita(rs, *this);
@@ -224,23 +231,23 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
         mostraLetturaFallita(QStringLiteral("i mandati dell'") + cosa.mid(2) +
                                  QStringLiteral(" (la modalità di fatturazione resta bloccata)"),
                              e);
-        return;
+        return true;
     } catch (const std::exception& e) {
         logErrore();
         cmbExtraFatturazione->setEnabled(false);
         mostraErrore(e);
-        return;
+        return true;
     }
     try {
         loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita,
                                    QString::number(idProgetto), QString::number(idAttivita), hl);
     } catch (const VelmaroError& e) {
         mostraLetturaFallita(QStringLiteral("le ore dell'") + cosa.mid(2), e);
-        return;
+        return true;
     } catch (const std::exception& e) {
         logErrore();
         mostraErrore(e);
-        return;
+        return true;
     }
     // The activities of the company's own type-D project are booked by
     // whoever does the new work.
@@ -263,6 +270,7 @@ void AttivitaPanel::displayAttivita(qint32 idProgetto, qint32 idAttivita) {
         });
     }
     rs.close();
+    return true;
 }
 
 void AttivitaPanel::mostraNonLetta(const QString& cosa, std::optional<qint32> idAttivita) {
@@ -372,8 +380,10 @@ bool AttivitaPanel::mostraSospesa(qint32 idProgetto, qint32 idAttivita) {
                                          : arrotondaOraAlMinuto(c.cronometro));
         });
     }
-    // The save books it again under its number and inserts the row.
-    m_numero.assegna(idAttivita);
+    // A new one's save books it again under its number and inserts the
+    // row; a change's updates the row it has.
+    if (!sospesa->nelDatabase)
+        m_numero.assegna(idAttivita);
     return true;
 }
 

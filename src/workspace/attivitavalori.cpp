@@ -99,6 +99,7 @@ CampiAttivita leggiCampi(const AttivitaPanel& p, const QString& idProgetto) {
         c.durataDigitata = p.txtCronoManuale->text();
     if (p.lblCronoHL)
         c.cronometro = p.lblCronoHL->text();
+    c.titoliScelti = p.imgCercaAttivitaProgetto->isHidden();
     return c;
 }
 

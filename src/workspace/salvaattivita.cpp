@@ -111,23 +111,28 @@ EsitoAttivita fallito(EsitoAttivita e, const QString& messaggio) {
 
 namespace {
 
-// How the workspace shows a new activity again once it was left: the
+// How the workspace shows a kept activity again once it was left: the
 // project, then the search beside the panel's number, which offers the
-// activities kept as booked. (Where that search is hidden no new activity
-// can be entered: its title is only picked from the stored ones.)
-QString percorso(const QString& progetto, GenereAttivita genere) {
+// activities kept as booked, or, where that search is hidden, the title
+// picker, which shows the activity of the title as booked.
+QString percorso(const QString& progetto, GenereAttivita genere, bool titoliScelti, const QString& titolo) {
     const QString scelta = QStringLiteral("scegliere il progetto ") + progetto + QStringLiteral(", ");
     if (genere == GenereAttivita::HotLine)
         return scelta +
                QStringLiteral("cercare la chiamata con la ricerca accanto a \"N° Hot Line\" e salvare");
+    if (titoliScelti)
+        return scelta + QStringLiteral("scegliere il titolo \"") + titolo +
+               QStringLiteral("\" dall'elenco dei titoli e salvare");
     return scelta + QStringLiteral("cercare l'attività con la ricerca accanto a \"N° Consulenze\" e salvare");
 }
 
-// The new record the back office holds and the database does not is kept,
-// with what was booked, until a save writes its row.
-void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c, const ValoriAttivita& v) {
+// The record the back office holds as booked and the database does not is
+// kept, with what was booked, until a save writes its row: a new one, or a
+// change of a stored one (nelDatabase), named as the change. One already
+// kept keeps the name it was first kept under.
+void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c, const ValoriAttivita& v, bool nelDatabase) {
     const QString chiave = chiaveAttivita(e.progetto, e.attivita);
-    AttivitaSospesa sospesa{c};
+    AttivitaSospesa sospesa{c, nelDatabase};
     sospesa.campi.idAttivita = e.attivita;
     // As its row would hold them: an empty text is Null.
     CifreRegistrazione cifre;
@@ -139,10 +144,16 @@ void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c, const ValoriAt
                                          std::pair{QStringLiteral("forfaitPrevisto"), v.forfaitPrevisto}})
         if (!testo.isEmpty())
             cifre.valori.insert(colonna, cifraColonna(readNumber(testo)));
-    const QString nome = QStringLiteral("L'attività ") + chiave;
+    QString nome = registrazioniSospese().nome(GenereRegistrazione::Attivita, chiave);
+    if (nome.isEmpty()) {
+        nome = QStringLiteral("L'attività ") + chiave;
+        if (nelDatabase)
+            nome = nomeDellaModifica(nome);
+    }
     registrazioniSospese().tieni(GenereRegistrazione::Attivita, chiave, nome,
                                  perCompletarla(nome) + QStringLiteral(", aprire \"Attività\", ") +
-                                     percorso(e.progetto, c.genere) + QLatin1Char('.'),
+                                     percorso(e.progetto, c.genere, c.titoliScelti, v.titolo) +
+                                     QLatin1Char('.'),
                                  sospesa, cifre);
 }
 
@@ -150,11 +161,9 @@ void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c, const ValoriAt
 
 // What the activity's save says after a failure, by how far it got.
 RigheSalvataggio righeAttivita(const QString& progetto, const QString& attivita, GenereAttivita genere,
-                               bool nuova) {
-    // A stored activity shown again would show the database's row: it is
-    // finished from the panel that still shows what was booked.
+                               bool nuova, bool titoliScelti, const QString& titolo) {
     const QString dopo = nuova ? QStringLiteral(" (anche dopo aver chiuso la finestra: ") +
-                                     percorso(progetto, genere) + QLatin1Char(')')
+                                     percorso(progetto, genere, titoliScelti, titolo) + QLatin1Char(')')
                                : QString();
     return {QStringLiteral("L'attività ") + progetto + QLatin1Char('/') + attivita +
                 QStringLiteral(" è già stata inviata al gestionale: il database non è stato modificato. Per "
@@ -335,8 +344,9 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             e.esito = EsitoSalvataggio::rifiutato(*colonna);
             return e;
         }
-        // An activity the back office holds and the database does not is
-        // finished under its number: the row is inserted, never booked anew.
+        // An activity the back office holds as booked and the database does
+        // not is finished under its number, never booked anew: a new one's
+        // row is inserted, a change's older row updated.
         const std::optional<AttivitaSospesa> sospesa =
             c.idAttivita.trimmed().isEmpty()
                 ? std::nullopt
@@ -363,7 +373,7 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             !mandatoattivita::confermaNuovaRegistrazione(QStringLiteral("dell'attività ") + e.attivita))
             e.prenotaMandato = false;
 
-        e.nuova = c.idAttivita.trimmed().isEmpty() || sospesa.has_value();
+        e.nuova = c.idAttivita.trimmed().isEmpty() || (sospesa && !sospesa->nelDatabase);
         if (e.nuova && !c.idAttivita.trimmed().isEmpty() && !numero.assegnato())
             numero.assegna(e.attivita.toLongLong());
         if (e.nuova) {
@@ -392,13 +402,14 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
             return fallito(e, kNonAggiornata);
 
         if (const std::optional<QString> detto = eseguiPasso(
-                Avanzamento::SoloGestionale, righeAttivita(e.progetto, e.attivita, c.genere, e.nuova), [&] {
+                Avanzamento::SoloGestionale,
+                righeAttivita(e.progetto, e.attivita, c.genere, e.nuova, c.titoliScelti, v.titolo), [&] {
                     salvaAttivita(campiAttivita(e.progetto, e.attivita, v), e.nuova, hl, v.note, v.titolo);
                 })) {
             e.esito = EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, e.attivita, *detto);
-            // A stored one is still in the database, as it was.
-            if (e.nuova)
-                tieniSospesa(e, c, v);
+            // A stored one is still in the database with its older values:
+            // kept as the change the back office holds.
+            tieniSospesa(e, c, v, !e.nuova);
             return e;
         }
 

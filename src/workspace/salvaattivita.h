@@ -55,6 +55,9 @@ struct CampiAttivita {
     // The call's last time entry may be booked already (its answer was lost):
     // another one only after the user's yes.
     bool mandatoIncerto = false;
+    // The consulting titles are picked from their list (the search beside
+    // the number is hidden): a kept activity is shown again from there.
+    bool titoliScelti = false;
 };
 
 // The values of a save, as codes.
@@ -94,17 +97,21 @@ struct EsitoAttivita {
 // What the activity's save says after a failure, by how far it got: the
 // back office alone holds it (named, with how the panel finishes it), or
 // both stores do and a later step failed.
-// A stored activity (nuova false) is finished from the panel that still
-// shows it; a new one also after the window was left, from the search beside
-// the panel's number.
+// A new activity (nuova) is named with the route that shows it again after
+// the window was left: the search beside the panel's number, or the title
+// picker where the titles are picked (titoliScelti), by its title.
 RigheSalvataggio righeAttivita(const QString& progetto, const QString& attivita,
-                               GenereAttivita genere = GenereAttivita::Consulenza, bool nuova = true);
+                               GenereAttivita genere = GenereAttivita::Consulenza, bool nuova = true,
+                               bool titoliScelti = false, const QString& titolo = {});
 
-// A new activity the back office holds and the database has no row of, as
-// its save booked it (common/registrazionisospese.h, kind Attivita, key
-// "project/number"): the panel's boxes, with the number.
+// An activity as its save booked it in the back office when the database did
+// not take it (common/registrazionisospese.h, kind Attivita, key
+// "project/number"): the panel's boxes, with the number. A new one has no
+// row; a change of a stored one (nelDatabase) leaves its older row there,
+// and its save writes that row as a change.
 struct AttivitaSospesa {
     CampiAttivita campi;
+    bool nelDatabase = false;
 };
 // The key of an activity in the program's memory of such records.
 QString chiaveAttivita(const QString& progetto, const QString& attivita);
@@ -121,9 +128,12 @@ QList<qint32> attivitaSospese(const QString& progetto, GenereAttivita genere);
 // activity (with those of the activities kept as booked) and the creation
 // message of a new record. A hot-line call that books its time entry
 // afterwards has that entry's checks run with its own, before anything is
-// sent. A project that is not loaded ends it with nothing shown (Rifiutato,
-// no message). Every failure has been shown. The caller lets `numero` go once
-// the record is saved.
+// sent. A record the back office took and the database did not is kept as
+// booked (AttivitaSospesa), a stored one's as its change, until a save writes
+// its row: inserted for a new one, updated for a change. A project that is
+// not loaded ends it with nothing shown (Rifiutato, no message). Every
+// failure has been shown. The caller lets `numero` go once the record is
+// saved.
 EsitoAttivita salvaAttivitaPanel(const CampiAttivita& campi, FunzioneGestionale cobFunction,
                                  NumeroRecord& numero);
 

@@ -350,9 +350,9 @@ namespace {
 
 // A stored activity or request whose changes the back office took and the
 // database refused: the database still has its row, so the box names it and
-// the route is the panel that shows it; nothing is kept, and leaving asks
-// nothing.
-TEST_F(SospeseWorkspaceTest, AStoredRecordTheDatabaseRefusedIsFinishedFromThePanelThatShowsIt) {
+// the route is the save repeated. The activity's change is kept, named as
+// the change (leaving its project asks); the request's is not kept.
+TEST_F(SospeseWorkspaceTest, AStoredRecordTheDatabaseRefusedIsNamedAsSavedAndAnActivitysChangeIsKept) {
     const QString riga = u" è già stata inviata al gestionale: il database non è stato modificato. Per "
                          "completarla, ripetere il salvataggio."_qs;
     withWorkspace([&] {
@@ -368,8 +368,12 @@ TEST_F(SospeseWorkspaceTest, AStoredRecordTheDatabaseRefusedIsFinishedFromThePan
         EXPECT_EQ(takeMessages(),
                   QStringList{kMessaggioAttesaBlocco + QStringLiteral("\r\nL'attività 2401/2") + riga});
         EXPECT_EQ(w.panelConsulenza->txtIdattivita->text(), QStringLiteral("2"));
+        EXPECT_EQ(registrazioniSospese().nomi(),
+                  QStringList{QStringLiteral("La modifica dell'attività 2401/2")});
 
+        boxes.answers.enqueue(MsgAnswer::Yes);
         scegliProgetto(2403);
+        EXPECT_EQ(takeMessages().size(), 1);
         tab(1);
         w.txtIdManualeLumoXL->setText(QStringLiteral("501"));
         w.lumoXL->executeCercaLumoXL();
@@ -382,9 +386,9 @@ TEST_F(SospeseWorkspaceTest, AStoredRecordTheDatabaseRefusedIsFinishedFromThePan
         EXPECT_EQ(takeMessages().last(),
                   kMessaggioAttesaBlocco + QStringLiteral("\r\nLa richiesta 501") + riga);
         EXPECT_EQ(controlTag(w.txtIdManualeLumoXL), QStringLiteral("L501"));
-        EXPECT_TRUE(registrazioniSospese().vuoto());
+        EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Richiesta), QStringList());
     });
-    // Esci asked nothing.
+    // Esci asked nothing: no panel shows the change kept.
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" / "_qs).toStdString();
     EXPECT_EQ(attivita(QStringLiteral("descrizione"), 2), QStringLiteral("Formazione utenti"));
 }
