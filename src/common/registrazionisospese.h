@@ -55,7 +55,7 @@ class RegistrazioniSospese {
     // are what the totals count it with (cifreContate), none for a record no
     // total counts.
     void tieni(GenereRegistrazione genere, const QString& chiave, const QString& nome, const QString& rimedio,
-               std::any valori, std::optional<CifreRegistrazione> cifre = std::nullopt);
+               std::any valori, std::optional<CifreRegistrazione> cifre);
     // The database has the record now: nothing to keep.
     void completata(GenereRegistrazione genere, const QString& chiave);
     bool contiene(GenereRegistrazione genere, const QString& chiave) const;

@@ -320,7 +320,7 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
         sospese.tieni(GenereRegistrazione::Progetto, n, nome,
                       perCompletarla(nome) + u", digitare "_s + n +
                           u" in \"N° Korven\" di un nuovo progetto e salvare."_s,
-                      prenotato);
+                      prenotato, std::nullopt); // no total counts a project
         return EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, n, detto);
     }
     registrazioniSospese().completata(GenereRegistrazione::Progetto, n);

@@ -428,7 +428,7 @@ TEST_F(FrmMainTest, ExitEndsTheSession) {
 // only while the program runs: leaving names it, and No keeps the program.
 TEST_F(FrmMainTest, ExitNamesTheRecordsTheDatabaseHasNotTakenAndNoStays) {
     registrazioniSospese().tieni(GenereRegistrazione::MandatoProgrammatore, QStringLiteral("LB/2007"),
-                                 QStringLiteral("Il mandato 2007"), {}, 0);
+                                 QStringLiteral("Il mandato 2007"), {}, 0, std::nullopt);
     frmMain w;
     w.show();
     boxes.answers.enqueue(MsgAnswer::No);
@@ -463,9 +463,9 @@ namespace {
 // window's cross alike.
 TEST_F(FrmMainTest, TheExitQuestionLeftToItsDefaultKeepsTheProgram) {
     registrazioniSospese().tieni(GenereRegistrazione::Ordine, QStringLiteral("10008"),
-                                 QStringLiteral("L'ordine 10008"), {}, 0);
+                                 QStringLiteral("L'ordine 10008"), {}, 0, std::nullopt);
     registrazioniSospese().tieni(GenereRegistrazione::Progetto, QStringLiteral("2404"),
-                                 QStringLiteral("La modifica del progetto 2404"), {}, 0);
+                                 QStringLiteral("La modifica del progetto 2404"), {}, 0, std::nullopt);
     frmMain w;
     w.show();
     const std::vector<std::pair<const char*, std::function<void()>>> uscite = {

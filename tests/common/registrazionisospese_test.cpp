@@ -39,9 +39,9 @@ class RegistrazioniSospeseTest : public ::testing::Test {
 TEST_F(RegistrazioniSospeseTest, KeepsEachRecordByKindAndKeyUntilTheDatabaseHasIt) {
     RegistrazioniSospese& s = registrazioniSospese();
     s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2007"), QStringLiteral("Il mandato 2007"),
-            QStringLiteral("Digitare 2007."), Valori{QStringLiteral("0.5")});
+            QStringLiteral("Digitare 2007."), Valori{QStringLiteral("0.5")}, std::nullopt);
     s.tieni(G::MandatoConsulente, QStringLiteral("2007"), QStringLiteral("Il mandato 2007 del consulente"),
-            {}, Valori{QStringLiteral("1")});
+            {}, Valori{QStringLiteral("1")}, std::nullopt);
     // The same key of another kind is another record.
     EXPECT_TRUE(s.contiene(G::MandatoProgrammatore, QStringLiteral("LB/2007")));
     EXPECT_FALSE(s.contiene(G::MandatoTecnico, QStringLiteral("LB/2007")));
@@ -52,7 +52,7 @@ TEST_F(RegistrazioniSospeseTest, KeepsEachRecordByKindAndKeyUntilTheDatabaseHasI
     EXPECT_FALSE(s.valori<QString>(G::MandatoProgrammatore, QStringLiteral("LB/2007")));
     // Kept again: replaced, in its first place.
     s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2007"), QStringLiteral("Il mandato 2007"),
-            QStringLiteral("Digitare 2007."), Valori{QStringLiteral("0.75")});
+            QStringLiteral("Digitare 2007."), Valori{QStringLiteral("0.75")}, std::nullopt);
     EXPECT_EQ(s.valori<Valori>(G::MandatoProgrammatore, QStringLiteral("LB/2007"))->ore,
               QStringLiteral("0.75"));
     EXPECT_EQ(s.nomi(), (QStringList{QStringLiteral("Il mandato 2007"),
@@ -66,9 +66,9 @@ TEST_F(RegistrazioniSospeseTest, KeepsEachRecordByKindAndKeyUntilTheDatabaseHasI
 }
 
 TEST_F(RegistrazioniSospeseTest, LeavingAKeptRecordAsksNamingItAndOnlyYesLeaves) {
-    registrazioniSospese().tieni(G::MandatoProgrammatore, QStringLiteral("LB/2007"),
-                                 QStringLiteral("Il mandato 2007"),
-                                 QStringLiteral("Per completarlo, digitare 2007 e salvare."), Valori{});
+    registrazioniSospese().tieni(
+        G::MandatoProgrammatore, QStringLiteral("LB/2007"), QStringLiteral("Il mandato 2007"),
+        QStringLiteral("Per completarlo, digitare 2007 e salvare."), Valori{}, std::nullopt);
     // Nothing kept under the key: no question.
     EXPECT_TRUE(lasciaRegistrazioneSospesa(G::MandatoProgrammatore, QStringLiteral("LB/2008")));
     EXPECT_TRUE(lasciaRegistrazioneSospesa(G::MandatoProgrammatore, QString()));
@@ -95,9 +95,10 @@ TEST_F(RegistrazioniSospeseTest, TheProgramEndsAfterNamingEveryKeptRecord) {
     EXPECT_TRUE(esciConRegistrazioniSospese());
     EXPECT_TRUE(boxes.shown.isEmpty());
     registrazioniSospese().tieni(G::Richiesta, QStringLiteral("1234"), QStringLiteral("La richiesta 1234"),
-                                 {}, Valori{});
+                                 {}, Valori{}, std::nullopt);
     registrazioniSospese().tieni(G::MandatoTecnico, QStringLiteral("1234/3"),
-                                 QStringLiteral("Il mandato 3 della richiesta 1234"), {}, Valori{});
+                                 QStringLiteral("Il mandato 3 della richiesta 1234"), {}, Valori{},
+                                 std::nullopt);
     boxes.answers << MsgAnswer::No << MsgAnswer::Yes;
     EXPECT_FALSE(esciConRegistrazioniSospese());
     EXPECT_TRUE(
@@ -108,9 +109,11 @@ TEST_F(RegistrazioniSospeseTest, TheProgramEndsAfterNamingEveryKeptRecord) {
 
 TEST_F(RegistrazioniSospeseTest, FinishingOneKindLeavesAnotherKeptUnderTheSameKey) {
     RegistrazioniSospese& s = registrazioniSospese();
-    s.tieni(G::Richiesta, QStringLiteral("501"), QStringLiteral("La richiesta 501"), {}, Valori{});
-    s.tieni(G::Ordine, QStringLiteral("501"), QStringLiteral("L'ordine 501"), {}, Valori{});
-    s.tieni(G::MandatoConsulente, QStringLiteral("501"), QStringLiteral("Il mandato 501"), {}, Valori{});
+    s.tieni(G::Richiesta, QStringLiteral("501"), QStringLiteral("La richiesta 501"), {}, Valori{},
+            std::nullopt);
+    s.tieni(G::Ordine, QStringLiteral("501"), QStringLiteral("L'ordine 501"), {}, Valori{}, std::nullopt);
+    s.tieni(G::MandatoConsulente, QStringLiteral("501"), QStringLiteral("Il mandato 501"), {}, Valori{},
+            std::nullopt);
     s.completata(G::Ordine, QStringLiteral("501"));
     EXPECT_TRUE(s.contiene(G::Richiesta, QStringLiteral("501")));
     EXPECT_FALSE(s.contiene(G::Ordine, QStringLiteral("501")));
@@ -118,7 +121,7 @@ TEST_F(RegistrazioniSospeseTest, FinishingOneKindLeavesAnotherKeptUnderTheSameKe
     EXPECT_EQ(s.nomi(), (QStringList{QStringLiteral("La richiesta 501"), QStringLiteral("Il mandato 501")}));
     // Kept again under the key, the other kind's record is not replaced.
     s.tieni(G::Richiesta, QStringLiteral("501"), QStringLiteral("La modifica della richiesta 501"), {},
-            Valori{});
+            Valori{}, std::nullopt);
     EXPECT_EQ(s.nome(G::MandatoConsulente, QStringLiteral("501")), QStringLiteral("Il mandato 501"));
     s.completata(G::MandatoConsulente, QStringLiteral("501"));
     EXPECT_EQ(s.nomi(), QStringList{QStringLiteral("La modifica della richiesta 501")});
@@ -126,7 +129,7 @@ TEST_F(RegistrazioniSospeseTest, FinishingOneKindLeavesAnotherKeptUnderTheSameKe
 
 TEST_F(RegistrazioniSospeseTest, TheExitQuestionLeftToItsDefaultKeepsTheProgram) {
     registrazioniSospese().tieni(G::Ordine, QStringLiteral("10001"), QStringLiteral("L'ordine 10001"), {},
-                                 Valori{});
+                                 Valori{}, std::nullopt);
     EXPECT_FALSE(esciConRegistrazioniSospese());
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_FALSE(logged().join(QLatin1Char('\n')).contains(QStringLiteral("Uscita con registrazioni")));
@@ -204,7 +207,7 @@ TEST_F(RegistrazioniSospeseTest, FiguresFollowTheirRecordAndAreReplacedWithIt) {
     sei.numero = QStringLiteral("2006");
     s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2006"), QStringLiteral("Il mandato 2006"), {},
             Valori{}, sei);
-    s.tieni(G::Ordine, QStringLiteral("LB/2005"), QStringLiteral("L'ordine"), {}, Valori{});
+    s.tieni(G::Ordine, QStringLiteral("LB/2005"), QStringLiteral("L'ordine"), {}, Valori{}, std::nullopt);
     ASSERT_EQ(cifre(G::MandatoProgrammatore).size(), 2);
     EXPECT_EQ(cifre(G::MandatoProgrammatore).at(0).numero, QStringLiteral("2005"));
     EXPECT_EQ(cifre(G::MandatoProgrammatore).at(1).numero, QStringLiteral("2006"));
@@ -212,7 +215,7 @@ TEST_F(RegistrazioniSospeseTest, FiguresFollowTheirRecordAndAreReplacedWithIt) {
 
     // Kept again, the record's old figures go with its old values.
     s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2005"), QStringLiteral("Il mandato 2005"), {},
-            Valori{});
+            Valori{}, std::nullopt);
     ASSERT_EQ(cifre(G::MandatoProgrammatore).size(), 1);
     EXPECT_EQ(cifre(G::MandatoProgrammatore).at(0).numero, QStringLiteral("2006"));
     s.completata(G::MandatoProgrammatore, QStringLiteral("LB/2006"));
@@ -272,7 +275,7 @@ TEST_F(CifreContateTest, AKeptRecordCountsOnceInPlaceOfItsRowOrLast) {
     tieni(G::Ordine, QStringLiteral("208"), "2", "0.5"); // new
     // Kept without figures: nothing to count it with.
     registrazioniSospese().tieni(G::Ordine, QStringLiteral("201"), QStringLiteral("L'ordine 201"), {},
-                                 Valori{});
+                                 Valori{}, std::nullopt);
     // Another kind's record under the same number is another record.
     tieni(G::Richiesta, QStringLiteral("201"), "2", "9");
     EXPECT_EQ(testo(cifreContate(G::Ordine, righe, inProgetto2)), QStringLiteral("201=1 *202=2.5 *208=0.5"));

@@ -518,7 +518,7 @@ TEST_F(SalvaMandatoTest, FromTheMenuOnlyAKeptHotLineEntryIsSaved) {
     CampiMandato chiamata = c;
     chiamata.modo = kModoExt;
     registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, u"1000030"_s,
-                                 u"Il mandato 1000030"_s, QString(), chiamata);
+                                 u"Il mandato 1000030"_s, QString(), chiamata, std::nullopt);
     boxes.shown.clear();
     EXPECT_TRUE(salva(c).salvato());
     EXPECT_EQ(boxes.texts(), QStringList{u"CREATO MANDATO 1000030"_s});

@@ -371,7 +371,7 @@ TEST_F(SelettoreTest, HoursOfAnActivityCountEachKeptEntryOnceAsBooked) {
     tieni(u"NC"_s, u"103"_s, u"1"_s, 0.75, 0); // moved from 2401/2
     // Kept without figures: nothing to count it with.
     registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, u"102"_s, u"Il mandato 102"_s,
-                                 QString(), 0);
+                                 QString(), 0, std::nullopt);
     EXPECT_DOUBLE_EQ(getOreMandatiAttivita(u"2401"_s, u"1"_s), 8.25);
     EXPECT_DOUBLE_EQ(getOreMandatiAttivita(u"2401"_s, u"2"_s), 0.0);
     // Another activity, with no entry of its own, kept or stored.

@@ -471,7 +471,7 @@ TEST_F(SalvaLumoXLTest, AProjectThatCannotBeReadIsReported) {
 TEST_F(SalvaLumoXLTest, AProposedKeyIsSavedUnderItsNumber) {
     dati.chiave = u"R20007"_s;
     registrazioniSospese().tieni(GenereRegistrazione::Richiesta, u"20007"_s, u"La richiesta 20007"_s,
-                                 QString(), dati);
+                                 QString(), dati, std::nullopt);
     const EsitoSalvataggio esito = lumoxl::salvaLumoXL(dati, FunzioneGestionale::Stp, numero);
     EXPECT_TRUE(esito.salvato());
     EXPECT_EQ(esito.numero, u"20007"_s);
@@ -493,7 +493,7 @@ TEST_F(SalvaLumoXLTest, AProposedKeyNoLongerKeptIsRefusedBeforeTheBooking) {
     lumoxl::DatiPannelloLumoXL altra = nuova();
     altra.chiave = u"R20008"_s;
     registrazioniSospese().tieni(GenereRegistrazione::Richiesta, u"20008"_s, u"La richiesta 20008"_s,
-                                 QString(), altra);
+                                 QString(), altra, std::nullopt);
     struct Caso {
         const char* nome;
         std::function<std::shared_ptr<void>()> guasto;
