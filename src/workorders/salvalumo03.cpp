@@ -295,6 +295,19 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     o.codiceRichiedente = c.richiedente ? c.richiedente->Codice.trimmed() : QString();
     o.test = testoTest(c.tester);
 
+    // An order whose annulment the back office took and the database did not
+    // is annulled there: saved in another state, the database would keep it
+    // active. The annulment is finished first.
+    if (!nuovo && o.stato != u"X"_s &&
+        cancellazioniInviate(GenereCancellazione::AnnullamentoOrdine).inviata(o.ordine)) {
+        esito.messaggio = u"L'ordine "_s + o.ordine +
+                          u" è già stato annullato nel gestionale: nessun dato è stato salvato. Ripetere "
+                          u"l'annullamento per completarlo."_s;
+        logLine(u"Salvataggio non eseguito, ordine già annullato nel gestionale: "_s + o.ordine);
+        mostraAttenzione(esito.messaggio);
+        return;
+    }
+
     if (!c.programmatore) {
         mostraErrore(senzaProgrammatore());
         esito.messaggio = senzaProgrammatore().description();

@@ -155,6 +155,62 @@ TEST_F(CommandsTest, ADatabaseFailureAfterTheBackOfficeAnnulledSaysSo) {
     EXPECT_EQ(p->chiaveOrdine(), "L10001");
 }
 
+// An annulment the back office took and the database did not is finished
+// before the order is saved again: saved in another state, the database
+// would keep active an order the back office holds annulled. Also with a
+// second order annulled the same way, and with the database refusing the
+// first retry.
+TEST_F(CommandsTest, AnOrderTheBackOfficeAnnulledIsNotSavedActiveUntilTheAnnulmentIsFinished) {
+    const QString rifiuto = QStringLiteral(
+        " è già stato annullato nel gestionale: nessun dato è stato salvato. Ripetere l'annullamento per "
+        "completarlo.");
+    const auto annullataAMeta = [this](const QString& numero) {
+        seedOrdine(numero);
+        trova(numero);
+        DtVelmaroEnv::instance().LumoConn.close();
+        p->executeCancellaLumo03();
+        TestDatabase::connect(databaseName());
+        EXPECT_TRUE(annullataNelGestionale(numero));
+    };
+    scegliProgetto(2401);
+    annullataAMeta("10001");
+    annullataAMeta("10002");
+    const QString stato10002 = column("stato", 10002);
+
+    for (const char* numero : {"10001", "10002"}) {
+        SCOPED_TRACE(numero);
+        trova(numero);
+        const QString prima = column("stato", QString(numero).toInt());
+        p->txtDescrizioneLumo03->setPlainText("Descrizione cambiata");
+        boxes.shown.clear();
+        sim.clearJournal();
+        EXPECT_EQ(salva(), "NOT_COMPLETED");
+        expectMessages(boxes, {QStringLiteral("L'ordine ") + numero + rifiuto}, "ATTENZIONE",
+                       MsgIcon::Information);
+        EXPECT_TRUE(runs().isEmpty()) << runs().join('\n').toStdString();
+        EXPECT_EQ(column("stato", QString(numero).toInt()), prima);
+        EXPECT_NE(column("descrizione", QString(numero).toInt()), "Descrizione cambiata");
+        EXPECT_TRUE(annullataNelGestionale(numero));
+    }
+
+    // The annulment repeated with the database refusing again is still
+    // unfinished; repeated once more it finishes, and 10002 is still refused.
+    trova("10001");
+    DtVelmaroEnv::instance().LumoConn.close();
+    p->executeCancellaLumo03();
+    TestDatabase::connect(databaseName());
+    EXPECT_NE(column("stato", 10001), "X");
+    trova("10001");
+    boxes.shown.clear();
+    p->executeCancellaLumo03();
+    EXPECT_EQ(column("stato", 10001), "X");
+    trova("10002");
+    boxes.shown.clear();
+    EXPECT_EQ(salva(), "NOT_COMPLETED");
+    expectMessages(boxes, {QStringLiteral("L'ordine 10002") + rifiuto}, "ATTENZIONE", MsgIcon::Information);
+    EXPECT_EQ(column("stato", 10002), stato10002);
+}
+
 // Each store refusing in turn: the message says which, and annulling again
 // from the panel finishes it, also with a back office that no longer knows
 // an order once annulled.
