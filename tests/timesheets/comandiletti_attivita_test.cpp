@@ -24,25 +24,8 @@ namespace {
 const GenereRegistrazione kMandato = GenereRegistrazione::MandatoConsulente;
 const QString kConferma = u"Confermi cancellazione del Mandato selezionato?"_s;
 
-void leave(QWidget* from, QWidget* to) {
-    from->window()->activateWindow();
-    from->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    to->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
-
-// Types over the whole box, which keeps the focus: its leave check has not run.
-void digitaSopra(QLineEdit* box, const QString& testo) {
-    box->window()->activateWindow();
-    box->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    box->selectAll();
-    typeText(box, testo);
-}
-
 void mostra(frmMandatoAttivita& w, const QString& numero) {
-    digitaSopra(w.txtMandato, numero);
+    typeOver(w.txtMandato, numero);
     leave(w.txtMandato, w.txtDataMandato);
 }
 
@@ -311,7 +294,7 @@ TEST_F(ComandiLettiAttivitaTest, ACommandReadsANumberTypedOverTheOneShownAndStop
             boxes.shown.clear();
             sim.clearJournal();
             QLineEdit* box = w.*caso.box;
-            digitaSopra(box, caso.digitato);
+            typeOver(box, caso.digitato);
             (w.*caso.comando)->click();
             EXPECT_EQ(boxes.texts(), caso.letti);
             EXPECT_TRUE(runs().filter(QRegularExpression(u"TRBKNS\\.int (GES|DEL)"_s)).isEmpty())
@@ -373,7 +356,7 @@ TEST_F(ComandiLettiAttivitaTest, ANumberTypedOverAnAcceptedNewNumberIsReadAndNot
         // 2991 typed over it, saved at once.
         sim.clearJournal();
         boxes.shown.clear();
-        digitaSopra(w.txtMandato, u"2991"_s);
+        typeOver(w.txtMandato, u"2991"_s);
         w.imgAggiornaMandato->click();
         EXPECT_EQ(boxes.texts(), QStringList{u"ERRORE COBOL CNT NUMERO GIA' UTILIZZATO 002991"_s});
         EXPECT_TRUE(runs().filter(QRegularExpression(u"TRBKNS\\.int GES"_s)).isEmpty())
@@ -389,7 +372,7 @@ TEST_F(ComandiLettiAttivitaTest, ANumberTypedOverAnAcceptedNewNumberIsReadAndNot
         EXPECT_EQ(bookedRecord(u"GES"_s, u"002991"_s), altrui);
 
         // 2990 typed back: a new entry under it, refused by the database first.
-        digitaSopra(w.txtMandato, u"2990"_s);
+        typeOver(w.txtMandato, u"2990"_s);
         leave(w.txtMandato, w.cmbOperatori);
         w.cmbProgetti->setCurrentIndex(getIndiceDaItemData(w.cmbProgetti, 2401));
         w.imgCercaAttivitaProgetto->click();

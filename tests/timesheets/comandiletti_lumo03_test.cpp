@@ -23,23 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void leave(QWidget* from, QWidget* to) {
-    from->window()->activateWindow();
-    from->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    to->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
-
-// Types over the whole box, which keeps the focus: its leave check has not run.
-void digitaSopra(QLineEdit* box, const QString& testo) {
-    box->window()->activateWindow();
-    box->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    box->selectAll();
-    typeText(box, testo);
-}
-
 const QString kConferma = u"Confermi cancellazione del Mandato selezionato?"_s;
 
 } // namespace
@@ -47,7 +30,7 @@ const QString kConferma = u"Confermi cancellazione del Mandato selezionato?"_s;
 class ComandiLetti03Test : public Lumo03Test {
   protected:
     static void scrivi(QLineEdit* box, const QString& testo, QWidget* poi) {
-        digitaSopra(box, testo);
+        typeOver(box, testo);
         leave(box, poi);
     }
     static void mostra(frmMandatoLumo03& w, const QString& numero) {
@@ -264,7 +247,7 @@ TEST_F(ComandiLetti03Test, ACommandReadsANumberTypedOverTheOneShownAndStopsThere
             boxes.shown.clear();
             sim.clearJournal();
             QLineEdit* box = w.*caso.box;
-            digitaSopra(box, caso.digitato);
+            typeOver(box, caso.digitato);
             (w.*caso.comando)->click();
             // A refusal closes the sheet once the leave check has ended.
             QElapsedTimer attesa;
@@ -320,7 +303,7 @@ TEST_F(ComandiLetti03Test, TheAnnotationsOpenForTheOrderReadNotForOneTyped) {
         mostra(w, u"2001"_s);
         ASSERT_EQ(w.txtLumo03->text(), u"10001"_s);
         boxes.shown.clear();
-        digitaSopra(w.txtLumo03, u"10002"_s);
+        typeOver(w.txtLumo03, u"10002"_s);
         w.imgEspandiNotaMandato->click();
         EXPECT_TRUE(windows.opened.isEmpty());
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();

@@ -19,16 +19,6 @@ namespace {
 
 const GenereRegistrazione kMandato = GenereRegistrazione::MandatoConsulente;
 
-// Moves the focus from one field to another, as a user would: the first
-// field's leave check runs.
-void leave(QWidget* from, QWidget* to) {
-    from->window()->activateWindow();
-    from->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    to->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
-
 // Types over the whole number box, as a user who selects its text.
 void digitaSopra(frmMandatoAttivita& w, const QString& numero) {
     w.txtMandato->selectAll();

@@ -22,16 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Moves the focus from one field to another, as a user would: the first
-// field's leave check runs.
-void leave(QWidget* from, QWidget* to) {
-    from->window()->activateWindow();
-    from->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    to->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
-
 int indexOfProject(QComboBox* combo, qint64 id) {
     return getIndiceDaItemData(combo, id);
 }

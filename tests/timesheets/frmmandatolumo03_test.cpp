@@ -23,16 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Moves the focus from one field to another, as a user would: the first
-// field's leave check runs.
-void leave(QWidget* from, QWidget* to) {
-    from->window()->activateWindow();
-    from->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    to->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
-
 // The time sheet that is up (the launcher made it).
 frmMandatoLumo03* aperta() {
     return qobject_cast<frmMandatoLumo03*>(QApplication::activeModalWidget());

@@ -24,16 +24,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Moves the focus from one field to another, as a user would: the first
-// field's leave check runs.
-void leave(QWidget* from, QWidget* to) {
-    from->window()->activateWindow();
-    from->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    to->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
-
 // Types a request number and leaves the box for the one field that is
 // never locked.
 void apri(frmMandatoLumoXL& w, const QString& numero) {
