@@ -129,8 +129,6 @@ bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione) {
         // does not, as their saves kept them (one whose deletion the back
         // office took aside), added to the database's sums; the older row of
         // a kept change, which the sums hold, taken out.
-        Decimal forfaitSospese;
-        Decimal oreSospese;
         const QStringList colonne{QStringLiteral("forfaitPrevisto"), QStringLiteral("orePreviste")};
         const auto qui = [&](const CifreRegistrazione& c) {
             return c.progetto == progetto && !cancellazioniInviate(GenereCancellazione::Attivita)
@@ -152,13 +150,10 @@ bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione) {
             riga.close();
             return righe;
         };
-        for (const CifreRegistrazione& c :
-             cifreContate(GenereRegistrazione::Attivita, {}, qui, nelDatabase)) {
-            const Decimal forfait = c.valori.value(QStringLiteral("forfaitPrevisto"));
-            const Decimal ore = c.valori.value(QStringLiteral("orePreviste"));
-            forfaitSospese = c.segno < 0 ? forfaitSospese - forfait : forfaitSospese + forfait;
-            oreSospese = c.segno < 0 ? oreSospese - ore : oreSospese + ore;
-        }
+        const QList<CifreRegistrazione> contate =
+            cifreContate(GenereRegistrazione::Attivita, {}, qui, nelDatabase);
+        const Decimal forfaitSospese = sommaColonna(contate, colonne.at(0));
+        const Decimal oreSospese = sommaColonna(contate, colonne.at(1));
         RecordSet rs = sommeForfaitAttivita(progetto);
         if (rs.recordCount() > 0) {
             rs.moveFirst();

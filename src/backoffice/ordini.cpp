@@ -200,14 +200,9 @@ bool inviaForfaitLumo03(const QString& idProgetto) {
                 return righe;
             });
         if (contate.size() > 1) {
-            Decimal totali[3];
-            for (const CifreRegistrazione& c : contate)
-                for (int i = 0; i < 3; ++i)
-                    totali[i] = c.segno < 0 ? totali[i] - c.valori.value(colonne[i])
-                                            : totali[i] + c.valori.value(colonne[i]);
-            oreProgrammazione = totaleCorretto(totali[0]);
-            oreFatturare = totaleCorretto(totali[1]);
-            importo = totaleCorretto(totali[2]);
+            oreProgrammazione = totaleCorretto(sommaColonna(contate, colonne[0]));
+            oreFatturare = totaleCorretto(sommaColonna(contate, colonne[1]));
+            importo = totaleCorretto(sommaColonna(contate, colonne[2]));
         }
     } catch (const VelmaroError& e) {
         showUnexpectedError(e);

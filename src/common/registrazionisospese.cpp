@@ -111,6 +111,13 @@ bool stessaRegistrazione(GenereRegistrazione genere, const CifreRegistrazione& r
 
 } // namespace
 
+Decimal sommaColonna(const QList<CifreRegistrazione>& cifre, const QString& colonna) {
+    Decimal somma;
+    for (const CifreRegistrazione& c : cifre)
+        somma = somma + c.contato(c.valori.value(colonna));
+    return somma;
+}
+
 Decimal cifraColonna(double valore) {
     return Decimal::parse(QString::number(valore, 'f', 2)).value_or(Decimal());
 }

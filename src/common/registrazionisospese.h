@@ -46,7 +46,15 @@ struct CifreRegistrazione {
     bool sospesa = false;
     // -1: a kept record's database row taken out of a sum that holds it.
     int segno = 1;
+
+    // One of its figures as a sum counts it: taken out for a row that gives
+    // way (segno -1).
+    Decimal contato(const Decimal& valore) const { return segno < 0 ? -valore : valore; }
 };
+
+// The column summed over the figures a total counts (cifreContate), each as
+// it counts.
+Decimal sommaColonna(const QList<CifreRegistrazione>& cifre, const QString& colonna);
 
 class RegistrazioniSospese {
   public:

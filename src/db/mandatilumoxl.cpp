@@ -6,6 +6,8 @@
 #include "db/recordqueries.h"
 #include "db/sqlquote.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -83,18 +85,14 @@ SommeInterventiLumoXL interventiSospesiLumoXL(qint32 idLumoXL, qint32 escluso) {
         return righe;
     };
     // Summed exactly.
-    Decimal somme[4];
-    for (const CifreRegistrazione& k :
-         cifreContate(GenereRegistrazione::MandatoTecnico, {}, qui, nelDatabase)) {
-        s.righe = s.righe || k.sospesa;
-        for (int i = 0; i < 4; ++i)
-            somme[i] =
-                k.segno < 0 ? somme[i] - k.valori.value(colonne[i]) : somme[i] + k.valori.value(colonne[i]);
-    }
-    s.costoEsterno = somme[0].toDouble();
-    s.costoMateriale = somme[1].toDouble();
-    s.valoreMateriale = somme[2].toDouble();
-    s.ore = somme[3].toDouble();
+    const QList<CifreRegistrazione> contate =
+        cifreContate(GenereRegistrazione::MandatoTecnico, {}, qui, nelDatabase);
+    s.righe =
+        std::any_of(contate.begin(), contate.end(), [](const CifreRegistrazione& k) { return k.sospesa; });
+    s.costoEsterno = sommaColonna(contate, colonne[0]).toDouble();
+    s.costoMateriale = sommaColonna(contate, colonne[1]).toDouble();
+    s.valoreMateriale = sommaColonna(contate, colonne[2]).toDouble();
+    s.ore = sommaColonna(contate, colonne[3]).toDouble();
     return s;
 }
 

@@ -229,7 +229,7 @@ class Sospese {
         Decimal ore = m_g.oreNelDatabase(progetto, id);
         for (const CifreRegistrazione& v : m_voci)
             if (dello(v, progetto, id))
-                ore = v.segno < 0 ? ore - oreRecordDi(v) : ore + oreRecordDi(v);
+                ore = ore + v.contato(oreRecordDi(v));
         return ore;
     }
 
@@ -253,7 +253,7 @@ class Sospese {
         for (const CifreRegistrazione& v : m_voci) {
             if (!conta(padre(progettoDi(v), m_g.padreDi(v)), idProgetto))
                 continue;
-            differenza = v.segno < 0 ? differenza - oreEffettiveDi(v) : differenza + oreEffettiveDi(v);
+            differenza = differenza + v.contato(oreEffettiveDi(v));
         }
         return differenza;
     }

@@ -56,16 +56,14 @@ double getOreMandatiAttivita(const QString& idProgetto, const QString& idAttivit
         return wholeNumber(c.progetto, Whole::CutUnlimited) == progetto &&
                wholeNumber(c.attivita, Whole::CutUnlimited) == attivita;
     };
+    const QList<CifreRegistrazione> contate =
+        cifreContate(GenereRegistrazione::MandatoConsulente, {}, qui, righeMandatoSospeso);
     Decimal differenza;
-    bool contate = false;
-    for (const CifreRegistrazione& c :
-         cifreContate(GenereRegistrazione::MandatoConsulente, {}, qui, righeMandatoSospeso)) {
-        contate = contate || c.sospesa;
-        for (const QString& colonna : colonne)
-            differenza =
-                c.segno < 0 ? differenza - c.valori.value(colonna) : differenza + c.valori.value(colonna);
-    }
-    if (!contate && differenza.isZero())
+    for (const QString& colonna : colonne)
+        differenza = differenza + sommaColonna(contate, colonna);
+    const bool sospese =
+        std::any_of(contate.begin(), contate.end(), [](const CifreRegistrazione& c) { return c.sospesa; });
+    if (!sospese && differenza.isZero())
         return ore;
     return std::max(ore, 0.0) + differenza.toDouble();
 }

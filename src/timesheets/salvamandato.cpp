@@ -353,15 +353,10 @@ SommeOreMandati sommeOreAltriMandati(const QString& idProgetto, const QString& i
     };
     const QList<CifreRegistrazione> sospese =
         cifreContate(GenereRegistrazione::MandatoConsulente, {}, qui, righeMandatoSospeso);
-    Decimal differenze[3];
-    for (const CifreRegistrazione& c : sospese)
-        for (int i = 0; i < 3; ++i)
-            differenze[i] = c.segno < 0 ? differenze[i] - c.valori.value(colonne.at(i))
-                                        : differenze[i] + c.valori.value(colonne.at(i));
     SommeOreMandati somme = sommeOreMandati(idProgetto, idAttivita, idLumo03, escluso);
-    somme.oreContratto += differenze[0].toDouble();
-    somme.oreExtraContratto += differenze[1].toDouble();
-    somme.orePerse += differenze[2].toDouble();
+    somme.oreContratto += sommaColonna(sospese, colonne.at(0)).toDouble();
+    somme.oreExtraContratto += sommaColonna(sospese, colonne.at(1)).toDouble();
+    somme.orePerse += sommaColonna(sospese, colonne.at(2)).toDouble();
     return somme;
 }
 
