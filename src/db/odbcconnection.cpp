@@ -314,6 +314,7 @@ std::optional<RecordSet> OdbcConnection::run(const QString& sql, const QVector<S
         applyLockWaits(m_timeout);
     if (m_observer)
         m_observer(sql, params ? *params : QVector<SqlValue>());
+    m_righe = -1;
     StmtHandle stmt;
     check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt.h), SQL_HANDLE_DBC, m_dbc, "SQLAllocHandle");
     SQLSetStmtAttr(stmt.h, SQL_ATTR_QUERY_TIMEOUT,
@@ -333,6 +334,9 @@ std::optional<RecordSet> OdbcConnection::run(const QString& sql, const QVector<S
                           static_cast<SQLINTEGER>(text.size()));
     }
     check(r, SQL_HANDLE_STMT, stmt.h, "SQLExecute");
+    SQLLEN righe = -1;
+    if (SQL_SUCCEEDED(SQLRowCount(stmt.h, &righe)))
+        m_righe = righe;
 
     SQLSMALLINT cols = 0;
     check(SQLNumResultCols(stmt.h, &cols), SQL_HANDLE_STMT, stmt.h, "SQLNumResultCols");

@@ -35,6 +35,10 @@ class OdbcConnection {
     // Like execute, for statements the caller expects rows from: an empty set
     // when the statement gave none.
     RecordSet query(const QString& sql, const QVector<SqlValue>& params = {});
+    // The rows the last statement inserted, changed or deleted, as the
+    // server counts them (an UPDATE that writes a row's own values changes
+    // none); -1 before the first statement or when the driver cannot tell.
+    qint64 righeToccate() const { return m_righe; }
 
     void beginTransaction();
     void commit();
@@ -66,6 +70,7 @@ class OdbcConnection {
     bool m_rollbackOnly = false;
     int m_timeout = 30;
     int m_lockWaits = -1; // the time-out the session's lock waits were set to
+    qint64 m_righe = -1;
     StatementObserver m_observer;
 };
 

@@ -604,8 +604,25 @@ QObject* installLeaveCheck(QWidget* control, std::function<void()> check) {
 
 // --- A number typed and not yet read ---
 
-bool readBeforeCommand(QLineEdit* box, const QString& shown) {
-    if (!box || !box->isEnabled() || box->isReadOnly() || numberText(box->text()) == numberText(shown))
+namespace {
+constexpr char kNumberReadProperty[] = "velmaroNumberRead";
+} // namespace
+
+void markRead(QLineEdit* box, const QString& number) {
+    box->setProperty(kNumberReadProperty, number);
+}
+
+void forgetRead(QLineEdit* box) {
+    box->setProperty(kNumberReadProperty, QString());
+}
+
+QString numberRead(const QLineEdit* box) {
+    return box->property(kNumberReadProperty).toString();
+}
+
+bool readBeforeCommand(QLineEdit* box) {
+    if (!box || !box->isEnabled() || box->isReadOnly() ||
+        numberText(box->text()) == numberText(numberRead(box)))
         return true;
     // The checks in the order they were installed; one may clear the window
     // or remove another.
@@ -621,6 +638,12 @@ bool readBeforeCommand(QLineEdit* box, const QString& shown) {
             check->run();
     }
     return false;
+}
+
+bool readBeforeCommand(QLineEdit* box, const QString& shown) {
+    if (box)
+        markRead(box, shown);
+    return readBeforeCommand(box);
 }
 
 // --- Long texts ---

@@ -136,14 +136,24 @@ QObject* installLeaveCheck(QWidget* control, std::function<void()> check);
 
 // --- A number typed and not yet read ---
 
+// The number box carries the number its window read from it (or accepted
+// there): set where a read ends, forgotten where the window lets the record
+// go (cleared, or a choice above it such as the project or the operator
+// changed). "" when it holds none.
+void markRead(QLineEdit* box, const QString& number);
+void forgetRead(QLineEdit* box);
+QString numberRead(const QLineEdit* box);
+
 // A command acts only on what its window has read. Whether it may act: true
-// when the box holds the number the window read from it (shown: "" when it
-// read none), blanks and leading zeros aside, or when the user cannot type in
-// it. Otherwise the box holds a number typed or pasted and not yet read: the
-// box's leave checks run now, as leaving it would run them (its read, its
+// when the box holds the number the window read from it (numberRead: "" when
+// it read none), blanks and leading zeros aside, or when the user cannot type
+// in it. Otherwise the box holds a number typed or pasted and not yet read:
+// the box's leave checks run now, as leaving it would run them (its read, its
 // checks, its questions), and the command stops there (false); nothing is
 // stored, deleted, annulled or sent until the user, who now sees what was
 // read, clicks again.
+bool readBeforeCommand(QLineEdit* box);
+// Transitional: the same with the number read given apart.
 bool readBeforeCommand(QLineEdit* box, const QString& shown);
 
 // --- Long texts ---

@@ -162,13 +162,28 @@ TEST_F(LeaveCheck, ACommandReadsANumberTypedAndNotReadFirst) {
         boxChecks = 0;
         plain->setEnabled(c.enabled);
         plain->setText(QString::fromUtf8(c.text));
-        EXPECT_EQ(readBeforeCommand(plain, QString::fromUtf8(c.shown)), c.acts);
+        markRead(plain, QString::fromUtf8(c.shown));
+        EXPECT_EQ(readBeforeCommand(plain), c.acts);
         if (c.acts)
             EXPECT_TRUE(ran.isEmpty());
         else
             EXPECT_EQ(ran, (QStringList{QStringLiteral("read ") + c.text, QStringLiteral("checked")}));
         EXPECT_EQ(boxChecks, 0);
     }
+}
+
+// A record forgotten (its owner changed) leaves the number in the box as a
+// number typed: the next command reads it first.
+TEST_F(LeaveCheck, AForgottenRecordsNumberIsReadAsTyped) {
+    int reads = 0;
+    installLeaveCheck(plain, [&] { ++reads; });
+    plain->setText(QStringLiteral("501"));
+    markRead(plain, QStringLiteral("501"));
+    EXPECT_TRUE(readBeforeCommand(plain));
+    forgetRead(plain);
+    EXPECT_EQ(numberRead(plain), QString());
+    EXPECT_FALSE(readBeforeCommand(plain));
+    EXPECT_EQ(reads, 1);
 }
 
 // Enter moves on from the box to the next control that Tab reaches, which
