@@ -15,10 +15,10 @@
 inline constexpr long kErroreRigaAssente = -11;
 
 // After an UPDATE of one stored row. When the statement changed none (or the
-// driver could not count), the row
-// is read by the statement's own key (rigaPresente): there, the save wrote the
-// row's own values and is done; not there, it throws kErroreRigaAssente with
-// descrizione, which the save's failure tells.
+// driver could not count), the row is read by the statement's own key
+// (rigaPresente): there, the save wrote the row's own values and is done; not
+// there, it throws kErroreRigaAssente with descrizione, which the save's
+// failure tells.
 void verificaRigaAggiornata(OdbcConnection& conn, const std::function<bool()>& rigaPresente,
                             const QString& descrizione);
 

@@ -1,4 +1,5 @@
 #include "common/error.h"
+#include "db/rigaattesa.h"
 #include "db/sqlquote.h"
 #include "platform/busycursor.h"
 #include "support/fakes.h"
@@ -71,6 +72,65 @@ TEST_F(OdbcConnectionTest, NullReadsAsNullAndNullBinds) {
         EXPECT_EQ(rs.field(QString::fromLatin1(name)).toString(), QString()) << name;
         EXPECT_FALSE(rs.field(QString::fromLatin1(name)).value().isValid()) << name;
     }
+}
+
+// A statement's own count: the rows it changed, none for an UPDATE that writes
+// a row's own values; a row found none of is read again only then, and only a
+// row gone (a save) or a record still there under another key (a deletion)
+// stops the step.
+TEST_F(OdbcConnectionTest, AStatementThatFindsNoRowIsJudgedByWhatTheTableHolds) {
+    conn().execute(QStringLiteral("INSERT INTO probe (id, testo) VALUES (1, 'uno'), (2, 'due')"));
+    const auto presente = [](int id) {
+        return
+            [id] { return rigaTrovata(conn(), QStringLiteral("SELECT id FROM probe WHERE id=%1").arg(id)); };
+    };
+    int letture = 0;
+    const auto contata = [&](std::function<bool()> lettura) {
+        return [&letture, lettura] {
+            ++letture;
+            return lettura();
+        };
+    };
+
+    conn().execute(QStringLiteral("UPDATE probe SET testo='uno bis' WHERE id=1"));
+    EXPECT_EQ(conn().righeToccate(), 1);
+    verificaRigaAggiornata(conn(), contata(presente(1)), QStringLiteral("riga 1"));
+    EXPECT_EQ(letture, 0) << "a row changed needs no read";
+
+    conn().execute(QStringLiteral("UPDATE probe SET testo='uno bis' WHERE id=1"));
+    EXPECT_EQ(conn().righeToccate(), 0);
+    verificaRigaAggiornata(conn(), contata(presente(1)), QStringLiteral("riga 1"));
+    EXPECT_EQ(letture, 1) << "the same values written: the row is there";
+
+    conn().execute(QStringLiteral("UPDATE probe SET testo='tre' WHERE id=3"));
+    EXPECT_EQ(conn().righeToccate(), 0);
+    try {
+        verificaRigaAggiornata(conn(), presente(3),
+                               QStringLiteral("La riga 3 risulta inesistente nel database."));
+        ADD_FAILURE() << "a save whose row is gone went through";
+    } catch (const VelmaroError& e) {
+        EXPECT_EQ(e.number(), kErroreRigaAssente);
+        EXPECT_EQ(e.description(), QStringLiteral("La riga 3 risulta inesistente nel database."));
+        EXPECT_TRUE(e.istruzioneFallita());
+    }
+
+    letture = 0;
+    conn().execute(QStringLiteral("DELETE FROM probe WHERE id=2"));
+    EXPECT_EQ(conn().righeToccate(), 1);
+    verificaRigaCancellata(conn(), contata(presente(2)), QStringLiteral("riga 2"));
+    EXPECT_EQ(letture, 0);
+
+    conn().execute(QStringLiteral("DELETE FROM probe WHERE id=2"));
+    EXPECT_EQ(conn().righeToccate(), 0);
+    verificaRigaCancellata(conn(), contata(presente(2)), QStringLiteral("riga 2"));
+    EXPECT_EQ(letture, 1) << "a record nowhere in the table: the deletion is done";
+
+    // Deleted under a key that no longer names the row: the row is still there.
+    conn().execute(QStringLiteral("DELETE FROM probe WHERE id=1 AND testo='altro'"));
+    EXPECT_EQ(conn().righeToccate(), 0);
+    EXPECT_THROW(verificaRigaCancellata(conn(), presente(1), QStringLiteral("La riga 1 è nel database.")),
+                 VelmaroError);
+    EXPECT_TRUE(presente(1)());
 }
 
 TEST_F(OdbcConnectionTest, CursorMovesAndKnowsItsCountOnOpening) {
