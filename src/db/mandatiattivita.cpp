@@ -2,6 +2,8 @@
 
 #include "common/numbers.h"
 #include "db/dtvelmaroenv.h"
+#include "db/rigaattesa.h"
+#include "db/rigamandato.h"
 #include "db/sqlquote.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,28 +38,45 @@ bool esisteMandatoAttivita(const QString& mandato) {
 }
 
 bool salvaMandatoAttivita(const MandatoAttivitaFields& campi, bool soloTesti, const QString& note,
-                          const QString& descrizione) {
+                          const QString& descrizione, bool rigaAttesa) {
     // Every text is built before the first statement: a refused value must
     // not leave half a save.
     const QString insert = sqlInsertMandatoAttivita(campi.operatore, campi.mandato);
     const QString update = sqlUpdateMandatoAttivita(campi);
+    const QString numero = bare(campi.mandato, u"mandato"_s);
     const QVariantList keys{campi.operatore, 0, campi.mandato.trimmed()};
 
     DtVelmaroEnv& env = DtVelmaroEnv::instance();
     Transaction tx(env.LumoConn);
-    const bool nuovo = !esisteMandatoAttivita(campi.mandato);
+    // A stored entry's row is not looked for first: its statements' counts say
+    // whether it is there.
+    const bool nuovo = !rigaAttesa && !esisteMandatoAttivita(campi.mandato);
     if (nuovo)
         env.LumoConn.execute(insert);
-    if (!soloTesti || nuovo)
+    if (!soloTesti || nuovo) {
         env.LumoConn.execute(update);
+        verificaRigaAggiornata(
+            env.LumoConn,
+            [&] {
+                return rigaTrovata(env.LumoConn,
+                                   u"SELECT mandato FROM mandato_attivita WHERE mandato="_s + numero);
+            },
+            mandatoInesistente(numero));
+    }
     env.updateLongText(u"UPDATENOTEMANDATOATTIVITA"_s, note, keys);
+    // The texts alone are written by the operator's key.
+    if (soloTesti && !nuovo &&
+        !mandatoAggiornato(env.LumoConn, u"mandato_attivita"_s, campi.operatore, numero))
+        throw VelmaroError::istruzione(kErroreRigaAssente, mandatoInesistente(numero));
     env.updateLongText(u"UPDATEDESCRMANDATOATTIVITA"_s, descrizione, keys);
     tx.commit();
     return nuovo;
 }
 
 void eliminaMandatoAttivita(const QString& operatore, const QString& mandato) {
-    conn().execute(sqlDeleteMandatoAttivita(operatore, u"0"_s, mandato.trimmed()));
+    const QString numero = bare(mandato, u"mandato"_s);
+    conn().execute(sqlDeleteMandatoAttivita(operatore, u"0"_s, numero));
+    verificaMandatoCancellato(conn(), u"mandato_attivita"_s, numero);
 }
 
 QList<CifreRegistrazione> righeMandatoSospeso(const CifreRegistrazione& sospeso) {

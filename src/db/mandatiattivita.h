@@ -26,10 +26,15 @@ bool esisteMandatoAttivita(const QString& mandato);
 // (skipped when soloTesti, unless the key row is new: a booked entry never
 // keeps a row of Nulls), then the note and the description (empty: Null).
 // True when the key row was created. On failure nothing stays written.
+// rigaAttesa: the database held the entry when the save began, and no key
+// row is created for it; its row gone (or, texts alone, held under another
+// operator) throws kErroreRigaAssente (db/rigaattesa.h) saying so.
 bool salvaMandatoAttivita(const MandatoAttivitaFields& campi, bool soloTesti, const QString& note,
-                          const QString& descrizione);
+                          const QString& descrizione, bool rigaAttesa);
 
-// Deletes the operator's time sheet of that number.
+// Deletes the operator's time sheet of that number; nowhere in the database,
+// it is deleted already. Held under another operator, it throws
+// kErroreRigaAssente naming that operator.
 void eliminaMandatoAttivita(const QString& operatore, const QString& mandato);
 
 // Sums of the three kinds of hours over the time sheets of one activity (or,

@@ -2,6 +2,7 @@
 
 #include "db/dtvelmaroenv.h"
 #include "db/recordqueries.h"
+#include "db/rigamandato.h"
 #include "db/sqlquote.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,20 +31,13 @@ bool salvaMandatoLumo03(const MandatoLumo03Fields& campi, bool nuovo, const QStr
 
     DtVelmaroEnv& env = DtVelmaroEnv::instance();
     Transaction tx(env.LumoConn);
-    if (nuovo) {
+    if (nuovo)
         env.LumoConn.execute(insert);
-    } else {
-        // The row is looked for, not counted from the UPDATE: an UPDATE that
-        // changes nothing reports no row either.
-        RecordSet rs = env.LumoConn.query(u"SELECT mandato FROM mandato_lumo03 WHERE operatore="_s +
-                                          sqlQuoteString(campi.operatore) + u" AND anno=0 AND mandato="_s +
-                                          numero + u" FOR UPDATE"_s);
-        const bool trovato = rs.recordCount() == 1;
-        rs.close();
-        if (!trovato)
-            return false;
-    }
     env.LumoConn.execute(update);
+    // Judged by the UPDATE's own count, the row read again only when it
+    // changed none.
+    if (!nuovo && !mandatoAggiornato(env.LumoConn, u"mandato_lumo03"_s, campi.operatore, numero))
+        return false;
     env.updateLongText(u"UPDATENOTEMANDATOLUMO03"_s, note, keys);
     env.updateLongText(u"UPDATEDESCRMANDATOLUMO03"_s, descrizione, keys);
     tx.commit();
@@ -58,8 +52,10 @@ bool esisteMandatoLumo03(const QString& operatore, qint32 mandato) {
 }
 
 void eliminaMandatoLumo03(const QString& operatore, const QString& mandato) {
-    DtVelmaroEnv::instance().LumoConn.execute(
-        sqlDeleteMandatoLumo03(operatore, u"0"_s, bare(mandato, u"mandato"_s)));
+    OdbcConnection& conn = DtVelmaroEnv::instance().LumoConn;
+    const QString numero = bare(mandato, u"mandato"_s);
+    conn.execute(sqlDeleteMandatoLumo03(operatore, u"0"_s, numero));
+    verificaMandatoCancellato(conn, u"mandato_lumo03"_s, numero);
 }
 
 std::optional<QString> annoAperturaLumo03(qint32 idLumo03) {

@@ -20,15 +20,18 @@ QString sqlInsertMandatoLumo03(const QString& operatore, const QString& mandato)
 // Writes an entry after the back office has booked it, in one transaction:
 // the key row for a new entry (a key already taken fails), then the data
 // columns, the note and the description (empty: Null). An existing entry
-// whose row is gone writes nothing and answers false. On failure nothing
-// stays written.
+// whose row is nowhere in the database writes nothing and answers false;
+// one held under another operator throws kErroreRigaAssente
+// (db/rigaattesa.h) naming that operator. On failure nothing stays written.
 bool salvaMandatoLumo03(const MandatoLumo03Fields& campi, bool nuovo, const QString& note,
                         const QString& descrizione);
 
 // Whether the database holds the programmer's entry of that number.
 bool esisteMandatoLumo03(const QString& operatore, qint32 mandato);
 
-// Deletes the programmer's entry of that number.
+// Deletes the programmer's entry of that number; nowhere in the database, it
+// is deleted already. Held under another operator, it throws
+// kErroreRigaAssente naming that operator.
 void eliminaMandatoLumo03(const QString& operatore, const QString& mandato);
 
 // The four-digit year of the work order's opening date, read without its

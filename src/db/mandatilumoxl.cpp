@@ -7,6 +7,7 @@
 #include "db/sqlquote.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -132,13 +133,42 @@ void registraInterventoLumoXL(bool nuovo, const MandatoLumoXLFields& intervento,
 }
 
 void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo,
-                             bool conRiga) {
+                             bool conRiga, std::optional<bool>* contato) {
     const QString r = bare(idLumoXL, u"idLumoXL"_s);
     const QString n = bare(progressivo, u"progressivo"_s);
-    bare(idProgetto, u"idProgetto"_s);
+    const QString p = bare(idProgetto, u"idProgetto"_s);
+    if (contato)
+        contato->reset();
     Transaction tx(conn());
+    // The request's totals as stored, read before anything waits on a write:
+    // a reopening refused then still knows whether they counted it.
+    std::optional<SommeInterventiLumoXL> memorizzati;
+    if (contato) {
+        RecordSet rs = conn().query(u"SELECT costoEsterno, costoMateriale, valoreMateriale, ore FROM lumoxl "
+                                    u"WHERE idProgetto="_s +
+                                    p + u" AND idLumoXL="_s + r);
+        if (rs.recordCount() > 0) {
+            rs.moveFirst();
+            memorizzati = SommeInterventiLumoXL{.righe = true,
+                                                .costoEsterno = sumOf(rs, u"costoEsterno"_s),
+                                                .costoMateriale = sumOf(rs, u"costoMateriale"_s),
+                                                .valoreMateriale = sumOf(rs, u"valoreMateriale"_s),
+                                                .ore = sumOf(rs, u"ore"_s)};
+        }
+        rs.close();
+    }
     const SommeInterventiLumoXL resto =
         sommeAltriInterventiConSospesi(intero(r, u"idLumoXL"_s), intero(n, u"progressivo"_s));
+    // They count it when they differ from the other interventions' own.
+    if (contato && memorizzati) {
+        const auto diversa = [](double a, double b) {
+            return std::llround(a * 100) != std::llround(b * 100);
+        };
+        *contato = diversa(memorizzati->costoEsterno, resto.costoEsterno) ||
+                   diversa(memorizzati->costoMateriale, resto.costoMateriale) ||
+                   diversa(memorizzati->valoreMateriale, resto.valoreMateriale) ||
+                   diversa(memorizzati->ore, resto.ore);
+    }
     if (conRiga) {
         cancellaInterventoLumoXL(idProgetto.trimmed(), r, n, importo(resto.costoEsterno),
                                  importo(resto.costoMateriale), importo(resto.valoreMateriale),

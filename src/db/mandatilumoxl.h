@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 // Statements of the technician interventions (table mandato_lumoxl) beyond
 // the builders: the sums of a request's other interventions, and the save and
@@ -53,5 +54,10 @@ void registraInterventoLumoXL(bool nuovo, const MandatoLumoXLFields& intervento,
 // interventions (those kept as booked in the back office alone counted once,
 // with what was booked), and its amount to invoice Null. Without conRiga
 // (one the database never held) no row is deleted: the request alone.
+// Nowhere in the database, the intervention is deleted already; still there
+// under another series, it throws kErroreRigaAssente. contato, when given,
+// is told whether the request's stored totals count the intervention (they
+// differ from the totals of the others), read before the first write; none
+// when they could not be read.
 void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo,
-                             bool conRiga = true);
+                             bool conRiga = true, std::optional<bool>* contato = nullptr);

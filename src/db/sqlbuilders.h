@@ -109,11 +109,14 @@ QString sqlUpdateImportoFatturaLumoXL(const QString& idProgetto, const QString& 
 // of a new intervention is inserted by the window.
 //
 // Saving an intervention: its UPDATE, the request's closing data, then its
-// note and description through their named commands (empty text: Null).
+// note and description through their named commands (empty text: Null). Its
+// row gone throws kErroreRigaAssente (db/rigaattesa.h).
 void salvaInterventoLumoXL(const MandatoLumoXLFields& intervento, const ChiusuraLumoXLFields& chiusura,
                            const QString& note, const QString& descrizione);
 // Deleting an intervention: its DELETE, the request reopened with the totals
 // of the remaining interventions, then the request's amount to invoice Null.
+// Nowhere in the database, it is deleted already; still there under another
+// series, it throws kErroreRigaAssente.
 void cancellaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo,
                               const QString& costoEsterno, const QString& costoMateriale,
                               const QString& valoreMateriale, const QString& ore);

@@ -1,4 +1,5 @@
 #include "db/dtvelmaroenv.h"
+#include "db/rigaattesa.h"
 #include "db/sqlbuilders.h"
 #include "db/sqlpieces.h"
 #include "db/sqlquote.h"
@@ -10,6 +11,11 @@ using sqlpieces::setList;
 namespace {
 QString bare(const QString& value, const QString& what) {
     return requireSqlInteger(value, what);
+}
+
+// "Il mandato 2 della richiesta 501", as the technician's sheet names it.
+QString nomeInterventoLumoXL(const QString& idLumoXL, const QString& progressivo) {
+    return u"Il mandato "_s + progressivo.trimmed() + u" della richiesta "_s + idLumoXL.trimmed();
 }
 } // namespace
 
@@ -178,6 +184,16 @@ void salvaInterventoLumoXL(const MandatoLumoXLFields& intervento, const Chiusura
     DtVelmaroEnv& env = DtVelmaroEnv::instance();
     Transaction tx(env.LumoConn);
     env.LumoConn.execute(update);
+    verificaRigaAggiornata(
+        env.LumoConn,
+        [&] {
+            return rigaTrovata(env.LumoConn, u"SELECT progressivo FROM mandato_lumoxl WHERE idLumoXL="_s +
+                                                 bare(intervento.idLumoXL, u"idLumoXL"_s) +
+                                                 u" AND progressivo="_s +
+                                                 bare(intervento.progressivo, u"progressivo"_s));
+        },
+        nomeInterventoLumoXL(intervento.idLumoXL, intervento.progressivo) +
+            u" risulta inesistente nel database."_s);
     env.LumoConn.execute(closing);
     const QVariantList keys{intervento.idLumoXL, intervento.progressivo};
     env.updateLongText(u"UPDATENOTEMANDATO"_s, note, keys);
@@ -195,6 +211,15 @@ void cancellaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL
     OdbcConnection& conn = DtVelmaroEnv::instance().LumoConn;
     Transaction tx(conn);
     conn.execute(del);
+    // Another series under its number (the program writes 'X' only) keeps it.
+    verificaRigaCancellata(
+        conn,
+        [&] {
+            return rigaTrovata(conn, u"SELECT progressivo FROM mandato_lumoxl WHERE idLumoXL="_s +
+                                         bare(idLumoXL, u"idLumoXL"_s) + u" AND progressivo="_s +
+                                         bare(progressivo, u"progressivo"_s));
+        },
+        nomeInterventoLumoXL(idLumoXL, progressivo) + u" è nel database con una serie diversa da X."_s);
     conn.execute(reopen);
     conn.execute(amount);
     tx.commit();

@@ -196,6 +196,7 @@ class frmMandatoAttivita : public DialogFrame {
 
     // Handlers.
     void cmbProgetti_Click();
+    void cmbOperatori_Click();
     void cmbOperatori_Activated();
     void cmbStatoAttivita_Click();
     void imgEspandiNotaMandato_Click();
@@ -254,9 +255,8 @@ class frmMandatoAttivita : public DialogFrame {
     // the window shows that entry and until the back office holds it: the
     // only number the database lacks under which a save books a new entry.
     std::optional<qint64> m_numeroAccettato;
-    // The number box's text as the window last read it ("" when it read
-    // none), and the order it last accepted (loaded with the entry or
-    // accepted on leaving its box): what the commands act on.
-    QString m_mandatoLetto;
-    QString m_ordineAccettato;
+    // The consultant (code, "" when the list shows none) of the entry shown
+    // that the database or the back office holds, as it was read or kept;
+    // none without such an entry. Another one chosen leaves the entry.
+    std::optional<QString> m_operatoreLetto;
 };

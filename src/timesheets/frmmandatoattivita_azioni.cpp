@@ -87,6 +87,8 @@ void frmMandatoAttivita::collegaEventi() {
             protetto(this, &frmMandatoAttivita::imgCercaProgetto_Click));
     connect(cmbProgetti, &QComboBox::currentIndexChanged, this,
             protetto(this, &frmMandatoAttivita::cmbProgetti_Click));
+    connect(cmbOperatori, &QComboBox::currentIndexChanged, this,
+            protetto(this, &frmMandatoAttivita::cmbOperatori_Click));
     connect(cmbOperatori, &QComboBox::activated, this,
             protetto(this, &frmMandatoAttivita::cmbOperatori_Activated));
     connect(cmbStatoAttivita, &QComboBox::currentIndexChanged, this,
@@ -140,7 +142,7 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
         step([&] {
             if (numeroLibero(mandato)) {
                 m_numeroAccettato = mandato;
-                m_mandatoLetto = txtMandato->text();
+                markRead(txtMandato, txtMandato->text());
                 abilitaCampiMandato();
             } else {
                 disabilitaCampiMandato();
@@ -198,7 +200,7 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     step([&] {
         txtIdattivita->clear();
         txtIdLumo03->setText(testoNumero(campo("idLumo03")));
-        m_ordineAccettato = txtIdLumo03->text();
+        markRead(txtIdLumo03, txtIdLumo03->text());
     });
     step([&] {
         if (txtIdLumo03->text().isEmpty()) {
@@ -220,7 +222,8 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     });
     step([&] { abilitaCampiMandato(); });
     rs.close();
-    m_mandatoLetto = txtMandato->text();
+    markRead(txtMandato, txtMandato->text());
+    m_operatoreLetto = codiceOperatoreScelto();
 }
 
 void frmMandatoAttivita::mostraMandatoSospeso(qint32 mandato, const ma::CampiMandato& p) {
@@ -251,7 +254,7 @@ void frmMandatoAttivita::mostraMandatoSospeso(qint32 mandato, const ma::CampiMan
     step([&] {
         txtIdattivita->clear();
         txtIdLumo03->setText(p.idLumo03.trimmed());
-        m_ordineAccettato = txtIdLumo03->text();
+        markRead(txtIdLumo03, txtIdLumo03->text());
     });
     step([&] {
         if (txtIdLumo03->text().isEmpty()) {
@@ -287,7 +290,8 @@ void frmMandatoAttivita::mostraMandatoSospeso(qint32 mandato, const ma::CampiMan
     });
     step([&] { abilitaCampiMandato(); });
     txtMandato->setText(QString::number(mandato));
-    m_mandatoLetto = txtMandato->text();
+    markRead(txtMandato, txtMandato->text());
+    m_operatoreLetto = codiceOperatoreScelto();
     m_numero.assegna(mandato);
 }
 
@@ -302,7 +306,7 @@ void frmMandatoAttivita::mandatoNonLetto(qint32 mandato, const VelmaroError& e) 
     m_mandatoNonLetto.segna(u"il mandato "_s + QString::number(mandato));
     // Read and marked as not read whole: the save refuses it, naming the
     // route that shows it again.
-    m_mandatoLetto = txtMandato->text();
+    markRead(txtMandato, txtMandato->text());
     mostraLetturaFallita(m_mandatoNonLetto.cosa(), e);
 }
 
@@ -311,7 +315,8 @@ void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
     // nor a number accepted for a new one.
     m_numero.libera();
     m_numeroAccettato.reset();
-    m_mandatoLetto.clear();
+    forgetRead(txtMandato);
+    m_operatoreLetto.reset();
     m_mandatoNonLetto.azzera();
     m_ordineNonLetto.azzera();
     m_statoNonLetto.azzera();
@@ -325,7 +330,7 @@ void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
         txtKMIniziali->clear();
         txtKMPercorsi->clear();
         txtIdLumo03->clear();
-        m_ordineAccettato.clear();
+        forgetRead(txtIdLumo03);
     });
     step([&] {
         if (conMezzo && !m_mezzo.proprioSenzaOperatore(cmbOperatori->currentIndex() >= 0))
@@ -479,7 +484,7 @@ bool frmMandatoAttivita::caricaInfoAttivita() {
     const QString a = txtIdattivita->text().trimmed();
     step([&] {
         txtIdLumo03->clear();
-        m_ordineAccettato.clear();
+        forgetRead(txtIdLumo03);
     });
     step([&] { mostraTipiOre(p, a); });
     const QString cosa = u"lo stato dell'attività "_s + p + u"/"_s + a;
@@ -638,6 +643,22 @@ void frmMandatoAttivita::cmbProgetti_Click() {
     cmbStatoAttivita->setCurrentIndex(0);
 }
 
+void frmMandatoAttivita::cmbOperatori_Click() {
+    // Another consultant over an entry the database or the back office holds
+    // under the one it was read with: the entry is left as every leave does
+    // (one kept as booked only after a yes; No chooses its consultant again)
+    // and forgotten, so a number left in the box is a typed one, read before
+    // any command acts on it. The reset shows the chosen consultant's car.
+    if (!m_operatoreLetto || cmbOperatori->currentIndex() < 0 || codiceOperatoreScelto() == *m_operatoreLetto)
+        return;
+    if (!lasciaMandatoSospeso()) {
+        const QSignalBlocker quiet(cmbOperatori);
+        scegliOperatore(*m_operatoreLetto);
+        return;
+    }
+    resetCampiMandato();
+}
+
 void frmMandatoAttivita::cmbOperatori_Activated() {
     // The operator chosen again reads the car that could not be read.
     if (m_mezzo.nonLetto() && cmbOperatori->currentIndex() >= 0)
@@ -669,7 +690,7 @@ bool frmMandatoAttivita::verifyFieldsMandato() {
 }
 
 bool frmMandatoAttivita::comandoSuiLetti() {
-    return readBeforeCommand(txtMandato, m_mandatoLetto) && readBeforeCommand(txtIdLumo03, m_ordineAccettato);
+    return readBeforeCommand(txtMandato) && readBeforeCommand(txtIdLumo03);
 }
 
 bool frmMandatoAttivita::executeAggiornaMandato() {
@@ -687,7 +708,8 @@ bool frmMandatoAttivita::executeAggiornaMandato() {
         // retry that writes the row. No longer a free number: once no store
         // holds it, it is not booked again from here.
         txtMandato->setText(esito.numero);
-        m_mandatoLetto = esito.numero;
+        markRead(txtMandato, esito.numero);
+        m_operatoreLetto = codiceOperatoreScelto();
         m_numero.assegna(wholeNumber(esito.numero, Whole::HalfEvenOrOverflow));
         m_numeroAccettato.reset();
     }
@@ -727,19 +749,19 @@ void frmMandatoAttivita::txtMandato_Validate() {
     // No number: the entry shown stays, to be saved as a new one (or as the
     // one held under its number).
     if (valore <= 0) {
-        m_mandatoLetto = txtMandato->text();
+        markRead(txtMandato, txtMandato->text());
         return;
     }
     // The entry held as booked in the back office alone: its own number
     // leaves it as it is, another one only after the user's yes.
     if (m_numero.assegnato() && ma::mandatoSospeso(m_numero.numero())) {
         if (valore == double(m_numero.numero())) {
-            m_mandatoLetto = txtMandato->text();
+            markRead(txtMandato, txtMandato->text());
             return;
         }
         if (!lasciaMandatoSospeso()) {
             txtMandato->setText(QString::number(m_numero.numero()));
-            m_mandatoLetto = txtMandato->text();
+            markRead(txtMandato, txtMandato->text());
             return;
         }
     }
@@ -765,10 +787,10 @@ void frmMandatoAttivita::txtMandato_Validate() {
             showMessage(u"Mandato esistente"_s, kTitoloVelmaro, MsgIcon::None, MsgButtons::Ok);
         } else if (!numeroLibero(numero)) {
             txtMandato->clear();
-            m_mandatoLetto.clear();
+            forgetRead(txtMandato);
         } else {
             m_numeroAccettato = numero;
-            m_mandatoLetto = txtMandato->text();
+            markRead(txtMandato, txtMandato->text());
         }
     });
 }
@@ -777,9 +799,9 @@ void frmMandatoAttivita::txtIdLumo03_Validate() {
     m_ordineNonLetto.azzera();
     // Accepted once found and its project shown, or once marked as not read
     // (the save refuses it then); never when refused.
-    m_ordineAccettato.clear();
+    forgetRead(txtIdLumo03);
     if (txtIdLumo03->text().trimmed().isEmpty()) {
-        m_ordineAccettato = txtIdLumo03->text();
+        markRead(txtIdLumo03, txtIdLumo03->text());
         return;
     }
     const qint32 numero = wholeNumber(txtIdLumo03->text(), Whole::HalfEvenOrOverflow);
@@ -790,7 +812,7 @@ void frmMandatoAttivita::txtIdLumo03_Validate() {
     } catch (const VelmaroError& e) {
         // Not read is not "Inesistente": told, and no entry is saved on it.
         m_ordineNonLetto.segna(ordine);
-        m_ordineAccettato = txtIdLumo03->text();
+        markRead(txtIdLumo03, txtIdLumo03->text());
         mostraLetturaFallita(ordine, e);
         return;
     }
@@ -810,12 +832,12 @@ void frmMandatoAttivita::txtIdLumo03_Validate() {
                            [&] { loadComboProgetti(cmbProgetti, QString::number(progetto)); })) {
             // The order's project is not shown: not saved on another one.
             m_ordineNonLetto.segna(u"il progetto dell'ordine "_s + QString::number(numero));
-            m_ordineAccettato = txtIdLumo03->text();
+            markRead(txtIdLumo03, txtIdLumo03->text());
             return;
         }
         m_progettiNonLetti.azzera();
         impostaTipiOre(u"N|N|N|Y"_s, kNessunaSezione);
-        m_ordineAccettato = txtIdLumo03->text();
+        markRead(txtIdLumo03, txtIdLumo03->text());
     } else {
         showMessage(u"LUMO03 Inesistente"_s, kTitoloVelmaro, MsgIcon::Information);
     }
@@ -1020,7 +1042,7 @@ void frmMandatoAttivita::imgCercaMandatiOperatore_Click() {
         return;
     if (readNumber(scelta) <= 0) {
         txtMandato->clear();
-        m_mandatoLetto.clear();
+        forgetRead(txtMandato);
         return;
     }
     txtMandato->setText(scelta.trimmed());

@@ -265,7 +265,7 @@ void frmMandatoLumo03::executeInserimentoMandatoExt(const QString& parIdLumo03,
         step([&] { scegliProgrammatore(parIdOperatore); });
         step([&] {
             txtLumo03->setText(parIdLumo03.trimmed());
-            m_ordineAccettato = txtLumo03->text();
+            markRead(txtLumo03, txtLumo03->text());
         });
         step([&] { displayDatiLumo03(parIdLumo03); });
         step([&] { calcolaTotaleOreLavorate(); });
@@ -332,7 +332,7 @@ void frmMandatoLumo03::ordineNonLetto(qint32 ordine, const VelmaroError& e) {
     m_ordineNonLetto.segna(u"l'ordine "_s + QString::number(ordine));
     // Read and marked as not read whole: the save refuses it, naming the
     // route that shows it again.
-    m_ordineAccettato = txtLumo03->text();
+    markRead(txtLumo03, txtLumo03->text());
     mostraLetturaFallita(m_ordineNonLetto.cosa(), e);
 }
 
@@ -380,7 +380,7 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
         m_nonLetto.segna(u"il mandato "_s + codice + u"/"_s + QString::number(mandato));
         // Read and marked as not read whole: the save refuses it, naming the
         // route that shows it again.
-        m_mandatoLetto = txtMandato->text();
+        markRead(txtMandato, txtMandato->text());
         mostraLetturaFallita(m_nonLetto.cosa(), e);
         return;
     }
@@ -391,9 +391,11 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
     bool mezzoProprio = false;
     step([&] { mezzoProprio = trovato && !campo("mezzo").isNull(); });
     step([&] { resetCampiMandatoLumo03(!mezzoProprio); });
-    m_mandatoLetto = txtMandato->text();
-    if (!trovato)
+    markRead(txtMandato, txtMandato->text());
+    if (!trovato) {
+        m_senzaMandato = true;
         return;
+    }
     step([&] {
         const Field ore = campo("oreLavorate");
         txtOreLavorate->setText(ore.isNull() ? QString() : formattaOreDecimali(ore.toString()));
@@ -441,7 +443,7 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
     step([&] {
         if (!campo("idLumo03").isNull())
             txtLumo03->setText(testoNumero(campo("idLumo03")));
-        m_ordineAccettato = txtLumo03->text();
+        markRead(txtLumo03, txtLumo03->text());
     });
     // The hours stored for the entry in the boxes, as just read.
     std::optional<double> salvate;
@@ -475,10 +477,10 @@ void frmMandatoLumo03::mostraSospeso(const ml::CampiMandatoLumo03& prenotato, qi
     step([&] { m_mezzo.mostra(validaMezzo(prenotato.mezzo)); });
     step([&] {
         txtLumo03->setText(prenotato.idLumo03);
-        m_ordineAccettato = txtLumo03->text();
+        markRead(txtLumo03, txtLumo03->text());
     });
     txtMandato->setText(QString::number(mandato));
-    m_mandatoLetto = txtMandato->text();
+    markRead(txtMandato, txtMandato->text());
     m_numero.assegna(mandato);
     m_sospeso = ml::chiaveSospesa(prenotato.operatore, QString::number(mandato));
     step([&] { displayDatiLumo03(prenotato.idLumo03); });
@@ -490,9 +492,10 @@ void frmMandatoLumo03::tieniSospeso(const QString& mandato) {
     if (!registrazioniSospese().contiene(GenereRegistrazione::MandatoProgrammatore, chiave))
         return;
     txtMandato->setText(mandato);
-    m_mandatoLetto = mandato;
+    markRead(txtMandato, mandato);
     m_numero.assegna(mandato.toLongLong());
     m_sospeso = chiave;
+    m_senzaMandato = false;
 }
 
 bool frmMandatoLumo03::lasciaSospeso() {
@@ -507,7 +510,8 @@ void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
     // Cleared or another entry loaded: a kept number belongs to no entry now.
     m_numero.libera();
     m_sospeso.clear();
-    m_mandatoLetto.clear();
+    forgetRead(txtMandato);
+    m_senzaMandato = false;
     m_nonLetto.azzera();
     m_ordineNonLetto.azzera();
     m_totaleNonLetto = false;
@@ -532,7 +536,7 @@ void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
 
 void frmMandatoLumo03::pulisciOrdine() {
     txtLumo03->clear();
-    m_ordineAccettato.clear();
+    forgetRead(txtLumo03);
     txtDescrizioneOrdine->clear();
 }
 
@@ -680,7 +684,7 @@ void frmMandatoLumo03::txtMandato_Validate() {
     const QString sospeso = numeroSospeso();
     if (!sospeso.isEmpty() && ml::ordineIntero(txtMandato->text()) != sospeso.toInt() && !lasciaSospeso()) {
         txtMandato->setText(sospeso);
-        m_mandatoLetto = sospeso;
+        markRead(txtMandato, sospeso);
         return;
     }
     // Another entry, or the same shown again: the car told as not read is
@@ -692,7 +696,7 @@ void frmMandatoLumo03::txtMandato_Validate() {
         } else {
             resetCampiMandatoLumo03();
             // No number: a new entry, read as such.
-            m_mandatoLetto = txtMandato->text();
+            markRead(txtMandato, txtMandato->text());
         }
     });
 }
@@ -702,7 +706,7 @@ void frmMandatoLumo03::txtLumo03_Validate() {
     RecordSet rs;
     // Accepted once found with its folder, or once marked as not read (the
     // save refuses it then); never when refused.
-    m_ordineAccettato.clear();
+    forgetRead(txtLumo03);
     // A text that is no whole number names no order.
     if (const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text())) {
         try {
@@ -733,7 +737,7 @@ void frmMandatoLumo03::txtLumo03_Validate() {
         });
         mostraOrdine(rs, trovato);
         rs.close();
-        m_ordineAccettato = txtLumo03->text();
+        markRead(txtLumo03, txtLumo03->text());
     } else {
         m_ordineNonLetto.azzera();
         txtDescrizioneOrdine->clear();
@@ -741,7 +745,7 @@ void frmMandatoLumo03::txtLumo03_Validate() {
         // An entry kept as booked keeps its number in the box.
         if (m_sospeso.isEmpty()) {
             txtMandato->clear();
-            m_mandatoLetto.clear();
+            forgetRead(txtMandato);
         }
         clearLongText(txtDescrizione);
     }
@@ -785,7 +789,7 @@ void frmMandatoLumo03::imgCercaMandatiLumo03_Click() {
 
 void frmMandatoLumo03::imgEspandiNotaMandato_Click() {
     // The annotation is stored for the order accepted, never for one typed.
-    if (!readBeforeCommand(txtLumo03, m_ordineAccettato))
+    if (!readBeforeCommand(txtLumo03))
         return;
     if (cmbProgrammatori->currentIndex() < 0 || readNumber(txtLumo03->text()) == 0)
         return;
@@ -829,7 +833,7 @@ bool frmMandatoLumo03::verifyFieldsMandato() {
 }
 
 bool frmMandatoLumo03::comandoSuiLetti() {
-    return readBeforeCommand(txtMandato, m_mandatoLetto) && readBeforeCommand(txtLumo03, m_ordineAccettato);
+    return readBeforeCommand(txtMandato) && readBeforeCommand(txtLumo03);
 }
 
 void frmMandatoLumo03::executeAggiornaMandato() {
@@ -866,7 +870,10 @@ void frmMandatoLumo03::executeCancellaMandato() {
     } catch (const VelmaroError&) {
         return;
     }
-    if (numero < 1)
+    // A number read as no entry of the programmer (another's, say, read
+    // after the programmer changed) has nothing of its own to delete: the
+    // back office, numbering across programmers, would delete the other's.
+    if (numero < 1 || m_senzaMandato)
         return;
     const QString operatore = codiceProgrammatore();
     const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text());

@@ -156,9 +156,7 @@ class frmMandatoLumo03 : public DialogFrame {
     // The key (registrazioniSospese) of the entry shown that the back office
     // holds and the database does not; "" none.
     QString m_sospeso;
-    // The number box's text as the window last read it ("" when it read
-    // none), and the order it last accepted (loaded with the entry or
-    // accepted on leaving its box): what the commands act on.
-    QString m_mandatoLetto;
-    QString m_ordineAccettato;
+    // The number read names no entry the database holds for the programmer:
+    // the sheet shows a new entry, with nothing to delete.
+    bool m_senzaMandato = false;
 };

@@ -306,8 +306,8 @@ bool frmMandatoLumoXL::eventFilter(QObject* watched, QEvent* event) {
             key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ? kKeyTab : keyCodeOf(key);
         // Tab and line feed with the kept intervention's request still in
         // the box leave nothing: it stays shown.
-        const bool restaSospeso =
-            code != kKeyBackspace && interventoSospesoMostrato() && txtIdLumoXL->text() == m_richiesta;
+        const bool restaSospeso = code != kKeyBackspace && interventoSospesoMostrato() &&
+                                  txtIdLumoXL->text() == numberRead(txtIdLumoXL);
         if ((code == kKeyBackspace || code == kKeyTab || code == kKeyLineFeed) &&
             !controlTag(txtIdLumoXL).isEmpty() && !restaSospeso) {
             // No keeps the request and its intervention: the key is dropped.
@@ -436,7 +436,9 @@ void frmMandatoLumoXL::caricaLumoXL(qint32 n) {
     m_richiestaNonLetta.azzera();
     m_erroreRichiesta.reset();
     step([&] { resetCampiLumoXL(); });
-    m_richiesta = txtIdLumoXL->text();
+    // The request read: the save, the deletion and the intervention list go
+    // by it, never by a number typed over it.
+    markRead(txtIdLumoXL, txtIdLumoXL->text());
     const QString richiesta = u"la richiesta "_s + QString::number(n);
 
     QString importoFattura;
@@ -743,7 +745,7 @@ void frmMandatoLumoXL::disabilitaCampiMandatoLumoXL() {
 }
 
 void frmMandatoLumoXL::lasciaRichiesta() {
-    m_richiesta.clear();
+    forgetRead(txtIdLumoXL);
     m_flagRichiesta.reset();
     m_richiestaNonLetta.azzera();
     m_erroreRichiesta.reset();
@@ -811,7 +813,7 @@ void frmMandatoLumoXL::calcolaTotaliLumoXL() {
     } catch (const VelmaroError& e) {
         // Totals not read are no figures: blank, and told.
         svuota();
-        letturaFallita(u"i totali della richiesta "_s + m_richiesta.trimmed(), e, m_erroreTotali);
+        letturaFallita(u"i totali della richiesta "_s + numberRead(txtIdLumoXL).trimmed(), e, m_erroreTotali);
         return;
     }
     txtTotaleOre->setText(t.ore);
@@ -847,10 +849,10 @@ void frmMandatoLumoXL::validateIdLumoXlInserito() {
     // office alone holds is left only on the user's yes; No shows its
     // request again. With its request's number still there it stays shown.
     if (interventoSospesoMostrato()) {
-        if (txtIdLumoXL->text() == m_richiesta)
+        if (txtIdLumoXL->text() == numberRead(txtIdLumoXL))
             return;
         if (!lasciaInterventoSospeso()) {
-            txtIdLumoXL->setText(m_richiesta);
+            txtIdLumoXL->setText(numberRead(txtIdLumoXL));
             return;
         }
     }
@@ -862,7 +864,7 @@ void frmMandatoLumoXL::validateIdLumoXlInserito() {
     // again.
     m_mezzo.nuovoMandato();
     if (n <= 0) {
-        m_richiesta.clear();
+        forgetRead(txtIdLumoXL);
         resetCampiLumoXL();
         return;
     }
@@ -872,7 +874,7 @@ void frmMandatoLumoXL::validateIdLumoXlInserito() {
 
 void frmMandatoLumoXL::resetDisplay() {
     txtIdLumoXL->clear();
-    m_richiesta.clear();
+    forgetRead(txtIdLumoXL);
     setControlTag(txtIdLumoXL, QString());
     txtDitta->clear();
     txtOperatoreLumoXL->clear();
@@ -908,7 +910,7 @@ bool frmMandatoLumoXL::verifyFieldsMandato() {
 bool frmMandatoLumoXL::executeAggiornaMandato() {
     return eseguiProtetto(
         [&] {
-            if (!readBeforeCommand(txtIdLumoXL, m_richiesta))
+            if (!readBeforeCommand(txtIdLumoXL))
                 return false;
             for (const auto& [stato, errore] : {std::pair{m_richiestaNonLetta, m_erroreRichiesta},
                                                 std::pair{m_interventoNonLetto, m_erroreIntervento}}) {
@@ -955,13 +957,13 @@ bool frmMandatoLumoXL::executeAggiornaMandato() {
 }
 
 void frmMandatoLumoXL::executeCancellaMandato() {
-    if (!readBeforeCommand(txtIdLumoXL, m_richiesta))
+    if (!readBeforeCommand(txtIdLumoXL))
         return;
-    if (cmbProgressivo->currentIndex() < 0 || m_richiesta.trimmed().isEmpty() ||
+    if (cmbProgressivo->currentIndex() < 0 || numberRead(txtIdLumoXL).trimmed().isEmpty() ||
         controlTag(txtIdLumoXL).trimmed().isEmpty())
         return;
-    const EsitoCancellazione esito =
-        mx::executeCancellaMandato(controlTag(txtIdLumoXL), m_richiesta, cmbProgressivo->currentText());
+    const EsitoCancellazione esito = mx::executeCancellaMandato(
+        controlTag(txtIdLumoXL), numberRead(txtIdLumoXL), cmbProgressivo->currentText());
     mostraCancellazione(esito);
     if (esito.cancellato)
         resetDisplay();
@@ -987,7 +989,7 @@ void frmMandatoLumoXL::cmbProgressivo_Click() {
     if (cmbProgressivo->currentIndex() < 0)
         nuovoIntervento();
     else
-        caricaMandatoLumoXL(wholeNumber(m_richiesta, Whole::Cut),
+        caricaMandatoLumoXL(wholeNumber(numberRead(txtIdLumoXL), Whole::Cut),
                             wholeNumber(cmbProgressivo->currentText(), Whole::Cut));
 }
 
@@ -1060,7 +1062,7 @@ void frmMandatoLumoXL::imgEspandiNotaLumoXL_Click() {
 
 void frmMandatoLumoXL::imgModificaAttivita_Click() {
     // The request is loaded again afterwards, its intervention cleared.
-    if (!readBeforeCommand(txtIdLumoXL, m_richiesta) || !lasciaInterventoSospeso())
+    if (!readBeforeCommand(txtIdLumoXL) || !lasciaInterventoSospeso())
         return;
     executeModificaAttivita();
     validateIdLumoXlInserito();
@@ -1081,10 +1083,10 @@ void frmMandatoLumoXL::richiestaModificata() {
     // Another number in the box leaves the intervention the back office
     // alone holds only on the user's yes, which drops its request as
     // Backspace does; No gives the box its request's number back.
-    if (!interventoSospesoMostrato() || txtIdLumoXL->text() == m_richiesta)
+    if (!interventoSospesoMostrato() || txtIdLumoXL->text() == numberRead(txtIdLumoXL))
         return;
     if (!lasciaInterventoSospeso()) {
-        txtIdLumoXL->setText(m_richiesta);
+        txtIdLumoXL->setText(numberRead(txtIdLumoXL));
         return;
     }
     lasciaRichiesta();
@@ -1107,7 +1109,7 @@ bool frmMandatoLumoXL::lasciaInterventoSospeso() {
 }
 
 void frmMandatoLumoXL::tieniInterventoSospeso(const QString& numero) {
-    const QString chiave = mx::chiaveIntervento(m_richiesta, numero);
+    const QString chiave = mx::chiaveIntervento(numberRead(txtIdLumoXL), numero);
     if (chiave.isEmpty() || !registrazioniSospese().contiene(GenereRegistrazione::MandatoTecnico, chiave))
         return;
     m_sospeso = chiave;
@@ -1186,7 +1188,7 @@ mx::CampiIntervento frmMandatoLumoXL::campi() const {
     c.modo = m_modo;
     // The request read: a number typed over it and not yet read is no
     // request of the intervention shown.
-    c.idLumoXL = m_richiesta;
+    c.idLumoXL = numberRead(txtIdLumoXL);
     c.idProgetto = controlTag(txtIdLumoXL);
     c.progressivo = scelta(cmbProgressivo);
     c.dataMandato = txtDataMandato->text();

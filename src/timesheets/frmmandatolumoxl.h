@@ -170,10 +170,6 @@ class frmMandatoLumoXL : public DialogFrame {
     static void mostraErroreSalvataggio(const VelmaroError& e);
 
     QString m_modo;
-    // The number box's text when its request was read: the request the
-    // window shows, which the save, the deletion and the intervention list
-    // go by; "" when none was read.
-    QString m_richiesta;
     // What of the request or of the intervention shown could not be read, and
     // why: a save is refused until it is shown again whole.
     CaricamentoIncompleto m_richiestaNonLetta{

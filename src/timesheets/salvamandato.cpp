@@ -275,10 +275,12 @@ bool prenota(const Valori& v) {
 
 // The database part of a save; the back office already holds the entry. A
 // failure leaves the database as it was and says so: what the user was told.
-// nuovo: the key row was created.
-std::optional<QString> scrivi(const Valori& v, bool soloTesti, bool& nuovo, const RigheSalvataggio& righe) {
+// nuovo: the key row was created. rigaAttesa: the database held the entry
+// when the save began, so its row gone is a failure, not a new entry.
+std::optional<QString> scrivi(const Valori& v, bool soloTesti, bool rigaAttesa, bool& nuovo,
+                              const RigheSalvataggio& righe) {
     try {
-        nuovo = salvaMandatoAttivita(v.campi, soloTesti, v.note, v.descrizione);
+        nuovo = salvaMandatoAttivita(v.campi, soloTesti, v.note, v.descrizione, rigaAttesa);
         return std::nullopt;
     } catch (const std::exception& e) {
         logLine(u"Mandato "_s + v.campi.mandato + u" non scritto nel database: "_s + numeroEDescrizione(e));
@@ -495,7 +497,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
         if (!prenota(v))
             return;
         bool nuovo = false;
-        if (const std::optional<QString> detto = scrivi(v, soloTesti, nuovo, righeMandato)) {
+        if (const std::optional<QString> detto = scrivi(v, soloTesti, modifica, nuovo, righeMandato)) {
             // Kept again, it was or was not in the database as first kept.
             prenotato.nelDatabase = sospeso ? sospeso->nelDatabase : modifica;
             tieniSospeso(prenotato, v.campi, modifica);
@@ -597,7 +599,7 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
             return;
         }
         bool nuovo = false;
-        if (const std::optional<QString> detto = scrivi(v, soloTesti, nuovo, righeMandato))
+        if (const std::optional<QString> detto = scrivi(v, soloTesti, false, nuovo, righeMandato))
             return soloGestionale(*detto);
         creato(numero);
         segna(esito, EsitoSalvataggio::fatto(numero));

@@ -114,22 +114,32 @@ QString erroreDopoGestionale(const QString& richiesta, const QString& progressiv
     return mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(richiesta, progressivo, modo));
 }
 
-// An intervention kept as new, deleted from the back office, whose request's
-// totals the database refused to correct: what was done, what was not, and
-// when it will be right. Logged.
+// An intervention kept as new, deleted from the back office, whose request
+// the database refused to reopen: what was done, what was not, and when it
+// will be right; nothing to tell when the request's stored totals never
+// counted it (contato false). Logged.
 QString totaliDopoSospesoCancellato(const QString& richiesta, const QString& progressivo,
-                                    const std::exception& e) {
+                                    std::optional<bool> contato, const std::exception& e) {
+    if (contato == false) {
+        logLine(u"Intervento "_s + richiesta + u"/"_s + progressivo +
+                u" cancellato, richiesta non riaperta nel database (i totali non lo contavano): "_s +
+                numeroEDescrizione(e));
+        return QString();
+    }
     logLine(u"Intervento "_s + richiesta + u"/"_s + progressivo +
             u" cancellato, totali della richiesta non scritti nel database: "_s + numeroEDescrizione(e));
     const auto* errore = dynamic_cast<const VelmaroError*>(&e);
     QString motivo = errore ? motivoLettura(*errore) : numeroEDescrizione(e);
     if (motivo.endsWith(u'.'))
         motivo.chop(1);
-    return nomeIntervento(richiesta, progressivo) +
-           u" è stato cancellato dal gestionale (il database non lo conteneva), ma i totali della "
-           u"richiesta "_s +
-           richiesta + u" nel database lo contano ancora ("_s + motivo +
-           u"): saranno corretti al prossimo salvataggio di un intervento della richiesta."_s;
+    const QString cancellato = nomeIntervento(richiesta, progressivo) +
+                               u" è stato cancellato dal gestionale (il database non lo conteneva), ma "_s;
+    const QString corretti = u"saranno corretti al prossimo salvataggio di un intervento della richiesta."_s;
+    if (!contato)
+        return cancellato + u"non è stato possibile verificare se i totali della richiesta "_s + richiesta +
+               u" nel database lo contano ("_s + motivo + u"): se lo contano, "_s + corretti;
+    return cancellato + u"i totali della richiesta "_s + richiesta + u" nel database lo contano ancora ("_s +
+           motivo + u"): "_s + corretti;
 }
 
 // The outcome's state, for a result that carries more.
@@ -556,9 +566,9 @@ EsitoCancellazione executeCancellaMandato(const QString& idProgetto, const QStri
         // request's totals, which still count it.
         const std::optional<CampiIntervento> tenuto = interventoSospeso(*richiesta, *numero);
         const bool senzaRiga = tenuto && !tenuto->rigaNelDatabase;
-        const auto elimina = [&](bool conRiga) {
+        const auto elimina = [&](bool conRiga, std::optional<bool>* contato) {
             eliminaInterventoLumoXL(QString::number(*progetto), QString::number(*richiesta),
-                                    QString::number(*numero), conRiga);
+                                    QString::number(*numero), conRiga, contato);
         };
         esito = cancella({.genere = GenereCancellazione::MandatoTecnico,
                           .chiave = QString::number(*progetto) + u"/"_s + intervento,
@@ -571,17 +581,19 @@ EsitoCancellazione executeCancellaMandato(const QString& idProgetto, const QStri
                           .database =
                               [&] {
                                   if (!senzaRiga)
-                                      elimina(true);
+                                      elimina(true, nullptr);
                               },
                           .seguito = [&]() -> QString {
                               if (!senzaRiga)
                                   return QString();
+                              // Whether the request's stored totals count it.
+                              std::optional<bool> contato;
                               try {
-                                  elimina(false);
+                                  elimina(false, &contato);
                                   return QString();
                               } catch (const std::exception& e) {
                                   return totaliDopoSospesoCancellato(QString::number(*richiesta),
-                                                                     QString::number(*numero), e);
+                                                                     QString::number(*numero), contato, e);
                               }
                           },
                           .nonCancellato = kMandatoNonCancellato,

@@ -139,8 +139,9 @@ std::optional<CampiIntervento> interventoSospeso(qint32 richiesta, qint32 progre
 // outcome (mostraCancellazione); nothing asked or refused gives an outcome with nothing to show.
 // One kept as new has no row to delete: gone from the back office, it is gone
 // from both stores, and the request's reopening follows it; when that is
-// refused the outcome says that the request's totals still count it until
-// the next save of one of its interventions.
+// refused and the request's stored totals count it, the outcome says so and
+// that they are corrected by the next save of one of its interventions
+// (that they may count it, when they could not be read).
 EsitoCancellazione executeCancellaMandato(const QString& idProgetto, const QString& idLumoXL,
                                           const QString& progressivo);
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <optional>
 
 // The publication the programmer time sheet's window hands its save: the
 // order's page through the report server's wait window.
@@ -21,35 +22,23 @@ inline bool pubblicaComeLaFinestra(bool nonAprire, const QString& numero, const 
 }
 
 // While it lives, LB's entry of that number has a row, which another
-// connection deletes just before a save's write looks for it: the row is
-// there when the save checks the number and gone when it writes.
+// connection deletes just before a save writes it: the row is there when the
+// save checks the number and gone when it writes.
 class RigaCheSparisce {
   public:
     RigaCheSparisce(const QString& database, const QString& mandato) {
         DtVelmaroEnv::instance().LumoConn.execute(
-            QStringLiteral("INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03) "
-                           "VALUES ('LB', 0, ") +
+            QStringLiteral(
+                "INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03) VALUES ('LB', 0, ") +
             mandato + QStringLiteral(", 10001)"));
-        m_other.open(TestDatabase::connectionString(database));
-        const QString cancella =
+        m_cambio.emplace(
+            database, QStringLiteral("UPDATE mandato_lumo03 SET"),
             QStringLiteral("DELETE FROM mandato_lumo03 WHERE operatore='LB' AND anno=0 AND mandato=") +
-            mandato;
-        DtVelmaroEnv::instance().LumoConn.setStatementObserver(
-            [this, cancella](const QString& sql, const QVector<SqlValue>&) {
-                if (sql.contains(QStringLiteral("FROM mandato_lumo03")) &&
-                    sql.contains(QStringLiteral("FOR UPDATE")))
-                    m_other.execute(cancella);
-            });
+                mandato);
     }
-    ~RigaCheSparisce() {
-        DtVelmaroEnv::instance().LumoConn.setStatementObserver({});
-        m_other.close();
-    }
-    RigaCheSparisce(const RigaCheSparisce&) = delete;
-    RigaCheSparisce& operator=(const RigaCheSparisce&) = delete;
 
   private:
-    OdbcConnection m_other;
+    std::optional<CambioDaAltri> m_cambio;
 };
 
 // The programmer time sheet's world: the demo database and back office

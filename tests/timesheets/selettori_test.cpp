@@ -382,6 +382,34 @@ TEST_F(SelettoreTest, HoursOfAnActivityCountEachKeptEntryOnceAsBooked) {
     EXPECT_EQ(getOreMandatiAttivita(u"2401"_s, u"2"_s), 4.25);
 }
 
+// An activity with no stored entry and an entry of no hours kept as booked
+// in the back office alone: its hours are 0, not the mark of an activity
+// without entries, and its state cell opens the dialog, offering no
+// annulment of an activity that holds a booked entry.
+TEST_F(SelettoreTest, AKeptEntryOfNoHoursIsAnEntryOfTheActivity) {
+    CifreRegistrazione c;
+    c.progetto = u"2402"_s;
+    c.attivita = u"1"_s;
+    c.operatore = u"GD"_s;
+    c.numero = u"5000880"_s;
+    c.valori = {{u"oreContratto"_s, cifraColonna(0)},
+                {u"oreExtraContratto"_s, cifraColonna(0)},
+                {u"orePerse"_s, cifraColonna(0)}};
+    registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, c.numero, u"Il mandato 5000880"_s,
+                                 QString(), 0, c);
+    EXPECT_EQ(getOreMandatiAttivita(u"2402"_s, u"1"_s), 0.0);
+
+    RecordingLauncher windows;
+    frmSelectLumoXXProgetto s;
+    whenModal([&](QWidget*) {
+        doubleClick(s.lstLumoXX, rowOf(s.lstLumoXX, u"1"_s), 5);
+        s.imgEsci->click();
+    });
+    s.getAttivitaSelezionata(u"2402"_s, QString(), u"N"_s);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(windows.entries(), QStringList{kEntryChiusuraAttivita});
+}
+
 // --- Open/close dialog ---
 
 class ChiusuraTest : public TimesheetsTest {};

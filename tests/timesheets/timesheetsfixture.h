@@ -116,3 +116,32 @@ class ModalGuard {
   private:
     QTimer m_timer;
 };
+
+// While it lives, another connection runs a statement once, just before the
+// program's connection runs its first statement whose text holds `piece`:
+// what another program changes between a save's or a deletion's check and
+// its write (a row deleted, or moved under another key).
+class CambioDaAltri {
+  public:
+    CambioDaAltri(const QString& database, const QString& piece, const QString& sql) {
+        m_other.open(TestDatabase::connectionString(database));
+        DtVelmaroEnv::instance().LumoConn.setStatementObserver(
+            [this, piece, sql](const QString& text, const QVector<SqlValue>&) {
+                if (m_fatto || !text.contains(piece))
+                    return;
+                m_fatto = true;
+                m_other.execute(sql);
+            });
+    }
+    ~CambioDaAltri() {
+        DtVelmaroEnv::instance().LumoConn.setStatementObserver({});
+        m_other.close();
+    }
+    CambioDaAltri(const CambioDaAltri&) = delete;
+    CambioDaAltri& operator=(const CambioDaAltri&) = delete;
+    bool fatto() const { return m_fatto; }
+
+  private:
+    OdbcConnection m_other;
+    bool m_fatto = false;
+};
