@@ -20,8 +20,7 @@ const QString kSelettore = QStringLiteral("frmSelectLumoXXProgetto.getAttivitaSe
 const QString kDomandaRichiesta = QStringLiteral("Confermi cancellazione lumoxl selezionato?");
 const QString kDomandaAttivita = QStringLiteral("Confermi cancellazione attivita selezionata?");
 // Asked (and answered Yes) at every save of request 501.
-const QString kSuContratto =
-    QStringLiteral("Stai creando un LUMOXL a pagamento su un contratto. Continui? ");
+const QString kSuContratto = QStringLiteral("Stai creando un LUMOXL a pagamento su un contratto. Continui? ");
 
 class RigheAssentiTest : public WorkspaceTest {
   protected:
