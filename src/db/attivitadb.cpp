@@ -1,6 +1,7 @@
 #include "db/attivitadb.h"
 
 #include "db/dtvelmaroenv.h"
+#include "db/rigaattesa.h"
 #include "db/sqlquote.h"
 
 using namespace Qt::StringLiterals;
@@ -35,6 +36,14 @@ void salvaAttivita(const AttivitaFields& campi, bool nuova, bool hotLine, const 
                            a + u")"_s);
     }
     conn().execute(update);
+    // A row gone meanwhile is no activity saved.
+    verificaRigaAggiornata(
+        conn(),
+        [&] {
+            return rigaTrovata(conn(), u"SELECT idAttivita FROM attivita WHERE idProgetto="_s + p +
+                                           u" AND idAttivita="_s + a);
+        },
+        u"L'attività "_s + p + u"/"_s + a + u" risulta inesistente nel database."_s);
     DtVelmaroEnv& env = DtVelmaroEnv::instance();
     env.updateLongText(u"UPDATENOTEATTIVITA"_s, note, {p, a});
     env.updateLongText(u"UPDATEDESCRATTIVITA"_s, descrizione, {p, a});
@@ -45,6 +54,8 @@ bool cancellaAttivita(const QString& idProgetto, const QString& idAttivita,
                       const std::function<bool()>& inviaAlGestionale) {
     const QString sql = sqlDeleteAttivita(idProgetto, idAttivita);
     Transaction t(conn());
+    // The project and the number are the whole key of an activity: a DELETE
+    // that finds no row leaves it nowhere in the database, which is done.
     conn().execute(sql);
     if (!inviaAlGestionale())
         return false;

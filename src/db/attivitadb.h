@@ -20,14 +20,17 @@ bool esistonoMandatiAttivita(const QString& idProgetto, const QString& idAttivit
 
 // An activity or hot-line call after the back office has taken it: for a new
 // one the key row (with hotLine 'X' for a call), then the UPDATE of the
-// fields, then the long description and the title, each Null when empty.
+// fields, then the long description and the title, each Null when empty. An
+// UPDATE that finds no row of the activity throws kErroreRigaAssente
+// (db/rigaattesa.h) and writes nothing.
 void salvaAttivita(const AttivitaFields& campi, bool nuova, bool hotLine, const QString& note,
                    const QString& descrizione);
 
 // Deletes the activity's row, then asks inviaAlGestionale (the back office's
 // deletion); the deletion stays only when that answers true, otherwise it is
 // rolled back. Returns the answer. A database failure throws, and nothing is
-// deleted.
+// deleted. A row already gone is no failure: the activity is nowhere in the
+// database, as the deletion wants it.
 bool cancellaAttivita(const QString& idProgetto, const QString& idAttivita,
                       const std::function<bool()>& inviaAlGestionale);
 

@@ -4,6 +4,7 @@
 #include "common/errorlog.h"
 #include "db/documentazione.h"
 #include "db/dtvelmaroenv.h"
+#include "db/rigaattesa.h"
 #include "db/sqlquote.h"
 #include "platform/hostinfo.h"
 
@@ -26,6 +27,18 @@ QString momento(const QString& data, const QDateTime& adesso) {
     if (!giorno.isValid())
         giorno = adesso.date();
     return giorno.toString(u"yyyy-MM-dd"_s) + u" "_s + adesso.time().toString(u"HH:mm:ss"_s);
+}
+
+// What the database holds of the order, when a statement found no row of it
+// (under its project, for one that names it).
+QString ordineAssente(const QString& ordine) {
+    RecordSet rs = conn().query(u"SELECT idProgetto FROM lumo03 WHERE idLumo03="_s + ordine);
+    if (rs.recordCount() == 0)
+        return u"L'ordine "_s + ordine + u" risulta inesistente nel database."_s;
+    rs.moveFirst();
+    const QString progetto = rs.field(u"idProgetto"_s).toString();
+    rs.close();
+    return u"L'ordine "_s + ordine + u" è nel database sotto il progetto "_s + progetto + u"."_s;
 }
 
 } // namespace
@@ -80,6 +93,10 @@ void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note,
         env.LumoConn.execute(u"INSERT INTO lumo03 (idProgetto,idLumo03) "_s + u"VALUES ("_s + progetto +
                              u","_s + ordine + u")"_s);
     env.LumoConn.execute(update);
+    // A row gone meanwhile is no order saved.
+    verificaRigaAggiornata(
+        env.LumoConn, [&] { return esisteLumo03(ordine.toInt()); },
+        u"L'ordine "_s + ordine + u" risulta inesistente nel database."_s);
     env.updateLongText(u"UPDATENOTELUMO03"_s, note, {progetto, ordine});
     env.updateLongText(u"UPDATEDESCRLUMO03"_s, descrizione, {progetto, ordine});
     if (documentazione)
@@ -110,9 +127,23 @@ QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChius
         apertura = rs.field(u"DataApertura"_s).toDate();
     }
     rs.close();
+    const QString ordine = QString::number(idLumo03);
     conn().execute(u"UPDATE lumo03 SET STATO='X',DATASTATO='"_s + chiusura.toString(u"yyyy-MM-dd"_s) +
-                   u"' "_s + u"WHERE idLumo03="_s + QString::number(idLumo03) + u" and idprogetto = "_s +
+                   u"' "_s + u"WHERE idLumo03="_s + ordine + u" and idprogetto = "_s +
                    QString::number(idProgetto));
+    // An order gone, or under another project, is not annulled; the look
+    // fills in the text the check throws.
+    QString assente;
+    verificaRigaAggiornata(
+        conn(),
+        [&] {
+            if (rigaTrovata(conn(), u"SELECT idLumo03 FROM lumo03 WHERE idLumo03="_s + ordine +
+                                        u" AND idProgetto="_s + QString::number(idProgetto)))
+                return true;
+            assente = ordineAssente(ordine);
+            return false;
+        },
+        assente);
     if (operatore)
         registraFlussoLumo03(QString::number(idLumo03), {QString(), dataChiusura, u"X"_s, *operatore});
     transazione.commit();

@@ -25,7 +25,8 @@ struct FlussoLumo03 {
 // when given, the documentation text (as salvaDocumentazioneLumo03 stores
 // it) and the history row (as registraFlussoLumo03 appends it; a newest row
 // that cannot be compared appends nothing). A failure of any of them leaves
-// the database as it was and is thrown.
+// the database as it was and is thrown; so does an UPDATE that finds no row
+// of the order (kErroreRigaAssente, db/rigaattesa.h).
 void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note, const QString& descrizione,
                  const std::optional<QString>& documentazione = std::nullopt,
                  const std::optional<FlussoLumo03>& flusso = std::nullopt);
@@ -34,10 +35,12 @@ void salvaLumo03(bool inserisci, const Lumo03Fields& campi, const QString& note,
 bool esisteLumo03(qint32 idLumo03);
 
 // Marks the order annulled (state 'X', the state date dd/mm/yyyy) under its
-// project and gives its stored opening date (invalid when it has none or
-// there is no row). With an operator, the history row of the annulment ("X",
-// the closing date) is appended too. The read and the writes are one
-// transaction; a failure is thrown and changes nothing.
+// project and gives its stored opening date (invalid when it has none). With
+// an operator, the history row of the annulment ("X", the closing date) is
+// appended too. The read and the writes are one transaction; a failure is
+// thrown and changes nothing. An order the database holds under another
+// project, or not at all, is not annulled: kErroreRigaAssente
+// (db/rigaattesa.h) saying which.
 QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChiusura,
                     const std::optional<QString>& operatore = std::nullopt);
 

@@ -2,6 +2,7 @@
 
 #include "db/dtvelmaroenv.h"
 #include "db/listqueries.h"
+#include "db/rigaattesa.h"
 #include "db/sqlquote.h"
 
 using namespace Qt::StringLiterals;
@@ -10,6 +11,15 @@ namespace {
 
 OdbcConnection& conn() {
     return DtVelmaroEnv::instance().LumoConn;
+}
+
+// What the database holds of the request (progetto: the project it is
+// under, none when no row holds it), when a statement found no row of it
+// under its project.
+QString richiestaAssente(const QString& r, const std::optional<QString>& progetto) {
+    if (progetto)
+        return u"La richiesta "_s + r + u" è nel database sotto il progetto "_s + *progetto + u"."_s;
+    return u"La richiesta "_s + r + u" risulta inesistente nel database."_s;
 }
 
 } // namespace
@@ -35,6 +45,19 @@ void scriviLumoXL(const LumoXLFields& campi, bool nuova, const QString& note, co
         conn().execute(u"INSERT INTO lumoxl (idProgetto,idLumoXl) "_s + u"VALUES ("_s + p + u","_s + r +
                        u")"_s);
     conn().execute(update);
+    // A row gone meanwhile (or moved to another project) is no request saved;
+    // the look fills in the text the check throws.
+    QString assente;
+    verificaRigaAggiornata(
+        conn(),
+        [&] {
+            if (rigaTrovata(conn(),
+                            u"SELECT idLumoXL FROM lumoxl WHERE idProgetto="_s + p + u" AND idLumoXL="_s + r))
+                return true;
+            assente = richiestaAssente(r, progettoLumoXL(r));
+            return false;
+        },
+        assente);
     DtVelmaroEnv& env = DtVelmaroEnv::instance();
     env.updateLongText(u"UPDATENOTELUMOXL"_s, note, {p, r});
     env.updateLongText(u"UPDATEDESCRLUMOXL"_s, descrizione, {p, r});
@@ -54,6 +77,30 @@ bool esisteLumoXL(const QString& idLumoXL) {
     return conn().query(sql).recordCount() > 0;
 }
 
+std::optional<QString> progettoLumoXL(const QString& idLumoXL) {
+    RecordSet rs = conn().query(u"SELECT idProgetto FROM lumoxl WHERE idLumoXL="_s +
+                                requireSqlInteger(idLumoXL, u"idLumoXL"_s));
+    if (rs.recordCount() == 0)
+        return std::nullopt;
+    rs.moveFirst();
+    const QString progetto = rs.field(u"idProgetto"_s).toString();
+    rs.close();
+    return progetto;
+}
+
 void cancellaLumoXL(const QString& idProgetto, const QString& idLumoXL) {
+    const QString r = requireSqlInteger(idLumoXL, u"idLumoXL"_s);
     conn().execute(sqlDeleteLumoXL(idProgetto, idLumoXL));
+    // A request found nowhere is deleted from the database too; one still
+    // there under another project is named with it (the look fills in the
+    // text the check throws).
+    QString altrove;
+    verificaRigaCancellata(
+        conn(),
+        [&] {
+            const std::optional<QString> progetto = progettoLumoXL(r);
+            altrove = richiestaAssente(r, progetto);
+            return progetto.has_value();
+        },
+        altrove);
 }

@@ -3,6 +3,7 @@
 #include "common/errorlog.h"
 #include "db/dtvelmaroenv.h"
 #include "db/recordqueries.h"
+#include "db/rigaattesa.h"
 #include "db/sqlquote.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -48,7 +49,13 @@ void inserisciProgetto(const QString& idProgetto) {
 }
 
 void aggiornaProgetto(const ProgettoFields& campi) {
+    const QString p = requireSqlInteger(campi.idProgetto, u"idProgetto"_s);
     conn().execute(sqlUpdateProgetto(campi));
+    // A row gone meanwhile is no project saved.
+    verificaRigaAggiornata(
+        conn(),
+        [&] { return rigaTrovata(conn(), u"SELECT idProgetto FROM progetti WHERE idProgetto="_s + p); },
+        u"Il progetto "_s + p + u" risulta inesistente nel database."_s);
 }
 
 void aggiornaNoteProgetto(const QString& idProgetto, const QString& note) {
@@ -97,6 +104,8 @@ int contaAttivitaProgetto(qint32 idProgetto) {
 }
 
 void eliminaProgetto(const QString& idProgetto) {
+    // The number is the whole key of a project: a DELETE that finds no row
+    // leaves it nowhere in the database, which is done.
     conn().execute(sqlDeleteProgetto(requireSqlInteger(idProgetto, u"idProgetto"_s)));
 }
 

@@ -20,7 +20,8 @@ void inTransazione(const std::function<void()>& passi);
 // "INSERT INTO progetti (idProgetto) VALUES (<n>)".
 QString sqlInsertProgetto(const QString& idProgetto);
 void inserisciProgetto(const QString& idProgetto);
-// Runs the statement of sqlUpdateProgetto.
+// Runs the statement of sqlUpdateProgetto; one that finds no row of the
+// project throws kErroreRigaAssente (db/rigaattesa.h).
 void aggiornaProgetto(const ProgettoFields& campi);
 // Notes and description through their named commands, the text bound as it
 // is; an empty text stores Null.

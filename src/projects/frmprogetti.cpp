@@ -710,7 +710,7 @@ progetti::CampiProgetto frmProgetti::leggiCampi() const {
 }
 
 void frmProgetti::salvaProgetto() {
-    if (!readBeforeCommand(txtIdManualeProgetto, m_korvenLetto))
+    if (!readBeforeCommand(txtIdManualeProgetto))
         return;
     if (m_progettoNonLetto.impedisceSalvataggio() || m_consuntivoNonLetto.impedisceSalvataggio())
         return;
@@ -774,7 +774,7 @@ void frmProgetti::mostraProgettoSospeso(const progetti::CampiProgetto& c) {
 }
 
 void frmProgetti::executeCancella() {
-    if (!readBeforeCommand(txtIdManualeProgetto, m_korvenLetto))
+    if (!readBeforeCommand(txtIdManualeProgetto))
         return;
     const qint32 numero = wholeNumber(lblIdProgetto->text(), Whole::HalfEven);
     if (numero < 1)
@@ -846,7 +846,7 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
     const double valore = readNumber(numero);
     // No number: nothing to read, and the window keeps what it shows.
     if (!(valore > 0)) {
-        m_korvenLetto = numero;
+        markRead(txtIdManualeProgetto, numero);
         return;
     }
     // Another project in place of one the back office alone holds: asked
@@ -858,7 +858,7 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
     }
     m_numeroKorven = numero;
     // Read only once the project below is shown.
-    m_korvenLetto.clear();
+    forgetRead(txtIdManualeProgetto);
     if (!lblIdProgetto->text().isEmpty())
         lblIdProgetto->setText(QString());
     pulisciProgetto();
@@ -870,7 +870,7 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
             registrazioniSospese().valori<progetti::CampiProgetto>(GenereRegistrazione::Progetto, digitato)) {
         mostraProgettoSospeso(*prenotato);
         setControlTag(txtIdManualeProgetto, QString());
-        m_korvenLetto = numero;
+        markRead(txtIdManualeProgetto, numero);
         return;
     }
 
@@ -926,7 +926,7 @@ void frmProgetti::importaProgettoGestionale(const QString& numero) {
     txtBudget->setText(campi.at(17));
     if (readNumber(txtBudget->text()) == 0)
         txtBudget->setText(QString());
-    m_korvenLetto = numero;
+    markRead(txtIdManualeProgetto, numero);
     showMessage(QStringLiteral("Dati proposti da KORVEN."), kTitoloVelmaro, MsgIcon::Information);
     setControlTag(txtIdManualeProgetto, QStringLiteral("R"));
 }

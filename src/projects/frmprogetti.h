@@ -167,10 +167,9 @@ class frmProgetti : public DialogFrame {
     // retry until the window is cleared.
     NumeroRecord m_numero;
     // What "N° Korven" last brought in: given back when the user keeps the
-    // project the window holds instead of another typed there.
+    // project the window holds instead of another typed there. The number
+    // whose project it brought in and the window shows is what the box read
+    // (numberRead): a command finds it there, or reads the number typed there
+    // first and stops (readBeforeCommand).
     QString m_numeroKorven;
-    // The number whose project "N° Korven" brought in and the window shows
-    // ("" when none was read): a command finds it in the box, or reads the
-    // number typed there first and stops (readBeforeCommand).
-    QString m_korvenLetto;
 };

@@ -18,6 +18,7 @@
 #include "db/columnlimits.h"
 #include "db/progettiqueries.h"
 #include "db/recordqueries.h"
+#include "db/rigaattesa.h"
 #include "platform/messagebox.h"
 
 #include <cmath>
@@ -310,13 +311,17 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
         const QString detto = mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righeProgetto(n));
         // Kept as booked, under its number, until a save writes its rows. A
         // stored project's row holds its older values: what is kept is the
-        // change. A project kept already keeps its first name.
+        // change; one whose row went meanwhile has none, and its save inserts
+        // it. A project kept already keeps its first name.
+        const auto* errore = dynamic_cast<const VelmaroError*>(&e);
+        const bool senzaRiga = errore && errore->number() == kErroreRigaAssente;
         CampiProgetto prenotato = c;
         prenotato.numero = n;
         RegistrazioniSospese& sospese = registrazioniSospese();
         QString nome = sospese.nome(GenereRegistrazione::Progetto, n);
         if (nome.isEmpty())
-            nome = daNumerare || nuovo ? u"Il progetto "_s + n : nomeDellaModifica(u"Il progetto "_s + n);
+            nome = daNumerare || nuovo || senzaRiga ? u"Il progetto "_s + n
+                                                    : nomeDellaModifica(u"Il progetto "_s + n);
         sospese.tieni(GenereRegistrazione::Progetto, n, nome,
                       perCompletarla(nome) + u", digitare "_s + n +
                           u" in \"N° Korven\" di un nuovo progetto e salvare."_s,

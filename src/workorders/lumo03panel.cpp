@@ -578,6 +578,10 @@ QString Lumo03Panel::chiaveOrdine() const {
 void Lumo03Panel::setChiaveOrdine(const QString& chiave) {
     numeroNuovoOrdine.libera();
     setControlTag(txtIDManualeLumo03, chiave);
+    if (chiave.isEmpty())
+        forgetRead(txtIDManualeLumo03);
+    else
+        markRead(txtIDManualeLumo03, QString::number(wholeNumber(chiave.mid(1), Whole::Cut)));
 }
 
 QString Lumo03Panel::idProgetto() const {

@@ -42,6 +42,9 @@ struct Vicini;
 // "imgCmdLumo03(1)", "lblFieldLumo03(15)" and so on. The order key
 // (chiaveOrdine) is the tag of txtIDManualeLumo03: "" for a new order, "L" +
 // number for a stored one, "R" + number for one the back office proposed.
+// What the box read (numberRead) is the key's number, or the number whose
+// order could not be read while the panel refuses for it; every command but
+// "Pulisci Maschera" acts on it only.
 //
 // Windows of other areas open through the launcher (forms/windowentries.h);
 // what the panel needs of the order-document and output
@@ -244,10 +247,6 @@ class Lumo03Panel : public QObject {
     // The number of the shown order when the program keeps it as booked in
     // the back office alone; "" otherwise.
     QString numeroSospeso() const;
-    // The number the panel read into txtIDManualeLumo03: the shown order's
-    // (its key), or the one whose read failed while the panel refuses for
-    // it; "" for a new order.
-    QString numeroLetto() const;
     // Whether a command may act on the order shown: false when the number
     // box holds another number, which is then found as leaving the box
     // finds it (readBeforeCommand).
@@ -257,7 +256,8 @@ class Lumo03Panel : public QObject {
     void mostraOrdineSospeso(const salvalumo03::CampiLumo03& prenotato);
 
     // Sets the order key: the panel shows another order (or a stored one)
-    // from now on, so a number kept for a new order is let go.
+    // from now on, so a number kept for a new order is let go; the key's
+    // number is what the number box read (none for a new order).
     void setChiaveOrdine(const QString& chiave);
     salvalumo03::Vicini vicini() const;
     QString idProgetto() const;
@@ -299,9 +299,6 @@ class Lumo03Panel : public QObject {
         "il numero, e ripetere il salvataggio.");
     CaricamentoIncompleto m_caricamentoIncompleto{kRimedioOrdine};
     CaricamentoIncompleto m_documentazioneNonLetta{kRimedioOrdine};
-    // The number whose order could not be read, while m_caricamentoIncompleto
-    // is marked for it.
-    QString m_numeroNonLetto;
     bool m_modalitaFatturazioneNonLette = false;
     // The stored order's test text ("SI <tester>"), kept for a tester the
     // list no longer offers; "" for a new order.

@@ -252,7 +252,8 @@ void Lumo03Panel::letturaOrdineFallita(const QString& numero, const QString& cos
                                        const VelmaroError& errore) {
     setChiaveOrdine(QString());
     txtIDManualeLumo03->setText(numero);
-    m_numeroNonLetto = numero;
+    // Read, though not whole: a command refuses it rather than read it again.
+    markRead(txtIDManualeLumo03, numero);
     m_caricamentoIncompleto.segna(cosa);
     mostraLetturaFallita(cosa, errore);
 }
@@ -346,7 +347,7 @@ void Lumo03Panel::displayLumo03Gestionale(const QString& digitato) {
             const QString n = QString::number(wholeNumber(digitato, Whole::Cut));
             setChiaveOrdine(QString());
             txtIDManualeLumo03->setText(n);
-            m_numeroNonLetto = n;
+            markRead(txtIDManualeLumo03, n);
             m_caricamentoIncompleto.segna(QStringLiteral("l'ordine ") + n +
                                           QStringLiteral(" dal gestionale"));
             return;
@@ -405,6 +406,9 @@ void Lumo03Panel::displayLumo03(qint32 idProgetto, qint32 idLumo03) {
     RecordSet rs;
     bool riga = false;
     m_caricamentoIncompleto.azzera();
+    // An order whose read failed before is no longer what the panel read.
+    if (chiaveOrdine().isEmpty())
+        forgetRead(txtIDManualeLumo03);
     try {
         rs = selectLumo03(idProgetto, idLumo03, true);
         riga = rs.recordCount() > 0;

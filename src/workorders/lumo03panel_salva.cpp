@@ -147,14 +147,18 @@ void Lumo03Panel::executeAggiornaLumo03(FunzioneGestionale cobFunction,
     }
     if (esito.stato == EsitoSalvataggio::Stato::SoloGestionale) {
         // The back office holds the order, the database does not: its number
-        // stays shown, and a new order is from now on one the back office
-        // has and the database is still to take ("R"), so a retry books it
-        // again under that number and inserts its row.
+        // stays shown, and the panel takes the key it is kept under. A new
+        // order, or one whose row went meanwhile, is from now on one the
+        // back office has and the database is still to take ("R"), so a
+        // retry books it again under that number and inserts its row.
         txtIDManualeLumo03->setText(esito.numero);
-        if (chiaveOrdine().isEmpty()) {
-            setChiaveOrdine(QStringLiteral("R") + esito.numero);
+        const bool nuovo = chiaveOrdine().isEmpty();
+        const auto prenotato = registrazioniSospese().valori<salvalumo03::CampiLumo03>(
+            GenereRegistrazione::Ordine, esito.numero);
+        if (prenotato && prenotato->valori.chiaveOrdine != chiaveOrdine())
+            setChiaveOrdine(prenotato->valori.chiaveOrdine);
+        if (nuovo)
             oldStatoAvanzamento.clear();
-        }
     }
     statusElab = esito.statusElab;
 }
@@ -172,15 +176,8 @@ QString Lumo03Panel::numeroSospeso() const {
     return registrazioniSospese().contiene(GenereRegistrazione::Ordine, numero) ? numero : QString();
 }
 
-QString Lumo03Panel::numeroLetto() const {
-    const QString chiave = chiaveOrdine();
-    if (!chiave.isEmpty())
-        return QString::number(wholeNumber(chiave.mid(1), Whole::Cut));
-    return m_caricamentoIncompleto.segnato() ? m_numeroNonLetto : QString();
-}
-
 bool Lumo03Panel::ordineLetto() {
-    return readBeforeCommand(txtIDManualeLumo03, numeroLetto());
+    return readBeforeCommand(txtIDManualeLumo03);
 }
 
 // --- Annulment ---
@@ -342,7 +339,7 @@ void Lumo03Panel::lstConsuntivoLumo03_DblClick() {
     // An order the sheet told as not read is not read again here: the panel
     // keeps what it shows, and its save waits until the order is found again.
     if (ordineNonLetto) {
-        m_numeroNonLetto = QString::number(ordine);
+        markRead(txtIDManualeLumo03, QString::number(ordine));
         m_caricamentoIncompleto.segna(QStringLiteral("l'ordine ") + QString::number(ordine));
         return;
     }

@@ -14,6 +14,7 @@
 #include "db/columnlimits.h"
 #include "db/lumo03queries.h"
 #include "db/recordqueries.h"
+#include "db/rigaattesa.h"
 #include "db/sqlbuilders.h"
 #include "platform/hostinfo.h"
 #include "platform/messagebox.h"
@@ -129,18 +130,20 @@ struct Ordine {
 
 // Keeps the order the back office took and the database did not, with what
 // was booked: its key says whether the database row is still to be inserted
-// ("R") or updated ("L"), and the queue rule reads the state it was booked
-// from. A stored order's row holds its older values: what is kept is the
-// change. An order kept already keeps its first name.
-void tieniSospeso(const CampiLumo03& c, const Ordine& o, bool nuovo) {
+// ("R": a new order, or one whose row went meanwhile, senzaRiga) or updated
+// ("L"), and the queue rule reads the state it was booked from. A stored
+// order's row holds its older values: what is kept is the change. An order
+// kept already keeps its first name.
+void tieniSospeso(const CampiLumo03& c, const Ordine& o, bool nuovo, bool senzaRiga) {
     CampiLumo03 prenotato = c;
-    prenotato.valori.chiaveOrdine = (o.inserire ? u"R"_s : u"L"_s) + o.ordine;
+    prenotato.valori.chiaveOrdine = (o.inserire || senzaRiga ? u"R"_s : u"L"_s) + o.ordine;
     if (nuovo)
         prenotato.oldStatoAvanzamento.clear();
     RegistrazioniSospese& sospese = registrazioniSospese();
     QString nome = sospese.nome(GenereRegistrazione::Ordine, o.ordine);
     if (nome.isEmpty())
-        nome = o.inserire ? u"L'ordine "_s + o.ordine : nomeDellaModifica(u"L'ordine "_s + o.ordine);
+        nome = o.inserire || senzaRiga ? u"L'ordine "_s + o.ordine
+                                       : nomeDellaModifica(u"L'ordine "_s + o.ordine);
     // As its row would hold them.
     const auto cifra = [](const QString& testo) { return Decimal::parse(testo).value_or(Decimal()); };
     CifreRegistrazione cifre;
@@ -344,14 +347,21 @@ void salvaOrdine(const CampiLumo03& c, NumeroRecord& numero, const Vicini& vicin
     // The back office holds the order now: its rows, documentation and
     // history are written together or not at all.
     const QString documentazione = documentazioneDaInviare(v.testoDocumentazioneODL);
+    // A stored order whose row went meanwhile is nowhere in the database.
+    bool senzaRiga = false;
     if (const std::optional<QString> detto = eseguiPasso(Avanzamento::SoloGestionale, righe(o.ordine), [&] {
-            salvaLumo03(
-                o.inserire, campiDatabase(c, o), o.note, o.descrizione, documentazione,
-                FlussoLumo03{o.letti.dataApertura, o.letti.dataChiusura, o.stato, o.codiceProgrammatore});
+            try {
+                salvaLumo03(
+                    o.inserire, campiDatabase(c, o), o.note, o.descrizione, documentazione,
+                    FlussoLumo03{o.letti.dataApertura, o.letti.dataChiusura, o.stato, o.codiceProgrammatore});
+            } catch (const VelmaroError& e) {
+                senzaRiga = e.number() == kErroreRigaAssente;
+                throw;
+            }
         })) {
         static_cast<EsitoSalvataggio&>(esito) =
             EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, o.ordine, *detto);
-        tieniSospeso(c, o, nuovo);
+        tieniSospeso(c, o, nuovo, senzaRiga);
         return;
     }
     registrazioniSospese().completata(GenereRegistrazione::Ordine, o.ordine);

@@ -74,7 +74,10 @@ struct EsitoLumo03 : EsitoSalvataggio {
 // office for one only when none is kept; the number stays kept after every
 // failure, so that a retry books the same order again (the back office takes
 // it as an update) and never a second one. Every failure has been shown when
-// it returns unsaved.
+// it returns unsaved. An order the back office took and the database did not
+// is kept as booked (registrazioniSospese): a new one, or a stored one whose
+// row went meanwhile, under the key "R" (its row to be inserted), a change of
+// a stored one under "L".
 EsitoLumo03 salva(const CampiLumo03& campi, NumeroRecord& numero, const Vicini& vicini,
                   FunzioneGestionale cobFunction = FunzioneGestionale::Var);
 

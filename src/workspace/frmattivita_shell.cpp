@@ -296,6 +296,8 @@ void frmAttivita::clearDisplayProgetto() {
     riempiModuliProgetto(lstModuliProgetto, lstHeadModuli, -1);
     panelConsulenza->clearDisplayAttivita();
     clearDisplayLumoXL();
+    // The request read is the project's: none is left for a command to act on.
+    lumoXL->lasciaRichiesta();
     clearDisplayLumo03();
     panelHotLine->clearDisplayAttivita();
 }

@@ -68,7 +68,7 @@ void LumoXLPanel::build() {
 
     makeFieldCaption(QStringLiteral("lblNumeroLumoXL"), QStringLiteral("N° Richiesta"), p, 120, 120);
     txtIdManualeLumoXL = makeTextBox(QStringLiteral("txtIdManualeLumoXL"), p, 120, 360, 1215);
-    setControlTag(txtIdManualeLumoXL, QString());
+    segnaRichiesta(QString());
     imgCercaLumoXL = makeCommandImage(QStringLiteral("imgCercaLumoXL"), p, 1395, 315,
                                       commandIcon(QStyle::SP_FileDialogContentsView));
     makeFieldCaption(QStringLiteral("lblDataAperturaLumoXL"), QStringLiteral("Data Apertura"), p, 1920, 120);
@@ -413,7 +413,7 @@ void LumoXLPanel::displayRichiestaLumoXL(qint32 idProgetto, qint32 idLumoXL) {
         numero(txtCostoEsterno, "costoEsterno");
         numero(txtCostoMateriale, "costoMateriale");
         numero(txtValoreMateriale, "valoreMateriale");
-        setControlTag(txtIdManualeLumoXL, QStringLiteral("L") + QString::number(idLumoXL));
+        segnaRichiesta(QStringLiteral("L") + QString::number(idLumoXL));
         step([&] {
             QStringList parti;
             for (const char* name :
@@ -571,12 +571,23 @@ void LumoXLPanel::letturaFallita(const QString& cosa, const VelmaroError& e, boo
         m_nonLetta.segna(cosa);
 }
 
-QString LumoXLPanel::richiestaLetta() const {
-    return controlTag(txtIdManualeLumoXL).mid(1);
+void LumoXLPanel::segnaRichiesta(const QString& chiave) {
+    setControlTag(txtIdManualeLumoXL, chiave);
+    if (chiave.isEmpty())
+        forgetRead(txtIdManualeLumoXL);
+    else
+        markRead(txtIdManualeLumoXL, chiave.mid(1));
+}
+
+void LumoXLPanel::lasciaRichiesta() {
+    m_numero.libera();
+    m_nonLetta.azzera();
+    txtIdManualeLumoXL->clear();
+    segnaRichiesta(QString());
 }
 
 void LumoXLPanel::executeAggiornaLumoXL(FunzioneGestionale cobFunction) {
-    if (!readBeforeCommand(txtIdManualeLumoXL, richiestaLetta()))
+    if (!readBeforeCommand(txtIdManualeLumoXL))
         return;
     if (m_nonLetta.impedisceSalvataggio() ||
         (m_workspace.progettoNonLetto && m_workspace.progettoNonLetto().impedisceSalvataggio()))
@@ -590,13 +601,18 @@ void LumoXLPanel::executeAggiornaLumoXL(FunzioneGestionale cobFunction) {
         m_numero.libera();
         clearDisplayLumoXL();
         txtIdManualeLumoXL->clear();
-        setControlTag(txtIdManualeLumoXL, QString());
+        segnaRichiesta(QString());
         return;
     }
-    // The back office holds a new request the database does not: the panel
-    // shows its number, and saving again books under it.
-    if (esito.stato == EsitoSalvataggio::Stato::SoloGestionale && !dati.chiave.startsWith(QLatin1Char('L'))) {
-        setControlTag(txtIdManualeLumoXL, QStringLiteral("R") + esito.numero);
+    // The back office holds a request the database does not (a new one, or
+    // one whose row went meanwhile), kept as booked: the panel shows its
+    // number, and saving again books under it and inserts its row.
+    if (esito.stato != EsitoSalvataggio::Stato::SoloGestionale)
+        return;
+    if (const std::optional<lumoxl::DatiPannelloLumoXL> sospesa =
+            lumoxl::richiestaSospesa(esito.numero.toLongLong());
+        sospesa && sospesa->chiave.startsWith(QLatin1Char('R'))) {
+        segnaRichiesta(sospesa->chiave);
         txtIdManualeLumoXL->setText(esito.numero);
     }
 }
@@ -612,7 +628,7 @@ bool LumoXLPanel::lasciaRegistrazione() const {
 
 void LumoXLPanel::mostraSospesa(const lumoxl::DatiPannelloLumoXL& d) {
     const QString numero = d.chiave.mid(1);
-    setControlTag(txtIdManualeLumoXL, d.chiave);
+    segnaRichiesta(d.chiave);
     txtIdManualeLumoXL->setText(numero);
     step([&] { txtDataApertura->setText(d.dataApertura); });
     step([&] { txtDataAssegnataLumoXL->setText(d.dataAssegnata); });
@@ -670,10 +686,7 @@ void LumoXLPanel::mostraSospesa(const lumoxl::DatiPannelloLumoXL& d) {
 void LumoXLPanel::executeNuovoLumoXL() {
     if (!lasciaRegistrazione())
         return;
-    m_numero.libera();
-    m_nonLetta.azzera();
-    txtIdManualeLumoXL->clear();
-    setControlTag(txtIdManualeLumoXL, QString());
+    lasciaRichiesta();
     step([&] { clearDisplayLumoXL(); });
     step([&] { enableLumoXL(); });
 }
@@ -689,7 +702,7 @@ void LumoXLPanel::executeCercaLumoXL() {
         txtIdManualeLumoXL->setText(tenuta);
         return;
     }
-    setControlTag(txtIdManualeLumoXL, QString());
+    segnaRichiesta(QString());
     m_numero.libera();
     m_nonLetta.azzera();
     bool trovata = false;
@@ -737,20 +750,23 @@ void LumoXLPanel::executeCercaLumoXL() {
     else
         showMessage(QStringLiteral("Richiesta assistenza tecnica inesistente."), kTitoloVelmaro,
                     MsgIcon::Critical);
-    // The number of a request that could not be read stays in view.
+    // The number of a request that could not be read stays in view; one
+    // found in another project is shown again after that project's load.
     if (controlTag(txtIdManualeLumoXL).isEmpty() && !m_nonLetta.segnato())
         txtIdManualeLumoXL->clear();
+    else if (txtIdManualeLumoXL->text().isEmpty())
+        txtIdManualeLumoXL->setText(digitato);
 }
 
 void LumoXLPanel::executeCancellaLumoXL() {
-    if (!readBeforeCommand(txtIdManualeLumoXL, richiestaLetta()))
+    if (!readBeforeCommand(txtIdManualeLumoXL))
         return;
-    if (readNumber(txtIdManualeLumoXL->text()) < 1 || readNumber(richiestaLetta()) < 1)
+    if (readNumber(txtIdManualeLumoXL->text()) < 1 || readNumber(numberRead(txtIdManualeLumoXL)) < 1)
         return;
     eseguiProtetto([&] {
         const QString p = QString::number(wholeNumber(m_workspace.idProgetto(), Whole::CutUnlimited));
         // The request read, never a number typed since.
-        const QString r = QString::number(wholeNumber(richiestaLetta(), Whole::CutUnlimited));
+        const QString r = QString::number(wholeNumber(numberRead(txtIdManualeLumoXL), Whole::CutUnlimited));
         if (p == QLatin1String("0") || r == QLatin1String("0"))
             return;
         // Interventions are never deleted with their request.
@@ -780,7 +796,7 @@ void LumoXLPanel::executeCancellaLumoXL() {
         m_numero.libera();
         clearDisplayLumoXL();
         txtIdManualeLumoXL->clear();
-        setControlTag(txtIdManualeLumoXL, QString());
+        segnaRichiesta(QString());
     });
 }
 
@@ -865,9 +881,9 @@ void LumoXLPanel::imgEspandiNoteLumoXL_Click() {
 
 void LumoXLPanel::imgNuovoMandatoLumoXL_Click() {
     // The intervention is booked on the request the panel read.
-    if (!readBeforeCommand(txtIdManualeLumoXL, richiestaLetta()))
+    if (!readBeforeCommand(txtIdManualeLumoXL))
         return;
-    const qint32 richiesta = wholeNumber(richiestaLetta(), Whole::Cut);
+    const qint32 richiesta = wholeNumber(numberRead(txtIdManualeLumoXL), Whole::Cut);
     if (richiesta <= 0 || wholeNumber(m_workspace.idProgetto(), Whole::Cut) <= 0)
         return;
     if (cmbTecnici->currentIndex() < 0) {

@@ -40,7 +40,8 @@ struct LumoXLWorkspace {
 //
 // The request shown is kept in the tag of txtIdManualeLumoXL: "" for a new
 // request, "L" and the number for a stored one, "R" and the number for one
-// the back office holds and the database does not yet.
+// the back office holds and the database does not yet; its number is what
+// the box read (numberRead), which every command acts on.
 class LumoXLPanel : public QObject {
     Q_OBJECT
   public:
@@ -63,6 +64,10 @@ class LumoXLPanel : public QObject {
     // project, chooses its project and shows it.
     void executeCercaLumoXL();
     void executeCancellaLumoXL();
+    // No request shown any more (another project chosen): the number box,
+    // what it read, the key, the number kept for a new request and what was
+    // not read of the request go; the rest of the panel as it is.
+    void lasciaRichiesta();
     void selezionaConfermaLumoXL();
     // Whether the panel may leave the request it shows: true unless it is one
     // the back office holds and the database does not and the user, asked,
@@ -133,9 +138,9 @@ class LumoXLPanel : public QObject {
     // save, which finishes it.
     void mostraSospesa(const lumoxl::DatiPannelloLumoXL& dati);
 
-    // The number of the request the panel read (its key without the letter);
-    // "" for a new request or none. A command acts on it only.
-    QString richiestaLetta() const;
+    // The request the panel shows from now on, by its key ("" for none): the
+    // key in the number box's tag, its number as what the box read.
+    void segnaRichiesta(const QString& chiave);
 
     // The company of the loaded project; "" when there is no row or no code.
     QString dittaProgetto() const;

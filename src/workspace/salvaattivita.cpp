@@ -15,6 +15,7 @@
 #include "db/attivitadb.h"
 #include "db/columnlimits.h"
 #include "db/progettiqueries.h"
+#include "db/rigaattesa.h"
 #include "orders/mandatochiamata.h"
 #include "platform/messagebox.h"
 
@@ -401,15 +402,25 @@ EsitoAttivita salvaAttivitaPanel(const CampiAttivita& c, FunzioneGestionale cobF
                 cobFunction, true))
             return fallito(e, kNonAggiornata);
 
-        if (const std::optional<QString> detto = eseguiPasso(
-                Avanzamento::SoloGestionale,
-                righeAttivita(e.progetto, e.attivita, c.genere, e.nuova, c.titoliScelti, v.titolo), [&] {
-                    salvaAttivita(campiAttivita(e.progetto, e.attivita, v), e.nuova, hl, v.note, v.titolo);
-                })) {
+        // A stored one whose row went meanwhile is nowhere in the database
+        // now: the back office alone holds it, as a new one.
+        bool senzaRiga = e.nuova;
+        std::optional<QString> detto;
+        try {
+            salvaAttivita(campiAttivita(e.progetto, e.attivita, v), e.nuova, hl, v.note, v.titolo);
+        } catch (const std::exception& err) {
+            const auto* errore = dynamic_cast<const VelmaroError*>(&err);
+            if (errore && errore->number() == kErroreRigaAssente)
+                senzaRiga = true;
+            detto = mostraSalvataggioFallito(
+                err, Avanzamento::SoloGestionale,
+                righeAttivita(e.progetto, e.attivita, c.genere, senzaRiga, c.titoliScelti, v.titolo));
+        }
+        if (detto) {
             e.esito = EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, e.attivita, *detto);
             // A stored one is still in the database with its older values:
             // kept as the change the back office holds.
-            tieniSospesa(e, c, v, !e.nuova);
+            tieniSospesa(e, c, v, !senzaRiga);
             return e;
         }
 

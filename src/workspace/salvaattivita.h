@@ -130,7 +130,9 @@ QList<qint32> attivitaSospese(const QString& progetto, GenereAttivita genere);
 // afterwards has that entry's checks run with its own, before anything is
 // sent. A record the back office took and the database did not is kept as
 // booked (AttivitaSospesa), a stored one's as its change, until a save writes
-// its row: inserted for a new one, updated for a change. A project that is
+// its row: inserted for a new one, updated for a change. A change whose row
+// went meanwhile (its UPDATE found none) is kept as one with no row, whose
+// save inserts it. A project that is
 // not loaded ends it with nothing shown (Rifiutato, no message). Every
 // failure has been shown. The caller lets `numero` go once the record is
 // saved.

@@ -17,6 +17,7 @@
 #include "db/lumoxldb.h"
 #include "db/mandatilumoxl.h"
 #include "db/recordqueries.h"
+#include "db/rigaattesa.h"
 #include "platform/messagebox.h"
 #include "workspace/lumoxlregole.h"
 
@@ -164,6 +165,23 @@ std::optional<QString> verificaRecordLumoXL(const ValoriLumoXL& v) {
                                         {u"Descrizione Hardware"_s, v.descrizioneProdotto}});
 }
 
+// The statement that was to change the request's row found none.
+bool rigaAssente(const std::exception& e) {
+    const auto* errore = dynamic_cast<const VelmaroError*>(&e);
+    return errore && errore->number() == kErroreRigaAssente;
+}
+
+// Whether the database holds the request under any project; a read that
+// fails counts it there (logged), so nothing is kept over a row.
+bool nelDatabase(const QString& idLumoXL) {
+    try {
+        return progettoLumoXL(idLumoXL).has_value();
+    } catch (...) {
+        logErrore();
+        return true;
+    }
+}
+
 // The company of the project; a failure to read it is the user's to know.
 QString dittaProgetto(qint32 idProgetto) {
     RecordSet rigaProgetto = selectProgetto(idProgetto);
@@ -288,13 +306,21 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
         if (!inviaLumoXL(cobFunction, ditta, trasferimentoLumoXL(v, sezioni)))
             return EsitoSalvataggio::fallito(u"LUMOXL NON AGGIORNATO"_s);
 
-        if (const std::optional<QString> detto =
-                eseguiPasso(Avanzamento::SoloGestionale, righe(v.idLumoXL, nuova), [&] {
-                    scriviLumoXL(campi, nuova, v.note, v.descrizione, v.descrizioneProdotto);
-                })) {
-            // A new one is kept as booked until a save writes its row; a
-            // stored one is still in the database, as it was.
-            if (nuova) {
+        // A stored request whose row went meanwhile, and is nowhere in the
+        // database now, is one the back office alone holds, as a new one.
+        bool senzaRiga = nuova;
+        std::optional<QString> detto;
+        try {
+            scriviLumoXL(campi, nuova, v.note, v.descrizione, v.descrizioneProdotto);
+        } catch (const std::exception& e) {
+            if (!nuova && rigaAssente(e))
+                senzaRiga = !nelDatabase(v.idLumoXL);
+            detto = mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(v.idLumoXL, senzaRiga));
+        }
+        if (detto) {
+            // One without a row is kept as booked until a save writes its
+            // row; a stored one is still in the database, as it was.
+            if (senzaRiga) {
                 DatiPannelloLumoXL sospesa = dati;
                 sospesa.chiave = u"R"_s + v.idLumoXL;
                 // As its row would hold them: an empty text is Null.

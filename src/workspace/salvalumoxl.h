@@ -67,13 +67,15 @@ struct DatiPannelloLumoXL {
 // written (an empty project says nothing; a check has shown its message).
 // Fallito: nothing stored, the user has been told; numero keeps the number
 // for the retry, which books again under it. SoloGestionale: the back office
-// holds the request under numero and the database does not.
+// holds the request under numero and the database does not (a stored
+// request whose UPDATE found no row included: nothing is told as saved).
 //
 // A new request the back office holds and the database does not is kept in
 // the program's memory of such records (common/registrazionisospese.h, kind
 // Richiesta, key its number) with the panel as it was booked
 // (DatiPannelloLumoXL, its key "R" and the number), until a save writes its
-// row.
+// row; so is a stored one whose row went meanwhile and that the database
+// holds under no project.
 EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale cobFunction,
                              NumeroRecord& numero);
 // The new request as its save booked it, while the database has no row of

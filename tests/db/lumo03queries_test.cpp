@@ -1,8 +1,10 @@
 #include "common/error.h"
 #include "db/lumo03queries.h"
+#include "db/rigaattesa.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,12 +161,32 @@ TEST_F(Lumo03QueriesDb, TheAnnulmentMarksTheOrderUnderItsProject) {
     EXPECT_EQ(annullaLumo03(10010, 2401, "15/12/2026"), QDate(2026, 12, 14));
     EXPECT_EQ(column("stato", 10010), "X");
     EXPECT_EQ(column("dataStato", 10010), "2026-12-15");
-    // Under another project nothing changes.
+    // The same annulment again changes no value of the row: still done.
+    EXPECT_EQ(annullaLumo03(10010, 2401, "15/12/2026"), QDate(2026, 12, 14));
+    // Under another project nothing changes, and the annulment is not done:
+    // its failure says where the order is, and no history row is left.
     salvaLumo03(false, campiOrdine(), "", "");
-    annullaLumo03(10010, 2402, "16/12/2026");
+    const auto rifiutato = [](const std::function<void()>& annulla) {
+        try {
+            annulla();
+        } catch (const VelmaroError& e) {
+            return QString::number(e.number()) + QStringLiteral(" ") + e.description();
+        }
+        return QStringLiteral("<annullato>");
+    };
+    EXPECT_EQ(rifiutato([] { annullaLumo03(10010, 2402, "16/12/2026", QStringLiteral("LB")); }),
+              QString::number(kErroreRigaAssente) +
+                  QStringLiteral(" L'ordine 10010 è nel database sotto il progetto 2401."));
     EXPECT_EQ(column("stato", 10010), "1");
+    EXPECT_EQ(history(10010), QStringList{});
+    EXPECT_FALSE(conn().inTransaction());
     EXPECT_THROW(annullaLumo03(10010, 2401, "16/12"), VelmaroError);
     EXPECT_EQ(column("stato", 10010), "1");
+    // An order the database no longer holds.
+    EXPECT_EQ(rifiutato([] { annullaLumo03(10011, 2401, "16/12/2026", QStringLiteral("LB")); }),
+              QString::number(kErroreRigaAssente) +
+                  QStringLiteral(" L'ordine 10011 risulta inesistente nel database."));
+    EXPECT_EQ(history(10011), QStringList{});
 }
 
 } // namespace

@@ -4,16 +4,68 @@
 // office does is not annulled until it is finished.
 
 #include "common/errorbox.h"
+#include "common/session.h"
 #include "forms/windowentries.h"
 #include "support/dbfaults.h"
 #include "support/printing.h"
+#include "support/testfiles.h"
 #include "workorders/lumo03paneltest.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <functional>
 #include <vector>
 
 namespace {
+
+// What a scan needs to write its pages: the order folders under a temporary
+// tree, the scanner's settings, the scanning window giving one page and the
+// save dialog taking the name it proposes (the folder of the order the scan
+// is for).
+class ScansionePronta final : public FileDialogService {
+  public:
+    ScansionePronta(const FakeHostInfo& host, RecordingLauncher& launcher)
+        : m_documentazione(gPathDocumentazione), m_scanner(gScannerDisponibile) {
+        EXPECT_TRUE(m_albero.isValid());
+        gScannerDisponibile = true;
+        gPathDocumentazione = m_albero.filePath("doc");
+        writeBytes(host.folder + "/Scanner.ini", "[MAIN]\r\n");
+        writeBytes(m_albero.filePath("pagina.jpg"), "pagina");
+        launcher.results.insert(kEntryScansione, {true, QStringList{m_albero.filePath("pagina.jpg")}});
+        setFileDialogService(this);
+    }
+    ~ScansionePronta() override {
+        setFileDialogService(nullptr);
+        gPathDocumentazione = m_documentazione;
+        gScannerDisponibile = m_scanner;
+    }
+    // The folders of the orders, for the year of the order shown.
+    void cartelle(const QString& dataApertura, const QStringList& ordini) const {
+        for (const QString& ordine : ordini)
+            EXPECT_TRUE(QDir().mkpath(gPathDocumentazione + "/20" + dataApertura.right(2) + "/" + ordine));
+    }
+    // The pages written into any order's folder.
+    QStringList pagine() const {
+        QStringList out;
+        QDirIterator it(gPathDocumentazione, {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(gPathDocumentazione).relativeFilePath(it.next());
+        return out;
+    }
+
+    bool getOpenFileName(const FileDialogRequest&, QString&) override { return false; }
+    bool getSaveFileName(const FileDialogRequest& request, QString& chosen) override {
+        chosen = request.fileName;
+        return true;
+    }
+
+  private:
+    QTemporaryDir m_albero;
+    QString m_documentazione;
+    bool m_scanner;
+};
 
 class OrdineLettoTest : public Lumo03PanelTest {
   protected:
@@ -85,11 +137,12 @@ class OrdineLettoTest : public Lumo03PanelTest {
 // holds a number typed over the order shown and not left: it does what
 // leaving the box does (the order found, a kept one shown as booked, the
 // question before a kept one is left) and nothing else. Neither store
-// changes, nothing is published, opened or mailed, both kept orders stay
-// kept. Clicked again, a save acts on the order now shown, also when the
-// database refuses that write too.
+// changes, nothing is published, opened or mailed, no page is scanned into
+// either order's folder, both kept orders stay kept. Clicked again, a save acts on the order now shown, also
+// when the database refuses that write too.
 TEST_F(OrdineLettoTest, ACommandOnANumberTypedOverTheOrderShownFindsItAndStops) {
     dueOrdiniTenuti();
+    const ScansionePronta scansione(host, launcher);
     const QStringList tenuti = registrazioniSospese().nomi();
     launcher.results[kEntryCercaProgetti] = {true, "2404"};
     const auto annulla = [this] {
@@ -115,6 +168,7 @@ TEST_F(OrdineLettoTest, ACommandOnANumberTypedOverTheOrderShownFindsItAndStops) 
         {"Assegna a Progetto", cambia, [this] { p->imgChangeProjectLumo03->click(); }, false},
         {"Annotazioni Interne", nulla, [this] { p->imgEspandiNoteLumo03->click(); }, false},
         {"Allega documento", nulla, [this] { p->imgAllegaDocumentazioneLumo03->click(); }, false},
+        {"Scansione documento", nulla, [this] { p->imgScannerLumo03->click(); }, false},
         {"an entry of the hours list", nulla,
          [this] {
              if (QTreeWidgetItem* riga = p->lstConsuntivoLumo03->topLevelItem(0)) {
@@ -168,6 +222,8 @@ TEST_F(OrdineLettoTest, ACommandOnANumberTypedOverTheOrderShownFindsItAndStops) 
             if (p->lstConsuntivoLumo03->topLevelItemCount() == 0 && QString(c.nome).startsWith("an entry"))
                 continue;
             c.prima();
+            // A scan would find the folders of both orders.
+            scansione.cartelle(p->txtDataAperturaLumo03->text(), {d.mostrato, d.digitato});
             const QString descrizionePrima = p->txtDescrizioneLumo03->toPlainText();
             const QString prima = archivi();
             sim.clearJournal();
@@ -191,6 +247,7 @@ TEST_F(OrdineLettoTest, ACommandOnANumberTypedOverTheOrderShownFindsItAndStops) 
             EXPECT_TRUE(launcher.opened.isEmpty()) << launcher.entries().join(';').toStdString();
             EXPECT_EQ(renders, 0);
             EXPECT_TRUE(mail.sent.isEmpty());
+            EXPECT_EQ(scansione.pagine(), QStringList{});
 
             if (!c.salva || d.messaggi.size() > 0)
                 continue;
