@@ -30,5 +30,8 @@ void verificaRigaAggiornata(OdbcConnection& conn, const std::function<bool()>& r
 void verificaRigaCancellata(OdbcConnection& conn, const std::function<bool()>& rigaAltrove,
                             const QString& descrizione);
 
+// descrizione is read only when the check throws, after the read: the read
+// may fill it with where it found the record.
+
 // Whether the statement (a SELECT) gives at least one row.
 bool rigaTrovata(OdbcConnection& conn, const QString& sql);

@@ -640,12 +640,6 @@ bool readBeforeCommand(QLineEdit* box) {
     return false;
 }
 
-bool readBeforeCommand(QLineEdit* box, const QString& shown) {
-    if (box)
-        markRead(box, shown);
-    return readBeforeCommand(box);
-}
-
 // --- Long texts ---
 
 void showLongText(QPlainTextEdit* box, const QString& stored) {

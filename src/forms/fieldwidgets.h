@@ -153,8 +153,6 @@ QString numberRead(const QLineEdit* box);
 // stored, deleted, annulled or sent until the user, who now sees what was
 // read, clicks again.
 bool readBeforeCommand(QLineEdit* box);
-// Transitional: the same with the number read given apart.
-bool readBeforeCommand(QLineEdit* box, const QString& shown);
 
 // --- Long texts ---
 
