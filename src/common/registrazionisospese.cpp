@@ -34,6 +34,17 @@ void RegistrazioniSospese::tieni(GenereRegistrazione genere, const QString& chia
     m_sospese.append({genere, chiave, nome, rimedio, std::move(valori), std::move(cifre)});
 }
 
+void RegistrazioniSospese::tieni(GenereRegistrazione genere, const QString& chiave, const NomeSospesa& n,
+                                 std::any valori, std::optional<CifreRegistrazione> cifre) {
+    QString nome = this->nome(genere, chiave);
+    if (nome.isEmpty()) {
+        nome = nomeRegistrazione(genere, n.numero);
+        if (n.modifica)
+            nome = nomeDellaModifica(nome);
+    }
+    tieni(genere, chiave, nome, perCompletarla(nome) + n.percorso, std::move(valori), std::move(cifre));
+}
+
 void RegistrazioniSospese::completata(GenereRegistrazione genere, const QString& chiave) {
     m_sospese.removeIf([&](const Sospesa& s) { return s.genere == genere && s.chiave == chiave; });
 }
@@ -165,6 +176,26 @@ bool lasciaRegistrazioneSospesa(GenereRegistrazione genere, const QString& chiav
         return false;
     logLine(QStringLiteral("Lasciato in sospeso, nel gestionale e non nel database: ") + nome);
     return true;
+}
+
+QString nomeRegistrazione(GenereRegistrazione genere, const QString& numero) {
+    switch (genere) {
+    case GenereRegistrazione::MandatoConsulente:
+    case GenereRegistrazione::MandatoProgrammatore:
+        return QStringLiteral("Il mandato ") + numero;
+    case GenereRegistrazione::MandatoTecnico:
+        return QStringLiteral("Il mandato ") + numero.section(QLatin1Char('/'), 1) +
+               QStringLiteral(" della richiesta ") + numero.section(QLatin1Char('/'), 0, 0);
+    case GenereRegistrazione::Attivita:
+        return QStringLiteral("L'attività ") + numero;
+    case GenereRegistrazione::Richiesta:
+        return QStringLiteral("La richiesta ") + numero;
+    case GenereRegistrazione::Ordine:
+        return QStringLiteral("L'ordine ") + numero;
+    case GenereRegistrazione::Progetto:
+        return QStringLiteral("Il progetto ") + numero;
+    }
+    return numero;
 }
 
 QString nomeDellaModifica(const QString& nome) {

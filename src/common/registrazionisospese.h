@@ -56,6 +56,24 @@ struct CifreRegistrazione {
 // it counts.
 Decimal sommaColonna(const QList<CifreRegistrazione>& cifre, const QString& colonna);
 
+// A record of the kind as the user reads it, by its number: "Il mandato
+// 2005", "La richiesta 501", "L'ordine 10001", "Il progetto 2404",
+// "L'attività 2402/1" (an activity's number within its project: "2402/1"),
+// "Il mandato 1 della richiesta 20001" (an intervention's within its
+// request: "20001/1").
+QString nomeRegistrazione(GenereRegistrazione genere, const QString& numero);
+
+// How a save names a record it keeps, and the way to the window that
+// finishes it.
+struct NomeSospesa {
+    QString numero; // as nomeRegistrazione takes it
+    // The database holds the record with its older values: what is kept is
+    // the change ("La modifica del mandato 2005").
+    bool modifica = false;
+    // The route after its opening: ", digitare 2005 in ... e salvare."
+    QString percorso;
+};
+
 class RegistrazioniSospese {
   public:
     // Keeps (or replaces) the record. nome names it to the user ("Il mandato
@@ -64,6 +82,12 @@ class RegistrazioniSospese {
     // total counts.
     void tieni(GenereRegistrazione genere, const QString& chiave, const QString& nome, const QString& rimedio,
                std::any valori, std::optional<CifreRegistrazione> cifre);
+    // Keeps (or replaces) the record a save booked, named by its kind and
+    // number, or as the change; a record kept already keeps the name it was
+    // first kept with. Its route opens agreeing with that name ("Per
+    // completarla", perCompletarla) and goes on with the given percorso.
+    void tieni(GenereRegistrazione genere, const QString& chiave, const NomeSospesa& nome, std::any valori,
+               std::optional<CifreRegistrazione> cifre);
     // The database has the record now: nothing to keep.
     void completata(GenereRegistrazione genere, const QString& chiave);
     bool contiene(GenereRegistrazione genere, const QString& chiave) const;

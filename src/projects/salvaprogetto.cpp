@@ -317,15 +317,12 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
         const bool senzaRiga = errore && errore->number() == kErroreRigaAssente;
         CampiProgetto prenotato = c;
         prenotato.numero = n;
-        RegistrazioniSospese& sospese = registrazioniSospese();
-        QString nome = sospese.nome(GenereRegistrazione::Progetto, n);
-        if (nome.isEmpty())
-            nome = daNumerare || nuovo || senzaRiga ? u"Il progetto "_s + n
-                                                    : nomeDellaModifica(u"Il progetto "_s + n);
-        sospese.tieni(GenereRegistrazione::Progetto, n, nome,
-                      perCompletarla(nome) + u", digitare "_s + n +
-                          u" in \"N° Korven\" di un nuovo progetto e salvare."_s,
-                      prenotato, std::nullopt); // no total counts a project
+        registrazioniSospese().tieni(
+            GenereRegistrazione::Progetto, n,
+            {.numero = n,
+             .modifica = !(daNumerare || nuovo || senzaRiga),
+             .percorso = u", digitare "_s + n + u" in \"N° Korven\" di un nuovo progetto e salvare."_s},
+            prenotato, std::nullopt); // no total counts a project
         return EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, n, detto);
     }
     registrazioniSospese().completata(GenereRegistrazione::Progetto, n);

@@ -3,13 +3,13 @@
 #include "backoffice/attivita.h"
 #include "backoffice/mandaticonsulenti.h"
 #include "backoffice/numerazione.h"
-#include "backoffice/numerodigitato.h"
 #include "common/chilometraggio.h"
 #include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/numerodigitato.h"
 #include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/backofficequeries.h"
@@ -48,10 +48,9 @@ QString giaInviato(const QString& mandato) {
 
 // How an entry the back office holds and the database does not is finished
 // from anywhere: its number typed in the sheet opened from the menu, whose
-// save writes the row. nome is the sentence's subject ("Il mandato 2005").
-QString rimedioSospeso(const QString& mandato, const QString& nome) {
-    return perCompletarla(nome) + u", digitare "_s + mandato +
-           u" in \"N° Mandato\" del \"Rapporto consulente\" e salvare."_s;
+// save writes the row (after "Per completarlo").
+QString percorsoSospeso(const QString& mandato) {
+    return u", digitare "_s + mandato + u" in \"N° Mandato\" del \"Rapporto consulente\" e salvare."_s;
 }
 
 // Where the save was made: the sheet opened from the menu, the sheet opened
@@ -69,7 +68,7 @@ Dove dove(const QString& modo) {
 RigheSalvataggio righe(const QString& mandato, Dove da) {
     QString soloGestionale = giaInviato(mandato) + u" "_s;
     if (da == Dove::Silenziosa)
-        soloGestionale += rimedioSospeso(mandato, u"Il mandato "_s + mandato);
+        soloGestionale += u"Per completarlo"_s + percorsoSospeso(mandato);
     else
         // A sheet another window opened does not take a typed number: the
         // menu's sheet does.
@@ -86,14 +85,6 @@ RigheSalvataggio righe(const QString& mandato, Dove da) {
 // modifica: the database holds the entry with its older values, so what is
 // kept is the change. One kept already keeps its first name.
 void tieniSospeso(const CampiMandato& prenotato, const MandatoAttivitaFields& f, bool modifica) {
-    RegistrazioniSospese& sospese = registrazioniSospese();
-    const GenereRegistrazione genere = GenereRegistrazione::MandatoConsulente;
-    QString nome = sospese.nome(genere, prenotato.mandato);
-    if (nome.isEmpty()) {
-        nome = u"Il mandato "_s + prenotato.mandato;
-        if (modifica)
-            nome = nomeDellaModifica(nome);
-    }
     // The hours as the database stores them: a decimal comma is a point there.
     const auto ore = [](QString testo) { return cifraColonna(readNumber(testo.replace(u',', u'.'))); };
     CifreRegistrazione cifre;
@@ -105,7 +96,10 @@ void tieniSospeso(const CampiMandato& prenotato, const MandatoAttivitaFields& f,
     cifre.valori = {{u"oreContratto"_s, ore(f.oreContratto)},
                     {u"oreExtraContratto"_s, ore(f.oreExtraContratto)},
                     {u"orePerse"_s, ore(f.orePerse)}};
-    sospese.tieni(genere, prenotato.mandato, nome, rimedioSospeso(prenotato.mandato, nome), prenotato, cifre);
+    registrazioniSospese().tieni(
+        GenereRegistrazione::MandatoConsulente, prenotato.mandato,
+        {.numero = prenotato.mandato, .modifica = modifica, .percorso = percorsoSospeso(prenotato.mandato)},
+        prenotato, cifre);
 }
 
 // A hot-line activity: exactly one row, flagged "X".

@@ -1,13 +1,13 @@
 #include "timesheets/salvamandatolumo03.h"
 
 #include "backoffice/mandatitecnici.h"
-#include "backoffice/numerodigitato.h"
 #include "common/chilometraggio.h"
 #include "common/errorbox.h"
 #include "common/errorlog.h"
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/numerodigitato.h"
 #include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "common/textchecks.h"
@@ -68,9 +68,6 @@ QString databaseNonModificato(const QString& mandato, const QString& motivo,
 void tieniSospeso(const CampiMandatoLumo03& prenotato, const MandatoLumo03Fields& f, bool modifica) {
     const QString& mandato = f.mandato;
     const QString chiave = chiaveSospesa(prenotato.operatore, mandato);
-    QString nome = registrazioniSospese().nome(GenereRegistrazione::MandatoProgrammatore, chiave);
-    if (nome.isEmpty())
-        nome = modifica ? nomeDellaModifica(u"Il mandato "_s + mandato) : u"Il mandato "_s + mandato;
     CampiMandatoLumo03 valori = prenotato;
     valori.mandato = mandato;
     // The hours as the database stores them: a decimal comma is a point there.
@@ -80,10 +77,13 @@ void tieniSospeso(const CampiMandatoLumo03& prenotato, const MandatoLumo03Fields
     cifre.operatore = f.operatore;
     cifre.numero = mandato;
     cifre.valori = {{u"oreLavorate"_s, ore(f.oreLavorate)}};
-    registrazioniSospese().tieni(GenereRegistrazione::MandatoProgrammatore, chiave, nome,
-                                 perCompletarla(nome) + u", digitare "_s + mandato +
-                                     u" in \"Archivio Mandato\" del \"Rapporto programmatore\" e salvare."_s,
-                                 std::move(valori), cifre);
+    registrazioniSospese().tieni(
+        GenereRegistrazione::MandatoProgrammatore, chiave,
+        {.numero = mandato,
+         .modifica = modifica,
+         .percorso = u", digitare "_s + mandato +
+                     u" in \"Archivio Mandato\" del \"Rapporto programmatore\" e salvare."_s},
+        std::move(valori), cifre);
 }
 
 // The database part of a save; the back office already holds the entry.

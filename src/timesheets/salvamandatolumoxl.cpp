@@ -1,7 +1,6 @@
 #include "timesheets/salvamandatolumoxl.h"
 
 #include "backoffice/mandatitecnici.h"
-#include "backoffice/numerodigitato.h"
 #include "common/chilometraggio.h"
 #include "common/clog.h"
 #include "common/errorbox.h"
@@ -9,6 +8,7 @@
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
+#include "common/numerodigitato.h"
 #include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "common/textchecks.h"
@@ -57,7 +57,7 @@ QString cinqueCifre(qint32 numero) {
 // An intervention as the user reads it, and how to finish it from the sheet
 // when the back office holds it and the database does not.
 QString nomeIntervento(const QString& richiesta, const QString& progressivo) {
-    return u"Il mandato "_s + progressivo + u" della richiesta "_s + richiesta;
+    return nomeRegistrazione(GenereRegistrazione::MandatoTecnico, richiesta + u"/"_s + progressivo);
 }
 QString percorso(const QString& richiesta) {
     return u"digitare "_s + richiesta + u" in \"N° Attività\""_s;
@@ -65,9 +65,10 @@ QString percorso(const QString& richiesta) {
 QString sceltaIntervento(const QString& progressivo) {
     return u"scegliere "_s + progressivo + u" in \"N° Intervento\" e salvare"_s;
 }
-QString rimedioIntervento(const QString& richiesta, const QString& progressivo, const QString& nome) {
-    return perCompletarla(nome) + u", "_s + percorso(richiesta) + u" del \"Rapporto tecnico\", "_s +
-           sceltaIntervento(progressivo) + u"."_s;
+// The way to finish it, after its opening ("Per completarlo").
+QString percorsoIntervento(const QString& richiesta, const QString& progressivo) {
+    return u", "_s + percorso(richiesta) + u" del \"Rapporto tecnico\", "_s + sceltaIntervento(progressivo) +
+           u"."_s;
 }
 
 // What the intervention's save says after a failure, by how far it got. The
@@ -78,7 +79,7 @@ RigheSalvataggio righe(const QString& richiesta, const QString& progressivo, Mod
                                u" è già stato inviato al gestionale: il database non è stato modificato. "_s;
     const QString rimedio =
         modo == ModoIntervento::Silent
-            ? rimedioIntervento(richiesta, progressivo, nomeIntervento(richiesta, progressivo))
+            ? u"Per completarlo"_s + percorsoIntervento(richiesta, progressivo)
             : u"Per completarlo, ripetere il salvataggio (anche dopo aver chiuso la finestra: "_s +
                   percorso(richiesta) + u", "_s + sceltaIntervento(progressivo) + u")."_s;
     return {giaInviato + rimedio, u"Il mandato "_s + progressivo + u" è stato salvato."_s};
@@ -94,15 +95,10 @@ void tieniIntervento(const CampiIntervento& c, const QString& richiesta, const Q
     prenotato.progressivo = progressivo;
     prenotato.rigaNelDatabase = modifica;
     const QString chiave = richiesta + u"/"_s + progressivo;
-    RegistrazioniSospese& sospese = registrazioniSospese();
-    QString nome = sospese.nome(GenereRegistrazione::MandatoTecnico, chiave);
-    if (nome.isEmpty()) {
-        nome = nomeIntervento(richiesta, progressivo);
-        if (modifica)
-            nome = nomeDellaModifica(nome);
-    }
-    sospese.tieni(GenereRegistrazione::MandatoTecnico, chiave, nome,
-                  rimedioIntervento(richiesta, progressivo, nome), prenotato, cifre);
+    registrazioniSospese().tieni(
+        GenereRegistrazione::MandatoTecnico, chiave,
+        {.numero = chiave, .modifica = modifica, .percorso = percorsoIntervento(richiesta, progressivo)},
+        prenotato, cifre);
 }
 
 // The database part failed after the booking: logged, and told with the

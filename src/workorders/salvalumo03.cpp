@@ -139,11 +139,6 @@ void tieniSospeso(const CampiLumo03& c, const Ordine& o, bool nuovo, bool senzaR
     prenotato.valori.chiaveOrdine = (o.inserire || senzaRiga ? u"R"_s : u"L"_s) + o.ordine;
     if (nuovo)
         prenotato.oldStatoAvanzamento.clear();
-    RegistrazioniSospese& sospese = registrazioniSospese();
-    QString nome = sospese.nome(GenereRegistrazione::Ordine, o.ordine);
-    if (nome.isEmpty())
-        nome = o.inserire || senzaRiga ? u"L'ordine "_s + o.ordine
-                                       : nomeDellaModifica(u"L'ordine "_s + o.ordine);
     // As its row would hold them.
     const auto cifra = [](const QString& testo) { return Decimal::parse(testo).value_or(Decimal()); };
     CifreRegistrazione cifre;
@@ -153,10 +148,12 @@ void tieniSospeso(const CampiLumo03& c, const Ordine& o, bool nuovo, bool senzaR
     cifre.valori = {{u"oreProgrammazionePreviste"_s, cifra(oreDatabase(o.letti.oreProgrammazionePreviste))},
                     {u"oreDaFatturare"_s, cifra(oreDatabase(o.letti.oreDaFatturare))},
                     {u"importo"_s, cifra(importoDatabase(o.letti.importo))}};
-    sospese.tieni(GenereRegistrazione::Ordine, o.ordine, nome,
-                  perCompletarla(nome) + u", digitare "_s + o.ordine +
-                      u" in \"N° Ordine\" degli ordini di lavoro e salvare."_s,
-                  prenotato, cifre);
+    registrazioniSospese().tieni(
+        GenereRegistrazione::Ordine, o.ordine,
+        {.numero = o.ordine,
+         .modifica = !(o.inserire || senzaRiga),
+         .percorso = u", digitare "_s + o.ordine + u" in \"N° Ordine\" degli ordini di lavoro e salvare."_s},
+        prenotato, cifre);
 }
 
 TracciatoLumo03 tracciato(const CampiLumo03& c, const Ordine& o) {

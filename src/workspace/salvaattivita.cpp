@@ -2,7 +2,6 @@
 
 #include "backoffice/callframe.h"
 #include "backoffice/numerazione.h"
-#include "backoffice/numerodigitato.h"
 #include "common/error.h"
 #include "common/errorbox.h"
 #include "common/errorlog.h"
@@ -10,6 +9,7 @@
 #include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
+#include "common/numerodigitato.h"
 #include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/attivitadb.h"
@@ -145,16 +145,12 @@ void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c, const ValoriAt
                                          std::pair{QStringLiteral("forfaitPrevisto"), v.forfaitPrevisto}})
         if (!testo.isEmpty())
             cifre.valori.insert(colonna, cifraColonna(readNumber(testo)));
-    QString nome = registrazioniSospese().nome(GenereRegistrazione::Attivita, chiave);
-    if (nome.isEmpty()) {
-        nome = QStringLiteral("L'attività ") + chiave;
-        if (nelDatabase)
-            nome = nomeDellaModifica(nome);
-    }
-    registrazioniSospese().tieni(GenereRegistrazione::Attivita, chiave, nome,
-                                 perCompletarla(nome) + QStringLiteral(", aprire \"Attività\", ") +
-                                     percorso(e.progetto, c.genere, c.titoliScelti, v.titolo) +
-                                     QLatin1Char('.'),
+    registrazioniSospese().tieni(GenereRegistrazione::Attivita, chiave,
+                                 {.numero = chiave,
+                                  .modifica = nelDatabase,
+                                  .percorso = QStringLiteral(", aprire \"Attività\", ") +
+                                              percorso(e.progetto, c.genere, c.titoliScelti, v.titolo) +
+                                              QLatin1Char('.')},
                                  sospesa, cifre);
 }
 

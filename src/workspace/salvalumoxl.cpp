@@ -2,7 +2,6 @@
 
 #include "backoffice/callframe.h"
 #include "backoffice/numerazione.h"
-#include "backoffice/numerodigitato.h"
 #include "backoffice/richieste.h"
 #include "common/error.h"
 #include "common/errorbox.h"
@@ -11,6 +10,7 @@
 #include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
+#include "common/numerodigitato.h"
 #include "common/registrazionisospese.h"
 #include "common/textchecks.h"
 #include "db/columnlimits.h"
@@ -332,13 +332,13 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
                                                      std::pair{u"forfaitPrevisto"_s, campi.forfaitPrevisto}})
                     if (!testo.isEmpty())
                         cifre.valori.insert(colonna, cifraColonna(readNumber(testo)));
-                registrazioniSospese().tieni(GenereRegistrazione::Richiesta, v.idLumoXL,
-                                             u"La richiesta "_s + v.idLumoXL,
-                                             perCompletarla(u"La richiesta "_s + v.idLumoXL) +
-                                                 u", aprire \"Attività\", digitare "_s + v.idLumoXL +
-                                                 u" in \"N° Richiesta\" della scheda \"Assistenza Tecnica\", "
-                                                 "premere Invio e salvare."_s,
-                                             sospesa, cifre);
+                registrazioniSospese().tieni(
+                    GenereRegistrazione::Richiesta, v.idLumoXL,
+                    {.numero = v.idLumoXL,
+                     .percorso = u", aprire \"Attività\", digitare "_s + v.idLumoXL +
+                                 u" in \"N° Richiesta\" della scheda \"Assistenza Tecnica\", "
+                                 "premere Invio e salvare."_s},
+                    sospesa, cifre);
             }
             return EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, v.idLumoXL, *detto);
         }

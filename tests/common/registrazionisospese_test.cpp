@@ -181,6 +181,48 @@ TEST_F(RegistrazioniSospeseTest, TheRoutesOpeningAgreesWithTheKeptName) {
         EXPECT_EQ(perCompletarla(QString::fromUtf8(c.nome)), QString::fromUtf8(c.apertura)) << c.nome;
 }
 
+// A record a save keeps is named by its kind and number, or as the change of
+// a stored one, and its route opens agreeing with the name. Kept again, the
+// other way, it keeps its first name; its route is the new one, opening as
+// that name does.
+TEST_F(RegistrazioniSospeseTest, ASaveKeepsARecordNamedByItsKindAndNumber) {
+    const struct {
+        G genere;
+        const char* numero;
+        bool modifica;
+        const char* nome;
+        const char* apertura;
+    } casi[] = {
+        {G::MandatoConsulente, "2005", false, "Il mandato 2005", "Per completarlo"},
+        {G::MandatoProgrammatore, "2005", true, "La modifica del mandato 2005", "Per completarla"},
+        {G::MandatoTecnico, "20001/2", false, "Il mandato 2 della richiesta 20001", "Per completarlo"},
+        {G::MandatoTecnico, "501/1", true, "La modifica del mandato 1 della richiesta 501",
+         "Per completarla"},
+        {G::Attivita, "2402/1", false, "L'attività 2402/1", "Per completarla"},
+        {G::Attivita, "2401/4", true, "La modifica dell'attività 2401/4", "Per completarla"},
+        {G::Richiesta, "501", false, "La richiesta 501", "Per completarla"},
+        {G::Ordine, "10001", true, "La modifica dell'ordine 10001", "Per completarla"},
+        {G::Ordine, "10008", false, "L'ordine 10008", "Per completarlo"},
+        {G::Progetto, "2404", false, "Il progetto 2404", "Per completarlo"},
+    };
+    RegistrazioniSospese& s = registrazioniSospese();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString numero = QString::fromUtf8(c.numero);
+        const QString nome = QString::fromUtf8(c.nome);
+        const QString apertura = QString::fromUtf8(c.apertura);
+        s.tieni(c.genere, numero, {numero, c.modifica, QStringLiteral(", digitare ") + numero}, Valori{},
+                std::nullopt);
+        EXPECT_EQ(s.nome(c.genere, numero), nome);
+        EXPECT_EQ(s.rimedio(c.genere, numero), apertura + QStringLiteral(", digitare ") + numero);
+        s.tieni(c.genere, numero, {numero, !c.modifica, QStringLiteral(", scegliere ") + numero}, Valori{},
+                std::nullopt);
+        EXPECT_EQ(s.nome(c.genere, numero), nome);
+        EXPECT_EQ(s.rimedio(c.genere, numero), apertura + QStringLiteral(", scegliere ") + numero);
+    }
+    EXPECT_EQ(s.nomi().size(), qsizetype(std::size(casi)));
+}
+
 TEST_F(RegistrazioniSospeseTest, ANumberTheDatabaseLacksIsRefusedNamingIt) {
     rifiutaNumeroInesistente(QStringLiteral("Il mandato 2999"));
     ASSERT_EQ(boxes.shown.size(), 1);

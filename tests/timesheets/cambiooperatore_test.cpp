@@ -111,19 +111,6 @@ class CambioOperatoreTest : public Lumo03Test {
         ASSERT_TRUE(ran);
         EXPECT_FALSE(w.isVisible());
     }
-    void nelFoglioProgrammatore(const std::function<void(frmMandatoLumo03&)>& lavoro) {
-        frmMandatoLumo03 w;
-        bool ran = false;
-        whenModal([&](QWidget*) {
-            lavoro(w);
-            if (w.isVisible())
-                w.imgEsci->click();
-            ran = true;
-        });
-        w.execute();
-        ASSERT_TRUE(ran);
-        EXPECT_FALSE(w.isVisible());
-    }
 
     RecordingLauncher windows;
 };

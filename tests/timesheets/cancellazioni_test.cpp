@@ -105,15 +105,6 @@ std::vector<PrimoTentativo> primiTentativi(bosim::BackofficeSimulator& sim, cons
     };
 }
 
-// Moves the focus on from a field, as a user would: its leave check runs.
-void lascia(QWidget* da, QWidget* a) {
-    da->window()->activateWindow();
-    da->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    a->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
-
 // The log lines of a deletion finished in the database alone.
 int giaCancellati(const QStringList& log) {
     return int(log.filter(u"già cancellato nel gestionale"_s).size());
@@ -490,7 +481,7 @@ TEST_F(CancellaMandatoAttivitaTest, ALostAnswerIsFinishedByARetryARefusalIsNot) 
             ran = true;
             w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"NC"_s));
             typeText(w.txtMandato, m);
-            lascia(w.txtMandato, w.txtDataMandato);
+            leave(w.txtMandato, w.txtDataMandato);
             ASSERT_EQ(w.txtIdattivita->text().toInt(), 2);
             boxes.shown.clear();
             t.guasto();

@@ -2,6 +2,7 @@
 // a number typed over the one shown ("N° Mandato", the order's number) and
 // not yet read is read by the command, which stops there; the next click
 // acts on what was read, also with the database refusing.
+#include "comandiletti.h"
 #include "common/registrazionisospese.h"
 #include "forms/windowentries.h"
 #include "lists/combos.h"
@@ -10,7 +11,6 @@
 #include "support/recordinglauncher.h"
 #include "timesheets/frmmandatoattivita.h"
 #include "timesheets/timesheetsupport.h"
-#include "timesheetsfixture.h"
 
 #include <QComboBox>
 #include <QJsonDocument>
@@ -24,11 +24,6 @@ namespace {
 const GenereRegistrazione kMandato = GenereRegistrazione::MandatoConsulente;
 const QString kConferma = u"Confermi cancellazione del Mandato selezionato?"_s;
 
-void mostra(frmMandatoAttivita& w, const QString& numero) {
-    typeOver(w.txtMandato, numero);
-    leave(w.txtMandato, w.txtDataMandato);
-}
-
 QString domandaLascia(const QString& mandato) {
     return u"Il mandato "_s + mandato +
            u" è nel gestionale ma non nel database.\r\nPer completarlo, digitare "_s + mandato +
@@ -38,10 +33,10 @@ QString domandaLascia(const QString& mandato) {
 
 } // namespace
 
-class ComandiLettiAttivitaTest : public TimesheetsTest {
+class ComandiLettiAttivitaTest : public ComandiLettiTest<frmMandatoAttivita> {
   protected:
     void SetUp() override {
-        TimesheetsTest::SetUp();
+        ComandiLettiTest::SetUp();
         // The entries of February 2024 change in full.
         setBackoffice(u"dataFatturazione"_s, u"31/12/2023"_s);
         windows.results[kEntrySelezionaAttivita] = {true, u"00001"_s};
@@ -67,8 +62,11 @@ class ComandiLettiAttivitaTest : public TimesheetsTest {
     QJsonObject nelGestionale(const QString& n) const {
         return bookedRecord(n.size() > 6 ? u"NA"_s : u"GES"_s, n.right(6).rightJustified(6, u'0'));
     }
-    // The entry in both stores: the database's row and the back office's booking.
-    QString archivi(const QString& n) const {
+    void mostra(frmMandatoAttivita& w, const QString& numero) override {
+        typeOver(w.txtMandato, numero);
+        leave(w.txtMandato, w.txtDataMandato);
+    }
+    QString archivi(const QString& n) const override {
         return value(u"SELECT CONCAT_WS('|', operatore, data, idProgetto, IFNULL(idAttivita, '-'), "
                      u"IFNULL(idLumo03, '-'), oreContratto, orePerse, descrizione) FROM mandato_attivita "
                      u"WHERE mandato="_s +
@@ -78,8 +76,7 @@ class ComandiLettiAttivitaTest : public TimesheetsTest {
     int nelDatabase(const QString& n) const {
         return count(u"SELECT COUNT(*) FROM mandato_attivita WHERE mandato="_s + n);
     }
-    // Both stores hold the entry alike, or neither holds it.
-    void concordano(const QString& n) const {
+    void concordano(const QString& n) const override {
         SCOPED_TRACE(n.toStdString());
         if (nelDatabase(n) == 0) {
             EXPECT_TRUE(nelGestionale(n).isEmpty());
@@ -116,8 +113,7 @@ class ComandiLettiAttivitaTest : public TimesheetsTest {
         TableHeld tenuta(conn(), databaseName(), u"mandato_attivita"_s);
         w.imgCancellaMandato->click();
     }
-    // The sheet from the menu, given the work to do in it.
-    void nelFoglio(const std::function<void(frmMandatoAttivita&)>& lavoro) {
+    void nelFoglio(const std::function<void(frmMandatoAttivita&)>& lavoro) override {
         frmMandatoAttivita w;
         bool ran = false;
         whenModal([&](QWidget*) {
@@ -132,6 +128,9 @@ class ComandiLettiAttivitaTest : public TimesheetsTest {
         w.execute(QString(), QString());
         ASSERT_TRUE(ran);
         EXPECT_FALSE(w.isVisible());
+    }
+    QStringList comandiInviati() const override {
+        return runs().filter(QRegularExpression(u"TRBKNS\\.int (GES|DEL)"_s));
     }
 
     RecordingLauncher windows;
@@ -152,19 +151,6 @@ TEST_F(ComandiLettiAttivitaTest, ACommandReadsANumberTypedOverTheOneShownAndStop
     });
     ASSERT_EQ(registrazioniSospese().chiavi(kMandato), (QStringList{u"5000841"_s, u"5000842"_s}));
 
-    struct Caso {
-        const char* nome;
-        QString mostrato;
-        QLineEdit* frmMandatoAttivita::*box;
-        QString digitato;
-        CommandImage* frmMandatoAttivita::*comando;
-        // The messages of the first click (the read), and what the sheet then shows.
-        QStringList letti;
-        std::function<void(frmMandatoAttivita&)> mostra;
-        // The second click, the database refusing, and its retry; checked after.
-        std::function<void(frmMandatoAttivita&)> agisci;
-        std::function<void()> dopo;
-    };
     const std::vector<Caso> casi = {
         {"Aggiorna Mandato, un numero sopra un mandato tenuto",
          u"5000842"_s,
@@ -279,45 +265,8 @@ TEST_F(ComandiLettiAttivitaTest, ACommandReadsANumberTypedOverTheOneShownAndStop
          },
          [this] { EXPECT_EQ(nelDatabase(u"103"_s), 0); }},
     };
-    for (const Caso& caso : casi) {
-        SCOPED_TRACE(caso.nome);
-        QStringList altri = {u"101"_s, u"102"_s, u"103"_s, u"5000841"_s, u"5000842"_s};
-        nelFoglio([&](frmMandatoAttivita& w) {
-            mostra(w, caso.mostrato);
-            ASSERT_EQ(w.txtMandato->text(), caso.mostrato);
-            // A change of the entry shown, which no command may store on another.
-            w.txtDescrizione->setPlainText(u"Scritto sul mandato "_s + caso.mostrato);
-            QHash<QString, QString> prima;
-            for (const QString& n : altri)
-                prima.insert(n, archivi(n));
-            const QStringList tenuti = registrazioniSospese().nomi();
-            boxes.shown.clear();
-            sim.clearJournal();
-            QLineEdit* box = w.*caso.box;
-            typeOver(box, caso.digitato);
-            (w.*caso.comando)->click();
-            EXPECT_EQ(boxes.texts(), caso.letti);
-            EXPECT_TRUE(runs().filter(QRegularExpression(u"TRBKNS\\.int (GES|DEL)"_s)).isEmpty())
-                << runs().join(u"\n"_s).toStdString();
-            for (const QString& n : altri)
-                EXPECT_EQ(archivi(n), prima.value(n)) << n.toStdString();
-            EXPECT_EQ(registrazioniSospese().nomi(), tenuti);
-            caso.mostra(w);
-            // Read as typed, unless a question put the kept entry back.
-            if (caso.letti.isEmpty()) {
-                EXPECT_EQ(box->text(), caso.digitato);
-            }
-            // What was read, as the user now sees it: the next click acts on it.
-            altri.removeAll(w.txtMandato->text());
-            boxes.shown.clear();
-            caso.agisci(w);
-            for (const QString& n : altri)
-                EXPECT_EQ(archivi(n), prima.value(n)) << n.toStdString();
-        });
-        caso.dopo();
-        for (const QString& n : {u"101"_s, u"102"_s, u"103"_s, u"5000842"_s})
-            concordano(n);
-    }
+    provaCasi(casi, {u"101"_s, u"102"_s, u"103"_s, u"5000841"_s, u"5000842"_s},
+              {u"101"_s, u"102"_s, u"103"_s, u"5000842"_s});
     // 5000841 stays kept, as it was booked.
     EXPECT_EQ(registrazioniSospese().chiavi(kMandato), QStringList{u"5000841"_s});
     EXPECT_EQ(nelDatabase(u"5000841"_s), 0);

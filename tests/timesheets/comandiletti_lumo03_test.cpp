@@ -2,6 +2,7 @@
 // a number typed over the one shown ("Archivio Mandato", "N° Ordine") and not
 // yet read is read by the command, which stops there; the next click acts on
 // what was read, also with the database refusing.
+#include "comandiletti.h"
 #include "common/registrazionisospese.h"
 #include "forms/windowentries.h"
 #include "lists/combos.h"
@@ -27,14 +28,21 @@ const QString kConferma = u"Confermi cancellazione del Mandato selezionato?"_s;
 
 } // namespace
 
-class ComandiLetti03Test : public Lumo03Test {
+class ComandiLetti03Test : public ComandiLettiTest<frmMandatoLumo03, Lumo03Test> {
   protected:
     static void scrivi(QLineEdit* box, const QString& testo, QWidget* poi) {
         typeOver(box, testo);
         leave(box, poi);
     }
-    static void mostra(frmMandatoLumo03& w, const QString& numero) {
+    void mostra(frmMandatoLumo03& w, const QString& numero) override {
         scrivi(w.txtMandato, numero, w.txtDataMandato);
+    }
+    // LB's sheet.
+    void nelFoglio(const std::function<void(frmMandatoLumo03&)>& lavoro) override {
+        nelFoglioProgrammatore([&](frmMandatoLumo03& w) {
+            w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
+            lavoro(w);
+        });
     }
     static void salvaConRigheTenute(frmMandatoLumo03& w) {
         RowsHeld bloccata(conn(), databaseName(), u"mandato_lumo03"_s);
@@ -45,15 +53,13 @@ class ComandiLetti03Test : public Lumo03Test {
         TableHeld tenuta(conn(), databaseName(), u"mandato_lumo03"_s);
         w.imgCancellaMandato->click();
     }
-    // The entry in both stores: the database's row and the back office's booking.
-    QString archivi(const QString& mandato) const {
+    QString archivi(const QString& mandato) const override {
         return value(u"SELECT CONCAT_WS('|', operatore, data, idLumo03, oreLavorate, descrizione) "
                      u"FROM mandato_lumo03 WHERE anno=0 AND mandato="_s +
                      mandato) +
                u" # "_s + QString::fromUtf8(QJsonDocument(booked(mandato)).toJson(QJsonDocument::Compact));
     }
-    // Both stores hold the entry alike, or neither holds it.
-    void concordano(const QString& mandato) const {
+    void concordano(const QString& mandato) const override {
         SCOPED_TRACE(mandato.toStdString());
         if (rows(mandato) == 0) {
             EXPECT_TRUE(booked(mandato).isEmpty());
@@ -64,7 +70,7 @@ class ComandiLetti03Test : public Lumo03Test {
         EXPECT_EQ(column(u"oreLavorate"_s, mandato).toDouble(),
                   booked(mandato).value(u"ore"_s).toString().replace(u',', u'.').toDouble());
     }
-    QStringList comandiInviati() const {
+    QStringList comandiInviati() const override {
         return runs().filter(QRegularExpression(u"TRBPGM\\.int (ORE|ORED),"_s));
     }
 };
@@ -99,19 +105,6 @@ TEST_F(ComandiLetti03Test, ACommandReadsANumberTypedOverTheOneShownAndStopsThere
     }
     ASSERT_EQ(registrazioniSospese().nomi(), (QStringList{u"Il mandato 2005"_s, u"Il mandato 2006"_s}));
 
-    struct Caso {
-        const char* nome;
-        QString mostrato;
-        QLineEdit* frmMandatoLumo03::*box;
-        QString digitato;
-        CommandImage* frmMandatoLumo03::*comando;
-        // The messages of the first click (the read), and what the sheet then shows.
-        QStringList letti;
-        std::function<void(frmMandatoLumo03&)> mostra;
-        // The second click, the database refusing, and its retry; checked after.
-        std::function<void(frmMandatoLumo03&)> agisci;
-        std::function<void()> dopo;
-    };
     const QString daCompletare2006 =
         u"Il mandato 2006 è nel gestionale ma non nel database.\r\nPer completarlo, digitare 2006 in "
         u"\"Archivio Mandato\" del \"Rapporto programmatore\" e salvare.\r\nLasciare comunque la "
@@ -224,66 +217,14 @@ TEST_F(ComandiLetti03Test, ACommandReadsANumberTypedOverTheOneShownAndStopsThere
          },
          [this] { EXPECT_EQ(rows(u"2001"_s), 0); }},
     };
-    for (const Caso& caso : casi) {
-        SCOPED_TRACE(caso.nome);
-        // The order typed after the refusal has its document folder.
-        if (caso.box == &frmMandatoLumo03::txtLumo03 &&
-            caso.comando == &frmMandatoLumo03::imgAggiornaMandato && caso.agisci) {
-            ASSERT_TRUE(QDir().mkpath(docPath(u"doc/2024/10002"_s)));
-        }
-        QStringList altri = {u"2001"_s, u"2002"_s, u"2005"_s, u"2006"_s};
-        frmMandatoLumo03 w;
-        bool ran = false;
-        whenModal([&](QWidget*) {
-            w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
-            mostra(w, caso.mostrato);
-            ASSERT_EQ(w.txtMandato->text(), caso.mostrato);
-            // A change of the entry shown, which no command may store on another.
-            w.txtDescrizione->setPlainText(u"Scritto sul mandato "_s + caso.mostrato);
-            QHash<QString, QString> prima;
-            for (const QString& n : altri)
-                prima.insert(n, archivi(n));
-            const QStringList tenuti = registrazioniSospese().nomi();
-            boxes.shown.clear();
-            sim.clearJournal();
-            QLineEdit* box = w.*caso.box;
-            typeOver(box, caso.digitato);
-            (w.*caso.comando)->click();
-            // A refusal closes the sheet once the leave check has ended.
-            QElapsedTimer attesa;
-            attesa.start();
-            while (!caso.agisci && w.isVisible() && attesa.elapsed() < 3000)
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
-            EXPECT_EQ(boxes.texts(), caso.letti);
-            EXPECT_TRUE(comandiInviati().isEmpty()) << runs().join(u"\n"_s).toStdString();
-            for (const QString& n : altri)
-                EXPECT_EQ(archivi(n), prima.value(n)) << n.toStdString();
-            EXPECT_EQ(registrazioniSospese().nomi(), tenuti);
-            caso.mostra(w);
-            if (!caso.agisci) {
-                ran = true;
-                return;
-            }
-            // Read as typed, unless a question put the kept entry back.
-            if (caso.letti.isEmpty()) {
-                EXPECT_EQ(box->text(), caso.digitato);
-            }
-            // What was read, as the user now sees it: the next click acts on it.
-            altri.removeAll(w.txtMandato->text());
-            boxes.shown.clear();
-            caso.agisci(w);
-            for (const QString& n : altri)
-                EXPECT_EQ(archivi(n), prima.value(n)) << n.toStdString();
-            w.imgEsci->click();
-            ran = true;
-        });
-        w.execute();
-        ASSERT_TRUE(ran);
-        EXPECT_FALSE(w.isVisible());
-        caso.dopo();
-        for (const QString& n : {u"2001"_s, u"2002"_s, u"2006"_s})
-            concordano(n);
-    }
+    provaCasi(casi, {u"2001"_s, u"2002"_s, u"2005"_s, u"2006"_s}, {u"2001"_s, u"2002"_s, u"2006"_s},
+              [this](const Caso& caso) {
+                  // The order typed after the refusal has its document folder.
+                  if (caso.box == &frmMandatoLumo03::txtLumo03 &&
+                      caso.comando == &frmMandatoLumo03::imgAggiornaMandato && caso.agisci) {
+                      ASSERT_TRUE(QDir().mkpath(docPath(u"doc/2024/10002"_s)));
+                  }
+              });
     // 2005 stays kept, as it was booked.
     EXPECT_EQ(registrazioniSospese().nomi(), QStringList{u"Il mandato 2005"_s});
     EXPECT_EQ(rows(u"2005"_s), 0);

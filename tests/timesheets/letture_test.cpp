@@ -74,16 +74,6 @@ class AllaFinestra {
     QTimer m_timer;
 };
 
-// Moves the focus from one field to another, as a user would: the first
-// field's leave check runs.
-void lascia(QWidget* da, QWidget* a) {
-    da->window()->activateWindow();
-    da->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    a->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
-
 void chiudi(QWidget* finestra) {
     static_cast<QDialog*>(finestra)->done(0);
 }
@@ -228,7 +218,7 @@ TEST_F(LettureTest, AReadThatFailsIsToldAndNothingIsSavedOnWhatWasNotRead) {
              AllaFinestra f([&](QWidget* m) {
                  w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
                  w.txtMandato->setText(u"123"_s);
-                 lascia(w.txtMandato, w.txtDataMandato);
+                 leave(w.txtMandato, w.txtDataMandato);
                  EXPECT_FALSE(w.txtDescrizione->isEnabled());
                  chiudi(m);
              });
@@ -428,7 +418,7 @@ TEST_F(LettureTest, AChangeOfStateLostAfterTheEntryTellsHowToFinishIt) {
     boxes.shown.clear();
     frmMandatoAttivita w;
     AllaFinestra f([&](QWidget* m) {
-        lascia(w.txtMandato, w.txtDataMandato);
+        leave(w.txtMandato, w.txtDataMandato);
         w.cmbStatoAttivita->setCurrentIndex(1);
         EXPECT_TRUE(w.executeAggiornaMandato()) << boxes.texts().join(u" | "_s).toStdString();
         chiudi(m);
@@ -567,7 +557,7 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
                      const auto tenuta = tieni();
                      // A new number: the entry's defaults, the consultant's car among them.
                      typeText(w.txtMandato, descrizione.right(3));
-                     lascia(w.txtMandato, w.txtDataMandato);
+                     leave(w.txtMandato, w.txtDataMandato);
                  }
                  w.cmbProgetti->setCurrentIndex(getIndiceDaItemData(w.cmbProgetti, qint64(2401)));
                  {
@@ -581,7 +571,7 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
                       [&w, &descrizione] {
                           w.txtMandato->clear();
                           typeText(w.txtMandato, descrizione.right(3));
-                          lascia(w.txtMandato, w.txtDataMandato);
+                          leave(w.txtMandato, w.txtDataMandato);
                       }});
                  chiudi(m);
              });
@@ -600,14 +590,14 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
                      w.cmbProgrammatori->setCurrentIndex(getIndiceOperatore(gProgrammatori, u"LB"_s));
                  }
                  typeText(w.txtLumo03, u"10001"_s);
-                 lascia(w.txtLumo03, w.txtOreLavorate);
+                 leave(w.txtLumo03, w.txtOreLavorate);
                  typeText(w.txtOreLavorate, u"1"_s);
                  w.txtDescrizione->setPlainText(descrizione);
                  poi({w.txtMezzo, w.cmbProgrammatori, [&w] { w.executeAggiornaMandato(); },
                       [&w] {
                           w.txtMandato->clear();
                           typeText(w.txtMandato, u"9001"_s);
-                          lascia(w.txtMandato, w.txtLumo03);
+                          leave(w.txtMandato, w.txtLumo03);
                       }});
                  chiudi(m);
              });
@@ -624,7 +614,7 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
                  {
                      const auto tenuta = tieni();
                      typeText(w.txtIdLumoXL, u"501"_s);
-                     lascia(w.txtIdLumoXL, w.txtDescrizione);
+                     leave(w.txtIdLumoXL, w.txtDescrizione);
                  }
                  typeText(w.txtOre, u"1"_s);
                  w.txtDescrizione->setPlainText(descrizione);
@@ -638,11 +628,11 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
                       [&w] {
                           w.txtIdLumoXL->clear();
                           typeText(w.txtIdLumoXL, u"501"_s);
-                          lascia(w.txtIdLumoXL, w.txtDescrizione);
+                          leave(w.txtIdLumoXL, w.txtDescrizione);
                       },
                       [&w] {
                           typeText(w.txtIdLumoXL, u"501"_s);
-                          lascia(w.txtIdLumoXL, w.txtDescrizione);
+                          leave(w.txtIdLumoXL, w.txtDescrizione);
                       }});
                  chiudi(m);
              });
@@ -673,7 +663,7 @@ TEST_F(LettureTest, AVehicleNotReadIsNeverSavedAsProprio) {
                 EXPECT_EQ(foglio.mezzo->text(), QString());
                 EXPECT_EQ(boxes.texts(), QStringList{nonLetto(cosa, kOccupato)});
                 // Left blank, the box does not become "PROPRIO" either.
-                lascia(foglio.mezzo, foglio.operatori);
+                leave(foglio.mezzo, foglio.operatori);
                 EXPECT_EQ(foglio.mezzo->text(), QString());
                 foglio.salva();
                 EXPECT_EQ(boxes.texts().last(), incompleto(cosa, mezzoRiletto(c.chi)));
@@ -775,7 +765,7 @@ TEST_F(LettureTest, AProgrammersTotalNotReadIsNotReadAgainForTheHoursTyped) {
             AllaFinestra f([&](QWidget* m) {
                 for (const QString& ore : {u"1"_s, u"2"_s}) {
                     typeText(w.txtOreLavorate, ore);
-                    lascia(w.txtOreLavorate, w.txtDescrizione);
+                    leave(w.txtOreLavorate, w.txtDescrizione);
                     EXPECT_EQ(w.txtTotaleOreLavorate->text(), QString());
                 }
                 chiudi(m);
@@ -800,7 +790,7 @@ TEST_F(LettureTest, AProgrammersTotalReadAgainCountsTheHoursTypedAfterIt) {
         {
             const std::shared_ptr<void> guasto = gestionaleGiu()();
             typeText(w.txtLumo03, u"10001"_s);
-            lascia(w.txtLumo03, w.txtOreLavorate);
+            leave(w.txtLumo03, w.txtOreLavorate);
         }
         EXPECT_EQ(w.txtTotaleOreLavorate->text(), QString());
         EXPECT_EQ(boxes.texts(),
@@ -808,10 +798,10 @@ TEST_F(LettureTest, AProgrammersTotalReadAgainCountsTheHoursTypedAfterIt) {
         // The order typed again: its 9.75 hours booked, then one hour typed.
         w.txtLumo03->clear();
         typeText(w.txtLumo03, u"10001"_s);
-        lascia(w.txtLumo03, w.txtOreLavorate);
+        leave(w.txtLumo03, w.txtOreLavorate);
         EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"9.75"_s);
         typeText(w.txtOreLavorate, u"1"_s);
-        lascia(w.txtOreLavorate, w.txtDescrizione);
+        leave(w.txtOreLavorate, w.txtDescrizione);
         EXPECT_EQ(w.txtTotaleOreLavorate->text(), u"10.75"_s);
         chiudi(m);
     });
@@ -839,7 +829,7 @@ TEST_F(LettureTest, ANewEntryReadsTheCarThatWasNotRead) {
         w.imgNuovoMandato->click();
         EXPECT_EQ(w.txtMezzo->text(), u"Fiat Tipo - GH012IJ"_s);
         typeText(w.txtLumo03, u"10001"_s);
-        lascia(w.txtLumo03, w.txtOreLavorate);
+        leave(w.txtLumo03, w.txtOreLavorate);
         typeText(w.txtOreLavorate, u"1"_s);
         w.txtDescrizione->setPlainText(descrizione);
         w.executeAggiornaMandato();
@@ -944,9 +934,9 @@ TEST_F(LettureTest, AnOrderOrAStateNotReadIsToldAndRefusesTheSave) {
              AllaFinestra f([&](QWidget* m) {
                  w.cmbOperatori->setCurrentIndex(getIndiceOperatore(gOperatoriAttivita, u"GD"_s));
                  typeText(w.txtMandato, u"351"_s);
-                 lascia(w.txtMandato, w.txtDataMandato);
+                 leave(w.txtMandato, w.txtDataMandato);
                  typeText(w.txtIdLumo03, u"10001"_s);
-                 lascia(w.txtIdLumo03, w.txtDataMandato);
+                 leave(w.txtIdLumo03, w.txtDataMandato);
                  w.executeAggiornaMandato();
                  chiudi(m);
              });
@@ -1095,7 +1085,7 @@ TEST_F(LettureTest, TheRouteARefusalNamesShowsThePartAgain) {
         return [box, poi, testo] {
             box->clear();
             typeText(box, testo);
-            lascia(box, poi);
+            leave(box, poi);
         };
     };
     const std::vector<Caso> casi = {
@@ -1226,7 +1216,7 @@ TEST_F(LettureTest, AnEntryNotReadOnASheetOpenedOnAnActivityNamesTheSheetOpenedA
     const auto numero = [](frmMandatoAttivita& w) {
         w.txtMandato->clear();
         typeText(w.txtMandato, u"354"_s);
-        lascia(w.txtMandato, w.cmbStatoAttivita);
+        leave(w.txtMandato, w.cmbStatoAttivita);
     };
     boxes.shown.clear();
     apri([&](frmMandatoAttivita& w) {
@@ -1275,7 +1265,7 @@ TEST_F(LettureTest, ATariffNotReadLeavesTheComputedAmountBlank) {
         {
             StatementRecorder istruzioni(conn());
             typeText(w.txtOre, u"2:30"_s);
-            lascia(w.txtOre, w.txtDescrizione);
+            leave(w.txtOre, w.txtDescrizione);
             for (const StatementRecorder::Statement& st : istruzioni.statements())
                 EXPECT_FALSE(st.sql.contains(u"tipitariffa"_s)) << st.sql.toStdString();
         }

@@ -5,6 +5,7 @@
 #include "common/session.h"
 #include "output/frminet.h"
 #include "reportserver-sim/reportserver.h"
+#include "timesheets/frmmandatolumo03.h"
 #include "timesheetsfixture.h"
 #include "workorders/pubblicazioneordine.h"
 
@@ -124,6 +125,21 @@ class Lumo03Test : public TimesheetsTest {
     }
     QJsonObject booked(const QString& mandato) const {
         return sim.state().value(QStringLiteral("mandatiLumo03")).toObject().value(mandato).toObject();
+    }
+    // The programmer sheet from the menu, given the work to do in it; closed
+    // after, unless the work closed it.
+    void nelFoglioProgrammatore(const std::function<void(frmMandatoLumo03&)>& lavoro) {
+        frmMandatoLumo03 w;
+        bool ran = false;
+        whenModal([&](QWidget*) {
+            lavoro(w);
+            if (w.isVisible())
+                w.imgEsci->click();
+            ran = true;
+        });
+        w.execute();
+        ASSERT_TRUE(ran);
+        EXPECT_FALSE(w.isVisible());
     }
 
     rssim::ReportServerSimulator pages;

@@ -14,14 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void lascia(QWidget* from, QWidget* to) {
-    from->window()->activateWindow();
-    from->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    to->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
-
 class TecnicoRoundTrip : public MandatoLumoXLTest {};
 
 // Request 641 is billed by the withdrawn tariff R; its one intervention is
@@ -48,7 +40,7 @@ TEST_F(TecnicoRoundTrip, AStoredInterventionSavedWithoutAChangeKeepsItsRows) {
     whenModal([&](QWidget*) {
         w.txtIdLumoXL->clear();
         typeText(w.txtIdLumoXL, u"641"_s);
-        lascia(w.txtIdLumoXL, w.txtDescrizione);
+        leave(w.txtIdLumoXL, w.txtDescrizione);
         // What is stored is shown, also what the lists no longer offer.
         EXPECT_EQ(w.cmbTipoTariffa->currentText(), u"R"_s);
         w.cmbProgressivo->setCurrentIndex(0);

@@ -253,11 +253,7 @@ void finisciDalMenu(const QString& numero, const std::function<void(frmMandatoAt
     whenModal([&](QWidget*) {
         ran = true;
         typeText(w.txtMandato, numero);
-        w.activateWindow();
-        w.txtMandato->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        w.txtDataMandato->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
+        leave(w.txtMandato, w.txtDataMandato);
         mostrato(w);
         w.imgAggiornaMandato->click();
         w.imgEsci->click();

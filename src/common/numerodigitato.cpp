@@ -1,4 +1,4 @@
-#include "backoffice/numerodigitato.h"
+#include "common/numerodigitato.h"
 
 #include "common/error.h"
 #include "common/letture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backoffice/numerorecord.h"
+#include "common/esitosalvataggio.h"
 #include "common/registrazionisospese.h"
 
 #include <QString>
