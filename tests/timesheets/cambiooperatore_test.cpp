@@ -94,24 +94,6 @@ class CambioOperatoreTest : public Lumo03Test {
         return runs().filter(QRegularExpression(u"TRBKNS\\.int (GES|DEL)|TRBPGM\\.int (ORE|ORED),"_s));
     }
 
-    // The consultant's sheet from the menu, given the work to do in it.
-    void nelFoglioConsulente(const std::function<void(frmMandatoAttivita&)>& lavoro) {
-        frmMandatoAttivita w;
-        bool ran = false;
-        whenModal([&](QWidget*) {
-            lavoro(w);
-            if (w.isVisible()) {
-                if (registrazioniSospese().contiene(kConsulente, w.txtMandato->text()))
-                    boxes.answers.enqueue(MsgAnswer::Yes);
-                w.imgEsci->click();
-            }
-            ran = true;
-        });
-        w.execute(QString(), QString());
-        ASSERT_TRUE(ran);
-        EXPECT_FALSE(w.isVisible());
-    }
-
     RecordingLauncher windows;
 };
 

@@ -114,20 +114,7 @@ class ComandiLettiAttivitaTest : public ComandiLettiTest<frmMandatoAttivita> {
         w.imgCancellaMandato->click();
     }
     void nelFoglio(const std::function<void(frmMandatoAttivita&)>& lavoro) override {
-        frmMandatoAttivita w;
-        bool ran = false;
-        whenModal([&](QWidget*) {
-            lavoro(w);
-            if (w.isVisible()) {
-                if (registrazioniSospese().contiene(kMandato, w.txtMandato->text()))
-                    boxes.answers.enqueue(MsgAnswer::Yes);
-                w.imgEsci->click();
-            }
-            ran = true;
-        });
-        w.execute(QString(), QString());
-        ASSERT_TRUE(ran);
-        EXPECT_FALSE(w.isVisible());
+        nelFoglioConsulente(lavoro);
     }
     QStringList comandiInviati() const override {
         return runs().filter(QRegularExpression(u"TRBKNS\\.int (GES|DEL)"_s));

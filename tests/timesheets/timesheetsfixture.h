@@ -4,14 +4,17 @@
 #include "common/session.h"
 #include "db/dtvelmaroenv.h"
 #include "db/masterlists.h"
+#include "forms/commandimage.h"
 #include "support/demowindowtest.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
+#include "timesheets/frmmandatoattivita.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
 #include <QWidget>
@@ -35,6 +38,26 @@ class TimesheetsTest : public DemoWindowTestOn<DemoDatabase::PerSuite> {
     void TearDown() override {
         registrazioniSospese().svuota();
         DemoWindowTestOn::TearDown();
+    }
+
+    // The consultant's sheet from the menu, given the work to do in it;
+    // closed after, an entry kept as booked left with a yes.
+    void nelFoglioConsulente(const std::function<void(frmMandatoAttivita&)>& lavoro) {
+        frmMandatoAttivita w;
+        bool ran = false;
+        whenModal([&](QWidget*) {
+            lavoro(w);
+            if (w.isVisible()) {
+                if (registrazioniSospese().contiene(GenereRegistrazione::MandatoConsulente,
+                                                    w.txtMandato->text()))
+                    boxes.answers.enqueue(MsgAnswer::Yes);
+                w.imgEsci->click();
+            }
+            ran = true;
+        });
+        w.execute(QString(), QString());
+        ASSERT_TRUE(ran);
+        EXPECT_FALSE(w.isVisible());
     }
 
     void setBackoffice(const QString& key, const QJsonValue& v) {
