@@ -85,12 +85,9 @@ QString sumText(QString text) {
     return text.replace(QLatin1Char('.'), hostInfo().decimalSeparator());
 }
 
-// The sum with what the database cannot see added; as it is when nothing is.
-QString sumText(const Field& field, const Decimal& aggiunto) {
-    const QString text = field.isNull() ? QString() : field.toString().trimmed();
-    if (aggiunto.isZero())
-        return sumText(text);
-    return sumText(QString::number(text.toDouble() + aggiunto.toDouble(), 'f', 2));
+// A corrected sum, written as the workstation writes a number.
+QString sumText(const SommeCorrette& somme, Cifra colonna) {
+    return sumText(somme.valore(colonna).toString());
 }
 
 } // namespace
@@ -125,42 +122,17 @@ bool inviaForfaitAttivita(const QString& progetto, bool segnalaConnessione) {
     QString ore = QStringLiteral("0");
     try {
         BusyCursor busy;
-        // The project's activities the back office holds and the database
-        // does not, as their saves kept them (one whose deletion the back
-        // office took aside), added to the database's sums; the older row of
-        // a kept change, which the sums hold, taken out.
-        const QStringList colonne{QStringLiteral("forfaitPrevisto"), QStringLiteral("orePreviste")};
-        const auto qui = [&](const CifreRegistrazione& c) {
-            return c.progetto == progetto && !cancellazioniInviate(GenereCancellazione::Attivita)
-                                                  .inviata(c.progetto + QLatin1Char('/') + c.attivita);
-        };
-        const auto nelDatabase = [&](const CifreRegistrazione& sospesa) {
-            QList<CifreRegistrazione> righe;
-            RecordSet riga = selectAttivita(wholeNumber(progetto, Whole::Cut),
-                                            wholeNumber(sospesa.attivita, Whole::Cut), QString());
-            if (riga.recordCount() > 0) {
-                riga.moveFirst();
-                CifreRegistrazione r = sospesa;
-                r.valori.clear();
-                for (const QString& colonna : colonne)
-                    if (const Field f = riga.field(colonna); !f.isNull())
-                        r.valori.insert(colonna, Decimal::parse(f.toString().trimmed()).value_or(Decimal()));
-                righe << r;
-            }
-            riga.close();
-            return righe;
-        };
-        const QList<CifreRegistrazione> contate =
-            cifreContate(GenereRegistrazione::Attivita, {}, qui, nelDatabase);
-        const Decimal forfaitSospese = sommaColonna(contate, colonne.at(0));
-        const Decimal oreSospese = sommaColonna(contate, colonne.at(1));
-        RecordSet rs = sommeForfaitAttivita(progetto);
-        if (rs.recordCount() > 0) {
-            rs.moveFirst();
-            forfait = sumText(rs.field(QStringLiteral("SumOfforfaitPrevisto")), forfaitSospese);
-            ore = sumText(rs.field(QStringLiteral("SumOforePreviste")), oreSospese);
+        // An activity whose deletion the back office took aside counts no
+        // more.
+        const std::optional<SommeCorrette> somme =
+            sommeForfaitAttivita(progetto, [](const CifreRegistrazione& c) {
+                return !cancellazioniInviate(GenereCancellazione::Attivita)
+                            .inviata(c.progetto + QLatin1Char('/') + c.attivita);
+            });
+        if (somme) {
+            forfait = sumText(*somme, Cifra::forfaitPrevisto);
+            ore = sumText(*somme, Cifra::orePreviste);
         }
-        rs.close();
     } catch (const VelmaroError& e) {
         showUnexpectedError(e);
         return false;

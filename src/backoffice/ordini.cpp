@@ -47,31 +47,13 @@ bool iniziaCon(const QString& riga, const QString& prefisso) {
     return riga.trimmed().toUpper().startsWith(prefisso);
 }
 
-// The sum as the database gives it, in the workstation's number format; "0"
-// for a project without work orders.
-QString totale(const RecordSet& rs, const QString& campo) {
-    const Field f = rs.field(campo);
-    if (f.isNull())
+// A total as the database writes its sums (two decimals), in the
+// workstation's number format; "0" for a project without work orders (a
+// Null sum) that no kept order changes.
+QString totale(const SommeCorrette& somme, Cifra colonna) {
+    if (!somme.cambiata() && !somme.somme.valori.contains(colonna))
         return QStringLiteral("0");
-    QString testo = f.toString();
-    testo.replace(QLatin1Char('.'), hostInfo().decimalSeparator());
-    return testo;
-}
-
-// A sum or a column of the order table exactly; 0 for Null.
-Decimal decimale(const Field& f) {
-    if (f.isNull())
-        return Decimal();
-    const std::optional<Decimal> valore = Decimal::parse(f.toString().trimmed());
-    if (!valore)
-        throw VelmaroError(kErrTypeMismatch, QStringLiteral("Type mismatch: ") + f.name());
-    return *valore;
-}
-
-// A total with kept orders in it, written as the database writes its sums
-// (two decimals), in the workstation's number format.
-QString totaleCorretto(const Decimal& valore) {
-    QString testo = valore.toString();
+    QString testo = somme.valore(colonna).toString();
     const qsizetype punto = testo.indexOf(QLatin1Char('.'));
     if (punto < 0)
         testo += QStringLiteral(".00");
@@ -166,44 +148,10 @@ bool inviaForfaitLumo03(const QString& idProgetto) {
     QString oreFatturare;
     QString importo;
     try {
-        RecordSet rs = sommeForfaitLumo03(idProgetto);
-        rs.moveFirst();
-        oreProgrammazione = totale(rs, QStringLiteral("SumOforeProgrammazionePreviste"));
-        oreFatturare = totale(rs, QStringLiteral("SumOforeDaFatturare"));
-        importo = totale(rs, QStringLiteral("SumOfimporto"));
-        // The orders kept as booked count once, with the values they were
-        // booked with: a kept order's row here gives way to them, or to
-        // nothing when it was booked under another project.
-        const QString colonne[] = {QStringLiteral("oreProgrammazionePreviste"),
-                                   QStringLiteral("oreDaFatturare"), QStringLiteral("importo")};
-        CifreRegistrazione somme;
-        somme.progetto = idProgetto;
-        for (const QString& colonna : colonne)
-            somme.valori.insert(colonna, decimale(rs.field(QStringLiteral("SumOf") + colonna)));
-        rs.close();
-        const auto qui = [&](const CifreRegistrazione& c) {
-            return wholeNumber(c.progetto, Whole::Cut) == wholeNumber(idProgetto, Whole::Cut);
-        };
-        const QList<CifreRegistrazione> contate =
-            cifreContate(GenereRegistrazione::Ordine, {somme}, qui, [&](const CifreRegistrazione& sospeso) {
-                QList<CifreRegistrazione> righe;
-                RecordSet riga =
-                    selectLumo03(idProgetto.toInt(), wholeNumber(sospeso.numero, Whole::Cut), true);
-                if (riga.recordCount() > 0) {
-                    riga.moveFirst();
-                    CifreRegistrazione r = somme;
-                    for (const QString& colonna : colonne)
-                        r.valori.insert(colonna, decimale(riga.field(colonna)));
-                    righe << r;
-                }
-                riga.close();
-                return righe;
-            });
-        if (contate.size() > 1) {
-            oreProgrammazione = totaleCorretto(sommaColonna(contate, colonne[0]));
-            oreFatturare = totaleCorretto(sommaColonna(contate, colonne[1]));
-            importo = totaleCorretto(sommaColonna(contate, colonne[2]));
-        }
+        const SommeCorrette somme = sommeForfaitLumo03(idProgetto);
+        oreProgrammazione = totale(somme, Cifra::oreProgrammazionePreviste);
+        oreFatturare = totale(somme, Cifra::oreDaFatturare);
+        importo = totale(somme, Cifra::importo);
     } catch (const VelmaroError& e) {
         showUnexpectedError(e);
         return false;

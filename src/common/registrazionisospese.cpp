@@ -91,8 +91,6 @@ RegistrazioniSospese& registrazioniSospese() {
     return sospese;
 }
 
-namespace {
-
 bool stessoNumero(const QString& a, const QString& b) {
     const QString x = a.trimmed();
     const QString y = b.trimmed();
@@ -102,6 +100,41 @@ bool stessoNumero(const QString& a, const QString& b) {
     const qlonglong ny = y.toLongLong(&okY);
     return okX && okY && nx == ny;
 }
+
+const DescrizioneGenere& descrizioneGenere(GenereRegistrazione genere) {
+    static const DescrizioneGenere consulente{
+        {Cifra::oreContratto, Cifra::oreExtraContratto, Cifra::orePerse}, {}};
+    static const DescrizioneGenere programmatore{{Cifra::oreLavorate}, {}};
+    static const DescrizioneGenere tecnico{
+        {Cifra::ore, Cifra::costoEsterno, Cifra::costoMateriale, Cifra::valoreMateriale}, {}, true};
+    static const DescrizioneGenere attivita{
+        {Cifra::orePreviste, Cifra::forfaitPrevisto}, {Codice::hotLine, Codice::extraFatturazione}, true};
+    static const DescrizioneGenere richiesta{{Cifra::orePreviste, Cifra::forfaitPrevisto},
+                                             {Codice::tipoTariffa}};
+    static const DescrizioneGenere ordine{
+        {Cifra::oreProgrammazionePreviste, Cifra::oreDaFatturare, Cifra::importo},
+        {Codice::destinazione, Codice::stato}};
+    static const DescrizioneGenere progetto;
+    switch (genere) {
+    case GenereRegistrazione::MandatoConsulente:
+        return consulente;
+    case GenereRegistrazione::MandatoProgrammatore:
+        return programmatore;
+    case GenereRegistrazione::MandatoTecnico:
+        return tecnico;
+    case GenereRegistrazione::Attivita:
+        return attivita;
+    case GenereRegistrazione::Richiesta:
+        return richiesta;
+    case GenereRegistrazione::Ordine:
+        return ordine;
+    case GenereRegistrazione::Progetto:
+        break;
+    }
+    return progetto;
+}
+
+namespace {
 
 // Whether a row and a kept record are the same record of the kind.
 bool stessaRegistrazione(GenereRegistrazione genere, const CifreRegistrazione& riga,
@@ -121,13 +154,6 @@ bool stessaRegistrazione(GenereRegistrazione genere, const CifreRegistrazione& r
 }
 
 } // namespace
-
-Decimal sommaColonna(const QList<CifreRegistrazione>& cifre, const QString& colonna) {
-    Decimal somma;
-    for (const CifreRegistrazione& c : cifre)
-        somma = somma + c.contato(c.valori.value(colonna));
-    return somma;
-}
 
 Decimal cifraColonna(double valore) {
     return Decimal::parse(QString::number(valore, 'f', 2)).value_or(Decimal());

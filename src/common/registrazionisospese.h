@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/colonnecifre.h"
 #include "common/decimal.h"
 
 #include <QHash>
@@ -32,7 +33,8 @@ enum class GenereRegistrazione {
 // booked it, and its figures as the database holds (or would hold) them, by
 // column (a column absent is Null), with its codes that decide where it
 // counts (billing mode, state ...; "" for Null). A kept record gives them
-// when it is kept; a total gives its database rows in the same form.
+// when it is kept; a total gives its database rows, or its sums, in the same
+// form (db/cifresospese.h).
 struct CifreRegistrazione {
     QString progetto;
     QString attivita;
@@ -40,8 +42,8 @@ struct CifreRegistrazione {
     QString richiesta;
     QString operatore;
     QString numero; // the record's own number (an intervention's, within its request); "" for a sum
-    QHash<QString, Decimal> valori;
-    QHash<QString, QString> codici;
+    QHash<Cifra, Decimal> valori;
+    QHash<Codice, QString> codici;
     // A kept record's booked figures (else a database row).
     bool sospesa = false;
     // -1: a kept record's database row taken out of a sum that holds it.
@@ -52,9 +54,21 @@ struct CifreRegistrazione {
     Decimal contato(const Decimal& valore) const { return segno < 0 ? -valore : valore; }
 };
 
-// The column summed over the figures a total counts (cifreContate), each as
-// it counts.
-Decimal sommaColonna(const QList<CifreRegistrazione>& cifre, const QString& colonna);
+// What the totals know of a kind of record: the columns of its figures and
+// of the codes that decide where it counts, and whether its records stay
+// where they count (an activity in its project, an intervention in its
+// request: their keys hold the place), so that a kept one not counted
+// somewhere has no database row there either.
+struct DescrizioneGenere {
+    QList<Cifra> cifre;
+    QList<Codice> codici;
+    bool fermo = false;
+};
+const DescrizioneGenere& descrizioneGenere(GenereRegistrazione genere);
+
+// Whether two texts are the same record number: both whole numbers, blanks
+// around them allowed, of the same value ("0042" is 42; "" is no number).
+bool stessoNumero(const QString& a, const QString& b);
 
 // A record of the kind as the user reads it, by its number: "Il mandato
 // 2005", "La richiesta 501", "L'ordine 10001", "Il progetto 2404",

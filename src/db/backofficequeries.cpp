@@ -31,22 +31,50 @@ QString valoreSql(QString valore) {
 
 } // namespace
 
-RecordSet sommeForfaitAttivita(const QString& progetto) {
+std::optional<SommeCorrette> sommeForfaitAttivita(const QString& progetto, const FiltroCifre& conta) {
     // The project number goes bare into the statement.
     const QString id = requireSqlInteger(progetto, QStringLiteral("idProgetto"));
-    return conn().query(QStringLiteral("SELECT Sum(attivita.forfaitPrevisto) AS SumOfforfaitPrevisto, "
-                                       "Sum(attivita.orePreviste) AS SumOforePreviste ") +
-                        QStringLiteral("From attivita WHERE (((attivita.idProgetto)=") + id +
-                        QStringLiteral("));"));
+    // The project's activities the back office holds and the database does
+    // not, as their saves kept them; the older row of a kept change, which
+    // the sums hold, taken out.
+    const CorrezioniSospese sospese(
+        GenereRegistrazione::Attivita,
+        [&](const CifreRegistrazione& c) { return stessoNumero(c.progetto, progetto) && conta(c); },
+        progetto);
+    RecordSet rs = conn().query(
+        QStringLiteral("SELECT Sum(attivita.forfaitPrevisto) AS SumOfforfaitPrevisto, "
+                       "Sum(attivita.orePreviste) AS SumOforePreviste ") +
+        QStringLiteral("From attivita WHERE (((attivita.idProgetto)=") + id + QStringLiteral("));"));
+    std::optional<SommeCorrette> somme;
+    if (rs.recordCount() > 0) {
+        rs.moveFirst();
+        somme = sospese.corrette(
+            sommeDellaRiga(rs, {{Cifra::forfaitPrevisto, QStringLiteral("SumOfforfaitPrevisto")},
+                                {Cifra::orePreviste, QStringLiteral("SumOforePreviste")}}));
+    }
+    rs.close();
+    return somme;
 }
 
-RecordSet sommeForfaitLumo03(const QString& idProgetto) {
+SommeCorrette sommeForfaitLumo03(const QString& idProgetto) {
     const QString id = requireSqlInteger(idProgetto, QStringLiteral("idProgetto"));
-    return conn().query(
+    RecordSet rs = conn().query(
         QStringLiteral("SELECT Sum(LUMO03.oreProgrammazionePreviste) AS SumOforeProgrammazionePreviste, "
                        "Sum(LUMO03.oreDaFatturare) AS SumOforeDaFatturare, ") +
         QStringLiteral("Sum(LUMO03.importo) As SumOfimporto ") +
         QStringLiteral("From lumo03 WHERE (((LUMO03.idProgetto)=") + id + QStringLiteral("));"));
+    rs.moveFirst();
+    CifreRegistrazione somme = sommeDellaRiga(
+        rs, {{Cifra::oreProgrammazionePreviste, QStringLiteral("SumOforeProgrammazionePreviste")},
+             {Cifra::oreDaFatturare, QStringLiteral("SumOforeDaFatturare")},
+             {Cifra::importo, QStringLiteral("SumOfimporto")}});
+    rs.close();
+    // The orders kept as booked count once, with the values they were
+    // booked with: a kept order's row here gives way to them, or to nothing
+    // when it was booked under another project.
+    return sommeCorrette(
+        GenereRegistrazione::Ordine, somme,
+        [&](const CifreRegistrazione& c) { return stessoNumero(c.progetto, idProgetto); }, idProgetto);
 }
 
 void scriviStatoAttivita(const QString& progetto, const QString& attivita, const QString& operatore,

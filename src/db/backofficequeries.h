@@ -1,21 +1,25 @@
 #pragma once
 
-#include "db/recordset.h"
+#include "db/cifresospese.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The statements the back-office exchanges need: totals they send, and the
 // rows they write after the back office has answered.
 
-// Sums of the planned flat amounts and hours of a project's activities
-// (fields SumOfforfaitPrevisto, SumOforePreviste). The number must be wholly
-// a whole number, else VelmaroError; database failures are thrown.
-RecordSet sommeForfaitAttivita(const QString& progetto);
+// Sums of the planned flat amounts and hours of a project's activities, each
+// activity kept as booked in the back office alone counted once, with its
+// booked figures, where conta accepts it (db/cifresospese.h); none when the
+// statement gives no row. The number must be wholly a whole number, else
+// VelmaroError; database failures are thrown.
+std::optional<SommeCorrette> sommeForfaitAttivita(const QString& progetto, const FiltroCifre& conta);
 
-// Sums of a project's work orders (SumOforeProgrammazionePreviste,
-// SumOforeDaFatturare, SumOfimporto). Throws as sommeForfaitAttivita.
-RecordSet sommeForfaitLumo03(const QString& idProgetto);
+// Sums of a project's work orders (planned programming hours, hours to
+// invoice, amount), each order kept as booked counted once, with its booked
+// figures. Throws as sommeForfaitAttivita.
+SommeCorrette sommeForfaitLumo03(const QString& idProgetto);
 
 // Writes an activity's operator, state and state date (dd/mm/yyyy; empty
 // operator or date become Null). Throws VelmaroError for an id that is not a

@@ -18,11 +18,6 @@ QString bare(const QString& value, const QString& what) {
     return requireSqlInteger(value.trimmed(), what);
 }
 
-double sumOf(const RecordSet& rs, const QString& column) {
-    const Field f = rs.field(column);
-    return f.isNull() ? 0.0 : f.toDouble();
-}
-
 } // namespace
 
 QString sqlInsertMandatoAttivita(const QString& operatore, const QString& mandato) {
@@ -79,63 +74,44 @@ void eliminaMandatoAttivita(const QString& operatore, const QString& mandato) {
     verificaMandatoCancellato(conn(), u"mandato_attivita"_s, numero);
 }
 
-QList<CifreRegistrazione> righeMandatoSospeso(const CifreRegistrazione& sospeso) {
-    QList<CifreRegistrazione> righe;
-    RecordSet rs = selectMandatoAttivita(sospeso.operatore, u"0"_s, sospeso.numero);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        CifreRegistrazione riga = sospeso;
-        riga.progetto = rs.field(u"idProgetto"_s).toString();
-        riga.attivita = rs.field(u"idAttivita"_s).toString();
-        riga.ordine = rs.field(u"idLumo03"_s).toString();
-        riga.valori.clear();
-        for (const QString& colonna : {u"oreContratto"_s, u"oreExtraContratto"_s, u"orePerse"_s})
-            if (const Field f = rs.field(colonna); !f.isNull())
-                riga.valori.insert(colonna, Decimal::fromDouble(f.toDouble()).value_or(Decimal()));
-        righe << riga;
-    }
-    rs.close();
-    return righe;
-}
+namespace {
 
-SommeOreMandati sommeOreMandati(const QString& idProgetto, const QString& idAttivita, const QString& idLumo03,
-                                const QString& escluso) {
-    QString sql = u"SELECT SUM(oreContratto) as totOreContratto,"_s +
-                  u"SUM(oreExtraContratto) as totOreExtraContratto,"_s +
-                  u"SUM(orePerse) as totOrePerse FROM mandato_attivita WHERE "_s + u"(idProgetto="_s +
-                  bare(idProgetto, u"idProgetto"_s) + u") AND "_s;
-    if (readNumber(idLumo03) > 0)
-        sql += u"(idLumo03="_s + bare(idLumo03, u"idLumo03"_s) + u")"_s;
-    else
-        sql += u"(idAttivita="_s + bare(idAttivita, u"idAttivita"_s) + u")"_s;
-    // A new sheet has no number yet: every stored sheet counts.
-    if (readNumber(escluso) != 0)
-        sql += u" AND "_s + u"(mandato <> "_s + bare(escluso, u"mandato"_s) + u")"_s;
+const QList<std::pair<Cifra, QString>> kSommeOre{{Cifra::oreContratto, u"totOreContratto"_s},
+                                                 {Cifra::oreExtraContratto, u"totOreExtraContratto"_s},
+                                                 {Cifra::orePerse, u"totOrePerse"_s}};
 
+// The hours as the database sums them: reached through the sums below alone,
+// which count the entries kept as booked.
+CifreRegistrazione sommeNelDatabase(const QString& sql) {
     RecordSet rs = conn().query(sql);
-    SommeOreMandati somme;
+    CifreRegistrazione somme;
     if (rs.recordCount() > 0) {
         rs.moveFirst();
-        somme.oreContratto = sumOf(rs, u"totOreContratto"_s);
-        somme.oreExtraContratto = sumOf(rs, u"totOreExtraContratto"_s);
-        somme.orePerse = sumOf(rs, u"totOrePerse"_s);
+        somme = sommeDellaRiga(rs, kSommeOre);
     }
     rs.close();
     return somme;
 }
 
-double oreMandatiAttivita(const QString& idProgetto, const QString& idAttivita) {
-    const QString p = bare(idProgetto, u"idProgetto"_s);
-    const QString a = bare(idAttivita, u"idAttivita"_s);
+// The three kinds of hours of an entry (or a sum) together, a Null one as 0.
+Decimal oreDi(const CifreRegistrazione& c) {
+    return c.valori.value(Cifra::oreContratto) + c.valori.value(Cifra::oreExtraContratto) +
+           c.valori.value(Cifra::orePerse);
+}
+
+// The activity's hours as the database sums them; none when it holds no
+// entry of it.
+std::optional<CifreRegistrazione> oreNelDatabase(const QString& p, const QString& a) {
     RecordSet conta = conn().query(u"SELECT COUNT(1) AS TotRecord "_s + u"FROM mandato_attivita "_s +
                                    u"WHERE (((idProgetto) = "_s + p + u") AND ((idAttivita) = "_s + a +
                                    u")) "_s + u"GROUP BY idProgetto, idAttivita"_s);
     if (conta.recordCount() == 0)
-        return -1;
+        return std::nullopt;
     conta.moveFirst();
     const bool vuota = conta.field(u"TotRecord"_s).toLongLong() <= 0;
     conta.close();
     if (vuota)
-        return -1;
+        return std::nullopt;
 
     RecordSet somme = conn().query(u"SELECT sum(oreContratto) AS sumOreContratto, "_s +
                                    u"sum(oreExtraContratto) AS sumOreExtraContratto, "_s +
@@ -143,11 +119,61 @@ double oreMandatiAttivita(const QString& idProgetto, const QString& idAttivita) 
                                    u"WHERE (((idProgetto)="_s + p + u") AND ((idAttivita)="_s + a + u")) "_s +
                                    u"GROUP BY idProgetto, idAttivita"_s);
     if (somme.recordCount() == 0)
-        return -1;
+        return std::nullopt;
     somme.moveFirst();
     // A kind of hours that no sheet holds sums to Null: it adds nothing.
-    const double ore = sumOf(somme, u"sumOreContratto"_s) + sumOf(somme, u"sumOreExtraContratto"_s) +
-                       sumOf(somme, u"sumOrePerse"_s);
+    const CifreRegistrazione ore =
+        sommeDellaRiga(somme, {{Cifra::oreContratto, u"sumOreContratto"_s},
+                               {Cifra::oreExtraContratto, u"sumOreExtraContratto"_s},
+                               {Cifra::orePerse, u"sumOrePerse"_s}});
     somme.close();
     return ore;
+}
+
+} // namespace
+
+SommeCorrette sommeOreMandati(const QString& idProgetto, const QString& idAttivita, const QString& idLumo03,
+                              const QString& escluso) {
+    const bool suOrdine = readNumber(idLumo03) > 0;
+    QString sql = u"SELECT SUM(oreContratto) as totOreContratto,"_s +
+                  u"SUM(oreExtraContratto) as totOreExtraContratto,"_s +
+                  u"SUM(orePerse) as totOrePerse FROM mandato_attivita WHERE "_s + u"(idProgetto="_s +
+                  bare(idProgetto, u"idProgetto"_s) + u") AND "_s;
+    if (suOrdine)
+        sql += u"(idLumo03="_s + bare(idLumo03, u"idLumo03"_s) + u")"_s;
+    else
+        sql += u"(idAttivita="_s + bare(idAttivita, u"idAttivita"_s) + u")"_s;
+    // A new sheet has no number yet: every stored sheet counts.
+    if (readNumber(escluso) != 0)
+        sql += u" AND "_s + u"(mandato <> "_s + bare(escluso, u"mandato"_s) + u")"_s;
+
+    // An entry kept as booked counts once, with the hours it was booked
+    // with: its database row gives way to them.
+    const QString voce = suOrdine ? idLumo03 : idAttivita;
+    const CorrezioniSospese sospese(GenereRegistrazione::MandatoConsulente, [&](const CifreRegistrazione& c) {
+        return !stessoNumero(c.numero, escluso) && stessoNumero(c.progetto, idProgetto) &&
+               stessoNumero(suOrdine ? c.ordine : c.attivita, voce);
+    });
+    return sospese.corrette(sommeNelDatabase(sql));
+}
+
+std::optional<Decimal> oreMandatiAttivita(const QString& idProgetto, const QString& idAttivita) {
+    const QString p = bare(idProgetto, u"idProgetto"_s);
+    const QString a = bare(idAttivita, u"idAttivita"_s);
+    const std::optional<CifreRegistrazione> nelDatabase = oreNelDatabase(p, a);
+    // An entry kept as booked counts once, with the hours it was booked
+    // with: its database rows (the older values of a change) give way to it.
+    const Decimal ore = nelDatabase ? oreDi(*nelDatabase) : Decimal();
+    const Decimal almenoZero = ore.isNegative() ? Decimal() : ore;
+    const SommaCorretta corretta =
+        CorrezioniSospese(GenereRegistrazione::MandatoConsulente, [&](const CifreRegistrazione& c) {
+            return stessoNumero(c.progetto, p) && stessoNumero(c.attivita, a);
+        }).corretta(almenoZero, oreDi);
+    // Nothing kept changes them: as the database has them, none or not.
+    if (!corretta.sospese && corretta.somma == almenoZero) {
+        if (!nelDatabase)
+            return std::nullopt;
+        return ore;
+    }
+    return corretta.somma;
 }

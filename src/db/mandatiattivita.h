@@ -1,11 +1,10 @@
 #pragma once
 
-#include "common/registrazionisospese.h"
+#include "db/cifresospese.h"
 #include "db/sqlbuilders.h"
 
-#include <QList>
 #include <QString>
-#include <QStringList>
+#include <optional>
 
 // Statements of the consultant time sheets (table mandato_attivita) beyond
 // the builders: the key row, the save and the deletion as one unit each, the
@@ -39,21 +38,21 @@ void eliminaMandatoAttivita(const QString& operatore, const QString& mandato);
 
 // Sums of the three kinds of hours over the time sheets of one activity (or,
 // when idLumo03 is above 0, of one work order) of a project, leaving out the
-// sheet numbered escluso unless that is empty or 0. A kind no sheet holds
-// sums to 0.
+// sheet numbered escluso unless that is empty or 0: the stored ones, and
+// those kept as booked in the back office alone with the hours they were
+// booked with, in place of whatever the database holds of them
+// (db/cifresospese.h). A kind no sheet holds is absent (0).
+SommeCorrette sommeOreMandati(const QString& idProgetto, const QString& idAttivita, const QString& idLumo03,
+                              const QString& escluso);
+// The same in the window's numbers.
 struct SommeOreMandati {
     double oreContratto = 0;
     double oreExtraContratto = 0;
     double orePerse = 0;
 };
-// The database row of a consultant's entry kept as booked (the older values
-// of a change), as the totals count it: the kept figures with where the row
-// counts and its three kinds of hours.
-QList<CifreRegistrazione> righeMandatoSospeso(const CifreRegistrazione& sospeso);
 
-SommeOreMandati sommeOreMandati(const QString& idProgetto, const QString& idAttivita, const QString& idLumo03,
-                                const QString& escluso);
-
-// The hours of every time sheet of a consulting activity, -1 when it has
-// none. A kind of hours no sheet holds counts 0.
-double oreMandatiAttivita(const QString& idProgetto, const QString& idAttivita);
+// The hours of every time sheet of a consulting activity, each one kept as
+// booked counted once, with the hours it was booked with; none when it has
+// none (the database holds none, and no kept entry counts there or takes
+// hours out). A kind of hours no sheet holds counts 0.
+std::optional<Decimal> oreMandatiAttivita(const QString& idProgetto, const QString& idAttivita);

@@ -1,12 +1,11 @@
 #include "db/mandatilumoxl.h"
 
 #include "common/error.h"
-#include "common/registrazionisospese.h"
+#include "common/textchecks.h"
 #include "db/dtvelmaroenv.h"
 #include "db/recordqueries.h"
 #include "db/sqlquote.h"
 
-#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,72 +39,50 @@ QString importo(double value) {
 
 } // namespace
 
-SommeInterventiLumoXL sommeAltriInterventiLumoXL(qint32 idLumoXL, qint32 escluso) {
-    SommeInterventiLumoXL s;
+namespace {
+
+// The sums of the request's other interventions as the database has them:
+// reached through the corrected sums alone, which count the interventions
+// kept as booked. righe: whether any intervention counted.
+std::pair<bool, CifreRegistrazione> sommeNelDatabase(qint32 idLumoXL, qint32 escluso) {
+    std::pair<bool, CifreRegistrazione> somme{false, {}};
     std::optional<RecordSet> rs =
         DtVelmaroEnv::instance().executeCommand(u"GETSUMSMANDATI"_s, {idLumoXL, escluso});
     if (!rs)
-        return s;
+        return somme;
     if (rs->recordCount() > 0) {
-        s.righe = true;
+        somme.first = true;
+        // A row per intervention: added up.
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-            s.costoEsterno += sumOf(*rs, u"TOT_ESTERNO"_s);
-            s.costoMateriale += sumOf(*rs, u"TOT_MATERIALE"_s);
-            s.valoreMateriale += sumOf(*rs, u"TOT_SOSTITUZIONI"_s);
-            s.ore += sumOf(*rs, u"TOT_ORE"_s);
+            const CifreRegistrazione riga =
+                sommeDellaRiga(*rs, {{Cifra::costoEsterno, u"TOT_ESTERNO"_s},
+                                     {Cifra::costoMateriale, u"TOT_MATERIALE"_s},
+                                     {Cifra::valoreMateriale, u"TOT_SOSTITUZIONI"_s},
+                                     {Cifra::ore, u"TOT_ORE"_s}});
+            for (auto it = riga.valori.cbegin(); it != riga.valori.cend(); ++it)
+                somme.second.valori.insert(it.key(), somme.second.valori.value(it.key()) + it.value());
         }
     }
     rs->close();
-    return s;
+    return somme;
 }
 
-SommeInterventiLumoXL interventiSospesiLumoXL(qint32 idLumoXL, qint32 escluso) {
-    SommeInterventiLumoXL s;
-    const QString colonne[] = {u"costoEsterno"_s, u"costoMateriale"_s, u"valoreMateriale"_s, u"ore"_s};
+} // namespace
+
+SommeCorrette interventiCorretti(qint32 idLumoXL, qint32 escluso, const CifreRegistrazione& somme) {
     const QString richiesta = QString::number(idLumoXL);
-    const auto qui = [&](const CifreRegistrazione& c) {
-        bool ok = false;
-        const qint32 numero = c.numero.toInt(&ok);
-        return c.richiesta == richiesta && ok && numero != escluso;
-    };
-    const auto nelDatabase = [&](const CifreRegistrazione& k) {
-        QList<CifreRegistrazione> righe;
-        // An intervention is kept under its request: another's row is not here.
-        if (!qui(k))
-            return righe;
-        RecordSet riga = selectMandatoLumoXL(idLumoXL, k.numero.toInt());
-        if (riga.recordCount() > 0) {
-            riga.moveFirst();
-            CifreRegistrazione c = k;
-            c.valori.clear();
-            for (const QString& colonna : colonne)
-                c.valori.insert(colonna, Decimal::fromDouble(sumOf(riga, colonna)).value_or(Decimal()));
-            righe << c;
-        }
-        riga.close();
-        return righe;
-    };
-    // Summed exactly.
-    const QList<CifreRegistrazione> contate =
-        cifreContate(GenereRegistrazione::MandatoTecnico, {}, qui, nelDatabase);
-    s.righe =
-        std::any_of(contate.begin(), contate.end(), [](const CifreRegistrazione& k) { return k.sospesa; });
-    s.costoEsterno = sommaColonna(contate, colonne[0]).toDouble();
-    s.costoMateriale = sommaColonna(contate, colonne[1]).toDouble();
-    s.valoreMateriale = sommaColonna(contate, colonne[2]).toDouble();
-    s.ore = sommaColonna(contate, colonne[3]).toDouble();
-    return s;
+    return sommeCorrette(GenereRegistrazione::MandatoTecnico, somme, [&](const CifreRegistrazione& c) {
+        const std::optional<qint32> numero = numeroPositivo(c.numero);
+        return stessoNumero(c.richiesta, richiesta) && numero && *numero != escluso;
+    });
 }
 
 SommeInterventiLumoXL sommeAltriInterventiConSospesi(qint32 idLumoXL, qint32 escluso) {
-    SommeInterventiLumoXL s = sommeAltriInterventiLumoXL(idLumoXL, escluso);
-    const SommeInterventiLumoXL sospesi = interventiSospesiLumoXL(idLumoXL, escluso);
-    s.righe = s.righe || sospesi.righe;
-    s.costoEsterno += sospesi.costoEsterno;
-    s.costoMateriale += sospesi.costoMateriale;
-    s.valoreMateriale += sospesi.valoreMateriale;
-    s.ore += sospesi.ore;
-    return s;
+    const auto [righe, nelDatabase] = sommeNelDatabase(idLumoXL, escluso);
+    const SommeCorrette somme = interventiCorretti(idLumoXL, escluso, nelDatabase);
+    return {righe || somme.sospese, somme.valore(Cifra::costoEsterno).toDouble(),
+            somme.valore(Cifra::costoMateriale).toDouble(), somme.valore(Cifra::valoreMateriale).toDouble(),
+            somme.valore(Cifra::ore).toDouble()};
 }
 
 QString sqlInsertMandatoLumoXL(const QString& idLumoXL, const QString& progressivo) {

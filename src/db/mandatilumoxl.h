@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/cifresospese.h"
 #include "db/sqlbuilders.h"
 
 #include <QString>
@@ -15,8 +16,11 @@
 // runs. Database failures reach the caller.
 
 // The sums of the interventions of a request other than escluso (-1: every
-// one), through GETSUMSMANDATI. righe tells whether any intervention counted;
-// a Null sum adds nothing.
+// one): the stored ones, through GETSUMSMANDATI, and those kept as booked in
+// the back office alone (common/registrazionisospese.h) counted once, with
+// their booked figures, in place of their database rows (the older values
+// of a change). righe tells whether any intervention counted; a Null sum
+// adds nothing.
 struct SommeInterventiLumoXL {
     bool righe = false;
     double costoEsterno = 0;
@@ -24,17 +28,12 @@ struct SommeInterventiLumoXL {
     double valoreMateriale = 0;
     double ore = 0;
 };
-SommeInterventiLumoXL sommeAltriInterventiLumoXL(qint32 idLumoXL, qint32 escluso);
-
-// What the request's interventions kept as booked in the back office alone
-// (common/registrazionisospese.h) change in its sums, escluso (-1: none) not
-// counted: each one's booked figures, less its database row when there is
-// one (the older values of a change). righe tells whether any counted; with
-// none kept, no statement runs.
-SommeInterventiLumoXL interventiSospesiLumoXL(qint32 idLumoXL, qint32 escluso);
-// The two above together: the sums of the request's interventions other than
-// escluso, each one kept counted once, as booked.
 SommeInterventiLumoXL sommeAltriInterventiConSospesi(qint32 idLumoXL, qint32 escluso);
+
+// The sums of the request's interventions other than escluso as the caller
+// read them from the database, corrected in the same way: with none kept, as
+// given, and no statement runs.
+SommeCorrette interventiCorretti(qint32 idLumoXL, qint32 escluso, const CifreRegistrazione& somme);
 
 // "INSERT INTO mandato_lumoxl (Serie,idLumoXl,progressivo) VALUES ('X',<request>,<number>)".
 QString sqlInsertMandatoLumoXL(const QString& idLumoXL, const QString& progressivo);

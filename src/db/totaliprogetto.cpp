@@ -1,13 +1,10 @@
 #include "db/totaliprogetto.h"
 
-#include "common/error.h"
 #include "common/numbers.h"
 #include "common/registrazionisospese.h"
 #include "common/textchecks.h"
+#include "db/cifresospese.h"
 #include "db/dtvelmaroenv.h"
-#include "db/recordqueries.h"
-#include "db/sqlbuilders.h"
-#include "db/sqlquote.h"
 
 #include <QStringList>
 #include <functional>
@@ -26,23 +23,6 @@ bool isPositiveId(const QString& id) {
     return readNumber(id) > 0 && isWholeNumber(id);
 }
 
-// A column read exactly: 0 for Null.
-Decimal decimalOf(const Field& field) {
-    if (field.isNull())
-        return Decimal();
-    const QString text = field.toString().trimmed();
-    if (const std::optional<Decimal> exact = Decimal::parse(text))
-        return *exact;
-    // A floating-point column may come in exponent form.
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (ok) {
-        if (const std::optional<Decimal> approx = Decimal::fromDouble(value))
-            return *approx;
-    }
-    throw VelmaroError(kErrTypeMismatch, u"Type mismatch: "_s + field.name());
-}
-
 // The first column of the first row of a sum statement; 0 when there is no
 // row or the value is Null.
 Decimal firstSum(const QString& sql, const QString& column) {
@@ -50,7 +30,7 @@ Decimal firstSum(const QString& sql, const QString& column) {
     Decimal sum;
     if (rs.recordCount() > 0) {
         rs.moveFirst();
-        sum = decimalOf(rs.field(column));
+        sum = cifraDelDatabase(rs.field(column));
     }
     rs.close();
     return sum;
@@ -59,14 +39,9 @@ Decimal firstSum(const QString& sql, const QString& column) {
 // --- Records kept as booked in the back office alone ---
 //
 // A total counts a kept record once, with the figures it was booked with
-// (cifreContate): the row the database holds for it (the older values of a
-// change) gives way to them. Time entries count under their order, activity
-// or request, which may itself be kept.
-
-bool stessoNumero(const QString& a, const QString& b) {
-    return isWholeNumber(a.trimmed()) && isWholeNumber(b.trimmed()) &&
-           a.trimmed().toLongLong() == b.trimmed().toLongLong();
-}
+// (db/cifresospese.h): the row the database holds for it (the older values
+// of a change) gives way to them. Time entries count under their order,
+// activity or request, which may itself be kept.
 
 QString testoDi(const Field& field) {
     return field.isNull() ? QString() : field.toString().trimmed();
@@ -80,53 +55,29 @@ bool tutte(const CifreRegistrazione&) {
 struct Padre {
     bool trovato = false;
     QString progetto;
-    QHash<QString, QString> codici; // "" for Null
+    QHash<Codice, QString> codici; // "" for Null
 };
 
 // One kind of time entry and the records it belongs to.
 struct GenereVoci {
     GenereRegistrazione padre;
     GenereRegistrazione voce;
-    QStringList colonneOre;
-    QString colonnaPadre;    // the entry's column naming its record
-    QStringList codiciPadre; // the record's columns that decide whether it counts
-    bool (*conta)(const QHash<QString, QString>& codici); // its entries are effective hours
+    QList<Cifra> colonneOre;
+    bool (*conta)(const QHash<Codice, QString>& codici); // its entries are effective hours
     QString (*padreDi)(const CifreRegistrazione& voce);
-    std::optional<RecordSet> (*leggiVoce)(const CifreRegistrazione& voce);
-    std::optional<RecordSet> (*leggiPadre)(const QString& progetto, const QString& id);
     Decimal (*oreNelDatabase)(const QString& progetto, const QString& id);
 };
-
-std::optional<qint32> numeroDaLeggere(const QString& id) {
-    if (!isPositiveId(id.trimmed()))
-        return std::nullopt;
-    return qint32(id.trimmed().toLongLong());
-}
 
 const GenereVoci& vociLumo03() {
     static const GenereVoci g{
         GenereRegistrazione::Ordine,
         GenereRegistrazione::MandatoProgrammatore,
-        {u"oreLavorate"_s},
-        u"idLumo03"_s,
-        {u"destinazione"_s, u"stato"_s},
-        [](const QHash<QString, QString>& c) {
-            const QString destinazione = c.value(u"destinazione"_s);
-            return (destinazione == u"G"_s || destinazione == u"P"_s) && c.value(u"stato"_s) != u"X"_s;
+        {Cifra::oreLavorate},
+        [](const QHash<Codice, QString>& c) {
+            const QString destinazione = c.value(Codice::destinazione);
+            return (destinazione == u"G"_s || destinazione == u"P"_s) && c.value(Codice::stato) != u"X"_s;
         },
         [](const CifreRegistrazione& v) { return v.ordine; },
-        [](const CifreRegistrazione& v) -> std::optional<RecordSet> {
-            const std::optional<qint32> n = numeroDaLeggere(v.numero);
-            if (!n)
-                return std::nullopt;
-            return selectMandatoLumo03(v.operatore, 0, *n);
-        },
-        [](const QString&, const QString& id) -> std::optional<RecordSet> {
-            const std::optional<qint32> n = numeroDaLeggere(id);
-            if (!n)
-                return std::nullopt;
-            return selectLumo03(0, *n, false);
-        },
         [](const QString&, const QString& id) { return getTotaleOreLavorateLumo03(id); }};
     return g;
 }
@@ -135,26 +86,12 @@ const GenereVoci& vociAttivita() {
     static const GenereVoci g{
         GenereRegistrazione::Attivita,
         GenereRegistrazione::MandatoConsulente,
-        {u"oreContratto"_s, u"oreExtraContratto"_s, u"orePerse"_s},
-        u"idAttivita"_s,
-        {u"hotLine"_s, u"extraFatturazione"_s},
-        [](const QHash<QString, QString>& c) {
-            const QString extra = c.value(u"extraFatturazione"_s);
-            return c.value(u"hotLine"_s) != u"X"_s && (extra == u"G"_s || extra == u"P"_s);
+        {Cifra::oreContratto, Cifra::oreExtraContratto, Cifra::orePerse},
+        [](const QHash<Codice, QString>& c) {
+            const QString extra = c.value(Codice::extraFatturazione);
+            return c.value(Codice::hotLine) != u"X"_s && (extra == u"G"_s || extra == u"P"_s);
         },
         [](const CifreRegistrazione& v) { return v.attivita; },
-        [](const CifreRegistrazione& v) -> std::optional<RecordSet> {
-            if (!numeroDaLeggere(v.numero))
-                return std::nullopt;
-            return selectMandatoAttivita(v.operatore, u"0"_s, v.numero.trimmed());
-        },
-        [](const QString& progetto, const QString& id) -> std::optional<RecordSet> {
-            const std::optional<qint32> p = numeroDaLeggere(progetto);
-            const std::optional<qint32> n = numeroDaLeggere(id);
-            if (!p || !n)
-                return std::nullopt;
-            return selectAttivita(*p, *n, QString());
-        },
         [](const QString& progetto, const QString& id) { return getTotaleOreMandatiAttivita(progetto, id); }};
     return g;
 }
@@ -163,27 +100,12 @@ const GenereVoci& vociLumoXL() {
     static const GenereVoci g{
         GenereRegistrazione::Richiesta,
         GenereRegistrazione::MandatoTecnico,
-        {u"ore"_s},
-        u"idLumoXL"_s,
-        {u"tipoTariffa"_s},
-        [](const QHash<QString, QString>& c) {
+        {Cifra::ore},
+        [](const QHash<Codice, QString>& c) {
             static const QStringList fuori{u"F"_s, u"C"_s, u"H"_s, u"S"_s, u"X"_s};
-            return !fuori.contains(c.value(u"tipoTariffa"_s));
+            return !fuori.contains(c.value(Codice::tipoTariffa));
         },
         [](const CifreRegistrazione& v) { return v.richiesta; },
-        [](const CifreRegistrazione& v) -> std::optional<RecordSet> {
-            const std::optional<qint32> r = numeroDaLeggere(v.richiesta);
-            const std::optional<qint32> n = numeroDaLeggere(v.numero);
-            if (!r || !n)
-                return std::nullopt;
-            return selectMandatoLumoXL(*r, *n);
-        },
-        [](const QString&, const QString& id) -> std::optional<RecordSet> {
-            const std::optional<qint32> n = numeroDaLeggere(id);
-            if (!n)
-                return std::nullopt;
-            return selectLumoXLById(*n);
-        },
         [](const QString&, const QString& id) { return getTotaleOreMandatiLumoXL(id); }};
     return g;
 }
@@ -192,52 +114,26 @@ const GenereVoci& vociLumoXL() {
 // out, the database's row for it.
 class Sospese {
   public:
-    explicit Sospese(const GenereVoci& g) : m_g(g) {
-        m_padri = cifreContate(g.padre, {}, tutte);
-        m_voci = cifreContate(g.voce, {}, tutte, [&g](const CifreRegistrazione& c) {
-            QList<CifreRegistrazione> righe;
-            if (std::optional<RecordSet> rs = g.leggiVoce(c)) {
-                if (rs->recordCount() > 0) {
-                    rs->moveFirst();
-                    CifreRegistrazione riga;
-                    riga.numero = c.numero;
-                    riga.operatore = c.operatore;
-                    const QString padre = testoDi(rs->field(g.colonnaPadre));
-                    if (g.voce == GenereRegistrazione::MandatoConsulente) {
-                        riga.attivita = padre;
-                        riga.progetto = testoDi(rs->field(u"idProgetto"_s));
-                    } else if (g.voce == GenereRegistrazione::MandatoTecnico) {
-                        riga.richiesta = padre;
-                    } else {
-                        riga.ordine = padre;
-                    }
-                    for (const QString& colonna : g.colonneOre)
-                        if (const Field f = rs->field(colonna); !f.isNull())
-                            riga.valori.insert(colonna, decimalOf(f));
-                    righe << riga;
-                }
-                rs->close();
-            }
-            return righe;
-        });
-    }
+    explicit Sospese(const GenereVoci& g)
+        : m_g(g), m_padri(cifreContate(g.padre, {}, tutte)), m_voci(g.voce, tutte) {}
 
-    bool vuote() const { return m_padri.isEmpty() && m_voci.isEmpty(); }
+    bool vuote() const { return m_padri.isEmpty() && m_voci.vuote(); }
 
     // The hours of one record: the database's, its kept entries counted once.
     Decimal oreRecord(const QString& progetto, const QString& id) const {
-        Decimal ore = m_g.oreNelDatabase(progetto, id);
-        for (const CifreRegistrazione& v : m_voci)
-            if (dello(v, progetto, id))
-                ore = ore + v.contato(oreRecordDi(v));
-        return ore;
+        return m_voci
+            .corretta(
+                m_g.oreNelDatabase(progetto, id),
+                [this](const CifreRegistrazione& v) { return oreRecordDi(v); },
+                [&](const CifreRegistrazione& v) { return dello(v, progetto, id); })
+            .somma;
     }
 
-    // What the kept records change in the project's effective hours the
-    // database summed.
-    Decimal differenzaEffettive(const QString& idProgetto) {
-        Decimal differenza;
+    // The project's effective hours the database summed, with the kept
+    // records counted once.
+    Decimal effettive(const QString& idProgetto, const Decimal& nelDatabase_) {
         // A kept change of a record moves its stored entries with it.
+        Decimal ore = nelDatabase_;
         for (const CifreRegistrazione& p : std::as_const(m_padri)) {
             const QString progetto = attivita() ? p.progetto : QString();
             const Padre prima = nelDatabase(progetto, p.numero);
@@ -247,15 +143,16 @@ class Sospese {
             const bool conta_ = conta(padre(progetto, p.numero), idProgetto);
             if (contava == conta_)
                 continue;
-            const Decimal ore = m_g.oreNelDatabase(prima.progetto, p.numero);
-            differenza = conta_ ? differenza + ore : differenza - ore;
+            const Decimal spostate = m_g.oreNelDatabase(prima.progetto, p.numero);
+            ore = conta_ ? ore + spostate : ore - spostate;
         }
-        for (const CifreRegistrazione& v : m_voci) {
-            if (!conta(padre(progettoDi(v), m_g.padreDi(v)), idProgetto))
-                continue;
-            differenza = differenza + v.contato(oreEffettiveDi(v));
-        }
-        return differenza;
+        return m_voci
+            .corretta(
+                ore, [this](const CifreRegistrazione& v) { return oreEffettiveDi(v); },
+                [&](const CifreRegistrazione& v) {
+                    return conta(padre(progettoDi(v), m_g.padreDi(v)), idProgetto);
+                })
+            .somma;
     }
 
   private:
@@ -269,14 +166,14 @@ class Sospese {
     // entry.
     Decimal oreRecordDi(const CifreRegistrazione& v) const {
         Decimal ore;
-        for (const QString& colonna : m_g.colonneOre)
+        for (const Cifra colonna : m_g.colonneOre)
             ore += v.valori.value(colonna);
         return ore;
     }
 
     Decimal oreEffettiveDi(const CifreRegistrazione& v) const {
         Decimal ore;
-        for (const QString& colonna : m_g.colonneOre) {
+        for (const Cifra colonna : m_g.colonneOre) {
             if (!v.valori.contains(colonna))
                 return Decimal();
             ore += v.valori.value(colonna);
@@ -304,34 +201,30 @@ class Sospese {
         const QString chiave = progetto + u'/' + id;
         if (const auto letto = m_letti.constFind(chiave); letto != m_letti.cend())
             return *letto;
+        CifreRegistrazione cercato;
+        cercato.progetto = progetto;
+        cercato.numero = id;
         Padre p;
-        if (std::optional<RecordSet> rs = m_g.leggiPadre(progetto, id)) {
-            if (rs->recordCount() > 0) {
-                rs->moveFirst();
-                p.trovato = true;
-                p.progetto = testoDi(rs->field(u"idProgetto"_s));
-                for (const QString& colonna : m_g.codiciPadre)
-                    p.codici.insert(colonna, testoDi(rs->field(colonna)));
-            }
-            rs->close();
-        }
+        const QList<CifreRegistrazione> righe = righeNelDatabase(m_g.padre, cercato);
+        if (!righe.isEmpty())
+            p = {true, righe.first().progetto, righe.first().codici};
         m_letti.insert(chiave, p);
         return p;
     }
 
     const GenereVoci& m_g;
     QList<CifreRegistrazione> m_padri;
-    QList<CifreRegistrazione> m_voci;
+    CorrezioniSospese m_voci;
     QHash<QString, Padre> m_letti;
 };
 
 // Which codes of one kind of work count where.
 struct Regole {
     TotaliStatement statement;
-    QString colonnaOre;         // planned hours
-    QString colonnaForfait;     // planned flat amount
+    Cifra colonnaOre;           // planned hours
+    Cifra colonnaForfait;       // planned flat amount
     QString colonnaId;          // record number
-    QString colonnaCodice;      // billing code
+    Codice colonnaCodice;       // billing code
     QStringList carico;         // worked hours borne by the project
     QStringList extra;          // extra worked hours
     GenereRegistrazione genere; // the kind kept as booked in the back office alone
@@ -382,13 +275,13 @@ TotaliProgetto calcolaTotali(const QString& idProgetto, const Regole& regole,
         const Field id = rs.field(regole.colonnaId);
         if (!id.isNull())
             riga.numero = id.toString();
-        const QString codice = testoDi(rs.field(regole.colonnaCodice));
+        const QString codice = testoDi(rs.field(nomeColonna(regole.colonnaCodice)));
         riga.codici.insert(regole.colonnaCodice, codice);
         // Only a planned record's figures are read.
         if (codice == u"P"_s) {
-            riga.valori.insert(regole.colonnaOre, decimalOf(rs.field(regole.colonnaOre)));
-            if (const Field forfait = rs.field(regole.colonnaForfait); !forfait.isNull())
-                riga.valori.insert(regole.colonnaForfait, decimalOf(forfait));
+            riga.valori.insert(regole.colonnaOre, cifraDelDatabase(rs.field(nomeColonna(regole.colonnaOre))));
+            if (const Field forfait = rs.field(nomeColonna(regole.colonnaForfait)); !forfait.isNull())
+                riga.valori.insert(regole.colonnaForfait, cifraDelDatabase(forfait));
         }
         righe << riga;
     }
@@ -478,7 +371,7 @@ void getValoriConfermaProgetto(const QString& idProgetto, ValoriEOreProgetto& va
         for (const auto& [valore, colonna] : colonne)
             *valore = Decimal();
         for (const auto& [valore, colonna] : colonne)
-            *valore = decimalOf(rs.field(QString::fromLatin1(colonna)));
+            *valore = cifraDelDatabase(rs.field(QString::fromLatin1(colonna)));
     }
     rs.close();
 
@@ -497,16 +390,16 @@ void getValoriConfermaProgetto(const QString& idProgetto, ValoriEOreProgetto& va
     for (const auto& [ore, voci] : sospese) {
         Sospese tenute(*voci);
         if (!tenute.vuote())
-            *ore += tenute.differenzaEffettive(idProgetto);
+            *ore = tenute.effettive(idProgetto, *ore);
     }
 }
 
 TotaliProgetto calcolaTotaliAttivitaProgetto(const QString& idProgetto) {
     static const Regole regole{TotaliStatement::RigheAttivita,
-                               u"orePreviste"_s,
-                               u"forfaitPrevisto"_s,
+                               Cifra::orePreviste,
+                               Cifra::forfaitPrevisto,
                                u"idAttivita"_s,
-                               u"extraFatturazione"_s,
+                               Codice::extraFatturazione,
                                {u"P"_s, u"G"_s},
                                {u"F"_s},
                                GenereRegistrazione::Attivita};
@@ -520,10 +413,10 @@ TotaliProgetto calcolaTotaliAttivitaProgetto(const QString& idProgetto) {
 
 TotaliProgetto calcolaTotaliLumoXLProgetto(const QString& idProgetto) {
     static const Regole regole{TotaliStatement::RigheLumoXL,
-                               u"orePreviste"_s,
-                               u"forfaitPrevisto"_s,
+                               Cifra::orePreviste,
+                               Cifra::forfaitPrevisto,
                                u"idLumoXL"_s,
-                               u"tipoTariffa"_s,
+                               Codice::tipoTariffa,
                                {u"G"_s, u"P"_s},
                                {u"F"_s, u"S"_s, u"X"_s, u"H"_s},
                                GenereRegistrazione::Richiesta};
@@ -536,10 +429,10 @@ TotaliProgetto calcolaTotaliLumoXLProgetto(const QString& idProgetto) {
 
 TotaliProgetto calcolaTotaliLumo03Progetto(const QString& idProgetto) {
     static const Regole regole{TotaliStatement::RigheLumo03,
-                               u"oreProgrammazionePreviste"_s,
-                               u"importo"_s,
+                               Cifra::oreProgrammazionePreviste,
+                               Cifra::importo,
                                u"idLumo03"_s,
-                               u"destinazione"_s,
+                               Codice::destinazione,
                                {u"G"_s, u"S"_s, u"P"_s},
                                {u"C"_s, u"F"_s},
                                GenereRegistrazione::Ordine};
@@ -558,9 +451,9 @@ Decimal getTotaleOreMandatiAttivita(const QString& idProgetto, const QString& id
     Decimal ore;
     // Each sum on its own: a Null one leaves out only itself.
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        ore += decimalOf(rs.field(u"totOreContratto"_s));
-        ore += decimalOf(rs.field(u"totOreExtraContratto"_s));
-        ore += decimalOf(rs.field(u"totOrePerse"_s));
+        ore += cifraDelDatabase(rs.field(u"totOreContratto"_s));
+        ore += cifraDelDatabase(rs.field(u"totOreExtraContratto"_s));
+        ore += cifraDelDatabase(rs.field(u"totOrePerse"_s));
     }
     rs.close();
     return ore;
@@ -572,7 +465,7 @@ Decimal getTotaleOreMandatiLumoXL(const QString& idLumoXL) {
     RecordSet rs = conn().query(totaliProgettoStatement(TotaliStatement::OreMandatiLumoXL, idLumoXL));
     Decimal ore;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        ore += decimalOf(rs.field(u"totOre"_s));
+        ore += cifraDelDatabase(rs.field(u"totOre"_s));
     rs.close();
     return ore;
 }
@@ -583,7 +476,7 @@ Decimal getTotaleOreLavorateLumo03(const QString& idLumo03) {
     RecordSet rs = conn().query(totaliProgettoStatement(TotaliStatement::OreLavorateLumo03, idLumo03));
     Decimal ore;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        ore += decimalOf(rs.field(u"totOreLavorate"_s));
+        ore += cifraDelDatabase(rs.field(u"totOreLavorate"_s));
     rs.close();
     return ore;
 }

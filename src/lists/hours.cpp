@@ -3,11 +3,10 @@
 #include "common/numbers.h"
 #include "common/registrazionisospese.h"
 #include "common/session.h"
+#include "db/cifresospese.h"
 #include "db/listqueries.h"
 #include "db/listtexts.h"
 #include "db/masterlists.h"
-#include "db/recordqueries.h"
-#include "db/sqlbuilders.h"
 #include "lists/listview.h"
 
 #include <QTreeWidget>
@@ -132,44 +131,36 @@ qint64 hundredthsOf(const Decimal& valore) {
     return std::llround(valore.toDouble() * 100.0);
 }
 
-// The kept records of the kind, each counted once (cifreContate): the
-// database's rows of one (the older values of a kept change), read by
-// righeDb, give way to its booked figures, each where qui says they are
+// The operators' hours with the kept records of the kind counted once
+// (db/cifresospese.h): the database's rows of one (the older values of a
+// kept change) give way to its booked figures, each where qui says they are
 // summed here. An operator left with no row here at all (righeQui: how
 // many rows the database holds for the operator here, given the operator's
 // hours left) is dropped.
-void contaSospese(QList<OreOperatore>& righe, GenereRegistrazione genere, const QStringList& colonne,
-                  const std::function<RecordSet(const CifreRegistrazione&)>& righeDb, const FiltroCifre& qui,
-                  const std::function<CifreRegistrazione(const RecordSet&)>& rigaDb,
-                  const std::function<int(const OreOperatore&)>& righeQui) {
-    const QList<CifreRegistrazione> contate = cifreContate(genere, {}, qui, [&](const CifreRegistrazione& c) {
-        QList<CifreRegistrazione> lette;
-        RecordSet rs = righeDb(c);
-        const int cOperatore = fieldColumn(rs, u"OPERATORE"_s);
-        QVector<int> cOre;
-        for (const QString& colonna : colonne)
-            cOre << fieldColumn(rs, colonna);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            CifreRegistrazione riga = rigaDb(rs);
-            riga.operatore = listTrimmedText(rs.field(cOperatore));
-            const QVector<qint64> ore = oreDellaRiga(rs, cOre);
-            for (qsizetype k = 0; k < colonne.size(); ++k)
-                riga.valori.insert(colonne.at(k), decimalOf(ore.at(k)));
-            lette << riga;
-        }
-        rs.close();
-        return lette;
-    });
-    if (contate.isEmpty())
+void contaSospese(QList<OreOperatore>& righe, GenereRegistrazione genere, const QList<Cifra>& colonne,
+                  const FiltroCifre& qui, const std::function<int(const OreOperatore&)>& righeQui) {
+    const CorrezioniSospese sospese(genere, qui);
+    if (sospese.vuote())
         return;
-    for (const CifreRegistrazione& c : contate) {
-        OreOperatore& r = oreDi(righe, c.operatore.trimmed(), int(colonne.size()));
+    QList<CifreRegistrazione> somme;
+    for (const OreOperatore& r : std::as_const(righe)) {
+        CifreRegistrazione s;
+        s.operatore = r.codice;
         for (qsizetype k = 0; k < colonne.size(); ++k)
-            r.ore[k] += c.segno * hundredthsOf(c.valori.value(colonne.at(k)));
-        if (c.sospesa)
-            r.sospese = true;
-        else
-            ++r.righeTolte;
+            s.valori.insert(colonne.at(k), decimalOf(r.ore.at(k)));
+        somme << s;
+    }
+    const QList<SommeCorrette> corrette =
+        sospese.perGruppo(somme, [](const CifreRegistrazione& c) { return c.operatore.trimmed(); });
+    const qsizetype lette = righe.size();
+    for (qsizetype i = 0; i < corrette.size(); ++i) {
+        const SommeCorrette& c = corrette.at(i);
+        OreOperatore& r =
+            i < lette ? righe[i] : oreDi(righe, c.somme.operatore.trimmed(), int(colonne.size()));
+        for (qsizetype k = 0; k < colonne.size(); ++k)
+            r.ore[k] = hundredthsOf(c.valore(colonne.at(k)));
+        r.righeTolte = c.tolte;
+        r.sospese = c.sospese;
     }
     righe.removeIf(
         [&](const OreOperatore& r) { return r.righeTolte > 0 && !r.sospese && righeQui(r) <= r.righeTolte; });
@@ -183,11 +174,6 @@ int righeDi(const std::optional<QString>& sql) {
     const int n = rs.recordCount();
     rs.close();
     return n;
-}
-
-bool stessoId(const QString& testo, const QString& id) {
-    const std::optional<QString> bare = sqlBareId(testo);
-    return bare && bare->toLongLong() == id.toLongLong();
 }
 
 } // namespace
@@ -213,7 +199,6 @@ void loadLVOreOperatoriAttivita(QTreeWidget* lista, QTreeWidget* intestazione, c
     const auto sql = sqlOreOperatoriAttivita(idProgetto, idAttivita);
     if (!sql)
         return;
-    const QStringList colonne{u"oreContratto"_s, u"oreExtraContratto"_s, u"orePerse"_s};
     QList<OreOperatore> righe;
     RecordSet rs = openListQuery(*sql);
     const int cOperatore = fieldColumn(rs, u"OPERATORE"_s);
@@ -225,14 +210,10 @@ void loadLVOreOperatoriAttivita(QTreeWidget* lista, QTreeWidget* intestazione, c
     const QString p = *sqlBareId(idProgetto);
     const QString a = *sqlBareId(idAttivita);
     contaSospese(
-        righe, GenereRegistrazione::MandatoConsulente, colonne,
-        [](const CifreRegistrazione& c) { return selectMandatoAttivita(c.operatore, u"0"_s, c.numero); },
-        [&](const CifreRegistrazione& c) { return stessoId(c.progetto, p) && stessoId(c.attivita, a); },
-        [](const RecordSet& r) {
-            CifreRegistrazione riga;
-            riga.progetto = listTrimmedText(r.field(fieldColumn(r, u"idProgetto"_s)));
-            riga.attivita = listTrimmedText(r.field(fieldColumn(r, u"idAttivita"_s)));
-            return riga;
+        righe, GenereRegistrazione::MandatoConsulente,
+        {Cifra::oreContratto, Cifra::oreExtraContratto, Cifra::orePerse},
+        [&](const CifreRegistrazione& c) {
+            return stessoNumero(c.progetto, p) && stessoNumero(c.attivita, a);
         },
         [&](const OreOperatore& r) { return righeDi(sqlMandatiAttivitaOperatore(p, a, r.codice)); });
     for (const OreOperatore& r : righe) {
@@ -267,16 +248,8 @@ void loadLVOreOperatoriLumo03(QTreeWidget* lista, QTreeWidget* intestazione, con
     rs.close();
     const QString o = *sqlBareId(idLumo03);
     contaSospese(
-        righe, GenereRegistrazione::MandatoProgrammatore, {u"oreLavorate"_s},
-        [](const CifreRegistrazione& c) {
-            return selectMandatoLumo03(c.operatore, 0, static_cast<qint32>(c.numero.toLongLong()));
-        },
-        [&](const CifreRegistrazione& c) { return stessoId(c.ordine, o); },
-        [](const RecordSet& r) {
-            CifreRegistrazione riga;
-            riga.ordine = listTrimmedText(r.field(fieldColumn(r, u"idLumo03"_s)));
-            return riga;
-        },
+        righe, GenereRegistrazione::MandatoProgrammatore, {Cifra::oreLavorate},
+        [&](const CifreRegistrazione& c) { return stessoNumero(c.ordine, o); },
         // The statement reads year 0 only: hours left mean rows of other
         // years.
         [&](const OreOperatore& r) {

@@ -5,7 +5,6 @@
 #include "common/fieldtext.h"
 #include "common/letture.h"
 #include "common/numbers.h"
-#include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "db/mandatiattivita.h"
 #include "db/recordset.h"
@@ -23,8 +22,6 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTreeWidget>
-
-#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace timesheets;
@@ -47,25 +44,11 @@ QString oggi(const QString& formato) {
 double getOreMandatiAttivita(const QString& idProgetto, const QString& idAttivita) {
     const qint64 progetto = wholeNumber(idProgetto, Whole::HalfEvenOrOverflow);
     const qint64 attivita = wholeNumber(idAttivita, Whole::HalfEvenOrOverflow);
-    const double ore = oreMandatiAttivita(QString::number(progetto), QString::number(attivita));
     // An entry kept as booked in the back office alone counts once, with
-    // the hours it was booked with: its database rows (the older values of a
-    // change) give way to them.
-    const QStringList colonne{u"oreContratto"_s, u"oreExtraContratto"_s, u"orePerse"_s};
-    const auto qui = [&](const CifreRegistrazione& c) {
-        return wholeNumber(c.progetto, Whole::CutUnlimited) == progetto &&
-               wholeNumber(c.attivita, Whole::CutUnlimited) == attivita;
-    };
-    const QList<CifreRegistrazione> contate =
-        cifreContate(GenereRegistrazione::MandatoConsulente, {}, qui, righeMandatoSospeso);
-    Decimal differenza;
-    for (const QString& colonna : colonne)
-        differenza = differenza + sommaColonna(contate, colonna);
-    const bool sospese =
-        std::any_of(contate.begin(), contate.end(), [](const CifreRegistrazione& c) { return c.sospesa; });
-    if (!sospese && differenza.isZero())
-        return ore;
-    return std::max(ore, 0.0) + differenza.toDouble();
+    // the hours it was booked with; -1 for an activity without entries.
+    const std::optional<Decimal> ore =
+        oreMandatiAttivita(QString::number(progetto), QString::number(attivita));
+    return ore ? ore->toDouble() : -1;
 }
 
 frmSelectLumoXXProgetto::frmSelectLumoXXProgetto(QWidget* parent)

@@ -93,9 +93,9 @@ void tieniSospeso(const CampiMandato& prenotato, const MandatoAttivitaFields& f,
     cifre.ordine = f.idLumo03;
     cifre.operatore = f.operatore;
     cifre.numero = prenotato.mandato;
-    cifre.valori = {{u"oreContratto"_s, ore(f.oreContratto)},
-                    {u"oreExtraContratto"_s, ore(f.oreExtraContratto)},
-                    {u"orePerse"_s, ore(f.orePerse)}};
+    cifre.valori = {{Cifra::oreContratto, ore(f.oreContratto)},
+                    {Cifra::oreExtraContratto, ore(f.oreExtraContratto)},
+                    {Cifra::orePerse, ore(f.orePerse)}};
     registrazioniSospese().tieni(
         GenereRegistrazione::MandatoConsulente, prenotato.mandato,
         {.numero = prenotato.mandato, .modifica = modifica, .percorso = percorsoSospeso(prenotato.mandato)},
@@ -338,22 +338,9 @@ std::optional<CampiMandato> mandatoSospeso(qint64 numero) {
 
 SommeOreMandati sommeOreAltriMandati(const QString& idProgetto, const QString& idAttivita,
                                      const QString& idLumo03, const QString& escluso) {
-    const bool suOrdine = readNumber(idLumo03) > 0;
-    const QString voce = numeroPositivo(readNumber(suOrdine ? idLumo03 : idAttivita));
-    // An entry kept as booked counts once, with the hours it was booked
-    // with: its database row gives way to them.
-    const QStringList colonne{u"oreContratto"_s, u"oreExtraContratto"_s, u"orePerse"_s};
-    const auto qui = [&](const CifreRegistrazione& c) {
-        return readNumber(c.numero) != readNumber(escluso) && c.progetto.trimmed() == idProgetto.trimmed() &&
-               numeroPositivo(readNumber(suOrdine ? c.ordine : c.attivita)) == voce;
-    };
-    const QList<CifreRegistrazione> sospese =
-        cifreContate(GenereRegistrazione::MandatoConsulente, {}, qui, righeMandatoSospeso);
-    SommeOreMandati somme = sommeOreMandati(idProgetto, idAttivita, idLumo03, escluso);
-    somme.oreContratto += sommaColonna(sospese, colonne.at(0)).toDouble();
-    somme.oreExtraContratto += sommaColonna(sospese, colonne.at(1)).toDouble();
-    somme.orePerse += sommaColonna(sospese, colonne.at(2)).toDouble();
-    return somme;
+    const SommeCorrette somme = sommeOreMandati(idProgetto, idAttivita, idLumo03, escluso);
+    return {somme.valore(Cifra::oreContratto).toDouble(), somme.valore(Cifra::oreExtraContratto).toDouble(),
+            somme.valore(Cifra::orePerse).toDouble()};
 }
 
 namespace {

@@ -76,7 +76,7 @@ void tieniSospeso(const CampiMandatoLumo03& prenotato, const MandatoLumo03Fields
     cifre.ordine = f.idLumo03;
     cifre.operatore = f.operatore;
     cifre.numero = mandato;
-    cifre.valori = {{u"oreLavorate"_s, ore(f.oreLavorate)}};
+    cifre.valori = {{Cifra::oreLavorate, ore(f.oreLavorate)}};
     registrazioniSospese().tieni(
         GenereRegistrazione::MandatoProgrammatore, chiave,
         {.numero = mandato,
@@ -179,7 +179,7 @@ std::optional<double> oreSospeseSullOrdine(const QString& operatore, const QStri
         }).first();
     if (!c.sospesa)
         return std::nullopt;
-    return ordineIntero(c.ordine) == ordine ? c.valori.value(u"oreLavorate"_s).toDouble() : 0.0;
+    return ordineIntero(c.ordine) == ordine ? c.valori.value(Cifra::oreLavorate).toDouble() : 0.0;
 }
 
 bool verifyFieldsMandato(const CampiMandatoLumo03& c) {

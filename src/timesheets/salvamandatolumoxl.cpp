@@ -502,10 +502,10 @@ EsitoIntervento executeAggiornaMandato(const CampiIntervento& c, NumeroRecord& n
             cifre.richiesta = f.idLumoXL;
             cifre.numero = f.progressivo;
             cifre.operatore = f.operatore;
-            cifre.valori = {{u"ore"_s, cifraColonna(v.ore)},
-                            {u"costoEsterno"_s, cifraColonna(v.costoEsterno)},
-                            {u"costoMateriale"_s, cifraColonna(v.costoMateriale)},
-                            {u"valoreMateriale"_s, cifraColonna(v.costoSostituzioni)}};
+            cifre.valori = {{Cifra::ore, cifraColonna(v.ore)},
+                            {Cifra::costoEsterno, cifraColonna(v.costoEsterno)},
+                            {Cifra::costoMateriale, cifraColonna(v.costoMateriale)},
+                            {Cifra::valoreMateriale, cifraColonna(v.costoSostituzioni)}};
             tieniIntervento(c, f.idLumoXL, f.progressivo, !inserisci, cifre);
             segna(esito,
                   EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, f.progressivo,

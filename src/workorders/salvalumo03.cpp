@@ -144,10 +144,10 @@ void tieniSospeso(const CampiLumo03& c, const Ordine& o, bool nuovo, bool senzaR
     CifreRegistrazione cifre;
     cifre.progetto = o.progetto;
     cifre.ordine = cifre.numero = o.ordine;
-    cifre.codici = {{u"destinazione"_s, c.valori.codiceDestinazione}, {u"stato"_s, o.stato}};
-    cifre.valori = {{u"oreProgrammazionePreviste"_s, cifra(oreDatabase(o.letti.oreProgrammazionePreviste))},
-                    {u"oreDaFatturare"_s, cifra(oreDatabase(o.letti.oreDaFatturare))},
-                    {u"importo"_s, cifra(importoDatabase(o.letti.importo))}};
+    cifre.codici = {{Codice::destinazione, c.valori.codiceDestinazione}, {Codice::stato, o.stato}};
+    cifre.valori = {{Cifra::oreProgrammazionePreviste, cifra(oreDatabase(o.letti.oreProgrammazionePreviste))},
+                    {Cifra::oreDaFatturare, cifra(oreDatabase(o.letti.oreDaFatturare))},
+                    {Cifra::importo, cifra(importoDatabase(o.letti.importo))}};
     registrazioniSospese().tieni(
         GenereRegistrazione::Ordine, o.ordine,
         {.numero = o.ordine,

@@ -139,10 +139,10 @@ void tieniSospesa(const EsitoAttivita& e, const CampiAttivita& c, const ValoriAt
     CifreRegistrazione cifre;
     cifre.progetto = e.progetto;
     cifre.attivita = cifre.numero = e.attivita;
-    cifre.codici = {{QStringLiteral("hotLine"), hotLine(c) ? QStringLiteral("X") : QString()},
-                    {QStringLiteral("extraFatturazione"), v.extraFatturazione}};
-    for (const auto& [colonna, testo] : {std::pair{QStringLiteral("orePreviste"), v.orePreviste},
-                                         std::pair{QStringLiteral("forfaitPrevisto"), v.forfaitPrevisto}})
+    cifre.codici = {{Codice::hotLine, hotLine(c) ? QStringLiteral("X") : QString()},
+                    {Codice::extraFatturazione, v.extraFatturazione}};
+    for (const auto& [colonna, testo] :
+         {std::pair{Cifra::orePreviste, v.orePreviste}, std::pair{Cifra::forfaitPrevisto, v.forfaitPrevisto}})
         if (!testo.isEmpty())
             cifre.valori.insert(colonna, cifraColonna(readNumber(testo)));
     registrazioniSospese().tieni(GenereRegistrazione::Attivita, chiave,

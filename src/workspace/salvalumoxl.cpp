@@ -209,19 +209,28 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
 
         // The row's sums of the request's interventions lack what the back
         // office alone holds: its kept interventions count once, as booked.
-        SommeInterventiLumoXL sospesi;
+        bool sospesi = false;
         if (dati.chiave.startsWith(u'L')) {
             const qint64 numero = wholeNumber(dati.chiave.mid(1), Whole::CutUnlimited);
-            if (numero >= 1 && numero <= std::numeric_limits<qint32>::max())
-                sospesi = interventiSospesiLumoXL(static_cast<qint32>(numero), -1);
-            l.costoEsterno += sospesi.costoEsterno;
-            l.costoMateriale += sospesi.costoMateriale;
-            l.valoreMateriale += sospesi.valoreMateriale;
-            l.ore += sospesi.ore;
+            if (numero >= 1 && numero <= std::numeric_limits<qint32>::max()) {
+                const std::pair<double*, Cifra> sommati[] = {{&l.costoEsterno, Cifra::costoEsterno},
+                                                             {&l.costoMateriale, Cifra::costoMateriale},
+                                                             {&l.valoreMateriale, Cifra::valoreMateriale},
+                                                             {&l.ore, Cifra::ore}};
+                CifreRegistrazione somme;
+                for (const auto& [valore, colonna] : sommati)
+                    somme.valori.insert(colonna, Decimal::fromDouble(*valore).value_or(Decimal()));
+                const SommeCorrette corrette = interventiCorretti(static_cast<qint32>(numero), -1, somme);
+                // As read when nothing kept counts in them.
+                if (corrette.cambiata())
+                    for (const auto& [valore, colonna] : sommati)
+                        *valore = corrette.valore(colonna).toDouble();
+                sospesi = corrette.sospese;
+            }
         }
 
         ValoriLumoXL v = valori(dati, l);
-        if (sospesi.righe)
+        if (sospesi)
             v.costoEsternoNull = v.costoMaterialeNull = v.valoreMaterialeNull = v.oreNull = false;
         std::optional<QString> fuori = verificaColonneLumoXL(v);
         if (!fuori)
@@ -327,9 +336,10 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
                 CifreRegistrazione cifre;
                 cifre.progetto = campi.idProgetto;
                 cifre.richiesta = cifre.numero = v.idLumoXL;
-                cifre.codici.insert(u"tipoTariffa"_s, campi.tipoTariffa);
-                for (const auto& [colonna, testo] : {std::pair{u"orePreviste"_s, campi.orePreviste},
-                                                     std::pair{u"forfaitPrevisto"_s, campi.forfaitPrevisto}})
+                cifre.codici.insert(Codice::tipoTariffa, campi.tipoTariffa);
+                for (const auto& [colonna, testo] :
+                     {std::pair{Cifra::orePreviste, campi.orePreviste},
+                      std::pair{Cifra::forfaitPrevisto, campi.forfaitPrevisto}})
                     if (!testo.isEmpty())
                         cifre.valori.insert(colonna, cifraColonna(readNumber(testo)));
                 registrazioniSospese().tieni(

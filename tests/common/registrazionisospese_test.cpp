@@ -241,7 +241,7 @@ TEST_F(RegistrazioniSospeseTest, FiguresFollowTheirRecordAndAreReplacedWithIt) {
     CifreRegistrazione due;
     due.ordine = QStringLiteral("10001");
     due.numero = QStringLiteral("2005");
-    due.valori.insert(QStringLiteral("oreLavorate"), Decimal::fromWhole(2));
+    due.valori.insert(Cifra::oreLavorate, Decimal::fromWhole(2));
 
     s.tieni(G::MandatoProgrammatore, QStringLiteral("LB/2005"), QStringLiteral("Il mandato 2005"), {},
             Valori{}, due);
@@ -283,7 +283,7 @@ class CifreContateTest : public RegistrazioniSospeseTest {
             c.richiesta = prima;
         else if (genere == G::MandatoProgrammatore)
             c.operatore = prima;
-        c.valori.insert(QStringLiteral("ore"), *Decimal::parse(QString::fromLatin1(ore)));
+        c.valori.insert(Cifra::ore, *Decimal::parse(QString::fromLatin1(ore)));
         return c;
     }
     // "<numero>=<ore>" each, "*" before a kept record's figures, "-" before
@@ -294,7 +294,7 @@ class CifreContateTest : public RegistrazioniSospeseTest {
             out << (c.sospesa     ? QStringLiteral("*")
                     : c.segno < 0 ? QStringLiteral("-")
                                   : QString()) +
-                       c.numero + QLatin1Char('=') + c.valori.value(QStringLiteral("ore")).toString();
+                       c.numero + QLatin1Char('=') + c.valori.value(Cifra::ore).toString();
         return out.join(QLatin1Char(' '));
     }
 };

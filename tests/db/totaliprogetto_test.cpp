@@ -208,7 +208,7 @@ class TotaliProgettoSospese : public TotaliProgettoDb {
     void TearDown() override { registrazioniSospese().svuota(); }
 
     static void tieni(G genere, const QString& chiave, const QString& progetto, const QString& numero,
-                      QHash<QString, QString> codici, const QHash<QString, double>& valori,
+                      QHash<Codice, QString> codici, const QHash<Cifra, double>& valori,
                       const QString& padre = {}, const QString& operatore = {}) {
         CifreRegistrazione c;
         c.progetto = progetto;
@@ -239,46 +239,47 @@ class TotaliProgettoSospese : public TotaliProgettoDb {
     }
 
     static void tieniOrdini() {
-        tieni(G::Ordine, "206", "2", "206", {{"destinazione", "P"}, {"stato", "C"}},
-              {{"oreProgrammazionePreviste", 4}, {"importo", 100.5}});
-        tieni(G::Ordine, "207", "2", "207", {{"destinazione", "P"}, {"stato", "A"}},
-              {{"oreProgrammazionePreviste", 1.25}, {"importo", 1.5}});
-        tieni(G::Ordine, "202", "3", "202", {{"destinazione", "G"}, {"stato", "A"}}, {});
-        tieni(G::Ordine, "203", "2", "203", {{"destinazione", "G"}, {"stato", "A"}}, {});
+        tieni(G::Ordine, "206", "2", "206", {{Codice::destinazione, "P"}, {Codice::stato, "C"}},
+              {{Cifra::oreProgrammazionePreviste, 4}, {Cifra::importo, 100.5}});
+        tieni(G::Ordine, "207", "2", "207", {{Codice::destinazione, "P"}, {Codice::stato, "A"}},
+              {{Cifra::oreProgrammazionePreviste, 1.25}, {Cifra::importo, 1.5}});
+        tieni(G::Ordine, "202", "3", "202", {{Codice::destinazione, "G"}, {Codice::stato, "A"}}, {});
+        tieni(G::Ordine, "203", "2", "203", {{Codice::destinazione, "G"}, {Codice::stato, "A"}}, {});
     }
     static void tieniMandatiLumo03() {
-        tieni(G::MandatoProgrammatore, "PR/6", "2", "6", {}, {{"oreLavorate", 1.5}}, "206", "PR");
-        tieni(G::MandatoProgrammatore, "PR/8", "2", "8", {}, {{"oreLavorate", 2}}, "207", "PR");
+        tieni(G::MandatoProgrammatore, "PR/6", "2", "6", {}, {{Cifra::oreLavorate, 1.5}}, "206", "PR");
+        tieni(G::MandatoProgrammatore, "PR/8", "2", "8", {}, {{Cifra::oreLavorate, 2}}, "207", "PR");
     }
     static void tieniAttivita() {
-        tieni(G::Attivita, "2/4", "2", "4", {{"hotLine", ""}, {"extraFatturazione", "P"}},
-              {{"orePreviste", 3}, {"forfaitPrevisto", 30.5}});
-        tieni(G::Attivita, "2/7", "2", "7", {{"hotLine", ""}, {"extraFatturazione", "P"}},
-              {{"orePreviste", 1}, {"forfaitPrevisto", 0.5}});
+        tieni(G::Attivita, "2/4", "2", "4", {{Codice::hotLine, ""}, {Codice::extraFatturazione, "P"}},
+              {{Cifra::orePreviste, 3}, {Cifra::forfaitPrevisto, 30.5}});
+        tieni(G::Attivita, "2/7", "2", "7", {{Codice::hotLine, ""}, {Codice::extraFatturazione, "P"}},
+              {{Cifra::orePreviste, 1}, {Cifra::forfaitPrevisto, 0.5}});
         // Activities are numbered within their project: 3/1 is not 2/1.
-        tieni(G::Attivita, "3/1", "3", "1", {{"hotLine", ""}, {"extraFatturazione", "P"}},
-              {{"orePreviste", 2}, {"forfaitPrevisto", 20.5}});
+        tieni(G::Attivita, "3/1", "3", "1", {{Codice::hotLine, ""}, {Codice::extraFatturazione, "P"}},
+              {{Cifra::orePreviste, 2}, {Cifra::forfaitPrevisto, 20.5}});
     }
     static void tieniMandatiAttivita() {
         tieni(G::MandatoConsulente, "104", "2", "104", {},
-              {{"oreContratto", 2}, {"oreExtraContratto", 0}, {"orePerse", 0}}, "4", "OP");
+              {{Cifra::oreContratto, 2}, {Cifra::oreExtraContratto, 0}, {Cifra::orePerse, 0}}, "4", "OP");
         tieni(G::MandatoConsulente, "110", "2", "110", {},
-              {{"oreContratto", 1}, {"oreExtraContratto", 0.5}, {"orePerse", 0.25}}, "7", "OP");
+              {{Cifra::oreContratto, 1}, {Cifra::oreExtraContratto, 0.5}, {Cifra::orePerse, 0.25}}, "7",
+              "OP");
         // On 2/1, whose number 3/1 shares.
         tieni(G::MandatoConsulente, "101", "2", "101", {},
-              {{"oreContratto", 2.5}, {"oreExtraContratto", 1}, {"orePerse", 0}}, "1", "OP");
+              {{Cifra::oreContratto, 2.5}, {Cifra::oreExtraContratto, 1}, {Cifra::orePerse, 0}}, "1", "OP");
         tieni(G::MandatoConsulente, "111", "3", "111", {},
-              {{"oreContratto", 1}, {"oreExtraContratto", 0}, {"orePerse", 0}}, "1", "OP");
+              {{Cifra::oreContratto, 1}, {Cifra::oreExtraContratto, 0}, {Cifra::orePerse, 0}}, "1", "OP");
     }
     static void tieniRichieste() {
-        tieni(G::Richiesta, "23", "2", "23", {{"tipoTariffa", "P"}},
-              {{"orePreviste", 2}, {"forfaitPrevisto", 20.5}});
-        tieni(G::Richiesta, "27", "2", "27", {{"tipoTariffa", "P"}},
-              {{"orePreviste", 1.5}, {"forfaitPrevisto", 0.5}});
+        tieni(G::Richiesta, "23", "2", "23", {{Codice::tipoTariffa, "P"}},
+              {{Cifra::orePreviste, 2}, {Cifra::forfaitPrevisto, 20.5}});
+        tieni(G::Richiesta, "27", "2", "27", {{Codice::tipoTariffa, "P"}},
+              {{Cifra::orePreviste, 1.5}, {Cifra::forfaitPrevisto, 0.5}});
     }
     static void tieniMandatiLumoXL() {
-        tieni(G::MandatoTecnico, "23/1", "2", "1", {}, {{"ore", 1.25}}, "23");
-        tieni(G::MandatoTecnico, "27/1", "2", "1", {}, {{"ore", 0.5}}, "27");
+        tieni(G::MandatoTecnico, "23/1", "2", "1", {}, {{Cifra::ore, 1.25}}, "23");
+        tieni(G::MandatoTecnico, "27/1", "2", "1", {}, {{Cifra::ore, 0.5}}, "27");
     }
 };
 

@@ -189,7 +189,7 @@ TEST_F(HoursDb, AnOperatorWhoseOnlyEntryIsAKeptChangeKeepsTheRowWithTheBookedHou
         const char* numero;
         const char* progetto;
         const char* attivitaOOrdine;
-        QList<std::pair<const char*, const char*>> ore;
+        QList<std::pair<Cifra, const char*>> ore;
     };
     const auto tieni = [](const Tenuta& t) {
         CifreRegistrazione c;
@@ -202,24 +202,25 @@ TEST_F(HoursDb, AnOperatorWhoseOnlyEntryIsAKeptChangeKeepsTheRowWithTheBookedHou
         registrazioniSospese().tieni(t.genere, t.chiave,
                                      QStringLiteral("La modifica del mandato ") + t.numero, {}, 0, c);
     };
-    const Tenuta pr107{G::MandatoConsulente,
-                       "107",
-                       "PS",
-                       "107",
-                       "2402",
-                       "1",
-                       {{"oreContratto", "1.5"}, {"oreExtraContratto", "0"}, {"orePerse", "0.25"}}};
+    const Tenuta pr107{
+        G::MandatoConsulente,
+        "107",
+        "PS",
+        "107",
+        "2402",
+        "1",
+        {{Cifra::oreContratto, "1.5"}, {Cifra::oreExtraContratto, "0"}, {Cifra::orePerse, "0.25"}}};
     const Tenuta mr105{G::MandatoConsulente,
                        "105",
                        "MR",
                        "105",
                        "2402",
                        "1",
-                       {{"oreContratto", "1"}, {"oreExtraContratto", "0"}, {"orePerse", "0"}}};
-    const Tenuta av2009{G::MandatoProgrammatore, "AV/2009", "AV", "2009", "", "10001",
-                        {{"oreLavorate", "2.5"}}};
-    const Tenuta sb2007{G::MandatoProgrammatore, "SB/2007", "SB", "2007", "", "10001",
-                        {{"oreLavorate", "0.5"}}};
+                       {{Cifra::oreContratto, "1"}, {Cifra::oreExtraContratto, "0"}, {Cifra::orePerse, "0"}}};
+    const Tenuta av2009{G::MandatoProgrammatore,      "AV/2009", "AV", "2009", "", "10001",
+                        {{Cifra::oreLavorate, "2.5"}}};
+    const Tenuta sb2007{G::MandatoProgrammatore,      "SB/2007", "SB", "2007", "", "10001",
+                        {{Cifra::oreLavorate, "0.5"}}};
     const struct {
         const char* caso;
         QList<Tenuta> tenute;

@@ -217,8 +217,8 @@ TEST_F(ConsuntivoTest, EachKeptRecordCountsOnceInEveryFigure) {
         registrazioniSospese().tieni(genere, chiave, QStringLiteral("Il record ") + chiave, {}, 0,
                                      std::move(c));
     };
-    const auto cifre = [](const char* progetto, const char* numero, QHash<QString, QString> codici,
-                          const QHash<QString, double>& valori) {
+    const auto cifre = [](const char* progetto, const char* numero, QHash<Codice, QString> codici,
+                          const QHash<Cifra, double>& valori) {
         CifreRegistrazione c;
         c.progetto = progetto;
         c.numero = numero;
@@ -228,44 +228,46 @@ TEST_F(ConsuntivoTest, EachKeptRecordCountsOnceInEveryFigure) {
         return c;
     };
     // Orders: 2001 changed, 2004 new; entry 1 of 2001 changed, entry 2 on 2004 new.
-    CifreRegistrazione c = cifre("20", "2001", {{"destinazione", "P"}, {"stato", "A"}},
-                                 {{"oreProgrammazionePreviste", 3}, {"importo", 150.5}});
+    CifreRegistrazione c = cifre("20", "2001", {{Codice::destinazione, "P"}, {Codice::stato, "A"}},
+                                 {{Cifra::oreProgrammazionePreviste, 3}, {Cifra::importo, 150.5}});
     c.ordine = "2001";
     tieni(G::Ordine, "2001", c);
-    c = cifre("20", "2004", {{"destinazione", "P"}, {"stato", "A"}},
-              {{"oreProgrammazionePreviste", 1}, {"importo", 0.5}});
+    c = cifre("20", "2004", {{Codice::destinazione, "P"}, {Codice::stato, "A"}},
+              {{Cifra::oreProgrammazionePreviste, 1}, {Cifra::importo, 0.5}});
     c.ordine = "2004";
     tieni(G::Ordine, "2004", c);
     for (const auto& [numero, ordine, ore] : {std::tuple{"1", "2001", 2.0}, std::tuple{"2", "2004", 0.5}}) {
-        c = cifre("20", numero, {}, {{"oreLavorate", ore}});
+        c = cifre("20", numero, {}, {{Cifra::oreLavorate, ore}});
         c.ordine = ordine;
         c.operatore = "PR";
         tieni(G::MandatoProgrammatore, numero, c);
     }
     // Activities: 20/1 changed, 20/2 new; entry 1 changed, entry 3 on 20/2 new.
-    c = cifre("20", "1", {{"hotLine", ""}, {"extraFatturazione", "P"}}, {{"orePreviste", 8}});
+    c = cifre("20", "1", {{Codice::hotLine, ""}, {Codice::extraFatturazione, "P"}},
+              {{Cifra::orePreviste, 8}});
     c.attivita = "1";
     tieni(G::Attivita, "20/1", c);
-    c = cifre("20", "2", {{"hotLine", ""}, {"extraFatturazione", "G"}}, {});
+    c = cifre("20", "2", {{Codice::hotLine, ""}, {Codice::extraFatturazione, "G"}}, {});
     c.attivita = "2";
     tieni(G::Attivita, "20/2", c);
     for (const auto& [numero, attivita, ore] : {std::tuple{"1", "1", 0.4}, std::tuple{"3", "2", 1.0}}) {
-        c = cifre("20", numero, {}, {{"oreContratto", ore}, {"oreExtraContratto", 0}, {"orePerse", 0}});
+        c = cifre("20", numero, {},
+                  {{Cifra::oreContratto, ore}, {Cifra::oreExtraContratto, 0}, {Cifra::orePerse, 0}});
         c.attivita = attivita;
         c.operatore = "OP";
         tieni(G::MandatoConsulente, numero, c);
     }
     // Requests: 2002 and 2003 changed, 2005 new with an intervention.
-    c = cifre("20", "2002", {{"tipoTariffa", "P"}}, {{"forfaitPrevisto", 600}});
+    c = cifre("20", "2002", {{Codice::tipoTariffa, "P"}}, {{Cifra::forfaitPrevisto, 600}});
     c.richiesta = "2002";
     tieni(G::Richiesta, "2002", c);
-    c = cifre("20", "2003", {{"tipoTariffa", "G"}}, {});
+    c = cifre("20", "2003", {{Codice::tipoTariffa, "G"}}, {});
     c.richiesta = "2003";
     tieni(G::Richiesta, "2003", c);
-    c = cifre("20", "2005", {{"tipoTariffa", "P"}}, {{"forfaitPrevisto", 50.5}});
+    c = cifre("20", "2005", {{Codice::tipoTariffa, "P"}}, {{Cifra::forfaitPrevisto, 50.5}});
     c.richiesta = "2005";
     tieni(G::Richiesta, "2005", c);
-    c = cifre("20", "1", {}, {{"ore", 1}});
+    c = cifre("20", "1", {}, {{Cifra::ore, 1}});
     c.richiesta = "2005";
     tieni(G::MandatoTecnico, "2005/1", c);
 

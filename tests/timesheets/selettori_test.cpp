@@ -359,9 +359,9 @@ TEST_F(SelettoreTest, HoursOfAnActivityCountEachKeptEntryOnceAsBooked) {
         c.attivita = attivita;
         c.operatore = operatore;
         c.numero = numero;
-        c.valori = {{u"oreContratto"_s, cifraColonna(contratto)},
-                    {u"oreExtraContratto"_s, cifraColonna(extra)},
-                    {u"orePerse"_s, cifraColonna(0)}};
+        c.valori = {{Cifra::oreContratto, cifraColonna(contratto)},
+                    {Cifra::oreExtraContratto, cifraColonna(extra)},
+                    {Cifra::orePerse, cifraColonna(0)}};
         registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, numero,
                                      u"Il mandato "_s + numero, QString(), 0, c);
     };
@@ -392,9 +392,9 @@ TEST_F(SelettoreTest, AKeptEntryOfNoHoursIsAnEntryOfTheActivity) {
     c.attivita = u"1"_s;
     c.operatore = u"GD"_s;
     c.numero = u"5000880"_s;
-    c.valori = {{u"oreContratto"_s, cifraColonna(0)},
-                {u"oreExtraContratto"_s, cifraColonna(0)},
-                {u"orePerse"_s, cifraColonna(0)}};
+    c.valori = {{Cifra::oreContratto, cifraColonna(0)},
+                {Cifra::oreExtraContratto, cifraColonna(0)},
+                {Cifra::orePerse, cifraColonna(0)}};
     registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, c.numero, u"Il mandato 5000880"_s,
                                  QString(), 0, c);
     EXPECT_EQ(getOreMandatiAttivita(u"2402"_s, u"1"_s), 0.0);
