@@ -102,18 +102,36 @@ bool stessoNumero(const QString& a, const QString& b) {
 }
 
 const DescrizioneGenere& descrizioneGenere(GenereRegistrazione genere) {
+    using C = CifreRegistrazione;
     static const DescrizioneGenere consulente{
-        {Cifra::oreContratto, Cifra::oreExtraContratto, Cifra::orePerse}, {}};
-    static const DescrizioneGenere programmatore{{Cifra::oreLavorate}, {}};
+        {Cifra::oreContratto, Cifra::oreExtraContratto, Cifra::orePerse},
+        {},
+        {{&C::operatore, QStringLiteral("operatore")},
+         {&C::progetto, QStringLiteral("idProgetto")},
+         {&C::attivita, QStringLiteral("idAttivita")},
+         {&C::ordine, QStringLiteral("idLumo03")}}};
+    static const DescrizioneGenere programmatore{
+        {Cifra::oreLavorate},
+        {},
+        {{&C::operatore, QStringLiteral("operatore")}, {&C::ordine, QStringLiteral("idLumo03")}}};
     static const DescrizioneGenere tecnico{
-        {Cifra::ore, Cifra::costoEsterno, Cifra::costoMateriale, Cifra::valoreMateriale}, {}, true};
+        {Cifra::ore, Cifra::costoEsterno, Cifra::costoMateriale, Cifra::valoreMateriale},
+        {},
+        {{&C::richiesta, QStringLiteral("idLumoXL")}},
+        true};
     static const DescrizioneGenere attivita{
-        {Cifra::orePreviste, Cifra::forfaitPrevisto}, {Codice::hotLine, Codice::extraFatturazione}, true};
-    static const DescrizioneGenere richiesta{{Cifra::orePreviste, Cifra::forfaitPrevisto},
-                                             {Codice::tipoTariffa}};
+        {Cifra::orePreviste, Cifra::forfaitPrevisto},
+        {Codice::hotLine, Codice::extraFatturazione},
+        {{&C::progetto, QStringLiteral("idProgetto")}, {&C::attivita, QStringLiteral("idAttivita")}},
+        true};
+    static const DescrizioneGenere richiesta{
+        {Cifra::orePreviste, Cifra::forfaitPrevisto},
+        {Codice::tipoTariffa},
+        {{&C::progetto, QStringLiteral("idProgetto")}, {&C::richiesta, QStringLiteral("idLumoXL")}}};
     static const DescrizioneGenere ordine{
         {Cifra::oreProgrammazionePreviste, Cifra::oreDaFatturare, Cifra::importo},
-        {Codice::destinazione, Codice::stato}};
+        {Codice::destinazione, Codice::stato},
+        {{&C::progetto, QStringLiteral("idProgetto")}, {&C::ordine, QStringLiteral("idLumo03")}}};
     static const DescrizioneGenere progetto;
     switch (genere) {
     case GenereRegistrazione::MandatoConsulente:

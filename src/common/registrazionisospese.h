@@ -55,13 +55,15 @@ struct CifreRegistrazione {
 };
 
 // What the totals know of a kind of record: the columns of its figures and
-// of the codes that decide where it counts, and whether its records stay
-// where they count (an activity in its project, an intervention in its
-// request: their keys hold the place), so that a kept one not counted
-// somewhere has no database row there either.
+// of the codes that decide where it counts, the columns of its rows that say
+// where it counts and who booked it, and whether its records stay where they
+// count (an activity in its project, an intervention in its request: their
+// keys hold the place), so that a kept one not counted somewhere has no
+// database row there either.
 struct DescrizioneGenere {
     QList<Cifra> cifre;
     QList<Codice> codici;
+    QList<std::pair<QString CifreRegistrazione::*, QString>> luogo;
     bool fermo = false;
 };
 const DescrizioneGenere& descrizioneGenere(GenereRegistrazione genere);

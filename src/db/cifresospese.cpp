@@ -47,46 +47,15 @@ std::optional<RecordSet> leggi(GenereRegistrazione genere, const CifreRegistrazi
         return selectAttivita(*suo, *numero, QString());
     }
     case GenereRegistrazione::Richiesta:
-        return progetto ? selectLumoXL(*progetto, *numero, true) : selectLumoXLById(*numero);
+        return selectLumoXLById(*numero);
     case GenereRegistrazione::Ordine:
+        // Moved from one project to another, it is looked for where the
+        // total counts.
         return selectLumo03(progetto.value_or(0), *numero, progetto.has_value());
     case GenereRegistrazione::Progetto:
         break;
     }
     return std::nullopt;
-}
-
-// Where a row of the kind says its record counts.
-void luogo(GenereRegistrazione genere, const RecordSet& rs, CifreRegistrazione& riga) {
-    switch (genere) {
-    case GenereRegistrazione::MandatoConsulente:
-        riga.operatore = testoDi(rs.field(u"operatore"_s));
-        riga.progetto = testoDi(rs.field(u"idProgetto"_s));
-        riga.attivita = testoDi(rs.field(u"idAttivita"_s));
-        riga.ordine = testoDi(rs.field(u"idLumo03"_s));
-        break;
-    case GenereRegistrazione::MandatoProgrammatore:
-        riga.operatore = testoDi(rs.field(u"operatore"_s));
-        riga.ordine = testoDi(rs.field(u"idLumo03"_s));
-        break;
-    case GenereRegistrazione::MandatoTecnico:
-        riga.richiesta = testoDi(rs.field(u"idLumoXL"_s));
-        break;
-    case GenereRegistrazione::Attivita:
-        riga.progetto = testoDi(rs.field(u"idProgetto"_s));
-        riga.attivita = testoDi(rs.field(u"idAttivita"_s));
-        break;
-    case GenereRegistrazione::Richiesta:
-        riga.progetto = testoDi(rs.field(u"idProgetto"_s));
-        riga.richiesta = testoDi(rs.field(u"idLumoXL"_s));
-        break;
-    case GenereRegistrazione::Ordine:
-        riga.progetto = testoDi(rs.field(u"idProgetto"_s));
-        riga.ordine = testoDi(rs.field(u"idLumo03"_s));
-        break;
-    case GenereRegistrazione::Progetto:
-        break;
-    }
 }
 
 } // namespace
@@ -125,7 +94,8 @@ QList<CifreRegistrazione> righeNelDatabase(GenereRegistrazione genere, const Cif
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
         CifreRegistrazione riga;
         riga.numero = chiave.numero;
-        luogo(genere, *rs, riga);
+        for (const auto& [campo, colonna] : descrizione.luogo)
+            riga.*campo = testoDi(rs->field(colonna));
         for (const Cifra colonna : descrizione.cifre)
             if (const Field campo = rs->field(nomeColonna(colonna)); !campo.isNull())
                 riga.valori.insert(colonna, cifraDelDatabase(campo));

@@ -29,8 +29,8 @@ CifreRegistrazione sommeDellaRiga(const RecordSet& rs, const QList<std::pair<Cif
 // the totals count them: where each counts, its figures (a Null one absent)
 // and its codes ("" for Null). None, without a statement, when a number of
 // the key is not a positive whole number. entro, the project of a total of
-// one project: an order's or a request's row is looked for there alone; an
-// activity of another project has none there.
+// one project: an order's row is looked for there alone; an activity of
+// another project has none there.
 QList<CifreRegistrazione> righeNelDatabase(GenereRegistrazione genere, const CifreRegistrazione& chiave,
                                            const QString& entro = {});
 

@@ -131,9 +131,9 @@ class Sospese {
 
     // The project's effective hours the database summed, with the kept
     // records counted once.
-    Decimal effettive(const QString& idProgetto, const Decimal& nelDatabase_) {
+    Decimal effettive(const QString& idProgetto, const Decimal& sommate) {
         // A kept change of a record moves its stored entries with it.
-        Decimal ore = nelDatabase_;
+        Decimal ore = sommate;
         for (const CifreRegistrazione& p : std::as_const(m_padri)) {
             const QString progetto = attivita() ? p.progetto : QString();
             const Padre prima = nelDatabase(progetto, p.numero);
