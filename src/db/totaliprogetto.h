@@ -49,7 +49,8 @@ TotaliProgetto calcolaTotaliLumo03Progetto(const QString& idProgetto);
 // Worked hours of one record: contract + extra-contract + lost hours of an
 // activity, intervention hours of a request, programmer hours of a work
 // order. 0 without a statement when a number is not positive; Null values
-// are left out; database failures are thrown.
+// are left out; database failures are thrown. As the database holds them:
+// the totals above count the kept entries on them.
 Decimal getTotaleOreMandatiAttivita(const QString& idProgetto, const QString& idAttivita);
 Decimal getTotaleOreMandatiLumoXL(const QString& idLumoXL);
 Decimal getTotaleOreLavorateLumo03(const QString& idLumo03);
