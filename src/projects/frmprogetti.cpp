@@ -684,6 +684,8 @@ progetti::CampiProgetto frmProgetti::leggiCampi() const {
     progetti::CampiProgetto c;
     c.numero = lblIdProgetto->text();
     c.dataRichiestaAssente = m_dataRichiestaAssente;
+    c.memorizzato = m_progettoLetto && m_progettoLetto->trovato &&
+                    m_progettoLetto->id == wholeNumber(c.numero, Whole::HalfEven);
     c.tipologia = scelta(cmbTipologiaProgetto, codiceTipologia());
     c.gestore = scelta(cmbGestori, codiceOperatore(cmbGestori, true));
     c.commerciale = scelta(cmbCommerciali, codiceOperatore(cmbCommerciali, false));

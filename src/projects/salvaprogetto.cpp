@@ -11,6 +11,7 @@
 #include "common/letture.h"
 #include "common/messagetitles.h"
 #include "common/numbers.h"
+#include "common/numerodigitato.h"
 #include "common/registrazionisospese.h"
 #include "common/session.h"
 #include "common/textchecks.h"
@@ -168,6 +169,16 @@ EsitoSalvataggio salva(const CampiProgetto& c, NumeroRecord& kept) {
     const bool daNumerare = !kept.assegnato() && c.numero.trimmed().isEmpty();
     const ProgettoMemorizzato memorizzato = leggiProgettoMemorizzato(numero);
     const bool nuovo = !memorizzato.trovato;
+    // A stored project whose row another program deleted since the window
+    // read it is not booked again from the boxes (a kept one is finished).
+    if (c.memorizzato) {
+        const QString chiave = QString::number(numero);
+        const VerificaNumero verifica =
+            verificaNumeroDigitato({GenereRegistrazione::Progetto, chiave, u"Il progetto "_s + chiave,
+                                    u"il progetto "_s + chiave, [&] { return memorizzato.trovato; }});
+        if (verifica.esito)
+            return *verifica.esito;
+    }
     const QString ditta = c.ditta->trimmed();
     const QString tipo = c.tipologia->trimmed();
 

@@ -28,6 +28,9 @@ struct RigaRiepilogo {
 struct CampiProgetto {
     QString numero;                    // lblIdProgetto: "" for a project never numbered
     bool dataRichiestaAssente = false; // the shown stored project had no request date
+    // The window shows the stored project as it read its row: one whose row
+    // went since is refused, never inserted again from the boxes.
+    bool memorizzato = false;
     std::optional<QString> tipologia;
     std::optional<QString> gestore;
     std::optional<QString> commerciale;
@@ -59,7 +62,9 @@ bool controlloTotaliPreventivo(const QString& totale, const QString& conferma);
 // Salvato the window lets it go. Every failure has been shown when it returns
 // unsaved. A project the back office took and the database did not is kept
 // (registrazioniSospese, GenereRegistrazione::Progetto) with the values it
-// was booked with, its numero set, until a save writes its rows.
+// was booked with, its numero set, until a save writes its rows. A stored
+// project the window read (memorizzato) whose row is gone and that is not
+// kept is refused before anything is sent.
 EsitoSalvataggio salvaProgetto(const CampiProgetto& campi, NumeroRecord& kept);
 
 // What the project's save says after a failure, by how far it got (a step

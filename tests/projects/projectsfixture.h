@@ -38,6 +38,19 @@ class ProjectsTest : public DemoWindowTest {
 
     static void click(CommandImage* image) { image->click(); }
 
+    // Every row the statement gives, its fields joined by "|" (Null as "NULL").
+    static QStringList righe(const QString& sql) {
+        RecordSet rs = conn().query(sql);
+        QStringList out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            QStringList campi;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                campi << (rs.field(i).isNull() ? QStringLiteral("NULL") : rs.field(i).toString());
+            out << campi.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
     // Moves the focus from one control to another, as the user's Tab or
     // click would; the window must be shown.
     static void moveFocus(QWidget* from, QWidget* to) {

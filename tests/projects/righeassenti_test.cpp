@@ -90,6 +90,81 @@ TEST_F(RigheAssentiProgettiTest, AProjectWhoseRowWentMeanwhileIsKeptAndItsSaveIn
     EXPECT_EQ(descrizione(2405), altro);
 }
 
+// A stored project shown in the window whose row another program deleted:
+// before the save it is refused with nothing sent; during the booking it is
+// kept and said. Either way no row comes back from the boxes, and no other
+// project changes in either store.
+TEST_F(RigheAssentiProgettiTest, AShownProjectWhoseRowWentIsRefusedOrKeptNeverInsertedWithoutAWord) {
+    struct Case {
+        const char* name;
+        bool nellaRegistrazione; // deleted during the booking, else before the save
+        QString messaggio;
+        bool inviato; // the back office received the project
+    };
+    const std::vector<Case> cases{
+        {"deleted before the save", false,
+         QStringLiteral("Il progetto 2405 risulta inesistente: nessun dato è stato salvato."), false},
+        {"deleted during the booking", true,
+         QStringLiteral("-11 - Il progetto 2405 risulta inesistente nel database.\r\n") +
+             QString(kSoloGestionale).replace(QStringLiteral("2404"), QStringLiteral("2405")),
+         true},
+    };
+    const QString altri = QStringLiteral("SELECT * FROM progetti WHERE idProgetto<>2405 ORDER BY idProgetto");
+    const QString riga2405 = QStringLiteral("SELECT * FROM progetti WHERE idProgetto=2405");
+    const QString stored = row(riga2405).join('|');
+    exec(QStringLiteral("CREATE TEMPORARY TABLE progetto2405 AS ") + riga2405);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 2405 as stored again, nothing kept.
+        registrazioniSospese().svuota();
+        exec(QStringLiteral("DELETE FROM progetti WHERE idProgetto=2405"));
+        exec(QStringLiteral("INSERT INTO progetti SELECT * FROM progetto2405"));
+        ASSERT_EQ(row(riga2405).join('|'), stored);
+        const QStringList databasePrima = righe(altri);
+        const QJsonObject gestionalePrima = sim.state().value(QStringLiteral("progetti")).toObject();
+        frmProgetti w;
+        w.carica(QStringLiteral("2405"));
+        w.show();
+        w.txtDescrizione->setText(QStringLiteral("Sito vetrina e negozio"));
+        boxes.shown.clear();
+        sim.clearJournal();
+        if (c.nellaRegistrazione) {
+            CancellatoNelFrattempo via(conn(), databaseName(), 2405);
+            click(w.imgConferma);
+        } else {
+            exec(QStringLiteral("DELETE FROM progetti WHERE idProgetto=2405"));
+            click(w.imgConferma);
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{c.messaggio});
+        EXPECT_EQ(boxes.shown.value(0).title, QStringLiteral("VELMARO"));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.txtDescrizione->text(), QStringLiteral("Sito vetrina e negozio"));
+        // No row of 2405 again, every other as it was.
+        EXPECT_EQ(rowCount(riga2405), 0);
+        EXPECT_EQ(righe(altri), databasePrima);
+        // The back office holds what it received, nothing else.
+        QJsonObject gestionaleAtteso = gestionalePrima;
+        EXPECT_EQ(runs().filter(QStringLiteral("TRB371.int VAR")),
+                  c.inviato ? QStringList{QStringLiteral("TRB371.int VAR,/usr/tmp/progetto2405.txt")}
+                            : QStringList{});
+        const QJsonObject gestionale = sim.state().value(QStringLiteral("progetti")).toObject();
+        if (c.inviato) {
+            EXPECT_EQ(
+                gestionale.value(QStringLiteral("2405")).toObject().value(QStringLiteral("descrizione")),
+                QStringLiteral("Sito vetrina e negozio"));
+            gestionaleAtteso.insert(QStringLiteral("2405"), gestionale.value(QStringLiteral("2405")));
+        }
+        EXPECT_EQ(gestionale, gestionaleAtteso);
+        EXPECT_EQ(registrazioniSospese().nomi(),
+                  c.inviato ? QStringList{QStringLiteral("Il progetto 2405")} : QStringList{});
+        if (!c.inviato) {
+            EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(
+                "Salvataggio non eseguito, numero inesistente nel database: Il progetto 2405")))
+                << logLines().last().toStdString();
+        }
+    }
+}
+
 TEST_F(RigheAssentiProgettiTest, TheDeletionOfAProjectWhoseRowIsGoneIsDone) {
     frmProgetti w;
     w.carica(QStringLiteral("2405"));
