@@ -505,6 +505,7 @@ void frmProgetti::displayProgetto(qint32 idProgetto) {
 }
 
 void frmProgetti::pulisciProgetto() {
+    m_progettoSospeso.clear();
     m_progettoNonLetto.azzera();
     m_consuntivoNonLetto.azzera();
     // Another record, or none: the number kept for a retry goes.
@@ -598,13 +599,13 @@ void frmProgetti::cmbTipologiaProgetto_Click() {
         // Without the company 600 in the list, no company is selected.
         selezionaDitta(QStringLiteral("600"));
         loadConsuntivoGenerale(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale,
-                               controlTag(this), controlTag(txtConferma), codiceDitta());
+                               progettoConsuntivo(), controlTag(txtConferma), codiceDitta());
     } else if (tipo == QLatin1String("P")) {
         show({picDataConsegna, picPriorita, picBudget, picStato, picConsuntivo, picConferma, picReferente,
               picDataAccettazione},
              true);
         loadConsuntivoGenerale(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale,
-                               controlTag(this), controlTag(txtConferma), codiceDitta());
+                               progettoConsuntivo(), controlTag(txtConferma), codiceDitta());
     }
 }
 
@@ -633,6 +634,28 @@ void frmProgetti::loadConsuntivoGenerale(QTreeWidget* lista, QTreeWidget* listaT
         m_consuntivoNonLetto.azzera();
     else
         m_consuntivoNonLetto.segna(cosaConsuntivo(idProgetto));
+}
+
+QString frmProgetti::progettoConsuntivo() const {
+    const QString numero = controlTag(this);
+    return numero.isEmpty() ? m_progettoSospeso : numero;
+}
+
+void frmProgetti::mostraRiepilogoPrenotato(const QList<progetti::RigaRiepilogo>& righe) {
+    if (picConsuntivo->isHidden() || righe.isEmpty())
+        return;
+    for (const progetti::RigaRiepilogo& r : righe) {
+        QTreeWidgetItem* row = findListRow(lstConsuntivoGenerale, r.chiave);
+        if (!row)
+            continue;
+        for (const auto& [colonna, testo] : {std::pair{QStringLiteral("PREZZOVENDITA"), r.prezzo},
+                                             std::pair{QStringLiteral("ORE"), r.ore}}) {
+            const int i = listCellIndex(row, colonna);
+            if (i > 0 && isCellaModificabile(row, i))
+                row->setText(i, testo);
+        }
+    }
+    aggiornaTotaliConsuntivo(lstConsuntivoGenerale, false);
 }
 
 QString frmProgetti::rimedioConsuntivo() const {
@@ -736,6 +759,9 @@ bool frmProgetti::lasciaProgettoSospeso() {
 
 void frmProgetti::mostraProgettoSospeso(const progetti::CampiProgetto& c) {
     step([&] { lblIdProgetto->setText(c.numero); });
+    // Its summary is the project's own (stored hours, effective hours), also
+    // in a window opened for a new project.
+    m_progettoSospeso = c.numero.trimmed();
     // The company and the confirmation first: the type's switch builds the
     // summary from them.
     step([&] { selezionaDitta(c.ditta.value_or(QString())); });
@@ -761,6 +787,8 @@ void frmProgetti::mostraProgettoSospeso(const progetti::CampiProgetto& c) {
                          getIndiceOperatore(gCommercialiProgetti, c.commerciale.value_or(QString())));
     });
     step([&] { selezionaStato(c.stato.value_or(QString())); });
+    // The prices and hours it was booked with, over the summary just built.
+    step([&] { mostraRiepilogoPrenotato(c.righe); });
     step([&] {
         txtDescrizione->setText(c.descrizione);
         txtNote->setPlainText(c.note);
@@ -839,7 +867,7 @@ void frmProgetti::selezionaConferma() {
     txtConferma->setText(conferma.getDisplayTestata());
     if (!picConsuntivo->isHidden())
         loadConsuntivoGenerale(lstConsuntivoGenerale, lstViewHead, lstHeadConsuntivoGenerale,
-                               controlTag(this), controlTag(txtConferma), ditta);
+                               progettoConsuntivo(), controlTag(txtConferma), ditta);
 }
 
 // --- Import from the back office ---

@@ -6,6 +6,7 @@
 #include "forms/dialogframe.h"
 #include "projects/consuntivo.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -16,7 +17,8 @@ class QTreeWidget;
 
 namespace progetti {
 struct CampiProgetto;
-}
+struct RigaRiepilogo;
+} // namespace progetti
 
 // The project editor (caption "PROGETTI"): creates, shows, changes and
 // deletes one customer project, links it to a back-office order
@@ -132,6 +134,11 @@ class frmProgetti : public DialogFrame {
     // linked confirmation chosen again, or, with none linked (choosing one
     // would link it), the window opened again.
     QString rimedioConsuntivo() const;
+    // The project whose summary the window shows: the one it was opened for,
+    // or the kept one "N° Korven" brought in.
+    QString progettoConsuntivo() const;
+    // The summary's prices and hours as a kept project was booked with them.
+    void mostraRiepilogoPrenotato(const QList<progetti::RigaRiepilogo>& righe);
     void importaProgettoGestionale(const QString& numero);
     // Whether the window may leave the project it shows: true unless the
     // back office alone holds it and the user, asked, keeps it.
@@ -172,4 +179,6 @@ class frmProgetti : public DialogFrame {
     // (numberRead): a command finds it there, or reads the number typed there
     // first and stops (readBeforeCommand).
     QString m_numeroKorven;
+    // The number of the kept project the window shows ("" for none).
+    QString m_progettoSospeso;
 };

@@ -3,6 +3,7 @@
 #include "app/windows.h"
 #include "projects/frmprogetti.h"
 #include "projectsfixture.h"
+#include "support/dbfaults.h"
 #include "support/keyinput.h"
 #include "support/modal.h"
 
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -80,6 +82,105 @@ TEST_F(DemoTest, AStoredProjectKeepsItsConfirmationValue) {
         row("SELECT valoreConferma, confermaSerie, valoreConfermaODL, valoreConfermaCONS, oreConfermaODL "
             "FROM progetti WHERE idProgetto=2405"),
         (QStringList{"3500", "A", "2500", "1000", "30"}));
+}
+
+// A change of 2401 the back office took while the database held its rows,
+// left kept, then shown again by the route its message gives ("N° Korven" of
+// a new project) or opened again: the summary is 2401's own (stored and
+// effective hours) with the hours the change was booked with, and its save
+// writes the change and every other value as stored, in both stores.
+TEST_F(DemoTest, AKeptChangeShownAgainShowsAndWritesWhatWasBookedTheRestAsStored) {
+    struct Case {
+        const char* name;
+        bool korven;     // by "N° Korven" of a new project, else opened again
+        const char* ore; // the consulting hours the change typed; nullptr: none
+    };
+    const Case cases[] = {
+        {"description, N° Korven", true, nullptr},
+        {"description and hours, N° Korven", true, "45"},
+        {"description and hours, opened again", false, "45"},
+    };
+    const QString riga2401 = QStringLiteral("SELECT * FROM progetti WHERE idProgetto=2401");
+    const QString altri = QStringLiteral("SELECT * FROM progetti WHERE idProgetto<>2401 ORDER BY idProgetto");
+    const QStringList colonne = righe(
+        QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() AND "
+                       "TABLE_NAME='progetti' ORDER BY ORDINAL_POSITION"));
+    const auto colonna = [&](const char* nome) { return colonne.indexOf(QString::fromLatin1(nome)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString descrizione = QStringLiteral("Magazzino: ") + QString::fromLatin1(c.name);
+        const QString ore = c.ore ? QString::fromLatin1(c.ore) : QStringLiteral("40");
+        const QStringList prima = row(riga2401);
+        const QStringList altriPrima = righe(altri);
+        const QJsonObject gestionalePrima = sim.state().value(QStringLiteral("progetti")).toObject();
+        {
+            frmProgetti w;
+            w.carica(QStringLiteral("2401"));
+            w.show();
+            w.txtDescrizione->setText(descrizione);
+            if (c.ore)
+                cambiaCella(w, "CONSULENZE", "ORE", ore);
+            boxes.shown.clear();
+            {
+                RowsHeld held(conn(), databaseName(), QStringLiteral("progetti"));
+                click(w.imgConferma);
+            }
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_TRUE(boxes.last().text.endsWith(
+                QStringLiteral("digitare 2401 in \"N° Korven\" di un nuovo progetto e salvare).")));
+            EXPECT_EQ(registrazioniSospese().nomi(), QStringList{"La modifica del progetto 2401"});
+            EXPECT_EQ(row(riga2401), prima);
+            boxes.answers.enqueue(MsgAnswer::Yes);
+            click(w.imgEsci);
+            ASSERT_FALSE(w.isVisible());
+        }
+        // The back office holds the change.
+        const QJsonObject gestionaleTenuto = sim.state().value(QStringLiteral("progetti")).toObject();
+        EXPECT_EQ(
+            gestionaleTenuto.value(QStringLiteral("2401")).toObject().value(QStringLiteral("descrizione")),
+            descrizione);
+
+        boxes.shown.clear();
+        sim.clearJournal();
+        frmProgetti w;
+        if (c.korven) {
+            w.carica(QString());
+            w.show();
+            typeText(w.txtIdManualeProgetto, QStringLiteral("2401"));
+            moveFocus(w.txtIdManualeProgetto, w.txtDescrizione);
+        } else {
+            w.carica(QStringLiteral("2401"));
+            w.show();
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{});
+        EXPECT_EQ(w.txtDescrizione->text(), descrizione);
+        EXPECT_EQ(w.txtDataAccettazione->text(), QStringLiteral("310124"));
+        EXPECT_EQ(riga(w, "PROGRAMMAZIONE"), "Programmazione|8000|100|4|0|240|120|-240|1050");
+        EXPECT_EQ(riga(w, "CONSULENZE"),
+                  "Consulenze|4000|" + ore.toStdString() + "|8|0|800|412,5|-800|212,5");
+        EXPECT_EQ(riga(w, "ASSISTENZATECNICA"), "Assistenza Tecnica|1500|20|0|300|500|0|-200|0");
+        EXPECT_EQ(riga(w, "TOTALI"),
+                  "Totali|15000|" + std::to_string(120 + ore.toInt()) + "|12|300|1540|532,5|-1240|1262,5");
+        click(w.imgConferma);
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('\n').toStdString();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_TRUE(registrazioniSospese().vuoto());
+
+        // The change and what it was booked with; every other column as
+        // stored (the link names the confirmation header only: no row).
+        QStringList atteso = prima;
+        atteso[colonna("descrizione")] = descrizione;
+        atteso[colonna("oreConfermaCONS")] = ore;
+        atteso[colonna("confermaRiga")] = QStringLiteral("NULL");
+        EXPECT_EQ(row(riga2401), atteso);
+        EXPECT_EQ(righe(altri), altriPrima);
+        EXPECT_EQ(runs().filter(QStringLiteral("TRB371.int VAR")),
+                  QStringList{QStringLiteral("TRB371.int VAR,/usr/tmp/progetto2401.txt")});
+        EXPECT_EQ(sim.state().value(QStringLiteral("progetti")).toObject(), gestionaleTenuto);
+        QJsonObject gestionaleAtteso = gestionalePrima;
+        gestionaleAtteso.insert(QStringLiteral("2401"), gestionaleTenuto.value(QStringLiteral("2401")));
+        EXPECT_EQ(gestionaleTenuto, gestionaleAtteso);
+    }
 }
 
 TEST_F(DemoTest, ANewProjectLinkedToAnOpenConfirmation) {
