@@ -470,7 +470,8 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
 
         esito.stato = EsitoSalvataggio::Stato::Fallito;
         const QString chiusura = data(dataChiusura);
-        QDate apertura;
+        // Its stored opening date; none when the database holds the order nowhere.
+        std::optional<QDate> apertura;
         esito.cancellazione = cancella(
             {.genere = GenereCancellazione::AnnullamentoOrdine,
              .chiave = n,
@@ -492,7 +493,15 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         }
         esito.stato = EsitoSalvataggio::Stato::Salvato;
         esito.numero = n;
-        vicini.pubblicaOrdineLavoro(true, n, apertura.isValid() ? apertura.toString(u"yyyy"_s) : QString(),
+        // An order another program removed from the database is annulled in
+        // the back office and gone from the database: no page to publish
+        // from a row, no requester to mail.
+        if (!apertura) {
+            logLine(u"Ordine "_s + n + u" annullato nel gestionale, assente nel database"_s);
+            esito.pulisci = true;
+            return;
+        }
+        vicini.pubblicaOrdineLavoro(true, n, apertura->isValid() ? apertura->toString(u"yyyy"_s) : QString(),
                                     QString(), QString());
         esito.pulisci = true;
         vicini.inviaMailChiusuraLumo03(n);

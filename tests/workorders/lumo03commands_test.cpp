@@ -6,6 +6,7 @@
 #include "workorders/lumo03paneltest.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -85,6 +86,64 @@ TEST_F(CommandsTest, AnOrderWhoseProgrammerIsNoLongerOfferedIsAnnulled) {
     EXPECT_TRUE(annullataNelGestionale("10001"));
     EXPECT_EQ(column("CONCAT_WS('|', stato, dataStato)", 10001), "X|2026-12-15");
     EXPECT_EQ(storia(10001).last(), "X|2026-12-15 10:30:00|LB");
+}
+
+// The annulment acts on the order as stored: boxes changed after the order
+// was read (its programmer, opening date, description, hours) are neither
+// written nor taken by what follows it (the history row names the stored
+// programmer, the page the stored opening year); no other order, and no
+// project's totals, are touched in either store.
+TEST_F(CommandsTest, AnAnnulmentActsOnTheOrderAsStoredNotOnBoxesChangedAfterTheRead) {
+    seedOrdine("10001");
+    seedOrdine("10002");
+    const auto riga = [this] {
+        return column("CONCAT_WS('|', idProgetto, programmatore, dataApertura, descrizione, "
+                      "oreProgrammazionePreviste, importo, note)",
+                      10001);
+    };
+    const auto altri = [] {
+        return value("SELECT GROUP_CONCAT(CONCAT_WS('|', idProgetto, idLumo03, stato, IFNULL(dataStato,'-'), "
+                     "programmatore) ORDER BY idLumo03 SEPARATOR ';') FROM lumo03 WHERE idLumo03<>10001") +
+               "/" +
+               value("SELECT GROUP_CONCAT(CONCAT_WS('|', idLumo03, stato, dataStato, operatore) ORDER BY id "
+                     "SEPARATOR ';') FROM flussolumo03 WHERE idLumo03<>10001");
+    };
+    // The back office's state without the annulment's mark of 10001.
+    const auto gestionale = [this] {
+        QJsonObject s = sim.state();
+        QJsonObject ordini = s.value("lumo03").toObject();
+        QJsonObject o = ordini.value("10001").toObject();
+        o.remove("annullato");
+        ordini.insert("10001", o);
+        s.insert("lumo03", ordini);
+        return s;
+    };
+    scegliProgetto(2401);
+    trova("10001");
+    const QString rigaPrima = riga();
+    const QString altriPrima = altri();
+    const QStringList storiaPrima = storia(10001);
+    const QJsonObject gestionalePrima = gestionale();
+
+    selectByText(p->cmbProgrammatoreLumo03, "Anna Verdi");
+    p->txtDataAperturaLumo03->setText("040325");
+    p->txtDescrizioneLumo03->setPlainText("Altra descrizione");
+    p->txtOreProgrammazionePrevisteLumo03->setText("99");
+    selectState(p->cmbAvanzamentoLumo03, "X");
+    p->txtDataChiusuraLumo03->setText("151226");
+    sim.clearJournal();
+    p->imgCmdLumo03[1]->click();
+
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(runs(), QStringList{"TRBPGM.int DEL,10001"});
+    EXPECT_TRUE(annullataNelGestionale("10001"));
+    EXPECT_EQ(gestionale(), gestionalePrima);
+    EXPECT_EQ(column("CONCAT_WS('|', stato, dataStato)", 10001), "X|2026-12-15");
+    EXPECT_EQ(riga(), rigaPrima);
+    EXPECT_EQ(storia(10001), storiaPrima + QStringList{"X|2026-12-15 10:30:00|LB"});
+    EXPECT_EQ(published, (QList<QStringList>{{"nonAprire", "10001", "2024", "", ""}}));
+    EXPECT_EQ(mail.sent.size(), 1);
+    EXPECT_EQ(altri(), altriPrima);
 }
 
 TEST_F(CommandsTest, AnAnnulmentTheBackOfficeRefusesChangesNothing) {
