@@ -455,6 +455,59 @@ TEST_F(CommandsTest, AnOrderMovesToAnotherProject) {
     EXPECT_TRUE(runs().isEmpty());
 }
 
+// An order moved after its boxes changed: it is saved with them under the
+// new project, whose totals the back office gets as the database holds them
+// after the save; the old project's go without the order. No other project's
+// totals, and no other order, change in either store.
+TEST_F(CommandsTest, AMovedOrdersTotalsGoAsStoredToBothProjects) {
+    seedOrdine("10002");
+    const auto forfait = [this](const QString& progetto) {
+        return sim.state()
+            .value("forfaitLumo03")
+            .toObject()
+            .value(progetto)
+            .toObject()
+            .value("oreprogr")
+            .toString();
+    };
+    const auto altriForfait = [this] {
+        QJsonObject t = sim.state().value("forfaitLumo03").toObject();
+        t.remove("2401");
+        t.remove("2404");
+        return t;
+    };
+    const auto altri = [] {
+        return value(
+            "SELECT GROUP_CONCAT(CONCAT_WS('|', idProgetto, idLumo03, stato, oreProgrammazionePreviste, "
+            "IFNULL(note,'-')) ORDER BY idLumo03 SEPARATOR ';') FROM lumo03 WHERE idLumo03<>10002");
+    };
+    const auto altriNelGestionale = [this] {
+        QJsonObject ordini = sim.state().value("lumo03").toObject();
+        ordini.remove("10002");
+        return ordini;
+    };
+    scegliProgetto(2401);
+    trova("10002");
+    const QString altriPrima = altri();
+    const QJsonObject altriForfaitPrima = altriForfait();
+    const QJsonObject gestionalePrima = altriNelGestionale();
+    p->txtOreProgrammazionePrevisteLumo03->setText("5");
+    launcher.results["frmCercaProgetti.getProgettoSelezionato"] = {true, "2404"};
+    sim.clearJournal();
+    p->imgChangeProjectLumo03->click();
+
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(column("CONCAT_WS('|', idProgetto, oreProgrammazionePreviste)", 10002), "2404|5.00");
+    EXPECT_EQ(campoRicevuto("10002", "o-prev-prog") + "|" + campoRicevuto("10002", "o-progetto"),
+              "0005|2404");
+    // 2404: 20 + 6 + 4 of its orders, 5 of the moved one; 2401: 12 + 10.
+    EXPECT_EQ(forfait("2404"), "35,00");
+    EXPECT_EQ(forfait("2401"), "22,00");
+    EXPECT_EQ(altriForfait(), altriForfaitPrima);
+    EXPECT_EQ(altri(), altriPrima);
+    EXPECT_EQ(altriNelGestionale(), gestionalePrima);
+}
+
 // Every command shows a failure that is no read (a window it opens that
 // fails, the order's render): none ends in the log alone.
 TEST_F(CommandsTest, EveryCommandShowsAFailureThatIsNoRead) {
