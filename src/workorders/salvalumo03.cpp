@@ -435,9 +435,14 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         // annulled: one the database lacks ("R") would leave a history row
         // without its order, and a kept one, typed back, would bring its
         // booked state back over the annulment. Finished first, it is
-        // annulled as any other.
+        // annulled as any other. An annulment the back office took already
+        // is finished whatever the key: the save sends the user here, and
+        // the database, which lacks the order, has no row to annul.
         RegistrazioniSospese& sospese = registrazioniSospese();
-        if (c.chiaveOrdine.startsWith(QLatin1Char('R')) || sospese.contiene(GenereRegistrazione::Ordine, n)) {
+        const bool annullamentoInviato =
+            cancellazioniInviate(GenereCancellazione::AnnullamentoOrdine).inviata(n);
+        if ((c.chiaveOrdine.startsWith(QLatin1Char('R')) && !annullamentoInviato) ||
+            sospese.contiene(GenereRegistrazione::Ordine, n)) {
             QString nome = sospese.nome(GenereRegistrazione::Ordine, n);
             if (nome.isEmpty())
                 nome = u"L'ordine "_s + n;

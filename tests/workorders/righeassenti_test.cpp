@@ -181,8 +181,9 @@ TEST_F(RigheAssentiOrdiniTest, AnAnnulmentTheDatabaseCannotTakeSaysWhereTheOrder
 
 // An order shown, its row deleted by another program before the annulment
 // (10006, as the issue found it), or after an annulment whose database part
-// was refused, the save then sending the user to the annulment (10002): the
-// annulment is done, as every deletion of a record nowhere in the database.
+// was refused, the save then sending the user to the annulment (10002; 10001
+// typed back first, which shows the back office's order): the annulment is
+// done, as every deletion of a record nowhere in the database.
 // Annulled in the back office, no row and no history row in the database,
 // nothing said, no page and no mail, the panel left as for a new order, the
 // annulment no longer pending; the other orders untouched in both stores.
@@ -190,6 +191,10 @@ TEST_F(RigheAssentiOrdiniTest, AnAnnulmentOfAnOrderNowhereInTheDatabaseIsDone) {
     sim.updateState([](QJsonObject& s) {
         QJsonObject ordini = s.value("lumo03").toObject();
         ordini.insert("10006", QJsonObject{{"ditta", "123"}, {"campi", QJsonObject{{"o-num", "10006"}}}});
+        ordini.insert("10001",
+                      QJsonObject{{"ditta", "123"},
+                                  {"record", "10001|040324||12|10|600|F|MG|Stampa delle giacenze per "
+                                             "ubicazione||||||NC|LB|P|6|Dott. Carlo Neri|T|2401|||123|"}});
         s.insert("lumo03", ordini);
     });
     const struct {
@@ -197,7 +202,10 @@ TEST_F(RigheAssentiOrdiniTest, AnAnnulmentOfAnOrderNowhereInTheDatabaseIsDone) {
         int progetto;
         const char* stato;   // as stored
         bool primaRifiutato; // the database refused a first annulment, the row still there
-    } casi[] = {{"10006", 2404, "1", false}, {"10002", 2401, "A", true}};
+        bool digitato;       // then the number typed back, the row gone
+    } casi[] = {{"10006", 2404, "1", false, false},
+                {"10002", 2401, "A", true, false},
+                {"10001", 2401, "6", true, true}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.numero);
         const QString n = c.numero;
@@ -221,6 +229,14 @@ TEST_F(RigheAssentiOrdiniTest, AnAnnulmentOfAnOrderNowhereInTheDatabaseIsDone) {
             inviati = scritture();
             sim.clearJournal();
             exec("DELETE FROM lumo03 WHERE idLumo03=" + n);
+            if (c.digitato) {
+                mostra(n);
+                ASSERT_EQ(p->chiaveOrdine(), "R" + n);
+                // What the back office's order lacks for the checks.
+                p->txtDataConsegnaLumo03->setText("280624");
+                p->txtDataFineProgrammazioneLumo03->setText("140624");
+                selectByText(p->cmbTesterLumo03, "SI");
+            }
             // Saved in another state, it would be kept active: the save sends
             // the user to the annulment.
             boxes.shown.clear();
@@ -228,7 +244,8 @@ TEST_F(RigheAssentiOrdiniTest, AnAnnulmentOfAnOrderNowhereInTheDatabaseIsDone) {
             EXPECT_EQ(salva(), "NOT_COMPLETED");
             EXPECT_EQ(boxes.texts(), QStringList{"L'ordine " + n +
                                                  " è già stato annullato nel gestionale: nessun dato è stato "
-                                                 "salvato. Ripetere l'annullamento per completarlo."});
+                                                 "salvato. Ripetere l'annullamento per completarlo."})
+                << boxes.texts().join(';').toStdString();
             boxes.shown.clear();
         } else {
             exec("DELETE FROM lumo03 WHERE idLumo03=" + n);
@@ -236,7 +253,7 @@ TEST_F(RigheAssentiOrdiniTest, AnAnnulmentOfAnOrderNowhereInTheDatabaseIsDone) {
         annulla();
         inviati << scritture();
 
-        EXPECT_EQ(boxes.texts(), QStringList{});
+        EXPECT_EQ(boxes.texts(), QStringList{}) << boxes.texts().join(';').toStdString();
         EXPECT_EQ(inviati, QStringList{"TRBPGM.int DEL," + n});
         EXPECT_TRUE(annullatoNelGestionale(n));
         EXPECT_EQ(ordine(n.toInt()), "<none>");
