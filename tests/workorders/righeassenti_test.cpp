@@ -180,13 +180,13 @@ TEST_F(RigheAssentiOrdiniTest, AnAnnulmentTheDatabaseCannotTakeSaysWhereTheOrder
 }
 
 // An order shown, its row deleted by another program before the annulment
-// (10006, as the issue found it), or after an annulment whose database part
-// was refused, the save then sending the user to the annulment (10002; 10001
-// typed back first, which shows the back office's order): the annulment is
-// done, as every deletion of a record nowhere in the database.
-// Annulled in the back office, no row and no history row in the database,
-// nothing said, no page and no mail, the panel left as for a new order, the
-// annulment no longer pending; the other orders untouched in both stores.
+// (10006), or after an annulment whose database part was refused, the save
+// then sending the user to the annulment (10002; 10001 typed back first,
+// which shows the back office's order): the annulment is done, as every
+// deletion of a record nowhere in the database. Annulled in the back office,
+// no row and no history row in the database, nothing said, no page and no
+// mail, the panel left as for a new order, the annulment no longer pending;
+// the other orders untouched in both stores.
 TEST_F(RigheAssentiOrdiniTest, AnAnnulmentOfAnOrderNowhereInTheDatabaseIsDone) {
     sim.updateState([](QJsonObject& s) {
         QJsonObject ordini = s.value("lumo03").toObject();
