@@ -29,16 +29,16 @@ QString momento(const QString& data, const QDateTime& adesso) {
     return giorno.toString(u"yyyy-MM-dd"_s) + u" "_s + adesso.time().toString(u"HH:mm:ss"_s);
 }
 
-// What the database holds of the order, when a statement found no row of it
-// (under its project, for one that names it).
-QString ordineAssente(const QString& ordine) {
+// The project the database holds the order under; none when it holds it
+// nowhere.
+std::optional<QString> progettoDelLumo03(const QString& ordine) {
     RecordSet rs = conn().query(u"SELECT idProgetto FROM lumo03 WHERE idLumo03="_s + ordine);
     if (rs.recordCount() == 0)
-        return u"L'ordine "_s + ordine + u" risulta inesistente nel database."_s;
+        return std::nullopt;
     rs.moveFirst();
     const QString progetto = rs.field(u"idProgetto"_s).toString();
     rs.close();
-    return u"L'ordine "_s + ordine + u" è nel database sotto il progetto "_s + progetto + u"."_s;
+    return progetto;
 }
 
 } // namespace
@@ -113,8 +113,8 @@ bool esisteLumo03(qint32 idLumo03) {
     return trovato;
 }
 
-QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChiusura,
-                    const std::optional<QString>& operatore) {
+std::optional<QDate> annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChiusura,
+                                   const std::optional<QString>& operatore) {
     const QDate chiusura = leggiData(dataChiusura);
     if (!chiusura.isValid())
         throw VelmaroError(kErrTypeMismatch, u"Data Chiusura non valida: "_s + dataChiusura);
@@ -122,30 +122,42 @@ QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChius
     RecordSet rs =
         conn().query(u"SELECT * FROM lumo03 WHERE "_s + u"idLUMO03="_s + QString::number(idLumo03));
     QDate apertura;
+    QString programmatore;
     if (rs.recordCount() > 0) {
         rs.moveFirst();
         apertura = rs.field(u"DataApertura"_s).toDate();
+        programmatore = rs.field(u"programmatore"_s).toString().trimmed();
     }
     rs.close();
     const QString ordine = QString::number(idLumo03);
+    const QString progetto = QString::number(idProgetto);
     conn().execute(u"UPDATE lumo03 SET STATO='X',DATASTATO='"_s + chiusura.toString(u"yyyy-MM-dd"_s) +
-                   u"' "_s + u"WHERE idLumo03="_s + ordine + u" and idprogetto = "_s +
-                   QString::number(idProgetto));
-    // An order gone, or under another project, is not annulled; the look
-    // fills in the text the check throws.
-    QString assente;
-    verificaRigaAggiornata(
+                   u"' "_s + u"WHERE idLumo03="_s + ordine + u" and idprogetto = "_s + progetto);
+    // The annulment is the order's deletion: an order under another project
+    // is not annulled (the look fills in the text the check throws); one
+    // nowhere in the database is done there, as a deleted record is. A row
+    // under its project that held the annulment already is done too.
+    bool assente = false;
+    QString altrove;
+    verificaRigaCancellata(
         conn(),
         [&] {
             if (rigaTrovata(conn(), u"SELECT idLumo03 FROM lumo03 WHERE idLumo03="_s + ordine +
-                                        u" AND idProgetto="_s + QString::number(idProgetto)))
-                return true;
-            assente = ordineAssente(ordine);
-            return false;
+                                        u" AND idProgetto="_s + progetto))
+                return false;
+            const std::optional<QString> sotto = progettoDelLumo03(ordine);
+            assente = !sotto;
+            if (sotto)
+                altrove = u"L'ordine "_s + ordine + u" è nel database sotto il progetto "_s + *sotto + u"."_s;
+            return sotto.has_value();
         },
-        assente);
-    if (operatore)
-        registraFlussoLumo03(QString::number(idLumo03), {QString(), dataChiusura, u"X"_s, *operatore});
+        altrove);
+    // No history row without its order.
+    if (operatore && !assente)
+        registraFlussoLumo03(
+            ordine, {QString(), dataChiusura, u"X"_s, programmatore.isEmpty() ? *operatore : programmatore});
     transazione.commit();
+    if (assente)
+        return std::nullopt;
     return apertura;
 }

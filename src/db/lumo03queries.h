@@ -37,12 +37,15 @@ bool esisteLumo03(qint32 idLumo03);
 // Marks the order annulled (state 'X', the state date dd/mm/yyyy) under its
 // project and gives its stored opening date (invalid when it has none). With
 // an operator, the history row of the annulment ("X", the closing date) is
-// appended too. The read and the writes are one transaction; a failure is
-// thrown and changes nothing. An order the database holds under another
-// project, or not at all, is not annulled: kErroreRigaAssente
-// (db/rigaattesa.h) saying which.
-QDate annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChiusura,
-                    const std::optional<QString>& operatore = std::nullopt);
+// appended too, naming the order's programmer as stored (the annulment
+// changes no programmer); the operator given names an order stored without
+// one. The read and the writes are one transaction; a failure is thrown and
+// changes nothing. An order the database holds under another project is not
+// annulled: kErroreRigaAssente (db/rigaattesa.h) saying where. One the
+// database holds nowhere has nothing left to annul there: done, with no
+// history row; it gives nullopt.
+std::optional<QDate> annullaLumo03(qint32 idLumo03, qint32 idProgetto, const QString& dataChiusura,
+                                   const std::optional<QString>& operatore = std::nullopt);
 
 // Appends a row to the order's state history when the state or the operator
 // differs from its newest row (or it has none). The row is dated by the

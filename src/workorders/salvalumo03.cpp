@@ -435,9 +435,14 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         // annulled: one the database lacks ("R") would leave a history row
         // without its order, and a kept one, typed back, would bring its
         // booked state back over the annulment. Finished first, it is
-        // annulled as any other.
+        // annulled as any other. An annulment the back office took already
+        // is finished whatever the key: the save sends the user here, and
+        // the database, which lacks the order, has no row to annul.
         RegistrazioniSospese& sospese = registrazioniSospese();
-        if (c.chiaveOrdine.startsWith(QLatin1Char('R')) || sospese.contiene(GenereRegistrazione::Ordine, n)) {
+        const bool annullamentoInviato =
+            cancellazioniInviate(GenereCancellazione::AnnullamentoOrdine).inviata(n);
+        if ((c.chiaveOrdine.startsWith(QLatin1Char('R')) && !annullamentoInviato) ||
+            sospese.contiene(GenereRegistrazione::Ordine, n)) {
             QString nome = sospese.nome(GenereRegistrazione::Ordine, n);
             if (nome.isEmpty())
                 nome = u"L'ordine "_s + n;
@@ -470,7 +475,8 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
 
         esito.stato = EsitoSalvataggio::Stato::Fallito;
         const QString chiusura = data(dataChiusura);
-        QDate apertura;
+        // Its stored opening date; none when the database holds the order nowhere.
+        std::optional<QDate> apertura;
         esito.cancellazione = cancella(
             {.genere = GenereCancellazione::AnnullamentoOrdine,
              .chiave = n,
@@ -492,7 +498,15 @@ EsitoAnnullamento annulla(const CampiAnnullamento& c, const Vicini& vicini) {
         }
         esito.stato = EsitoSalvataggio::Stato::Salvato;
         esito.numero = n;
-        vicini.pubblicaOrdineLavoro(true, n, apertura.isValid() ? apertura.toString(u"yyyy"_s) : QString(),
+        // An order another program removed from the database is annulled in
+        // the back office and gone from the database: no page to publish
+        // from a row, no requester to mail.
+        if (!apertura) {
+            logLine(u"Ordine "_s + n + u" annullato nel gestionale, assente nel database"_s);
+            esito.pulisci = true;
+            return;
+        }
+        vicini.pubblicaOrdineLavoro(true, n, apertura->isValid() ? apertura->toString(u"yyyy"_s) : QString(),
                                     QString(), QString());
         esito.pulisci = true;
         vicini.inviaMailChiusuraLumo03(n);

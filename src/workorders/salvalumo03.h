@@ -105,10 +105,14 @@ struct EsitoAnnullamento : EsitoSalvataggio {
 // history row in one transaction, then the page and the mail. An order the
 // database does not hold as the back office does (proposed by it, or kept by
 // the program) is refused before anything is sent, naming the way to finish
-// it first. After the database refused or the answer was lost, a retry
-// finishes it (also once the order is shown again); the back office is not
-// asked again once it has confirmed. The checks before it show their own
-// messages.
+// it first, unless the back office annulled a proposed one already. After
+// the database refused or the answer was lost, a retry finishes it (also
+// once the order is shown again); the back office is not asked again once it
+// has confirmed. An order another program removed from the database
+// meanwhile is annulled once the back office has done its part: no history
+// row, page or mail, the panel left as for a new order. The history row
+// names the order's programmer as stored. The checks before it show their
+// own messages.
 EsitoAnnullamento annulla(const CampiAnnullamento& campi, const Vicini& vicini);
 
 } // namespace salvalumo03

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -182,11 +183,51 @@ TEST_F(Lumo03QueriesDb, TheAnnulmentMarksTheOrderUnderItsProject) {
     EXPECT_FALSE(conn().inTransaction());
     EXPECT_THROW(annullaLumo03(10010, 2401, "16/12"), VelmaroError);
     EXPECT_EQ(column("stato", 10010), "1");
-    // An order the database no longer holds.
-    EXPECT_EQ(rifiutato([] { annullaLumo03(10011, 2401, "16/12/2026", QStringLiteral("LB")); }),
-              QString::number(kErroreRigaAssente) +
-                  QStringLiteral(" L'ordine 10011 risulta inesistente nel database."));
+}
+
+// The annulment is the order's deletion: an order the database holds nowhere
+// (another program removed its row) is done there, with no history row and
+// no opening date; the other orders keep their rows and history.
+TEST_F(Lumo03QueriesDb, AnAnnulmentOfAnOrderNowhereInTheDatabaseIsDone) {
+    at(2026, 12, 14, 10, 30, 0);
+    salvaLumo03(true, campiOrdine(), "", "");
+    ASSERT_TRUE(registraFlussoLumo03("10010", {"14/12/2026", "", "1", "NC"}));
+    const auto righe = [] {
+        RecordSet rs =
+            conn().query("SELECT CONCAT_WS('|', idLumo03, idProgetto, stato, IFNULL(dataStato,'-')) "
+                         "FROM lumo03 ORDER BY idLumo03");
+        QStringList out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.field(0).toString();
+        return out;
+    };
+    const QStringList prima = righe();
+    std::optional<QDate> apertura = QDate(2000, 1, 1);
+    EXPECT_NO_THROW(apertura = annullaLumo03(10011, 2401, "16/12/2026", QStringLiteral("LB")));
+    EXPECT_EQ(apertura, std::nullopt);
     EXPECT_EQ(history(10011), QStringList{});
+    EXPECT_EQ(righe(), prima);
+    EXPECT_EQ(history(10010), QStringList{"1|2026-12-14 10:30:00|NC|-"});
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+// The history row of an annulment names the order's programmer as stored,
+// whatever operator the caller holds: the annulment changes no programmer.
+// An order stored without one takes the caller's.
+TEST_F(Lumo03QueriesDb, TheAnnulmentsHistoryNamesTheStoredProgrammer) {
+    at(2026, 12, 15, 9, 0, 0);
+    Lumo03Fields f = campiOrdine();
+    f.programmatore = "LB";
+    salvaLumo03(true, f, "", "");
+    f.idLumo03 = "10011";
+    f.programmatore.clear();
+    salvaLumo03(true, f, "", "");
+    EXPECT_EQ(annullaLumo03(10010, 2401, "15/12/2026", QStringLiteral("AV")), QDate(2026, 12, 14));
+    EXPECT_EQ(annullaLumo03(10011, 2401, "15/12/2026", QStringLiteral("AV")), QDate(2026, 12, 14));
+    EXPECT_EQ(history(10010), QStringList{"X|2026-12-15 09:00:00|LB|-"});
+    EXPECT_EQ(history(10011), QStringList{"X|2026-12-15 09:00:00|AV|-"});
+    EXPECT_EQ(column("programmatore", 10010), "LB");
+    EXPECT_EQ(column("programmatore", 10011), "NULL");
 }
 
 } // namespace

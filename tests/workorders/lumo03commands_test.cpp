@@ -6,6 +6,7 @@
 #include "workorders/lumo03paneltest.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -85,6 +86,64 @@ TEST_F(CommandsTest, AnOrderWhoseProgrammerIsNoLongerOfferedIsAnnulled) {
     EXPECT_TRUE(annullataNelGestionale("10001"));
     EXPECT_EQ(column("CONCAT_WS('|', stato, dataStato)", 10001), "X|2026-12-15");
     EXPECT_EQ(storia(10001).last(), "X|2026-12-15 10:30:00|LB");
+}
+
+// The annulment acts on the order as stored: boxes changed after the order
+// was read (its programmer, opening date, description, hours) are neither
+// written nor taken by what follows it (the history row names the stored
+// programmer, the page the stored opening year); no other order, and no
+// project's totals, are touched in either store.
+TEST_F(CommandsTest, AnAnnulmentActsOnTheOrderAsStoredNotOnBoxesChangedAfterTheRead) {
+    seedOrdine("10001");
+    seedOrdine("10002");
+    const auto riga = [this] {
+        return column("CONCAT_WS('|', idProgetto, programmatore, dataApertura, descrizione, "
+                      "oreProgrammazionePreviste, importo, note)",
+                      10001);
+    };
+    const auto altri = [] {
+        return value("SELECT GROUP_CONCAT(CONCAT_WS('|', idProgetto, idLumo03, stato, IFNULL(dataStato,'-'), "
+                     "programmatore) ORDER BY idLumo03 SEPARATOR ';') FROM lumo03 WHERE idLumo03<>10001") +
+               "/" +
+               value("SELECT GROUP_CONCAT(CONCAT_WS('|', idLumo03, stato, dataStato, operatore) ORDER BY id "
+                     "SEPARATOR ';') FROM flussolumo03 WHERE idLumo03<>10001");
+    };
+    // The back office's state without the annulment's mark of 10001.
+    const auto gestionale = [this] {
+        QJsonObject s = sim.state();
+        QJsonObject ordini = s.value("lumo03").toObject();
+        QJsonObject o = ordini.value("10001").toObject();
+        o.remove("annullato");
+        ordini.insert("10001", o);
+        s.insert("lumo03", ordini);
+        return s;
+    };
+    scegliProgetto(2401);
+    trova("10001");
+    const QString rigaPrima = riga();
+    const QString altriPrima = altri();
+    const QStringList storiaPrima = storia(10001);
+    const QJsonObject gestionalePrima = gestionale();
+
+    selectByText(p->cmbProgrammatoreLumo03, "Anna Verdi");
+    p->txtDataAperturaLumo03->setText("040325");
+    p->txtDescrizioneLumo03->setPlainText("Altra descrizione");
+    p->txtOreProgrammazionePrevisteLumo03->setText("99");
+    selectState(p->cmbAvanzamentoLumo03, "X");
+    p->txtDataChiusuraLumo03->setText("151226");
+    sim.clearJournal();
+    p->imgCmdLumo03[1]->click();
+
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(runs(), QStringList{"TRBPGM.int DEL,10001"});
+    EXPECT_TRUE(annullataNelGestionale("10001"));
+    EXPECT_EQ(gestionale(), gestionalePrima);
+    EXPECT_EQ(column("CONCAT_WS('|', stato, dataStato)", 10001), "X|2026-12-15");
+    EXPECT_EQ(riga(), rigaPrima);
+    EXPECT_EQ(storia(10001), storiaPrima + QStringList{"X|2026-12-15 10:30:00|LB"});
+    EXPECT_EQ(published, (QList<QStringList>{{"nonAprire", "10001", "2024", "", ""}}));
+    EXPECT_EQ(mail.sent.size(), 1);
+    EXPECT_EQ(altri(), altriPrima);
 }
 
 TEST_F(CommandsTest, AnAnnulmentTheBackOfficeRefusesChangesNothing) {
@@ -394,6 +453,59 @@ TEST_F(CommandsTest, AnOrderMovesToAnotherProject) {
     sim.clearJournal();
     p->imgChangeProjectLumo03->click();
     EXPECT_TRUE(runs().isEmpty());
+}
+
+// An order moved after its boxes changed: it is saved with them under the
+// new project, whose totals the back office gets as the database holds them
+// after the save; the old project's go without the order. No other project's
+// totals, and no other order, change in either store.
+TEST_F(CommandsTest, AMovedOrdersTotalsGoAsStoredToBothProjects) {
+    seedOrdine("10002");
+    const auto forfait = [this](const QString& progetto) {
+        return sim.state()
+            .value("forfaitLumo03")
+            .toObject()
+            .value(progetto)
+            .toObject()
+            .value("oreprogr")
+            .toString();
+    };
+    const auto altriForfait = [this] {
+        QJsonObject t = sim.state().value("forfaitLumo03").toObject();
+        t.remove("2401");
+        t.remove("2404");
+        return t;
+    };
+    const auto altri = [] {
+        return value(
+            "SELECT GROUP_CONCAT(CONCAT_WS('|', idProgetto, idLumo03, stato, oreProgrammazionePreviste, "
+            "IFNULL(note,'-')) ORDER BY idLumo03 SEPARATOR ';') FROM lumo03 WHERE idLumo03<>10002");
+    };
+    const auto altriNelGestionale = [this] {
+        QJsonObject ordini = sim.state().value("lumo03").toObject();
+        ordini.remove("10002");
+        return ordini;
+    };
+    scegliProgetto(2401);
+    trova("10002");
+    const QString altriPrima = altri();
+    const QJsonObject altriForfaitPrima = altriForfait();
+    const QJsonObject gestionalePrima = altriNelGestionale();
+    p->txtOreProgrammazionePrevisteLumo03->setText("5");
+    launcher.results["frmCercaProgetti.getProgettoSelezionato"] = {true, "2404"};
+    sim.clearJournal();
+    p->imgChangeProjectLumo03->click();
+
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(column("CONCAT_WS('|', idProgetto, oreProgrammazionePreviste)", 10002), "2404|5.00");
+    EXPECT_EQ(campoRicevuto("10002", "o-prev-prog") + "|" + campoRicevuto("10002", "o-progetto"),
+              "0005|2404");
+    // 2404: 20 + 6 + 4 of its orders, 5 of the moved one; 2401: 12 + 10.
+    EXPECT_EQ(forfait("2404"), "35,00");
+    EXPECT_EQ(forfait("2401"), "22,00");
+    EXPECT_EQ(altriForfait(), altriForfaitPrima);
+    EXPECT_EQ(altri(), altriPrima);
+    EXPECT_EQ(altriNelGestionale(), gestionalePrima);
 }
 
 // Every command shows a failure that is no read (a window it opens that
