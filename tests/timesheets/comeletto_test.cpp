@@ -345,6 +345,9 @@ TEST_F(ComeLettoTest, AnEntryMovedToAnotherOperatorWhileBookedIsFinishedByRepeat
                 boxes.texts().filter(QRegularExpression(u"^(?!Data del mandato precedente)"_s)).isEmpty())
                 << boxes.texts().join(u" | "_s).toStdString();
             EXPECT_EQ(runs().filter(caso.programma).size(), 2) << runs().join(u"\n"_s).toStdString();
+            // A change left kept would be asked about on leaving.
+            if (!registrazioniSospese().vuoto())
+                boxes.answers.enqueue(MsgAnswer::Yes);
         });
         EXPECT_TRUE(registrazioniSospese().vuoto());
         EXPECT_EQ(caso.archivio().section(u" # "_s, 0, 0), caso.finito);
