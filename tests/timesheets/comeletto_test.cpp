@@ -379,6 +379,23 @@ TEST_F(ComeLettoTest, TheProgrammersSheetReadsAnEntryUnderItsOwnProgrammer) {
     QStringList dopo = altri();
     dopo.removeAt(6);
     EXPECT_EQ(dopo, prima);
+
+    // Under an operator the programmers' list does not hold: told where it
+    // is, and the sheet holds no entry of that number to save or delete.
+    exec(u"INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03, oreLavorate) VALUES ('GD', 0, "
+         u"2331, "
+         u"10001, 1)"_s);
+    boxes.shown.clear();
+    nelFoglioProgrammatore([&](frmMandatoLumo03& w) {
+        leggiProgrammatore(w, u"LB"_s, u"2331"_s);
+        EXPECT_EQ(boxes.texts(), QStringList{u"Il mandato 2331 è nel database sotto l'operatore GD."_s});
+        EXPECT_EQ(operatoreScelto(w.cmbProgrammatori), u"LB"_s);
+        EXPECT_EQ(w.txtMandato->text(), QString());
+        boxes.shown.clear();
+        w.imgCancellaMandato->click();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
+    });
+    EXPECT_EQ(mandatoProgrammatore(u"2331"_s), u"GD|10001|1.00 # -"_s);
 }
 
 // An entry kept as booked in the back office alone is deleted as it was
