@@ -1,5 +1,7 @@
 #include "db/rigamandato.h"
 
+#include "common/letture.h"
+#include "db/dtvelmaroenv.h"
 #include "db/rigaattesa.h"
 #include "db/sqlquote.h"
 
@@ -27,11 +29,30 @@ QString operatoreDelMandato(OdbcConnection& conn, const QString& tabella, const 
     return operatore;
 }
 
-QString sottoOperatore(const QString& numero, const QString& operatore) {
+} // namespace
+
+QString mandatoSottoOperatore(const QString& numero, const QString& operatore) {
     return u"Il mandato "_s + numero.trimmed() + u" è nel database sotto l'operatore "_s + operatore + u"."_s;
 }
 
-} // namespace
+QString operatoreDelMandato(const QString& tabella, const QString& numero) {
+    return operatoreDelMandato(DtVelmaroEnv::instance().LumoConn, tabella, numero);
+}
+
+QString operatoreAltrove(const std::exception& errore, const QString& tabella, const QString& numero,
+                         const QString& operatore) {
+    const auto* e = dynamic_cast<const VelmaroError*>(&errore);
+    if (!e || e->number() != kErroreRigaAssente)
+        return QString();
+    QString altro;
+    try {
+        altro = operatoreDelMandato(tabella, numero);
+    } catch (const VelmaroError& letto) {
+        registraLetturaFallita(u"l'operatore del mandato "_s + numero.trimmed(), letto);
+        return QString();
+    }
+    return altro == operatore.trimmed() ? QString() : altro;
+}
 
 QString mandatoInesistente(const QString& numero) {
     return u"Il mandato "_s + numero.trimmed() + u" risulta inesistente nel database."_s;
@@ -59,7 +80,7 @@ bool mandatoAggiornato(OdbcConnection& conn, const QString& tabella, const QStri
             throw;
         if (altro.isEmpty())
             return false;
-        throw VelmaroError::istruzione(kErroreRigaAssente, sottoOperatore(numero, altro));
+        throw VelmaroError::istruzione(kErroreRigaAssente, mandatoSottoOperatore(numero, altro));
     }
     return true;
 }
@@ -77,6 +98,6 @@ void verificaMandatoCancellato(OdbcConnection& conn, const QString& tabella, con
     } catch (const VelmaroError& e) {
         if (e.number() != kErroreRigaAssente)
             throw;
-        throw VelmaroError::istruzione(kErroreRigaAssente, sottoOperatore(numero, altro));
+        throw VelmaroError::istruzione(kErroreRigaAssente, mandatoSottoOperatore(numero, altro));
     }
 }

@@ -3,6 +3,7 @@
 #include "db/odbcconnection.h"
 
 #include <QString>
+#include <exception>
 
 // The consultant's and the programmer's entries (tables mandato_attivita and
 // mandato_lumo03) are stored under their operator, year 0 and number; the
@@ -12,6 +13,20 @@
 
 // "Il mandato 101 risulta inesistente nel database."
 QString mandatoInesistente(const QString& numero);
+
+// "Il mandato 101 è nel database sotto l'operatore GD."
+QString mandatoSottoOperatore(const QString& numero, const QString& operatore);
+
+// The operator under whom the table holds the entry's number; "" when no row
+// holds it. A failed read throws.
+QString operatoreDelMandato(const QString& tabella, const QString& numero);
+
+// After an operator's entry was not written: the operator the table holds
+// its number under when the failure was its statement finding no row under
+// the one saving (kErroreRigaAssente); "" for any other failure, for an entry
+// nowhere in the database, or when that read fails (logged).
+QString operatoreAltrove(const std::exception& errore, const QString& tabella, const QString& numero,
+                         const QString& operatore);
 
 // Right after the UPDATE of the operator's entry (by operator, year 0 and
 // number): true when it changed the row, or wrote the row's own values (the

@@ -259,4 +259,9 @@ class frmMandatoAttivita : public DialogFrame {
     // that the database or the back office holds, as it was read or kept;
     // none without such an entry. Another one chosen leaves the entry.
     std::optional<QString> m_operatoreLetto;
+    // The stored entry shown as the database gave it (its operator, project,
+    // activity and date), for its deletion to act on: the boxes may show
+    // another activity chosen since. None for an entry the database does not
+    // hold; one kept as booked is taken as kept by its deletion.
+    std::optional<mandatoattivita::MandatoDaCancellare> m_mandatoLetto;
 };

@@ -14,6 +14,7 @@
 #include "db/mandatiattivita.h"
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
+#include "db/rigaattesa.h"
 #include "forms/esitocancellazione.h"
 #include "forms/fieldwidgets.h"
 #include "forms/frmtext.h"
@@ -153,6 +154,25 @@ void frmMandatoAttivita::caricaMandato(qint32 mandato) {
     }
     rs.moveFirst();
     auto campo = [&rs](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
+    // The entry as stored, whatever its boxes show later.
+    step([&] {
+        const auto intero = [&](const char* nome) {
+            const Field f = campo(nome);
+            return f.isNull() ? 0 : readNumber(f.toString());
+        };
+        const Field data = campo("data");
+        const bool suOrdine = intero("idLumo03") > 0;
+        m_mandatoLetto = ma::MandatoDaCancellare{
+            .operatore = richiesto(campo("operatore")).trimmed(),
+            .mandato = QString::number(mandato),
+            .idProgetto = intero("idProgetto") > 0
+                              ? QString::number(wholeNumber(intero("idProgetto"), Whole::HalfEvenOrOverflow))
+                              : QString(),
+            .idAttivita = !suOrdine && intero("idAttivita") >= 1
+                              ? QString::number(wholeNumber(intero("idAttivita"), Whole::HalfEvenOrOverflow))
+                              : QString(),
+            .data = data.isNull() ? QString() : data.toDate().toString(u"dd/MM/yyyy"_s)};
+    });
 
     step([&] { txtDataMandato->setText(ggmmaa(campo("data").toDate())); });
     step([&] { showLongText(txtDescrizione, richiesto(campo("descrizione"))); });
@@ -317,6 +337,7 @@ void frmMandatoAttivita::resetCampiMandato(bool conMezzo) {
     m_numeroAccettato.reset();
     forgetRead(txtMandato);
     m_operatoreLetto.reset();
+    m_mandatoLetto.reset();
     m_mandatoNonLetto.azzera();
     m_ordineNonLetto.azzera();
     m_statoNonLetto.azzera();
@@ -703,6 +724,13 @@ bool frmMandatoAttivita::executeAggiornaMandato() {
     if (!dataFatturazionePerSalvare())
         return false;
     const ma::EsitoMandato esito = ma::executeAggiornaMandato(campi(), m_numero);
+    if (esito.stato == EsitoSalvataggio::Stato::SoloGestionale && !esito.numero.isEmpty() &&
+        !ma::mandatoSospeso(wholeNumber(esito.numero, Whole::HalfEvenOrOverflow))) {
+        // Not kept: the database holds the entry under another consultant.
+        // Shown again as it holds it, a save books it so, both stores agreeing.
+        step([&] { caricaMandato(wholeNumber(esito.numero, Whole::HalfEvenOrOverflow)); });
+        return false;
+    }
     if (esito.stato == EsitoSalvataggio::Stato::SoloGestionale && !esito.numero.isEmpty()) {
         // The back office holds it under its number: shown, and held for the
         // retry that writes the row. No longer a free number: once no store
@@ -867,15 +895,19 @@ void frmMandatoAttivita::cancellaMandato() {
     if (!(readNumber(txtIdattivita->text()) >= 1) && readNumber(txtIdLumo03->text()) == 0)
         return;
     try {
-        const QString p = QString::number(*progetto);
-        const QString a = readNumber(txtIdattivita->text()) >= 1
-                              ? QString::number(wholeNumber(txtIdattivita->text(), Whole::HalfEvenOrOverflow))
-                              : QString();
-        const ma::MandatoDaCancellare m{.operatore = codiceOperatoreScelto(),
-                                        .mandato = txtMandato->text(),
-                                        .idProgetto = p,
-                                        .idAttivita = a,
-                                        .data = convertiDataGGMMAA(txtDataMandato->text())};
+        // The entry as it was read (one kept as booked, as the deletion keeps
+        // it): the activity chosen or the date typed since then are not the
+        // entry's. A number the database does not hold has no activity to
+        // reopen.
+        ma::MandatoDaCancellare m{.operatore = codiceOperatoreScelto(),
+                                  .mandato = txtMandato->text(),
+                                  .idProgetto = QString::number(*progetto),
+                                  .idAttivita = QString(),
+                                  .data = QString()};
+        if (m_mandatoLetto) {
+            m = *m_mandatoLetto;
+            m.mandato = txtMandato->text();
+        }
         if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes) {
             const EsitoCancellazione esito = ma::cancellaMandato(m);
@@ -884,8 +916,13 @@ void frmMandatoAttivita::cancellaMandato() {
             if (esito.nelGestionale())
                 m_numero.libera();
             mostraCancellazione(esito);
-            if (esito.erroreDatabase)
+            if (esito.erroreDatabase) {
+                // Held under another consultant: shown again as the database
+                // holds it, so that the deletion repeated acts on that row.
+                if (esito.erroreDatabase->number() == kErroreRigaAssente)
+                    step([&] { caricaMandato(wholeNumber(m.mandato, Whole::HalfEvenOrOverflow)); });
                 return;
+            }
             if (esito.cancellato) {
                 cmbOperatori->setCurrentIndex(-1);
                 txtMandato->clear();

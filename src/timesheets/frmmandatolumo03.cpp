@@ -11,6 +11,8 @@
 #include "common/session.h"
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
+#include "db/rigaattesa.h"
+#include "db/rigamandato.h"
 #include "forms/esitocancellazione.h"
 #include "forms/fieldwidgets.h"
 #include "forms/windowentries.h"
@@ -370,9 +372,13 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
     }
     RecordSet rs;
     bool trovato = false;
+    // The programmer the database holds the number under, when not this one.
+    QString altro;
     try {
         rs = selectMandatoLumo03(codice, 0, mandato);
         trovato = rs.recordCount() > 0;
+        if (!trovato)
+            altro = operatoreDelMandato(u"mandato_lumo03"_s, QString::number(mandato));
     } catch (const VelmaroError& e) {
         // Not read is not "not found": no new entry under a stored number.
         step([&] { resetCampiMandatoLumo03(); });
@@ -382,6 +388,26 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
         // route that shows it again.
         markRead(txtMandato, txtMandato->text());
         mostraLetturaFallita(m_nonLetto.cosa(), e);
+        return;
+    }
+    if (!altro.isEmpty() && altro != codice) {
+        // Another programmer's entry (the back office numbers them across
+        // programmers): shown under its own, as the consultant's sheet does;
+        // under an operator the list does not hold, told where it is.
+        rs.close();
+        if (const int indice = getIndiceOperatore(gProgrammatori, altro); indice >= 0) {
+            {
+                const QSignalBlocker quiet(cmbProgrammatori);
+                cmbProgrammatori->setCurrentIndex(indice);
+            }
+            caricaMandatoLumo03(altro, 0, mandato);
+            return;
+        }
+        step([&] { resetCampiMandatoLumo03(); });
+        txtMandato->clear();
+        markRead(txtMandato, QString());
+        showMessage(mandatoSottoOperatore(QString::number(mandato), altro), kTitoloVelmaro,
+                    MsgIcon::Information);
         return;
     }
     if (trovato)
@@ -445,6 +471,10 @@ void frmMandatoLumo03::caricaMandatoLumo03(const QString& codice, qint32 /*anno*
             txtLumo03->setText(testoNumero(campo("idLumo03")));
         markRead(txtLumo03, txtLumo03->text());
     });
+    step([&] {
+        const Field ordine = campo("idLumo03");
+        m_ordineLetto = ordine.isNull() ? std::nullopt : ml::ordineIntero(ordine.toString());
+    });
     // The hours stored for the entry in the boxes, as just read.
     std::optional<double> salvate;
     step([&] {
@@ -479,6 +509,7 @@ void frmMandatoLumo03::mostraSospeso(const ml::CampiMandatoLumo03& prenotato, qi
         txtLumo03->setText(prenotato.idLumo03);
         markRead(txtLumo03, txtLumo03->text());
     });
+    m_ordineLetto = ml::ordineIntero(prenotato.idLumo03);
     txtMandato->setText(QString::number(mandato));
     markRead(txtMandato, txtMandato->text());
     m_numero.assegna(mandato);
@@ -489,8 +520,12 @@ void frmMandatoLumo03::mostraSospeso(const ml::CampiMandatoLumo03& prenotato, qi
 
 void frmMandatoLumo03::tieniSospeso(const QString& mandato) {
     const QString chiave = ml::chiaveSospesa(codiceProgrammatore(), mandato);
-    if (!registrazioniSospese().contiene(GenereRegistrazione::MandatoProgrammatore, chiave))
+    const std::optional<ml::CampiMandatoLumo03> prenotato =
+        registrazioniSospese().valori<ml::CampiMandatoLumo03>(GenereRegistrazione::MandatoProgrammatore,
+                                                              chiave);
+    if (!prenotato)
         return;
+    m_ordineLetto = ml::ordineIntero(prenotato->idLumo03);
     txtMandato->setText(mandato);
     markRead(txtMandato, mandato);
     m_numero.assegna(mandato.toLongLong());
@@ -512,6 +547,7 @@ void frmMandatoLumo03::resetCampiMandatoLumo03(bool conMezzo) {
     m_sospeso.clear();
     forgetRead(txtMandato);
     m_senzaMandato = false;
+    m_ordineLetto.reset();
     m_nonLetto.azzera();
     m_ordineNonLetto.azzera();
     m_totaleNonLetto = false;
@@ -844,8 +880,15 @@ void frmMandatoLumo03::executeAggiornaMandato() {
         return;
     const ml::EsitoMandato esito = ml::executeAggiornaMandato(campi(), m_numero, pubblicaPagina);
     if (!esito.salvato()) {
-        if (esito.stato == EsitoSalvataggio::Stato::SoloGestionale)
+        if (esito.stato == EsitoSalvataggio::Stato::SoloGestionale) {
             tieniSospeso(esito.numero);
+            // Not kept under its own number: the database holds the entry
+            // under another programmer. Shown again as it holds it, a save
+            // books it so, both stores agreeing.
+            const std::optional<qint32> numero = ml::ordineIntero(esito.numero);
+            if (m_sospeso.isEmpty() && numero && ml::ordineIntero(txtMandato->text()) == numero)
+                step([&] { caricaMandatoLumo03(codiceProgrammatore(), 0, *numero); });
+        }
         return;
     }
     m_numero.libera();
@@ -876,15 +919,22 @@ void frmMandatoLumo03::executeCancellaMandato() {
     if (numero < 1 || m_senzaMandato)
         return;
     const QString operatore = codiceProgrammatore();
-    const std::optional<qint32> ordine = ml::ordineIntero(txtLumo03->text());
+    // The entry's own order as stored: another order typed in the box since
+    // is not the one its deletion changes.
+    const std::optional<qint32> ordine = m_ordineLetto;
     bool ripubblica = true;
     try {
         if (showMessage(u"Confermi cancellazione del Mandato selezionato?"_s, kTitoloAttenzione,
                         MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes) {
             const EsitoCancellazione esito = ml::eliminaMandato(operatore, numero);
             mostraCancellazione(esito);
-            if (esito.erroreDatabase)
+            if (esito.erroreDatabase) {
+                // Held under another programmer: shown again as the database
+                // holds it, so that the deletion repeated acts on that row.
+                if (esito.erroreDatabase->number() == kErroreRigaAssente)
+                    step([&] { caricaMandatoLumo03(operatore, 0, numero); });
                 return;
+            }
             // A deletion that changed nothing leaves the page as it is.
             ripubblica = esito.cancellato;
             if (esito.cancellato) {

@@ -159,4 +159,8 @@ class frmMandatoLumo03 : public DialogFrame {
     // The number read names no entry the database holds for the programmer:
     // the sheet shows a new entry, with nothing to delete.
     bool m_senzaMandato = false;
+    // The order of the entry shown as stored (read from the database, or
+    // kept as booked): its deletion publishes that order's page again, not
+    // one typed in the box since. None without such an entry.
+    std::optional<qint32> m_ordineLetto;
 };

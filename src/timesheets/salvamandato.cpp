@@ -16,6 +16,7 @@
 #include "db/mandatiattivita.h"
 #include "db/masterlists.h"
 #include "db/recordqueries.h"
+#include "db/rigamandato.h"
 #include "db/sqlquote.h"
 #include "platform/messagebox.h"
 #include "timesheets/timesheetsupport.h"
@@ -271,14 +272,19 @@ bool prenota(const Valori& v) {
 // failure leaves the database as it was and says so: what the user was told.
 // nuovo: the key row was created. rigaAttesa: the database held the entry
 // when the save began, so its row gone is a failure, not a new entry.
+// altroOperatore: the operator the database holds the entry under when its
+// row was not under the one saving ("" otherwise).
 std::optional<QString> scrivi(const Valori& v, bool soloTesti, bool rigaAttesa, bool& nuovo,
-                              const RigheSalvataggio& righe) {
+                              const RigheSalvataggio& righe, QString& altroOperatore) {
+    altroOperatore.clear();
     try {
         nuovo = salvaMandatoAttivita(v.campi, soloTesti, v.note, v.descrizione, rigaAttesa);
         return std::nullopt;
     } catch (const std::exception& e) {
         logLine(u"Mandato "_s + v.campi.mandato + u" non scritto nel database: "_s + numeroEDescrizione(e));
-        return mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe);
+        const QString detto = mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe);
+        altroOperatore = operatoreAltrove(e, u"mandato_attivita"_s, v.campi.mandato, v.campi.operatore);
+        return detto;
     }
 }
 
@@ -478,7 +484,18 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
         if (!prenota(v))
             return;
         bool nuovo = false;
-        if (const std::optional<QString> detto = scrivi(v, soloTesti, modifica, nuovo, righeMandato)) {
+        QString altroOperatore;
+        if (const std::optional<QString> detto =
+                scrivi(v, soloTesti, modifica, nuovo, righeMandato, altroOperatore)) {
+            if (!altroOperatore.isEmpty()) {
+                // Another program moved the entry to another consultant: no
+                // save under this one can write it. Nothing is kept (a change
+                // kept before neither): shown again under its consultant, its
+                // save books it as the database holds it, both stores agreeing.
+                registrazioniSospese().completata(GenereRegistrazione::MandatoConsulente, testoNumero);
+                segna(esito, EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, testoNumero, *detto));
+                return;
+            }
             // Kept again, it was or was not in the database as first kept.
             prenotato.nelDatabase = sospeso ? sospeso->nelDatabase : modifica;
             tieniSospeso(prenotato, v.campi, modifica);
@@ -580,7 +597,9 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
             return;
         }
         bool nuovo = false;
-        if (const std::optional<QString> detto = scrivi(v, soloTesti, false, nuovo, righeMandato))
+        QString altroOperatore;
+        if (const std::optional<QString> detto =
+                scrivi(v, soloTesti, false, nuovo, righeMandato, altroOperatore))
             return soloGestionale(*detto);
         creato(numero);
         segna(esito, EsitoSalvataggio::fatto(numero));
@@ -606,13 +625,28 @@ namespace {
 // Reopens the activity of a deleted entry in both stores: "" when done, else
 // what was not done, naming the store that did not take it, and the change of
 // state that finishes it. An unreachable back office is told by the command
-// itself, as on a save.
+// itself, as on a save. An open activity keeps its state, its dates and its
+// operator: the entry's would write over them.
 QString riapriAttivita(const QString& numero, const MandatoDaCancellare& m) {
     const QString attivita = m.idProgetto + u"/"_s + m.idAttivita;
     const QString cancellato = u"Il mandato "_s + numero +
                                u" è stato cancellato dal gestionale e dal database, ma "
                                u"l'attività "_s +
                                attivita;
+    QString stato;
+    try {
+        stato = getStatoAttivita(m.idProgetto, m.idAttivita);
+    } catch (const VelmaroError& e) {
+        logLine(u"Mandato "_s + numero + u" cancellato, stato dell'attività "_s + attivita +
+                u" non letto: "_s + numeroEDescrizione(e));
+        QString motivo = motivoLettura(e);
+        if (motivo.endsWith(u'.'))
+            motivo.chop(1);
+        return cancellato + u" non è stata riaperta: non è stato possibile leggerne lo stato ("_s + motivo +
+               u"); se non è aperta, per riaprirla, "_s + kCambioStato;
+    }
+    if (stato == u"A"_s)
+        return QString();
     EsitoStatoAttivita esito;
     aggiornaStatoAttivita(m.idProgetto, m.idAttivita, m.operatore, u"A"_s, m.data, &esito);
     if (!esito.inviato)
@@ -629,17 +663,39 @@ QString riapriAttivita(const QString& numero, const MandatoDaCancellare& m) {
     return QString();
 }
 
+// A kept entry as its deletion takes it.
+MandatoDaCancellare mandatoDaCancellare(const CampiMandato& c) {
+    const double ordine = readNumber(c.idLumo03);
+    const double attivita = readNumber(c.idAttivita);
+    return {.operatore = c.operatore,
+            .mandato = c.mandato,
+            .idProgetto = c.idProgetto ? QString::number(*c.idProgetto) : QString(),
+            .idAttivita = ordine == 0 && attivita >= 1
+                              ? QString::number(wholeNumber(attivita, Whole::HalfEvenOrOverflow))
+                              : QString(),
+            .data = convertiDataGGMMAA(c.dataMandato)};
+}
+
 } // namespace
 
-EsitoCancellazione cancellaMandato(const MandatoDaCancellare& m) {
-    const QString numero = m.mandato.trimmed();
+EsitoCancellazione cancellaMandato(const MandatoDaCancellare& daCancellare) {
+    const QString numero = daCancellare.mandato.trimmed();
     bool intero = false;
     const qlonglong n = numero.toLongLong(&intero);
     const std::optional<CampiMandato> tenuto = intero ? mandatoSospeso(n) : std::nullopt;
     const bool senzaRiga = tenuto && !tenuto->nelDatabase;
+    // One kept as booked is deleted as it was booked.
+    MandatoDaCancellare m = daCancellare;
+    if (tenuto) {
+        m = mandatoDaCancellare(*tenuto);
+        m.mandato = daCancellare.mandato;
+    }
     const EsitoCancellazione esito = cancella(
         {.genere = GenereCancellazione::MandatoConsulente,
-         .chiave = m.operatore + u"/"_s + numero,
+         // The back office deletes by the number alone, whoever holds it: a
+         // deletion it took is known under the number, also once the entry
+         // is shown again under the operator the database holds it for.
+         .chiave = numero,
          .nome = u"Mandato "_s + numero,
          .gestionale = [&](bool giaInviata) { return cancellaMandatoAttivita(m.mandato, giaInviata); },
          .database =
@@ -656,8 +712,9 @@ EsitoCancellazione cancellaMandato(const MandatoDaCancellare& m) {
                  }
              },
          .seguito = [&]() -> QString {
-             // An entry on a work order has no activity to reopen.
-             if (m.idAttivita.isEmpty())
+             // An entry on a work order (or stored with no project) has no
+             // activity to reopen.
+             if (m.idAttivita.isEmpty() || m.idProgetto.isEmpty())
                  return QString();
              return riapriAttivita(numero, m);
          },

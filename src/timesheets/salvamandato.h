@@ -112,9 +112,11 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& campi, NumeroRecord& num
 // from the sheet opened from the menu.
 EsitoMandato executeAggiornaMandatoHL(const CampiMandato& campi);
 
-// The entry as its deletion takes it: the operator's code, the number as
-// typed, and the activity it belongs to (activity "" for an entry on a work
-// order) with the entry's date (ddmmyy).
+// The entry as its deletion takes it, as stored (read from the database, or
+// kept as booked), never as the boxes hold it after the read: the operator's
+// code, the number as typed, and the activity it belongs to (activity "" for
+// an entry on a work order, or for none stored) with the entry's date
+// (dd/mm/yyyy).
 struct MandatoDaCancellare {
     QString operatore;
     QString mandato;
@@ -124,7 +126,8 @@ struct MandatoDaCancellare {
 };
 
 // Deletes the entry in the back office, then its row, then reopens its
-// activity (state "A", back office and database). A retry finishes a
+// activity (state "A", back office and database) unless the database holds
+// it open. An entry kept as booked is taken as it was booked. A retry finishes a
 // deletion whose database part failed or whose answer was lost, also from a
 // window opened again; an activity that could not be reopened is told with
 // how to finish it. An entry kept as booked in the back office alone is

@@ -12,6 +12,8 @@
 #include "common/session.h"
 #include "common/textchecks.h"
 #include "db/mandatilumo03.h"
+#include "db/rigaattesa.h"
+#include "db/rigamandato.h"
 #include "orders/documentiordine.h"
 #include "platform/messagebox.h"
 #include "timesheets/salvamandato.h"
@@ -89,10 +91,12 @@ void tieniSospeso(const CampiMandatoLumo03& prenotato, const MandatoLumo03Fields
 // The database part of a save; the back office already holds the entry.
 // What the user was told when the database did not take it. A row that is
 // not there for an entry kept as booked (sospeso) is inserted; inserito says
-// whether the row is new, senzaRiga that an existing entry's row was not there.
+// whether the row is new, senzaRiga that an existing entry's row was not there,
+// altroOperatore the programmer the database holds it under instead.
 std::optional<QString> scrivi(const MandatoLumo03Fields& campi, bool nuovo, bool sospeso, const QString& modo,
                               const QString& note, const QString& descrizione, bool& inserito,
-                              bool& senzaRiga) {
+                              bool& senzaRiga, QString& altroOperatore) {
+    altroOperatore.clear();
     try {
         inserito = nuovo;
         senzaRiga = false;
@@ -103,10 +107,15 @@ std::optional<QString> scrivi(const MandatoLumo03Fields& campi, bool nuovo, bool
             inserito = true;
             return std::nullopt;
         }
-        return databaseNonModificato(campi.mandato, u"riga inesistente"_s, righe(campi.mandato, modo));
+        // Told as every other kind tells a row that is nowhere.
+        throw VelmaroError::istruzione(kErroreRigaAssente, mandatoInesistente(campi.mandato));
     } catch (const std::exception& e) {
         logLine(u"Mandato "_s + campi.mandato + u" non scritto nel database: "_s + numeroEDescrizione(e));
-        return mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(campi.mandato, modo));
+        const QString detto =
+            mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(campi.mandato, modo));
+        if (!senzaRiga)
+            altroOperatore = operatoreAltrove(e, u"mandato_lumo03"_s, campi.mandato, campi.operatore);
+        return detto;
     }
 }
 
@@ -287,8 +296,18 @@ EsitoMandato executeAggiornaMandato(const CampiMandatoLumo03& c, NumeroRecord& n
             registrazioniSospese().contiene(GenereRegistrazione::MandatoProgrammatore, chiave);
         bool inserito = false;
         bool senzaRiga = false;
-        if (const std::optional<QString> detto =
-                scrivi(f, nuovo, sospeso, c.modo, c.note.trimmed(), descrizione, inserito, senzaRiga)) {
+        QString altroOperatore;
+        if (const std::optional<QString> detto = scrivi(f, nuovo, sospeso, c.modo, c.note.trimmed(),
+                                                        descrizione, inserito, senzaRiga, altroOperatore)) {
+            if (!altroOperatore.isEmpty()) {
+                // Another program moved the entry to another programmer: no
+                // save under this one can write it. Nothing is kept (a change
+                // kept before neither): shown again under its programmer, its
+                // save books it as the database holds it, both stores agreeing.
+                registrazioniSospese().completata(GenereRegistrazione::MandatoProgrammatore, chiave);
+                esito = EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, n, *detto);
+                return;
+            }
             // Kept again, it was or was not in the database as first kept.
             CampiMandatoLumo03 prenotato = c;
             const std::optional<CampiMandatoLumo03> tenuto =
@@ -323,7 +342,11 @@ EsitoCancellazione eliminaMandato(const QString& operatore, qint32 mandato) {
     const bool senzaRiga = tenuto && !tenuto->nelDatabase;
     const EsitoCancellazione esito =
         cancella({.genere = GenereCancellazione::MandatoProgrammatore,
-                  .chiave = operatore + u"/"_s + numero,
+                  // The back office deletes by the number alone, whoever
+                  // holds it: a deletion it took is known under the number,
+                  // also once the entry is shown again under the programmer
+                  // the database holds it for.
+                  .chiave = numero,
                   .nome = u"Mandato "_s + numero,
                   .gestionale =
                       [&](bool giaInviata) {

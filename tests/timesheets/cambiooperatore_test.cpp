@@ -103,8 +103,8 @@ class CambioOperatoreTest : public Lumo03Test {
 // entry changed in either store. The next click acts on what was read: the
 // consultant's entry (read by its number, with its own consultant) deleted or
 // saved, the database refusing first and the retry finishing it; the
-// programmer has no entry of that number, so nothing is deleted and the save
-// is refused. The other operators' entries stay as they were in both stores.
+// programmer's entry is read by its number too, under its own programmer.
+// The other operators' entries stay as they were in both stores.
 TEST_F(CambioOperatoreTest, AnotherOperatorLeavesTheEntryAndACommandReadsTheNumberFirst) {
     struct Caso {
         const char* nome;
@@ -155,9 +155,13 @@ TEST_F(CambioOperatoreTest, AnotherOperatorLeavesTheEntryAndACommandReadsTheNumb
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
         EXPECT_TRUE(comandiInviati().isEmpty()) << runs().join(u"\n"_s).toStdString();
         EXPECT_EQ(archivi(), prima);
-        // What was read: AV has no entry 2001.
+        // What was read: LB's entry, with its programmer, as the consultant's
+        // sheet reads a number under its own consultant.
+        EXPECT_EQ(w.txtMandato->text(), u"2001"_s);
         EXPECT_EQ(numberRead(w.txtMandato), u"2001"_s);
-        EXPECT_EQ(w.txtDescrizione->toPlainText(), QString());
+        EXPECT_EQ(w.cmbProgrammatori->currentIndex(), getIndiceOperatore(gProgrammatori, u"LB"_s));
+        EXPECT_EQ(w.txtDescrizione->toPlainText(), u"Query delle giacenze"_s);
+        EXPECT_EQ(w.txtLumo03->text(), u"10001"_s);
     };
 
     const std::vector<Caso> casi = {
@@ -215,28 +219,15 @@ TEST_F(CambioOperatoreTest, AnotherOperatorLeavesTheEntryAndACommandReadsTheNumb
          }},
         {"Rapporto programmatore, Cancella Mandato",
          [&] {
-             nelFoglioProgrammatore([&](frmMandatoLumo03& w) {
-                 programmatoreCambiato(w, w.imgCancellaMandato);
-                 // Nothing of AV's to delete: not even asked.
-                 w.imgCancellaMandato->click();
-                 EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" | "_s).toStdString();
-             });
+             nelFoglioProgrammatore(
+                 [&](frmMandatoLumo03& w) { programmatoreCambiato(w, w.imgCancellaMandato); });
          },
          {},
          [] {}},
         {"Rapporto programmatore, Aggiorna Mandato",
          [&] {
-             nelFoglioProgrammatore([&](frmMandatoLumo03& w) {
-                 programmatoreCambiato(w, w.imgAggiornaMandato);
-                 scrivi(w.txtLumo03, u"10001"_s, w.txtOreLavorate);
-                 scrivi(w.txtOreLavorate, u"1"_s, w.txtDescrizione);
-                 w.txtDescrizione->setPlainText(u"Su un mandato altrui"_s);
-                 boxes.shown.clear();
-                 w.imgAggiornaMandato->click();
-                 EXPECT_EQ(
-                     boxes.texts(),
-                     QStringList{u"Il mandato 2001 risulta inesistente: nessun dato è stato salvato."_s});
-             });
+             nelFoglioProgrammatore(
+                 [&](frmMandatoLumo03& w) { programmatoreCambiato(w, w.imgAggiornaMandato); });
          },
          {},
          [] {}},

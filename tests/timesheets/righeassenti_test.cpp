@@ -297,8 +297,8 @@ TEST_F(RigheAssentiTest, ADeletionIsDoneWhenTheRecordIsNowhereAndToldWhenItIsUnd
 // office holds it, the database does not take it, told as such with the
 // reason and the route; it is kept as booked. The retry with the database
 // refusing again keeps it; once the database takes the write the row is
-// there, both stores agreeing. Under another operator the retry fails again
-// and the database row stays as it is. The other records stay as they were.
+// there, both stores agreeing. Under another operator nothing is kept and
+// the database row stays as it is. The other records stay as they were.
 TEST_F(RigheAssentiTest, ASaveWhoseRowIsGoneIsKeptAsBookedAndToldNeverAsSaved) {
     struct Caso {
         const char* nome;
@@ -323,6 +323,19 @@ TEST_F(RigheAssentiTest, ASaveWhoseRowIsGoneIsKeptAsBookedAndToldNeverAsSaved) {
          [&] { return archivioConsulente(u"611"_s); },
          u"-11 - Il mandato 611 risulta inesistente nel database."_s, u"La modifica del mandato 611"_s,
          u"- # Riscritto"_s, u"mandato_attivita"_s, u"NC|3.00|Riscritto # Riscritto"_s},
+        {"consulente, solo i testi, riga cancellata", [&] { consulente(u"NC"_s, u"613"_s); },
+         u"UPDATE mandato_attivita SET note"_s, u"DELETE FROM mandato_attivita WHERE mandato=613"_s,
+         [&] {
+             // Before the billing date: its texts alone are written.
+             ma::CampiMandato c = campiConsulente(u"NC"_s, u"613"_s);
+             c.dataMandato = u"100524"_s;
+             return ma::executeAggiornaMandato(c, numero);
+         },
+         [&] { return archivioConsulente(u"613"_s); },
+         u"-11 - Il mandato 613 risulta inesistente nel database."_s, u"La modifica del mandato 613"_s,
+         u"- # Riscritto"_s, u"mandato_attivita"_s, u"NC|3.00|Riscritto # Riscritto"_s},
+        // Under another operator nothing is kept: no save under this one can
+        // write it (the sheets show it again there, whose save finishes it).
         {"consulente, solo i testi, sotto un altro operatore", [&] { consulente(u"NC"_s, u"612"_s); },
          u"UPDATE mandato_attivita SET note"_s,
          u"UPDATE mandato_attivita SET operatore='GD' WHERE mandato=612"_s,
@@ -333,15 +346,23 @@ TEST_F(RigheAssentiTest, ASaveWhoseRowIsGoneIsKeptAsBookedAndToldNeverAsSaved) {
              return ma::executeAggiornaMandato(c, numero);
          },
          [&] { return archivioConsulente(u"612"_s); },
-         u"-11 - Il mandato 612 è nel database sotto l'operatore GD."_s, u"La modifica del mandato 612"_s,
+         u"-11 - Il mandato 612 è nel database sotto l'operatore GD."_s, QString(),
          u"GD|1.00|Da cancellare # Riscritto"_s, QString(), QString()},
+        {"programmatore, riga cancellata", [&] { programmatore(u"2212"_s); }, u"UPDATE mandato_lumo03 SET"_s,
+         u"DELETE FROM mandato_lumo03 WHERE mandato=2212"_s,
+         [&] {
+             return ml::executeAggiornaMandato(campiProgrammatore(u"2212"_s), numero, pubblicaComeLaFinestra);
+         },
+         [&] { return archivioProgrammatore(u"2212"_s); },
+         u"-11 - Il mandato 2212 risulta inesistente nel database."_s, u"Il mandato 2212"_s, u"- # "_s,
+         u"mandato_lumo03"_s, u"LB|2.00|Riscritto # "_s},
         {"programmatore, sotto un altro operatore", [&] { programmatore(u"2211"_s); },
          u"UPDATE mandato_lumo03 SET"_s, u"UPDATE mandato_lumo03 SET operatore='AV' WHERE mandato=2211"_s,
          [&] {
              return ml::executeAggiornaMandato(campiProgrammatore(u"2211"_s), numero, pubblicaComeLaFinestra);
          },
          [&] { return archivioProgrammatore(u"2211"_s); },
-         u"-11 - Il mandato 2211 è nel database sotto l'operatore AV."_s, u"La modifica del mandato 2211"_s,
+         u"-11 - Il mandato 2211 è nel database sotto l'operatore AV."_s, QString(),
          u"AV|1.00|Da cancellare # "_s, QString(), QString()},
         {"tecnico, riga cancellata", [&] { tecnico(941); }, u"UPDATE mandato_lumoxl SET"_s,
          u"DELETE FROM mandato_lumoxl WHERE idLumoXL=941 AND progressivo=2"_s,
@@ -370,12 +391,15 @@ TEST_F(RigheAssentiTest, ASaveWhoseRowIsGoneIsKeptAsBookedAndToldNeverAsSaved) {
         EXPECT_TRUE(detti.first().contains(u"è già stato inviato al gestionale: il database non è stato "
                                            u"modificato. Per completarlo, ripetere il salvataggio"_s))
             << detti.first().toStdString();
-        EXPECT_EQ(registrazioniSospese().nomi(), QStringList{caso.tenuto});
+        EXPECT_EQ(registrazioniSospese().nomi(),
+                  caso.tenuto.isEmpty() ? QStringList() : QStringList{caso.tenuto});
         if (caso.archivio().endsWith(u"# "_s))
             ADD_FAILURE() << "the back office lost the change: " << caso.archivio().toStdString();
         const QString gestionale = caso.archivio().section(u" # "_s, 1);
         EXPECT_EQ(caso.archivio().section(u" # "_s, 0, 0), caso.dopoIlGuasto.section(u" # "_s, 0, 0));
         EXPECT_EQ(altri(), prima);
+        if (caso.tenuto.isEmpty())
+            continue;
 
         // The retry, the database refusing its write again: kept.
         boxes.shown.clear();

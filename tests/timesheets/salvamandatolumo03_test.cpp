@@ -137,8 +137,9 @@ TEST_F(SalvaMandatoLumo03Test, WhenTheDatabaseCannotFollowTheBookingNothingIsWri
          },
          giaInviato(u"2001"_s), "2999"},
         // The entry's row has gone meanwhile.
+        // Told as every kind tells a row that is nowhere.
         {"row gone", "2050", [&] { return std::make_shared<RigaCheSparisce>(databaseName(), u"2050"_s); },
-         daCompletare(u"2050"_s), "2050"},
+         u"-11 - Il mandato 2050 risulta inesistente nel database.\r\n"_s + daCompletare(u"2050"_s), "2050"},
         // Another workstation holds the number the back office gives.
         {"number taken", "",
          [&] {
@@ -378,7 +379,8 @@ TEST_F(SalvaMandatoLumo03Test, ATypedNumberTheDatabaseLacksIsKeptAndTheNextSaveI
         RigaCheSparisce sparita(databaseName(), u"2050"_s);
         EXPECT_EQ(int(salva(c).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
     }
-    EXPECT_EQ(boxes.texts(), QStringList{daCompletare(u"2050"_s)});
+    EXPECT_EQ(boxes.texts(), QStringList{u"-11 - Il mandato 2050 risulta inesistente nel database.\r\n"_s +
+                                         daCompletare(u"2050"_s)});
     ASSERT_TRUE(sospeso(u"2050"_s));
     EXPECT_EQ(rows(u"2050"_s), 0);
 
