@@ -141,7 +141,7 @@ VALUES
    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
   (2405, 'Sito vetrina per la cantina', 'Progetto concluso e fatturato.',
    '731', 'P', 'C', '2023-11-30', '2023-06-01', '2023-05-20', '2023-10-31', '2023-05-30', '3',
-   'Sig.ra Lucia Montù', 'MR', 'FE', 3500.50, 'A', '23', 87, 1, 2,
+   'Sig.ra Lucia Montù', 'MR', 'FE', 3500.00, 'A', '23', 87, 1, 2,
    3500, 1000, 2500, 0, 0, 0, 30, 10, 0);
 
 INSERT INTO moduli (idProgetto, modulo, descrizione) VALUES
@@ -157,18 +157,18 @@ INSERT INTO attivita
 VALUES
   (2401, 1, NULL, 'Analisi dei requisiti', 'Incontri con l''ufficio acquisti e il magazzino.',
    'GD', 'MR', 'A', '2024-03-15', 'A', '2024-02-05', '2024-02-05', '2024-02-12', 'M', 16.00,
-   NULL, 'P'),
+   0.00, 'P'),
   (2401, 2, NULL, 'Formazione utenti', 'Due mezze giornate per sei persone.',
    'NC', 'MR', 'A', '2024-04-30', 'C', '2024-04-26', '2024-03-01', '2024-04-22', 'P', NULL,
-   800.00, 'F'),
+   NULL, 'F'),
   (2401, 3, 'X', 'Errore in stampa', 'La bolla di consegna esce senza logo.',
    'GD', 'MR', 'T', '2024-05-06', 'C', '2024-05-06', '2024-05-06', NULL, NULL, NULL,
    NULL, 'G'),
   (2402, 1, NULL, 'Riunione di avanzamento', NULL,
    'MR', 'MR', 'C', '2024-06-28', 'A', '2024-06-03', '2024-06-03', NULL, NULL, 2.00,
-   NULL, 'P'),
+   0.00, 'P'),
   (2403, 1, NULL, 'Installazione e configurazione', 'Nuovo server e backup notturno.',
-   'NC', 'GD', 'T', '2024-03-20', 'A', '2024-03-04', '2024-03-04', '2024-03-11', 'M', 8.00,
+   'NC', 'GD', 'T', '2024-03-20', 'A', '2024-03-04', '2024-03-04', '2024-03-11', 'M', NULL,
    NULL, 'R'),
   (2403, 2, 'X', 'Problema di accesso', NULL,
    'NC', 'GD', 'T', '2024-03-22', 'A', '2024-03-22', '2024-03-22', NULL, NULL, NULL,
@@ -186,7 +186,7 @@ VALUES
    'Il cliente segnala spie arancioni sul frontale.', '2024-04-02', '2024-04-02', NULL,
    'MR', 'NC', 'Sig. Bruno Galli', 'TK-0412', 'A1', NULL,
    'Assistenza Operativa Server Dell PowerEdge T150', 'S', 'S', NULL,
-   NULL, NULL, NULL, 'M', 'A', NULL, NULL, NULL, NULL, NULL, 'N', NULL),
+   NULL, NULL, NULL, 'M', 'A', 0.00, 0.00, 0.00, 0.00, 1.00, 'N', NULL),
   (2403, 502, 'La stampante di rete non risponde', 'Stampante multifunzione', NULL,
    '2024-04-08', '2024-04-09', '2024-04-09', 'NC', 'NC', 'Sig.ra Paola Riva', NULL, 'B2', 'B2',
    'Assistenza Periferiche', 'S', 'H', 112.50,
@@ -287,7 +287,7 @@ VALUES
   ('LB', 0, 2002, '2024-03-07', 10001, 3.25, NULL, 'PROPRIO', NULL, NULL,
    'Layout della stampa', NULL),
   ('AV', 0, 2003, '2024-03-20', 10005, 7.75, NULL, 'PROPRIO', NULL, NULL,
-   'Etichette: sviluppo e prova', 'Provata con la stampante del cliente.'),
+   'Etichette: sviluppo e prova', NULL),
   ('LB', 0, 2004, '2024-03-14', 10002, 4.00, NULL, 'PROPRIO', NULL, NULL,
    'Lettura del vecchio archivio', NULL);
 

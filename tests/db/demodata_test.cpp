@@ -213,4 +213,40 @@ TEST_F(DemoDataTest, CodesAndReferencesAreCoherent) {
     }
 }
 
+// The demo holds only what the program itself could have written, so that a
+// record shown and saved without a change changes nothing a user can see.
+TEST_F(DemoDataTest, RowsHoldWhatASaveWouldWrite) {
+    struct Rule {
+        const char* what;
+        const char* offenders;
+    };
+    const Rule rules[] = {
+        // The budget box takes whole numbers.
+        {"project budget", "SELECT idProgetto FROM progetti WHERE budget <> ROUND(budget)"},
+        // Planned hours and flat amount belong to the planning mode P alone,
+        // which writes 0 for an empty box.
+        {"activity planned figures",
+         "SELECT idAttivita FROM attivita WHERE (extraFatturazione = 'P' AND (orePreviste IS NULL OR "
+         "forfaitPrevisto IS NULL)) OR (extraFatturazione <> 'P' AND (orePreviste IS NOT NULL OR "
+         "forfaitPrevisto IS NOT NULL))"},
+        // An intervention's save writes its request's totals as the sums of
+        // the request's interventions.
+        {"request totals",
+         "SELECT x.idLumoXL FROM lumoxl x JOIN (SELECT idLumoXL, SUM(ore) o, SUM(costoEsterno) e, "
+         "SUM(costoMateriale) m, SUM(valoreMateriale) v FROM mandato_lumoxl GROUP BY idLumoXL) s "
+         "ON s.idLumoXL = x.idLumoXL WHERE NOT (x.ore <=> s.o AND x.costoEsterno <=> s.e AND "
+         "x.costoMateriale <=> s.m AND x.valoreMateriale <=> s.v)"},
+        // The programmer's note box shows the order's shared annotation, and
+        // the demo's orders have none.
+        {"programmer notes", "SELECT mandato FROM mandato_lumo03 WHERE note IS NOT NULL"},
+    };
+    for (const Rule& r : rules) {
+        try {
+            EXPECT_EQ(q(r.offenders).recordCount(), 0) << r.what;
+        } catch (const VelmaroError& e) {
+            ADD_FAILURE() << r.what << ": " << e.description().toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -103,6 +103,8 @@ TEST_F(FrmProgettiTest, OpensEmptyForANewProject) {
 }
 
 TEST_F(FrmProgettiTest, ShowsAStoredProject) {
+    // A budget with cents, as another program may have stored it.
+    conn().execute(QStringLiteral("UPDATE progetti SET budget=3500.50 WHERE idProgetto=2405"));
     frmProgetti w;
     w.carica(QStringLiteral("2405"));
     EXPECT_EQ(w.lblIdProgetto->text(), QStringLiteral("2405"));

@@ -21,10 +21,8 @@ TEST_F(ProgettoRoundTrip, AStoredProjectSavedWithoutAChangeKeepsItsRow) {
         EXPECT_EQ(takeMessages(), QStringList{});
         EXPECT_EQ(boxes.texts(), QStringList{});
         // The link names the confirmation's header: its row is always written
-        // Null. The budget is stored whole, rounded half to even.
-        QStringList cambiate = colonneCambiate(prima, rigaPerColonna(sql), {"confermaRiga"});
-        cambiate.removeAll(QStringLiteral("budget: 3500.50 -> 3500.00"));
-        EXPECT_EQ(cambiate, QStringList{});
+        // Null.
+        EXPECT_EQ(colonneCambiate(prima, rigaPerColonna(sql), {"confermaRiga"}), QStringList{});
         boxes.shown.clear();
     }
 }

@@ -65,7 +65,7 @@ TEST_F(ConsultingTest, ANewActivityTakesItsNumberGoesToTheBackOfficeThenToTheDat
         QStringLiteral("-|GD|MR|T|A|2026-12-14|2026-12-14|2026-12-14|2026-12-14|-|-|-|F"));
     // The project's planned totals after the save.
     const QJsonObject forf = sim.state().value("forfaitAttivita").toObject().value("2401").toObject();
-    EXPECT_EQ(forf.value("forfait").toString(), QStringLiteral("800"));
+    EXPECT_EQ(forf.value("forfait").toString(), QStringLiteral("0"));
     EXPECT_EQ(forf.value("ore").toString(), QStringLiteral("16"));
     const QStringList log = logLines();
     EXPECT_TRUE(log.contains(QStringLiteral("PC07 - Attività - Aggiorno Attività Progetto=2401 Attivita=0")));

@@ -41,7 +41,7 @@ TEST_F(DisplayTest, AConsultingActivityWithItsPlannedHoursAndTimeSheets) {
                   QStringLiteral("P =A Carico Progetto"));
         EXPECT_FALSE(w.panelConsulenza->picOrePreviste->isHidden());
         EXPECT_EQ(w.panelConsulenza->txtOrePreviste->text(), QStringLiteral("16"));
-        EXPECT_TRUE(w.panelConsulenza->txtForfaitPrevisto->text().isEmpty());
+        EXPECT_EQ(w.panelConsulenza->txtForfaitPrevisto->text(), QStringLiteral("0"));
         // Time sheets lock the billing mode and show per operator.
         EXPECT_FALSE(w.panelConsulenza->cmbExtraFatturazione->isEnabled());
         EXPECT_EQ(hours(w.panelConsulenza->lstConsuntivoAttivita), QStringList{"Giulia D'Angelo=08.00"});

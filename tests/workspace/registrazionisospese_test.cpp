@@ -911,8 +911,7 @@ TEST_F(SospeseWorkspaceTest, EachSearchOffersOnlyTheRecordsKeptOfItsKind) {
 // The project's planned totals the back office receives after a consulting
 // activity's save or deletion count each activity kept as booked in the back
 // office alone once, with the planned amounts it was booked with: 2401/4 (10
-// hours) and 2401/5 (300 of forfait) kept, beside the demo's 800 and 16 hours
-// stored.
+// hours) and 2401/5 (300 of forfait) kept, beside the demo's 16 hours stored.
 TEST_F(SospeseWorkspaceTest, TheProjectsForfaitTotalsCountEachActivityKeptOnce) {
     const auto totali = [&] {
         const QJsonObject forf = sim.state().value("forfaitAttivita").toObject().value("2401").toObject();
@@ -959,7 +958,7 @@ TEST_F(SospeseWorkspaceTest, TheProjectsForfaitTotalsCountEachActivityKeptOnce) 
         ASSERT_EQ(p->txtIdattivita->text(), QStringLiteral("1"));
         p->imgAggiornaAttivita->click();
         EXPECT_TRUE(takeMessages().isEmpty());
-        EXPECT_EQ(totali(), QStringLiteral("1100|26"));
+        EXPECT_EQ(totali(), QStringLiteral("300|26"));
 
         // 4 deleted: without it, with 5 still kept.
         launcher.results.remove(QStringLiteral("frmSelectLumoXXProgetto.getAttivitaSelezionata"));
@@ -971,7 +970,7 @@ TEST_F(SospeseWorkspaceTest, TheProjectsForfaitTotalsCountEachActivityKeptOnce) 
         p->imgCancellaAttivita->click();
         EXPECT_EQ(takeMessages(),
                   QStringList{QStringLiteral("Confermi cancellazione attivita selezionata?")});
-        EXPECT_EQ(totali(), QStringLiteral("1100|16"));
+        EXPECT_EQ(totali(), QStringLiteral("300|16"));
 
         // 5 finished, its row refused once more first: counted once, stored.
         boxes.answers.enqueue(MsgAnswer::Yes);
@@ -987,7 +986,7 @@ TEST_F(SospeseWorkspaceTest, TheProjectsForfaitTotalsCountEachActivityKeptOnce) 
         EXPECT_EQ(runs().filter(QStringLiteral("FORF")).size(), inviati);
         p->imgAggiornaAttivita->click();
         EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("CREATA ATTIVITÀ 5")});
-        EXPECT_EQ(totali(), QStringLiteral("1100|16"));
+        EXPECT_EQ(totali(), QStringLiteral("300|16"));
     });
     EXPECT_EQ(attivita(QStringLiteral("orePreviste, forfaitPrevisto, extraFatturazione"), 5),
               QStringLiteral("0.00|300.00|P"));
