@@ -107,12 +107,14 @@ void registraInterventoLumoXL(bool nuovo, const MandatoLumoXLFields& intervento,
     const bool riapertura = chiusura.modo == ModoIntervento::Silent && chiusura.stato.isEmpty();
     bare(chiusura.idProgetto, u"idProgetto"_s);
     const QString r = bare(chiusura.idLumoXL, u"idLumoXL"_s);
-    Transaction tx(conn());
-    // The request's closing data go where the request is stored.
+    // The request's closing data go where the request is stored. Read before
+    // the transaction: a read inside it would fix the view in which the
+    // intervention's row is looked for again when its UPDATE finds none.
     ChiusuraLumoXLFields richiesta = chiusura;
     richiesta.idProgetto = progettoDellaRichiesta(chiusura.idProgetto, r);
     const QString senzaChiusura = u"UPDATE lumoxl SET dataChiusura=NULL WHERE idProgetto="_s +
                                   bare(richiesta.idProgetto, u"idProgetto"_s) + u" AND idLumoXL="_s + r;
+    Transaction tx(conn());
     if (nuovo)
         conn().execute(insert);
     salvaInterventoLumoXL(intervento, richiesta, note, descrizione);

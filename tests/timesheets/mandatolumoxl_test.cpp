@@ -648,13 +648,14 @@ TEST_F(MandatoLumoXLRegoleTest, ASaveUnderANumberTheDatabaseLacksIsRefusedBefore
              }
              {
                  // The request, reopened by the deletion, is held: the
-                 // database never held the intervention, gone from both.
+                 // database never held the intervention, gone from both. Its
+                 // stored 9 hours never counted the kept 2: nothing said.
                  RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
                  boxes.answers.enqueue(MsgAnswer::Yes);
                  const EsitoCancellazione cancellazione = mx::executeCancellaMandato(u"2403"_s, r, u"1"_s);
                  ASSERT_TRUE(cancellazione.nelGestionale());
                  ASSERT_TRUE(cancellazione.cancellato);
-                 ASSERT_FALSE(cancellazione.seguitoMancato.isEmpty());
+                 ASSERT_TRUE(cancellazione.seguitoMancato.isEmpty());
              }
              ASSERT_TRUE(prenotatiDi(n).isEmpty());
          }},
