@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/textchecks.h"
 #include "db/dtvelmaroenv.h"
+#include "db/lumoxldb.h"
 #include "db/recordqueries.h"
 #include "db/sqlquote.h"
 
@@ -35,6 +36,13 @@ qint32 intero(const QString& digits, const QString& what) {
 
 QString importo(double value) {
     return QString::number(value, 'f', 2);
+}
+
+// The project the request is stored under now: the intervention belongs to
+// the request by its number, and another program may have moved the request
+// to another project since the window read it. Nowhere, the one given.
+QString progettoDellaRichiesta(const QString& idProgetto, const QString& idLumoXL) {
+    return progettoLumoXL(idLumoXL).value_or(idProgetto.trimmed());
 }
 
 } // namespace
@@ -97,13 +105,19 @@ void registraInterventoLumoXL(bool nuovo, const MandatoLumoXLFields& intervento,
     // The silent reopening puts the request back to 'A': an open request
     // keeps no closing date.
     const bool riapertura = chiusura.modo == ModoIntervento::Silent && chiusura.stato.isEmpty();
+    bare(chiusura.idProgetto, u"idProgetto"_s);
+    const QString r = bare(chiusura.idLumoXL, u"idLumoXL"_s);
+    // The request's closing data go where the request is stored. Read before
+    // the transaction: a read inside it would fix the view in which the
+    // intervention's row is looked for again when its UPDATE finds none.
+    ChiusuraLumoXLFields richiesta = chiusura;
+    richiesta.idProgetto = progettoDellaRichiesta(chiusura.idProgetto, r);
     const QString senzaChiusura = u"UPDATE lumoxl SET dataChiusura=NULL WHERE idProgetto="_s +
-                                  bare(chiusura.idProgetto, u"idProgetto"_s) + u" AND idLumoXL="_s +
-                                  bare(chiusura.idLumoXL, u"idLumoXL"_s);
+                                  bare(richiesta.idProgetto, u"idProgetto"_s) + u" AND idLumoXL="_s + r;
     Transaction tx(conn());
     if (nuovo)
         conn().execute(insert);
-    salvaInterventoLumoXL(intervento, chiusura, note, descrizione);
+    salvaInterventoLumoXL(intervento, richiesta, note, descrizione);
     if (riapertura)
         conn().execute(senzaChiusura);
     tx.commit();
@@ -113,10 +127,13 @@ void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL,
                              bool conRiga, std::optional<bool>* contato) {
     const QString r = bare(idLumoXL, u"idLumoXL"_s);
     const QString n = bare(progressivo, u"progressivo"_s);
-    const QString p = bare(idProgetto, u"idProgetto"_s);
+    bare(idProgetto, u"idProgetto"_s);
     if (contato)
         contato->reset();
     Transaction tx(conn());
+    // The intervention's request as stored now, whatever project the window
+    // read it under.
+    const QString p = progettoDellaRichiesta(idProgetto, r);
     // The request's totals as stored, read before anything waits on a write:
     // a reopening refused then still knows whether they counted it.
     std::optional<SommeInterventiLumoXL> memorizzati;
@@ -136,26 +153,25 @@ void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL,
     }
     const SommeInterventiLumoXL resto =
         sommeAltriInterventiConSospesi(intero(r, u"idLumoXL"_s), intero(n, u"progressivo"_s));
-    // They count it when they differ from the other interventions' own.
+    // They count it only when they are the other interventions' plus its
+    // own: every intervention's sums, it being still kept here. Totals equal
+    // to neither say nothing of it.
     if (contato && memorizzati) {
-        const auto diversa = [](double a, double b) {
-            return std::llround(a * 100) != std::llround(b * 100);
-        };
-        *contato = diversa(memorizzati->costoEsterno, resto.costoEsterno) ||
-                   diversa(memorizzati->costoMateriale, resto.costoMateriale) ||
-                   diversa(memorizzati->valoreMateriale, resto.valoreMateriale) ||
-                   diversa(memorizzati->ore, resto.ore);
+        const SommeInterventiLumoXL tutti = sommeAltriInterventiConSospesi(intero(r, u"idLumoXL"_s), -1);
+        const auto uguale = [](double a, double b) { return std::llround(a * 100) == std::llround(b * 100); };
+        *contato = uguale(memorizzati->costoEsterno, tutti.costoEsterno) &&
+                   uguale(memorizzati->costoMateriale, tutti.costoMateriale) &&
+                   uguale(memorizzati->valoreMateriale, tutti.valoreMateriale) &&
+                   uguale(memorizzati->ore, tutti.ore);
     }
     if (conRiga) {
-        cancellaInterventoLumoXL(idProgetto.trimmed(), r, n, importo(resto.costoEsterno),
-                                 importo(resto.costoMateriale), importo(resto.valoreMateriale),
-                                 importo(resto.ore));
+        cancellaInterventoLumoXL(p, r, n, importo(resto.costoEsterno), importo(resto.costoMateriale),
+                                 importo(resto.valoreMateriale), importo(resto.ore));
     } else {
         // Nothing of its own to delete: no statement on the interventions.
-        conn().execute(sqlRiaperturaLumoXL(idProgetto.trimmed(), r, importo(resto.costoEsterno),
-                                           importo(resto.costoMateriale), importo(resto.valoreMateriale),
-                                           importo(resto.ore)));
-        conn().execute(sqlUpdateImportoFatturaLumoXL(idProgetto.trimmed(), r, QString()));
+        conn().execute(sqlRiaperturaLumoXL(p, r, importo(resto.costoEsterno), importo(resto.costoMateriale),
+                                           importo(resto.valoreMateriale), importo(resto.ore)));
+        conn().execute(sqlUpdateImportoFatturaLumoXL(p, r, QString()));
     }
     tx.commit();
 }

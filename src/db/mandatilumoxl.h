@@ -42,8 +42,9 @@ QString sqlInsertMandatoLumoXL(const QString& idLumoXL, const QString& progressi
 // transaction: the key row of a new one (a number another workstation took
 // meanwhile is refused by the key), the intervention and the request's
 // closing data, note and description. A silent reopening (mode Silent,
-// no state) also clears the request's closing date. On failure nothing
-// stays written.
+// no state) also clears the request's closing date. The request is written
+// under the project it is stored under (another program may have moved
+// it); the given one when it is nowhere. On failure nothing stays written.
 void registraInterventoLumoXL(bool nuovo, const MandatoLumoXLFields& intervento,
                               const ChiusuraLumoXLFields& chiusura, const QString& note,
                               const QString& descrizione);
@@ -51,12 +52,13 @@ void registraInterventoLumoXL(bool nuovo, const MandatoLumoXLFields& intervento,
 // Deletes an intervention after the back office has, in one transaction:
 // the row, the request reopened with the totals of its remaining
 // interventions (those kept as booked in the back office alone counted once,
-// with what was booked), and its amount to invoice Null. Without conRiga
-// (one the database never held) no row is deleted: the request alone.
-// Nowhere in the database, the intervention is deleted already; still there
-// under another series, it throws kErroreRigaAssente. contato, when given,
-// is told whether the request's stored totals count the intervention (they
-// differ from the totals of the others), read before the first write; none
-// when they could not be read.
+// with what was booked), and its amount to invoice Null; the request where
+// it is stored, as for the save. Without conRiga (one the database never
+// held) no row is deleted: the request alone. Nowhere in the database, the
+// intervention is deleted already; still there under another series, it
+// throws kErroreRigaAssente. contato, when given, is told whether the
+// request's stored totals count the intervention (they equal the totals of
+// the others plus its own, the intervention being still kept), read before
+// the first write; none when they could not be read.
 void eliminaInterventoLumoXL(const QString& idProgetto, const QString& idLumoXL, const QString& progressivo,
                              bool conRiga = true, std::optional<bool>* contato = nullptr);

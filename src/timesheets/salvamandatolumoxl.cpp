@@ -112,8 +112,9 @@ QString erroreDopoGestionale(const QString& richiesta, const QString& progressiv
 
 // An intervention kept as new, deleted from the back office, whose request
 // the database refused to reopen: what was done, what was not, and when it
-// will be right; nothing to tell when the request's stored totals never
-// counted it (contato false). Logged.
+// will be right; nothing to tell when the request's stored totals are not
+// seen to count it (contato false: they are not the others' plus its own).
+// Logged.
 QString totaliDopoSospesoCancellato(const QString& richiesta, const QString& progressivo,
                                     std::optional<bool> contato, const std::exception& e) {
     if (contato == false) {

@@ -1439,3 +1439,152 @@ TEST_F(FrmMandatoLumoXLTest, AKeptChangeOfAStoredInterventionIsAskedAboutAsAChan
               u"Intervento rivisto"_s);
     EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=716"_s), u"3.00"_s);
 }
+
+// The demo's request 501 as it ships (its stored hours Null, one stored
+// intervention of 1.00 h), in a database of its own.
+class RichiestaDemoLumoXLTest : public FrmMandatoLumoXLTest {};
+
+// A new intervention of 1:30 kept (both tables held during its save), then
+// deleted with both tables held: gone from the back office and kept no more;
+// the request's stored totals, Null, never counted it, so nothing but the
+// question is shown. Both stores keep 501's first intervention and its row.
+TEST_F(RichiestaDemoLumoXLTest, AKeptInterventionDeletedSaysNothingFalseOfTheDemosTotals) {
+    fatturazione(501, u"S"_s);
+    const QString richiesta = u"SELECT CONCAT_WS('|', idProgetto, stato, IFNULL(ore, 'Null'), "
+                              u"IFNULL(costoEsterno, 'Null'), IFNULL(importoFattura, 'Null')) FROM lumoxl "
+                              u"WHERE idLumoXL=501"_s;
+    const QString interventi = u"SELECT GROUP_CONCAT(CONCAT_WS(',', progressivo, ore, descrizione) ORDER BY "
+                               u"progressivo SEPARATOR ';') FROM mandato_lumoxl WHERE idLumoXL=501"_s;
+    ASSERT_EQ(value(richiesta), u"2403|A|Null|Null|Null"_s);
+    ASSERT_EQ(value(interventi), u"1,1.00,Diagnosi: alimentatore guasto"_s);
+    const QStringList prenotatiPrima = prenotatiDi(501);
+    frmMandatoLumoXL w;
+    whenModal([&](QWidget*) {
+        const ChiudiAllaFine chiudi{w};
+        apri(w, u"501"_s);
+        w.cmbFlagSospeso->setCurrentIndex(0);
+        {
+            RowsHeld interventiTenuti(conn(), databaseName(), u"mandato_lumoxl"_s);
+            RowsHeld richiesteTenute(conn(), databaseName(), u"lumoxl"_s);
+            boxes.answers.enqueue(MsgAnswer::Yes); // the request has a contract and a paid tariff
+            salvaNuovo(w, u"1:30"_s, u"Sostituito l'alimentatore"_s);
+            ASSERT_EQ(registrazioniSospese().nomi(), QStringList{u"Il mandato 2 della richiesta 501"_s});
+            EXPECT_EQ(w.cmbProgressivo->currentText(), u"2"_s);
+            EXPECT_EQ(w.txtTotaleOre->text(), u"02.50"_s);
+
+            boxes.shown.clear();
+            boxes.answers.enqueue(MsgAnswer::Yes);
+            w.imgCancellaMandato->click();
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{u"Confermi cancellazione del Mandato selezionato?"_s});
+        EXPECT_EQ(w.txtIdLumoXL->text(), QString());
+        esci(w);
+    });
+    w.execute();
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_EQ(prenotatiDi(501), prenotatiPrima);
+    EXPECT_TRUE(prenotato(u"501/2"_s).isEmpty());
+    EXPECT_EQ(value(richiesta), u"2403|A|Null|Null|Null"_s);
+    EXPECT_EQ(value(interventi), u"1,1.00,Diagnosi: alimentatore guasto"_s);
+}
+
+// Request r (closed, totals 5 h and 30 of external cost) with 1 (2 h, 10)
+// and 2 (3 h, 20) in both stores; r+1 beside it. 2 chosen, then its boxes
+// changed (hours, costs, technician, date, flag) and, in some cases, the
+// request moved to project 2402 by another program. "Cancella Intervento",
+// Sì: 2 is gone from both stores and the request is reopened where it is
+// stored, with 1's figures as stored, whatever the boxes hold; 1, r+1 and
+// every other request stay as they were in both stores.
+TEST_F(FrmMandatoLumoXLTest, ADeletionReopensTheRequestAsStoredWhateverTheBoxesHold) {
+    struct Caso {
+        const char* nome;
+        bool spostata;       // moved to 2402 after the read
+        bool modificaTenuta; // 2 shown as a kept change (5 h)
+    };
+    const std::vector<Caso> casi = {
+        {"boxes changed", false, false},
+        {"boxes changed, the request moved", true, false},
+        {"a kept change, boxes changed, the request moved", true, true},
+    };
+    int n = 780;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const int a = ++n;
+        const int b = ++n;
+        const QString ra = QString::number(a);
+        for (const int r : {a, b}) {
+            richiesta(r, u"tipoTariffa='G', stato='C', dataChiusura='2024-06-11', importoFattura=100, ore=5, "
+                         u"costoEsterno=30"_s);
+            intervento(r, 1, u"2.00"_s, u"10"_s);
+            intervento(r, 2, u"3.00"_s, u"20"_s);
+            prenota(QString::number(r) + u"/1"_s);
+            prenota(QString::number(r) + u"/2"_s);
+            fatturazione(r, u"S"_s);
+        }
+        const QString altre = u"SELECT GROUP_CONCAT(CONCAT_WS('|', idProgetto, idLumoXL, stato, ore, "
+                              u"costoEsterno, importoFattura, dataChiusura) ORDER BY idLumoXL SEPARATOR ';') "
+                              u"FROM lumoxl WHERE idLumoXL<>"_s +
+                              ra;
+        const QString interventiAltri = u"SELECT GROUP_CONCAT(CONCAT_WS(',', idLumoXL, progressivo, data, "
+                                        u"operatore, ore, costoEsterno, flagSospeso) ORDER BY idLumoXL, "
+                                        u"progressivo SEPARATOR ';') FROM mandato_lumoxl WHERE idLumoXL<>"_s +
+                                        ra;
+        const QString primo = u"SELECT CONCAT_WS(',', data, operatore, ore, costoEsterno, flagSospeso) FROM "
+                              u"mandato_lumoxl WHERE idLumoXL="_s +
+                              ra + u" AND progressivo=1"_s;
+        const QString primoPrima = value(primo);
+        const QJsonObject prenotato1 = prenotato(ra + u"/1"_s);
+        frmMandatoLumoXL w;
+        whenModal([&](QWidget*) {
+            const ChiudiAllaFine chiudi{w};
+            apri(w, ra);
+            w.cmbProgressivo->setCurrentIndex(1);
+            if (caso.modificaTenuta) {
+                RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+                w.txtOre->selectAll();
+                typeText(w.txtOre, u"5"_s);
+                leave(w.txtOre, w.txtDescrizione);
+                w.imgAggiornaMandato->click();
+                ASSERT_EQ(registrazioniSospese().nomi(),
+                          QStringList{u"La modifica del mandato 2 della richiesta "_s + ra});
+            }
+            const QString altrePrima = value(altre);
+            const QString interventiAltriPrima = value(interventiAltri);
+            // The boxes changed after the read.
+            w.txtOre->selectAll();
+            typeText(w.txtOre, u"7"_s);
+            leave(w.txtOre, w.txtDescrizione);
+            w.txtCostoEsterno->selectAll();
+            typeText(w.txtCostoEsterno, u"99"_s);
+            leave(w.txtCostoEsterno, w.txtDescrizione);
+            w.txtDataMandato->selectAll();
+            typeText(w.txtDataMandato, u"010224"_s);
+            w.cmbOperatori->setCurrentIndex(w.cmbOperatori->currentIndex() == 0 ? 1 : 0);
+            w.cmbFlagSospeso->setCurrentIndex(1);
+            if (caso.spostata)
+                exec(u"UPDATE lumoxl SET idProgetto=2402 WHERE idLumoXL="_s + ra);
+
+            boxes.shown.clear();
+            boxes.answers.enqueue(MsgAnswer::Yes);
+            w.imgCancellaMandato->click();
+            EXPECT_EQ(boxes.texts(), QStringList{u"Confermi cancellazione del Mandato selezionato?"_s});
+            EXPECT_EQ(w.txtIdLumoXL->text(), QString());
+            EXPECT_EQ(value(altre), altrePrima);
+            EXPECT_EQ(value(interventiAltri), interventiAltriPrima);
+            esci(w);
+        });
+        w.execute();
+        EXPECT_TRUE(registrazioniSospese().vuoto());
+        EXPECT_EQ(prenotatiDi(a), QStringList{ra + u"/1"_s});
+        EXPECT_EQ(prenotato(ra + u"/1"_s), prenotato1);
+        EXPECT_EQ(prenotatiDi(b), (QStringList{QString::number(b) + u"/1"_s, QString::number(b) + u"/2"_s}));
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(progressivo) FROM mandato_lumoxl WHERE idLumoXL="_s + ra),
+                  u"1"_s);
+        EXPECT_EQ(value(primo), primoPrima);
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', idProgetto, stato, ore, costoEsterno, IFNULL(importoFattura, "
+                        u"'Null'), IFNULL(dataChiusura, 'Null')) FROM lumoxl WHERE idLumoXL="_s +
+                        ra),
+                  (caso.spostata ? u"2402"_s : u"2403"_s) + u"|A|2.00|10.00|Null|Null"_s);
+        registrazioniSospese().svuota();
+    }
+}

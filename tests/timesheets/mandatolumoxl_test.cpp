@@ -648,13 +648,14 @@ TEST_F(MandatoLumoXLRegoleTest, ASaveUnderANumberTheDatabaseLacksIsRefusedBefore
              }
              {
                  // The request, reopened by the deletion, is held: the
-                 // database never held the intervention, gone from both.
+                 // database never held the intervention, gone from both. Its
+                 // stored 9 hours never counted the kept 2: nothing said.
                  RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
                  boxes.answers.enqueue(MsgAnswer::Yes);
                  const EsitoCancellazione cancellazione = mx::executeCancellaMandato(u"2403"_s, r, u"1"_s);
                  ASSERT_TRUE(cancellazione.nelGestionale());
                  ASSERT_TRUE(cancellazione.cancellato);
-                 ASSERT_FALSE(cancellazione.seguitoMancato.isEmpty());
+                 ASSERT_TRUE(cancellazione.seguitoMancato.isEmpty());
              }
              ASSERT_TRUE(prenotatiDi(n).isEmpty());
          }},
@@ -949,4 +950,122 @@ TEST_F(MandatoLumoXLRegoleTest, AKeptChangeDeletedWithTheDatabaseRefusingIsFinis
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_lumoxl WHERE idLumoXL=668"_s), 0);
     EXPECT_EQ(prenotatiDi(668), QStringList{u"668/2"_s});
     EXPECT_EQ(mx::interventiSospesi(668), QList<qint32>{2});
+}
+
+// Request r: stored 1 (1 hour, 10 external cost), new 2 kept (1:30, 5
+// external cost). 2 deleted while the request is held: the sentence that the
+// request's stored totals still count it is said only when they are the
+// others' plus its own; totals equal to the others' alone, or to neither
+// (the demo's request with its hours Null), say nothing of what they count.
+// Either way 2 is gone from the back office and kept no more, 1 stays in both
+// stores, and the request's row is as it was.
+TEST_F(MandatoLumoXLRegoleTest, AKeptNewInterventionsDeletionSaysTheTotalsCountItOnlyWhenTheyDo) {
+    struct Caso {
+        const char* nome;
+        QString memorizzati; // the request's stored totals
+        bool detto;
+    };
+    const std::vector<Caso> casi = {
+        {"the others' plus its own", u"ore=2.50, costoEsterno=15"_s, true},
+        {"the others' alone", u"ore=1.00, costoEsterno=10"_s, false},
+        {"neither, the hours Null", u"ore=NULL, costoEsterno=NULL"_s, false},
+        {"neither, the hours counting it and the cost not", u"ore=2.50, costoEsterno=10"_s, false},
+    };
+    int n = 670;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QString r = QString::number(++n);
+        richiesta(n, caso.memorizzati);
+        intervento(n, 1, u"1.00"_s, u"10"_s);
+        prenota(r + u"/1"_s);
+        mx::CampiIntervento nuovo = campiBase(n);
+        nuovo.ore = u"1:30"_s;
+        nuovo.costoEsterno = u"5"_s;
+        {
+            RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+            EXPECT_EQ(salva(conTotali(nuovo)).numero, u"2"_s);
+        }
+        ASSERT_EQ(mx::interventiSospesi(n), QList<qint32>{2});
+        const QString riga = u"SELECT CONCAT_WS('|', idProgetto, stato, ore, costoEsterno, costoMateriale, "
+                             u"valoreMateriale, importoFattura, dataChiusura) FROM lumoxl WHERE idLumoXL="_s +
+                             r;
+        const QString prima = value(riga);
+        const QString interventi =
+            u"SELECT GROUP_CONCAT(CONCAT_WS(',', progressivo, ore, costoEsterno) ORDER "
+            u"BY progressivo SEPARATOR ';') FROM mandato_lumoxl WHERE idLumoXL="_s +
+            r;
+        ASSERT_EQ(value(interventi), u"1,1.00,10.00"_s);
+        ASSERT_EQ(prenotatiDi(n), (QStringList{r + u"/1"_s, r + u"/2"_s}));
+
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        EsitoCancellazione esito;
+        {
+            RowsHeld tenute(conn(), databaseName(), u"lumoxl"_s);
+            esito = mx::executeCancellaMandato(u"2403"_s, r, u"2"_s);
+        }
+        EXPECT_TRUE(esito.cancellato);
+        EXPECT_FALSE(esito.erroreDatabase.has_value());
+        EXPECT_EQ(esito.seguitoMancato,
+                  caso.detto
+                      ? u"Il mandato 2 della richiesta "_s + r +
+                            u" è stato cancellato dal gestionale (il database non lo conteneva), ma i "
+                            u"totali della richiesta "_s +
+                            r +
+                            u" nel database lo contano ancora (il database è occupato da un'altra "
+                            u"operazione. Riprovare tra qualche istante): saranno corretti al prossimo "
+                            u"salvataggio di un intervento della richiesta."_s
+                      : QString());
+        EXPECT_EQ(prenotatiDi(n), QStringList{r + u"/1"_s});
+        EXPECT_TRUE(registrazioniSospese().vuoto());
+        EXPECT_EQ(value(riga), prima);
+        EXPECT_EQ(value(interventi), u"1,1.00,10.00"_s);
+    }
+}
+
+// Request r (1 stored, 1 hour) moved to project 2402 by another program after
+// the sheet read it under 2403. A new intervention of 2 hours saved, or kept
+// (the database refusing) and then saved again as its message says: one
+// record in each store, and the request's totals written where it is stored
+// (3 hours, as booked); no other request is touched.
+TEST_F(MandatoLumoXLRegoleTest, AnInterventionWhoseRequestWasMovedWritesTheRequestWhereItIs) {
+    struct Caso {
+        const char* nome;
+        bool tenuto; // kept first, then saved again
+    };
+    const std::vector<Caso> casi = {{"saved", false}, {"kept, then saved again", true}};
+    int n = 690;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QString r = QString::number(++n);
+        richiesta(n);
+        intervento(n, 1, u"1.00"_s);
+        prenota(r + u"/1"_s);
+        const QString altre = u"SELECT GROUP_CONCAT(CONCAT_WS('|', idProgetto, idLumoXL, stato, ore, "
+                              u"costoEsterno, importoFattura, dataChiusura) ORDER BY idLumoXL SEPARATOR ';') "
+                              u"FROM lumoxl WHERE idLumoXL<>"_s +
+                              r;
+        const QString altrePrima = value(altre);
+        const mx::CampiIntervento nuovo = conTotali(campiBase(n));
+        if (caso.tenuto) {
+            RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+            EXPECT_EQ(int(salva(nuovo).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+            ASSERT_EQ(mx::interventiSospesi(n), QList<qint32>{2});
+        }
+        exec(u"UPDATE lumoxl SET idProgetto=2402 WHERE idLumoXL="_s + r);
+        const mx::EsitoIntervento esito =
+            salva(caso.tenuto ? conTotali(*mx::interventoSospeso(n, 2)) : nuovo);
+        EXPECT_TRUE(esito.salvato());
+        EXPECT_EQ(esito.numero, u"2"_s);
+        EXPECT_TRUE(registrazioniSospese().vuoto());
+        EXPECT_EQ(prenotatiDi(n), (QStringList{r + u"/1"_s, r + u"/2"_s}));
+        EXPECT_EQ(prenotato(r + u"/2"_s).value(u"oreTotali"_s).toString(), u"03,00"_s);
+        EXPECT_EQ(
+            value(u"SELECT GROUP_CONCAT(CONCAT_WS(',', progressivo, ore) ORDER BY progressivo SEPARATOR "
+                  u"';') FROM mandato_lumoxl WHERE idLumoXL="_s +
+                  r),
+            u"1,1.00;2,2.00"_s);
+        EXPECT_EQ(value(u"SELECT CONCAT_WS('|', idProgetto, stato, ore) FROM lumoxl WHERE idLumoXL="_s + r),
+                  u"2402|A|3.00"_s);
+        EXPECT_EQ(value(altre), altrePrima);
+    }
 }
