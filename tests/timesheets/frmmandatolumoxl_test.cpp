@@ -1440,8 +1440,9 @@ TEST_F(FrmMandatoLumoXLTest, AKeptChangeOfAStoredInterventionIsAskedAboutAsAChan
     EXPECT_EQ(value(u"SELECT ore FROM lumoxl WHERE idLumoXL=716"_s), u"3.00"_s);
 }
 
-// The demo's request 501 as it ships (its stored hours Null, one stored
-// intervention of 1.00 h), in a database of its own.
+// The demo's request 501 with its stored totals Null, as an older program may
+// have left them (one stored intervention of 1.00 h), in a database of its
+// own.
 class RichiestaDemoLumoXLTest : public FrmMandatoLumoXLTest {};
 
 // A new intervention of 1:30 kept (both tables held during its save), then
@@ -1449,6 +1450,8 @@ class RichiestaDemoLumoXLTest : public FrmMandatoLumoXLTest {};
 // the request's stored totals, Null, never counted it, so nothing but the
 // question is shown. Both stores keep 501's first intervention and its row.
 TEST_F(RichiestaDemoLumoXLTest, AKeptInterventionDeletedSaysNothingFalseOfTheDemosTotals) {
+    exec(u"UPDATE lumoxl SET ore=NULL, costoEsterno=NULL, costoMateriale=NULL, valoreMateriale=NULL "
+         u"WHERE idLumoXL=501"_s);
     fatturazione(501, u"S"_s);
     const QString richiesta = u"SELECT CONCAT_WS('|', idProgetto, stato, IFNULL(ore, 'Null'), "
                               u"IFNULL(costoEsterno, 'Null'), IFNULL(importoFattura, 'Null')) FROM lumoxl "
