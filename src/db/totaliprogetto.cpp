@@ -132,18 +132,19 @@ class Sospese {
     // The project's effective hours the database summed, with the kept
     // records counted once.
     Decimal effettive(const QString& idProgetto, const Decimal& sommate) {
-        // A kept change of a record moves its stored entries with it.
+        // A kept change of a record moves its stored entries with it. The
+        // statement joins the entries to their record's row: those of a kept
+        // record without one (its row gone meanwhile) are not in the sum.
         Decimal ore = sommate;
         for (const CifreRegistrazione& p : std::as_const(m_padri)) {
             const QString progetto = attivita() ? p.progetto : QString();
             const Padre prima = nelDatabase(progetto, p.numero);
-            if (!prima.trovato)
-                continue;
-            const bool contava = conta(prima, idProgetto);
+            const bool contava = prima.trovato && conta(prima, idProgetto);
             const bool conta_ = conta(padre(progetto, p.numero), idProgetto);
             if (contava == conta_)
                 continue;
-            const Decimal spostate = m_g.oreNelDatabase(prima.progetto, p.numero);
+            const Decimal spostate =
+                m_g.oreNelDatabase(prima.trovato ? prima.progetto : p.progetto, p.numero);
             ore = conta_ ? ore + spostate : ore - spostate;
         }
         return m_voci

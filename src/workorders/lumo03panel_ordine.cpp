@@ -138,6 +138,9 @@ void Lumo03Panel::cercaLumo03(const QString& digitato, const std::optional<qint3
     }
     if (prenotato)
         mostraOrdineSospeso(*prenotato);
+    // Kept without a row here: its time entries, stored, still count.
+    if (prenotato && !trovato)
+        mostraOreOperatori(QString::number(*numero));
 
     step([&] {
         if (chiaveOrdine().isEmpty() && !m_caricamentoIncompleto.segnato())

@@ -149,6 +149,21 @@ bool AttivitaPanel::displayRigaAttivita(qint32 idProgetto, qint32 idAttivita) {
     // The first failure of the display is told and ends it: no later read
     // waits out the same lock.
     bool pulito = true;
+    // The hours of its time entries, by operator: false when not read (told).
+    const auto mostraOre = [&] {
+        try {
+            loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita,
+                                       QString::number(idProgetto), QString::number(idAttivita), hl);
+        } catch (const VelmaroError& e) {
+            mostraLetturaFallita(QStringLiteral("le ore dell'") + cosa.mid(2), e);
+            return false;
+        } catch (const std::exception& e) {
+            logErrore();
+            mostraErrore(e);
+            return false;
+        }
+        return true;
+    };
     step([&] { pulito = clearDisplayAttivita(); });
     if (!pulito) {
         mostraNonLetta(cosa, idAttivita);
@@ -176,7 +191,9 @@ bool AttivitaPanel::displayRigaAttivita(qint32 idProgetto, qint32 idAttivita) {
     // No row: an activity the back office holds and the database does not
     // is shown as it was booked.
     if (rs.recordCount() == 0) {
-        mostraSospesa(idProgetto, idAttivita);
+        // Its time entries stand without the row: their hours are shown.
+        if (mostraSospesa(idProgetto, idAttivita))
+            mostraOre();
         return false;
     }
     rs.moveFirst();
@@ -238,17 +255,8 @@ bool AttivitaPanel::displayRigaAttivita(qint32 idProgetto, qint32 idAttivita) {
         mostraErrore(e);
         return true;
     }
-    try {
-        loadLVOreOperatoriAttivita(lstConsuntivoAttivita, lstViewHeadConsuntivoAttivita,
-                                   QString::number(idProgetto), QString::number(idAttivita), hl);
-    } catch (const VelmaroError& e) {
-        mostraLetturaFallita(QStringLiteral("le ore dell'") + cosa.mid(2), e);
+    if (!mostraOre())
         return true;
-    } catch (const std::exception& e) {
-        logErrore();
-        mostraErrore(e);
-        return true;
-    }
     // The activities of the company's own type-D project are booked by
     // whoever does the new work.
     if (!hl) {

@@ -207,8 +207,9 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
         if (!verifyFieldsLumoXL(campiVerifica(dati), l.causale))
             return EsitoSalvataggio::rifiutato(QString());
 
-        // The row's sums of the request's interventions lack what the back
-        // office alone holds: its kept interventions count once, as booked.
+        // The row's sums of the request's interventions; with one kept as
+        // booked in the back office alone, each kept one counts once, as
+        // booked.
         bool sospesi = false;
         if (dati.chiave.startsWith(u'L')) {
             const qint64 numero = wholeNumber(dati.chiave.mid(1), Whole::CutUnlimited);
@@ -221,10 +222,17 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
                 for (const auto& [valore, colonna] : sommati)
                     somme.valori.insert(colonna, Decimal::fromDouble(*valore).value_or(Decimal()));
                 const SommeCorrette corrette = interventiCorretti(static_cast<qint32>(numero), -1, somme);
-                // As read when nothing kept counts in them.
-                if (corrette.cambiata())
-                    for (const auto& [valore, colonna] : sommati)
-                        *valore = corrette.valore(colonna).toDouble();
+                // As read when nothing kept counts in them. Else the
+                // interventions' own sums: the row's may count a kept one
+                // already (written by a later intervention's save).
+                if (corrette.cambiata()) {
+                    const SommeInterventiLumoXL interventi =
+                        sommeAltriInterventiConSospesi(static_cast<qint32>(numero), -1);
+                    l.costoEsterno = interventi.costoEsterno;
+                    l.costoMateriale = interventi.costoMateriale;
+                    l.valoreMateriale = interventi.valoreMateriale;
+                    l.ore = interventi.ore;
+                }
                 sospesi = corrette.sospese;
             }
         }

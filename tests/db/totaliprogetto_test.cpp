@@ -4,6 +4,7 @@
 #include "support/dbfaults.h"
 #include "support/testdatabase.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +61,15 @@ class TotaliProgettoDb : public DatabaseTest<> {
             "INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03, oreLavorate) VALUES "
             "('PR',0,1,201,4), ('PR',0,2,202,2), ('PR',0,3,203,3), ('PR',0,4,204,9), ('PR',0,5,205,1), "
             "('PR',0,6,206,0.75), ('PR',0,7,401,8)");
+        // Entries of activity 2/8, order 208 and request 28, whose rows
+        // another program deleted: counted only while those records are kept.
+        conn().execute(
+            "INSERT INTO mandato_attivita (operatore, anno, mandato, idProgetto, idAttivita, idLumo03, "
+            "oreContratto, oreExtraContratto, orePerse) VALUES ('OP',0,112,2,8,NULL,1.25,0.5,0.25)");
+        conn().execute("INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03, oreLavorate) VALUES "
+                       "('PR',0,9,208,1.75)");
+        conn().execute(
+            "INSERT INTO mandato_lumoxl (Serie, idLumoXL, progressivo, ore) VALUES ('X',28,1,0.75)");
     }
 };
 
@@ -364,6 +374,61 @@ TEST_F(TotaliProgettoSospese, EffectiveHoursCountEachKeptRecordOnce) {
         getValoriConfermaProgetto(QString::fromLatin1(c.id), v);
         const QStringList f = figures(v);
         EXPECT_EQ(f.mid(8).join(' ').toStdString(), c.expected) << c.caso << ", project " << c.id;
+    }
+}
+
+// Activity 2/8, order 208 and request 28 kept, each booked while another
+// program deleted its row: their stored entries (2, 1.75 and 0.75 hours)
+// count in every total while they are kept, so do kept entries on them (112
+// changed to 3 hours and the new 113 of 0.5; 9 changed to 2.25 and the new
+// 10 of 0.25; 28/1 changed to 1.5 and the new 28/2 of 0.5), each once.
+// Kept entries alone, their records nowhere, count nowhere.
+TEST_F(TotaliProgettoSospese, AKeptRecordWithoutItsRowCountsItsStoredEntries) {
+    const auto record = [] {
+        tieni(G::Attivita, "2/8", "2", "8", {{Codice::hotLine, ""}, {Codice::extraFatturazione, "P"}},
+              {{Cifra::orePreviste, 2}, {Cifra::forfaitPrevisto, 10}});
+        tieni(G::Ordine, "208", "2", "208", {{Codice::destinazione, "P"}, {Codice::stato, "A"}},
+              {{Cifra::oreProgrammazionePreviste, 1}, {Cifra::importo, 10}});
+        tieni(G::Richiesta, "28", "2", "28", {{Codice::tipoTariffa, "P"}},
+              {{Cifra::orePreviste, 1}, {Cifra::forfaitPrevisto, 5}});
+    };
+    const auto voci = [] {
+        tieni(G::MandatoConsulente, "112", "2", "112", {},
+              {{Cifra::oreContratto, 1}, {Cifra::oreExtraContratto, 1}, {Cifra::orePerse, 1}}, "8", "OP");
+        tieni(G::MandatoConsulente, "113", "2", "113", {},
+              {{Cifra::oreContratto, 0.5}, {Cifra::oreExtraContratto, 0}, {Cifra::orePerse, 0}}, "8", "OP");
+        tieni(G::MandatoProgrammatore, "PR/9", "2", "9", {}, {{Cifra::oreLavorate, 2.25}}, "208", "PR");
+        tieni(G::MandatoProgrammatore, "PR/10", "2", "10", {}, {{Cifra::oreLavorate, 0.25}}, "208", "PR");
+        tieni(G::MandatoTecnico, "28/1", "2", "1", {}, {{Cifra::ore, 1.5}}, "28");
+        tieni(G::MandatoTecnico, "28/2", "2", "2", {}, {{Cifra::ore, 0.5}}, "28");
+    };
+    const struct {
+        const char* caso;
+        std::function<void()> tieni;
+        const char* effettive; // ODL CONS ATC
+        const char* attivita;  // planned hours, flat amount, borne by the project, extra
+        const char* ordini;
+        const char* richieste;
+    } cases[] = {
+        // 2.75 + 1.75, 3.3 + 2, 6.5 + 0.75; borne by the project 5.6 + 2,
+        // 7.75 + 1.75, 3.5 + 0.75.
+        {"records", record, "4.5 5.3 7.25", "10 510 7.6 1.5", "13.5 1010 9.5 3", "5 205 4.25 1.25"},
+        // 2.75 + 2.25 + 0.25, 3.3 + 3 + 0.5, 6.5 + 1.5 + 0.5.
+        {"records and their entries", [&] { record(), voci(); }, "5.25 6.8 8.5", "10 510 9.1 1.5",
+         "13.5 1010 10.25 3", "5 205 5.5 1.25"},
+        {"entries alone", voci, "2.75 3.3 6.5", "8 500 5.6 1.5", "12.5 1000 7.75 3", "4 200 3.5 1.25"},
+        {"nothing", [] {}, "2.75 3.3 6.5", "8 500 5.6 1.5", "12.5 1000 7.75 3", "4 200 3.5 1.25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caso);
+        registrazioniSospese().svuota();
+        c.tieni();
+        ValoriEOreProgetto v = passedIn();
+        getValoriConfermaProgetto("2", v);
+        EXPECT_EQ(figures(v).mid(8).join(' ').toStdString(), c.effettive);
+        EXPECT_EQ(figures(calcolaTotaliAttivitaProgetto("2")).join(' ').toStdString(), c.attivita);
+        EXPECT_EQ(figures(calcolaTotaliLumo03Progetto("2")).join(' ').toStdString(), c.ordini);
+        EXPECT_EQ(figures(calcolaTotaliLumoXLProgetto("2")).join(' ').toStdString(), c.richieste);
     }
 }
 

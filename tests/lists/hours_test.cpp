@@ -246,6 +246,37 @@ TEST_F(HoursDb, AnOperatorWhoseOnlyEntryIsAKeptChangeKeepsTheRowWithTheBookedHou
         loadLVOreOperatoriLumo03(&list, nullptr, "10001");
         EXPECT_EQ(rows(list), c.ordine);
     }
+
+    // Activity 2402/1 and order 10001 kept too, booked while another program
+    // deleted their rows: their entries, stored and kept, count the same.
+    registrazioniSospese().svuota();
+    for (const Tenuta& t : {pr107, mr105, av2009, sb2007})
+        tieni(t);
+    CifreRegistrazione attivita;
+    attivita.progetto = "2402";
+    attivita.numero = attivita.attivita = "1";
+    attivita.codici = {{Codice::hotLine, ""}, {Codice::extraFatturazione, "P"}};
+    registrazioniSospese().tieni(G::Attivita, "2402/1", "L'attività 2402/1", {}, 0, attivita);
+    CifreRegistrazione ordine;
+    ordine.progetto = "2401";
+    ordine.numero = ordine.ordine = "10001";
+    ordine.codici = {{Codice::destinazione, "G"}, {Codice::stato, "A"}};
+    registrazioniSospese().tieni(G::Ordine, "10001", "L'ordine 10001", {}, 0, ordine);
+    conn().execute(
+        "CREATE TEMPORARY TABLE attivita_tolta AS SELECT * FROM attivita WHERE idProgetto=2402 AND "
+        "idAttivita=1");
+    conn().execute("CREATE TEMPORARY TABLE ordine_tolto AS SELECT * FROM lumo03 WHERE idLumo03=10001");
+    conn().execute("DELETE FROM attivita WHERE idProgetto=2402 AND idAttivita=1");
+    conn().execute("DELETE FROM lumo03 WHERE idLumo03=10001");
+    loadLVOreOperatoriAttivita(&list, nullptr, "2402", "1", false);
+    EXPECT_EQ(rows(list), (QStringList{"MR|Mario Rossi|01.20", "PS|Paolo Sala|01.75"}));
+    loadLVOreOperatoriLumo03(&list, nullptr, "10001");
+    EXPECT_EQ(rows(list), (QStringList{"AV|Anna Verdi|2,5", "LB|Luca Bianchi|11,75", "SB|Sara Bruno|0,7"}));
+    conn().execute("INSERT INTO attivita SELECT * FROM attivita_tolta");
+    conn().execute("INSERT INTO lumo03 SELECT * FROM ordine_tolto");
+    conn().execute("DROP TEMPORARY TABLE attivita_tolta, ordine_tolto");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM attivita WHERE idProgetto=2402 AND idAttivita=1"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lumo03 WHERE idLumo03=10001"), 1);
 }
 
 TEST_F(HoursDb, DatabaseErrorsReachTheCaller) {

@@ -14,7 +14,9 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,17 @@ class ConsuntivoTest : public WithSuiteDatabase<BackofficeTest> {
                        "(20, 2002, 'P', 500), (20, 2003, 'F', NULL)");
         conn().execute(
             "INSERT INTO mandato_lumoxl (Serie, idLumoXL, progressivo, ore) VALUES ('X',2003,1,2)");
+        // Project 22: the entries of activity 22/1 and order 2201, whose rows
+        // another program deleted.
+        conn().execute("INSERT INTO progetti (idProgetto, ditta, TipologiaProgetto, valoreConfermaODL, "
+                       "valoreConfermaCONS, valoreConfermaATC, valoreConfermaMODL, valoreConfermaALTR, "
+                       "oreConfermaODL, oreConfermaCONS, oreConfermaATC) VALUES "
+                       "(22, '123', 'P', 300, 200, NULL, NULL, NULL, 5, 4, NULL)");
+        conn().execute("INSERT INTO mandato_attivita (operatore, anno, mandato, idProgetto, idAttivita, "
+                       "oreContratto, oreExtraContratto, orePerse) VALUES ('OP',0,21,22,1,3,1,0), "
+                       "('OP',0,22,22,1,2,0,0)");
+        conn().execute("INSERT INTO mandato_lumo03 (operatore, anno, mandato, idLumo03, oreLavorate) VALUES "
+                       "('PR',0,21,2201,4)");
     }
 
     void SetUp() override {
@@ -284,6 +297,62 @@ TEST_F(ConsuntivoTest, EachKeptRecordCountsOnceInEveryFigure) {
     registrazioniSospese().svuota();
     build("20", "A-09-1234-1", "");
     EXPECT_EQ(rowTexts(rowByKey(list, "TOTALI")), "Totali|1900|57|1,55|600|1175|52,5|-575|100");
+}
+
+// Activity 22/1 and order 2201 kept, each booked while another program
+// deleted its row: their stored entries (6 and 4 hours) stay in the
+// effective hours and the worked value; entry 22 kept changed (2 to 2.5
+// hours) counts once, as booked. Once the records are no longer kept, their
+// entries count nowhere, as the database has them.
+TEST_F(ConsuntivoTest, AKeptRecordWithoutItsRowCountsItsStoredEntries) {
+    using G = GenereRegistrazione;
+    struct Pulita {
+        Pulita() { registrazioniSospese().svuota(); }
+        ~Pulita() { registrazioniSospese().svuota(); }
+    } pulita;
+    const auto tieni = [](G genere, const char* chiave, CifreRegistrazione c) {
+        registrazioniSospese().tieni(genere, chiave, QStringLiteral("Il record ") + chiave, {}, 0,
+                                     std::move(c));
+    };
+    CifreRegistrazione c;
+    c.progetto = "22";
+    c.numero = c.attivita = "1";
+    c.codici = {{Codice::hotLine, ""}, {Codice::extraFatturazione, "P"}};
+    c.valori = {{Cifra::orePreviste, cifraColonna(6)}};
+    tieni(G::Attivita, "22/1", c);
+    c = {};
+    c.progetto = "22";
+    c.numero = c.ordine = "2201";
+    c.codici = {{Codice::destinazione, "G"}, {Codice::stato, "A"}};
+    tieni(G::Ordine, "2201", c);
+    QTreeWidget* list = panel.lstConsuntivoGenerale;
+    const auto righe = [list] {
+        return std::vector<std::string>{rowTexts(rowByKey(list, "PROGRAMMAZIONE")),
+                                        rowTexts(rowByKey(list, "CONSULENZE"))};
+    };
+
+    build("22", "", "");
+    // 4 hours at 30; 6 hours at 50, 6 planned at 50 too.
+    EXPECT_EQ(righe(), (std::vector<std::string>{"Programmazione|300|5|4|0|0|120|0|0",
+                                                 "Consulenze|200|4|6|0|300|300|-300|0"}));
+
+    c = {};
+    c.progetto = "22";
+    c.numero = "22";
+    c.attivita = "1";
+    c.operatore = "OP";
+    c.valori = {{Cifra::oreContratto, cifraColonna(2.5)},
+                {Cifra::oreExtraContratto, cifraColonna(0)},
+                {Cifra::orePerse, cifraColonna(0)}};
+    tieni(G::MandatoConsulente, "22", c);
+    build("22", "", "");
+    EXPECT_EQ(righe(), (std::vector<std::string>{"Programmazione|300|5|4|0|0|120|0|0",
+                                                 "Consulenze|200|4|6,5|0|300|325|-300|0"}));
+
+    registrazioniSospese().svuota();
+    build("22", "", "");
+    EXPECT_EQ(righe(),
+              (std::vector<std::string>{"Programmazione|300|5|0|0|0|0|0|0", "Consulenze|200|4|0|0|0|0|0|0"}));
 }
 
 TEST_F(ConsuntivoTest, ColumnsKeysWidthsAndHeaders) {

@@ -382,6 +382,34 @@ TEST_F(SelettoreTest, HoursOfAnActivityCountEachKeptEntryOnceAsBooked) {
     EXPECT_EQ(getOreMandatiAttivita(u"2401"_s, u"2"_s), 4.25);
 }
 
+// Activity 2401/1 kept, booked while another program deleted its row: its
+// stored entries (101 and 102, 4 h each) still count, a kept change of 101
+// (to 1 h) once, as booked.
+TEST_F(SelettoreTest, AKeptActivityWithoutItsRowCountsItsStoredEntries) {
+    CifreRegistrazione a;
+    a.progetto = u"2401"_s;
+    a.numero = a.attivita = u"1"_s;
+    a.codici = {{Codice::hotLine, QString()}, {Codice::extraFatturazione, u"P"_s}};
+    registrazioniSospese().tieni(GenereRegistrazione::Attivita, u"2401/1"_s,
+                                 u"La modifica dell'attività 2401/1"_s, QString(), 0, a);
+    exec(u"DELETE FROM attivita WHERE idProgetto=2401 AND idAttivita=1"_s);
+    EXPECT_EQ(getOreMandatiAttivita(u"2401"_s, u"1"_s), 8.0);
+
+    CifreRegistrazione c;
+    c.progetto = u"2401"_s;
+    c.attivita = u"1"_s;
+    c.operatore = u"GD"_s;
+    c.numero = u"101"_s;
+    c.valori = {{Cifra::oreContratto, cifraColonna(1)},
+                {Cifra::oreExtraContratto, cifraColonna(0)},
+                {Cifra::orePerse, cifraColonna(0)}};
+    registrazioniSospese().tieni(GenereRegistrazione::MandatoConsulente, u"101"_s, u"Il mandato 101"_s,
+                                 QString(), 0, c);
+    EXPECT_EQ(getOreMandatiAttivita(u"2401"_s, u"1"_s), 5.0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM mandato_attivita WHERE idProgetto=2401 AND idAttivita=1"_s), 2);
+    registrazioniSospese().svuota();
+}
+
 // An activity with no stored entry and an entry of no hours kept as booked
 // in the back office alone: its hours are 0, not the mark of an activity
 // without entries, and its state cell opens the dialog, offering no

@@ -207,3 +207,44 @@ TEST_F(TotaliRichiestaTest, ARequestWithoutTotalsTakesThoseOfItsKeptIntervention
     EXPECT_EQ(totali(673), u"3.00|12.00"_s);
     EXPECT_EQ(mx::interventiSospesi(673), (QList<qint32>{1, 2}));
 }
+
+// Stored intervention 1 with a replacement value of 100 kept changed to 150
+// (the database refusing the change): the new 2, without replacements, shows
+// the request's replacements as 150, books them and stores them on the
+// request as 150, the kept change counted once in place of its row's 100
+// (never 250); so does the request's own save from the workspace.
+TEST_F(TotaliRichiestaTest, AKeptChangeOfAReplacementValueCountsOnce) {
+    richiesta(674, u"valoreMateriale=100"_s);
+    intervento(674, 1, u"1.00"_s, u"0"_s, u"0"_s, u"100"_s);
+    prenota(u"674/1"_s);
+    mx::CampiIntervento modifica = campi(674, u"1"_s, u"0"_s);
+    modifica.progressivo = u"1"_s;
+    modifica.costoSostituzioni = u"150"_s;
+    modifica.totaleCostoSostituzioni = mx::leggiTotali(modifica).costoSostituzioni;
+    {
+        RowsHeld tenute(conn(), databaseName(), u"mandato_lumoxl"_s);
+        EXPECT_EQ(int(salva(modifica).stato), int(EsitoSalvataggio::Stato::SoloGestionale));
+    }
+    ASSERT_EQ(mx::interventiSospesi(674), QList<qint32>{1});
+    EXPECT_EQ(value(u"SELECT valoreMateriale FROM mandato_lumoxl WHERE idLumoXL=674 AND progressivo=1"_s),
+              u"100.00"_s);
+    boxes.shown.clear();
+
+    const mx::CampiIntervento nuovo = campi(674, u"1"_s, u"0"_s);
+    EXPECT_EQ(nuovo.totaleCostoSostituzioni, u"150.00"_s);
+    EXPECT_EQ(salva(nuovo).numero, u"2"_s);
+    EXPECT_EQ(sim.state()
+                  .value(u"mandatiLumoXL"_s)
+                  .toObject()
+                  .value(u"674/2"_s)
+                  .toObject()
+                  .value(u"sostituzioni"_s)
+                  .toString(),
+              u"000000150,00"_s);
+    EXPECT_EQ(value(u"SELECT valoreMateriale FROM lumoxl WHERE idLumoXL=674"_s), u"150.00"_s);
+
+    EXPECT_TRUE(salvaRichiesta(674).salvato()) << boxes.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"SELECT valoreMateriale FROM lumoxl WHERE idLumoXL=674"_s), u"150.00"_s);
+    EXPECT_EQ(mx::interventiSospesi(674), QList<qint32>{1});
+    EXPECT_EQ(prenotatiDi(674), (QStringList{u"674/1"_s, u"674/2"_s}));
+}

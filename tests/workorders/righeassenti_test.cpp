@@ -270,4 +270,50 @@ TEST_F(RigheAssentiOrdiniTest, AnAnnulmentOfAnOrderNowhereInTheDatabaseIsDone) {
     }
 }
 
+// Order 10002 changed and booked while another program deleted its row:
+// kept, entry 2004 (Luca Bianchi's 4 hours) untouched. Shown again, the
+// order shows those hours as while its row was there; saved, its row is
+// inserted and the hours are the same.
+TEST_F(RigheAssentiOrdiniTest, AKeptOrderWhoseRowWentShowsTheHoursOfItsStoredEntries) {
+    const auto mandati = [] {
+        return value(
+            "SELECT GROUP_CONCAT(CONCAT_WS('|', mandato, operatore, oreLavorate)) FROM mandato_lumo03 "
+            "WHERE idLumo03=10002");
+    };
+    const auto ore = [this] {
+        QStringList righe;
+        for (int i = 0; i < p->lstConsuntivoLumo03->topLevelItemCount(); ++i)
+            righe << p->lstConsuntivoLumo03->topLevelItem(i)->text(0) + "|" +
+                         p->lstConsuntivoLumo03->topLevelItem(i)->text(1);
+        return righe;
+    };
+    ASSERT_EQ(mandati(), "2004|LB|4.00");
+    const QString ordine10001 = ordine(10001);
+    const QString gestionale10001 = nelGestionale("10001");
+    scegliProgetto(2401);
+    mostra("10002");
+    ASSERT_EQ(p->chiaveOrdine(), "L10002");
+    EXPECT_EQ(ore(), QStringList{"Luca Bianchi|4"});
+    p->txtDescrizioneLumo03->setPlainText("Import degli articoli");
+    exec("DELETE FROM lumo03 WHERE idLumo03=10002");
+    EXPECT_EQ(salva(), "NOT_COMPLETED");
+    EXPECT_EQ(registrazioniSospese().nomi(), QStringList{"L'ordine 10002"});
+    EXPECT_EQ(ordine(10002), "<none>");
+
+    mostra("10002");
+    EXPECT_EQ(p->chiaveOrdine(), "R10002");
+    EXPECT_EQ(p->txtDescrizioneLumo03->toPlainText(), "Import degli articoli");
+    EXPECT_EQ(ore(), QStringList{"Luca Bianchi|4"});
+    EXPECT_EQ(mandati(), "2004|LB|4.00");
+
+    EXPECT_EQ(salva(), "COMPLETED");
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+    EXPECT_EQ(ordine(10002), "2401|A|Import degli articoli|0");
+    mostra("10002");
+    EXPECT_EQ(ore(), QStringList{"Luca Bianchi|4"});
+    EXPECT_EQ(mandati(), "2004|LB|4.00");
+    EXPECT_EQ(ordine(10001), ordine10001);
+    EXPECT_EQ(nelGestionale("10001"), gestionale10001);
+}
+
 } // namespace

@@ -293,4 +293,69 @@ TEST_F(RigheAssentiTest, AKeptActivityChangeWhoseRowWasDeletedElsewhereIsNotTold
     EXPECT_TRUE(registrazioniSospese().vuoto());
 }
 
+// Activity 2401/1 changed, kept, and booked again while another program
+// deleted its row: kept, its two stored time entries (Giulia D'Angelo's 8 hours) untouched.
+// Shown again, it shows their hours as while its row was there; saved, its
+// row is inserted and the hours are the same.
+TEST_F(RigheAssentiTest, AKeptActivityWhoseRowWentShowsTheHoursOfItsStoredEntries) {
+    const QString chiave = QStringLiteral("2401/1");
+    const auto mandati = [this] {
+        return value(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', mandato, operatore, oreContratto, "
+                                    "oreExtraContratto, orePerse) ORDER BY mandato) FROM mandato_attivita "
+                                    "WHERE idProgetto=2401 AND idAttivita=1"));
+    };
+    const auto ore = [this] {
+        QStringList righe;
+        QTreeWidget* lista = w.panelConsulenza->lstConsuntivoAttivita;
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            righe << lista->topLevelItem(i)->text(0) + QLatin1Char('|') + lista->topLevelItem(i)->text(1);
+        return righe;
+    };
+    const QString prima = mandati();
+    ASSERT_EQ(prima, QStringLiteral("101|GD|4.00|0.00|0.00,102|GD|3.50|0.50|0.00"));
+    const QString attivita2 = attivita(2401, 2);
+    withWorkspace([&] {
+        scegliProgetto(2401);
+        tab(0);
+        AttivitaPanel* p = w.panelConsulenza;
+        const auto mostra = [&] {
+            launcher.results[kSelettore] = {true, QStringLiteral("1")};
+            p->imgCercaAttivitaProgetto->click();
+            ASSERT_EQ(p->txtIdattivita->text(), QStringLiteral("1"));
+        };
+        mostra();
+        EXPECT_EQ(ore(), QStringList{QStringLiteral("Giulia D'Angelo|08.00")});
+        p->txtNote->setPlainText(QStringLiteral("Nota cambiata"));
+        {
+            RowsHeld tenute(conn(), databaseName(), QStringLiteral("attivita"), 1);
+            p->imgAggiornaAttivita->click();
+        }
+        ASSERT_EQ(takeMessages().size(), 1);
+        exec(QStringLiteral("DELETE FROM attivita WHERE idProgetto=2401 AND idAttivita=1"));
+        p->imgAggiornaAttivita->click();
+        ASSERT_EQ(takeMessages().size(), 1);
+        ASSERT_TRUE(registrazioniSospese().contiene(GenereRegistrazione::Attivita, chiave));
+        EXPECT_EQ(attivita(2401, 1), QStringLiteral("<none>"));
+        EXPECT_EQ(attivitaNelGestionale(chiave), QStringLiteral("Analisi dei requisiti"));
+
+        boxes.answers.enqueue(MsgAnswer::Yes);
+        mostra();
+        takeMessages();
+        EXPECT_EQ(p->txtNote->toPlainText(), QStringLiteral("Nota cambiata"));
+        EXPECT_EQ(ore(), QStringList{QStringLiteral("Giulia D'Angelo|08.00")});
+        EXPECT_EQ(mandati(), prima);
+
+        p->imgAggiornaAttivita->click();
+        takeMessages();
+        EXPECT_FALSE(registrazioniSospese().contiene(GenereRegistrazione::Attivita, chiave));
+        EXPECT_EQ(attivita(2401, 1), QStringLiteral("Nota cambiata|-"));
+        mostra();
+        EXPECT_EQ(ore(), QStringList{QStringLiteral("Giulia D'Angelo|08.00")});
+    });
+    takeMessages();
+    EXPECT_EQ(mandati(), prima);
+    EXPECT_EQ(attivita(2401, 2), attivita2);
+    EXPECT_TRUE(registrazioniSospese().vuoto());
+}
+
 } // namespace
