@@ -62,6 +62,12 @@ class AttivitaPanel : public QObject {
     // when the project's type, which gives a new consulting activity its
     // billing mode, could not be read: told, and no mode is chosen.
     bool clearDisplayAttivita();
+    // The project is left (another one chosen, or none), after the panel was
+    // cleared: what the clear keeps for the next record of the same project
+    // goes too (the hot line's responsible, operator, billing mode, title and
+    // assignment date, either kind's time band), so nothing of the record
+    // shown before passes into a new one of another project.
+    void lasciaProgetto();
     void enableAttivita();
     void disableAttivita();
     // Shows the project's stored activity of the kind, one kept as booked in

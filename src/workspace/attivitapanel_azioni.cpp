@@ -103,6 +103,20 @@ bool AttivitaPanel::clearDisplayAttivita() {
     return tipoLetto;
 }
 
+void AttivitaPanel::lasciaProgetto() {
+    cmbFasciaAssegnataAttivita->setCurrentIndex(-1);
+    if (!isHotLine())
+        return;
+    // The consulting clear gives the billing mode the project's default,
+    // which the next project's load gives again; the hot line's is the call's.
+    for (QComboBox* combo : {cmbResponsabili, cmbOperatori, cmbExtraFatturazione}) {
+        combo->setCurrentIndex(-1);
+        togliCodiceMemorizzato(combo);
+    }
+    txtDescrizioneAttivita->clear();
+    txtDataAssegnataAttivita->clear();
+}
+
 void AttivitaPanel::enableAttivita() {
     for (QWidget* w : campiAbilitabili())
         w->setEnabled(true);

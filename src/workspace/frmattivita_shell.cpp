@@ -300,6 +300,9 @@ void frmAttivita::clearDisplayProgetto() {
     lumoXL->lasciaRichiesta();
     clearDisplayLumo03();
     panelHotLine->clearDisplayAttivita();
+    // Nothing of the records shown passes into a new one of another project.
+    panelConsulenza->lasciaProgetto();
+    panelHotLine->lasciaProgetto();
 }
 
 // --- Tabs ---

@@ -657,7 +657,12 @@ void LumoXLPanel::mostraSospesa(const lumoxl::DatiPannelloLumoXL& d) {
         cmbFasciaAssegnataLumoXL->setCurrentIndex(
             d.fasciaAssegnata.isEmpty() ? -1 : getIndiceFasciaAssegnata(d.fasciaAssegnata));
     });
-    step([&] { cmbStatoLumoXl->setCurrentIndex(d.statoScelto ? getIndiceStatoAttivita(d.stato) : -1); });
+    // A change of a stored request shows what the panel does not change
+    // (its state, and the figures and flag the technicians' time sheets
+    // keep) as the row holds them now: its save writes them back.
+    const bool modifica = d.chiave.startsWith(QLatin1Char('L'));
+    if (!modifica)
+        step([&] { cmbStatoLumoXl->setCurrentIndex(d.statoScelto ? getIndiceStatoAttivita(d.stato) : -1); });
     // The tariff before what it shows and the confirmation it excludes.
     step([&] {
         const int indice = d.tariffaScelta ? getIndiceTipoTariffa(cmbTipoTariffa, d.tipoTariffa) : -1;
@@ -666,12 +671,13 @@ void LumoXLPanel::mostraSospesa(const lumoxl::DatiPannelloLumoXL& d) {
     step([&] { txtImportoAlternativo->setText(d.importoAlternativo); });
     step([&] { txtForfaitPrevistoLumoXL->setText(d.forfaitPrevisto); });
     step([&] { txtOrePrevisteLumoXL->setText(d.orePreviste); });
+    // None booked takes away the one the row had.
     step([&] {
-        if (d.confermaTag.isEmpty())
-            return;
-        txtConferma->setText(d.conferma);
+        txtConferma->setText(d.confermaTag.isEmpty() ? QString() : d.conferma);
         setControlTag(txtConferma, d.confermaTag);
     });
+    if (modifica)
+        return;
     // The hidden carriers as booked.
     txtOre->setText(d.ore);
     txtImportoFattura->setText(d.importoFattura);
@@ -743,9 +749,19 @@ void LumoXLPanel::executeCercaLumoXL() {
         txtDataApertura->clear();
         cmbStatoLumoXl->setCurrentIndex(-1);
         step([&] { disableLumoXL(); });
-    } else if (trovata)
-        step([&] { displayRichiestaLumoXL(wholeNumber(m_workspace.idProgetto(), Whole::Cut), *numero); });
-    else if (sospesa)
+    } else if (trovata) {
+        const qint32 progetto = wholeNumber(m_workspace.idProgetto(), Whole::Cut);
+        step([&] { displayRichiestaLumoXL(progetto, *numero); });
+        // A change the back office took and the database did not is shown
+        // as booked, over its row. Booked under another project than the
+        // one the row is under now (moved meanwhile), it is the stored
+        // request's.
+        sospesa = lumoxl::richiestaSospesa(*numero);
+        if (sospesa && sospesa->chiave.startsWith(QLatin1Char('L')) && !m_nonLetta.segnato() &&
+            controlTag(txtIdManualeLumoXL) == QStringLiteral("L") + QString::number(*numero) &&
+            wholeNumber(sospesa->idProgetto, Whole::Cut) == progetto)
+            mostraSospesa(*sospesa);
+    } else if (sospesa)
         mostraSospesa(*sospesa);
     else
         showMessage(QStringLiteral("Richiesta assistenza tecnica inesistente."), kTitoloVelmaro,

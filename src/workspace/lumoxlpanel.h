@@ -61,7 +61,8 @@ class LumoXLPanel : public QObject {
     void executeAggiornaLumoXL(FunzioneGestionale cobFunction);
     void executeNuovoLumoXL();
     // Finds the request whose number is in txtIdManualeLumoXL, in any
-    // project, chooses its project and shows it.
+    // project, chooses its project and shows it; one the back office holds
+    // and the database has not taken (or a change of it) as it was booked.
     void executeCercaLumoXL();
     void executeCancellaLumoXL();
     // No request shown any more (another project chosen): the number box,
@@ -70,8 +71,9 @@ class LumoXLPanel : public QObject {
     void lasciaRichiesta();
     void selezionaConfermaLumoXL();
     // Whether the panel may leave the request it shows: true unless it is one
-    // the back office holds and the database does not and the user, asked,
-    // keeps it (lasciaRegistrazioneSospesa).
+    // the back office holds and the database does not (a new one, or a
+    // change of a stored one) and the user, asked, keeps it
+    // (lasciaRegistrazioneSospesa).
     bool lasciaRegistrazione() const;
 
     // The panel as the save reads it.
@@ -135,7 +137,9 @@ class LumoXLPanel : public QObject {
 
     // The request as its save booked it (lumoxl::richiestaSospesa), shown in
     // the panel with its key and number; a new one's number is kept for the
-    // save, which finishes it.
+    // save, which finishes it. A stored one's change ("L") is shown over the
+    // row the display put there: what the panel does not change (the state,
+    // the hidden figures, the suspension flag) stays as the row holds it.
     void mostraSospesa(const lumoxl::DatiPannelloLumoXL& dati);
 
     // The request the panel shows from now on, by its key ("" for none): the

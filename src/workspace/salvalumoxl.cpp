@@ -33,17 +33,21 @@ namespace {
 
 // What the request's save says after a failure, by how far it got: the back
 // office alone holds it, named with the route that finishes it. A stored
-// request typed again would show the database's row: it is finished from
-// the panel that still shows what was booked.
-RigheSalvataggio righe(const QString& idLumoXL, bool nuova) {
-    const QString dopo = nuova ? u" (anche dopo aver chiuso la finestra: digitare "_s + idLumoXL +
-                                     u" in \"N° Richiesta\", premere Invio e salvare)"_s
-                               : QString();
-    return {u"La richiesta "_s + idLumoXL +
-                u" è già stata inviata al gestionale: il database non è stato modificato. Per completarla, "
-                "ripetere il salvataggio"_s +
-                dopo + u"."_s,
-            {}};
+// request is finished from the panel that still shows what was booked; one
+// the database holds under another project only from that project, which
+// its number typed again chooses (a save from here would book it again
+// under this one and find no row again).
+RigheSalvataggio righe(const QString& idLumoXL, bool nuova, bool altrove) {
+    const QString digitare = u"digitare "_s + idLumoXL + u" in \"N° Richiesta\", premere Invio e salvare"_s;
+    const QString percorso =
+        altrove ? digitare
+        : nuova ? u"ripetere il salvataggio (anche dopo aver chiuso la finestra: "_s + digitare + u")"_s
+                : u"ripetere il salvataggio"_s;
+    return {
+        u"La richiesta "_s + idLumoXL +
+            u" è già stata inviata al gestionale: il database non è stato modificato. Per completarla, "_s +
+            percorso + u"."_s,
+        {}};
 }
 
 CampiVerifica campiVerifica(const DatiPannelloLumoXL& d) {
@@ -171,15 +175,42 @@ bool rigaAssente(const std::exception& e) {
     return errore && errore->number() == kErroreRigaAssente;
 }
 
-// Whether the database holds the request under any project; a read that
-// fails counts it there (logged), so nothing is kept over a row.
-bool nelDatabase(const QString& idLumoXL) {
+// The project the database holds the request under, "" under none; a read
+// that fails counts it under its own project (logged), so nothing is kept
+// as missing over a row.
+QString progettoNelDatabase(const QString& idLumoXL, const QString& proprio) {
     try {
-        return progettoLumoXL(idLumoXL).has_value();
+        return progettoLumoXL(idLumoXL).value_or(QString());
     } catch (...) {
         logErrore();
-        return true;
+        return proprio;
     }
+}
+
+// Keeps the request the back office took and the database did not, as the
+// panel booked it: one with no row under its key "R" (its save inserts the
+// row), a stored one's change under "L" (its save updates the row), named
+// as the change. Its figures are as its row would hold them: an empty text
+// is Null.
+void tieniSospesa(const DatiPannelloLumoXL& dati, const LumoXLFields& campi, bool senzaRiga) {
+    const QString numero = campi.idLumoXL;
+    DatiPannelloLumoXL sospesa = dati;
+    sospesa.chiave = (senzaRiga ? u"R"_s : u"L"_s) + numero;
+    CifreRegistrazione cifre;
+    cifre.progetto = campi.idProgetto;
+    cifre.richiesta = cifre.numero = numero;
+    cifre.codici.insert(Codice::tipoTariffa, campi.tipoTariffa);
+    for (const auto& [colonna, testo] : {std::pair{Cifra::orePreviste, campi.orePreviste},
+                                         std::pair{Cifra::forfaitPrevisto, campi.forfaitPrevisto}})
+        if (!testo.isEmpty())
+            cifre.valori.insert(colonna, cifraColonna(readNumber(testo)));
+    registrazioniSospese().tieni(GenereRegistrazione::Richiesta, numero,
+                                 {.numero = numero,
+                                  .modifica = !senzaRiga,
+                                  .percorso = u", aprire \"Attività\", digitare "_s + numero +
+                                              u" in \"N° Richiesta\" della scheda \"Assistenza Tecnica\", "
+                                              "premere Invio e salvare."_s},
+                                 sospesa, cifre);
 }
 
 // The company of the project; a failure to read it is the user's to know.
@@ -324,40 +355,26 @@ EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale 
             return EsitoSalvataggio::fallito(u"LUMOXL NON AGGIORNATO"_s);
 
         // A stored request whose row went meanwhile, and is nowhere in the
-        // database now, is one the back office alone holds, as a new one.
+        // database now, is one the back office alone holds, as a new one;
+        // one moved to another project is still a change of a stored row.
         bool senzaRiga = nuova;
+        bool altrove = false;
         std::optional<QString> detto;
         try {
             scriviLumoXL(campi, nuova, v.note, v.descrizione, v.descrizioneProdotto);
         } catch (const std::exception& e) {
-            if (!nuova && rigaAssente(e))
-                senzaRiga = !nelDatabase(v.idLumoXL);
-            detto = mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe(v.idLumoXL, senzaRiga));
+            if (!nuova && rigaAssente(e)) {
+                const QString progetto = progettoNelDatabase(v.idLumoXL, v.idProgetto);
+                senzaRiga = progetto.isEmpty();
+                altrove = !senzaRiga && !stessoNumero(progetto, v.idProgetto);
+            }
+            detto = mostraSalvataggioFallito(e, Avanzamento::SoloGestionale,
+                                             righe(v.idLumoXL, senzaRiga, altrove));
         }
         if (detto) {
-            // One without a row is kept as booked until a save writes its
-            // row; a stored one is still in the database, as it was.
-            if (senzaRiga) {
-                DatiPannelloLumoXL sospesa = dati;
-                sospesa.chiave = u"R"_s + v.idLumoXL;
-                // As its row would hold them: an empty text is Null.
-                CifreRegistrazione cifre;
-                cifre.progetto = campi.idProgetto;
-                cifre.richiesta = cifre.numero = v.idLumoXL;
-                cifre.codici.insert(Codice::tipoTariffa, campi.tipoTariffa);
-                for (const auto& [colonna, testo] :
-                     {std::pair{Cifra::orePreviste, campi.orePreviste},
-                      std::pair{Cifra::forfaitPrevisto, campi.forfaitPrevisto}})
-                    if (!testo.isEmpty())
-                        cifre.valori.insert(colonna, cifraColonna(readNumber(testo)));
-                registrazioniSospese().tieni(
-                    GenereRegistrazione::Richiesta, v.idLumoXL,
-                    {.numero = v.idLumoXL,
-                     .percorso = u", aprire \"Attività\", digitare "_s + v.idLumoXL +
-                                 u" in \"N° Richiesta\" della scheda \"Assistenza Tecnica\", "
-                                 "premere Invio e salvare."_s},
-                    sospesa, cifre);
-            }
+            // Every change the database did not take is kept as booked until
+            // a save writes it.
+            tieniSospesa(dati, campi, senzaRiga);
             return EsitoSalvataggio::fallitoDopo(Avanzamento::SoloGestionale, v.idLumoXL, *detto);
         }
         registrazioniSospese().completata(GenereRegistrazione::Richiesta, v.idLumoXL);
@@ -376,7 +393,7 @@ EsitoCancellazione cancellaRichiesta(const QString& idProgetto, const QString& i
     // and a database that refuses the delete leaves nothing behind.
     const std::optional<DatiPannelloLumoXL> sospesa = richiestaSospesa(idLumoXL.toLongLong());
     const bool senzaRiga = sospesa && sospesa->chiave.startsWith(u'R');
-    const EsitoCancellazione esito = cancella(
+    EsitoCancellazione esito = cancella(
         {.genere = GenereCancellazione::Richiesta,
          .chiave = idLumoXL,
          .gestionale =
@@ -401,6 +418,13 @@ EsitoCancellazione cancellaRichiesta(const QString& idProgetto, const QString& i
     // longer there to finish, whatever the database did.
     if (esito.nelGestionale())
         registrazioniSospese().completata(GenereRegistrazione::Richiesta, idLumoXL);
+    // The database holds it under another project (the only row missing
+    // that is a failure): a retry from here finds no row again, so the
+    // line names the route that shows it in its project.
+    if (esito.nelGestionale() && esito.erroreDatabase && esito.erroreDatabase->number() == kErroreRigaAssente)
+        esito.messaggioDatabase =
+            u"La richiesta è già stata cancellata dal gestionale ma non dal database: per completarla, digitare "_s +
+            idLumoXL + u" in \"N° Richiesta\", premere Invio e ripetere la cancellazione."_s;
     return esito;
 }
 

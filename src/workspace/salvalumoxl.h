@@ -70,16 +70,19 @@ struct DatiPannelloLumoXL {
 // holds the request under numero and the database does not (a stored
 // request whose UPDATE found no row included: nothing is told as saved).
 //
-// A new request the back office holds and the database does not is kept in
+// A request the back office holds and the database does not take is kept in
 // the program's memory of such records (common/registrazionisospese.h, kind
 // Richiesta, key its number) with the panel as it was booked
-// (DatiPannelloLumoXL, its key "R" and the number), until a save writes its
-// row; so is a stored one whose row went meanwhile and that the database
-// holds under no project.
+// (DatiPannelloLumoXL), until a save writes it: a new one, or a stored one
+// whose row went meanwhile and that the database holds under no project,
+// with its key "R" and the number; a stored one's change the database
+// refused (also one it holds under another project) as the change, its key
+// "L" and the number. The totals count it as booked.
 EsitoSalvataggio salvaLumoXL(const DatiPannelloLumoXL& dati, FunzioneGestionale cobFunction,
                              NumeroRecord& numero);
-// The new request as its save booked it, while the database has no row of
-// it; none when it is not kept.
+// The request as its save booked it, while the database has not taken it
+// (its key "R" with no row, "L" for a stored one's change); none when it is
+// not kept.
 std::optional<DatiPannelloLumoXL> richiestaSospesa(qint64 idLumoXL);
 
 // Deletes the request (numbers as digits) in the back office, then its row.

@@ -278,4 +278,168 @@ TEST_F(CambioProgettoTest, AKeptRequestIsAskedAboutAndNoPutsTheProjectBack) {
     EXPECT_TRUE(sim.state().value("lumoxl").toObject().contains(QStringLiteral("20001")));
 }
 
+// Forgetting a record empties every box it filled: each panel showing a
+// record of one project, another project chosen; every box the record filled
+// shows what it shows in a workspace just opened on that project (a new call
+// starts "C Chiuso", dated today), nothing of the record before. Call 2401/3
+// is open here, with a time band and an assignment date. A new call saved
+// there with a duration is refused for its missing title, nothing booked.
+TEST_F(CambioProgettoTest, ForgettingARecordEmptiesEveryBoxItFilled) {
+    exec(QStringLiteral("UPDATE attivita SET stato='A', dataAssegnata='2024-05-07', fasciaAssegnata='P' "
+                        "WHERE idProgetto=2401 AND idAttivita=3"));
+    struct Caso {
+        const char* record;
+        int progetto;
+        int tab;
+        std::function<void(frmAttivita&)> mostra;
+        int altro; // the project chosen next
+        // Each box it fills: the record's value differs from a new record's
+        // (false where the two happen to agree).
+        std::vector<std::pair<const char*, bool>> caselle;
+    };
+    const std::vector<Caso> casi = {
+        {"attività 2401/1",
+         2401,
+         0,
+         [](frmAttivita& f) { f.mostraAttivita(2401, 1); },
+         2403,
+         {{"txtIdattivita", true},
+          {"txtDescrizioneAttivita", true},
+          {"txtNote", true},
+          {"cmbTipoAttivita", false},
+          {"cmbStato", false},
+          {"txtDataStato", true},
+          {"txtDataAssegnataAttivita", true},
+          {"txtDataConsegna", true},
+          {"cmbOperatori", true},
+          {"cmbResponsabili", true},
+          {"cmbFasciaAssegnataAttivita", true},
+          {"cmbExtraFatturazione", true},
+          {"txtOrePreviste", true},
+          {"txtForfaitPrevisto", false},
+          {"lstConsuntivoAttivita", true}}},
+        {"chiamata 2401/3",
+         2401,
+         4,
+         [](frmAttivita& f) {
+             f.panelHotLine->txtIdattivita->setText(QStringLiteral("3"));
+             f.panelHotLine->displayAttivita(2401, 3);
+         },
+         2403,
+         {{"txtIdAttivitaHotLine", true},
+          {"txtDescrizioneAttivitaHotline", true},
+          {"txtNoteHotLine", true},
+          {"cmbTipoAttivitaHotLine", true},
+          {"cmbStatoHotLine", true},
+          {"txtDataStatoHotLine", true},
+          {"txtDataAssegnataHotLine", true},
+          {"txtDataConsegnaHotLine", true},
+          {"cmbOperatoriHotLine", true},
+          {"cmbResponsabiliHotLine", true},
+          {"cmbFasciaAssegnataHotLine", true},
+          {"cmbExtraFatturazioneHotLine", false},
+          {"txtOrePrevisteHotLine", false},
+          {"txtForfaitPrevistoHotLine", false},
+          {"txtDataMandatinoHotline", true},
+          {"txtCronoManuale", false}}},
+        {"richiesta 503",
+         2401,
+         1,
+         [](frmAttivita& f) {
+             f.txtIdManualeLumoXL->setText(QStringLiteral("503"));
+             f.lumoXL->executeCercaLumoXL();
+         },
+         2403,
+         {{"txtIdManualeLumoXL", true},
+          {"txtDataApertura", true},
+          {"txtClienteRichiedente", true},
+          {"txtDescrizioneLumoXL", true},
+          {"txtDescrizioneProdotto", true},
+          {"txtCausaleSezioneContratto", true},
+          {"cmbTipoTariffa", true},
+          {"txtOrePrevisteLumoXL", true},
+          {"txtForfaitPrevistoLumoXL", true},
+          {"cmbRichiedenti", true},
+          {"cmbTecnici", true},
+          {"cmbStatoLumoXl", true}}},
+        {"richiesta 502",
+         2403,
+         1,
+         [](frmAttivita& f) {
+             f.txtIdManualeLumoXL->setText(QStringLiteral("502"));
+             f.lumoXL->executeCercaLumoXL();
+         },
+         2401,
+         {{"txtIdManualeLumoXL", true},
+          {"txtDataAssegnataLumoXL", true},
+          {"txtDataChiusuraLumoXL", true},
+          {"txtRifChiamataCliente", false},
+          {"txtNoteLumoXL", false},
+          {"txtImportoAlternativo", true},
+          {"txtConferma", false},
+          {"cmbFasciaAssegnataLumoXL", true},
+          {"cmbStatoLumoXl", true},
+          {"txtOre", true},
+          {"txtImportoFattura", true},
+          {"txtCostoEsterno", true},
+          {"txtCostoMateriale", true},
+          {"txtValoreMateriale", true}}},
+    };
+    // What a box shows: its text (and tag), a list's choice or its rows.
+    const auto mostrato = [](const frmAttivita& f, const char* nome) -> QString {
+        const QWidget* c = f.findChild<QWidget*>(QString::fromLatin1(nome));
+        if (!c)
+            return QStringLiteral("<manca>");
+        if (const auto* e = qobject_cast<const QLineEdit*>(c))
+            return e->text() + QLatin1Char('#') + controlTag(e);
+        if (const auto* t = qobject_cast<const QPlainTextEdit*>(c))
+            return t->toPlainText();
+        if (const auto* l = qobject_cast<const QComboBox*>(c))
+            return l->currentIndex() < 0 ? QStringLiteral("<nessuna>") : l->currentText();
+        if (const auto* r = qobject_cast<const QTreeWidget*>(c))
+            return QString::number(r->topLevelItemCount()) + QStringLiteral(" righe");
+        return QStringLiteral("<?>");
+    };
+    // A workspace just opened on each project chosen next.
+    QHash<int, QHash<QString, QString>> nuovi;
+    {
+        frmAttivita nuovo;
+        withWindow(nuovo, QString(), QString(), QString(), [&] {
+            for (const Caso& c : casi) {
+                nuovo.cmbProgetti->setCurrentIndex(nuovo.cmbProgetti->findData(c.altro));
+                for (const auto& [nome, riempita] : c.caselle)
+                    nuovi[c.altro][QString::fromLatin1(nome)] = mostrato(nuovo, nome);
+            }
+        });
+    }
+    takeMessages();
+    withWorkspace([&] {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(c.record);
+            scegliProgetto(c.progetto);
+            tab(c.tab);
+            c.mostra(w);
+            takeMessages();
+            for (const auto& [nome, riempita] : c.caselle) {
+                if (riempita) {
+                    EXPECT_NE(mostrato(w, nome), nuovi[c.altro][QString::fromLatin1(nome)])
+                        << nome << " (shown)";
+                }
+            }
+            scegliProgetto(c.altro);
+            EXPECT_EQ(takeMessages(), QStringList{});
+            for (const auto& [nome, riempita] : c.caselle)
+                EXPECT_EQ(mostrato(w, nome), nuovi[c.altro][QString::fromLatin1(nome)]) << nome;
+        }
+        // A new call of 2401 with a duration: nothing of 2401/3 goes into it.
+        tab(4);
+        sim.clearJournal();
+        w.panelHotLine->txtCronoManuale->setText(QStringLiteral("00:10"));
+        w.panelHotLine->imgAggiornaAttivita->click();
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Specificare una descrizione per l'attività.")});
+        EXPECT_EQ(runs().filter(QStringLiteral("TRB372")), QStringList{});
+    });
+    takeMessages();
+}
+
 } // namespace

@@ -350,9 +350,9 @@ namespace {
 
 // A stored activity or request whose changes the back office took and the
 // database refused: the database still has its row, so the box names it and
-// the route is the save repeated. The activity's change is kept, named as
-// the change (leaving its project asks); the request's is not kept.
-TEST_F(SospeseWorkspaceTest, AStoredRecordTheDatabaseRefusedIsNamedAsSavedAndAnActivitysChangeIsKept) {
+// the route is the save repeated. Each change is kept, named as the change
+// (leaving its project, or the window, asks).
+TEST_F(SospeseWorkspaceTest, AStoredRecordTheDatabaseRefusedIsNamedAsSavedAndItsChangeIsKept) {
     const QString riga = u" è già stata inviata al gestionale: il database non è stato modificato. Per "
                          "completarla, ripetere il salvataggio."_qs;
     withWorkspace([&] {
@@ -386,10 +386,19 @@ TEST_F(SospeseWorkspaceTest, AStoredRecordTheDatabaseRefusedIsNamedAsSavedAndAnA
         EXPECT_EQ(takeMessages().last(),
                   kMessaggioAttesaBlocco + QStringLiteral("\r\nLa richiesta 501") + riga);
         EXPECT_EQ(controlTag(w.txtIdManualeLumoXL), QStringLiteral("L501"));
-        EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Richiesta), QStringList());
+        EXPECT_EQ(registrazioniSospese().chiavi(GenereRegistrazione::Richiesta), QStringList{u"501"_qs});
+        EXPECT_EQ(registrazioniSospese().nomi(),
+                  (QStringList{QStringLiteral("La modifica dell'attività 2401/2"),
+                               QStringLiteral("La modifica della richiesta 501")}));
+        boxes.answers.enqueue(MsgAnswer::Yes);
     });
-    // Esci asked nothing: no panel shows the change kept.
-    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(u" / "_qs).toStdString();
+    // Esci asked about the change the request panel shows.
+    EXPECT_EQ(
+        takeMessages(),
+        QStringList{QStringLiteral("La modifica della richiesta 501 è nel gestionale ma non nel database.\r\n"
+                                   "Per completarla, aprire \"Attività\", digitare 501 in \"N° Richiesta\" "
+                                   "della scheda \"Assistenza Tecnica\", premere Invio e salvare.") +
+                    kLascia});
     EXPECT_EQ(attivita(QStringLiteral("descrizione"), 2), QStringLiteral("Formazione utenti"));
 }
 

@@ -65,14 +65,15 @@ class RigheAssentiTest : public WorkspaceTest {
 // Request 501 (project 2403) shown, its row moved to project 2401 by another
 // program, "Cancella Richiesta": the back office deletes it, the database
 // keeps it and the message says where, with the line that the back office
-// has done its part. A retry says the same; shown again (in its project)
-// the request is deleted from the database too. Request 503, whose row
+// has done its part and the route that finishes it: a retry from here finds
+// no row again and says the same; shown again as the line says (its number
+// typed, in its project) the request is deleted from the database too. Request 503, whose row
 // another program deleted, is deleted from the back office and the deletion
 // is done, with nothing more said.
 TEST_F(RigheAssentiTest, ADeletedRequestElsewhereIsTheDatabasesFailureOneNowhereIsDone) {
     const QString soloGestionale = QStringLiteral("La richiesta è già stata cancellata dal gestionale ma non "
-                                                  "dal database: ripetere la cancellazione per "
-                                                  "completarla.");
+                                                  "dal database: per completarla, digitare 501 in \"N° "
+                                                  "Richiesta\", premere Invio e ripetere la cancellazione.");
     const QString altrove =
         fallito(QStringLiteral("La richiesta 501 è nel database sotto il progetto 2401."), soloGestionale);
     const QString richiesta502 = richiesta(502);
