@@ -108,7 +108,7 @@ TEST_F(ModificheRichiesteTest, AChangeOfAStoredRequestIsKeptAskedAboutShownAsBoo
                                             "il salvataggio.")}));
         EXPECT_EQ(registrate(), 1);
         EXPECT_EQ(riga(501, colonne),
-                  QStringLiteral("2403|TK-0412|Il server non si avvia dopo il blackout|A|-"));
+                  QStringLiteral("2403|TK-0412|Il server non si avvia dopo il blackout|A|1.00"));
         EXPECT_EQ(nelGestionale(501, gestionale), QStringLiteral("2403|TK-0412-bis|A"));
         EXPECT_EQ(registrazioniSospese().nomi(), QStringList{kModifica});
         EXPECT_EQ(controlTag(p.txtIdManualeLumoXL), QStringLiteral("L501"));
@@ -145,7 +145,7 @@ TEST_F(ModificheRichiesteTest, AChangeOfAStoredRequestIsKeptAskedAboutShownAsBoo
         EXPECT_TRUE(p.txtRifChiamataCliente->text().isEmpty());
 
         // The technicians' sheets change what the panel does not.
-        exec(QStringLiteral("UPDATE lumoxl SET ore=1.00, stato='L' WHERE idLumoXL=501"));
+        exec(QStringLiteral("UPDATE lumoxl SET ore=2.50, stato='L' WHERE idLumoXL=501"));
         // Shown again by its number: in its project, as booked.
         digita(QStringLiteral("501"));
         EXPECT_TRUE(takeMessages().isEmpty());
@@ -156,7 +156,7 @@ TEST_F(ModificheRichiesteTest, AChangeOfAStoredRequestIsKeptAskedAboutShownAsBoo
                   QStringLiteral("Il server non si avvia dopo il blackout"));
         EXPECT_EQ(p.cmbTipoTariffa->currentText(), QStringLiteral("S =Tariffa standard"));
         EXPECT_EQ(p.cmbStatoLumoXl->currentText(), QStringLiteral("L Lavoro"));
-        EXPECT_EQ(p.txtOre->text(), QStringLiteral("1"));
+        EXPECT_EQ(p.txtOre->text(), QStringLiteral("2.5"));
 
         // The save finishes it: one more booking, the row updated.
         sim.clearJournal();
@@ -168,7 +168,7 @@ TEST_F(ModificheRichiesteTest, AChangeOfAStoredRequestIsKeptAskedAboutShownAsBoo
     });
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(riga(501, colonne),
-              QStringLiteral("2403|TK-0412-bis|Il server non si avvia dopo il blackout|L|1.00"));
+              QStringLiteral("2403|TK-0412-bis|Il server non si avvia dopo il blackout|L|2.50"));
     EXPECT_EQ(nelGestionale(501, gestionale), QStringLiteral("2403|TK-0412-bis|L"));
     EXPECT_EQ(altre(), altrePrima);
 }
