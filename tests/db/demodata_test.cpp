@@ -10,6 +10,21 @@ class DemoDataTest : public DatabaseTest<true> {
   protected:
     static RecordSet q(const char* sql) { return conn().query(QString::fromUtf8(sql)); }
 
+    // A rule is a query that lists the rows breaking it.
+    struct Rule {
+        const char* what;
+        const char* offenders;
+    };
+    template <std::size_t N> static void expectNoOffenders(const Rule (&rules)[N]) {
+        for (const Rule& r : rules) {
+            try {
+                EXPECT_EQ(q(r.offenders).recordCount(), 0) << r.what;
+            } catch (const VelmaroError& e) {
+                ADD_FAILURE() << r.what << ": " << e.description().toStdString();
+            }
+        }
+    }
+
     static QStringList column(const char* sql, const char* name) {
         QStringList values;
         for (RecordSet rs = q(sql); !rs.eof(); rs.moveNext())
@@ -122,10 +137,6 @@ TEST_F(DemoDataTest, WorkItemsAndAllThreeKindsOfTimeSheetsArePresent) {
 
 // Each query lists the rows that break a rule; none may come back.
 TEST_F(DemoDataTest, CodesAndReferencesAreCoherent) {
-    struct Rule {
-        const char* what;
-        const char* offenders;
-    };
     const Rule rules[] = {
         {"project company",
          "SELECT p.idProgetto FROM progetti p LEFT JOIN nomiditte d ON d.codice_ditta = p.ditta "
@@ -204,22 +215,12 @@ TEST_F(DemoDataTest, CodesAndReferencesAreCoherent) {
          "SELECT s.idContratto FROM sezionicontratto s LEFT JOIN contratto c ON c.idContratto = "
          "s.idContratto WHERE c.idContratto IS NULL OR s.sezione NOT IN ('A1','A2','B1','B2')"},
     };
-    for (const Rule& r : rules) {
-        try {
-            EXPECT_EQ(q(r.offenders).recordCount(), 0) << r.what;
-        } catch (const VelmaroError& e) {
-            ADD_FAILURE() << r.what << ": " << e.description().toStdString();
-        }
-    }
+    expectNoOffenders(rules);
 }
 
 // The demo holds only what the program itself could have written, so that a
 // record shown and saved without a change changes nothing a user can see.
 TEST_F(DemoDataTest, RowsHoldWhatASaveWouldWrite) {
-    struct Rule {
-        const char* what;
-        const char* offenders;
-    };
     const Rule rules[] = {
         // The budget box takes whole numbers.
         {"project budget", "SELECT idProgetto FROM progetti WHERE budget <> ROUND(budget)"},
@@ -240,13 +241,7 @@ TEST_F(DemoDataTest, RowsHoldWhatASaveWouldWrite) {
         // the demo's orders have none.
         {"programmer notes", "SELECT mandato FROM mandato_lumo03 WHERE note IS NOT NULL"},
     };
-    for (const Rule& r : rules) {
-        try {
-            EXPECT_EQ(q(r.offenders).recordCount(), 0) << r.what;
-        } catch (const VelmaroError& e) {
-            ADD_FAILURE() << r.what << ": " << e.description().toStdString();
-        }
-    }
+    expectNoOffenders(rules);
 }
 
 } // namespace
