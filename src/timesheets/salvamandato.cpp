@@ -272,18 +272,20 @@ bool prenota(const Valori& v) {
 // failure leaves the database as it was and says so: what the user was told.
 // nuovo: the key row was created. rigaAttesa: the database held the entry
 // when the save began, so its row gone is a failure, not a new entry.
-// altroOperatore: the operator the database holds the entry under when its
-// row was not under the one saving ("" otherwise).
+// altroOperatore, where asked: the operator the database holds the entry
+// under when its row was not under the one saving ("" otherwise).
 std::optional<QString> scrivi(const Valori& v, bool soloTesti, bool rigaAttesa, bool& nuovo,
-                              const RigheSalvataggio& righe, QString& altroOperatore) {
-    altroOperatore.clear();
+                              const RigheSalvataggio& righe, QString* altroOperatore = nullptr) {
+    if (altroOperatore)
+        altroOperatore->clear();
     try {
         nuovo = salvaMandatoAttivita(v.campi, soloTesti, v.note, v.descrizione, rigaAttesa);
         return std::nullopt;
     } catch (const std::exception& e) {
         logLine(u"Mandato "_s + v.campi.mandato + u" non scritto nel database: "_s + numeroEDescrizione(e));
         const QString detto = mostraSalvataggioFallito(e, Avanzamento::SoloGestionale, righe);
-        altroOperatore = operatoreAltrove(e, u"mandato_attivita"_s, v.campi.mandato, v.campi.operatore);
+        if (altroOperatore)
+            *altroOperatore = operatoreAltrove(e, u"mandato_attivita"_s, v.campi.mandato, v.campi.operatore);
         return detto;
     }
 }
@@ -486,7 +488,7 @@ EsitoMandato executeAggiornaMandato(const CampiMandato& c, NumeroRecord& numeroT
         bool nuovo = false;
         QString altroOperatore;
         if (const std::optional<QString> detto =
-                scrivi(v, soloTesti, modifica, nuovo, righeMandato, altroOperatore)) {
+                scrivi(v, soloTesti, modifica, nuovo, righeMandato, &altroOperatore)) {
             if (!altroOperatore.isEmpty()) {
                 // Another program moved the entry to another consultant: no
                 // save under this one can write it. Nothing is kept (a change
@@ -597,9 +599,7 @@ EsitoMandato executeAggiornaMandatoHL(const CampiMandato& c) {
             return;
         }
         bool nuovo = false;
-        QString altroOperatore;
-        if (const std::optional<QString> detto =
-                scrivi(v, soloTesti, false, nuovo, righeMandato, altroOperatore))
+        if (const std::optional<QString> detto = scrivi(v, soloTesti, false, nuovo, righeMandato))
             return soloGestionale(*detto);
         creato(numero);
         segna(esito, EsitoSalvataggio::fatto(numero));
